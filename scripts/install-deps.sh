@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs every package the build, the tests and the program need (Debian 12).
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+pkgs=(build-essential cmake ninja-build pkg-config
+      libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
+      qt6-base-dev libgl-dev fonts-liberation xdg-utils)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
