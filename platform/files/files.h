@@ -1,0 +1,66 @@
+#pragma once
+// The data folder is the process's current folder. Names handed to these
+// functions are 1252 text as the program holds them; they may name a
+// subfolder with "\" or "/" and are resolved without regard to letter case,
+// component by component, and converted to UTF-8 for the file system.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// The existing file or folder whose name equals `name` ignoring case.
+std::optional<std::filesystem::path> Resolve(std::string_view name);
+bool Exists(std::string_view name);
+// The resolved path when it exists, else the path to create (existing folder
+// components resolved, the rest as given).
+std::filesystem::path PathFor(std::string_view name);
+
+// Lines split on CR LF, LF or a lone CR; a last line without terminator
+// counts, a trailing terminator adds no empty line. A file that is valid UTF-8
+// with multi-byte sequences is converted to 1252, otherwise its bytes are
+// 1252 already; a UTF-8 BOM is dropped. nullopt when the file is missing.
+std::optional<std::vector<std::string>> ReadLines(std::string_view name);
+std::optional<std::string> ReadAll(std::string_view name);  // raw bytes
+
+// Written whole (temporary file in the same folder, fsync, rename), so a
+// reader never sees half a file. Lines are 1252 bytes ended by CR LF.
+bool WriteLines(std::string_view name, const std::vector<std::string>& lines);
+bool WriteAll(std::string_view name, std::string_view bytes);
+// Appends one line ended by CR LF (creating the file); for logs, not atomic.
+bool AppendLine(std::string_view name, std::string_view line);
+
+// Names of the regular files in the data folder (or in the folder part of the
+// pattern) that match `*` and `?` ignoring case, sorted ignoring case, in 1252;
+// bare names, without the folder part.
+std::vector<std::string> List(std::string_view pattern);
+// Copies whole (through a temporary file). False when `from` is missing or
+// `to` exists and overwrite is false.
+bool Copy(std::string_view from, std::string_view to, bool overwrite = true);
+bool Delete(std::string_view name);      // true when gone afterwards
+bool MakeFolder(std::string_view name);  // true when the folder exists afterwards
+
+// ---- Workstation ----------------------------------------------------------------
+struct Workstation {
+    int PCLocal = 1;     // workstation number, > 0
+    int NTerm = 0;       // highest terminal number, >= 0
+    std::string DirQX;   // suite folder (1252), "" when unset
+    friend bool operator==(const Workstation&, const Workstation&) = default;
+};
+
+// Reads PCLocal, NTerm and DirQX from the environment. PCLocal must be a plain
+// whole number above 0 (digits only: no blanks, sign or leading zeros, since
+// per-workstation file names are written from the number and read from the
+// text). NTerm must be a whole number >= 0 (blanks around allowed); when unset
+// or empty it is 0, a single workstation. DirQX may be unset. On failure:
+// nullopt, and `error` holds an Italian explanation naming variable and value.
+std::optional<Workstation> ReadWorkstation(std::string& error);
+// The workstation of the run: what SetWorkstation pinned; before that, the
+// environment when valid, else {1, 0, ""}.
+void SetWorkstation(const Workstation& ws);
+const Workstation& CurrentWorkstation();
+int PCLocal();
+
+}  // namespace files

@@ -1,0 +1,305 @@
+// Literals in this file are 1252 bytes ("à" is 0xE0); UTF-8 is spelt in escapes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+
+namespace fs = std::filesystem;
+using namespace files;
+
+namespace {
+
+// A fresh data folder made current for the test; the previous folder comes back after.
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char tmpl[] = "/tmp/riviziv-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+    // Writes raw bytes under a file-system (UTF-8) name.
+    static void Put(const fs::path& p, std::string_view bytes) {
+        if (p.has_parent_path()) fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string Get(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(root_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path previous_, root_;
+};
+
+TEST_F(DataFolder, NamesResolveIgnoringCaseComponentByComponent) {
+    Put("Parametri.txt", "S\r\n");
+    Put("Modelli/Conferma.doc", "x");
+    Put("localit\xC3\xA0.txt", "x");  // the disk holds UTF-8 names
+    EXPECT_EQ(Resolve("parametri.TXT"), fs::path("Parametri.txt"));
+    EXPECT_EQ(Resolve("Parametri.txt"), fs::path("Parametri.txt"));
+    EXPECT_EQ(Resolve("modelli\\CONFERMA.doc"), fs::path("Modelli/Conferma.doc"));
+    EXPECT_EQ(Resolve("MODELLI/conferma.DOC"), fs::path("Modelli/Conferma.doc"));
+    EXPECT_EQ(Resolve(".\\Modelli\\Conferma.doc"), fs::path("./Modelli/Conferma.doc"));
+    EXPECT_EQ(Resolve("LOCALITÀ.TXT"), fs::path("localit\xC3\xA0.txt"));
+    EXPECT_EQ(Resolve("modelli"), fs::path("Modelli"));
+    EXPECT_EQ(Resolve((root_ / "PARAMETRI.txt").string()), root_ / "Parametri.txt");
+    EXPECT_FALSE(Resolve("Parametri.tx"));
+    EXPECT_FALSE(Resolve("Altro\\Conferma.doc"));
+    EXPECT_FALSE(Resolve(""));
+    EXPECT_TRUE(Exists("PARAMETRI.TXT"));
+    EXPECT_FALSE(Exists("Storico.mdb"));
+    EXPECT_EQ(PathFor("parametri.txt"), fs::path("Parametri.txt"));
+    EXPECT_EQ(PathFor("modelli\\Nuovo\\città.doc"), fs::path("Modelli/Nuovo/citt\xC3\xA0.doc"));
+}
+
+TEST_F(DataFolder, LinesReadTheSameWhateverTheLineEndsAndEncoding) {
+    const std::vector<std::string> expected = {"Località", "", "Sì €"};
+    const struct { const char* label; std::string bytes; } cases[] = {
+        {"1252 CR LF", "Localit\xE0\r\n\r\nS\xEC \x80\r\n"},
+        {"1252 LF, no last terminator", "Localit\xE0\n\nS\xEC \x80"},
+        {"1252 CR only", "Localit\xE0\r\rS\xEC \x80\r"},
+        {"UTF-8 LF", "Localit\xC3\xA0\n\nS\xC3\xAC \xE2\x82\xAC\n"},
+        {"UTF-8 with BOM, CR LF", "\xEF\xBB\xBFLocalit\xC3\xA0\r\n\r\nS\xC3\xAC \xE2\x82\xAC\r\n"},
+    };
+    for (const auto& c : cases) {
+        Put("SetupPre.txt", c.bytes);
+        EXPECT_EQ(ReadLines("setuppre.txt"), expected) << c.label;
+    }
+    Put("Empty.txt", "");
+    EXPECT_EQ(ReadLines("Empty.txt"), std::vector<std::string>{});
+    Put("Blank.txt", "\r\n");
+    EXPECT_EQ(ReadLines("Blank.txt"), std::vector<std::string>{""});
+    Put("Bom.txt", "\xEF\xBB\xBF" "N\r\n");
+    EXPECT_EQ(ReadLines("Bom.txt"), std::vector<std::string>{"N"});
+    EXPECT_FALSE(ReadLines("Missing.txt"));
+    EXPECT_FALSE(ReadAll("Missing.txt"));
+    EXPECT_EQ(ReadAll("SETUPPRE.TXT"), cases[4].bytes);
+}
+
+TEST_F(DataFolder, WritesAreWholeIn1252WithCrLfAndLeaveNoTemporaryFile) {
+    ASSERT_TRUE(WriteLines("book1.pss", {"00125,P,101,02/08/2024,09/08/2024,", "Città"}));
+    EXPECT_EQ(Get("book1.pss"), "00125,P,101,02/08/2024,09/08/2024,\r\nCitt\xE0\r\n");
+    // Rewriting a file under another letter case replaces it, with no second copy.
+    Put("Parametri.txt", "old\r\n");
+    fs::permissions("Parametri.txt", fs::perms(0640));
+    ASSERT_TRUE(WriteLines("PARAMETRI.TXT", {"S"}));
+    EXPECT_EQ(Get("Parametri.txt"), "S\r\n");
+    EXPECT_EQ(fs::status("Parametri.txt").permissions() & fs::perms::all, fs::perms(0640));
+    ASSERT_TRUE(WriteAll("T0", " \r\n"));
+    EXPECT_EQ(Get("T0"), " \r\n");
+    ASSERT_TRUE(WriteLines("Empty.txt", {}));
+    EXPECT_EQ(Get("Empty.txt"), "");
+    EXPECT_FALSE(WriteLines("NoFolder\\x.txt", {"a"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Empty.txt", "Parametri.txt", "T0", "book1.pss"}));
+}
+
+TEST_F(DataFolder, AppendLineAddsCrLfLines) {
+    ASSERT_TRUE(AppendLine("log.txt", "uno"));
+    ASSERT_TRUE(AppendLine("LOG.TXT", "due è"));
+    EXPECT_EQ(Get("log.txt"), "uno\r\ndue \xE8\r\n");
+}
+
+TEST_F(DataFolder, ListMatchesPatternsIgnoringCaseAndSortsThem) {
+    for (const char* name : {"Storico.mdb", "storico1.MDB", "2023Scheda_Prenotazione.mdb", "Parametri.txt",
+                             "T0", "T1", "T10", "QXUtils1.txt", "Modelli/b.DOC", "Modelli/A.doc",
+                             "citt\xC3\xA0.txt"})
+        Put(name, "x");
+    fs::create_directory("Cartella.mdb");  // folders are not listed
+    const struct { const char* pattern; std::vector<std::string> names; } cases[] = {
+        {"*.mdb", {"2023Scheda_Prenotazione.mdb", "Storico.mdb", "storico1.MDB"}},
+        {"STORICO*.MDB", {"Storico.mdb", "storico1.MDB"}},
+        {"T?", {"T0", "T1"}},
+        {"t*", {"T0", "T1", "T10"}},
+        {"*.TXT", {"città.txt", "Parametri.txt", "QXUtils1.txt"}},
+        {"CITTÀ.*", {"città.txt"}},
+        {"QXUtils?.txt", {"QXUtils1.txt"}},
+        {"modelli\\*.doc", {"A.doc", "b.DOC"}},
+        {"Modelli/*", {"A.doc", "b.DOC"}},
+        {"*2023*", {"2023Scheda_Prenotazione.mdb"}},
+        {"*.fil", {}},
+        {"Manca\\*", {}},
+        {"Parametri.txt", {"Parametri.txt"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(List(c.pattern), c.names) << c.pattern;
+}
+
+TEST_F(DataFolder, CopyDeleteAndMakeFolder) {
+    Put("Disponibilita.mdb", "data");
+    EXPECT_TRUE(Copy("DISPONIBILITA.MDB", "Copia.mdb"));
+    EXPECT_EQ(Get("Copia.mdb"), "data");
+    Put("Other.mdb", "other");
+    EXPECT_FALSE(Copy("Other.mdb", "copia.MDB", /*overwrite=*/false));
+    EXPECT_EQ(Get("Copia.mdb"), "data");
+    EXPECT_TRUE(Copy("Other.mdb", "copia.MDB"));
+    EXPECT_EQ(Get("Copia.mdb"), "other");
+    EXPECT_TRUE(Copy("Copia.mdb", "COPIA.mdb"));  // onto itself
+    EXPECT_EQ(Get("Copia.mdb"), "other");
+    EXPECT_FALSE(Copy("Missing.mdb", "X.mdb"));
+    EXPECT_FALSE(Exists("X.mdb"));
+
+    EXPECT_TRUE(MakeFolder("Documenti\\2024"));
+    EXPECT_TRUE(fs::is_directory("Documenti/2024"));
+    EXPECT_TRUE(MakeFolder("DOCUMENTI"));  // already there
+    EXPECT_TRUE(Copy("Copia.mdb", "documenti\\2024\\c.mdb"));
+    EXPECT_EQ(Get("Documenti/2024/c.mdb"), "other");
+
+    EXPECT_TRUE(Delete("COPIA.MDB"));
+    EXPECT_FALSE(fs::exists("Copia.mdb"));
+    EXPECT_TRUE(Delete("Never.there"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Disponibilita.mdb", "Documenti", "Other.mdb"}));
+}
+
+// Sets and restores the three workstation variables.
+class Environment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* n : kNames)
+            if (const char* v = std::getenv(n)) saved_.emplace_back(n, v);
+    }
+    void TearDown() override {
+        for (const char* n : kNames) ::unsetenv(n);
+        for (const auto& [n, v] : saved_) ::setenv(n.c_str(), v.c_str(), 1);
+    }
+    static void Set(const char* name, const char* value) {
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    static constexpr const char* kNames[] = {"PCLocal", "NTerm", "DirQX"};
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(Environment, WorkstationValidation) {
+    const struct Case {
+        const char *pc, *nterm, *dirqx;
+        std::optional<Workstation> ws;
+        const char* errorPart;
+    } cases[] = {
+        {"2", "5", "/opt/qx", Workstation{2, 5, "/opt/qx"}, ""},
+        {"1", nullptr, nullptr, Workstation{1, 0, ""}, ""},
+        {"12", "", "", Workstation{12, 0, ""}, ""},
+        {"3", " 4 ", "/opt/qu\xC3\xA0", Workstation{3, 4, "/opt/quà"}, ""},
+        {"7", "0", nullptr, Workstation{7, 0, ""}, ""},
+        {nullptr, "1", nullptr, std::nullopt, "PCLocal non è impostata"},
+        {"", "1", nullptr, std::nullopt, "PCLocal non è impostata"},
+        {"abc", "1", nullptr, std::nullopt, "PCLocal deve essere un numero intero maggiore di 0"},
+        {"0", "1", nullptr, std::nullopt, "(valore attuale: \"0\")"},
+        {"-2", "1", nullptr, std::nullopt, "(valore attuale: \"-2\")"},
+        {" 2", "1", nullptr, std::nullopt, "(valore attuale: \" 2\")"},
+        {"02", "1", nullptr, std::nullopt, "(valore attuale: \"02\")"},
+        {"2.5", "1", nullptr, std::nullopt, "(valore attuale: \"2.5\")"},
+        {"9999999999", "1", nullptr, std::nullopt, "PCLocal"},
+        {"2", "x", nullptr, std::nullopt,
+         "NTerm deve essere un numero intero maggiore o uguale a 0 (valore attuale: \"x\")"},
+        {"2", "-1", nullptr, std::nullopt, "NTerm"},
+    };
+    for (const auto& c : cases) {
+        Set("PCLocal", c.pc);
+        Set("NTerm", c.nterm);
+        Set("DirQX", c.dirqx);
+        std::string error;
+        const auto ws = ReadWorkstation(error);
+        const std::string label = std::string("PCLocal=") + (c.pc ? c.pc : "(unset)") + " NTerm=" +
+                                  (c.nterm ? c.nterm : "(unset)");
+        EXPECT_EQ(ws, c.ws) << label;
+        if (!c.ws) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << label << ": " << error;
+        }
+    }
+}
+
+TEST_F(Environment, PinnedWorkstationIsTheCurrentOne) {
+    SetWorkstation({4, 2, "/opt/qx"});
+    EXPECT_EQ(PCLocal(), 4);
+    EXPECT_EQ(CurrentWorkstation().DirQX, "/opt/qx");
+    SetWorkstation({1, 0, ""});
+}
+
+TEST(Clock, FixedNowPinsTheDateAndTime) {
+    SetFixedNow(DateTime{2024, 8, 2, 9, 30, 15});
+    EXPECT_EQ(TodayYYYYMMDD(), "20240802");
+    EXPECT_EQ(NowHHMM(), "0930");
+    EXPECT_EQ(Now().second, 15);
+    SetFixedNow(std::nullopt);
+    const DateTime now = Now();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_EQ(TodayYYYYMMDD().size(), 8u);
+}
+
+// Runs `body` in a child process; returns its exit status.
+template <typename F>
+int InChild(F body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DataFolder, LockIsExclusiveAcrossProcesses) {
+    {
+        DataFolderLock lock;
+        ASSERT_TRUE(lock.TryLock(0));
+        EXPECT_TRUE(lock.TryLock(0));  // held already
+        EXPECT_TRUE(fs::exists("RIViziv.lck"));
+        // Another process cannot take it while we hold it.
+        EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(100) ? 1 : 0; }), 0);
+        lock.Unlock();
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(InChild([] { return DataFolderLock("riviziv.LCK").TryLock(0) ? 1 : 0; }), 1);
+        ASSERT_TRUE(lock.TryLock(0));
+    }  // released by the destructor
+    EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(0) ? 1 : 0; }), 1);
+}
+
+TEST_F(DataFolder, LockIsReleasedWhenItsProcessDiesAndWaitersGetIt) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        DataFolderLock lock;
+        const bool got = lock.TryLock(1000);
+        char c = got ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::usleep(300 * 1000);
+        ::_exit(0);  // dies holding the lock
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    DataFolderLock lock;
+    EXPECT_FALSE(lock.TryLock(0));
+    EXPECT_TRUE(lock.TryLock(5000));  // waits for the child to end
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST_F(DataFolder, LockFollowsTheFolderItWasMadeIn) {
+    DataFolderLock lock;
+    fs::create_directory("sub");
+    fs::current_path("sub");
+    ASSERT_TRUE(lock.TryLock(0));
+    EXPECT_FALSE(fs::exists("RIViziv.lck"));
+    EXPECT_TRUE(fs::exists(root_ / "RIViziv.lck"));
+}
+
+}  // namespace

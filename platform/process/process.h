@@ -1,0 +1,69 @@
+#pragma once
+// Starting the suite's programs, a second copy of ourselves, and documents.
+// Everything goes through CurrentLauncher() so that the headless driver can
+// install a RecordingLauncher. Names and arguments are 1252 text.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace process {
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    // Starts a program of the suite folder DirQX by name (".exe" optional,
+    // letter case ignored), not awaited. "notepad" opens args[0] in the
+    // desktop text editor. False with an Italian message when it cannot start.
+    virtual bool StartProgram(std::string_view name, const std::vector<std::string>& args,
+                              std::string& error) = 0;
+    // Starts a second copy of this program, same environment and folder.
+    virtual bool StartSelf(const std::vector<std::string>& args, std::string& error) = 0;
+    // Opens a document with the desktop's registered program.
+    virtual bool OpenDocument(std::string_view path, std::string& error) = 0;
+};
+
+Launcher& CurrentLauncher();
+void SetLauncher(Launcher* launcher);  // nullptr restores the real launcher
+
+// The message of a program that is not in the suite folder.
+std::string ProgramNotFoundMessage(std::string_view name, std::string_view folder);
+
+// The real launcher: argv arrays (never a shell), double fork + setsid, so
+// nothing is awaited and no zombie is left. Programs come only from DirQX of
+// files::CurrentWorkstation(), never from the data folder or PATH.
+class RealLauncher : public Launcher {
+public:
+    bool StartProgram(std::string_view name, const std::vector<std::string>& args,
+                      std::string& error) override;
+    bool StartSelf(const std::vector<std::string>& args, std::string& error) override;
+    bool OpenDocument(std::string_view path, std::string& error) override;
+};
+
+// Records every call and answers as configured; starts nothing.
+class RecordingLauncher : public Launcher {
+public:
+    enum class Kind { Program, Self, Document };
+    struct Call {
+        Kind kind;
+        std::string name;  // program name or document path; "" for Self
+        std::vector<std::string> args;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+
+    std::vector<Call> calls;
+    bool programResult = true;
+    bool selfResult = true;
+    bool documentResult = true;
+    std::string errorText = "Avvio non riuscito.";  // error given when a result is false
+    // Program names (letter case and ".exe" ignored) that answer as missing,
+    // with the real launcher's message.
+    std::set<std::string> missingPrograms;
+
+    bool StartProgram(std::string_view name, const std::vector<std::string>& args,
+                      std::string& error) override;
+    bool StartSelf(const std::vector<std::string>& args, std::string& error) override;
+    bool OpenDocument(std::string_view path, std::string& error) override;
+};
+
+}  // namespace process
