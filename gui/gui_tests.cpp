@@ -1,0 +1,430 @@
+// The Qt driver, run offscreen: real widgets, real Qt key and mouse events.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QDialog>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QToolButton>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "gui/qt_driver.h"
+#include "gui/qt_helpers.h"
+#include "gui/qt_text.h"
+#include "platform/forms/forms.h"
+#include "platform/text/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+// One application for the whole test program, offscreen: CI has no display.
+void EnsureQtApp() {
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "gui_tests";
+        static char* argv[] = {name, nullptr};
+        auto* a = new QApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    (void)app;
+}
+
+class QtDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApp();
+        // A fresh, empty data folder and a valid workstation, as the program starts with.
+        folder_ = fs::temp_directory_path() / ("riviziv-gui-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        previousFolder_ = fs::current_path();
+        fs::current_path(folder_);
+        ::setenv("PCLocal", "1", 1);
+        ::setenv("NTerm", "0", 1);
+        driver_ = std::make_unique<gui::QtDriver>();
+        previousDriver_ = forms::App().SetDriver(driver_.get());
+        // A box or dialog nobody answers would hang the test: fail it and close it instead.
+        watchdog_ = std::make_unique<QTimer>();
+        QObject::connect(watchdog_.get(), &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal == lastModal_) {
+                ADD_FAILURE() << "nobody answered " << modal->windowTitle().toStdString();
+                if (auto* box = qobject_cast<QDialog*>(modal)) box->reject();
+                else if (forms::Form* f = forms::App().ModalForm()) f->Hide();
+            }
+            lastModal_ = modal;
+        });
+        watchdog_->start(2000);
+    }
+    void TearDown() override {
+        watchdog_.reset();
+        forms::App().DestroyForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forms::App().SetDriver(previousDriver_);
+        driver_.reset();
+        fs::current_path(previousFolder_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    std::unique_ptr<gui::QtDriver> driver_;
+    forms::Driver* previousDriver_ = nullptr;
+    std::unique_ptr<QTimer> watchdog_;
+    QPointer<QWidget> lastModal_;
+    fs::path folder_, previousFolder_;
+};
+
+// Types as a keyboard would: QTest for plain keys, a bare key event for accented letters.
+void TypeInto(QWidget* w, const QString& text) {
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(w, &press);
+            QCoreApplication::sendEvent(w, &release);
+        }
+    }
+}
+
+// Runs `act` on the next modal dialog of type D as soon as it is open (polling, so
+// that the dialog's own event loop is already running).
+template <class D>
+void OnNextModal(std::function<void(D&)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            act(*d);
+        } else if (++*tries < 300) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+TEST_F(QtDriverTest, BookingScreenTakesKeysTypedIntoItsWidgets) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    // Record what the customer field hears, then let the screen's own handlers run.
+    std::vector<std::string> heard;
+    auto keyDown = screen.Text1.KeyDown;
+    auto keyPress = screen.Text1.KeyPress;
+    auto change = screen.Text1.Change;
+    auto keyUp = screen.Text1.KeyUp;
+    screen.Text1.KeyDown = [&, keyDown](int i, int& k, int s) {
+        if (i == 0) heard.push_back("KeyDown " + std::to_string(k));
+        if (keyDown) keyDown(i, k, s);
+    };
+    screen.Text1.KeyPress = [&, keyPress](int i, int& k) {
+        if (i == 0) heard.push_back("KeyPress " + std::to_string(k));
+        if (keyPress) keyPress(i, k);
+    };
+    screen.Text1.Change = [&, change](int i) {
+        if (i == 0) heard.push_back("Change");
+        if (change) change(i);
+    };
+    screen.Text1.KeyUp = [&, keyUp](int i, int& k, int s) {
+        if (i == 0) heard.push_back("KeyUp " + std::to_string(k));
+        if (keyUp) keyUp(i, k, s);
+    };
+
+    screen.Show(forms::vbModeless);
+    QWidget* window = driver_->window(screen);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Inserimento / Modifica Prenotazione"));
+
+    auto* field = qobject_cast<QLineEdit*>(driver_->widget(screen.Text1(0)));
+    ASSERT_NE(field, nullptr);
+    // Arial and Courier New come as their metric twins, so list columns stay aligned.
+    EXPECT_EQ(QFontInfo(field->font()).family(), QStringLiteral("Liberation Sans"));
+    const QFontInfo listFont(driver_->widget(screen.List1(0))->font());
+    EXPECT_EQ(listFont.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_TRUE(listFont.fixedPitch());
+    screen.Text1(0).SetFocus();
+    TypeInto(field, QStringLiteral(u"Rossi Niccolò"));
+    EXPECT_EQ(text::UCase(screen.Text1(0).Text()), text::UCase("Rossi Niccolò"));
+    EXPECT_EQ(field->text(), gui::ToQ(screen.Text1(0).Text()));  // the widget shows the model
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 4),
+              (std::vector<std::string>{"KeyDown 82", "KeyPress 82", "Change", "KeyUp 82"}));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Change"), 13);
+
+    // Enter, which a line edit would swallow, reaches the screen's handlers.
+    heard.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[0], "KeyDown 13");
+    EXPECT_EQ(heard[1], "KeyPress 13");
+    // Keyboard focus follows wherever the screen's handlers put the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NE(screen.ActiveControl(), nullptr);
+    QWidget* focused = driver_->widget(*screen.ActiveControl());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->hasFocus());
+    // and a focus moved by code moves the keyboard focus too.
+    screen.Text1(42).SetFocus();
+    EXPECT_TRUE(driver_->widget(screen.Text1(42))->hasFocus());
+
+    const QString shot = QStringLiteral(RIVIZIV_SCREENSHOT_DIR "/booking_screen.png");
+    EXPECT_TRUE(window->grab().save(shot, "PNG"));
+}
+
+TEST_F(QtDriverTest, MessageBoxesShowItalianButtonsAndAnswerWithTheToolkitsCodes) {
+    using namespace forms;
+    enum class Act { Click, Escape, Enter };
+    struct Case {
+        int flags;
+        std::vector<QString> buttons;  // left to right, mnemonics dropped
+        QString defaultButton;
+        QMessageBox::Icon icon;
+        Act act;
+        QString clicked;  // for Act::Click
+        int answer;
+    };
+    const Case cases[] = {
+        {vbYesNo | vbQuestion | vbDefaultButton2, {S(u"Sì"), "No"}, "No", QMessageBox::Question, Act::Click, S(u"Sì"), vbYes},
+        {vbYesNoCancel | vbExclamation, {S(u"Sì"), "No", "Annulla"}, S(u"Sì"), QMessageBox::Warning, Act::Escape, "", vbCancel},
+        {vbOKCancel | vbCritical | vbDefaultButton2, {"OK", "Annulla"}, "Annulla", QMessageBox::Critical, Act::Enter, "", vbCancel},
+        {vbAbortRetryIgnore | vbInformation | vbDefaultButton3, {"Interrompi", "Riprova", "Ignora"}, "Ignora",
+         QMessageBox::Information, Act::Click, "Riprova", vbRetry},
+        {vbRetryCancel, {"Riprova", "Annulla"}, "Riprova", QMessageBox::NoIcon, Act::Escape, "", vbCancel},
+        {vbOKOnly, {"OK"}, "OK", QMessageBox::NoIcon, Act::Escape, "", vbOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        std::vector<QString> shown;
+        QString shownDefault, shownText, shownTitle;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        OnNextModal<QMessageBox>([&](QMessageBox& box) {
+            auto buttons = box.buttons();
+            std::sort(buttons.begin(), buttons.end(), [&](QAbstractButton* a, QAbstractButton* b) {
+                return a->mapTo(&box, QPoint()).x() < b->mapTo(&box, QPoint()).x();
+            });
+            for (QAbstractButton* b : buttons) shown.push_back(gui::StripMnemonic(b->text()));
+            if (box.defaultButton()) shownDefault = gui::StripMnemonic(box.defaultButton()->text());
+            shownText = box.text();
+            shownTitle = box.windowTitle();
+            shownIcon = box.icon();
+            switch (c.act) {
+                case Act::Click:
+                    for (QAbstractButton* b : buttons)
+                        if (gui::StripMnemonic(b->text()) == c.clicked) QTest::mouseClick(b, Qt::LeftButton);
+                    break;
+                case Act::Escape: QTest::keyClick(&box, Qt::Key_Escape); break;
+                case Act::Enter: QTest::keyClick(&box, Qt::Key_Return); break;
+            }
+            if (box.isVisible()) box.done(0);  // never leave the test hanging
+        });
+        const int answer = MsgBox("Sei sicuro?\r\nLa caparra è di 100 €", c.flags, "Cancella Caparre");
+        EXPECT_EQ(shown, c.buttons);
+        EXPECT_EQ(shownDefault, c.defaultButton);
+        EXPECT_EQ(shownIcon, c.icon);
+        EXPECT_EQ(shownText, QStringLiteral(u"Sei sicuro?\nLa caparra è di 100 €"));
+        EXPECT_EQ(shownTitle, QStringLiteral("Cancella Caparre"));
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+TEST_F(QtDriverTest, InputBoxGivesTheTypedTextOrNothingOnAnnulla) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        QString shownDefault;
+        OnNextModal<QDialog>([&](QDialog& dlg) {
+            auto* edit = dlg.findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            shownDefault = edit->text();
+            edit->setText(QStringLiteral(u"Città €"));
+            for (QPushButton* b : dlg.findChildren<QPushButton*>())
+                if (b->text() == (ok ? QStringLiteral("OK") : QStringLiteral("Annulla"))) QTest::mouseClick(b, Qt::LeftButton);
+            if (dlg.isVisible()) dlg.reject();
+        });
+        EXPECT_EQ(forms::InputBox("Località di nascita:", "Ospiti", "Roma"), ok ? "Città \x80" : "");
+        EXPECT_EQ(shownDefault, QStringLiteral("Roma"));
+    }
+}
+
+// A small dialog: its button unloads it; the title bar's close box asks first.
+class Conferma : public forms::Form {
+public:
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+    std::vector<int> queries;
+    Conferma() : Form("Conferma") {
+        SetCaption("Conferma");
+        Move(0, 0, 3000, 1800);
+        Add(Tasto, 0).Move(600, 400, 1200, 375);
+        Tasto(0).SetCaption("&Chiudi");
+        Tasto.Click = [this](int) { Unload(); };
+    }
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override {
+        queries.push_back(UnloadMode);
+        if (UnloadMode == forms::vbFormControlMenu) Cancel = 1;  // not from the close box
+    }
+};
+
+TEST_F(QtDriverTest, ModalDialogRunsUntilTheModelUnloadsIt) {
+    auto& dlg = forms::App().Get<Conferma>();
+    bool stillOpenAfterCloseBox = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = driver_->window(dlg);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isModal());
+        window->close();  // the close box: QueryUnload refuses
+        stillOpenAfterCloseBox = dlg.IsLoaded() && dlg.IsVisible() && window->isVisible();
+        QTest::mouseClick(driver_->widget(dlg.Tasto(0)), Qt::LeftButton);
+    });
+    dlg.Show(forms::vbModal);  // returns once the button has unloaded the dialog
+    EXPECT_TRUE(stillOpenAfterCloseBox);
+    EXPECT_TRUE(dlg.WasUnloaded());
+    EXPECT_EQ(dlg.queries, (std::vector<int>{forms::vbFormControlMenu, forms::vbFormCode}));
+    EXPECT_EQ(driver_->window(dlg), nullptr);
+}
+
+// One control of each kind a user clicks: the mouse reaches the model, and the
+// model's values reach the widgets.
+class Prova : public forms::Form {
+public:
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
+    forms::ControlArray& Combo2 = Single("Combo2", forms::Kind::ComboBox);
+    forms::ControlArray& Chk = Single("Chk", forms::Kind::CheckBox);
+    forms::ControlArray& Sp1 = Single("Sp1", forms::Kind::SpinButton);
+    std::vector<std::string> heard;
+    Prova() : Form("Prova") {
+        Move(0, 0, 5000, 4000);
+        Add(List1, 0).Move(120, 120, 2400, 1200);
+        for (const char* s : {"BB  Bed & Breakfast", "HB  Mezza pensione", "FB  Pensione completa"}) List1->AddItem(s);
+        Add(Combo1, 0).Move(2700, 120, 1500, 315);
+        Combo1->AddItem("Sì");
+        Add(Combo2, 0).Move(2700, 600, 1500, 315);
+        Combo2->SetStyle(2);
+        Combo2->AddItem("Confermata");
+        Combo2->AddItem("Opzionata");
+        Add(Chk, 0).Move(120, 1500, 2000, 255);
+        Chk->SetCaption("Spunta");
+        Add(Sp1, 0).Move(2700, 1500, 255, 375);
+        auto log = [this](std::string what) { return [this, what](int) { heard.push_back(what); }; };
+        List1.Click = log("List1_Click");
+        List1.DblClick = log("List1_DblClick");
+        Combo1.Change = log("Combo1_Change");
+        Combo2.Click = log("Combo2_Click");
+        Chk.Click = log("Chk_Click");
+        Sp1.SpinUp = log("Sp1_SpinUp");
+    }
+};
+
+TEST_F(QtDriverTest, ClicksOnListsCombosChecksAndSpinsReachTheModel) {
+    auto& f = forms::App().Get<Prova>();
+    f.Show(forms::vbModeless);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(driver_->window(f)));
+
+    auto* list = qobject_cast<QListWidget*>(driver_->widget(f.List1(0)));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("BB  Bed & Breakfast"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(f.List1->ListIndex(), 1);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(f.List1->ListIndex(), 2);
+    ASSERT_FALSE(f.heard.empty());
+    EXPECT_EQ(f.heard.back(), "List1_DblClick");
+    f.List1->SetListIndex(0);  // from code: the widget follows
+    f.List1->AddItem("RO  Solo pernottamento");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->count(), 4);
+
+    f.heard.clear();
+    auto* combo = qobject_cast<QComboBox*>(driver_->widget(f.Combo1(0)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(0), S(u"Sì"));
+    EXPECT_EQ(combo->currentText(), QString());  // no pick yet, as in the model
+    f.Combo1->SetFocus();
+    TypeInto(combo->lineEdit(), QStringLiteral("abc"));
+    EXPECT_EQ(f.Combo1->Text(), "abc");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("abc"));
+    EXPECT_EQ(f.heard, (std::vector<std::string>(3, "Combo1_Change")));
+
+    f.heard.clear();
+    auto* pick = qobject_cast<QComboBox*>(driver_->widget(f.Combo2(0)));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_FALSE(pick->isEditable());
+    pick->setCurrentIndex(1);  // what the drop-down list does before it reports the pick
+    emit pick->activated(1);
+    EXPECT_EQ(f.Combo2->ListIndex(), 1);
+    EXPECT_EQ(f.Combo2->Text(), "Opzionata");
+
+    auto* check = qobject_cast<QCheckBox*>(driver_->widget(f.Chk(0)));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(f.Chk->Value(), 1);
+    EXPECT_TRUE(check->isChecked());
+
+    const auto arrows = driver_->widget(f.Sp1(0))->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QTest::mouseClick(arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1], Qt::LeftButton);
+    EXPECT_EQ(f.heard, (std::vector<std::string>{"Combo2_Click", "Chk_Click", "Sp1_SpinUp"}));
+}
+
+TEST(QtKeys, QtKeysBecomeTheToolkitsCodesAndWindows1252Characters) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int code, shift, ch;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", forms::vbKeyA, 0, 'a'},
+        {Qt::Key_A, Qt::ShiftModifier, "A", forms::vbKeyA, forms::vbShiftMask, 'A'},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", forms::vbKeyC, forms::vbCtrlMask, 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", forms::vbKeyReturn, 0, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", forms::vbKeyReturn, 0, 13},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", forms::vbKeyEscape, 0, 27},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", forms::vbKeyTab, 0, 0},
+        {Qt::Key_F1, Qt::NoModifier, "", forms::vbKeyF1, 0, 0},
+        {Qt::Key_F12, Qt::NoModifier, "", forms::vbKeyF12, 0, 0},
+        {Qt::Key_Plus, Qt::KeypadModifier, "+", forms::vbKeyAdd, 0, '+'},
+        {Qt::Key_5, Qt::KeypadModifier, "5", 101, 0, '5'},
+        {Qt::Key_Egrave, Qt::NoModifier, S(u"è"), 0, 0, 0xE8},
+        {Qt::Key_unknown, Qt::NoModifier, S(u"€"), 0, 0, 0x80},  // 1252, not Latin-1
+        {Qt::Key_unknown, Qt::NoModifier, S(u"ł"), 0, 0, '?'},   // 1252 has none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+        EXPECT_EQ(gui::VbKeyCode(e), c.code);
+        EXPECT_EQ(gui::VbShift(e.modifiers()), c.shift);
+        EXPECT_EQ(gui::VbKeyChar(e), c.ch);
+    }
+    EXPECT_EQ(gui::ToQ("Perch\xE9 \x80"), QStringLiteral(u"Perché €"));
+    EXPECT_EQ(gui::FromQ(QStringLiteral(u"Perché €")), "Perch\xE9 \x80");
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include "gui/qt_driver.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/form_window.h"
+#include "gui/qt_helpers.h"
+#include "gui/qt_text.h"
+
+namespace gui {
+
+namespace {
+
+// The buttons' texts: these are UTF-16 literals, untouched by the 1252 execution charset.
+const QString kOK = QStringLiteral("OK");
+const QString kAnnulla = QStringLiteral("Annulla");
+
+QString boxText(const std::string& s) {
+    QString q = ToQ(s);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    q.replace(u'\r', u'\n');
+    return q;
+}
+
+// "Testo (*.txt)|*.txt|Tutti (*.*)|*.*" -> {"Testo (*.txt)", "Tutti (*)"}
+QStringList nameFilters(const std::string& filter) {
+    QStringList parts = ToQ(filter).split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        QString patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ');
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        if (desc.endsWith(u')') && desc.contains(u'(')) desc = desc.left(desc.lastIndexOf(u'(')).trimmed();
+        out << desc + QStringLiteral(" (") + patterns + u')';
+    }
+    return out;
+}
+
+}  // namespace
+
+QtDriver::QtDriver() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    twipsPerPixel_ = 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+QtDriver::~QtDriver() {
+    for (auto& [form, w] : windows_) {
+        w->detach();
+        delete w;
+    }
+}
+
+int QtDriver::px(int twips) const { return int(std::lround(twips / twipsPerPixel_)); }
+int QtDriver::twips(int px) const { return int(std::lround(px * twipsPerPixel_)); }
+
+QPoint QtDriver::frameExtra(const forms::Form& form) const {
+    // The designer's sizes count 60 twips of border on each side and 450 twips of
+    // title bar and borders in the height.
+    return form.BorderStyle() == 0 ? QPoint(0, 0) : QPoint(px(120), px(450));
+}
+
+FormWindow* QtDriver::find(const forms::Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+QWidget* QtDriver::window(const forms::Form& form) const { return find(form); }
+
+QWidget* QtDriver::widget(const forms::Control& control) const {
+    FormWindow* w = find(control.form());
+    return w ? w->widgetOf(control) : nullptr;
+}
+
+QWidget* QtDriver::dialogParent() const {
+    if (forms::Form* f = forms::App().ActiveForm())
+        if (FormWindow* w = find(*f); w && w->isVisible()) return w;
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    return QApplication::activeWindow();
+}
+
+void QtDriver::ReportFailure(const std::string& what) {
+    QMessageBox box(dialogParent());
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(QStringLiteral("Errore"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QStringLiteral(u"Si è verificato un errore imprevisto:\n\n") + boxText(what));
+    box.addButton(kOK, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+// ---- Forms ------------------------------------------------------------------------------
+
+void QtDriver::FormShown(forms::Form& form) {
+    FormWindow* w = find(form);
+    if (!w) {
+        w = new FormWindow(*this, form);
+        windows_[&form] = w;
+        w->build();
+    }
+    const bool dialog = form.IsModal() || form.BorderStyle() == 3;
+    Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+    if (form.BorderStyle() == 0) flags |= Qt::FramelessWindowHint;
+    if (dialog)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (w->windowFlags() != flags) w->setWindowFlags(flags);
+    w->setWindowModality(form.IsModal() ? Qt::ApplicationModal : Qt::NonModal);
+    // A dialog stays above the window that opened it.
+    if (form.IsModal()) {
+        forms::Form* opener = forms::App().ActiveForm();
+        FormWindow* owner = opener && opener != &form ? find(*opener) : nullptr;
+        if (!owner && forms::App().MainForm()) owner = find(*forms::App().MainForm());
+        w->winId();
+        if (owner && owner != w && owner->windowHandle() && w->windowHandle())
+            w->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    w->applyGeometry();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void QtDriver::FormHidden(forms::Form& form) {
+    for (Modal& m : modals_)
+        if (m.form == &form) m.loop->quit();
+    if (FormWindow* w = find(form)) w->hide();
+}
+
+void QtDriver::FormUnloaded(forms::Form& form) {
+    for (Modal& m : modals_)
+        if (m.form == &form) m.loop->quit();
+    if (FormWindow* w = find(form)) {
+        windows_.erase(&form);
+        w->detach();
+        w->hide();
+        w->deleteLater();  // a handler of one of its widgets may still be on the stack
+    }
+    if (forms::App().MainForm() == &form && MainFormUnloaded) MainFormUnloaded();
+}
+
+void QtDriver::RunModal(forms::Form& form) {
+    if (!find(form) || !form.IsLoaded() || !form.IsVisible()) return;
+    QEventLoop loop;
+    modals_.push_back({&form, &loop});
+    loop.exec(QEventLoop::DialogExec);
+    std::erase_if(modals_, [&](const Modal& m) { return m.loop == &loop; });
+}
+
+void QtDriver::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtDriver::FormChanged(forms::Form& form, forms::Prop p) {
+    if (FormWindow* w = find(form)) w->formChanged(p);
+}
+
+void QtDriver::ControlAdded(forms::Control& c) {
+    if (FormWindow* w = find(c.form())) w->controlAdded(c);
+}
+
+void QtDriver::PropertyChanged(forms::Control& c, forms::Prop p, int index, int col) {
+    if (FormWindow* w = find(c.form())) w->propertyChanged(c, p, index, col);
+}
+
+void QtDriver::FocusChanged(forms::Form& form, forms::Control*, forms::Control* to) {
+    if (FormWindow* w = find(form)) w->focusChanged(to);
+}
+
+forms::Size QtDriver::ScreenSize() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return Driver::ScreenSize();
+    const QSize size = s->geometry().size();
+    return {twips(size.width()), twips(size.height())};
+}
+
+// ---- Boxes and common dialogs ----------------------------------------------------------------
+
+int QtDriver::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+    struct Choice {
+        QString text;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    int escape = 0;  // the answer of Escape and of the close box; 0 = they do nothing
+    switch (buttons & 7) {
+        case forms::vbOKCancel:
+            choices = {{kOK, forms::vbOK}, {kAnnulla, forms::vbCancel}};
+            escape = forms::vbCancel;
+            break;
+        case forms::vbAbortRetryIgnore:
+            choices = {{QStringLiteral("&Interrompi"), forms::vbAbort},
+                       {QStringLiteral("&Riprova"), forms::vbRetry},
+                       {QStringLiteral("&Ignora"), forms::vbIgnore}};
+            break;
+        case forms::vbYesNoCancel:
+            choices = {{QStringLiteral(u"&Sì"), forms::vbYes}, {QStringLiteral("&No"), forms::vbNo},
+                       {kAnnulla, forms::vbCancel}};
+            escape = forms::vbCancel;
+            break;
+        case forms::vbYesNo:
+            choices = {{QStringLiteral(u"&Sì"), forms::vbYes}, {QStringLiteral("&No"), forms::vbNo}};
+            break;
+        case forms::vbRetryCancel:
+            choices = {{QStringLiteral("&Riprova"), forms::vbRetry}, {kAnnulla, forms::vbCancel}};
+            escape = forms::vbCancel;
+            break;
+        default:
+            choices = {{kOK, forms::vbOK}};
+            escape = forms::vbOK;
+            break;
+    }
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(ToQ(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(boxText(prompt));
+    switch (buttons & 0x70) {
+        case forms::vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case forms::vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case forms::vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case forms::vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    // One role for all keeps the buttons in the original's order.
+    std::vector<QPushButton*> made;
+    for (const Choice& ch : choices) made.push_back(box.addButton(ch.text, QMessageBox::ActionRole));
+    size_t def = size_t((buttons >> 8) & 3);
+    if (def >= made.size()) def = 0;
+    box.setDefaultButton(made[def]);
+    for (size_t i = 0; i < made.size(); ++i)
+        if (choices[i].answer == escape) box.setEscapeButton(made[i]);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return choices[i].answer;
+    return escape ? escape : choices[def].answer;
+}
+
+bool QtDriver::InputBox(const std::string& prompt, const std::string& title, const std::string& deflt,
+                        std::string& answer) {
+    QDialog dlg(dialogParent());
+    dlg.setWindowTitle(ToQ(title));
+    auto* grid = new QGridLayout(&dlg);
+    auto* label = new QLabel(boxText(prompt));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumWidth(260);
+    auto* ok = new QPushButton(kOK);
+    auto* cancel = new QPushButton(kAnnulla);
+    ok->setDefault(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* edit = new QLineEdit(ToQ(deflt));
+    edit->selectAll();
+    grid->addWidget(label, 0, 0);
+    grid->addLayout(buttons, 0, 1);
+    grid->addWidget(edit, 1, 0, 1, 2);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    edit->setFocus();
+    if (dlg.exec() != QDialog::Accepted) return false;
+    answer = FromQ(edit->text());
+    return true;
+}
+
+std::optional<std::string> QtDriver::FileDialog(const forms::FileDialogRequest& r) {
+    QFileDialog dlg(dialogParent(), ToQ(r.title), ToQ(r.initialFolder));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = nameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(std::clamp(r.filterIndex, 1, int(filters.size())) - 1));
+    }
+    if (!r.fileName.empty()) dlg.selectFile(ToQ(r.fileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return FromQ(dlg.selectedFiles().first());
+}
+
+std::optional<forms::Color> QtDriver::ColorDialog(forms::Color initial) {
+    const QColor c = QColorDialog::getColor(ToQColor(initial), dialogParent(), QString(),
+                                            QColorDialog::DontUseNativeDialog);
+    if (!c.isValid()) return std::nullopt;
+    return FromQColor(c);
+}
+
+std::optional<std::string> QtDriver::PrinterDialog(const std::vector<std::string>& printers,
+                                                   const std::string& current) {
+    QDialog dlg(dialogParent());
+    dlg.setWindowTitle(QStringLiteral("Imposta stampante"));
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->addWidget(new QLabel(QStringLiteral("Stampante:")));
+    auto* names = new QComboBox;
+    for (const std::string& p : printers) names->addItem(ToQ(p));
+    names->setCurrentIndex(std::max(0, names->findText(ToQ(current))));
+    names->setMinimumWidth(280);
+    layout->addWidget(names);
+    auto* box = new QDialogButtonBox;
+    QPushButton* ok = box->addButton(kOK, QDialogButtonBox::AcceptRole);
+    box->addButton(kAnnulla, QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    ok->setEnabled(!printers.empty());
+    QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(box);
+    if (dlg.exec() != QDialog::Accepted || names->currentIndex() < 0) return std::nullopt;
+    return FromQ(names->currentText());
+}
+
+}  // namespace gui

@@ -1,0 +1,78 @@
+#pragma once
+// The Qt 6 Widgets driver of the forms model: renders every form as a window,
+// forwards keys, clicks and focus to the model, runs modal dialogs in nested
+// event loops, and answers message boxes, input boxes and common dialogs with
+// Italian buttons. Needs a QApplication; install it with App().SetDriver(&driver).
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+class QEventLoop;
+class QWidget;
+
+namespace gui {
+
+class FormWindow;
+
+class QtDriver : public forms::Driver {
+public:
+    QtDriver();
+    ~QtDriver() override;
+
+    // The window of a shown form, or nullptr.
+    QWidget* window(const forms::Form& form) const;
+    // The widget of a control of a shown form, or nullptr.
+    QWidget* widget(const forms::Control& control) const;
+
+    // Twips <-> pixels of the primary screen (15 twips a pixel at 96 dpi).
+    int px(int twips) const;
+    int twips(int px) const;
+    // What the window frame adds around the client area of a form, in pixels: a form's
+    // Width and Height are its outer size, frame and title bar included.
+    QPoint frameExtra(const forms::Form& form) const;
+    // Called when the application's main form has unloaded: the program sets it to end
+    // its event loop (tests leave it empty, since QCoreApplication::exit outside
+    // exec() would make every later event loop return at once).
+    std::function<void()> MainFormUnloaded;
+
+    // Tells the user of a failure that escaped a window's handler.
+    void ReportFailure(const std::string& what);
+
+    // Driver
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    bool InputBox(const std::string& prompt, const std::string& title, const std::string& deflt,
+                  std::string& answer) override;
+    std::optional<std::string> FileDialog(const forms::FileDialogRequest& request) override;
+    std::optional<forms::Color> ColorDialog(forms::Color initial) override;
+    std::optional<std::string> PrinterDialog(const std::vector<std::string>& printers,
+                                             const std::string& current) override;
+    void RunModal(forms::Form& form) override;
+    void DoEvents() override;
+    void FormShown(forms::Form& form) override;
+    void FormHidden(forms::Form& form) override;
+    void FormUnloaded(forms::Form& form) override;
+    void FormChanged(forms::Form& form, forms::Prop p) override;
+    void ControlAdded(forms::Control& c) override;
+    void PropertyChanged(forms::Control& c, forms::Prop p, int index, int col) override;
+    void FocusChanged(forms::Form& form, forms::Control* from, forms::Control* to) override;
+    forms::Size ScreenSize() const override;
+
+private:
+    FormWindow* find(const forms::Form& form) const;
+    QWidget* dialogParent() const;  // the window of the active form, for boxes
+
+    double twipsPerPixel_;
+    std::unordered_map<const forms::Form*, FormWindow*> windows_;
+    struct Modal {
+        const forms::Form* form;
+        QEventLoop* loop;
+    };
+    std::vector<Modal> modals_;
+};
+
+}  // namespace gui

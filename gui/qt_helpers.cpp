@@ -1,0 +1,170 @@
+#include "gui/qt_helpers.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include "gui/qt_text.h"
+#include "platform/text/text.h"
+
+namespace gui {
+
+QFont ToQFont(const forms::Font& f) {
+    const std::string name = text::UCase(f.Name);
+    QString family;
+    QFont::StyleHint hint = QFont::SansSerif;
+    if (name == "ARIAL" || name == "MS SANS SERIF" || name == "TAHOMA" || name == "VERDANA") {
+        family = QStringLiteral("Liberation Sans");
+    } else if (name == "COURIER NEW" || name == "COURIER" || name == "FIXEDSYS" || name == "TERMINAL") {
+        family = QStringLiteral("Liberation Mono");
+        hint = QFont::Monospace;
+    } else if (name == "TIMES NEW ROMAN" || name == "MS SERIF") {
+        family = QStringLiteral("Liberation Serif");
+        hint = QFont::Serif;
+    } else {
+        family = ToQ(f.Name);
+    }
+    QFont q(family);
+    q.setStyleHint(hint);
+    if (hint == QFont::Monospace) q.setFixedPitch(true);
+    q.setPointSizeF(f.Size > 0 ? f.Size : 8.25);
+    q.setBold(f.Bold);
+    q.setItalic(f.Italic);
+    q.setUnderline(f.Underline);
+    return q;
+}
+
+QColor ToQColor(forms::Color c) { return QColor(forms::RedOf(c), forms::GreenOf(c), forms::BlueOf(c)); }
+
+forms::Color FromQColor(const QColor& c) { return forms::RGB(c.red(), c.green(), c.blue()); }
+
+int VbKeyCode(const QKeyEvent& e) {
+    const int k = e.key();
+    const bool keypad = e.modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;  // same codes as the toolkit's
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? 96 + (k - Qt::Key_0) : k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return forms::vbKeyF1 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Return: case Qt::Key_Enter: return forms::vbKeyReturn;
+        case Qt::Key_Escape: return forms::vbKeyEscape;
+        case Qt::Key_Backspace: return forms::vbKeyBack;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return forms::vbKeyTab;
+        case Qt::Key_Space: return forms::vbKeySpace;
+        case Qt::Key_PageUp: return forms::vbKeyPageUp;
+        case Qt::Key_PageDown: return forms::vbKeyPageDown;
+        case Qt::Key_End: return forms::vbKeyEnd;
+        case Qt::Key_Home: return forms::vbKeyHome;
+        case Qt::Key_Left: return forms::vbKeyLeft;
+        case Qt::Key_Up: return forms::vbKeyUp;
+        case Qt::Key_Right: return forms::vbKeyRight;
+        case Qt::Key_Down: return forms::vbKeyDown;
+        case Qt::Key_Insert: return forms::vbKeyInsert;
+        case Qt::Key_Delete: return forms::vbKeyDelete;
+        case Qt::Key_Shift: return forms::vbKeyShift;
+        case Qt::Key_Control: return forms::vbKeyControl;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Pause: return 19;
+        case Qt::Key_CapsLock: return 20;
+        case Qt::Key_Plus: return keypad ? forms::vbKeyAdd : 187;
+        case Qt::Key_Minus: return keypad ? forms::vbKeySubtract : 189;
+        case Qt::Key_Asterisk: return keypad ? 106 : 0;
+        case Qt::Key_Slash: return keypad ? 111 : 191;
+        case Qt::Key_Period: return keypad ? 110 : 190;
+        case Qt::Key_Comma: return keypad ? 110 : 188;
+        case Qt::Key_Equal: return 187;
+        case Qt::Key_Semicolon: return 186;
+        case Qt::Key_QuoteLeft: return 192;
+        case Qt::Key_BracketLeft: return 219;
+        case Qt::Key_Backslash: return 220;
+        case Qt::Key_BracketRight: return 221;
+        case Qt::Key_Apostrophe: return 222;
+        default: return 0;
+    }
+}
+
+int VbShift(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= forms::vbShiftMask;
+    if (m & Qt::ControlModifier) s |= forms::vbCtrlMask;
+    if (m & Qt::AltModifier) s |= forms::vbAltMask;
+    return s;
+}
+
+int VbKeyChar(const QKeyEvent& e) {
+    switch (e.key()) {
+        case Qt::Key_Return: case Qt::Key_Enter: return 13;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return 0;
+        default: break;
+    }
+    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    const QString t = e.text();
+    if (t.isEmpty()) return 0;
+    const char32_t u = t.at(0).isHighSurrogate() && t.size() > 1
+                           ? QChar::surrogateToUcs4(t.at(0), t.at(1))
+                           : char32_t(t.at(0).unicode());
+    if (u < 0x20 || u == 0x7F) return 0;
+    const int b = text::FromUnicode(u);
+    return b < 0 ? '?' : b;
+}
+
+bool IsModifierKey(int k) {
+    return k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta ||
+           k == Qt::Key_AltGr || k == Qt::Key_CapsLock || k == Qt::Key_NumLock;
+}
+
+QString StripMnemonic(const QString& s) {
+    if (!s.contains(u'&')) return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) ++i;
+        else if (s[i] == u'&') continue;
+        out += s[i];
+    }
+    return out;
+}
+
+SpinWidget::SpinWidget(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    up_ = new QToolButton(this);
+    down_ = new QToolButton(this);
+    for (QToolButton* b : {up_, down_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setAutoRaise(false);
+    }
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    QObject::connect(up_, &QToolButton::clicked, this, [this] { if (onUp) onUp(); });
+    QObject::connect(down_, &QToolButton::clicked, this, [this] { if (onDown) onDown(); });
+}
+
+void SpinWidget::resizeEvent(QResizeEvent*) {
+    const int h = height() / 2;
+    up_->setGeometry(0, 0, width(), h);
+    down_->setGeometry(0, h, width(), height() - h);
+}
+
+LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LineWidget::setLine(QPoint a, QPoint b, QColor color) {
+    const QRect box = QRect(a, b).normalized().adjusted(0, 0, 1, 1);
+    setGeometry(box);
+    a_ = a - box.topLeft();
+    b_ = b - box.topLeft();
+    color_ = color;
+    update();
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(color_, 1));
+    p.drawLine(a_, b_);
+}
+
+}  // namespace gui
