@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
             if (screen.IsLoaded() && screen.IsVisible()) {
                 driver.window(screen)->installEventFilter(&firstPaint);
                 rc = app.exec();
+            } else {
+                rc = 1;  // the start told the user why it could not go on
             }
         } catch (const std::exception& e) {
             driver.ReportFailure(e.what());

@@ -1,5 +1,9 @@
 #include "booking_screen/RIVizivNDT.h"
 
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/text/text.h"
+
 namespace booking_screen {
 
 RIVizivNDT::RIVizivNDT() : Form("RIVizivNDT") {
@@ -46,7 +50,21 @@ void RIVizivNDT::Tasto_Click(int Index) {
 
 void RIVizivNDT::Tasto_KeyPress(int Index, int& KeyAscii) {}
 void RIVizivNDT::Tasto_MouseMove(int Index, int Button, int Shift, float X, float Y) {}
-void RIVizivNDT::List1_Click(int Index) {}
+void RIVizivNDT::List1_Click(int Index) {
+    if (Index == 1) {
+        // A selected-rooms line: its booking (kinds "C", "P", "T") and its dates.
+        const int i = List1(1).ListIndex();
+        if (i < 0) return;
+        const std::string riga = List1(1).List(i);
+        const std::string tipo = text::Mid(riga, 30, 1);
+        if (tipo == "C" || tipo == "P" || tipo == "T") {
+            const std::string numero = core::FormattaCampo(text::Mid(riga, 32, 6), 1);
+            core::G().NumeroPrenotazione = static_cast<std::int32_t>(text::ParseItalianLong(numero).value_or(0));
+        }
+        Text1(15).SetText(text::Mid(riga, 8, 10));
+        Text1(16).SetText(text::Mid(riga, 19, 10));
+    }
+}
 void RIVizivNDT::List1_DblClick(int Index) {}
 void RIVizivNDT::Combo1_Click() {}
 void RIVizivNDT::Combo1_KeyPress(int& KeyAscii) {}

@@ -48,6 +48,17 @@ public:
         ArrivoPrecedente, PartenzaPrecedente;
     std::array<std::string, 50> ModelliLettera;  // template files of the lines of List1(4)
 
+    // Set by the start-up: 1 until the first activation has run; the arrival
+    // hour and the deposit-terms item a new booking starts with.
+    std::int16_t PrimaAttivazione = 0;
+    std::string OraArrivoStandard = "20";
+    std::int16_t IndiceCaparraBase = 0;
+
+    // ---- Start and end of the program ------------------------------------------
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
+
     // ---- Event handlers -------------------------------------------------------
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_KeyDown(int Index, int& KeyCode, int Shift);
@@ -69,6 +80,9 @@ public:
 private:
     void CreaControlli();   // the designer part
     void CollegaEventi();
+    void PassaIndirizzoAlleCarte();  // card and contact in place of the address
+    void ColoraCampi();
+    bool avviato_ = false;  // the load ran to its end
 };
 
 }  // namespace booking_screen

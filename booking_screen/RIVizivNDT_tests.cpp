@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
 using booking_screen::RigaCameraPreno;
@@ -20,8 +23,15 @@ namespace {
 
 class BookingScreenLayout : public ::testing::Test {
 protected:
+    void TearDown() override { core::ResetGlobals(); }
+    RIVizivNDT& Start() {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        return ui.start<RIVizivNDT>();
+    }
+    TestDataFolder data;  // the start-up reads its settings and opens its databases here
     forms::HeadlessDriver ui;
-    RIVizivNDT& screen = ui.start<RIVizivNDT>();
+    RIVizivNDT& screen = Start();
 };
 
 std::vector<int> Range(int from, int to, std::vector<int> without = {}) {
@@ -110,7 +120,6 @@ TEST_F(BookingScreenLayout, EntryFieldsHaveTheirCaptionBesideThemAndTheirLength)
 
 TEST_F(BookingScreenLayout, DropDownBoxesHaveTheirCaptionsColourAndStyle) {
     const std::map<std::string, std::pair<const Control*, const char*>> boxes = {
-        {"Combo1", {&screen.Label1(11), "Tipo Prenotazione :"}},
         {"Combo2", {&screen.c(0), "Rif.All."}},
         {"Combo3", {&screen.Label1(45), "Modalità :"}},
         {"Combo4", {&screen.Label1(47), "Rif.Acc."}},
@@ -125,6 +134,9 @@ TEST_F(BookingScreenLayout, DropDownBoxesHaveTheirCaptionsColourAndStyle) {
         EXPECT_EQ(box.BackColor(), RGB(255, 224, 192));
     }
     EXPECT_EQ(screen.Combo5->BackColor(), RGB(255, 224, 192));
+    EXPECT_LE(Right(screen.Label1(11)), screen.Combo1->Left());
+    EXPECT_EQ(screen.Label1(11).Caption(), "Tipo Prenotazione :");
+    EXPECT_EQ(screen.Combo1->BackColor(), forms::vbWhite);  // an entry field: white unless the settings say yellow
     EXPECT_EQ(screen.Combo1->Style(), 0);  // takes a status text set from code
     screen.Combo1->SetText("Stato libero");
     EXPECT_EQ(screen.Combo1->Text(), "Stato libero");
@@ -198,7 +210,8 @@ TEST_F(BookingScreenLayout, ListsHeadingsAndFieldsHaveTheirFontsAndColours) {
 
 TEST_F(BookingScreenLayout, FramesAndHiddenControlsAreAsDesigned) {
     struct Frame { int index, left, top, width, height; const char* caption; };
-    for (const Frame& f : {Frame{0, 120, 0, 6900, 6915, "Scheda Prenotazione"},
+    // The card's caption carries the booking number from the first activation on.
+    for (const Frame& f : {Frame{0, 120, 0, 6900, 6915, "Scheda Prenotazione (-1)"},
                            Frame{1, 7200, 0, 6300, 1365, "Camere Selezionate"},
                            Frame{2, 7200, 1350, 6300, 5565, "Camere Prenotate"}}) {
         const Control& frame = screen.SSFrame1(f.index);

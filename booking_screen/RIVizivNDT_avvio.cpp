@@ -1,0 +1,107 @@
+// The booking screen's load, activations and unload: the start and the end
+// of the program.
+#include "booking_screen/RIVizivNDT.h"
+
+#include "core/avvio.h"
+#include "core/globals.h"
+#include "core/passaggi.h"
+#include "core/testo.h"
+#include "platform/db/value.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+
+namespace booking_screen {
+
+using core::G;
+
+void RIVizivNDT::Form_Load() {
+    try {
+        CentreOnScreen();
+        core::LeggiSetupPre();
+        OraArrivoStandard = core::LeggiOraArrivoStandard();
+        G().OperatorePredefinito = core::LeggiOperatorePredefinito();
+        G().NomiGiorni = core::Globals{}.NomiGiorni;
+        G().GiorniMese = core::Globals{}.GiorniMese;
+        core::LeggiPassaggioAvvio();
+        core::PrendiPostazione();
+        core::CancellaResiduiPostazione();
+        core::RiempiPreparazioni(Combo7(0));
+        IndiceCaparraBase = static_cast<std::int16_t>(core::RiempiTerminiCaparra(*Combo6));
+        core::ApriArchiviDellaSessione();
+        core::LeggiOpzioni();
+        if (const auto nome = core::RagioneSocialeHotel(G().NumeroHotel)) SetCaption(Caption() + " (" + *nome + ")");
+        core::ScegliStagione();
+        core::RiempiStati(*Combo1);
+        core::RiempiModalita(*Combo3);
+        core::RiempiPagamenti(*Combo5);
+        if (core::LeggiParametro(38) == "S") PassaIndirizzoAlleCarte();
+        G().DataOggi = files::TodayYYYYMMDD();
+        core::PrendiOffertaStandard();
+
+        Label2->SetCaption(" ");
+        PrimaAttivazione = 1;
+        ModoListaCodici = 0;
+        G().CodiceTitolareAllotment = 0;
+        G().NumeroPrenotazione = G().NumeroPrenotazionePreventivo;
+        G().NumeroHotelIniziale = G().NumeroHotel;
+        Text1(8).SetText(OraArrivoStandard);
+        avviato_ = true;
+    } catch (const core::ErroreAvvio& e) {
+        forms::MsgBox(e.what(), forms::vbCritical, "Avvio");
+        Unload();
+    } catch (const db::Error& e) {
+        forms::MsgBox("Impossibile avviare il programma:\r\n" + e.Description(), forms::vbCritical, "Avvio");
+        Unload();
+    }
+}
+
+void RIVizivNDT::PassaIndirizzoAlleCarte() {
+    for (forms::Control* c : {&Text1(11), &Text1(12), &Text1(13), &Label1(12), &Label1(13), &Label1(14)})
+        c->SetVisible(false);
+    Label1(41).SetTop(Label1(12).Top()).SetLeft(Label1(12).Left());
+    Text1(36).SetTop(Text1(11).Top()).SetLeft(Text1(11).Left());
+    Label1(42).SetTop(Label1(13).Top()).SetLeft(Label1(12).Left());
+    Text1(37).SetTop(Label1(13).Top()).SetLeft(Text1(11).Left());
+    for (forms::Control* c : {&Label1(41), &Label1(42), &Text1(36), &Text1(37)}) c->SetVisible(true);
+}
+
+void RIVizivNDT::Form_Activate() {
+    if (PrimaAttivazione == 1) {
+        PrimaAttivazione = 0;
+        if (files::Exists(core::NomeFileBook())) core::CaricaCamereBook(List1(1), Label1(17));
+        core::AzzeraDatiNuovaPrenotazione();
+        PrenotazioneCaricata = 0;
+        CameraScelta.clear();
+        TipoCameraScelta.clear();
+        ArrivoCameraScelta.clear();
+        PartenzaCameraScelta.clear();
+        SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(G().NumeroPrenotazione) + ")");
+        Text1(29).SetText(std::to_string(G().NumeroPreventivo));
+        Text1(38).SetText("");
+        // A handed quote fills the new booking here, so that the booking of a
+        // single chart line, selected next, is loaded over it.
+        if (List1(1).ListCount() == 1) List1(1).SetListIndex(0);
+        Text1(0).SetFocus();
+    }
+    // The dialogs opened from the screen fill the shared layouts for their own
+    // lists: every return here sets the screen's again.
+    core::ImpostaColonneLista();
+    ColoraCampi();
+}
+
+void RIVizivNDT::ColoraCampi() {
+    const forms::Color colore = core::LeggiParametro(23) == "S" ? forms::RGB(255, 255, 192) : forms::vbWhite;
+    for (int i : {0, 3, 4, 8, 28, 31, 15, 16, 17, 18, 19, 20, 21, 22, 23}) Text1(i).SetBackColor(colore);
+    Combo1->SetBackColor(colore);
+}
+
+void RIVizivNDT::Form_Unload(int& Cancel) {
+    if (avviato_) {
+        core::ScriviSegnaliAggiornamento();
+        G().NumeroHotel = G().NumeroHotelIniziale;
+    }
+    core::ChiudiArchiviDellaSessione();
+    core::LasciaPostazione();
+}
+
+}  // namespace booking_screen

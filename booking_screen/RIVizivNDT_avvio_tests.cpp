@@ -1,0 +1,357 @@
+// The program's start and end through the booking screen, as a user meets them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
+#include "core/accesso.h"
+#include "core/globals.h"
+#include "core/passaggi.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+using core::G;
+using forms::RGB;
+
+namespace {
+
+constexpr forms::Color kGiallo = RGB(255, 255, 192);
+
+class Avvio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+        files::SetFixedNow(files::DateTime{2024, 8, 2, 9, 30, 0});
+    }
+    void TearDown() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    RIVizivNDT& Start() { return ui.start<RIVizivNDT>(); }
+    void Hotel(int numero, const char* nome, const char* opzioni = "") {
+        data.add("AnagraficaHotels.mdb", "AnagraficaHotels",
+                 {{"Numero", numero}, {"RagioneSociale", nome}, {"CodiceAssistenza", opzioni}});
+    }
+    static std::vector<std::string> Voci(const forms::Control& c) {
+        std::vector<std::string> v;
+        for (int i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
+        return v;
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(Avvio, WithoutHandOverFilesANewBookingOfHotelOneIsReady) {
+    Hotel(1, "HOTEL MIRAMARE");
+    Hotel(2, "HOTEL BELVEDERE");
+    RIVizivNDT& s = Start();
+
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL MIRAMARE)");
+    EXPECT_EQ(G().NumeroHotel, 1);
+    EXPECT_EQ(G().NumeroHotelIniziale, 1);
+    EXPECT_EQ(G().NumeroPreventivo, 0);
+    EXPECT_EQ(G().NomePreventivo, "");
+    EXPECT_EQ(G().NumeroPrenotazione, -2);
+    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
+    EXPECT_EQ(s.Text1(29).Text(), "0");
+    EXPECT_EQ(s.Text1(8).Text(), "20");
+    EXPECT_EQ(s.Label2->Caption(), " ");
+    EXPECT_EQ(G().DataOggi, "20240802");
+    EXPECT_EQ(G().OperatorePredefinito, "Password disabilitata");
+    EXPECT_EQ(G().PrefissoStagione, "");
+
+    EXPECT_EQ(Voci(*s.Combo1), (std::vector<std::string>{"Confermata", "Opzionata", "T-attesa Caparra",
+                                                          "Da Allotment", "Waiting List", "Informazioni",
+                                                          "Annullata", "Penale/Annullata"}));
+    EXPECT_EQ(s.Combo1->Text(), "Confermata");
+    EXPECT_EQ(Voci(*s.Combo3), std::vector<std::string>{" "});
+    EXPECT_EQ(s.Combo3->ListIndex(), -1);
+    EXPECT_EQ(Voci(*s.Combo5), std::vector<std::string>{"<sel.pag.>"});
+    EXPECT_EQ(s.Combo5->ListIndex(), 0);
+    EXPECT_EQ(Voci(*s.Combo6), std::vector<std::string>{" "});
+    EXPECT_EQ(s.Combo6->ListIndex(), 0);
+    EXPECT_EQ(Voci(s.Combo7(0)), std::vector<std::string>{" "});
+    EXPECT_EQ(s.Combo7(0).ListIndex(), 0);
+
+    EXPECT_EQ(s.List1(1).ListCount(), 0);
+    EXPECT_EQ(s.Label1(17).Caption(), "Elenco") << "without a chart file the heading stays as designed";
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(0));
+    EXPECT_TRUE(G().RsMonitor && G().RsDisponibilitaTipi && G().RsDisponibilitaTipi2 && G().RsStorico);
+}
+
+TEST_F(Avvio, TheStartFileNamesHotelQuoteAndBookingAndIsConsumed) {
+    Hotel(2, "HOTEL BELVEDERE");
+    data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
+    RIVizivNDT& s = Start();
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL BELVEDERE)");
+    EXPECT_EQ(G().NumeroHotel, 2);
+    EXPECT_EQ(G().NumeroHotelIniziale, 2);
+    EXPECT_EQ(G().NumeroPrenotazione, 125);
+    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (125)");
+    EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+}
+
+TEST_F(Avvio, AQuoteWithoutABookingStartsANewBookingUnderTheWorkingNumber) {
+    data.writeText("RIViziv2.txt", {" 1 ", " 17 ", "GRUPPO ROSSI", " 0 "});
+    RIVizivNDT& s = Start();
+    EXPECT_EQ(G().NumeroPreventivo, 17);
+    EXPECT_EQ(G().NomePreventivo, "GRUPPO ROSSI");
+    EXPECT_EQ(G().NumeroPrenotazione, -2);
+    EXPECT_EQ(s.Text1(29).Text(), "17");
+}
+
+TEST_F(Avvio, SettingsFilesGiveArrivalHourListPositionsOperatorStatusAndModes) {
+    data.writeText("OraArrivoStd.txt", {"14"});
+    data.writeText("SetupPre.txt", {" 3 righe", "2"});
+    data.writeText("opg2.txt", {"BANCO DUE"});
+    data.writeText("TipoPrenoLista.txt", {"Opzionata", "Waiting List"});
+    data.writeText("ModPrenoLista.txt", {"Telefono", "Email"});
+    RIVizivNDT& s = Start();
+    EXPECT_EQ(s.OraArrivoStandard, "14");
+    EXPECT_EQ(s.Text1(8).Text(), "14");
+    EXPECT_EQ(G().PosizioneCerca, 3);
+    EXPECT_EQ(G().PosizioneCaparre, 2);
+    EXPECT_EQ(G().OperatorePredefinito, "BANCO DUE");
+    EXPECT_EQ(s.Combo1->Text(), "Waiting List");
+    EXPECT_EQ(s.Combo1->ListIndex(), 4);
+    EXPECT_EQ(Voci(*s.Combo3), (std::vector<std::string>{" ", "Telefono", "Email"}));
+    EXPECT_EQ(s.Combo3->ListIndex(), -1);
+}
+
+TEST_F(Avvio, PickListsComeFromTheHotelsPreparationsPaymentModesAndTheSharedDepositTerms) {
+    for (auto [hotel, sigla, descrizione] : {std::tuple{1, "Z1", "ZETA"}, std::tuple{1, "A1", "ALFA"},
+                                             std::tuple{2, "X2", "ALTRO ALBERGO"}})
+        data.add("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+    for (auto [hotel, sigla, descrizione] :
+         {std::tuple<int, const char*, db::Value>{1, "03", "CONTANTI"}, {1, "01", "BONIFICO"}, {1, "02", "BONIFICO"},
+          {1, "04", nullptr}, {1, "05", "CARTA"}, {1, "06", "CONTANTI"}, {2, "00", "ASSEGNO"}})
+        data.add("ModoPagamento.mdb", "ModoPagamento",
+                 {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+    for (auto [hotel, sigla, base] : {std::tuple{1, "C30", "S"}, std::tuple{1, "A10", "S"}, std::tuple{1, "B20", "N"},
+                                      std::tuple{1, " ", "S"}, std::tuple{1, "D40", "s"}, std::tuple{2, "ZZ", "S"}})
+        data.add("ScadCaparre.mdb", "ScadCaparre", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Base", base}});
+    RIVizivNDT& s = Start();
+    EXPECT_EQ(Voci(s.Combo7(0)), (std::vector<std::string>{" ", "A1", "Z1"}));  // by description
+    EXPECT_EQ(Voci(*s.Combo5), (std::vector<std::string>{"<sel.pag.>", "BONIFICO", "CONTANTI", "CARTA", "CONTANTI"}));
+    EXPECT_EQ(Voci(*s.Combo6), (std::vector<std::string>{" ", "A10", "B20", "C30", "D40"}));
+    EXPECT_EQ(s.IndiceCaparraBase, 3) << "of two base terms the later in code order";
+    EXPECT_EQ(s.Combo6->Text(), "C30");
+}
+
+TEST_F(Avvio, TheLastStandardOfferOnSaleTodayIsTheNewBookingsOffer) {
+    const struct {
+        int hotel;
+        const char* sigla;
+        int standard;
+        const char* dal;
+        const char* al;
+    } offerte[] = {
+        {1, "PRIMA", 1, "20240701", "20240831"}, {1, "ULTIMA", 1, "20240801", "20240802"},  // ends today
+        {1, "NOSTD", 0, "20240701", "20240831"}, {1, "DOMANI", 1, "20240803", "20240831"},
+        {1, "IERI", 1, "20240701", "20240801"},  {2, "ALTRO", 1, "20240701", "20240831"},
+    };
+    for (const auto& o : offerte)
+        data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+                 {{"NumeroHotel", o.hotel}, {"Sigla", o.sigla}, {"Standard", o.standard}, {"DataInizioA", o.dal},
+                  {"DataFineA", o.al}});
+    Start();
+    EXPECT_EQ(G().OffertaStandard, "ULTIMA");
+    EXPECT_EQ(G().OffertaStandardCamera, "ULTIMA");
+    EXPECT_EQ(G().OffertaPrenotazione, "ULTIMA");
+    EXPECT_EQ(G().OffertaCamera, "ULTIMA");
+}
+
+TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
+    const std::string riga = core::RigaBook("00125", "P", "101", "02/08/2024", "09/08/2024");
+    const std::string altra = core::RigaBook("00130", "O", "102", "03/08/2024", "05/08/2024");
+    const struct {
+        std::vector<std::string> righe;
+        int scelta;
+        int32_t prenotazione;
+        const char* arrivo;
+    } casi[] = {
+        {{}, -1, -2, ""},
+        {{riga}, 0, 125, "02/08/2024"},
+        {{riga, altra}, -1, -2, ""},
+        {{altra}, 0, -2, "03/08/2024"},  // a line of no booking gives its dates only
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.righe.size());
+        core::ResetGlobals();
+        ASSERT_TRUE(core::ScriviFileBook(c.righe));
+        forms::HeadlessDriver run;
+        RIVizivNDT& s = run.start<RIVizivNDT>();
+        EXPECT_EQ(s.Label1(17).Caption(), "Camera Arrivo     Partenza");
+        EXPECT_EQ(s.List1(1).ListCount(), static_cast<int>(c.righe.size()));
+        EXPECT_EQ(s.List1(1).ListIndex(), c.scelta);
+        EXPECT_EQ(G().NumeroPrenotazione, c.prenotazione);
+        EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
+        EXPECT_EQ(s.Text1(15).Text(), c.arrivo);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(0));
+        EXPECT_TRUE(files::Exists("book2.pss")) << "the quote window reads it too";
+    }
+}
+
+TEST_F(Avvio, TheArchivedSeasonIsAskedWhenTheOptionLettersSaySo) {
+    Hotel(1, "HOTEL MIRAMARE", "P)");
+    db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+    db::OpenDatabase("2023Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+    const std::string domanda =
+        "Elenco Stagioni Archiviate\r\n\r\n2023\r\n\r\n\r\n\r\nInserire la stagione da consultare,\r\n"
+        "(Premere 'Annulla' per la stagione corrente)";
+    ui.expectInputBox(domanda, "Stampa Prenotazioni", "2022");      // no such season
+    ui.expectInputBox(domanda, "Stampa Prenotazioni", "..\\2023");  // not a listed prefix
+    ui.expectInputBox(domanda, "Stampa Prenotazioni", " 2023 ");
+    RIVizivNDT& s = Start();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(G().PrefissoStagione, "2023");
+    EXPECT_EQ(s.Combo1->ListCount(), 8) << "the status list is filled after the choice";
+}
+
+TEST_F(Avvio, CancelingTheSeasonPromptOpensTheCurrentSeason) {
+    Hotel(1, "HOTEL MIRAMARE", ")");
+    db::OpenDatabase("2023Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+    ui.expectInputBoxCancel(forms::StartsWith("Elenco Stagioni Archiviate\r\n\r\n2023\r\n\r\n\r\n"),
+                            "Stampa Prenotazioni");
+    Start();
+    EXPECT_EQ(G().PrefissoStagione, "");
+}
+
+TEST_F(Avvio, LeavingWritesTheRefreshFlagsOnlyWhenAggBookSaysExactlyS) {
+    const struct {
+        const char* riga;
+        int nterm;
+        std::vector<std::string> flags;
+    } casi[] = {{"s", 2, {}}, {"S ", 2, {}}, {"S", 0, {"T0"}}, {"S", 2, {"T0", "T1", "T2"}}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga + std::string("/") + std::to_string(c.nterm));
+        core::ResetGlobals();
+        for (const char* t : {"T0", "T1", "T2", "T3"}) files::Delete(t);
+        files::SetWorkstation({2, c.nterm, ""});
+        data.writeText("AggBook.txt", {c.riga});
+        data.writeText("RIViziv2.txt", {"3", "0", "", "0"});
+        forms::HeadlessDriver run;
+        RIVizivNDT& s = run.start<RIVizivNDT>();
+        G().NumeroHotel = 7;  // the chart or the hotel move changed it
+        s.Tasto(4).click();   // "&Esci"
+        EXPECT_TRUE(s.WasUnloaded());
+        EXPECT_EQ(G().NumeroHotel, 3) << "the starting hotel is put back";
+        EXPECT_FALSE(G().RsMonitor || G().DbDisponibilita || G().RsStorico || G().DbStorico);
+        std::vector<std::string> scritti;
+        for (const std::string& t : files::List("T*"))
+            if (t.size() == 2) scritti.push_back(t);
+        EXPECT_EQ(scritti, c.flags);
+        for (const std::string& t : scritti) EXPECT_EQ(files::ReadAll(t), " \r\n");
+    }
+}
+
+TEST_F(Avvio, ParameterLinesPaintTheFieldsAndPutCardAndContactInPlaceOfTheAddress) {
+    std::vector<std::string> parametri(38, "N");
+    parametri[22] = "S";  // line 23
+    parametri[37] = "S";  // line 38
+    data.writeText("Parametri.txt", parametri);
+    RIVizivNDT& s = Start();
+    for (int i : {0, 3, 4, 8, 28, 31, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+        EXPECT_EQ(s.Text1(i).BackColor(), kGiallo) << i;
+    EXPECT_EQ(s.Combo1->BackColor(), kGiallo);
+    EXPECT_EQ(s.Text1(25).BackColor(), forms::vbWhite);
+
+    for (const forms::Control* c : {&s.Text1(11), &s.Text1(12), &s.Text1(13), &s.Label1(12), &s.Label1(13), &s.Label1(14)})
+        EXPECT_FALSE(c->Visible()) << c->describe();
+    for (const forms::Control* c : {&s.Text1(36), &s.Text1(37), &s.Label1(41), &s.Label1(42)})
+        EXPECT_TRUE(c->IsEffectivelyVisible()) << c->describe();
+    EXPECT_EQ(s.Label1(41).Top(), s.Label1(12).Top());
+    EXPECT_EQ(s.Label1(41).Left(), s.Label1(12).Left());
+    EXPECT_EQ(s.Text1(36).Top(), s.Text1(11).Top());
+    EXPECT_EQ(s.Text1(36).Left(), s.Text1(11).Left());
+    EXPECT_EQ(s.Label1(42).Top(), s.Label1(13).Top());
+    EXPECT_EQ(s.Label1(42).Left(), s.Label1(12).Left());
+    EXPECT_EQ(s.Text1(37).Top(), s.Label1(13).Top());
+    EXPECT_EQ(s.Text1(37).Left(), s.Text1(11).Left());
+}
+
+TEST_F(Avvio, WithoutParametersTheFieldsAreWhiteAndTheAddressStays) {
+    RIVizivNDT& s = Start();
+    for (int i : {0, 3, 4, 8, 28, 31, 15, 23}) EXPECT_EQ(s.Text1(i).BackColor(), forms::vbWhite) << i;
+    EXPECT_EQ(s.Combo1->BackColor(), forms::vbWhite);
+    EXPECT_TRUE(s.Text1(11).IsEffectivelyVisible());
+    EXPECT_FALSE(s.Text1(36).Visible());
+}
+
+TEST_F(Avvio, EveryReturnFromADialogRestoresTheLayoutsAndColours) {
+    data.writeText("Parametri.txt", std::vector<std::string>(23, "S"));
+    RIVizivNDT& s = Start();
+    G().CodiceAssistenza = "P";
+    ui.expectDialog("Operatore", [&](forms::Form& f) {
+        // A dialog fills the shared layouts for its own list and the screen's fields change.
+        G().ColonneLista1(1).TitoloColonna = "Camera";
+        G().ColonneLista2(1) = {"Ditta", "RagioneSociale", 30, "S", "L"};
+        G().ColonneLista5(3).TitoloColonna = "Note";
+        s.Text1(0).SetBackColor(forms::vbRed);
+        s.Combo1->SetBackColor(forms::vbRed);
+        static_cast<core::Operatore&>(f).Text1->type("\x1B");
+    });
+    EXPECT_FALSE(core::IdentificaOperatore());
+    ui.verifyAllExpectationsMet();
+
+    EXPECT_EQ(G().ColonneLista1(1).TitoloColonna, "");
+    EXPECT_EQ(G().ColonneLista5(3).TitoloColonna, "");
+    const core::ColonnaLista& nome = G().ColonneLista2(1);
+    EXPECT_EQ(nome.TitoloColonna, "Nome Cliente");
+    EXPECT_EQ(nome.CampoColonna, "CognomeNome");
+    EXPECT_EQ(nome.LarghezzaColonna, 20);
+    EXPECT_EQ(G().ColonneLista2(2).AllineamentoColonna, "R");
+    EXPECT_EQ(G().ColonneLista3(1).TitoloColonna, "Nome Ditta");
+    EXPECT_EQ(G().ColonneLista4(1).TitoloColonna, "Nome Agenzia");
+    EXPECT_EQ(G().ColonneLista4(3).TitoloColonna, "Località");
+    EXPECT_EQ(G().ColonneLista5(2).LarghezzaColonna, 30);
+    EXPECT_EQ(s.Text1(0).BackColor(), kGiallo);
+    EXPECT_EQ(s.Combo1->BackColor(), kGiallo);
+    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)") << "the first-activation steps do not run again";
+}
+
+TEST_F(Avvio, LeftoverPersonRowsOfThisWorkstationAreRemoved) {
+    for (auto [hotel, numero] : {std::pair{1, -2}, {1, -2}, {1, -3}, {2, -2}, {1, 5}})
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}});
+    Start();
+    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 3);
+    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = -2"), 0);
+}
+
+TEST_F(Avvio, ASecondCopyOnTheWorkstationLeavesTheFirstCopysRowsAlone) {
+    data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -2}});
+    files::DataFolderLock primaCopia("Postazione2.lck");
+    ASSERT_TRUE(primaCopia.TryLock(0));
+    Start();
+    EXPECT_FALSE(G().PrimaCopiaPostazione);
+    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 1);
+}
+
+TEST_F(Avvio, AStartThatCannotGoOnSaysWhyAndEnds) {
+    data.writeText("AggBook.txt", {"S"});
+    data.writeText("PrepaCam.mdb", {"non è un database"});
+    ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\n"), "Avvio", forms::vbOK);
+    RIVizivNDT& s = Start();
+    EXPECT_TRUE(s.WasUnloaded());
+    EXPECT_FALSE(files::Exists("T0")) << "a run that never started writes no flags";
+    EXPECT_FALSE(G().BloccoPostazione);
+}
+
+TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
+    data.writeText("RIViziv2.txt", {" 1 ", "dodici", "", " 0 "});
+    ui.expectMsgBox(forms::StartsWith("Il file di passaggio RIViziv2.txt non è valido: la riga 2"), "Avvio", forms::vbOK);
+    RIVizivNDT& s = Start();
+    EXPECT_TRUE(s.WasUnloaded());
+    EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "core/avvio.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "core/passaggi.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* vbCrLf = "\r\n";
+
+// The leading number of a settings line, rounded as CInt rounds; 0 when it
+// does not fit.
+int16_t NumeroIniziale(std::string_view riga) {
+    const double v = std::nearbyint(text::Val(riga));
+    return v >= -32768 && v <= 32767 ? static_cast<int16_t>(v) : 0;
+}
+
+std::string PrimaRiga(std::string_view file, std::string_view predefinita) {
+    const auto righe = files::ReadLines(file);
+    if (!righe || righe->empty() || text::Trim(righe->front()).empty()) return std::string(predefinita);
+    return righe->front();
+}
+
+// A season prefix becomes part of database file names: letters and digits only.
+bool PrefissoValido(std::string_view p) {
+    for (unsigned char c : p)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+void Colonna(LayoutColonne& layout, int i, const char* titolo, const char* campo, int16_t larghezza,
+             const char* allineamento) {
+    ColonnaLista& c = layout(i);
+    c.TitoloColonna = titolo;
+    c.CampoColonna = campo;
+    c.LarghezzaColonna = larghezza;
+    c.AllineamentoColonna = allineamento;
+}
+
+}  // namespace
+
+bool Opzione(char lettera) { return G().CodiceAssistenza.find(lettera) != std::string::npos; }
+
+void LeggiSetupPre() {
+    G().PosizioneCerca = 0;
+    G().PosizioneCaparre = 0;
+    const auto righe = files::ReadLines("SetupPre.txt");
+    if (!righe) return;
+    if (righe->size() > 0) G().PosizioneCerca = NumeroIniziale((*righe)[0]);
+    if (righe->size() > 1) G().PosizioneCaparre = NumeroIniziale((*righe)[1]);
+}
+
+std::string LeggiOraArrivoStandard() { return PrimaRiga("OraArrivoStd.txt", "20"); }
+
+std::string LeggiOperatorePredefinito() {
+    return PrimaRiga("opg" + std::to_string(files::PCLocal()) + ".txt", "Password disabilitata");
+}
+
+void LeggiPassaggioAvvio() {
+    const auto dati = LeggiFileAvvio();
+    Globals& g = G();
+    g.NumeroHotel = dati ? dati->NumeroHotel : int16_t{1};
+    g.NumeroPreventivo = dati ? dati->NumeroPreventivo : 0;
+    g.NomePreventivo = dati ? dati->NomePreventivo : std::string();
+    g.NumeroPrenotazionePreventivo = dati ? dati->NumeroPrenotazione : 0;
+    if (g.NumeroPrenotazionePreventivo == 0) g.NumeroPrenotazionePreventivo = -files::PCLocal();
+}
+
+void PrendiPostazione() {
+    auto blocco = std::make_shared<files::DataFolderLock>("Postazione" + std::to_string(files::PCLocal()) + ".lck");
+    G().PrimaCopiaPostazione = blocco->TryLock(0);
+    G().BloccoPostazione = G().PrimaCopiaPostazione ? std::move(blocco) : nullptr;
+}
+
+void LasciaPostazione() { G().BloccoPostazione.reset(); }
+
+void CancellaResiduiPostazione() {
+    if (!G().PrimaCopiaPostazione) return;
+    db::OpenDatabase("ARGB_Prenotazione.mdb")
+        .Execute("DELETE FROM ARGB_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                 {G().NumeroHotel, -files::PCLocal()});
+}
+
+void RiempiPreparazioni(forms::Control& combo) {
+    combo.Clear();
+    combo.AddItem(" ");
+    db::Recordset rs = db::OpenDatabase("PrepaCam.mdb")
+                           .OpenRecordset("SELECT * FROM PrepaCam WHERE NumeroHotel = ? ORDER BY Descrizione",
+                                          {G().NumeroHotel});
+    for (bool ok = rs.FindFirst("NumeroHotel = ?", {G().NumeroHotel}); ok;
+         ok = rs.FindNext("NumeroHotel = ?", {G().NumeroHotel}))
+        combo.AddItem(rs["Sigla"].AsString());
+    combo.SetListIndex(0);
+}
+
+int RiempiTerminiCaparra(forms::Control& combo) {
+    combo.Clear();
+    combo.AddItem(" ");
+    int base = 0;
+    db::Recordset rs = db::OpenDatabase("ScadCaparre.mdb").OpenRecordset("SELECT * FROM ScadCaparre ORDER BY Sigla");
+    int n = 0;
+    for (bool ok = rs.FindFirst("NumeroHotel = 1 and Sigla > ''"); ok; ok = rs.FindNext("NumeroHotel = 1 and Sigla > ''")) {
+        combo.AddItem(rs["Sigla"].AsString());
+        ++n;
+        if (rs["Base"].AsString() == "S") base = n;
+    }
+    combo.SetListIndex(base);
+    return base;
+}
+
+void ApriArchiviDellaSessione() {
+    Globals& g = G();
+    const db::Params hotel{g.NumeroHotel};
+    g.DbDisponibilita = db::OpenDatabase("Disponibilita.mdb");
+    g.RsMonitor = g.DbDisponibilita->OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ?", hotel);
+    g.RsDisponibilitaTipi =
+        g.DbDisponibilita->OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ?", hotel);
+    g.DbDisponibilita2 = db::OpenDatabase("Disponibilita.mdb");
+    g.RsDisponibilitaTipi2 =
+        g.DbDisponibilita2->OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ?", hotel);
+    g.DbStorico = db::OpenDatabase("Storico.mdb");
+    g.RsStorico = g.DbStorico->OpenRecordset("SELECT * FROM Storico WHERE DataOp = ?", {files::TodayYYYYMMDD()});
+}
+
+void ChiudiArchiviDellaSessione() {
+    Globals& g = G();
+    g.RsMonitor.reset();
+    g.RsDisponibilitaTipi.reset();
+    g.RsDisponibilitaTipi2.reset();
+    g.RsStorico.reset();
+    g.DbDisponibilita.reset();
+    g.DbDisponibilita2.reset();
+    g.DbStorico.reset();
+}
+
+void LeggiOpzioni() {
+    db::Recordset rs = db::OpenDatabase("AnagraficaHotels.mdb").OpenRecordset("AnagraficaHotels");
+    G().CodiceAssistenza = rs.FindFirst("Numero = 1") ? rs["CodiceAssistenza"].AsString() : std::string();
+}
+
+std::optional<std::string> RagioneSocialeHotel(int numeroHotel) {
+    db::Recordset rs = db::OpenDatabase("AnagraficaHotels.mdb").OpenRecordset("AnagraficaHotels");
+    if (!rs.FindFirst("Numero = ?", {numeroHotel}) || rs["RagioneSociale"].IsNull()) return std::nullopt;
+    return rs["RagioneSociale"].AsString();
+}
+
+void ScegliStagione() {
+    G().PrefissoStagione.clear();
+    if (!Opzione(')')) return;
+    constexpr std::string_view scheda = "Scheda_Prenotazione.mdb";
+    std::string elenco;
+    std::vector<std::string> prefissi;
+    for (const std::string& nome : db::ListFiles("*SCHEDA_PRENOTAZIONE.MDB")) {
+        const std::string prefisso = nome.substr(0, nome.size() - scheda.size());
+        elenco += prefisso + vbCrLf;
+        if (PrefissoValido(prefisso)) prefissi.push_back(prefisso);
+    }
+    const std::string domanda = std::string("Elenco Stagioni Archiviate") + vbCrLf + vbCrLf + elenco + vbCrLf + vbCrLf +
+                                "Inserire la stagione da consultare," + vbCrLf +
+                                "(Premere 'Annulla' per la stagione corrente)";
+    // Only a listed prefix is taken: the answer becomes part of database file
+    // names. Cancel or an empty answer is the current season, whose file the
+    // data layer creates when it is missing.
+    std::string risposta;
+    for (;;) {
+        risposta = text::Trim(forms::InputBox(domanda, "Stampa Prenotazioni", risposta));
+        if (risposta.empty()) return;
+        for (const std::string& p : prefissi) {
+            if (text::EqualsNoCase(p, risposta)) {
+                G().PrefissoStagione = p;
+                return;
+            }
+        }
+    }
+}
+
+void RiempiStati(forms::Control& combo) {
+    combo.Clear();
+    for (const char* stato : {"Confermata", "Opzionata", "T-attesa Caparra", "Da Allotment", "Waiting List",
+                              "Informazioni", "Annullata", "Penale/Annullata"})
+        combo.AddItem(stato);
+    combo.SetListIndex(0);
+    if (const auto righe = files::ReadLines("TipoPrenoLista.txt"))
+        for (const std::string& riga : *righe) combo.SetText(riga);
+}
+
+void RiempiModalita(forms::Control& combo) {
+    combo.Clear();
+    combo.AddItem(" ");
+    if (const auto righe = files::ReadLines("ModPrenoLista.txt"))
+        for (const std::string& riga : *righe) combo.AddItem(riga);
+}
+
+void RiempiPagamenti(forms::Control& combo) {
+    combo.Clear();
+    combo.AddItem("<sel.pag.>");
+    db::Recordset rs =
+        db::OpenDatabase("ModoPagamento.mdb").OpenRecordset("SELECT * FROM ModoPagamento ORDER BY Sigla");
+    std::string ultima;
+    for (bool ok = rs.FindFirst("NumeroHotel = ?", {G().NumeroHotel}); ok;
+         ok = rs.FindNext("NumeroHotel = ?", {G().NumeroHotel})) {
+        if (rs["Descrizione"].IsNull()) continue;
+        const std::string descrizione = rs["Descrizione"].AsString();
+        if (descrizione == ultima) continue;
+        combo.AddItem(descrizione);
+        ultima = descrizione;
+    }
+    combo.SetListIndex(0);
+}
+
+void PrendiOffertaStandard() {
+    Globals& g = G();
+    g.OffertaStandard.clear();
+    g.OffertaStandardCamera.clear();
+    db::Recordset rs = db::OpenDatabase("OfferteSpeciali.mdb")
+                           .OpenRecordset("SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND DataInizioA <= ? "
+                                          "AND DataFineA >= ?",
+                                          {g.NumeroHotel, g.DataOggi, g.DataOggi});
+    for (bool ok = rs.FindFirst("NumeroHotel = ?", {g.NumeroHotel}); ok;
+         ok = rs.FindNext("NumeroHotel = ?", {g.NumeroHotel})) {
+        if (!rs["Standard"].IsNull() && rs["Standard"].AsLong() == 1) {
+            g.OffertaStandard = rs["Sigla"].AsString();
+            g.OffertaStandardCamera = g.OffertaStandard;
+        }
+    }
+    g.OffertaPrenotazione = g.OffertaStandard;
+    g.OffertaCamera = g.OffertaStandardCamera;
+}
+
+void AzzeraDatiNuovaPrenotazione() {
+    Globals& g = G();
+    g.AltriDatiPreno = {};
+    g.ContoExtra = 1;
+    g.CodiceAllotment = 0;
+    g.NomeClienteCaricato.clear();
+    g.NoteUrgentiCliente.clear();
+}
+
+void ImpostaColonneLista() {
+    Globals& g = G();
+    for (LayoutColonne* l : {&g.ColonneLista1, &g.ColonneLista2, &g.ColonneLista3, &g.ColonneLista4, &g.ColonneLista5})
+        AzzeraColonne(*l);
+    Colonna(g.ColonneLista2, 1, "Nome Cliente", "CognomeNome", 20, "L");
+    Colonna(g.ColonneLista2, 2, "Codice", "Codice", 6, "R");
+    Colonna(g.ColonneLista2, 3, "Data Nasc.", "DataNascita", 11, "L");
+    Colonna(g.ColonneLista2, 4, "Località", "Localita", 20, "L");
+    Colonna(g.ColonneLista2, 5, "Prv", "Provincia", 3, "L");
+    Colonna(g.ColonneLista3, 1, "Nome Ditta", "RagioneSociale", 20, "L");
+    Colonna(g.ColonneLista3, 2, "Codice", "Codice", 6, "R");
+    Colonna(g.ColonneLista3, 3, "Località", "Localita", 20, "L");
+    Colonna(g.ColonneLista3, 4, "Prv", "Provincia", 3, "L");
+    Colonna(g.ColonneLista4, 1, "Nome Agenzia", "RagioneSociale", 20, "L");
+    Colonna(g.ColonneLista4, 2, "Codice", "Codice", 6, "R");
+    Colonna(g.ColonneLista4, 3, "Località", "Localita", 20, "L");
+    Colonna(g.ColonneLista4, 4, "Prv", "Provincia", 3, "L");
+    Colonna(g.ColonneLista5, 1, "Sigla", "Sigla", 7, "L");
+    Colonna(g.ColonneLista5, 2, "Descrizione", "Descrizione", 30, "L");
+}
+
+void ScriviSegnaliAggiornamento() {
+    const auto righe = files::ReadLines("AggBook.txt");
+    if (!righe || righe->empty() || righe->front() != "S") return;
+    const int terminali = files::CurrentWorkstation().NTerm;
+    for (int i = 0; i <= terminali; ++i) files::WriteLines("T" + std::to_string(i), {" "});
+}
+
+}  // namespace core

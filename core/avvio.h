@@ -1,0 +1,69 @@
+#pragma once
+// The steps of the program's start and end that the booking screen runs in
+// its load, activations and unload: settings files, pick lists, the
+// databases kept open for the run, option letters, archived season, the
+// standard offer of the day, the look-up list layouts and the refresh flags.
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace core {
+
+// A start that cannot go on; the text tells the user what is wrong.
+class ErroreAvvio : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Option letters (case-sensitive presence tests).
+bool Opzione(char lettera);
+
+// "SetupPre.txt" lines 1 and 2 into PosizioneCerca and PosizioneCaparre (0 without them).
+void LeggiSetupPre();
+// Line 1 of "OraArrivoStd.txt", "20" without the file.
+std::string LeggiOraArrivoStandard();
+// Line 1 of "opg" + PCLocal + ".txt", "Password disabilitata" without the
+// file or with a blank line (an empty name would refuse every logged action).
+std::string LeggiOperatorePredefinito();
+
+// The start file's hotel, quote and booking into the shared values (hotel 1,
+// no quote, the working number without the file); the file is consumed.
+void LeggiPassaggioAvvio();
+
+// Holds the workstation's lock for the run when no other copy of the program
+// holds it; sets PrimaCopiaPostazione.
+void PrendiPostazione();
+void LasciaPostazione();
+
+// Removes the persons-by-age rows an unsaved booking of this workstation left
+// in the current season (only in the first copy on the workstation).
+void CancellaResiduiPostazione();
+
+void RiempiPreparazioni(forms::Control& combo);
+// Returns the position of the base term (the last marked "S" in code order), 0 none.
+int RiempiTerminiCaparra(forms::Control& combo);
+void ApriArchiviDellaSessione();
+void ChiudiArchiviDellaSessione();
+// CodiceAssistenza from hotel 1 of the hotel register.
+void LeggiOpzioni();
+// The hotel's name, nullopt when the register has none.
+std::optional<std::string> RagioneSocialeHotel(int numeroHotel);
+// Asks for an archived season when the option letters hold ")".
+void ScegliStagione();
+void RiempiStati(forms::Control& combo);
+void RiempiModalita(forms::Control& combo);
+void RiempiPagamenti(forms::Control& combo);
+// Today's standard special offer into the offer values.
+void PrendiOffertaStandard();
+
+// The values of a new booking held outside the screen's fields.
+void AzzeraDatiNuovaPrenotazione();
+// The four look-up layouts of the booking screen (ColonneLista1 reset, 2-5 set).
+void ImpostaColonneLista();
+
+// The refresh flags "T0".."T" + NTerm, when "AggBook.txt" asks for them.
+void ScriviSegnaliAggiornamento();
+
+}  // namespace core

@@ -1,0 +1,87 @@
+#pragma once
+// The shared values of one run of the program, reachable from every window.
+// This struct is the only mutable global state; tests start from ResetGlobals().
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/colonna_lista.h"
+#include "platform/db/db.h"
+
+namespace files {
+class DataFolderLock;
+}
+
+namespace core {
+
+// Hotel number of the one scratch copy of a booking being saved; lists over
+// all hotels take numbers above 0 and below it.
+inline constexpr int16_t NumeroHotelBackup = 9999;
+
+struct Globals {
+    int16_t NumeroHotel = 1;           // current hotel
+    int32_t NumeroPrenotazione = 0;    // booking on the screen
+    std::string PrefissoStagione;      // archived season before per-booking file names
+    std::string CodiceAssistenza;      // installation option letters (case-sensitive)
+    std::string OperatoreCorrente;     // name of the operator identified last
+    int Risposta = 0;                  // answer of the last question (6 Yes, 7 No)
+    std::string TestoAppoggio;         // shared text: criteria in, messages out
+
+    // Month lengths, January at index 1 (index 0 unused). The date routines
+    // rewrite the February entry for the year they work on, and other
+    // windows read it right after them.
+    std::array<int16_t, 13> GiorniMese{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // Weekday names indexed by GiornoSettimana (Monday 0).
+    std::array<std::string, 7> NomiGiorni{"Lunedì", "Martedì", "Mercoledì", "Giovedì",
+                                          "Venerdì", "Sabato", "Domenica"};
+
+    LayoutColonne ColonneLista1, ColonneLista2, ColonneLista3,
+                  ColonneLista4, ColonneLista5, ColonneLista6;
+
+    // Added by the occupancy engine (free-room check); the booking load and
+    // the allotment link set CodiceAllotment, the booking screen reads
+    // PrenotazioneTrovata after a room was found taken.
+    int32_t CodiceAllotment = 0;       // allotment block the booking on the screen draws from, 0 none
+    int32_t PrenotazioneTrovata = 0;   // block found in conflict by CtrlCameraOccupata, 0 otherwise
+
+    // ---- start-up: set when the booking screen loads --------------------------------
+    int32_t NumeroPreventivo = 0;              // quote handed over, 0 none
+    std::string NomePreventivo;                // its name, as handed over
+    int32_t NumeroPrenotazionePreventivo = 0;  // booking handed over; the working number when none
+    int16_t NumeroHotelIniziale = 1;           // hotel put back when the program ends
+    int16_t PosizioneCerca = 0;                // item the booking search preselects
+    int16_t PosizioneCaparre = 0;              // item the deposits dialog preselects
+    std::string DataOggi;                      // the start day, YYYYMMDD, for the whole run
+    std::string OperatorePredefinito;          // the workstation's default operator
+    std::string CodiceOperatoreCorrente;       // personal code of the operator identified last by the prompt
+    std::string OffertaStandard, OffertaStandardCamera;  // today's standard special offer
+    std::string OffertaPrenotazione, OffertaCamera;      // offer of the booking and of its new room lines
+    int32_t CodiceTitolareAllotment = 0;       // allotment holder of the booking on the screen, 0 none
+    int16_t ContoExtra = 1;                    // account that takes the extras
+    std::string NomeClienteCaricato;           // customer of the booking loaded
+    std::string NoteUrgentiCliente;            // urgent notes gathered for the booking's note
+    // Further data of the booking ("Altre Informazioni"); amounts as typed.
+    struct DatiAggiuntivi {
+        std::string Telefono2, CartaCredito, Referente, EMail;
+        std::string TipoDoc1, TipoDoc2, TipoDoc3;
+        int32_t NumeDoc1 = 0, NumeDoc2 = 0, NumeDoc3 = 0;
+        std::string DataDoc1, DataDoc2, DataDoc3;  // DD/MM/YYYY
+        std::string ImpoDoc1 = "0", ImpoDoc2 = "0", ImpoDoc3 = "0";
+    } AltriDatiPreno;
+    // False when another copy of the program runs on this workstation: the two
+    // share the working number, and the rows under it belong to the first one.
+    bool PrimaCopiaPostazione = true;
+    std::shared_ptr<files::DataFolderLock> BloccoPostazione;  // held by the first copy
+    // Kept open for the whole run: the planning board and the per-type
+    // counters (re-opened with other criteria by the occupancy posting, the
+    // hotel move and the availability chart), and the operations log.
+    std::optional<db::Database> DbDisponibilita, DbDisponibilita2, DbStorico;
+    std::optional<db::Recordset> RsMonitor, RsDisponibilitaTipi, RsDisponibilitaTipi2, RsStorico;
+};
+
+Globals& G();
+void ResetGlobals();
+
+}  // namespace core

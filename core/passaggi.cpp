@@ -1,0 +1,119 @@
+#include "core/passaggi.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/avvio.h"
+#include "core/globals.h"
+#include "core/liste.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+// A whole number with blanks around it, as the quote window prints it.
+std::optional<int32_t> NumeroIntero(std::string_view riga) {
+    const std::string t = text::Trim(riga);
+    std::string_view s = t;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    int32_t v = 0;
+    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+[[noreturn]] void FileNonValido(const std::string& nome, int riga, std::string_view attesa, std::string_view valore) {
+    throw ErroreAvvio("Il file di passaggio " + nome + " non è valido: la riga " + std::to_string(riga) +
+                      " deve contenere " + std::string(attesa) + " (contiene \"" + std::string(valore) +
+                      "\").\r\nIl file è stato eliminato: avviare di nuovo il programma dalla finestra "
+                      "che lo ha scritto.");
+}
+
+}  // namespace
+
+std::string NomeFileBook() { return "book" + std::to_string(files::PCLocal()) + ".pss"; }
+std::string NomeFileAvvio() { return "RIViziv" + std::to_string(files::PCLocal()) + ".txt"; }
+
+std::optional<std::string> RigaCameraScelta(std::string_view riga) {
+    std::string campi[5];
+    std::size_t inizio = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t virgola = riga.find(',', inizio);
+        if (virgola == std::string_view::npos) return std::nullopt;
+        campi[i] = riga.substr(inizio, virgola - inizio);
+        inizio = virgola + 1;
+    }
+    const std::size_t quinta = riga.find(',', inizio);
+    campi[4] = riga.substr(inizio, quinta == std::string_view::npos ? std::string_view::npos : quinta - inizio);
+    if (campi[4].empty() && quinta == std::string_view::npos) return std::nullopt;
+    const std::string camera = text::Trim(campi[2]);
+    if (camera.size() > 6) return std::nullopt;
+    return text::PadLeft(camera, 6) + " " + campi[3] + " " + campi[4] + " " + campi[1] + " " + campi[0];
+}
+
+void CaricaCamereBook(forms::Control& lista, forms::Control& etichetta) {
+    lista.Clear();
+    etichetta.SetCaption(IntestazioneCamereBook);
+    const auto righe = files::ReadLines(NomeFileBook());
+    if (!righe) return;
+    for (const std::string& riga : *righe) {
+        if (auto scelta = RigaCameraScelta(riga)) AggiungiSeNuovo(lista, *scelta);
+    }
+}
+
+std::string RigaBook(std::string_view prenotazione, std::string_view tipo, std::string_view camera,
+                     std::string_view arrivo, std::string_view partenza) {
+    std::string r;
+    for (std::string_view campo : {prenotazione, tipo, camera, arrivo, partenza}) {
+        r += campo;
+        r += ',';
+    }
+    return r;
+}
+
+bool ScriviFileBook(const std::vector<std::string>& righe) { return files::WriteLines(NomeFileBook(), righe); }
+
+bool ScriviFileAvvio(const DatiAvvio& d) {
+    return files::WriteLines(NomeFileAvvio(), {text::PrintNumber(d.NumeroHotel), text::PrintNumber(d.NumeroPreventivo),
+                                               d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)});
+}
+
+std::optional<DatiAvvio> LeggiFileAvvio() {
+    const std::string nome = NomeFileAvvio();
+    const auto righe = files::ReadLines(nome);
+    if (!righe) return std::nullopt;
+    files::Delete(nome);
+    if (righe->size() < 4)
+        throw ErroreAvvio("Il file di passaggio " + nome + " non è valido: deve avere quattro righe (ne ha " +
+                          std::to_string(righe->size()) +
+                          ").\r\nIl file è stato eliminato: avviare di nuovo il programma dalla finestra che lo ha "
+                          "scritto.");
+    DatiAvvio d;
+    // The hotel is the leading number of line 1, rounded as CInt rounds; it
+    // must name a hotel (the scratch-copy hotel is none).
+    const double hotel = std::nearbyint(text::Val((*righe)[0]));
+    if (!(hotel >= 1 && hotel < NumeroHotelBackup)) FileNonValido(nome, 1, "il numero di un albergo", (*righe)[0]);
+    d.NumeroHotel = static_cast<int16_t>(hotel);
+    const auto preventivo = NumeroIntero((*righe)[1]);
+    if (!preventivo) FileNonValido(nome, 2, "il numero del preventivo", (*righe)[1]);
+    d.NumeroPreventivo = *preventivo;
+    d.NomePreventivo = (*righe)[2];
+    const auto prenotazione = NumeroIntero((*righe)[3]);
+    if (!prenotazione) FileNonValido(nome, 4, "il numero della prenotazione", (*righe)[3]);
+    d.NumeroPrenotazione = *prenotazione;
+    return d;
+}
+
+bool AvviaNuovaCopia() {
+    std::string errore;
+    if (process::CurrentLauncher().StartSelf({}, errore)) return true;
+    forms::MsgBox(errore, forms::vbExclamation, "Avvio programma");
+    return false;
+}
+
+}  // namespace core

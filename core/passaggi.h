@@ -1,0 +1,62 @@
+#pragma once
+// The workstation's hand-over files: the chart file "book" + PCLocal + ".pss"
+// (rooms or a booking picked on a chart, or the check-in line) and the start
+// file "RIViziv" + PCLocal + ".txt" (hotel, quote and booking a new copy of
+// the program opens), and the start of that new copy.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace core {
+
+std::string NomeFileBook();    // "book2.pss" on workstation 2
+std::string NomeFileAvvio();   // "RIViziv2.txt"
+
+inline constexpr const char* IntestazioneCamereBook = "Camera Arrivo     Partenza";
+
+// One line of the chart file turned into a selected-rooms line: room
+// right-aligned in 6, blank, arrival, blank, departure, blank, kind, blank,
+// booking. nullopt for a line that lacks the writers' shape (fewer than four
+// commas, a room longer than 6 characters, an empty last field without its
+// comma), which would shift the columns the screen reads.
+std::optional<std::string> RigaCameraScelta(std::string_view rigaFile);
+
+// Clears `lista`, puts the heading into `etichetta` and adds one line per line
+// of the chart file, dropping exact duplicates and lines without the shape.
+// A missing file leaves the list empty.
+void CaricaCamereBook(forms::Control& lista, forms::Control& etichetta);
+
+// A chart-file line: the five fields, each followed by a comma.
+std::string RigaBook(std::string_view prenotazione, std::string_view tipo, std::string_view camera,
+                     std::string_view arrivo, std::string_view partenza);
+// Replaces the chart file with these lines (none: an empty file).
+bool ScriviFileBook(const std::vector<std::string>& righe);
+
+struct DatiAvvio {
+    int16_t NumeroHotel = 1;
+    int32_t NumeroPreventivo = 0;
+    std::string NomePreventivo;
+    int32_t NumeroPrenotazione = 0;  // 0: a new booking
+};
+
+// Writes the start file for the next copy of the program (numbers in print
+// form, as the quote window writes them).
+bool ScriviFileAvvio(const DatiAvvio& dati);
+
+// Reads and removes the start file. The file is consumed: left in place it
+// would open the same quote at every later start on this workstation, and a
+// save from each of those starts would turn one quote into several bookings.
+// nullopt when there is no file. A file that cannot be read as written
+// throws ErroreAvvio naming the file and the line.
+std::optional<DatiAvvio> LeggiFileAvvio();
+
+// Starts a second copy of this program (our own executable, never a file of
+// the data folder) on the hand-over files just written; tells the user when
+// it cannot start. True when started.
+bool AvviaNuovaCopia();
+
+}  // namespace core

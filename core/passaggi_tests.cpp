@@ -1,0 +1,147 @@
+#include "core/passaggi.h"
+
+#include <gtest/gtest.h>
+
+#include "core/avvio.h"
+#include "core/globals.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+using namespace core;
+
+namespace {
+
+class Elenco : public forms::Form {
+public:
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Label1 = Single("Label1", forms::Kind::Label);
+    Elenco() : Form("Elenco") {
+        Add(List1, 0);
+        Add(Label1, 0).SetCaption("Elenco");
+    }
+    std::vector<std::string> Righe() const {
+        std::vector<std::string> r;
+        for (int i = 0; i < List1->ListCount(); ++i) r.push_back(List1->List(i));
+        return r;
+    }
+};
+
+class Passaggi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+    }
+    TestDataFolder data;
+};
+
+TEST(RigaCameraScelta, BuildsTheFixedColumnsFromTheFiveFields) {
+    const struct {
+        const char* file;
+        const char* lista;
+    } casi[] = {
+        {"00125,P,101,02/08/2024,09/08/2024,", "   101 02/08/2024 09/08/2024 P 00125"},
+        {"125,C,1024,02/08/2024,09/08/2024", "  1024 02/08/2024 09/08/2024 C 125"},  // no comma after field 5
+        {"-3,C,A12BCD,02/08/2024,09/08/2024,", "A12BCD 02/08/2024 09/08/2024 C -3"},
+        {"00125,P,  7 ,02/08/2024,09/08/2024,oltre,", "     7 02/08/2024 09/08/2024 P 00125"},
+        {"00125,O,101,02/08/2024,,", "   101 02/08/2024  O 00125"},  // empty field 5 with its comma
+    };
+    for (const auto& c : casi) EXPECT_EQ(RigaCameraScelta(c.file).value_or("<nessuna>"), c.lista) << c.file;
+}
+
+TEST(RigaCameraScelta, LinesWithoutTheWritersShapeAreNotRead) {
+    for (const char* riga : {"", "00125,P,101,02/08/2024", "00125,P,1234567,02/08/2024,09/08/2024,",
+                             "00125,P,101,02/08/2024,"})
+        EXPECT_FALSE(RigaCameraScelta(riga).has_value()) << '"' << riga << '"';
+}
+
+TEST_F(Passaggi, CaricaCamereBookListsEachLineOnceAndLeavesTheFileAsItWas) {
+    const std::vector<std::string> righe = {RigaBook("00125", "P", "101", "02/08/2024", "09/08/2024"),
+                                            "rotta", RigaBook("00125", "P", "101", "02/08/2024", "09/08/2024"),
+                                            RigaBook("-3", "C", "A12BCD", "02/08/2024", "09/08/2024")};
+    ASSERT_TRUE(ScriviFileBook(righe));
+    EXPECT_TRUE(files::Exists("book3.pss"));
+    Elenco f;
+    f.List1->AddItem("vecchia");
+    for (int volta = 0; volta < 2; ++volta) {  // the booking screen, then the quote window
+        CaricaCamereBook(*f.List1, *f.Label1);
+        EXPECT_EQ(f.Label1->Caption(), "Camera Arrivo     Partenza");
+        EXPECT_EQ(f.Righe(), (std::vector<std::string>{"   101 02/08/2024 09/08/2024 P 00125",
+                                                       "A12BCD 02/08/2024 09/08/2024 C -3"}));
+    }
+    EXPECT_EQ(files::ReadLines("book3.pss"), righe);
+}
+
+TEST_F(Passaggi, CaricaCamereBookWithoutTheFileLeavesTheListEmpty) {
+    Elenco f;
+    f.List1->AddItem("vecchia");
+    CaricaCamereBook(*f.List1, *f.Label1);
+    EXPECT_EQ(f.List1->ListCount(), 0);
+    EXPECT_EQ(f.Label1->Caption(), "Camera Arrivo     Partenza");
+    EXPECT_FALSE(files::Exists("book3.pss"));
+}
+
+TEST_F(Passaggi, StartFileIsReadOnceThenGone) {
+    ASSERT_TRUE(ScriviFileAvvio({2, 17, "Gruppo Rossi", 0}));
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt"), (std::vector<std::string>{" 2 ", " 17 ", "Gruppo Rossi", " 0 "}));
+
+    const auto letti = LeggiFileAvvio();
+    ASSERT_TRUE(letti.has_value());
+    EXPECT_EQ(letti->NumeroHotel, 2);
+    EXPECT_EQ(letti->NumeroPreventivo, 17);
+    EXPECT_EQ(letti->NomePreventivo, "Gruppo Rossi");
+    EXPECT_EQ(letti->NumeroPrenotazione, 0);
+    // Consumed: a later start on this workstation opens no quote again.
+    EXPECT_FALSE(files::Exists("RIViziv3.txt"));
+    EXPECT_FALSE(LeggiFileAvvio().has_value());
+}
+
+TEST_F(Passaggi, StartFileNumbersMayHaveBlanksAndTheNameIsTakenWhole) {
+    data.writeText("RIViziv3.txt", {"  2 albergo", " 0 ", "  nome con spazi ", " -125 ", "riga in più"});
+    const auto letti = LeggiFileAvvio();
+    ASSERT_TRUE(letti.has_value());
+    EXPECT_EQ(letti->NumeroHotel, 2);
+    EXPECT_EQ(letti->NumeroPreventivo, 0);
+    EXPECT_EQ(letti->NomePreventivo, "  nome con spazi ");
+    EXPECT_EQ(letti->NumeroPrenotazione, -125);
+}
+
+TEST_F(Passaggi, AStartFileThatCannotBeReadStopsTheStartAndIsRemoved) {
+    const struct {
+        std::vector<std::string> righe;
+        const char* messaggio;
+    } casi[] = {
+        {{" 1 ", " 0 ", ""}, "Il file di passaggio RIViziv3.txt non è valido: deve avere quattro righe (ne ha 3)."},
+        {{"abc", " 0 ", "", " 0 "}, "Il file di passaggio RIViziv3.txt non è valido: la riga 1 deve contenere il numero di un albergo (contiene \"abc\")."},
+        {{" 9999 ", " 0 ", "", " 0 "}, "Il file di passaggio RIViziv3.txt non è valido: la riga 1 deve contenere il numero di un albergo (contiene \" 9999 \")."},
+        {{" 1 ", "12a", "", " 0 "}, "Il file di passaggio RIViziv3.txt non è valido: la riga 2 deve contenere il numero del preventivo (contiene \"12a\")."},
+        {{" 1 ", " 0 ", "", ""}, "Il file di passaggio RIViziv3.txt non è valido: la riga 4 deve contenere il numero della prenotazione (contiene \"\")."},
+        {{" 1 ", " 0 ", "", "99999999999"}, "Il file di passaggio RIViziv3.txt non è valido: la riga 4 deve contenere il numero della prenotazione (contiene \"99999999999\")."},
+    };
+    for (const auto& c : casi) {
+        data.writeText("RIViziv3.txt", c.righe);
+        try {
+            LeggiFileAvvio();
+            ADD_FAILURE() << c.messaggio;
+        } catch (const ErroreAvvio& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.messaggio).size()), c.messaggio);
+        }
+        EXPECT_FALSE(files::Exists("RIViziv3.txt"));
+    }
+}
+
+TEST_F(Passaggi, TheNewCopyIsOurOwnProgram) {
+    forms::HeadlessDriver ui;
+    EXPECT_TRUE(AvviaNuovaCopia());
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
+
+    ui.launcher().selfResult = false;
+    ui.launcher().errorText = "Impossibile avviare una nuova copia del programma: Permesso negato.";
+    ui.expectMsgBox("Impossibile avviare una nuova copia del programma: Permesso negato.", "Avvio programma",
+                    forms::vbOK);
+    EXPECT_FALSE(AvviaNuovaCopia());
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The operations log ("Storico.mdb") and the booking history ("Storico1.mdb"):
+// two append-only tables, both named Storico. Date and time are taken at the
+// call, from one reading of the clock.
+#include <cstdint>
+#include <string_view>
+
+namespace core {
+
+// One operations-log row for the current hotel: kind "PR", "AB", "ST" or "UT",
+// the operator as the caller passes it, and the description (its first 100
+// characters). A failure is a db::Error for the caller.
+void ScriviStorico(std::string_view tipoOp, std::string_view operatore, std::string_view operazione);
+
+// One booking-history row: "I" new booking saved, "M" booking changed, "C"
+// booking cancelled (the note holds the reason). The operator is stored
+// normalised as text (upper case, "'" as "´", " " when empty).
+void RegStoPreno(int numeroHotel, int32_t numeroPrenotazione, std::string_view operazione,
+                 std::string_view operatore, std::string_view nota);
+
+}  // namespace core

@@ -1,0 +1,100 @@
+// Tables of the booking core: the booking header, room rows, allotment
+// references, voucher and counters, the operations log and the booking
+// history. Dates are "YYYYMMDD" text, times "HHMM" text; texts whose width
+// the tables leave open take Jet's largest text, so no stored value is cut.
+#include "platform/db/schema.h"
+
+namespace {
+
+using namespace db;
+
+// Every criterion names the hotel and the booking; the booking load and the
+// exit check look a booking up by its number alone.
+Index PerNumero() { return Index{"Numero", {"NumeroPrenotazione"}}; }
+
+const TableDecl SchedaPrenotazione{Table{
+    "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"IdUser", Text(255)},
+     {"DataRegistrazione", Text(8)}, {"OraRegistrazione", Text(4)}, {"DataModifica", Text(8)},
+     {"Operatore", Text(1)}, {"NomeCliente", Text(255)}, {"CodiceCliente", Long},
+     {"Ditta", Text(255)}, {"CodiceDitta", Long}, {"Agenzia", Text(255)}, {"CodiceAgenzia", Long},
+     {"Agente", Text(255)}, {"CodiceAgente", Long}, {"Indirizzo", Text(255)}, {"CAP", Text(255)},
+     {"Località", Text(255)}, {"Provincia", Text(255)}, {"Telefono", Text(255)},
+     {"Telefono2", Text(255)}, {"CartaCredito", Text(255)}, {"Referente", Text(255)},
+     {"EMail", Text(255)}, {"ContoExtra", Long},
+     {"TipoDoc1", Text(255)}, {"NumeDoc1", Text(255)}, {"DataDoc1", Text(8)}, {"ImpoDoc1", Currency},
+     {"TipoDoc2", Text(255)}, {"NumeDoc2", Text(255)}, {"DataDoc2", Text(8)}, {"ImpoDoc2", Currency},
+     {"TipoDoc3", Text(255)}, {"NumeDoc3", Text(255)}, {"DataDoc3", Text(8)}, {"ImpoDoc3", Currency},
+     {"Calendario", Text(255)}, {"Listino", Text(255)}, {"Trattamento", Text(255)},
+     {"NumeroPersone", Long}, {"OraArrivo", Long}, {"TimeLimit", Long}, {"CodiceAllotment", Long},
+     {"TipoPrenotazione", Text(1)}, {"Commento", Memo}, {"NVoucher", Text(255)}, {"Preventivo", Long},
+     {"Stato", Text(255)}, {"Nazione", Text(255)}, {"OffertaS", Text(255)}, {"TipoCliente", Text(255)},
+     {"Pagamento", Text(255)}, {"CodScaCap", Text(255)}, {"DataScadenza", Text(8)}, {"Prezzo", Currency}},
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+    {PerNumero()}}};
+
+const TableDecl CamerePrenotazione{Table{
+    "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"DataRegistrazione", Text(8)},
+     {"OraRegistrazione", Text(4)}, {"DataModifica", Text(8)}, {"DataArrivo", Text(8)},
+     {"DataPartenza", Text(8)}, {"TipoPrenotazione", Text(1)}, {"TipoCamera", Text(6)},
+     {"TipoCameraOrig", Text(6)}, {"QuantitàCamere", Long}, {"NumeroCamera", Text(6)},
+     {"Trattamento", Text(6)}, {"NumeroPersone", Long}, {"Prezzo", Currency}, {"Totale", Currency},
+     {"GiorniTariffa", Long}, {"Note", Text(100)}, {"Preferenze", Text(100)}, {"CodiceAllotment", Long},
+     {"OffertaS", Text(6)}, {"Food", Long}, {"Beverage", Long}, {"Allestimento", Text(6)}},
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "TipoCamera", "QuantitàCamere", "NumeroCamera", "DataArrivo"},
+    {PerNumero()}}};
+
+const TableDecl RifAllotPrenotazione{Table{
+    "RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"NumeroCamera", Text(6)},
+     {"TipoCameraPre", Text(6)}, {"TipoCameraAll", Text(6)}},
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "NumeroCamera"},
+    {PerNumero()}}};
+
+const TableDecl VoucherPrenotazione{Table{
+    "Voucher_Prenotazione.mdb", "Voucher_Prenotazione",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"CodiceCliente", Long}, {"CodiceDitta", Long},
+     {"TipoDitta", Text(1)}, {"NVoucher", Text(255)}, {"Totale", Currency}, {"Pagato", Currency},
+     {"DaPagare", Currency}, {"TipoDocumento", Text(255)}, {"NDocumento", Long}, {"Contatore", Long},
+     {"DataEmissione", Text(8)}, {"DataPagamento", Text(8)}},
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+    {PerNumero()}}};
+
+const TableDecl Contatori{Table{
+    "Contatori.mdb", "Contatori",
+    {{"NumeroHotel", Integer}, {"Clienti", Long}, {"Ditte", Long}, {"Agenzie", Long},
+     {"SchedeNotifica", Long}, {"IstatC60", Long}, {"RegistroArrivi", Long}, {"ClientiCasa", Long},
+     {"PrenotazioniHotel", Long}, {"PrenotazioniSale", Long}, {"PrenotazioniRisto", Long},
+     {"LungPagComp", Long}, {"LungPagNoComp", Long}, {"VarBook", Long}, {"ClientiExt", Long},
+     {"ClientiIndesiderati", Long}, {"Preventivi", Long}},
+    PrimaryKey{"NumeroHotel"},
+    {}}};
+
+// The booking mode of a booking, one row per booking. It lives beside the
+// booking's note (same file, so it follows the archived season), but in a
+// table of its own: kept as a note row under the number times 1000, the mode
+// of booking 1 and the note of booking 1000 would be one row.
+const TableDecl ModalitaPrenotazione{Table{
+    "Note_Prenotazione.mdb", "Modalita_Prenotazione",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"Modalita", Text(255)}},
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+    {}}};
+
+// Operations log: append only; the run's log recordset opens the day's rows.
+const TableDecl StoricoOperazioni{Table{
+    "Storico.mdb", "Storico",
+    {{"NumeroHotel", Integer}, {"DataOp", Text(8)}, {"OraOp", Text(4)}, {"TipoOp", Text(2)},
+     {"Operatore", Text(255)}, {"Operazione", Text(100)}},
+    PrimaryKey{},
+    {Index{"DataOp", {"DataOp"}}}}};
+
+// Booking history: same table name, another file.
+const TableDecl StoricoPrenotazioni{Table{
+    "Storico1.mdb", "Storico",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"DataOp", Text(8)}, {"OraOp", Text(4)},
+     {"Operazione", Text(1)}, {"Operatore", Text(255)}, {"Note", Memo}},
+    PrimaryKey{},
+    {Index{"DataOp", {"DataOp"}}, Index{"Prenotazione", {"NumeroHotel", "NumeroPrenotazione"}}}}};
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Day slots, month records, the walk of a stay across months, and the name
+// and colour of a board cell.
+#include <algorithm>
+#include <cmath>
+
+#include "occupancy/occupancy.h"
+#include "platform/text/text.h"
+
+namespace occupancy {
+
+namespace {
+
+constexpr int Giorni = 31;
+
+std::string Riempi(std::string_view s, size_t n) {
+    std::string out(s.substr(0, std::min(s.size(), n)));
+    out.resize(n, ' ');
+    return out;
+}
+
+// The field's text as 31 slots of width w.
+std::string Campo(db::Recordset& rs, const char* nome, int w) { return Riempi(rs[nome].AsString(), size_t(Giorni * w)); }
+
+std::string DueCifre(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+
+}  // namespace
+
+std::string LeggiGiorno(std::string_view testo, int larghezza, int giorno) {
+    const size_t w = size_t(larghezza), inizio = size_t(giorno - 1) * w;
+    if (giorno < 1 || inizio >= testo.size()) return std::string(w, ' ');
+    return Riempi(testo.substr(inizio), w);
+}
+
+std::string ScriviGiorno(std::string_view testo, int larghezza, int giorno, std::string_view valore) {
+    const size_t w = size_t(larghezza);
+    std::string out = Riempi(testo, Giorni * w);
+    if (giorno >= 1 && giorno <= Giorni) out.replace(size_t(giorno - 1) * w, w, Riempi(valore, w));
+    return out;
+}
+
+std::string FormatoContatore(long valore) {
+    if (valore < -9999 || valore > 99999)
+        throw FuoriScala("Il contatore " + std::to_string(valore) + " non sta in cinque caratteri.");
+    return text::PadLeft(std::to_string(valore), 5);
+}
+
+long LeggiContatore(std::string_view slot) { return std::lround(text::Val(slot)); }
+
+std::string ChiaveMese(int anno, int mese, std::string_view codice) {
+    return std::to_string(anno) + DueCifre(mese) + text::Trim(codice);
+}
+
+int GiorniDelMese(int anno, int mese) {
+    static constexpr int lunghezza[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mese < 1 || mese > 12) return 0;
+    return mese == 2 && anno % 4 == 0 ? 29 : lunghezza[mese];
+}
+
+// ---- Month records ------------------------------------------------------------
+
+void MeseMonitor::Registra() {
+    rs.Edit();
+    rs["Uso"] = Uso;
+    rs["Codice"] = Codice;
+    rs["Cliente"] = Cliente;
+    rs["Red"] = Red;
+    rs["Green"] = Green;
+    rs["Blue"] = Blue;
+    rs.Update();
+    modificato = false;
+}
+
+std::optional<MeseMonitor> ApriMeseMonitor(db::Database& d, int16_t hotel, int anno, int mese, std::string_view camera,
+                                           bool crea) {
+    const std::string chiave = ChiaveMese(anno, mese, camera);
+    db::Recordset rs = d.OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ? AND AMC = ?", {hotel, chiave});
+    if (rs.Eof()) {
+        if (!crea) return std::nullopt;
+        rs.AddNew();
+        rs["NumeroHotel"] = hotel;
+        rs["AMC"] = chiave;
+        rs["Uso"] = std::string(Giorni, ' ');
+        rs["Codice"] = std::string(Giorni * 5, ' ');
+        for (const char* f : {"Cliente", "Red", "Green", "Blue"}) rs[f] = std::string(Giorni * 3, ' ');
+        rs.Update();
+        rs.MoveToLastModified();
+    }
+    MeseMonitor m{std::move(rs), {}, {}, {}, {}, {}, {}};
+    m.Uso = Campo(m.rs, "Uso", 1);
+    m.Codice = Campo(m.rs, "Codice", 5);
+    m.Cliente = Campo(m.rs, "Cliente", 3);
+    m.Red = Campo(m.rs, "Red", 3);
+    m.Green = Campo(m.rs, "Green", 3);
+    m.Blue = Campo(m.rs, "Blue", 3);
+    return m;
+}
+
+void MeseTipi::Registra() {
+    rs.Edit();
+    rs["Libere"] = Libere;
+    rs["Occupate"] = Occupate;
+    rs["Confermate"] = Confermate;
+    rs["Opzionate"] = Opzionate;
+    rs["Allotment"] = Allotment;
+    rs.Update();
+    modificato = false;
+}
+
+MeseTipi ApriMeseTipi(db::Database& d, int16_t hotel, int anno, int mese, std::string_view tipo) {
+    const std::string chiave = ChiaveMese(anno, mese, tipo);
+    db::Recordset rs =
+        d.OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ? AND AMT = ?", {hotel, chiave});
+    if (rs.Eof()) {
+        long camere = 0;
+        db::Database tipi = db::OpenDatabase("TipiCamere.mdb");
+        db::Recordset t = tipi.OpenRecordset("SELECT Quantita FROM TipiCamere WHERE NumeroHotel = ? AND Trim(Sigla) = ?",
+                                             {hotel, text::Trim(tipo)});
+        if (!t.Eof()) camere = t["Quantita"].AsLong();
+        std::string libere, zeri;
+        for (int g = 0; g < Giorni; ++g) {
+            libere += FormatoContatore(camere);
+            zeri += FormatoContatore(0);
+        }
+        rs.AddNew();
+        rs["NumeroHotel"] = hotel;
+        rs["AMT"] = chiave;
+        rs["Libere"] = libere;
+        for (const char* f : {"Occupate", "Confermate", "Opzionate", "Allotment"}) rs[f] = zeri;
+        rs.Update();
+        rs.MoveToLastModified();
+    }
+    MeseTipi m{std::move(rs), {}, {}, {}, {}, {}};
+    m.Libere = Campo(m.rs, "Libere", 5);
+    m.Occupate = Campo(m.rs, "Occupate", 5);
+    m.Confermate = Campo(m.rs, "Confermate", 5);
+    m.Opzionate = Campo(m.rs, "Opzionate", 5);
+    m.Allotment = Campo(m.rs, "Allotment", 5);
+    return m;
+}
+
+// ---- Walking a stay -----------------------------------------------------------
+
+Giorno DaTestoArchivio(std::string_view s) {
+    const auto parte = [&](long inizio, long n) { return static_cast<int>(text::Val(text::Mid(s, inizio, n))); };
+    return {parte(1, 4), parte(5, 2), parte(7, 2)};
+}
+
+std::string DataVideo(std::string_view s) { return text::Mid(s, 7, 2) + "/" + text::Mid(s, 5, 2) + "/" + text::Mid(s, 1, 4); }
+
+std::string DataArchivio(std::string_view s) { return text::Mid(s, 7, 4) + text::Mid(s, 4, 2) + text::Mid(s, 1, 2); }
+
+void PercorriMesi(Giorno dal, Giorno al, const std::function<void(int, int, int, int)>& fn) {
+    const auto prima = [](const Giorno& a, const Giorno& b) {
+        return std::tie(a.anno, a.mese, a.giorno) <= std::tie(b.anno, b.mese, b.giorno);
+    };
+    Giorno g = dal;
+    while (prima(g, al)) {
+        if (g.mese < 1 || g.mese > 12) return;
+        int ultimo = GiorniDelMese(g.anno, g.mese);
+        if (g.anno == al.anno && g.mese == al.mese) ultimo = std::min(ultimo, al.giorno);
+        if (g.giorno <= ultimo) fn(g.anno, g.mese, std::max(g.giorno, 1), ultimo);
+        g.giorno = 1;
+        if (++g.mese > 12) {
+            g.mese = 1;
+            ++g.anno;
+        }
+    }
+}
+
+Giorno GiornoPrima(Giorno g) {
+    if (g.giorno > 1) return {g.anno, g.mese, g.giorno - 1};
+    if (g.mese <= 1) return {g.anno - 1, 12, 31};
+    return {g.anno, g.mese - 1, GiorniDelMese(g.anno, g.mese - 1)};
+}
+
+// ---- Name and colour ----------------------------------------------------------
+
+std::string NomeTabellone::Pezzo() const {
+    return Riempi(p_ < testo_.size() ? std::string_view(testo_).substr(p_) : std::string_view(), 3);
+}
+
+bool NomeTabellone::Avanza() {
+    p_ += 3;
+    return p_ >= testo_.size();
+}
+
+void NomeTabellone::Ricomincia(std::string testo) {
+    testo_ = std::move(testo);
+    p_ = 0;
+}
+
+std::string EstraiTraAsterischi(std::string_view testo) {
+    const size_t primo = testo.find('*');
+    if (primo == std::string_view::npos) return "";
+    const size_t secondo = testo.find('*', primo + 1);
+    if (secondo == std::string_view::npos) return "";
+    return text::Trim(testo.substr(primo + 1, secondo - primo - 1));
+}
+
+Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
+    db::Database d = db::OpenDatabase("Colori.mdb");
+    static constexpr const char* sql =
+        "SELECT Rosso, Verde, Blu FROM Colori WHERE NumeroHotel = ? AND Tipo = ? AND Utente = ? AND Codice = ?";
+    db::Recordset rs = d.OpenRecordset(sql, {hotel, categoria, utente, codice});
+    if (rs.Eof()) rs = d.OpenRecordset(sql, {hotel, categoria, " ", 0});
+    Colore c;
+    if (rs.Eof()) return c;
+    const auto componente = [&](const char* f) { return text::ZeroFill(std::clamp(rs[f].AsLong(), 0LL, 255LL), 3); };
+    c.Rosso = componente("Rosso");
+    c.Verde = componente("Verde");
+    c.Blu = componente("Blu");
+    return c;
+}
+
+}  // namespace occupancy

@@ -1,0 +1,161 @@
+#pragma once
+// The occupancy engine: the planning board `Monitor` (one record per hotel,
+// room and month, 31 day slots per field) and the per-type counters
+// `DisponibilitàTipi` of "Disponibilita.mdb", the allotment usage counters of
+// `Riserva`, and the free-room check. Every saved, cancelled or moved booking
+// goes through AggiornaDisponibilita; the room entry, the automatic
+// assignment and the availability chart ask CtrlCameraOccupata.
+//
+// Each writer changes the tables inside one write transaction: a posting is
+// stored whole or not at all, and two workstations posting into the same
+// month record wait for one another instead of losing each other's days.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/db/db.h"
+
+namespace occupancy {
+
+// ---- Day slots ----------------------------------------------------------------
+// A month kept as 31 slots of `larghezza` characters; slot d covers
+// characters (d-1)*w+1 .. d*w. A text shorter than 31*w (an old record, a
+// Null field) reads as if filled out with blanks.
+std::string LeggiGiorno(std::string_view testo, int larghezza, int giorno);
+// The text with slot d replaced, 31*w characters long. A shorter value is
+// filled out with blanks on the right, a longer one cut.
+std::string ScriviGiorno(std::string_view testo, int larghezza, int giorno, std::string_view valore);
+
+// A counter slot: the integer right-aligned in five characters ("   12",
+// "   -1", "    0"). Values outside -9999..99999 do not fit and throw
+// FuoriScala rather than being stored cut.
+struct FuoriScala : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+std::string FormatoContatore(long valore);
+// The value of a counter slot, leading blanks ignored ("     " is 0).
+long LeggiContatore(std::string_view slot);
+
+// ---- Month records ------------------------------------------------------------
+// The key of a month record: year, two-digit month and the trimmed room
+// number or room type, unpadded ("2024" "05" "7").
+std::string ChiaveMese(int anno, int mese, std::string_view codice);
+// Days of the month; February has 29 days in the years divisible by 4.
+int GiorniDelMese(int anno, int mese);
+
+// A `Monitor` record held for editing: the six texts as read (31 slots each),
+// changed in memory and stored back with Registra. Must be used inside a
+// transaction on "Disponibilita.mdb" so that the record is held from its
+// reading to its storing.
+struct MeseMonitor {
+    db::Recordset rs;
+    std::string Uso, Codice, Cliente, Red, Green, Blue;
+    bool modificato = false;
+    void Registra();
+};
+// Finds the board record of hotel and AMC; when it is missing, creates it
+// with blanks in every slot, or, with crea false, gives nullopt.
+std::optional<MeseMonitor> ApriMeseMonitor(db::Database& disponibilita, int16_t hotel, int anno, int mese,
+                                           std::string_view camera, bool crea = true);
+
+// A `DisponibilitàTipi` record held for editing.
+struct MeseTipi {
+    db::Recordset rs;
+    std::string Libere, Occupate, Confermate, Opzionate, Allotment;
+    bool modificato = false;
+    void Registra();
+};
+// Finds or creates the counters record of hotel and AMT; a new record has
+// the type's room count (`TipiCamere.Quantita`, 0 without a row) in every
+// `Libere` slot and zeros in the other counters.
+MeseTipi ApriMeseTipi(db::Database& disponibilita, int16_t hotel, int anno, int mese, std::string_view tipo);
+
+// ---- Walking a stay -----------------------------------------------------------
+struct Giorno {
+    int anno = 0, mese = 0, giorno = 0;
+};
+// "YYYYMMDD" read by position; no check.
+Giorno DaTestoArchivio(std::string_view aaaammgg);
+// "YYYYMMDD" -> "DD/MM/YYYY" and back, by character positions, unchecked.
+std::string DataVideo(std::string_view aaaammgg);
+std::string DataArchivio(std::string_view ggmmaaaa);
+// Calls fn(anno, mese, primo, ultimo) for every month touched by the days
+// from `dal` to `al`, both included, in order. Nothing when `dal` is after
+// `al`, or when a month is outside 1..12.
+void PercorriMesi(Giorno dal, Giorno al, const std::function<void(int anno, int mese, int primo, int ultimo)>& fn);
+// The day before (the last day of the previous month on the 1st).
+Giorno GiornoPrima(Giorno g);
+
+// ---- Name and colour of a board cell ------------------------------------------
+// The name shown on the board, three characters a night, carried across the
+// month records of one stay row.
+class NomeTabellone {
+public:
+    explicit NomeTabellone(std::string testo) : testo_(std::move(testo)) {}
+    // The three characters at the position, filled out with blanks.
+    std::string Pezzo() const;
+    // Moves on by three; true when the text is used up and must be built again.
+    bool Avanza();
+    void Ricomincia(std::string testo);
+
+private:
+    std::string testo_;
+    size_t p_ = 0;  // 0-based
+};
+
+// The text between the first asterisk and the next one, trimmed; "" when
+// there are not two asterisks.
+std::string EstraiTraAsterischi(std::string_view testo);
+
+struct Colore {
+    std::string Rosso = "000", Verde = "000", Blu = "000";
+};
+// The colour of the category for the owner (kind, code) in the hotel, else
+// the category's base colour (" ", 0), else "000" "000" "000".
+Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel);
+
+// ---- Posting a booking --------------------------------------------------------
+// Adds (segno 1) or takes out (segno 0) booking n of the current hotel on
+// the board and in the counters, from the booking rows as they are stored
+// now. Only kind "P" does anything. Taking out blanks only the nights that
+// still hold this booking. A room line with a bad date shows "Errore
+// riscontrato nella Prenotazione n. " + n and nothing at all is posted.
+void AggiornaDisponibilita(const std::string& tipo, int32_t prenotazione, int16_t segno);
+
+// The board alone, for one room of one booking (all its stay rows with
+// persons), writing (segno not 0) or erasing (segno 0) its nights.
+void RegistraMonitor(const std::string& tipo, int32_t prenotazione, int16_t segno, const std::string& camera);
+
+// An allotment reservation on the board: the days from `primo` to `ultimo`
+// ("YYYYMMDD", both included) get "Y", "99999", the name and the holder's
+// ALLOT colour; erasing blanks only the days that show a reservation.
+void RegistraMonitorAllot(const std::string& camera, const std::string& primo, const std::string& ultimo,
+                          const std::string& nome, int16_t segno, int16_t hotel, int32_t titolare);
+
+// ---- Allotment usage ----------------------------------------------------------
+// Adds `camere` (negative gives back) to the used rooms of the holder's
+// contract days from `inizio` up to the day before `fine`, and takes it off
+// the unused rooms of the days not expired. Nothing when "Allotments.mdb" is
+// absent. One transaction: concurrent updates add up.
+void AggiornaUsoAllotment(int32_t codiceTitolare, const std::string& tipoTitolare, const std::string& inizio,
+                          const std::string& fine, const std::string& tipoCamera, const std::string& camera,
+                          long camere);
+
+// ---- Free-room check ----------------------------------------------------------
+// True when the room is free from `arrivo` to `partenza` ("DD/MM/YYYY"):
+// not out of service, no guest in house, no other booking holding it. On a
+// finding the reason is left in core::G().TestoAppoggio and the allotment
+// block found in core::G().PrenotazioneTrovata. `n` says whose rows are no
+// conflict: n > 0 booking n's own; the workstation's working number the
+// allotment block core::G().CodiceAllotment; 0 (the save of a booking not
+// drawn from an allotment, whose rows are already taken out) none.
+bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                        const std::string& tipo, int32_t n);
+
+// Minus the workstation number: the number unsaved rows are kept under.
+int32_t NumeroProvvisorio();
+
+}  // namespace occupancy

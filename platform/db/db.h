@@ -1,0 +1,214 @@
+#pragma once
+// The data layer: Jet databases stand in as SQLite files, one per logical
+// database file, in the data folder (the process's current folder), under the
+// system's own names ("Scheda_Prenotazione.mdb"), letter case ignored. Tables
+// are declared in the schema registry (schema.h); recordsets keep DAO's shape.
+//
+//   db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
+//   db::Recordset rs = d.OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+//   for (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {h, n}); !rs.NoMatch();
+//        rs.FindNext("NumeroHotel = ? and NumeroPrenotazione = ?", {h, n})) {
+//       rs.Edit();
+//       rs["NumeroPrenotazione"] = nuovo;
+//       rs.Update();
+//   }
+//
+// SQL texts and criteria are Jet's dialect (see jetsql.cpp for what is
+// understood) with `?` where a value goes; values are always bound, never
+// pasted into the text. Field names that come from data must be checked with
+// IsKnownField before they are written into a text (as [Name]).
+//
+// Recordsets are dynasets over the rows of one table: each operation is one
+// short query (nothing stays open between calls, so a recordset kept for the
+// whole run holds no lock). Their order is the SELECT's ORDER BY, else the
+// order rows were added. A Find, MoveFirst or MoveLast reads the rows as they
+// are now (changes and new rows of others included); a walk with MoveNext or
+// MovePrevious visits the rows that were there when it began, as a DAO keyset,
+// reading their fields a few hundred at a time. Rows this recordset added or
+// changed stay in it even when they no longer meet its WHERE, as in a DAO
+// dynaset. SELECT texts that join tables, group, aggregate,
+// use DISTINCT or TOP give read-only snapshots taken at open.
+//
+// Amounts: a Currency field holds ten-thousandths as an integer, so amounts
+// and their sums are exact. SQL texts see it as its decimal value inside
+// expressions (`Importo > ?`, `Val(Importo) = ?`); a plain column of the
+// select list and Sum/Min/Max of it come back as Currency values.
+//
+// Text: every text column compares ignoring letter case (all 1252 letters)
+// and trailing blanks, in criteria, keys, ORDER BY and texts that functions
+// give; tables made outside this layer keep their own collation.
+//
+// Several processes share the files: WAL journal, a 10 s busy timeout,
+// synchronous=NORMAL. The data folder must be on a local disk. A Transaction
+// covers one file; a file first named by `IN 'X.mdb'` cannot be attached
+// while a Transaction is open on the connection (Error 3000), and writes to
+// two files are each atomic, not atomic together.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/schema.h"
+#include "platform/db/value.h"
+
+namespace db {
+
+namespace detail {
+class Connection;
+}
+
+class Recordset;
+
+// One field of the current record (or of the record being edited): readable
+// as a Value, assignable between Edit/AddNew and Update. Text written into a
+// numeric or Currency field is converted as Jet converts it ("1.234,50").
+class Field {
+public:
+    Value Get() const;
+    operator Value() const { return Get(); }
+    Field& operator=(const Value& v);
+    Field& operator=(const Field& other) { return *this = other.Get(); }
+
+    bool IsNull() const { return Get().IsNull(); }
+    std::string AsString() const { return Get().AsString(); }
+    long long AsLong() const { return Get().AsLong(); }
+    double AsDouble() const { return Get().AsDouble(); }
+    text::Currency AsCurrency() const { return Get().AsCurrency(); }
+
+    const std::string& Name() const;
+    FieldType Type() const;
+
+private:
+    friend class Recordset;
+    Field(Recordset* rs, int column) : rs_(rs), column_(column) {}
+    Recordset* rs_;
+    int column_;
+};
+
+class Recordset {
+public:
+    Recordset();  // not open yet: every use but assignment throws Error 91
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    ~Recordset();
+
+    // Find* visit the rows meeting the criterion in the recordset's order,
+    // from the start, the end or the current row (also from a row just
+    // deleted). They return !NoMatch(); when nothing matches the current
+    // record does not change.
+    bool FindFirst(std::string_view criterion, const Params& params = {});
+    bool FindNext(std::string_view criterion, const Params& params = {});
+    bool FindLast(std::string_view criterion, const Params& params = {});
+    bool FindPrevious(std::string_view criterion, const Params& params = {});
+    bool NoMatch() const;
+
+    // As DAO: MoveFirst/MoveLast on an empty recordset, MoveNext at EOF and
+    // MovePrevious at BOF throw 3021. (Eof/Bof: EOF is a C macro.)
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    bool Eof() const;
+    bool Bof() const;
+    long long RecordCount();  // the rows in the recordset now
+
+    // AddNew/Edit fill a buffer that Update writes; CancelUpdate or any
+    // move drops it. After AddNew + Update the current record is the one
+    // before AddNew (as DAO); MoveToLastModified goes to the row written.
+    // Delete leaves no current record until the next Move or Find.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    void MoveToLastModified();
+
+    db::Field operator[](std::string_view name) { return Field(name); }
+    db::Field Field(std::string_view name);  // unknown name: Error 3265
+    db::Field Field(int index);
+    const std::vector<std::string>& Fields() const;  // names in table (or select list) order
+    bool IsReadOnly() const;
+    bool IsOpen() const { return p_ != nullptr; }
+    void Close();  // as DAO: the recordset cannot be used again until reopened
+
+private:
+    friend class Database;
+    friend class db::Field;
+    struct Impl;
+    Impl& M() const;
+    std::unique_ptr<Impl> p_;
+};
+
+// A logical database file. Handles are cheap to copy; the connection behind
+// them is cached per file for the process.
+class Database {
+public:
+    Database() = default;  // not open yet: every use but assignment throws Error 91
+    // A table name, or a SELECT text with its parameters.
+    Recordset OpenRecordset(std::string_view tableOrSelect, const Params& params = {});
+    // UPDATE or DELETE in Jet SQL; returns the rows changed. SET values are
+    // converted as Jet converts what is written into each field.
+    long long Execute(std::string_view sql, const Params& params = {});
+    const std::string& Name() const;
+    std::vector<std::string> TableNames();
+    bool IsOpen() const { return c_ != nullptr; }
+    void Close() { c_.reset(); }  // this handle only: the connection stays cached (see CloseAll)
+
+private:
+    friend Database OpenDatabase(std::string_view);
+    friend class Transaction;
+    friend long long DrawCounter(Database&, std::string_view, std::string_view, std::string_view, const Params&);
+    friend Value AddToField(Database&, std::string_view, std::string_view, const Value&, std::string_view, const Params&);
+    explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
+    detail::Connection& C() const;
+    std::shared_ptr<detail::Connection> c_;
+};
+
+// Opens (creating a declared file that is missing, with its tables) the
+// logical database. A file holding an old Jet database, or that is damaged,
+// is refused with Error 3343 naming it, and left untouched; a missing file
+// that is not declared gives 3024. A name may carry a folder ("dir\X.mdb").
+Database OpenDatabase(std::string_view fileName);
+
+// The only ways database files are touched.
+bool FileExists(std::string_view fileName);
+std::vector<std::string> ListFiles(std::string_view pattern);  // "*SCHEDA_PRENOTAZIONE.MDB", case ignored
+void CopyFile(std::string_view from, std::string_view to);      // a consistent copy, replacing `to`
+void DeleteFile(std::string_view fileName);
+// Drops the cached connections (tests, season changes). Handles still held
+// keep their own connection until released.
+void CloseAll();
+
+// A write transaction on one file (BEGIN IMMEDIATE; nested ones are
+// savepoints). Rolled back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void Rollback();
+
+private:
+    std::shared_ptr<detail::Connection> c_;
+    int level_;
+    bool done_ = false;
+};
+
+// Adds one to `counterField` of the first row (in stored order) meeting the
+// criterion and returns the new value, in one statement: two workstations
+// never draw the same number. No such row: Error 3021.
+long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
+                      const Params& params = {});
+// Adds `amount` to a numeric or Currency field of the first row meeting the
+// criterion, atomically; returns the new value. No such row: Error 3021.
+Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,
+                 std::string_view criterion, const Params& params = {});
+
+// For identifiers that come from data (listing definitions): whether the
+// file has (or declares) the table, and the table the field.
+bool IsKnownTable(std::string_view file, std::string_view table);
+bool IsKnownField(std::string_view file, std::string_view table, std::string_view field);
+
+}  // namespace db

@@ -1,0 +1,336 @@
+// Logical files, the schema registry, field types and conversions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/db/db.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using db::Value;
+using text::Currency;
+
+const db::TableDecl kSchede{db::Table{
+    "ProvaSchede.mdb", "ProvaSchede",
+    {{"NumeroHotel", db::Integer}, {"NumeroPrenotazione", db::Long}, {"NomeCliente", db::Text(30)}},
+    db::PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+    {db::Index{"Nome", {"NumeroHotel", "NomeCliente"}}}}};
+
+// Every field kind, for the store-and-reload test.
+const db::TableDecl kTipi{db::Table{"ProvaTipi.mdb", "ProvaTipi",
+                                    {{"Codice", db::Counter},
+                                     {"Testo", db::Text(10)},
+                                     {"Nota", db::Memo},
+                                     {"Piccolo", db::Byte},
+                                     {"Intero", db::Integer},
+                                     {"Lungo", db::Long},
+                                     {"Singolo", db::Single},
+                                     {"Doppio", db::Double},
+                                     {"Importo", db::Currency},
+                                     {"Flag", db::YesNo},
+                                     {"Quando", db::Date},
+                                     {"DataArrivo", db::Text(8)}},
+                                    db::PrimaryKey{"Codice"},
+                                    {}}};
+
+// Two declarations of one table merge their fields; a type clash is reported when the file opens.
+const db::TableDecl kUnione1{db::Table{"ProvaUnione.mdb", "Unione", {{"A", db::Long}}, {}, {}}};
+const db::TableDecl kUnione2{db::Table{"ProvaUnione.mdb", "unione", {{"B", db::Text(5)}}, {}, {}}};
+const db::TableDecl kConflitto1{db::Table{"ProvaConflitto.mdb", "Conflitto", {{"A", db::Long}}, {}, {}}};
+const db::TableDecl kConflitto2{db::Table{"ProvaConflitto.mdb", "Conflitto", {{"A", db::Text(5)}}, {}, {}}};
+
+std::string ReadBytes(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+int ErrorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+TEST(DbFiles, AnEmptyFolderGetsDeclaredFilesAndTablesOnFirstOpen) {
+    TestDataFolder data;
+    EXPECT_FALSE(db::FileExists("ProvaSchede.mdb"));
+    db::Database d = db::OpenDatabase("provaschede.MDB");
+    EXPECT_TRUE(db::FileExists("ProvaSchede.mdb"));
+    EXPECT_THAT(d.TableNames(), testing::ElementsAre("ProvaSchede"));
+    db::Recordset rs = d.OpenRecordset("PROVASCHEDE");
+    EXPECT_THAT(rs.Fields(), testing::ElementsAre("NumeroHotel", "NumeroPrenotazione", "NomeCliente"));
+    EXPECT_TRUE(rs.Eof());
+
+    // The declared index exists, and is used for a criterion on it.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(std::filesystem::directory_iterator(data.path())->path().c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ProvaSchede_Nome'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+}
+
+TEST(DbFiles, NamesIgnoreLetterCaseAndSeasonPrefixesTakeTheDeclaration) {
+    TestDataFolder data;
+    data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NomeCliente", "ROSSI"}});
+    EXPECT_EQ(data.count("PROVASCHEDE.MDB", "provaschede"), 1);
+    EXPECT_THAT(db::ListFiles("*"), testing::ElementsAre("ProvaSchede.mdb"));
+
+    data.add("2023ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 8}});
+    data.add("AB12provaschede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 9}});
+    EXPECT_EQ(data.count("2023ProvaSchede.mdb", "ProvaSchede"), 1);
+    EXPECT_THAT(db::ListFiles("*PROVASCHEDE.MDB"),
+                testing::ElementsAre("2023ProvaSchede.mdb", "AB12provaschede.mdb", "ProvaSchede.mdb"));
+
+    // Only letters and digits make a prefix; a file neither present nor declared is not created.
+    for (const char* name : {"2023_ProvaSchede.mdb", "Sconosciuto.mdb", "ProvaSchede"})
+        EXPECT_EQ(ErrorNumber([&] { db::OpenDatabase(name); }), 3024) << name;
+    EXPECT_FALSE(db::FileExists("Sconosciuto.mdb"));
+}
+
+TEST(DbFiles, CopyDeleteAndExistence) {
+    TestDataFolder data;
+    data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    data.add("2023ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 2}, {"NumeroPrenotazione", 1}});
+    db::CopyFile("provaschede.mdb", "2023ProvaSchede.mdb");  // replaces the older copy, even while it is open
+    EXPECT_EQ(data.count("2023ProvaSchede.mdb", "ProvaSchede", "NumeroPrenotazione = ?", {7}), 1);
+    EXPECT_EQ(data.count("2023ProvaSchede.mdb", "ProvaSchede"), 1);
+
+    db::DeleteFile("2023PROVASCHEDE.mdb");
+    EXPECT_FALSE(db::FileExists("2023ProvaSchede.mdb"));
+    EXPECT_THAT(db::ListFiles("*"), testing::ElementsAre("ProvaSchede.mdb"));  // SQLite's -wal and -shm are not listed
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith("2023")));
+    EXPECT_EQ(ErrorNumber([] { db::CopyFile("Manca.mdb", "Altro.mdb"); }), 3024);
+}
+
+// SQLite attaches ten files at most to a connection; older ones make way and come back when used.
+TEST(DbFiles, CrossFileTextsReachAnyNumberOfSeasons) {
+    TestDataFolder data;
+    for (int year = 2001; year <= 2014; ++year) {
+        data.add(std::to_string(year) + "ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", year}});
+        data.add("ProvaTipi.mdb", "ProvaTipi", {{"Lungo", year}});
+    }
+    db::Database d = db::OpenDatabase("ProvaTipi.mdb");
+    for (int round = 0; round < 2; ++round) {
+        for (int year = 2001; year <= 2014; ++year) {
+            db::Recordset rs = d.OpenRecordset("SELECT * FROM ProvaTipi WHERE Lungo IN (SELECT NumeroPrenotazione FROM ProvaSchede IN '" +
+                                               std::to_string(year) + "ProvaSchede.mdb')");
+            ASSERT_FALSE(rs.Eof()) << year;
+            EXPECT_EQ(rs["Lungo"].AsLong(), year);
+            EXPECT_EQ(rs.RecordCount(), 1);
+        }
+    }
+}
+
+TEST(DbFiles, OldJetAndDamagedFilesAreRefusedNamedAndLeftUntouched) {
+    TestDataFolder data;
+    const std::string jet = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2000, '\x55');
+    const std::string ace = std::string("\0\1\0\0Standard ACE DB\0", 20) + std::string(2000, '\x66');
+    std::string corrupt = std::string("SQLite format 3\0", 16) + std::string(4080, '\xff');
+    const struct {
+        const char* name;
+        std::string bytes;
+        int error;
+        const char* says;
+    } cases[] = {
+        {"ProvaSchede.mdb", jet, 3343, "formato non supportato"},
+        {"Vecchio.mdb", ace, 3343, "formato non supportato"},
+        {"Rotto.mdb", "questo non è un archivio", 3343, "danneggiato"},
+        {"Guasto.mdb", corrupt, 3343, "danneggiato"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(c.name, c.bytes);
+        try {
+            db::OpenDatabase(c.name).OpenRecordset("ProvaSchede");
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), c.error) << c.name;
+            EXPECT_THAT(e.Description(), testing::HasSubstr(c.name));
+            EXPECT_THAT(e.Description(), testing::HasSubstr(c.says));
+        }
+        EXPECT_EQ(ReadBytes(c.name), c.bytes) << c.name;
+    }
+    // Reached through a cross-file SQL text too.
+    data.add("ProvaTipi.mdb", "ProvaTipi", {{"Testo", "A"}});
+    EXPECT_EQ(ErrorNumber([] {
+                  db::OpenDatabase("ProvaTipi.mdb")
+                      .OpenRecordset("SELECT * FROM ProvaTipi WHERE Lungo IN (SELECT NumeroHotel FROM ProvaSchede IN 'ProvaSchede.mdb')");
+              }),
+              3343);
+    EXPECT_EQ(ReadBytes("ProvaSchede.mdb"), jet);
+}
+
+TEST(DbSchema, DeclarationsOfOneTableMergeAndClashesAreReported) {
+    TestDataFolder data;
+    EXPECT_THAT(db::OpenDatabase("ProvaUnione.mdb").OpenRecordset("Unione").Fields(), testing::ElementsAre("A", "B"));
+    try {
+        db::OpenDatabase("ProvaConflitto.mdb");
+        ADD_FAILURE();
+    } catch (const db::Error& e) {
+        EXPECT_THAT(e.Description(), testing::HasSubstr("Conflitto"));
+    }
+}
+
+TEST(DbSchema, ATableWrittenByAnotherProgramIsReadAndWritten) {
+    TestDataFolder data;
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open("Altro.mdb", &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE Estranea (Nome TEXT, Numero INTEGER, Importo CURRENCY INTEGER, Peso REAL);"
+                           "INSERT INTO Estranea VALUES ('Citt\xc3\xa0', 3, 12345, 1.5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    db::Recordset rs = db::OpenDatabase("altro.mdb").OpenRecordset("estranea");
+    EXPECT_EQ(rs["Nome"].Get(), Value("Città"));
+    EXPECT_EQ(rs["Numero"].Get(), Value(3));
+    EXPECT_EQ(rs["Importo"].Get(), Value(Currency::FromRaw(12345)));
+    EXPECT_EQ(rs["Peso"].Get(), Value(1.5));
+    rs.AddNew();
+    rs["Nome"] = "Forlì";
+    rs["Importo"] = "2,5";
+    rs.Update();
+    EXPECT_TRUE(rs.FindFirst("Nome = ?", {"Forlì"}));  // its text column has SQLite's own collation
+    EXPECT_EQ(rs["Importo"].AsCurrency(), Currency::FromRaw(25000));
+    EXPECT_TRUE(db::IsKnownField("Altro.mdb", "ESTRANEA", "peso"));
+    EXPECT_FALSE(db::IsKnownField("Altro.mdb", "Estranea", "Colore"));
+}
+
+TEST(DbSchema, KnownTablesAndFieldsComeFromTheFileOrItsDeclaration) {
+    TestDataFolder data;
+    EXPECT_TRUE(db::IsKnownTable("ProvaSchede.mdb", "provaschede"));  // declared, file not there yet
+    EXPECT_TRUE(db::IsKnownField("ProvaSchede.mdb", "ProvaSchede", "NOMECLIENTE"));
+    EXPECT_FALSE(db::FileExists("ProvaSchede.mdb"));
+    EXPECT_FALSE(db::IsKnownField("ProvaSchede.mdb", "ProvaSchede", "NomeCliente; DROP TABLE x"));
+    EXPECT_FALSE(db::IsKnownTable("Sconosciuto.mdb", "ProvaSchede"));
+    EXPECT_FALSE(db::IsKnownTable("ProvaSchede.mdb", "Altra"));
+}
+
+// One row with every field kind at its limits, written, the file closed, read back.
+TEST(DbTypes, StoreAndReloadEveryFieldKind) {
+    TestDataFolder data;
+    const std::string longMemo(20000, 'x');
+    const std::vector<std::pair<std::string, Value>> rows[] = {
+        {{"Testo", "àèìòù´€ÿŸ"},  // accented 1252 text, 9 of 10 characters
+         {"Nota", longMemo},
+         {"Piccolo", 255},
+         {"Intero", -32768},
+         {"Lungo", 2147483647},
+         {"Singolo", 0.1},
+         {"Doppio", 1.0 / 3},
+         {"Importo", Currency::FromRaw(-123456789012345)},
+         {"Flag", true},
+         {"Quando", "20240229"},
+         {"DataArrivo", "20240301"}},
+        {{"Testo", "1234567890"}, {"Nota", " "}, {"Importo", Currency::FromRaw(1)}, {"Flag", false}, {"DataArrivo", "        "}},
+        {{"Testo", ""}, {"Nota", Value()}, {"Importo", Value()}},
+    };
+    for (const auto& row : rows) {
+        db::Recordset rs = db::OpenDatabase("ProvaTipi.mdb").OpenRecordset("ProvaTipi");
+        rs.AddNew();
+        for (const auto& [f, v] : row) rs[f] = v;
+        rs.Update();
+    }
+    db::CloseAll();
+
+    db::Recordset rs = db::OpenDatabase("ProvaTipi.mdb").OpenRecordset("ProvaTipi");
+    for (int i = 0; i < 3; ++i, rs.MoveNext()) {
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs["Codice"].Get(), Value(i + 1)) << "the counter numbers rows in order";
+        for (const std::string& f : rs.Fields()) {
+            if (f == "Codice") continue;
+            const auto it = std::find_if(rows[i].begin(), rows[i].end(), [&](const auto& p) { return p.first == f; });
+            Value expected = it == rows[i].end() ? Value() : it->second;
+            if (f == "Flag" && !expected.IsNull()) expected = Value(expected.AsBool() ? -1 : 0);
+            EXPECT_EQ(rs[f].Get(), expected) << "row " << i << " field " << f;
+        }
+    }
+    EXPECT_TRUE(rs.Eof());
+    rs.MoveFirst();
+    EXPECT_EQ(rs["Singolo"].Get().GetType(), Value::Type::Double);
+    EXPECT_EQ(rs["Singolo"].AsString(), "0,1");
+    EXPECT_EQ(rs["Importo"].Get().GetType(), Value::Type::Currency);
+}
+
+TEST(DbTypes, ValuesWrittenIntoFieldsAreConvertedAsJetDoes) {
+    TestDataFolder data;
+    const struct {
+        const char* field;
+        Value in;
+        Value out;  // Null here means: refused with `error`
+        int error;
+    } cases[] = {
+        {"Importo", "1.234,50", Currency::FromRaw(12345000), 0},
+        {"Importo", "1234,5", Currency::FromRaw(12345000), 0},
+        {"Importo", " -12,30 ", Currency::FromRaw(-123000), 0},
+        {"Importo", 0.1 + 0.2, Currency::FromRaw(3000), 0},
+        {"Importo", 7, Currency(7), 0},
+        {"Importo", "dieci", Value(), 3421},
+        {"Importo", "", Value(), 3421},
+        {"Lungo", "1.234", 1234, 0},
+        {"Lungo", 2.5, 2, 0},  // half to even
+        {"Lungo", "3,5", 4, 0},
+        {"Lungo", Currency::FromRaw(15000), 2, 0},
+        {"Lungo", "abc", Value(), 3421},
+        {"Lungo", 2147483648LL, Value(), 3349},
+        {"Intero", 40000, Value(), 3349},
+        {"Piccolo", -1, Value(), 3349},
+        {"Singolo", "0,1", 0.1, 0},
+        {"Doppio", "1.234,5678", 1234.5678, 0},
+        {"Flag", "Vero", -1, 0},
+        {"Flag", 5, -1, 0},
+        {"Flag", "0", 0, 0},
+        {"Testo", 12.5, "12,5", 0},
+        {"Testo", Currency::FromRaw(12345), "1,2345", 0},
+        {"Testo", "12345678901", Value(), 3163},
+    };
+    db::Recordset rs = db::OpenDatabase("ProvaTipi.mdb").OpenRecordset("ProvaTipi");
+    for (const auto& c : cases) {
+        rs.AddNew();
+        if (c.error) {
+            EXPECT_EQ(ErrorNumber([&] { rs[c.field] = c.in; }), c.error) << c.field << " " << testing::PrintToString(c.in);
+            rs.CancelUpdate();
+            continue;
+        }
+        rs[c.field] = c.in;
+        rs.Update();
+        rs.MoveToLastModified();
+        EXPECT_EQ(rs[c.field].Get(), c.out) << c.field << " " << testing::PrintToString(c.in);
+    }
+}
+
+TEST(DbTypes, ValueConversionsFollowVbOnAnItalianSystem) {
+    EXPECT_EQ(Value().AsString(), "");
+    EXPECT_EQ(Value().AsLong(), 0);
+    EXPECT_EQ(Value(1234.5).AsString(), "1234,5");
+    EXPECT_EQ(Value(Currency::FromRaw(-5)).AsString(), "-0,0005");
+    EXPECT_EQ(Value(-7).AsString(), "-7");
+    EXPECT_EQ(Value(true).AsLong(), -1);
+    EXPECT_EQ(Value(2.5).AsLong(), 2);
+    EXPECT_EQ(Value(3.5).AsLong(), 4);
+    EXPECT_EQ(Value(Currency::FromRaw(-25000)).AsLong(), -2);
+    EXPECT_EQ(Value("1.234,50").AsCurrency(), Currency::FromRaw(12345000));
+    EXPECT_EQ(Value(" ").AsDouble(), 0);
+    EXPECT_EQ(ErrorNumber([] { Value("x1").AsLong(); }), 13);
+    EXPECT_EQ(Value(1), Value(1.0));
+    EXPECT_EQ(Value(Currency(2)), Value(2));
+    EXPECT_NE(Value("1"), Value(1));
+    EXPECT_NE(Value(), Value(""));
+}
+
+}  // namespace

@@ -1,0 +1,747 @@
+// DAO-shaped recordsets over SQLite.
+//
+// A recordset is positioned by the row id and the ORDER BY values of its
+// current row; every Find is one short query for the first row after (or
+// before) that position, in the recordset's order with the row id breaking
+// ties. Walks with MoveNext/MovePrevious keep the rows they will visit (see
+// Impl::queue), so nothing stays open in SQLite between calls.
+#include <algorithm>
+#include <deque>
+
+#include "platform/db/db.h"
+#include "platform/db/detail.h"
+#include "platform/text/text.h"
+
+namespace db {
+
+namespace detail {
+
+struct Row {
+    long long rowid = 0;
+    std::vector<SqlVal> keys;
+    std::vector<Value> values;
+};
+
+namespace {
+
+bool StartsWithSelect(std::string_view s) {
+    const size_t b = s.find_first_not_of(" \t\r\n(");
+    return b != std::string_view::npos && s.size() - b >= 6 && text::EqualsNoCase(s.substr(b, 6), "SELECT");
+}
+
+void AddColumn(Source& src, std::string name, FieldType type, int tableColumn) {
+    src.byName.emplace(Fold(name), static_cast<int>(src.columns.size()));
+    src.names.push_back(name);
+    src.columns.push_back(SourceColumn{std::move(name), type, tableColumn});
+}
+
+void TableColumns(Source& src, bool updatable) {
+    for (size_t i = 0; i < src.table->columns.size(); ++i)
+        AddColumn(src, src.table->columns[i].name, src.table->columns[i].type, updatable ? static_cast<int>(i) : -1);
+}
+
+std::shared_ptr<Source> TableSource(Connection& c, std::string_view name) {
+    std::string table(name);
+    if (table.size() > 2 && table.front() == '[' && table.back() == ']') table = table.substr(1, table.size() - 2);
+    const TableInfo* info = c.FindTable("main", table);
+    if (!info) throw Error(3078, "Tabella " + table + " non trovata nel file " + c.name + ".");
+    auto src = std::make_shared<Source>();
+    src->table = info;
+    src->from = info->sqlName;
+    src->list = "*";
+    TableColumns(*src, true);
+    return src;
+}
+
+// The simple SELECT's columns: names, types, and which table field each one is.
+void SelectColumns(Connection& c, Source& src, const Translation& tr) {
+    Stmt st = c.Prepare("SELECT " + src.list + " FROM " + src.from);
+    for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+        std::string name = text::FromUtf8(sqlite3_column_name(st.get(), i));
+        const char* decl = sqlite3_column_decltype(st.get(), i);
+        FieldType type = TypeFromStoredName(decl ? decl : "");
+        if (std::any_of(tr.currencyOutputs.begin(), tr.currencyOutputs.end(),
+                        [&](const std::string& o) { return text::EqualsNoCase(o, name); }))
+            type = Currency;
+        int tableColumn = -1;
+        const char* origin = sqlite3_column_origin_name(st.get(), i);
+        const char* table = sqlite3_column_table_name(st.get(), i);
+        if (origin && table && text::EqualsNoCase(text::FromUtf8(table), src.table->name))
+            tableColumn = src.table->Find(text::FromUtf8(origin));
+        AddColumn(src, std::move(name), type, tableColumn);
+    }
+}
+
+// Rows of a SELECT that is not simple, copied into a temporary table that the
+// recordset then reads like a table, read-only.
+std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Params& params) {
+    const std::string temp = "rs_" + std::to_string(++c.tempCounter);
+    std::string create = "CREATE TEMP TABLE \"" + temp + "\" (";
+    {
+        Stmt st = c.Prepare(tr.sql);
+        std::vector<std::string> seen;
+        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+            std::string name = text::FromUtf8(sqlite3_column_name(st.get(), i));
+            for (int k = 1; std::find(seen.begin(), seen.end(), Fold(name)) != seen.end(); ++k)
+                name = text::FromUtf8(sqlite3_column_name(st.get(), i)) + "_" + std::to_string(k);
+            seen.push_back(Fold(name));
+            const char* decl = sqlite3_column_decltype(st.get(), i);
+            FieldType type = TypeFromStoredName(decl ? decl : "");
+            if (std::any_of(tr.currencyOutputs.begin(), tr.currencyOutputs.end(),
+                            [&](const std::string& o) { return text::EqualsNoCase(o, name); }))
+                type = Currency;
+            const bool numeric = type.kind != Kind::Unknown && type.kind != Kind::Text && type.kind != Kind::Memo &&
+                                 type.kind != Kind::Date;
+            create += (i ? ", " : "") + QuoteIdent(name) + " " + StoredTypeName(type) + (numeric ? "" : " COLLATE JETCI");
+        }
+    }
+    c.Exec(create + ")");
+    try {
+        Stmt ins = c.PrepareOnce("INSERT INTO temp.\"" + temp + "\" " + tr.sql);
+        for (size_t i = 0; i < params.size(); ++i) ins.Bind(static_cast<int>(i + 1), params[i]);
+        ins.Step();
+    } catch (...) {
+        sqlite3_exec(c.db, ("DROP TABLE temp.\"" + temp + "\"").c_str(), nullptr, nullptr, nullptr);
+        throw;
+    }
+    auto src = std::make_shared<Source>();
+    src->readOnly = true;
+    src->tempTable = temp;
+    src->table = c.FindTable("temp", temp);
+    src->from = src->table->sqlName;
+    src->list = "*";
+    TableColumns(*src, false);
+    return src;
+}
+
+void CheckParams(int expected, size_t given, std::string_view text) {
+    if (static_cast<size_t>(expected) != given)
+        throw Error(3061, "Numero di parametri errato: attesi " + std::to_string(expected) + ", passati " +
+                              std::to_string(given) + " (" + std::string(text) + ")");
+}
+
+}  // namespace
+}  // namespace detail
+
+using detail::Connection;
+using detail::Row;
+using detail::Source;
+using detail::SqlVal;
+using detail::Stmt;
+
+// Pending: just opened, on the first record if there is one, not read yet
+// (an OpenRecordset followed by FindFirst never reads the first row).
+enum class Pos { Pending, BeforeFirst, On, Deleted, AfterLast };
+enum class EditMode { None, Edit, Add };
+
+struct Recordset::Impl {
+    std::shared_ptr<Connection> c;
+    std::shared_ptr<Source> src;
+    Params base;
+    Pos pos = Pos::Pending;
+    bool empty = false;
+    bool noMatch = false;
+    Row cur;
+    // A walk (MoveNext, MovePrevious from a position) visits the rows that were
+    // in the recordset when it began, as a DAO keyset: first a few rows read
+    // ahead, then, when it goes on, the row ids and keys of all the rest, whose
+    // fields are read a chunk at a time. Fields read ahead are read again when
+    // the file was written meanwhile by anything but this recordset.
+    std::deque<Row> queue;         // the rows the walk visits next; fields not read yet when values is empty
+    bool complete = false;         // the queue holds every row left
+    bool walking = false;
+    bool walkForward = true;
+    int walkReads = 0;
+    long long walkMax = 0;         // rows added after the walk began are not part of it
+    uint64_t valuesGeneration = 0;
+    EditMode mode = EditMode::None;
+    std::vector<Value> buffer;
+    std::vector<char> dirty;
+    std::vector<long long> extras;  // rows written here that no longer meet the WHERE
+    std::string extrasJson;
+    long long lastModified = 0;
+
+    ~Impl() {
+        if (!src || src->tempTable.empty()) return;
+        sqlite3_exec(c->db, ("DROP TABLE IF EXISTS temp.\"" + src->tempTable + "\"").c_str(), nullptr, nullptr, nullptr);
+        c->ForgetTable("temp", src->tempTable);
+        c->ForgetStatementsUsing("\"" + src->tempTable + "\"");
+    }
+
+    const Source::Criterion& Criterion(std::string_view text) {
+        auto it = src->criteria.find(std::string(text));
+        if (it != src->criteria.end()) return it->second;
+        std::vector<const detail::TableInfo*> context{src->table};
+        const detail::Translation tr = detail::Translate(*c, text, src->baseParams, context, true);
+        return src->criteria.emplace(std::string(text), Source::Criterion{tr.sql, tr.params, tr.schemas}).first->second;
+    }
+
+    bool Members() const { return !src->where.empty(); }
+    bool UseExtras() const { return Members() && !extras.empty(); }
+
+    // Forward from a row whose ascending keys are all set, the position is one
+    // row-value comparison, which SQLite runs as a range on an index.
+    bool RowValueSeek(bool forward) const {
+        if (!forward || src->keys.empty()) return false;
+        for (size_t i = 0; i < src->keys.size(); ++i)
+            if (src->desc[i] || cur.keys[i].type == SQLITE_NULL) return false;
+        return true;
+    }
+
+    // SELECT rowid, keys..., fields FROM ... WHERE membership [AND criterion] [AND after the current row]
+    // ORDER BY keys..., rowid [LIMIT ?]. `keysOnly`: no fields and no limit (a walk's keyset).
+    const std::string& Query(const Source::Criterion* crit, std::string_view critText, bool forward, bool seek,
+                             bool keysOnly, bool capped) {
+        const bool rowValue = seek && RowValueSeek(forward);
+        std::string key(critText);
+        key += '\x01';
+        key += forward ? 'f' : 'b';
+        key += seek ? (rowValue ? 'r' : 's') : '-';
+        key += UseExtras() ? 'x' : '-';
+        key += keysOnly ? 'k' : '-';
+        key += capped ? 'c' : '-';
+        auto it = src->queries.find(key);
+        if (it != src->queries.end()) return it->second;
+
+        int next = src->baseParams + (crit ? crit->params : 0) + 1;
+        std::string sql = "SELECT rowid";
+        for (const std::string& k : src->keys) sql += ", " + k;
+        if (!keysOnly) sql += ", " + src->list;
+        sql += " FROM " + src->from;
+        std::vector<std::string> conds;
+        if (UseExtras())
+            conds.push_back("((" + src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(next++) + ")))");
+        else if (Members())
+            conds.push_back("(" + src->where + ")");
+        if (crit) conds.push_back("(" + crit->sql + ")");
+        if (seek) {
+            const int first = next;
+            next += static_cast<int>(src->keys.size()) + 1;
+            const std::string rowidParam = detail::Param(first + static_cast<int>(src->keys.size()));
+            // After the current row: a key further on, or an equal key and the next key further on, ... then the
+            // row id. A Null key (first in ascending order, last in descending) is tested in the text itself.
+            std::string p = std::string("rowid ") + (forward ? ">" : "<") + " " + rowidParam;
+            if (rowValue) {
+                std::string left = "(", right = "(";
+                for (size_t i = 0; i < src->keys.size(); ++i) {
+                    left += src->keys[i] + ", ";
+                    right += detail::Param(first + static_cast<int>(i)) + ", ";
+                }
+                p = left + "rowid) > " + right + rowidParam + ")";
+            }
+            for (size_t i = rowValue ? 0 : src->keys.size(); i-- > 0;) {
+                const std::string& k = src->keys[i];
+                const std::string v = detail::Param(first + static_cast<int>(i));
+                const bool up = src->desc[i] != forward;  // moving towards larger values
+                const std::string after = up ? "(" + v + " IS NULL AND " + k + " IS NOT NULL OR " + k + " > " + v + ")"
+                                             : "(" + v + " IS NOT NULL AND (" + k + " < " + v + " OR " + k + " IS NULL))";
+                p = "(" + after + " OR (" + k + " IS " + v + " AND " + p + "))";
+            }
+            conds.push_back(p);
+        }
+        if (capped) conds.push_back("rowid <= " + detail::Param(next++));
+        if (!conds.empty()) {
+            sql += " WHERE ";
+            for (size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : "") + conds[i];
+        }
+        sql += " ORDER BY ";
+        for (size_t i = 0; i < src->keys.size(); ++i) sql += src->keys[i] + ((src->desc[i] != !forward) ? " DESC, " : ", ");
+        sql += forward ? "rowid" : "rowid DESC";
+        if (!keysOnly) sql += " LIMIT " + detail::Param(next);
+        return src->queries.emplace(std::move(key), std::move(sql)).first->second;
+    }
+
+    Row ReadRow(sqlite3_stmt* st, bool withValues) const {
+        Row r;
+        r.rowid = sqlite3_column_int64(st, 0);
+        const int nk = static_cast<int>(src->keys.size());
+        for (int k = 0; k < nk; ++k) r.keys.push_back(detail::ColumnSqlVal(st, 1 + k));
+        if (!withValues) return r;
+        r.values.reserve(src->columns.size());
+        for (size_t j = 0; j < src->columns.size(); ++j)
+            r.values.push_back(detail::ReadColumn(st, 1 + nk + static_cast<int>(j), src->columns[j].type));
+        return r;
+    }
+
+    // limit 0: the keyset (row ids and keys of every row in reach). A walk is
+    // capped to the rows that were there when it began.
+    std::vector<Row> Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
+                           bool forward, bool seek, int limit, bool capped = false) {
+        c->EnsureAttached(src->schemas, crit ? &crit->schemas : nullptr);
+        Stmt st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped));
+        int n = 1;
+        for (const Value& v : base) st.Bind(n++, v);
+        if (crit)
+            for (const Value& v : critParams) st.Bind(n++, v);
+        if (UseExtras()) st.BindText(n++, extrasJson);
+        if (seek) {
+            for (const SqlVal& k : cur.keys) st.Bind(n++, k);
+            st.BindInt(n++, cur.rowid);
+        }
+        if (capped) st.BindInt(n++, walkMax);
+        if (limit > 0) st.BindInt(n, limit);
+        std::vector<Row> rows;
+        while (st.Step()) rows.push_back(ReadRow(st.get(), limit > 0));
+        return rows;
+    }
+
+    void Land(Row r) {
+        cur = std::move(r);
+        pos = Pos::On;
+        empty = false;
+    }
+
+    void StopWalk() {
+        walking = false;
+        complete = false;
+        queue.clear();
+    }
+
+    // This recordset's own write: the fields it read ahead stay good.
+    void Wrote() {
+        const bool current = valuesGeneration == c->generation;
+        ++c->generation;
+        if (current) valuesGeneration = c->generation;
+    }
+
+    void DropEdit() { mode = EditMode::None; }
+
+    long long MaxRowid() {
+        Stmt st = c->Prepare("SELECT max(rowid) FROM " + src->table->sqlName);
+        st.Step();
+        return sqlite3_column_int64(st.get(), 0);
+    }
+
+    // Reads the fields of the first queued rows that lack them (rows deleted meanwhile leave the queue).
+    void ReadChunk() {
+        size_t n = 0;
+        std::string ids = "[";
+        for (; n < queue.size() && n < 256 && queue[n].values.empty(); ++n) {
+            if (n) ids += ',';
+            ids += std::to_string(queue[n].rowid);
+        }
+        ids += "]";
+        std::string sql = "SELECT rowid";
+        for (const std::string& k : src->keys) sql += ", " + k;
+        sql += ", " + src->list + " FROM " + src->from + " WHERE rowid IN (SELECT value FROM json_each(?1))";
+        std::unordered_map<long long, Row> read;
+        {
+            Stmt st = c->Prepare(sql);
+            st.BindText(1, ids);
+            while (st.Step()) {
+                Row r = ReadRow(st.get(), true);
+                read.emplace(r.rowid, std::move(r));
+            }
+        }
+        std::deque<Row> kept;
+        for (size_t i = 0; i < n; ++i) {
+            auto it = read.find(queue[i].rowid);
+            if (it == read.end()) continue;
+            queue[i].values = std::move(it->second.values);  // the keys stay those the walk is ordered by
+            kept.push_back(std::move(queue[i]));
+        }
+        queue.erase(queue.begin(), queue.begin() + static_cast<long>(n));
+        queue.insert(queue.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    }
+
+    // One row forward or back.
+    bool Step(bool forward) {
+        DropEdit();
+        if (pos == Pos::Pending && !Resolve()) return false;
+        const bool seek = pos == Pos::On || pos == Pos::Deleted;
+        if (!walking || walkForward != forward) {
+            StopWalk();
+            walking = true;
+            walkForward = forward;
+            walkReads = 0;
+            walkMax = MaxRowid();
+            valuesGeneration = c->generation;
+        }
+        if (valuesGeneration != c->generation) {
+            for (Row& r : queue) r.values.clear();
+            valuesGeneration = c->generation;
+        }
+        for (;;) {
+            if (queue.empty() && !complete) {
+                if (walkReads++ == 0 || !seek) {
+                    std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, 17, true);
+                    complete = rows.size() < 17;
+                    queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+                } else {
+                    std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, true, 0, true);
+                    complete = true;
+                    queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+                }
+            }
+            if (queue.empty()) {
+                if (!seek) empty = true;
+                pos = forward ? Pos::AfterLast : Pos::BeforeFirst;
+                StopWalk();
+                return false;
+            }
+            if (queue.front().values.empty()) ReadChunk();
+            if (!queue.empty()) break;
+        }
+        Land(std::move(queue.front()));
+        queue.pop_front();
+        return true;
+    }
+
+    // From the start (forward) or the end (back).
+    bool Restart(bool forward) {
+        pos = forward ? Pos::BeforeFirst : Pos::AfterLast;
+        StopWalk();
+        return Step(forward);
+    }
+
+    // Reads the first record of a recordset just opened; false when there is none.
+    bool Resolve() {
+        if (pos != Pos::Pending) return pos == Pos::On;
+        return Restart(true);
+    }
+
+    bool Empty() {
+        if (pos != Pos::Pending) return empty;
+        c->EnsureAttached(src->schemas);
+        std::string sql = "SELECT 1 FROM " + src->from + (Members() ? " WHERE " + src->where : std::string()) + " LIMIT 1";
+        Stmt st = c->Prepare(sql);
+        int n = 1;
+        for (const Value& v : base) st.Bind(n++, v);
+        if (st.Step()) return false;
+        pos = Pos::BeforeFirst;
+        empty = true;
+        return true;
+    }
+
+    bool Find(std::string_view text, const Params& params, bool forward, bool fromCurrent) {
+        DropEdit();
+        const Source::Criterion& crit = Criterion(text);
+        detail::CheckParams(crit.params, params.size(), text);
+        noMatch = true;
+        if (fromCurrent && pos == Pos::Pending) Resolve();
+        if (fromCurrent && pos == (forward ? Pos::AfterLast : Pos::BeforeFirst)) return false;
+        const bool seek = fromCurrent && (pos == Pos::On || pos == Pos::Deleted);
+        std::vector<Row> rows = Fetch(&crit, text, params, forward, seek, 1);
+        if (rows.empty()) return false;
+        StopWalk();
+        Land(std::move(rows.front()));
+        noMatch = false;
+        return true;
+    }
+
+    void NeedCurrent() {
+        if (pos == Pos::Pending) Resolve();
+        if (pos != Pos::On) throw Error(3021, "Nessun record corrente (file " + c->name + ", tabella " + src->table->name + ").");
+    }
+
+    void NeedWritable() const {
+        if (src->readOnly)
+            throw Error(3027, "Il recordset non è aggiornabile: è il risultato di una selezione con raggruppamenti o più tabelle.");
+    }
+
+    // Keeps a row written here in the recordset even when it no longer meets the WHERE.
+    void KeepMember(long long rowid) {
+        if (!Members() || std::find(extras.begin(), extras.end(), rowid) != extras.end()) return;
+        Stmt st = c->Prepare("SELECT 1 FROM " + src->from + " WHERE rowid = " + detail::Param(src->baseParams + 1) +
+                             " AND (" + src->where + ")");
+        int n = 1;
+        for (const Value& v : base) st.Bind(n++, v);
+        st.BindInt(n, rowid);
+        if (st.Step()) return;
+        extras.push_back(rowid);
+        extrasJson = "[";
+        for (size_t i = 0; i < extras.size(); ++i) {
+            if (i) extrasJson += ',';
+            extrasJson += std::to_string(extras[i]);
+        }
+        extrasJson += "]";
+    }
+
+    void Reread() {
+        Stmt st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE rowid = ?1");
+        st.BindInt(1, cur.rowid);
+        if (!st.Step()) return;
+        for (size_t j = 0; j < src->columns.size(); ++j)
+            cur.values[j] = detail::ReadColumn(st.get(), static_cast<int>(j), src->columns[j].type);
+    }
+};
+
+// ---- Recordset ---------------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+
+Recordset::Impl& Recordset::M() const {
+    if (!p_) throw Error(91, "Recordset non aperto.");
+    return *p_;
+}
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+bool Recordset::FindFirst(std::string_view c, const Params& p) { return M().Find(c, p, true, false); }
+bool Recordset::FindNext(std::string_view c, const Params& p) { return M().Find(c, p, true, true); }
+bool Recordset::FindLast(std::string_view c, const Params& p) { return M().Find(c, p, false, false); }
+bool Recordset::FindPrevious(std::string_view c, const Params& p) { return M().Find(c, p, false, true); }
+bool Recordset::NoMatch() const { return M().noMatch; }
+
+void Recordset::MoveFirst() {
+    if (!M().Restart(true)) throw Error(3021, "Nessun record corrente: il recordset è vuoto.");
+}
+
+void Recordset::MoveLast() {
+    if (!M().Restart(false)) throw Error(3021, "Nessun record corrente: il recordset è vuoto.");
+}
+
+void Recordset::MoveNext() {
+    if (Eof()) throw Error(3021, "Nessun record corrente: già oltre l'ultimo record.");
+    M().Step(true);
+}
+
+void Recordset::MovePrevious() {
+    if (Bof()) throw Error(3021, "Nessun record corrente: già prima del primo record.");
+    M().Step(false);
+}
+
+bool Recordset::Eof() const {
+    if (M().pos == Pos::Pending) return M().Empty();
+    return M().pos == Pos::AfterLast || (M().pos == Pos::BeforeFirst && M().empty);
+}
+
+bool Recordset::Bof() const {
+    if (M().pos == Pos::Pending) return M().Empty();
+    return M().pos == Pos::BeforeFirst || (M().pos == Pos::AfterLast && M().empty);
+}
+
+long long Recordset::RecordCount() {
+    Impl& m = M();
+    m.c->EnsureAttached(m.src->schemas);
+    std::string sql = "SELECT count(*) FROM " + m.src->from;
+    if (m.UseExtras())
+        sql += " WHERE (" + m.src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(m.src->baseParams + 1) + "))";
+    else if (m.Members())
+        sql += " WHERE " + m.src->where;
+    Stmt st = m.c->Prepare(sql);
+    int n = 1;
+    for (const Value& v : m.base) st.Bind(n++, v);
+    if (m.UseExtras()) st.BindText(n, m.extrasJson);
+    st.Step();
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+void Recordset::AddNew() {
+    M().NeedWritable();
+    M().mode = EditMode::Add;
+    M().buffer.assign(M().src->columns.size(), Value());
+    M().dirty.assign(M().src->columns.size(), 0);
+}
+
+void Recordset::Edit() {
+    M().NeedWritable();
+    M().NeedCurrent();
+    M().mode = EditMode::Edit;
+    M().buffer = M().cur.values;
+    M().dirty.assign(M().src->columns.size(), 0);
+}
+
+void Recordset::CancelUpdate() { M().mode = EditMode::None; }
+
+void Recordset::Update() {
+    Impl& m = M();
+    if (m.mode == EditMode::None) throw Error(3020, "Update senza AddNew o Edit.");
+    const detail::TableInfo& table = *m.src->table;
+    std::vector<int> cols;
+    for (size_t j = 0; j < m.dirty.size(); ++j)
+        if (m.dirty[j]) cols.push_back(static_cast<int>(j));
+    m.c->EnsureAttached(m.src->schemas);
+    if (m.mode == EditMode::Edit) {
+        if (!cols.empty()) {
+            std::string sql = "UPDATE " + table.sqlName + " SET ";
+            for (size_t k = 0; k < cols.size(); ++k)
+                sql += (k ? ", " : "") + detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name) +
+                       " = ?" + std::to_string(k + 1);
+            sql += " WHERE rowid = ?" + std::to_string(cols.size() + 1);
+            {
+                Stmt st = m.c->Prepare(sql);
+                for (size_t k = 0; k < cols.size(); ++k) {
+                    const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
+                    st.BindStored(static_cast<int>(k + 1), m.buffer[static_cast<size_t>(cols[k])], sc.type);
+                }
+                st.BindInt(static_cast<int>(cols.size() + 1), m.cur.rowid);
+                st.Step();
+                m.Wrote();
+                if (sqlite3_changes(m.c->db) == 0)
+                    throw Error(3167, "Il record è stato cancellato da un'altra postazione (file " + m.c->name + ").");
+            }
+            m.Reread();
+            m.KeepMember(m.cur.rowid);
+        }
+        m.lastModified = m.cur.rowid;
+        m.mode = EditMode::None;
+        return;
+    }
+    // AddNew: the fields set, and the counters that were not set.
+    std::vector<std::string> names, values;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        names.push_back(detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name));
+        values.push_back(detail::Param(k + 1));
+    }
+    for (size_t t = 0; t < table.columns.size(); ++t) {
+        if (table.columns[t].type.kind != Kind::Counter) continue;
+        const bool set = std::any_of(cols.begin(), cols.end(), [&](int j) { return m.src->columns[static_cast<size_t>(j)].tableColumn == static_cast<int>(t); });
+        if (set) continue;
+        const std::string q = detail::QuoteIdent(table.columns[t].name);
+        names.push_back(q);
+        values.push_back("(SELECT coalesce(max(" + q + "), 0) + 1 FROM " + table.sqlName + ")");
+    }
+    std::string sql = "INSERT INTO " + table.sqlName;
+    if (names.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        sql += " (";
+        for (size_t k = 0; k < names.size(); ++k) sql += (k ? ", " : "") + names[k];
+        sql += ") VALUES (";
+        for (size_t k = 0; k < values.size(); ++k) sql += (k ? ", " : "") + values[k];
+        sql += ")";
+    }
+    {
+        Stmt st = m.c->Prepare(sql);
+        for (size_t k = 0; k < cols.size(); ++k) {
+            const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
+            st.BindStored(static_cast<int>(k + 1), m.buffer[static_cast<size_t>(cols[k])], sc.type);
+        }
+        st.Step();
+    }
+    m.Wrote();
+    m.lastModified = sqlite3_last_insert_rowid(m.c->db);
+    m.mode = EditMode::None;
+    m.KeepMember(m.lastModified);
+}
+
+void Recordset::Delete() {
+    Impl& m = M();
+    m.NeedWritable();
+    m.NeedCurrent();
+    m.mode = EditMode::None;
+    m.c->EnsureAttached(m.src->schemas);
+    {
+        Stmt st = m.c->Prepare("DELETE FROM " + m.src->table->sqlName + " WHERE rowid = ?1");
+        st.BindInt(1, m.cur.rowid);
+        st.Step();
+    }
+    m.Wrote();
+    m.pos = Pos::Deleted;
+}
+
+void Recordset::MoveToLastModified() {
+    Impl& m = M();
+    m.DropEdit();
+    if (m.lastModified == 0) throw Error(3021, "Nessun record aggiunto o modificato.");
+    m.c->EnsureAttached(m.src->schemas);
+    std::string sql = "SELECT rowid";
+    for (const std::string& k : m.src->keys) sql += ", " + k;
+    sql += ", " + m.src->list + " FROM " + m.src->from + " WHERE rowid = ?1";
+    Stmt st = m.c->Prepare(sql);
+    st.BindInt(1, m.lastModified);
+    if (!st.Step()) throw Error(3167, "Il record non esiste più (file " + m.c->name + ").");
+    Row r;
+    r.rowid = m.lastModified;
+    const int nk = static_cast<int>(m.src->keys.size());
+    for (int k = 0; k < nk; ++k) r.keys.push_back(detail::ColumnSqlVal(st.get(), 1 + k));
+    for (size_t j = 0; j < m.src->columns.size(); ++j)
+        r.values.push_back(detail::ReadColumn(st.get(), 1 + nk + static_cast<int>(j), m.src->columns[j].type));
+    m.StopWalk();
+    m.Land(std::move(r));
+}
+
+db::Field Recordset::Field(std::string_view name) {
+    const auto it = M().src->byName.find(detail::Fold(name));
+    if (it == M().src->byName.end())
+        throw Error(3265, "Elemento non trovato in questo insieme: campo " + std::string(name) + " (tabella " +
+                              M().src->table->name + ", file " + M().c->name + ").");
+    return db::Field(this, it->second);
+}
+
+db::Field Recordset::Field(int index) {
+    if (index < 0 || index >= static_cast<int>(M().src->columns.size()))
+        throw Error(3265, "Elemento non trovato in questo insieme: campo numero " + std::to_string(index) + ".");
+    return db::Field(this, index);
+}
+
+const std::vector<std::string>& Recordset::Fields() const { return M().src->names; }
+bool Recordset::IsReadOnly() const { return M().src->readOnly; }
+
+void Recordset::Close() { p_.reset(); }
+
+// ---- Field ------------------------------------------------------------------------------------
+
+Value Field::Get() const {
+    auto& m = rs_->M();
+    if (m.mode != EditMode::None) return m.buffer[static_cast<size_t>(column_)];
+    m.NeedCurrent();
+    return m.cur.values[static_cast<size_t>(column_)];
+}
+
+Field& Field::operator=(const Value& v) {
+    auto& m = rs_->M();
+    const auto& sc = m.src->columns[static_cast<size_t>(column_)];
+    if (m.mode == EditMode::None) throw Error(3020, "Campo " + sc.name + " assegnato senza AddNew o Edit.");
+    if (sc.tableColumn < 0) throw Error(3164, "Il campo " + sc.name + " non può essere aggiornato.");
+    const auto& col = m.src->table->columns[static_cast<size_t>(sc.tableColumn)];
+    m.buffer[static_cast<size_t>(column_)] = detail::ConvertForField(v, col.type, col.name);
+    m.dirty[static_cast<size_t>(column_)] = 1;
+    return *this;
+}
+
+const std::string& Field::Name() const { return rs_->M().src->columns[static_cast<size_t>(column_)].name; }
+FieldType Field::Type() const { return rs_->M().src->columns[static_cast<size_t>(column_)].type; }
+
+// ---- Database ---------------------------------------------------------------------------------
+
+Recordset Database::OpenRecordset(std::string_view text, const Params& params) {
+    Connection& c = C();
+    std::shared_ptr<Source> src;
+    if (!detail::StartsWithSelect(text)) {
+        const std::string key(text);
+        auto it = c.sources.find(key);
+        src = it != c.sources.end() ? it->second : (c.sources[key] = detail::TableSource(c, text));
+        detail::CheckParams(0, params.size(), text);
+    } else {
+        const std::string key(text);
+        auto it = c.sources.find(key);
+        if (it != c.sources.end()) {
+            src = it->second;
+            detail::CheckParams(src->baseParams, params.size(), text);
+        } else {
+            const detail::Translation tr = detail::Translate(c, text, 0, {}, false);
+            if (tr.kind != detail::Translation::Kind::Select)
+                throw Error(3075, "OpenRecordset vuole un nome di tabella o una SELECT: " + std::string(text));
+            detail::CheckParams(tr.params, params.size(), text);
+            if (!tr.simple) {
+                src = detail::Snapshot(c, tr, params);
+                src->schemas = tr.schemas;
+            } else {
+                src = std::make_shared<Source>();
+                src->table = tr.table;
+                src->from = tr.from;
+                src->where = tr.where;
+                src->list = tr.list;
+                src->keys = tr.keys;
+                src->desc = tr.desc;
+                src->baseParams = tr.params;
+                src->schemas = tr.schemas;
+                detail::SelectColumns(c, *src, tr);
+                // Faults in the WHERE (an unknown field) show at open, as in Jet.
+                c.Prepare("SELECT " + src->list + " FROM " + src->from + (src->where.empty() ? "" : " WHERE " + src->where));
+                c.sources[key] = src;
+            }
+        }
+    }
+    Recordset rs;
+    rs.p_ = std::make_unique<Recordset::Impl>();
+    rs.p_->c = c_;
+    rs.p_->src = src;
+    if (!src->readOnly) rs.p_->base = params;
+    return rs;
+}
+
+}  // namespace db

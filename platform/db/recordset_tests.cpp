@@ -1,0 +1,351 @@
+// Recordset semantics: Find/Move order, edits inside loops, what a dynaset
+// sees, errors, transactions and counters.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/db/db.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using db::Value;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using text::Currency;
+
+const db::TableDecl kRighe{db::Table{"ProvaRighe.mdb", "Righe",
+                                     {{"NumeroHotel", db::Integer},
+                                      {"NumeroPrenotazione", db::Long},
+                                      {"NumeroCamera", db::Text(6)},
+                                      {"DataInizio", db::Text(8)},
+                                      {"Voce", db::Long},
+                                      {"Importo", db::Currency}},
+                                     {},
+                                     {db::Index{"Preno", {"NumeroHotel", "NumeroPrenotazione"}}}}};
+const db::TableDecl kContatori{db::Table{"ProvaContatori.mdb", "Contatori",
+                                         {{"NumeroHotel", db::Integer}, {"Nome", db::Text(20)}, {"Valore", db::Long},
+                                          {"Totale", db::Currency}},
+                                         db::PrimaryKey{"NumeroHotel", "Nome"},
+                                         {}}};
+
+int ErrorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+class Recordsets : public testing::Test {
+protected:
+    void Add(int hotel, long booking, const char* room, Value date, long item) {
+        data.add("ProvaRighe.mdb", "Righe",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", booking}, {"NumeroCamera", room}, {"DataInizio", date},
+                  {"Voce", item}});
+    }
+    db::Recordset Open(std::string_view sql, const db::Params& params = {}) {
+        return db::OpenDatabase("ProvaRighe.mdb").OpenRecordset(sql, params);
+    }
+    static std::vector<long long> Walk(db::Recordset& rs) {
+        std::vector<long long> out;
+        for (; !rs.Eof(); rs.MoveNext()) out.push_back(rs["Voce"].AsLong());
+        return out;
+    }
+    TestDataFolder data;
+};
+
+TEST_F(Recordsets, FindVisitsMatchesInStoredOrderBothWays) {
+    const long items[] = {5, 1, 4, 2, 3};
+    for (long i : items) Add(1, i % 2 ? 10 : 20, "101", "20240101", i);
+    db::Recordset rs = Open("Righe");
+    const char* crit = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    std::vector<long long> seen;
+    for (rs.FindFirst(crit, {1, 10}); !rs.NoMatch(); rs.FindNext(crit, {1, 10})) seen.push_back(rs["Voce"].AsLong());
+    EXPECT_THAT(seen, ElementsAre(5, 1, 3));
+    seen.clear();
+    for (rs.FindLast(crit, {1, 10}); !rs.NoMatch(); rs.FindPrevious(crit, {1, 10})) seen.push_back(rs["Voce"].AsLong());
+    EXPECT_THAT(seen, ElementsAre(3, 1, 5));
+
+    // No match leaves the current record where it was.
+    ASSERT_TRUE(rs.FindFirst("Voce = ?", {4}));
+    EXPECT_FALSE(rs.FindNext("Voce = ?", {4}));
+    EXPECT_EQ(rs["Voce"].AsLong(), 4);
+    EXPECT_FALSE(rs.FindFirst("Voce = ?", {99}));
+    EXPECT_EQ(rs["Voce"].AsLong(), 4);
+    rs.MoveNext();
+    EXPECT_EQ(rs["Voce"].AsLong(), 2);
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_THAT(rs.Fields(), ElementsAre("NumeroHotel", "NumeroPrenotazione", "NumeroCamera", "DataInizio", "Voce", "Importo"));
+}
+
+// ORDER BY with equal keys, Null keys and DESC: walks, finds and moves back agree with the order SQL gives.
+TEST_F(Recordsets, OrderedRecordsetsWalkInTheirOrder) {
+    const Value dates[] = {"20240105", Value(), "20240101", "20240105", " ", Value(), "20240103"};
+    long item = 0;
+    for (int round = 0; round < 30; ++round)  // enough rows to cross the read-ahead batches
+        for (const Value& d : dates) Add(1, 10, "1", d, ++item);
+
+    const char* sql = "SELECT * FROM Righe WHERE NumeroPrenotazione = ? ORDER BY DataInizio DESC, NumeroHotel, Voce DESC";
+    std::vector<long long> expected;
+    for (const Value& d : {Value("20240105"), Value("20240103"), Value("20240101"), Value(" "), Value()})
+        for (long i = item; i >= 1; --i)
+            if (dates[(i - 1) % 7] == d || (d.IsNull() && dates[(i - 1) % 7].IsNull())) expected.push_back(i);
+
+    db::Recordset rs = Open(sql, {10});
+    EXPECT_THAT(Walk(rs), ElementsAreArray(expected));
+    std::vector<long long> back;
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) back.push_back(rs["Voce"].AsLong());
+    EXPECT_THAT(back, ElementsAreArray(expected.rbegin(), expected.rend()));
+
+    std::vector<long long> found, wanted;
+    for (long long i : expected)
+        if (i % 3 == 0) wanted.push_back(i);
+    for (rs.FindFirst("Voce Mod 3 = 0"); !rs.NoMatch(); rs.FindNext("Voce Mod 3 = 0")) found.push_back(rs["Voce"].AsLong());
+    EXPECT_THAT(found, ElementsAreArray(wanted));
+}
+
+TEST_F(Recordsets, DeleteThenFindFirstAgainEnds) {
+    for (long i = 1; i <= 6; ++i) Add(1, i <= 4 ? 0 : 7, "1", "20240101", i);
+    db::Recordset rs = Open("SELECT * FROM Righe WHERE NumeroPrenotazione = 0");
+    int deleted = 0;
+    for (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {1, 0}); !rs.NoMatch();
+         rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {1, 0})) {
+        rs.Delete();
+        EXPECT_EQ(ErrorNumber([&] { rs["Voce"].Get(); }), 3021);
+        ASSERT_LE(++deleted, 4);
+    }
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe"), 2);
+
+    // After a deletion, MoveNext goes on with the row after it.
+    rs = Open("Righe");
+    rs.Delete();
+    rs.MoveNext();
+    EXPECT_EQ(rs["Voce"].AsLong(), 6);
+}
+
+TEST_F(Recordsets, EditingTheCriterionFieldInsideAFindLoop) {
+    for (long i = 1; i <= 5; ++i) Add(1, -3, "1", "20240101", i);
+    Add(2, -3, "1", "20240101", 9);
+    // Renumbering: find first, change the key, find first again.
+    db::Recordset rs = Open("SELECT * FROM Righe WHERE NumeroPrenotazione = ?", {-3});
+    int n = 0;
+    for (rs.FindFirst("NumeroHotel = 1 and NumeroPrenotazione = -3"); !rs.NoMatch();
+         rs.FindFirst("NumeroHotel = 1 and NumeroPrenotazione = -3")) {
+        rs.Edit();
+        rs["NumeroPrenotazione"] = 125;
+        rs.Update();
+        ASSERT_LE(++n, 5);
+    }
+    EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe", "NumeroPrenotazione = 125"), 5);
+
+    // The same with FindNext: the rows moved out of the WHERE stay in the dynaset, so the walk goes on after them.
+    rs = Open("SELECT * FROM Righe WHERE NumeroPrenotazione = ?", {125});
+    std::vector<long long> seen;
+    for (rs.FindFirst("NumeroHotel = 1"); !rs.NoMatch(); rs.FindNext("NumeroHotel = 1")) {
+        seen.push_back(rs["Voce"].AsLong());
+        rs.Edit();
+        rs["NumeroPrenotazione"] = 7;
+        rs.Update();
+        EXPECT_EQ(rs["NumeroPrenotazione"].AsLong(), 7);
+    }
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4, 5));
+    rs.MoveFirst();
+    EXPECT_THAT(Walk(rs), ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(rs.RecordCount(), 5);
+}
+
+TEST_F(Recordsets, AddedRowsAreReachableAndTheCurrentRecordStays) {
+    Add(1, 10, "1", "20240101", 1);
+    Add(1, 10, "1", "20240101", 2);
+    db::Recordset rs = Open("SELECT * FROM Righe WHERE NumeroPrenotazione = 10 ORDER BY Voce");
+    rs.MoveNext();
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    rs["NumeroPrenotazione"] = 10;
+    rs["Voce"] = 0;
+    EXPECT_EQ(rs["Voce"].AsLong(), 0);  // the buffer is read while adding
+    rs.Update();
+    EXPECT_EQ(rs["Voce"].AsLong(), 2);  // as DAO: still on the record current before AddNew
+    EXPECT_TRUE(rs.FindFirst("Voce = 0"));
+
+    // A row added here that does not meet the WHERE stays reachable.
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    rs["NumeroPrenotazione"] = 99;
+    rs["Voce"] = 3;
+    rs.Update();
+    rs.MoveToLastModified();
+    EXPECT_EQ(rs["NumeroPrenotazione"].AsLong(), 99);
+    rs.MoveFirst();
+    EXPECT_THAT(Walk(rs), ElementsAre(0, 1, 2, 3));
+
+    rs.MoveFirst();
+    rs.AddNew();
+    rs["Voce"] = 50;
+    rs.CancelUpdate();
+    EXPECT_EQ(rs["Voce"].AsLong(), 0);
+    EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe"), 4);
+}
+
+TEST_F(Recordsets, ChangesByOtherRecordsetsAreSeenAtTheNextFindOrMove) {
+    for (long i = 1; i <= 40; ++i) Add(1, 10, "1", "20240101", i);
+    db::Recordset kept = Open("SELECT * FROM Righe WHERE NumeroHotel = ?", {1});
+    kept.MoveNext();  // rows ahead are read now
+    db::Recordset other = Open("Righe");
+    ASSERT_TRUE(other.FindFirst("Voce = 3"));
+    other.Edit();
+    other["NumeroCamera"] = "205";
+    other.Update();
+    other.AddNew();
+    other["NumeroHotel"] = 1;
+    other["Voce"] = 41;
+    other.Update();
+
+    kept.MoveNext();
+    EXPECT_EQ(kept["Voce"].AsLong(), 3);
+    EXPECT_EQ(kept["NumeroCamera"].AsString(), "205");
+    EXPECT_TRUE(kept.FindFirst("Voce = 41"));
+    EXPECT_EQ(kept.RecordCount(), 41);
+}
+
+// Copying a booking's rows within their own table: the copies meet the walk's
+// WHERE too, but a walk visits only the rows that were there when it began.
+TEST_F(Recordsets, AWalkVisitsTheRowsThatWereThereWhenItBegan) {
+    for (long i = 1; i <= 40; ++i) Add(1, 10, "1", "20240101", i);
+    db::Recordset source = Open("SELECT * FROM Righe WHERE NumeroPrenotazione = ? ORDER BY Voce", {10});
+    db::Recordset target = Open("Righe");
+    std::vector<long long> copied;
+    for (; !source.Eof(); source.MoveNext()) {
+        target.AddNew();
+        target["NumeroHotel"] = 2;
+        target["NumeroPrenotazione"] = 10;
+        target["Voce"] = source["Voce"].AsLong() + 100;
+        target.Update();
+        copied.push_back(source["Voce"].AsLong());
+        ASSERT_LE(copied.size(), 40u);
+    }
+    EXPECT_EQ(copied.size(), 40u);
+    EXPECT_EQ(copied.back(), 40);
+    source.MoveFirst();
+    EXPECT_EQ(source.RecordCount(), 80);
+}
+
+TEST_F(Recordsets, NoCurrentRecordAndOtherMisuseGiveJetErrors) {
+    db::Recordset rs = Open("SELECT * FROM Righe WHERE Voce = 1");
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(ErrorNumber([&] { rs.MoveFirst(); }), 3021);
+    EXPECT_EQ(ErrorNumber([&] { rs.MoveNext(); }), 3021);
+    EXPECT_EQ(ErrorNumber([&] { rs["Voce"].Get(); }), 3021);
+    EXPECT_EQ(ErrorNumber([&] { rs.Edit(); }), 3021);
+    EXPECT_EQ(ErrorNumber([&] { rs.Delete(); }), 3021);
+    EXPECT_EQ(ErrorNumber([&] { rs.Update(); }), 3020);
+
+    Add(1, 1, "1", "20240101", 1);
+    rs = Open("Righe");
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(ErrorNumber([&] { rs["Voce"] = 2; }), 3020);
+    EXPECT_EQ(ErrorNumber([&] { rs["Colore"]; }), 3265);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(ErrorNumber([&] { rs.MoveNext(); }), 3021);
+    rs.MovePrevious();
+    EXPECT_EQ(rs["Voce"].AsLong(), 1);
+
+    rs.Close();
+    EXPECT_EQ(ErrorNumber([&] { rs.MoveFirst(); }), 91);
+    db::Recordset notOpen;
+    db::Database noFile;
+    EXPECT_FALSE(notOpen.IsOpen());
+    EXPECT_EQ(ErrorNumber([&] { notOpen.Eof(); }), 91);
+    EXPECT_EQ(ErrorNumber([&] { noFile.OpenRecordset("Righe"); }), 91);
+
+    db::Recordset keys = db::OpenDatabase("ProvaContatori.mdb").OpenRecordset("Contatori");
+    const auto add = [&](Value hotel, Value name) {
+        keys.AddNew();
+        keys["NumeroHotel"] = hotel;
+        keys["Nome"] = name;
+        keys.Update();
+    };
+    add(1, "Preno");
+    EXPECT_EQ(ErrorNumber([&] { add(1, "PRENO  "); }), 3022);  // the key compares as Jet compares text
+    EXPECT_EQ(ErrorNumber([&] { add(Value(), "Altro"); }), 3058);
+    EXPECT_EQ(db::OpenDatabase("ProvaContatori.mdb").OpenRecordset("Contatori").RecordCount(), 1);
+}
+
+TEST_F(Recordsets, TransactionsCommitRollBackAndNest) {
+    db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+    {
+        db::Transaction t(d);
+        Add(1, 1, "1", "", 1);
+        t.Commit();
+    }
+    {
+        db::Transaction t(d);
+        Add(1, 1, "1", "", 2);
+    }  // not committed
+    {
+        db::Transaction outer(d);
+        Add(1, 1, "1", "", 3);
+        {
+            db::Transaction inner(d);
+            Add(1, 1, "1", "", 4);
+            inner.Rollback();
+        }
+        {
+            db::Transaction inner(d);
+            Add(1, 1, "1", "", 5);
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    db::Recordset rs = Open("Righe");
+    EXPECT_THAT(Walk(rs), ElementsAre(1, 3, 5));
+}
+
+TEST_F(Recordsets, CountersAndIncrementsAreDrawnFromTheFirstMatchingRow) {
+    db::Database d = db::OpenDatabase("ProvaContatori.mdb");
+    data.add("ProvaContatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Nome", "PrenotazioniHotel"}, {"Valore", 41}});
+    data.add("ProvaContatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"Nome", "PrenotazioniHotel"}});
+    EXPECT_EQ(db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = ? and Nome = ?", {1, "PRENOTAZIONIHOTEL"}), 42);
+    EXPECT_EQ(db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = ? and Nome = ?", {1, "PrenotazioniHotel"}), 43);
+    EXPECT_EQ(db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = 2"), 1);  // a Null counter starts from 0
+    EXPECT_EQ(ErrorNumber([&] { db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = 3"); }), 3021);
+    EXPECT_EQ(db::AddToField(d, "Contatori", "Totale", "0,1", "NumeroHotel = 1"), Value(Currency::FromRaw(1000)));
+    EXPECT_EQ(db::AddToField(d, "Contatori", "Totale", 0.2, "NumeroHotel = 1"), Value(Currency::FromRaw(3000)));
+    EXPECT_EQ(db::AddToField(d, "Contatori", "Valore", -3, "NumeroHotel = 1"), Value(40));
+    EXPECT_EQ(ErrorNumber([&] { db::AddToField(d, "Contatori", "Colore", 1, "NumeroHotel = 1"); }), 3265);
+}
+
+TEST_F(Recordsets, ReadingManyRowsSeesEachOnce) {
+    {
+        db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+        db::Transaction t(d);
+        db::Recordset rs = Open("Righe");
+        for (long i = 1; i <= 5000; ++i) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            rs["Voce"] = i;
+            rs["Importo"] = Currency::FromRaw(i);
+            rs.Update();
+        }
+        t.Commit();
+    }
+    db::Recordset rs = Open("Righe");
+    long long n = 0;
+    Currency total;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        EXPECT_EQ(rs["Voce"].AsLong(), ++n);
+        total += rs["Importo"].AsCurrency();
+    }
+    EXPECT_EQ(n, 5000);
+    EXPECT_EQ(total, Currency::FromRaw(5000LL * 5001 / 2));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "platform/db/schema.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+
+#include "platform/text/text.h"
+
+namespace db {
+namespace {
+
+struct Entry {
+    Table table;
+    std::string conflicts;
+};
+
+// A deque keeps the addresses of entries stable while static registrars add more.
+std::deque<Entry>& Registry() {
+    static std::deque<Entry> registry;
+    return registry;
+}
+
+bool Same(std::string_view a, std::string_view b) { return text::EqualsNoCase(a, b); }
+
+std::string BaseName(std::string_view name) {
+    const size_t slash = name.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+void Merge(Entry& into, const Table& t) {
+    for (const FieldDecl& f : t.fields) {
+        auto it = std::find_if(into.table.fields.begin(), into.table.fields.end(),
+                               [&](const FieldDecl& g) { return Same(g.name, f.name); });
+        if (it == into.table.fields.end()) into.table.fields.push_back(f);
+        else if (!(it->type == f.type)) into.conflicts += " campo " + f.name + " dichiarato con due tipi;";
+    }
+    const auto sameKey = [](const PrimaryKey& a, const PrimaryKey& b) {
+        return std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(),
+                          [](const std::string& x, const std::string& y) { return Same(x, y); });
+    };
+    if (into.table.key.fields.empty()) into.table.key = t.key;
+    else if (!t.key.fields.empty() && !sameKey(into.table.key, t.key))
+        into.conflicts += " due chiavi primarie diverse;";
+    for (const Index& ix : t.indexes) {
+        const bool known = std::any_of(into.table.indexes.begin(), into.table.indexes.end(),
+                                       [&](const Index& j) { return Same(j.name, ix.name); });
+        if (!known) into.table.indexes.push_back(ix);
+    }
+}
+
+// The declared file name that `fileName` stands for: itself, or the longest
+// declared name it ends with after a prefix of letters and digits.
+std::string DeclaredFileFor(std::string_view fileName) {
+    const std::string name = BaseName(fileName);
+    std::string best;
+    for (const Entry& e : Registry()) {
+        const std::string& f = e.table.file;
+        if (Same(f, name)) return f;
+        if (f.size() >= name.size() || f.size() <= best.size()) continue;
+        const std::string_view prefix = std::string_view(name).substr(0, name.size() - f.size());
+        if (!Same(std::string_view(name).substr(prefix.size()), f)) continue;
+        const bool alnum = std::all_of(prefix.begin(), prefix.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        });
+        if (alnum) best = f;
+    }
+    return best;
+}
+
+}  // namespace
+
+TableDecl::TableDecl(Table table) {
+    for (Entry& e : Registry()) {
+        if (Same(e.table.file, table.file) && Same(e.table.name, table.name)) {
+            Merge(e, table);
+            return;
+        }
+    }
+    Registry().push_back(Entry{std::move(table), {}});
+}
+
+std::vector<const Table*> DeclaredTables(std::string_view fileName) {
+    std::vector<const Table*> out;
+    const std::string file = DeclaredFileFor(fileName);
+    if (file.empty()) return out;
+    for (const Entry& e : Registry())
+        if (Same(e.table.file, file)) out.push_back(&e.table);
+    return out;
+}
+
+bool IsDeclaredFile(std::string_view fileName) { return !DeclaredFileFor(fileName).empty(); }
+
+std::string DeclarationConflicts(std::string_view fileName) {
+    std::string out;
+    const std::string file = DeclaredFileFor(fileName);
+    if (file.empty()) return out;
+    for (const Entry& e : Registry())
+        if (Same(e.table.file, file) && !e.conflicts.empty())
+            out += "Tabella " + e.table.name + ":" + e.conflicts + " ";
+    return out;
+}
+
+std::string StoredTypeName(FieldType type) {
+    switch (type.kind) {
+    case Kind::Text: return "TEXT(" + std::to_string(type.size) + ")";
+    case Kind::Memo: return "MEMO TEXT";
+    case Kind::Date: return "DATETIME TEXT";
+    case Kind::Byte: return "BYTE INTEGER";
+    case Kind::Integer: return "SHORT INTEGER";
+    case Kind::Long: return "LONG INTEGER";
+    case Kind::Counter: return "COUNTER INTEGER";
+    case Kind::YesNo: return "YESNO INTEGER";
+    case Kind::Currency: return "CURRENCY INTEGER";
+    case Kind::Single: return "SINGLE REAL";
+    case Kind::Double: return "DOUBLE REAL";
+    case Kind::Unknown: return "";
+    }
+    return "";
+}
+
+FieldType TypeFromStoredName(std::string_view declared) {
+    std::string up;
+    for (char c : declared) up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto starts = [&](std::string_view w) {
+        return up.compare(0, w.size(), w) == 0 && (up.size() == w.size() || up[w.size()] == ' ' || up[w.size()] == '(');
+    };
+    const auto size = [&]() {
+        const size_t open = up.find('(');
+        return open == std::string::npos ? 0 : std::atoi(up.c_str() + open + 1);
+    };
+    if (starts("TEXT")) {
+        const int n = size();
+        return n > 0 ? FieldType{Kind::Text, n} : Memo;
+    }
+    if (starts("MEMO")) return Memo;
+    if (starts("DATETIME")) return Date;
+    if (starts("BYTE")) return Byte;
+    if (starts("SHORT")) return Integer;
+    if (starts("LONG")) return Long;
+    if (starts("COUNTER")) return Counter;
+    if (starts("YESNO")) return YesNo;
+    if (starts("CURRENCY")) return Currency;
+    if (starts("SINGLE")) return Single;
+    if (starts("DOUBLE")) return Double;
+    // Tables written by other tools: SQLite's affinity rules.
+    if (up.find("INT") != std::string::npos) return Long;
+    if (up.find("CHAR") != std::string::npos || up.find("CLOB") != std::string::npos ||
+        up.find("TEXT") != std::string::npos) {
+        const int n = size();
+        return n > 0 ? FieldType{Kind::Text, n} : Memo;
+    }
+    if (up.find("REAL") != std::string::npos || up.find("FLOA") != std::string::npos ||
+        up.find("DOUB") != std::string::npos)
+        return Double;
+    return {};
+}
+
+}  // namespace db

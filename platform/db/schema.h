@@ -1,0 +1,103 @@
+#pragma once
+// The schema registry. Each subsystem declares the tables it owns, once, in a
+// tables*.cpp of its folder, with a static registrar:
+//
+//   static const db::TableDecl decl{db::Table{
+//       "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+//       {{"NumeroHotel", db::Integer}, {"NumeroPrenotazione", db::Long}, {"Nome", db::Text(100)}},
+//       db::PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+//       {db::Index{"Arrivo", {"NumeroHotel", "DataArrivo"}}}}};
+//
+// Opening a declared file or table that is missing creates it with its
+// indexes, so an empty data folder works.
+//
+// Season prefix: a file name that is not declared itself but ends with a
+// declared file name, after a prefix made only of letters and digits, takes
+// that declaration: "2023Scheda_Prenotazione.mdb" has the tables of
+// "Scheda_Prenotazione.mdb". The longest declared name wins.
+//
+// How the types are stored in SQLite (the declared column type names the Jet
+// type first, so any program reading the file recovers it):
+//   Text(n) "TEXT(n)", Memo "MEMO TEXT", Date "DATETIME TEXT": text, UTF-8;
+//   Byte, Integer, Long, Counter "BYTE/SHORT/LONG/COUNTER INTEGER": integers;
+//   Yes/No "YESNO INTEGER": -1 for True, 0 for False;
+//   Single, Double "SINGLE/DOUBLE REAL": binary floating point;
+//   Currency "CURRENCY INTEGER": the amount in ten-thousandths, exact.
+// Every text column uses the collation JETCI (see collation in sqlfunctions.h).
+// Primary key fields are NOT NULL; a Counter that is the whole primary key is
+// the row id, any other Counter is drawn as the highest value plus one.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+enum class Kind { Text, Memo, Byte, Integer, Long, Single, Double, Currency, YesNo, Date, Counter, Unknown };
+
+struct FieldType {
+    Kind kind = Kind::Unknown;
+    int size = 0;  // Text(n) only
+    friend bool operator==(const FieldType&, const FieldType&) = default;
+};
+
+constexpr FieldType Text(int n) { return {Kind::Text, n}; }
+inline constexpr FieldType Memo{Kind::Memo};
+inline constexpr FieldType Byte{Kind::Byte};
+inline constexpr FieldType Integer{Kind::Integer};
+inline constexpr FieldType Long{Kind::Long};
+inline constexpr FieldType Single{Kind::Single};
+inline constexpr FieldType Double{Kind::Double};
+inline constexpr FieldType Currency{Kind::Currency};
+inline constexpr FieldType YesNo{Kind::YesNo};
+inline constexpr FieldType Date{Kind::Date};
+inline constexpr FieldType Counter{Kind::Counter};
+inline constexpr FieldType AutoNumber = Counter;
+
+struct FieldDecl {
+    std::string name;
+    FieldType type;
+};
+
+struct PrimaryKey {
+    std::vector<std::string> fields;
+    PrimaryKey() = default;
+    PrimaryKey(std::initializer_list<std::string> f) : fields(f) {}
+};
+
+struct Index {
+    std::string name;
+    std::vector<std::string> fields;
+    bool unique = false;
+};
+
+struct Table {
+    std::string file;  // "Scheda_Prenotazione.mdb"
+    std::string name;  // "Scheda_Prenotazione"
+    std::vector<FieldDecl> fields;
+    PrimaryKey key;
+    std::vector<Index> indexes;
+};
+
+// Registers a declaration. Two declarations of one table (same file and name,
+// letter case aside) are merged: fields and indexes are joined; a field
+// declared with two different types, or two different primary keys, make
+// every open of that file fail with a message naming the table.
+class TableDecl {
+public:
+    explicit TableDecl(Table table);
+};
+
+// Declarations that apply to a database file name (bare name, any letter case,
+// season prefix allowed). Empty when the file is not declared.
+std::vector<const Table*> DeclaredTables(std::string_view fileName);
+bool IsDeclaredFile(std::string_view fileName);
+// Conflicts found while merging declarations of this file's tables ("" when none).
+std::string DeclarationConflicts(std::string_view fileName);
+
+// The SQLite column type text of a Jet type, and back (unknown texts give
+// the kind their SQLite affinity suggests, or Unknown).
+std::string StoredTypeName(FieldType type);
+FieldType TypeFromStoredName(std::string_view declared);
+
+}  // namespace db

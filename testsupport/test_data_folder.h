@@ -1,0 +1,40 @@
+#pragma once
+// A fresh, empty data folder for one test: it becomes the current folder and
+// the data layer's cached connections are dropped; on destruction the
+// previous folder comes back and the folder is removed. Tables are created
+// from the schema registry when first opened, so a test inserts only the few
+// rows its case needs.
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/db/db.h"
+
+class TestDataFolder {
+public:
+    TestDataFolder();
+    ~TestDataFolder();
+    TestDataFolder(const TestDataFolder&) = delete;
+    TestDataFolder& operator=(const TestDataFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Inserts one row through the data layer (AddNew/Update).
+    void add(std::string_view file, std::string_view table,
+             std::initializer_list<std::pair<std::string, db::Value>> fields);
+    // A Windows-1252 text file with CR LF line ends.
+    void writeText(std::string_view name, const std::vector<std::string>& lines);
+    // The rows meeting a Jet criterion ("" for all), in stored order, field by field.
+    std::vector<std::map<std::string, db::Value>> rows(std::string_view file, std::string_view table,
+                                                       std::string_view criterion = "", const db::Params& params = {});
+    long count(std::string_view file, std::string_view table, std::string_view criterion = "",
+               const db::Params& params = {});
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
