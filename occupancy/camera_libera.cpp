@@ -57,10 +57,8 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
     // taken out): all of them.
     std::string escluso;
     db::Params p;
-    p.reserve(9);
-    for (const db::Value& v : {db::Value(hotel), db::Value(camera), db::Value("C"), db::Value("D"), db::Value("O"),
-                               db::Value("R"), db::Value(al), db::Value(dal)})
-        p.push_back(v);
+    p.reserve(5);
+    for (const db::Value& v : {db::Value(hotel), db::Value(camera), db::Value(al), db::Value(dal)}) p.push_back(v);
     if (n > 0) {
         escluso = " AND NumeroPrenotazione <> ?";
         p.push_back(n);
@@ -73,14 +71,20 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
     db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
     db::Recordset rs = d.OpenRecordset(
         "SELECT NumeroPrenotazione, TipoPrenotazione FROM Camere_Prenotazione WHERE NumeroHotel = ? "
-        "AND NumeroCamera = ? AND NumeroPersone > 0 AND TipoPrenotazione IN (?, ?, ?, ?) AND DataArrivo < ? "
-        "AND DataPartenza > ? AND NumeroPrenotazione > 0" + escluso,
+        "AND NumeroCamera = ? AND DataArrivo < ? AND DataPartenza > ? AND NumeroPersone > 0 AND NumeroPrenotazione > 0" +
+            escluso,
         p);
-    // The last row found decides the reason.
+    // Confirmed, drawn from an allotment, optioned and allotment blocks hold
+    // the room (tested here: a list of texts in the criterion costs more than
+    // the few rows it would spare). The last row found decides the reason.
     for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string stato = text::Trim(rs["TipoPrenotazione"].AsString());
+        if (!(text::EqualsNoCase(stato, "C") || text::EqualsNoCase(stato, "D") || text::EqualsNoCase(stato, "O") ||
+              text::EqualsNoCase(stato, "R")))
+            continue;
         const long trovata = rs["NumeroPrenotazione"].AsLong();
         libera = false;
-        if (text::EqualsNoCase(text::Trim(rs["TipoPrenotazione"].AsString()), "R")) {
+        if (text::EqualsNoCase(stato, "R")) {
             g.PrenotazioneTrovata = static_cast<int32_t>(trovata);
             g.TestoAppoggio = "Trovata Prenotazione (Allotment) n. " + std::to_string(trovata);
         } else {

@@ -2,6 +2,7 @@
 // and colour of a board cell.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "occupancy/occupancy.h"
 #include "platform/text/text.h"

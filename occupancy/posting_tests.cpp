@@ -266,6 +266,8 @@ TEST_F(Posting, TheCellColourFollowsTheOwner) {
     };
     riga(" ", 0, 1);
     riga("A", 5, 2);
+    data.add("Colori.mdb", "Colori",
+             {{"NumeroHotel", 2}, {"Tipo", "CONFE"}, {"Utente", "D"}, {"Codice", 36}, {"Rosso", 9}, {"Verde", 0}, {"Blu", 0}});
     riga("D", 35, 3);
     riga("VIP", 6, 4);
     struct Caso {
@@ -282,6 +284,25 @@ TEST_F(Posting, TheCellColourFollowsTheOwner) {
         EXPECT_EQ(Board("20240512", "Red", 10), c.rosso) << c.agenzia << " " << c.ditta << " " << c.commento;
         ++n;
     }
+}
+
+// Several hotels share the data folder: each posting reads and writes its own hotel's rows.
+TEST_F(Posting, HotelsSharingTheDataFolderKeepTheirOwnBoards) {
+    Testata(42, "C");
+    Riga(42, "12", "DBL", 1, "20240510", "20240512", "C");
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 42}, {"TipoPrenotazione", "O"}, {"NomeCliente", "NERI"},
+              {"CodiceDitta", 0}, {"CodiceAgenzia", 0}, {"CodiceAllotment", 0}});
+    Riga(42, "12", "DBL", 1, "20240511", "20240513", "O", 2, 2);
+    AggiornaDisponibilita("P", 42, 1);
+    core::G().NumeroHotel = 2;
+    AggiornaDisponibilita("P", 42, 1);
+    AggiornaDisponibilita("P", 42, 0);
+    EXPECT_EQ(Board("20240512", "Uso", 10), "C");
+    EXPECT_EQ(Board("20240512", "Uso", 11), "C");
+    EXPECT_EQ(Board("20240512", "Cliente", 11), "SSI");
+    EXPECT_EQ(Counter("202405DBL", "Libere", 11), 9);
+    EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor", "NumeroHotel = 2 and AMC = ?", {"20240512"}), 1);
 }
 
 TEST_F(Posting, AnAllotmentBlockCountsFromItsExpiryDay) {

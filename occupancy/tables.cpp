@@ -72,9 +72,11 @@ const TableDecl NumeriCamere{Table{
     PrimaryKey{"NumeroHotel", "NumeroCamera"},
     {}}};
 
-// The free-room check looks a room's bookings up by room and period.
+// The free-room check looks a room's bookings up by room and period; the
+// index holds every field the check reads, so no row is visited.
 const TableDecl CamerePrenotazionePerCamera{Table{
     "Camere_Prenotazione.mdb", "Camere_Prenotazione", {}, PrimaryKey{},
-    {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataArrivo"}}}}};
+    {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataArrivo", "DataPartenza", "NumeroPersone", "TipoPrenotazione",
+                      "NumeroPrenotazione"}}}}};
 
 }  // namespace
