@@ -21,10 +21,16 @@
 // Recordsets are dynasets over the rows of one table: each operation is one
 // short query (nothing stays open between calls, so a recordset kept for the
 // whole run holds no lock). Their order is the SELECT's ORDER BY, else the
-// order rows were added. A Find, MoveFirst or MoveLast reads the rows as they
-// are now (changes and new rows of others included); a walk with MoveNext or
-// MovePrevious visits the rows that were there when it began, as a DAO keyset,
-// reading their fields a few hundred at a time. Rows this recordset added or
+// order rows were added. A FindFirst, FindLast, MoveFirst or MoveLast reads
+// the rows as they are now (changes and new rows of others included); a walk
+// with MoveNext or MovePrevious visits the rows that were there when it began,
+// as a DAO keyset, reading their fields a few hundred at a time. So does a
+// walk with FindNext (or FindPrevious) and the same criterion and values: its
+// first step notes every match after the current row, each step then reads
+// the next of them that still exists and still matches, as it is now. Rows
+// others add (or change so they match) after that first step may be missed by
+// the walk, and rows others move in the order keep their place in it; rows
+// this recordset adds that match are reached. Rows this recordset added or
 // changed stay in it even when they no longer meet its WHERE, as in a DAO
 // dynaset. SELECT texts that join tables, group, aggregate,
 // use DISTINCT or TOP give read-only snapshots taken at open.

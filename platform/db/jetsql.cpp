@@ -509,8 +509,10 @@ Translation Translator::Run() {
         if (skip_[i]) continue;
         const Tok& t = toks_[i];
         size_t last = i;
-        if (tr_.kind == K::Update && set == Set::Value && depth == 0 && (Is(i, Tk::Op, ",") || Is(i, Tk::Word, "WHERE")))
+        if (tr_.kind == K::Update && set == Set::Value && depth == 0 && (Is(i, Tk::Op, ",") || Is(i, Tk::Word, "WHERE"))) {
             closeSet();
+            if (Is(i, Tk::Word, "WHERE")) set = Set::None;
+        }
         switch (t.t) {
         case Tk::Str: {
             std::string s = "'";

@@ -1,10 +1,11 @@
 // DAO-shaped recordsets over SQLite.
 //
 // A recordset is positioned by the row id and the ORDER BY values of its
-// current row; every Find is one short query for the first row after (or
-// before) that position, in the recordset's order with the row id breaking
-// ties. Walks with MoveNext/MovePrevious keep the rows they will visit (see
-// Impl::queue), so nothing stays open in SQLite between calls.
+// current row; FindFirst/FindLast are one short query for the first match in
+// the recordset's order with the row id breaking ties. Walks with
+// MoveNext/MovePrevious keep the rows they will visit (see Impl::queue), and
+// so do FindNext/FindPrevious walks (Impl::found), so nothing stays open in
+// SQLite between calls and a walk costs one sort, not one per step.
 #include <algorithm>
 #include <deque>
 
@@ -157,6 +158,21 @@ struct Recordset::Impl {
     EditMode mode = EditMode::None;
     std::vector<Value> buffer;
     std::vector<char> dirty;
+    // A FindNext/FindPrevious walk: on its first step, the row ids of every
+    // match after the current row, in the walk's order (one query: asking for
+    // "the next match" each time sorts the matches each time when no index
+    // gives the recordset's order). Each step reads the next of them that
+    // still exists and still matches. Valid while the recordset stays on the
+    // row the walk last landed on (or deleted it).
+    struct FindWalk {
+        bool valid = false;
+        std::string text;
+        Params params;
+        bool forward = true;
+        long long at = 0;  // the row the walk stands on
+        std::vector<long long> ids;
+        size_t next = 0;
+    } found;
     std::vector<long long> extras;  // rows written here that no longer meet the WHERE
     std::string extrasJson;
     long long lastModified = 0;
@@ -286,6 +302,7 @@ struct Recordset::Impl {
     }
 
     void Land(Row r) {
+        found.valid = false;
         cur = std::move(r);
         pos = Pos::On;
         empty = false;
@@ -421,12 +438,87 @@ struct Recordset::Impl {
         if (fromCurrent && pos == Pos::Pending) Resolve();
         if (fromCurrent && pos == (forward ? Pos::AfterLast : Pos::BeforeFirst)) return false;
         const bool seek = fromCurrent && (pos == Pos::On || pos == Pos::Deleted);
-        std::vector<Row> rows = Fetch(&crit, text, params, forward, seek, 1);
-        if (rows.empty()) return false;
-        StopWalk();
-        Land(std::move(rows.front()));
-        noMatch = false;
+        if (!fromCurrent) {
+            // Mostly a single hit on an index: the first match only.
+            std::vector<Row> rows = Fetch(&crit, text, params, forward, false, 1);
+            if (rows.empty()) return false;
+            StopWalk();
+            Land(std::move(rows.front()));
+            noMatch = false;
+            return true;
+        }
+        if (!FindWalkGoesOn(text, params, forward, seek)) {
+            found.valid = false;
+            std::vector<Row> rows = Fetch(&crit, text, params, forward, seek, 0);
+            found.ids.clear();
+            found.ids.reserve(rows.size());
+            for (const Row& r : rows) found.ids.push_back(r.rowid);
+            found.next = 0;
+            found.text = std::string(text);
+            found.params = params;
+            found.forward = forward;
+        }
+        while (found.next < found.ids.size()) {
+            const long long id = found.ids[found.next++];
+            std::vector<Row> rows = ReadIfMatches(crit, text, params, id, true);
+            if (rows.empty()) continue;  // deleted, or changed so it no longer matches
+            StopWalk();
+            Land(std::move(rows.front()));
+            found.valid = true;
+            found.at = id;
+            noMatch = false;
+            return true;
+        }
+        found.valid = false;
+        return false;
+    }
+
+    static bool SameParams(const Params& a, const Params& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].GetType() != b[i].GetType() || !(a[i] == b[i])) return false;
         return true;
+    }
+
+    bool FindWalkGoesOn(std::string_view text, const Params& params, bool forward, bool seek) const {
+        return found.valid && seek && cur.rowid == found.at && found.forward == forward && found.text == text &&
+               SameParams(found.params, params);
+    }
+
+    // The row (rowid, keys, fields) when it is still in the recordset and meets the criterion;
+    // `withValues` false: only whether it does.
+    std::vector<Row> ReadIfMatches(const Source::Criterion& crit, std::string_view critText, const Params& critParams,
+                                   long long rowid, bool withValues) {
+        std::string key(critText);
+        key += '\x01';
+        key += withValues ? 'R' : 'M';
+        key += UseExtras() ? 'x' : '-';
+        auto it = src->queries.find(key);
+        if (it == src->queries.end()) {
+            int next = src->baseParams + crit.params + 1;
+            std::string sql = "SELECT rowid";
+            if (withValues) {
+                for (const std::string& k : src->keys) sql += ", " + k;
+                sql += ", " + src->list;
+            }
+            sql += " FROM " + src->from + " WHERE ";
+            if (UseExtras())
+                sql += "((" + src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(next++) + "))) AND ";
+            else if (Members())
+                sql += "(" + src->where + ") AND ";
+            sql += "(" + crit.sql + ") AND rowid = " + detail::Param(next);
+            it = src->queries.emplace(std::move(key), std::move(sql)).first;
+        }
+        c->EnsureAttached(src->schemas, &crit.schemas);
+        Stmt st = c->Prepare(it->second);
+        int n = 1;
+        for (const Value& v : base) st.Bind(n++, v);
+        for (const Value& v : critParams) st.Bind(n++, v);
+        if (UseExtras()) st.BindText(n++, extrasJson);
+        st.BindInt(n, rowid);
+        std::vector<Row> rows;
+        if (st.Step()) rows.push_back(withValues ? ReadRow(st.get(), true) : Row{});
+        return rows;
     }
 
     void NeedCurrent() {
@@ -615,6 +707,9 @@ void Recordset::Update() {
     m.lastModified = sqlite3_last_insert_rowid(m.c->db);
     m.mode = EditMode::None;
     m.KeepMember(m.lastModified);
+    // A row added here that the Find walk under way would meet: the walk reads its matches again.
+    if (m.found.valid && !m.ReadIfMatches(m.Criterion(m.found.text), m.found.text, m.found.params, m.lastModified, false).empty())
+        m.found.valid = false;
 }
 
 void Recordset::Delete() {

@@ -234,6 +234,66 @@ TEST_F(Recordsets, AWalkVisitsTheRowsThatWereThereWhenItBegan) {
     EXPECT_EQ(source.RecordCount(), 80);
 }
 
+// A FindNext walk whose matches the index gives out of the recordset's order
+// (the walk notes them once): rows deleted or changed on the way, here or by
+// another recordset, are skipped or seen as they are now; a matching row added
+// here is reached.
+TEST_F(Recordsets, AFindWalkSeesDeletionsAndEditsMadeOnTheWay) {
+    for (long i = 1; i <= 20; ++i) {
+        Add(1, 100 - i, "1", "20240101", i);
+        Add(2, 100 - i, "1", "20240101", 100 + i);
+    }
+    db::Recordset rs = Open("Righe");
+    db::Recordset other = Open("Righe");
+    const char* crit = "NumeroHotel = ?";
+    std::vector<long long> seen;
+    for (rs.FindFirst(crit, {1}); !rs.NoMatch(); rs.FindNext(crit, {1})) {
+        const long long voce = rs["Voce"].AsLong();
+        seen.push_back(voce);
+        ASSERT_LE(seen.size(), 40u);
+        if (voce == 8) EXPECT_EQ(rs["NumeroCamera"].AsString(), "999");
+        if (voce == 5) {
+            ASSERT_TRUE(other.FindFirst("Voce = 6"));
+            other.Delete();
+            ASSERT_TRUE(other.FindFirst("Voce = 7"));
+            other.Edit();
+            other["NumeroHotel"] = 3;
+            other.Update();
+            ASSERT_TRUE(other.FindFirst("Voce = 8"));
+            other.Edit();
+            other["NumeroCamera"] = "999";
+            other.Update();
+        }
+        if (voce == 3) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            rs["NumeroPrenotazione"] = 500;
+            rs["Voce"] = 21;
+            rs.Update();
+            EXPECT_EQ(rs["Voce"].AsLong(), 3);
+        }
+        if (voce % 4 == 0) {
+            rs.Delete();
+        } else if (voce % 4 == 1) {
+            rs.Edit();
+            rs["NumeroHotel"] = 4;  // out of the criterion: the walk goes on after it
+            rs.Update();
+        }
+    }
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21));
+    EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe", "NumeroHotel = 1"), 8);
+
+    // Turning back in the middle of a walk.
+    ASSERT_TRUE(rs.FindFirst(crit, {1}));
+    ASSERT_TRUE(rs.FindNext(crit, {1}));
+    ASSERT_TRUE(rs.FindNext(crit, {1}));
+    EXPECT_EQ(rs["Voce"].AsLong(), 10);
+    ASSERT_TRUE(rs.FindPrevious(crit, {1}));
+    EXPECT_EQ(rs["Voce"].AsLong(), 3);
+    ASSERT_TRUE(rs.FindNext(crit, {1}));
+    EXPECT_EQ(rs["Voce"].AsLong(), 10);
+}
+
 TEST_F(Recordsets, NoCurrentRecordAndOtherMisuseGiveJetErrors) {
     db::Recordset rs = Open("SELECT * FROM Righe WHERE Voce = 1");
     EXPECT_TRUE(rs.Eof());

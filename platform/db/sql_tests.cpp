@@ -246,8 +246,12 @@ TEST_F(Sql, UpdateAndDeleteTexts) {
     EXPECT_EQ(d.Execute("UPDATE ProvaNomi SET Importo = ?, Note = Note & '!' WHERE NumeroHotel = ?", {"1.234,50", 2}), 1);
     EXPECT_EQ(d.Execute("UPDATE ProvaNomi SET Importo = Importo + ? WHERE Codice = ?", {Currency::FromRaw(1000), 1}), 1);
     EXPECT_EQ(d.Execute("Update ProvaNomi Set Sigla = 'X' Where Sigla = ?", {"DBL"}), 2);
-    const auto rows = data.rows("ProvaNomi.mdb", "ProvaNomi", "Codice <= 2 or Codice = 5");
-    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(d.Execute("UPDATE ProvaNomi SET Note = Left(CognomeNome, 3) & '.' WHERE Importo Between ? And ?",
+                        {Currency(0), Currency::FromRaw(2000)}),
+              3);  // the WHERE is a condition, not more fields to set
+    const auto rows = data.rows("ProvaNomi.mdb", "ProvaNomi", "Codice <= 2 or Codice = 5 or Codice = 6");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].at("Note"), Value("CZ."));
     EXPECT_EQ(rows[0].at("Importo"), Value(Currency::FromRaw(2000)));
     EXPECT_EQ(rows[1].at("Sigla"), Value("X"));
     EXPECT_EQ(rows[2].at("Importo"), Value(Currency::FromRaw(12345000)));
