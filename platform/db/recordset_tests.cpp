@@ -251,7 +251,9 @@ TEST_F(Recordsets, AFindWalkSeesDeletionsAndEditsMadeOnTheWay) {
         const long long voce = rs["Voce"].AsLong();
         seen.push_back(voce);
         ASSERT_LE(seen.size(), 40u);
-        if (voce == 8) EXPECT_EQ(rs["NumeroCamera"].AsString(), "999");
+        if (voce == 8) {
+            EXPECT_EQ(rs["NumeroCamera"].AsString(), "999");
+        }
         if (voce == 5) {
             ASSERT_TRUE(other.FindFirst("Voce = 6"));
             other.Delete();
