@@ -110,28 +110,6 @@ bool Commit(int fd, const fs::path& temp, const fs::path& target) {
     return true;
 }
 
-bool Matches(std::string_view name, std::string_view pattern) {
-    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || text::FoldCase(static_cast<unsigned char>(pattern[p])) ==
-                                             text::FoldCase(static_cast<unsigned char>(name[n])))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
 }  // namespace
 
 std::optional<fs::path> Resolve(std::string_view name) {
@@ -232,7 +210,7 @@ std::vector<std::string> List(std::string_view pattern) {
         std::error_code typeEc;
         if (!it->is_regular_file(typeEc)) continue;
         std::string name = text::FromUtf8(it->path().filename().string());
-        if (Matches(name, filePattern)) names.push_back(std::move(name));
+        if (text::MatchesPattern(name, filePattern)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const int c = text::CompareNoCase(a, b);

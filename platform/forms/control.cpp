@@ -86,34 +86,13 @@ int charFor(int keyCode, int shift) {
 }
 
 // "*.*" and "*" match every name; several patterns may be separated by ";".
-bool globMatch(std::string_view pat, std::string_view name) {
-    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pat.size() && (pat[p] == '?' ||
-                               text::FoldCase(pat[p]) == text::FoldCase(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pat.size() && pat[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == '*') ++p;
-    return p == pat.size();
-}
-
 bool patternMatch(std::string_view patterns, std::string_view name) {
     size_t start = 0;
     while (start <= patterns.size()) {
         size_t end = patterns.find(';', start);
         if (end == std::string_view::npos) end = patterns.size();
         std::string p = text::Trim(patterns.substr(start, end - start));
-        if (p == "*.*" || p == "*" || (!p.empty() && globMatch(p, name))) return true;
+        if (p == "*.*" || p == "*" || (!p.empty() && text::MatchesPattern(name, p))) return true;
         start = end + 1;
     }
     return false;

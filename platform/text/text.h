@@ -63,6 +63,9 @@ unsigned char ToLower(unsigned char c);
 unsigned char FoldCase(unsigned char c);
 int CompareNoCase(std::string_view a, std::string_view b);  // <0, 0, >0 by folded bytes
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// A file-name pattern with "*" (any run) and "?" (any one character), letter
+// case ignored: "*.TXT" matches "Parametri.txt".
+bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // ---- Italian numbers ----------------------------------------------------------
 // Blanks around are allowed, a leading sign too. Points are thousand
