@@ -8,19 +8,10 @@
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "testsupport/list_form.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
-
-class Elenco : public forms::Form {
-public:
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Label1 = Single("Label1", forms::Kind::Label);
-    Elenco() : Form("Elenco") {
-        Add(List1, 0);
-        Add(Label1, 0);
-    }
-};
 
 // Arg 0: the usual criterion on the hotel, served by the key index; arg 1: a
 // criterion on a field without index, so each FindNext is a plain row-id
@@ -55,7 +46,7 @@ void CaricaListaColonne9999(benchmark::State& state) {
     l(5) = {"Partenza", "DataPartenza", 11, "S", "L"};
     l(6) = {"Pers", "NumeroPersone", 5, "N", "R"};
     l(7) = {"Prezzo", "Prezzo", 14, "N", "R"};
-    Elenco form;
+    ElencoDiProva form;
     db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
     const bool indicizzato = state.range(0) == 0;
     const std::string criterio = indicizzato ? "NumeroHotel = ?" : "DataPartenza = ?";

@@ -2,21 +2,12 @@
 
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "testsupport/list_form.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace core;
 
 namespace {
-
-class Elenco : public forms::Form {
-public:
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Label1 = Single("Label1", forms::Kind::Label);
-    Elenco() : Form("Elenco") {
-        Add(List1, 0);
-        Add(Label1, 0);
-    }
-};
 
 class ColonneLista : public ::testing::Test {
 protected:
@@ -47,7 +38,7 @@ protected:
     }
 
     TestDataFolder data;
-    Elenco form;
+    ElencoDiProva form;
 };
 
 TEST_F(ColonneLista, FillsFixedColumnsWithHeadingAndTotals) {

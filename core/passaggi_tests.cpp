@@ -6,26 +6,12 @@
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/list_form.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace core;
 
 namespace {
-
-class Elenco : public forms::Form {
-public:
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Label1 = Single("Label1", forms::Kind::Label);
-    Elenco() : Form("Elenco") {
-        Add(List1, 0);
-        Add(Label1, 0).SetCaption("Elenco");
-    }
-    std::vector<std::string> Righe() const {
-        std::vector<std::string> r;
-        for (int i = 0; i < List1->ListCount(); ++i) r.push_back(List1->List(i));
-        return r;
-    }
-};
 
 class Passaggi : public ::testing::Test {
 protected:
@@ -62,7 +48,7 @@ TEST_F(Passaggi, CaricaCamereBookListsEachLineOnceAndLeavesTheFileAsItWas) {
                                             RigaBook("-3", "C", "A12BCD", "02/08/2024", "09/08/2024")};
     ASSERT_TRUE(ScriviFileBook(righe));
     EXPECT_TRUE(files::Exists("book3.pss"));
-    Elenco f;
+    ElencoDiProva f;
     f.List1->AddItem("vecchia");
     for (int volta = 0; volta < 2; ++volta) {  // the booking screen, then the quote window
         CaricaCamereBook(*f.List1, *f.Label1);
@@ -74,7 +60,7 @@ TEST_F(Passaggi, CaricaCamereBookListsEachLineOnceAndLeavesTheFileAsItWas) {
 }
 
 TEST_F(Passaggi, CaricaCamereBookWithoutTheFileLeavesTheListEmpty) {
-    Elenco f;
+    ElencoDiProva f;
     f.List1->AddItem("vecchia");
     CaricaCamereBook(*f.List1, *f.Label1);
     EXPECT_EQ(f.List1->ListCount(), 0);
