@@ -107,6 +107,7 @@ TEST_F(Avvio, AQuoteWithoutABookingStartsANewBookingUnderTheWorkingNumber) {
     EXPECT_EQ(G().NomePreventivo, "GRUPPO ROSSI");
     EXPECT_EQ(G().NumeroPrenotazione, -2);
     EXPECT_EQ(s.Text1(29).Text(), "17");
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione") << "a hotel without a register row";
 }
 
 TEST_F(Avvio, SettingsFilesGiveArrivalHourListPositionsOperatorStatusAndModes) {
@@ -205,11 +206,13 @@ TEST_F(Avvio, TheArchivedSeasonIsAskedWhenTheOptionLettersSaySo) {
     Hotel(1, "HOTEL MIRAMARE", "P)");
     db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
     db::OpenDatabase("2023Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+    files::WriteLines("2022-23Scheda_Prenotazione.mdb", {});  // not a season prefix: neither listed nor taken
     const std::string domanda =
         "Elenco Stagioni Archiviate\r\n\r\n2023\r\n\r\n\r\n\r\nInserire la stagione da consultare,\r\n"
         "(Premere 'Annulla' per la stagione corrente)";
     ui.expectInputBox(domanda, "Stampa Prenotazioni", "2022");      // no such season
     ui.expectInputBox(domanda, "Stampa Prenotazioni", "..\\2023");  // not a listed prefix
+    ui.expectInputBox(domanda, "Stampa Prenotazioni", "2022-23");
     ui.expectInputBox(domanda, "Stampa Prenotazioni", " 2023 ");
     RIVizivNDT& s = Start();
     ui.verifyAllExpectationsMet();

@@ -164,6 +164,14 @@ TEST_F(Accesso, TheCodeOfAnyRowOfTheButtonOpensIt) {
     }
 }
 
+TEST_F(Accesso, AnEmptyBoxIsASingleBlankThatOnlyALaterBlankCodeAccepts) {
+    Codice("ArchAgenzie", "&Stampa", "X");
+    Codice("ArchAgenzie", "&Stampa", " ");
+    CodiceAccesso("\r");
+    EXPECT_EQ(CtrlCodiceAccesso("ArchAgenzie", "&Stampa"), 1);
+    ui.verifyAllExpectationsMet();
+}
+
 TEST_F(Accesso, ClosingThePromptWithoutEnterRefuses) {
     Codice("UtilitaStampe1", "&Altro", "X");
     Codice("UtilitaStampe1", "&Altro", "");  // a later empty code must not open the button

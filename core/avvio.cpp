@@ -31,7 +31,8 @@ std::string PrimaRiga(std::string_view file, std::string_view predefinita) {
     return righe->front();
 }
 
-// A season prefix becomes part of database file names: letters and digits only.
+// A season prefix becomes part of database file names: letters and digits
+// only, the prefixes the data layer knows as seasons of its declared files.
 bool PrefissoValido(std::string_view p) {
     for (unsigned char c : p)
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
@@ -162,8 +163,9 @@ void ScegliStagione() {
     std::vector<std::string> prefissi;
     for (const std::string& nome : db::ListFiles("*SCHEDA_PRENOTAZIONE.MDB")) {
         const std::string prefisso = nome.substr(0, nome.size() - scheda.size());
+        if (!PrefissoValido(prefisso)) continue;  // not offered: it could not be chosen
         elenco += prefisso + vbCrLf;
-        if (PrefissoValido(prefisso)) prefissi.push_back(prefisso);
+        prefissi.push_back(prefisso);
     }
     const std::string domanda = std::string("Elenco Stagioni Archiviate") + vbCrLf + vbCrLf + elenco + vbCrLf + vbCrLf +
                                 "Inserire la stagione da consultare," + vbCrLf +

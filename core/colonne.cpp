@@ -61,7 +61,9 @@ std::string TestoColonna(db::Recordset& rs, const Colonna& c, std::array<text::C
     std::string s;
     try {
         const db::Value v = rs.Field(*c.campo).Get();
-        s = text::Left(v.AsString(), c.larghezza - 1);
+        // Amounts and dates are converted whole: cut first, a narrow column
+        // would show another amount (12345,56 as 1.234,00 in width 5) or date.
+        s = c.importo || c.data ? v.AsString() : text::Left(v.AsString(), c.larghezza - 1);
         if (c.importo) s = FormattaCampo(std::string_view(s), 2);
         // A blank date shows as a blank column rather than "// ".
         if (c.data) s = text::Trim(s).empty() ? "" : text::Mid(s, 7, 2) + "/" + text::Mid(s, 5, 2) + "/" + text::Mid(s, 1, 4);

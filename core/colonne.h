@@ -16,8 +16,10 @@ void AzzeraColonne(LayoutColonne& colonne);
 // Fills `lista` with one line per row meeting `criterio` (a Jet criterion
 // with `?` for the values in `parametri`), in the recordset's order, and puts
 // the heading line in `etichetta` before the first row is read. Values are
-// cut to the column width less one; Currency fields show "##,###,##0.00";
-// fields named "Data..." turn YYYYMMDD into DD/MM/YYYY. A line equal to one
+// cut to the column width less one; Currency fields show "##,###,##0.00"
+// and fields named "Data..." (letter case counts) turn YYYYMMDD into
+// DD/MM/YYYY, both whole even when longer than the column, which moves the
+// line's later columns to the right. A line equal to one
 // already listed is left out unless the option letters hold "L", but its row
 // still counts in the totals. At most `limite` lines are added. Returns the
 // totals line ("" when no row matched). A field that is missing or cannot be

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/colonne.h"
 #include "core/globals.h"
@@ -107,6 +108,36 @@ TEST_F(ColonneLista, ACriterionThatCannotBeEvaluatedEndsTheFilling) {
     Camera(1, 1, "101", "20240305", 1, 1);
     EXPECT_EQ(Carica(9999, "CampoIgnoto = ?", {1}), "");
     EXPECT_TRUE(Righe().empty());
+}
+
+// Only names that begin with "Data" in that case hold YYYYMMDD dates; amounts
+// and dates are converted whole, so a narrow column never shows another value.
+TEST_F(ColonneLista, DatesByExactNameAndWholeAmountsAndDates) {
+    // A table of another archive stands in, with the names the cases need.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open("Prova.mdb", &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE Prova (NumeroHotel INTEGER, DataArrivo TEXT, dataora TEXT, "
+                                "DATAFINE TEXT, Importo CURRENCY INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    db::Recordset rs = db::OpenDatabase("Prova.mdb").OpenRecordset("Prova");
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    for (const char* campo : {"DataArrivo", "dataora", "DATAFINE"}) rs[campo] = "20240305";
+    rs["Importo"] = "12.345,56";
+    rs.Update();
+
+    struct { const char* campo; int16_t larghezza; const char* testo; } casi[] = {
+        {"DataArrivo", 11, " 05/03/2024 "}, {"dataora", 11, "   20240305 "}, {"DATAFINE", 11, "   20240305 "},
+        {"DataArrivo", 6, "05/03/2024 "},  // 2024030 cut first would read 0/03/2024
+        {"Importo", 14, "     12.345,56 "}, {"Importo", 5, "12.345,56 "},  // 1234 cut first would read 1.234,00
+        {"dataora", 5, " 2024 "},
+    };
+    for (auto& c : casi) {
+        LayoutColonne l;
+        l(1) = {"X", c.campo, c.larghezza, "S", "R"};
+        CaricaListaColonne(rs, "NumeroHotel = ?", {1}, *form.List1, *form.Label1, l, 9999);
+        EXPECT_EQ(Righe(), std::vector<std::string>{c.testo}) << c.campo << " width " << c.larghezza;
+    }
 }
 
 TEST(AzzeraColonne, ResetsAllFiftyColumns) {

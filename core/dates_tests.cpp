@@ -128,6 +128,16 @@ TEST_F(Dates, GiornoSettimanaCountsFromMonday01011996) {
     EXPECT_EQ(GiornoSettimana("01/00/2024"), 0) << "a month outside 1-12 neither loops nor reads outside";
 }
 
+TEST_F(Dates, RoutinesWithoutMonthLengthsLeaveFebruaryAlone) {
+    G().GiorniMese[2] = 0;
+    std::string d = "290224";
+    CompletaData(d);
+    ConfrontaDate(std::string_view("29/02/2024"), std::string_view("01/03/2023"));
+    CtrlBisestile(2024);
+    SommaGiorni("29/02/2024", 0);
+    EXPECT_EQ(Febbraio(), 0);
+}
+
 TEST_F(Dates, CtrlBisestileCountsEveryFourthYear) {
     EXPECT_TRUE(CtrlBisestile(2000));
     EXPECT_TRUE(CtrlBisestile(2100));

@@ -22,6 +22,30 @@ std::string FormattaCampo(std::optional<std::string>& valore, int modo);
 // A number as the regional conventions write it ("1234,5").
 std::string FormattaCampo(text::Currency valore, int modo);
 
+// The lines of "Parametri.txt" in use; "S" switches a feature on.
+inline constexpr int ParametroCanaleTebaide = 3;           // channel room-change file
+inline constexpr int ParametroEsportaWeb = 6;              // web export and outside-system lines
+inline constexpr int ParametroArrangiamentoStagionale = 12;
+inline constexpr int ParametroArchivioStorico = 14;
+inline constexpr int ParametroEvidenziaCampi = 23;         // pale yellow fields to fill
+inline constexpr int ParametroAggiornaAbituali = 24;
+inline constexpr int ParametroApriArrangiamento = 25;
+inline constexpr int ParametroRegistraAbituali = 26;
+inline constexpr int ParametroAnnoInCorso = 31;
+inline constexpr int ParametroDisponibilitaCanale = 33;    // channel availability file
+inline constexpr int ParametroPagamentoObbligatorio = 36;
+inline constexpr int ParametroCartaReferente = 38;         // card and contact instead of the address
+inline constexpr int ParametroDittaObbligatoria = 39;
+inline constexpr int ParametroTipologiaCliente = 41;
+inline constexpr int ParametroRicercaParziale = 44;
+inline constexpr int ParametroCtrlFatturaElettronica = 47;
+inline constexpr int ParametroNomeTitolare = 52;           // "N": the planning board shows the first guest
+inline constexpr int ParametroCopiaInAgenzie = 54;
+inline constexpr int ParametroSaldoObbligatorio = 56;
+inline constexpr int ParametroArrangiamentiListino = 58;
+inline constexpr int ParametroMailObbligatoria = 73;
+inline constexpr int ParametroCodiceDestinatario = 86;
+
 // Line n of "Parametri.txt", trimmed; the last line when the file is shorter,
 // "" for n <= 0 or an empty file, "N" when there is no file. Read at each call.
 std::string LeggiParametro(int riga);

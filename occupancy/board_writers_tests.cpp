@@ -123,5 +123,22 @@ TEST_F(BoardWriters, ErasingAReservationKeepsABookingsNights) {
     EXPECT_FALSE(Esiste("Monitor", "20240517"));
 }
 
+// A reservation's code "99999" is also a valid booking number: taking that
+// booking out leaves a reservation written over its nights.
+TEST_F(BoardWriters, TakingOutBooking99999KeepsAReservationWrittenOverIt) {
+    Testata(99999, "C");
+    Riga(99999, "12", "DBL", 1, "20240503", "20240505", "C");
+    AggiornaDisponibilita("P", 99999, 1);
+    EXPECT_EQ(Board("20240512", "Codice", 3), "99999");
+    RegistraMonitorAllot("12", "20240504", "20240506", "ACME", 1, 1, 35);
+    AggiornaDisponibilita("P", 99999, 0);
+    EXPECT_EQ(Board("20240512", "Uso", 3), " ");
+    EXPECT_EQ(Board("20240512", "Codice", 3), "00000");
+    for (int g : {4, 5}) {
+        EXPECT_EQ(Board("20240512", "Uso", g), "Y") << g;
+        EXPECT_EQ(Board("20240512", "Codice", g), "99999") << g;
+    }
+}
+
 }  // namespace
 }  // namespace occupancy

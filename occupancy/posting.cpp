@@ -151,7 +151,8 @@ void ScriviNotti(db::Database& disp, int16_t hotel, const std::string& camera, c
                 m->Green = ScriviGiorno(m->Green, 3, d, v.colore.Verde);
                 m->Blue = ScriviGiorno(m->Blue, 3, d, v.colore.Blu);
                 m->modificato = true;
-            } else if (m && LeggiGiorno(m->Codice, 5, d) == v.numero) {
+            } else if (m && LeggiGiorno(m->Codice, 5, d) == v.numero && LeggiGiorno(m->Uso, 1, d) != "Y") {
+                // "99999" under "Y" is a reservation written over the night, not booking 99999
                 m->Uso = ScriviGiorno(m->Uso, 1, d, " ");
                 m->Codice = ScriviGiorno(m->Codice, 5, d, "00000");
                 for (std::string* f : {&m->Cliente, &m->Red, &m->Green, &m->Blue}) *f = ScriviGiorno(*f, 3, d, "   ");

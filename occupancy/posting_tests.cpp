@@ -54,6 +54,44 @@ TEST_F(Posting, ABookingGoesOnTheBoardAcrossTheMonthEnd) {
     EXPECT_FALSE(Esiste("Monitor", "20240612"));
 }
 
+// Both tables walk the nights across month and year ends with the length of
+// the walked year's February, and make no record for a departure on the 1st.
+TEST_F(Posting, BoardAndCountersWalkTheSameNights) {
+    using Giorni = std::vector<std::pair<const char*, int>>;  // "YYYYMM", day
+    struct Caso {
+        const char *arrivo, *partenza, *camera;
+        Giorni notti, liberi;
+        std::vector<const char*> senzaRecord;
+    } casi[] = {
+        {"20240430", "20240502", "12", {{"202404", 30}, {"202405", 1}}, {{"202404", 29}, {"202405", 2}}, {}},
+        {"20240628", "20240701", "14", {{"202406", 28}, {"202406", 30}}, {{"202406", 27}}, {"202407"}},
+        {"20241230", "20250102", "16", {{"202412", 31}, {"202501", 1}}, {{"202501", 2}}, {}},
+        {"20240227", "20240301", "18", {{"202402", 28}, {"202402", 29}}, {{"202402", 30}}, {"202403"}},
+        {"20230227", "20230302", "20", {{"202302", 28}, {"202303", 1}}, {{"202302", 29}, {"202303", 2}}, {}},
+        {"20261230", "20270302", "22", {{"202612", 31}, {"202701", 31}, {"202702", 28}, {"202703", 1}},
+         {{"202702", 29}, {"202702", 30}}, {}},
+    };
+    int32_t n = 60;
+    for (const Caso& c : casi) {
+        Testata(n, "C");
+        Riga(n, c.camera, "DBL", 1, c.arrivo, c.partenza, "C");
+        AggiornaDisponibilita("P", n, 1);
+        for (const auto& [mese, g] : c.notti) {
+            EXPECT_EQ(Board(mese + std::string(c.camera), "Uso", g), "C") << c.arrivo << " " << mese << g;
+            EXPECT_EQ(Counter(mese + std::string("DBL"), "Libere", g), 9) << c.arrivo << " " << mese << g;
+        }
+        for (const auto& [mese, g] : c.liberi) {
+            EXPECT_EQ(Board(mese + std::string(c.camera), "Codice", g), "     ") << c.arrivo << " " << mese << g;
+            EXPECT_EQ(Counter(mese + std::string("DBL"), "Libere", g), 10) << c.arrivo << " " << mese << g;
+        }
+        for (const char* mese : c.senzaRecord) {
+            EXPECT_FALSE(Esiste("Monitor", mese + std::string(c.camera))) << c.arrivo;
+            EXPECT_FALSE(Esiste("DisponibilitàTipi", mese + std::string("DBL"))) << c.arrivo;
+        }
+        ++n;
+    }
+}
+
 // Each status, with and without the option letters: posting changes what
 // the status says, taking out gives every counter back and leaves the
 // booking's nights free, and other rooms' records are not touched.
@@ -143,6 +181,7 @@ const CasoStato casiStato[] = {
     {"T", "T", "", true, "P", 7, 1, 2, 0, 0},
     {"W", "W", "", false, "", 7, 1, 0, 0, 0},
     {"A", "A", "", false, "", 7, 1, 0, 0, 0},
+    {"P", "P", "", false, "", 7, 1, 0, 0, 0},  // penalty: free rooms only, not the provisional letter
     {"DLive", "D", " ", true, "C", 9, 3, 0, 0, -2},
     {"DExpired", "D", "S", true, "C", 7, 3, 0, 0, 0},
     {"R", "R", "", true, "R", 5, 1, 0, 3, 0},

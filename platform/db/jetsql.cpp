@@ -124,6 +124,7 @@ private:
     void ScanSelectList();
     void ScanOrderAndGroup();
     Column LookUp(const std::string* qualifier, const std::string& col) const;
+    std::string QualifierText(const std::string& q) const;
     std::string ColRefText(size_t i, size_t len, bool allowWrap);
     void Emit(std::string_view s);
 
@@ -433,7 +434,7 @@ void Translator::ScanOrderAndGroup() {
                 if (order && depth == 0) {
                     const std::string* q = len == 3 ? &toks_[j].s : nullptr;
                     const Column col = LookUp(q, toks_[end - 1].s);
-                    tr_.keys.push_back((q ? QuoteIdent(*q) + "." : "") + QuoteIdent(col.name));
+                    tr_.keys.push_back((q ? QualifierText(*q) + "." : "") + QuoteIdent(col.name));
                     tr_.desc.push_back(desc);
                 }
             } else if (order && depth == 0) {
@@ -445,11 +446,23 @@ void Translator::ScanOrderAndGroup() {
     }
 }
 
+// A qualifier as the FROM spells its table or alias: SQLite matches names
+// ignoring the case of A-Z only, so "QUANTITÀTIPI.Tipo" must name "QuantitàTipi".
+std::string Translator::QualifierText(const std::string& q) const {
+    for (const Ref& r : refs_) {
+        const std::string& name = r.alias.empty() ? r.info->name : r.alias;
+        if (text::EqualsNoCase(name, q)) return QuoteIdent(name);
+    }
+    for (const TableInfo* t : context_)
+        if (text::EqualsNoCase(t->name, q)) return QuoteIdent(t->name);
+    return QuoteIdent(q);
+}
+
 std::string Translator::ColRefText(size_t i, size_t len, bool allowWrap) {
     const std::string* q = len == 3 ? &toks_[i].s : nullptr;
     const size_t c = i + len - 1;
     const Column col = LookUp(q, toks_[c].s);
-    std::string s = (q ? QuoteIdent(*q) + "." : "") + QuoteIdent(col.name);
+    std::string s = (q ? QualifierText(*q) + "." : "") + QuoteIdent(col.name);
     if (allowWrap && col.type.kind == Kind::Currency && !exempt_[c]) s = "(" + s + "/10000.0)";
     return s;
 }
@@ -562,7 +575,7 @@ Translation Translator::Run() {
                 Emit(fn);
                 // A text result compares as Jet compares texts (SQLite would compare it byte by byte).
                 static const std::set<std::string> textual = {"jet_left", "jet_right", "jet_mid", "trim", "ltrim", "rtrim",
-                                                             "jet_ucase", "jet_lcase", "jet_cat", "ifnull"};
+                                                             "jet_ucase", "jet_lcase", "jet_cat", "ifnull", "iif"};
                 if (textual.count(fn)) collate.push_back(depth + 1);
                 break;
             }
@@ -629,7 +642,7 @@ Translation Translator::Run() {
                 break;
             }
             if (Is(i + 1, Tk::Op, ".") && Is(i + 2, Tk::Op, "*")) {
-                Emit(QuoteIdent(t.s) + ".*");
+                Emit(QualifierText(t.s) + ".*");
                 last = i + 2;
                 break;
             }

@@ -142,6 +142,9 @@ TEST_F(Sql, JetFunctionsAndOperators) {
         {"CognomeNome & '/' & Note = 'D´AMICO/'", {}, {2}},
         {"UCase(CognomeNome) = 'D´AMICO' and LCase(CognomeNome) = 'D´AMICO'", {}, {2}},
         {"Codice In (1, 3) Or (NumeroHotel = 2 And Sigla Is Not Null)", {}, {1, 3, 5}},
+        {"IIf(IsNull(Note), 'n', Note) = 'N'", {}, {2}},
+        {"Note & ' & Or ''x'' ' = 'X & or ''X'' '", {}, {5}},
+        {"CognomeNome Like '[CD]*' and Left(Trim(UCase(CognomeNome)), 2) <> 'dz'", {}, {2, 5, 6}},
     };
     for (const auto& c : cases)
         EXPECT_THAT(Codes(std::string("SELECT * FROM ProvaNomi WHERE ") + c.criterion + " ORDER BY Codice;", c.params),
@@ -197,6 +200,15 @@ TEST_F(Sql, CrossFileSubqueryWithAccentedNames) {
     EXPECT_TRUE(rs.FindFirst("Tipo In (Select Sigla From TipiCamere In ProvaTipiCamere.mdb Where Tipologia = 'S')"));
     EXPECT_EQ(rs["Tipo"].Get(), Value("ABS"));
     EXPECT_TRUE(rs.IsReadOnly() == false);
+
+    // A qualifier names its table whatever the case of its accented letters.
+    EXPECT_TRUE(rs.FindFirst("QUANTITÀTIPI.Tipo = ?", {"xbc"}));
+    rs = db::OpenDatabase("ProvaDispo.mdb")
+             .OpenRecordset("SELECT QUANTITÀTIPI.Nome FROM quantitàtipi WHERE QuantitàTIPI.NumeroHotel = ? "
+                            "ORDER BY QUANTITÀTIPI.Nome",
+                            {2});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["Nome"].Get(), Value("ABETE"));
 }
 
 TEST_F(Sql, AggregatesAreExactAndNamedAsJetNamesThem) {

@@ -148,6 +148,14 @@ bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::st
         error = ProgramNotFoundMessage(name, dirQX);
         return false;
     }
+    // The data folder is shared and written by every workstation: a program
+    // left there must never run, even when DirQX names that same folder.
+    std::error_code ec;
+    if (fs::equivalent(path->parent_path().empty() ? fs::path(".") : path->parent_path(), fs::current_path(ec), ec)) {
+        error = "Impossibile avviare il programma " + Quoted(BaseName(name)) +
+                ": la cartella dei programmi DirQX non può essere la cartella dei dati.";
+        return false;
+    }
     if (::access(path->c_str(), X_OK) != 0) {
         error = "Impossibile avviare il programma " + Quoted(BaseName(name)) + ": il file " +
                 Quoted(text::FromUtf8(path->string())) + " non è eseguibile.";

@@ -136,10 +136,15 @@ TEST_F(Launch, RefusesWhatIsNotAnExecutableProgramOfTheSuiteFolder) {
     EXPECT_FALSE(fs::exists("regmail.txt"));
     EXPECT_FALSE(fs::exists("euroc.txt"));
 
-    files::SetWorkstation({2, 0, ""});
-    std::string error;
-    EXPECT_FALSE(real_.StartProgram("Diduro2.exe", {}, error));
-    EXPECT_NE(error.find("DirQX"), std::string::npos) << error;
+    // No suite folder, or one that is the data folder itself.
+    for (const std::string& dirQX : {std::string(), std::string("."), (root_ / "dati").string(), std::string("../DATI")}) {
+        files::SetWorkstation({2, 0, dirQX});
+        std::string error;
+        EXPECT_FALSE(real_.StartProgram("RegMail.exe", {}, error)) << dirQX;
+        EXPECT_NE(error.find("DirQX"), std::string::npos) << dirQX << ": " << error;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists("regmail.txt"));
 }
 
 TEST_F(Launch, DocumentsOpenThroughTheDesktopOnlyWhenTheyExist) {
