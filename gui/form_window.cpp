@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
@@ -226,8 +226,7 @@ QWidget* FormWindow::create(Control& c) {
             break;
         }
         case Kind::Frame:
-            w = new QGroupBox(parent);
-            w->setAutoFillBackground(true);
+            w = new FrameWidget(parent);
             break;
         case Kind::SpinButton:
             w = new SpinWidget(parent);
@@ -430,7 +429,7 @@ void FormWindow::applyText(Control& c, QWidget* w) {
             static_cast<QAbstractButton*>(w)->setText(ToQ(c.Caption()));
             break;
         case Kind::Frame:
-            static_cast<QGroupBox*>(w)->setTitle(ToQ(c.Caption()));
+            static_cast<FrameWidget*>(w)->setTitle(ToQ(c.Caption()));
             break;
         case Kind::ComboBox:
             if (QLineEdit* e = static_cast<QComboBox*>(w)->lineEdit()) {
@@ -733,6 +732,9 @@ void FormWindow::applyGeometry() {
 
 void FormWindow::focusChanged(Control* to) {
     if (!built_ || detached_ || !to) return;
+    // The model moves the focus along the form's path as keys are typed: a focused button
+    // or drop-down box shows its focus as a field does, as after a Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QWidget* w = widgetOf(*to);
     if (!w || w->hasFocus()) return;
     Syncing s(*this);
@@ -896,6 +898,11 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
     if (me->button() == Qt::MiddleButton) return true;  // no selection paste behind the model
     if (!c.IsEffectivelyEnabled()) return false;
     const bool left = me->button() == Qt::LeftButton;
+    // A double click arrives as press, release, press, double click, release; the original
+    // fires Click for the first click and DblClick for the second, and nothing more.
+    const bool secondPress = type == QEvent::MouseButtonPress && left &&
+                             (me->flags() & Qt::MouseEventCreatedDoubleClick);
+    if (type == QEvent::MouseButtonPress && left) skipRelease_ = secondPress;
     switch (c.kind()) {
         case Kind::ListBox: case Kind::FileList: case Kind::DirList: {
             auto* l = static_cast<QListWidget*>(w);
@@ -903,10 +910,12 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
             if (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) return true;
             const int row = l->indexAt(me->position().toPoint()).row();
             if (type == QEvent::MouseButtonPress) {
+                if (secondPress) return true;  // the double click that follows acts for it
                 if (left && row >= 0) forward([&c, row] { c.select(row); });
                 else forward([&c] { c.focus(); });
             } else if (left && row >= 0) {
-                forward([&c, row] { c.dblClickItem(row); });
+                if (row == c.ListIndex()) forward([&c] { c.secondClick(); });
+                else forward([&c, row] { c.dblClickItem(row); });
             }
             return true;
         }
@@ -920,17 +929,21 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
                 return true;
             }
             const int r = at.row(), col = at.column();
-            if (type == QEvent::MouseButtonPress && left) forward([&c, r, col] { c.clickCell(r, col); });
+            if (type == QEvent::MouseButtonPress && left && !secondPress)
+                forward([&c, r, col] { c.clickCell(r, col); });
+            else if (type == QEvent::MouseButtonDblClick && left && r == c.Row() && col == c.Col())
+                forward([&c] { c.secondClick(); });
             else if (type == QEvent::MouseButtonDblClick && left)
                 forward([&c, r, col] { c.dblClickCell(r, col); });
             return true;
         }
         case Kind::TextBox: case Kind::ComboBox:
             // Qt places the caret and opens lists; the model hears the clicks it has handlers for.
-            if (type == QEvent::MouseButtonRelease && left && c.array().Click && c.kind() == Kind::TextBox)
+            if (type == QEvent::MouseButtonRelease && left && c.array().Click && c.kind() == Kind::TextBox &&
+                !std::exchange(skipRelease_, false))
                 forward([&c] { c.click(); });
             else if (type == QEvent::MouseButtonDblClick && left && c.array().DblClick)
-                forward([&c] { c.dblClick(); });
+                forward([&c] { c.secondClick(); });
             return false;
         case Kind::CheckBox: case Kind::OptionButton:
             // The whole box answers a click, caption included, as on the original.
@@ -944,10 +957,11 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
             return true;
         case Kind::Label: case Kind::Frame: case Kind::PictureBox: {
             if (watched != w) return false;
-            if (type == QEvent::MouseButtonRelease && left && w->rect().contains(me->position().toPoint()))
+            if (type == QEvent::MouseButtonRelease && left && w->rect().contains(me->position().toPoint()) &&
+                !std::exchange(skipRelease_, false))
                 forward([&c] { c.click(); });
             else if (type == QEvent::MouseButtonDblClick && left)
-                forward([&c] { c.dblClick(); });
+                forward([&c] { c.secondClick(); });
             return true;
         }
         default:

@@ -80,6 +80,7 @@ private:
     std::unordered_map<const forms::Control*, QTimer*> timers_;
     QHash<QObject*, forms::Control*> owners_;  // widgets and their inner parts
     int syncing_ = 0;
+    bool skipRelease_ = false;  // the release ending a double click clicks nothing
     bool detached_ = false;
     bool built_ = false;
 };

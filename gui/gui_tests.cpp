@@ -12,8 +12,10 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,75 @@ TEST_F(QtDriverTest, BookingScreenTakesKeysTypedIntoItsWidgets) {
     EXPECT_TRUE(window->grab().save(shot, "PNG"));
 }
 
+// The first and last pixel columns of `area` (window pixels) holding dark ink, or -1.
+std::pair<int, int> InkColumns(const QImage& img, const QRect& area) {
+    const QRect a = area.intersected(img.rect());
+    int first = -1, last = -1;
+    for (int x = a.left(); x <= a.right(); ++x)
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(QtDriverTest, BookingScreenReadsAsATidyForm) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    screen.Show(forms::vbModeless);
+    QWidget* window = driver_->window(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // A list heading's letters stand over the list's first column.
+    const struct { int label, list; } headings[] = {{16, 0}, {17, 1}, {26, 2}, {44, 3}};
+    for (const auto& h : headings) screen.List1(h.list).AddItem(screen.Label1(h.label).Caption());
+    QCoreApplication::processEvents();
+    const QImage img = window->grab().toImage();
+    for (const auto& h : headings) {
+        SCOPED_TRACE(h.label);
+        auto* label = driver_->widget(screen.Label1(h.label));
+        auto* list = qobject_cast<QListWidget*>(driver_->widget(screen.List1(h.list)));
+        ASSERT_NE(list, nullptr);
+        const QRect labelArea(label->mapTo(window, QPoint()), label->size());
+        const QRect item = list->visualItemRect(list->item(0));
+        const QRect itemArea(list->viewport()->mapTo(window, item.topLeft()), item.size());
+        const auto heading = InkColumns(img, labelArea), line = InkColumns(img, itemArea);
+        ASSERT_GE(heading.first, 0);
+        // The list's border and margin shift its text by two pixels, a fraction of a letter.
+        EXPECT_NEAR(line.first, heading.first, 2);
+        EXPECT_EQ(line.second - line.first, heading.second - heading.first);
+    }
+
+    // Each frame's border runs through its caption, above every control inside it.
+    for (int f : screen.SSFrame1.Indexes()) {
+        SCOPED_TRACE(f);
+        QWidget* frame = driver_->widget(screen.SSFrame1(f));
+        const QPoint origin = frame->mapTo(window, QPoint());
+        const int x = origin.x() + frame->width() - 4;  // right of every control
+        int border = origin.y();
+        while (border < origin.y() + frame->height() &&
+               std::abs(qGray(img.pixel(x, border)) - qGray(img.pixel(x, origin.y()))) < 20)
+            ++border;
+        EXPECT_LT(border - origin.y(), QFontMetrics(frame->font()).height());
+        for (forms::Control* c : screen.Controls()) {
+            QWidget* w = c->Container() == &screen.SSFrame1(f) ? driver_->widget(*c) : nullptr;
+            if (!w || !c->Visible()) continue;
+            EXPECT_GT(w->mapTo(window, QPoint()).y(), border) << c->describe();
+            EXPECT_LT(w->geometry().right(), frame->width() - 2) << c->describe();
+            EXPECT_LT(w->geometry().bottom(), frame->height() - 2) << c->describe();
+        }
+    }
+
+    // The focus shows on a button as on a field, also when code put it there.
+    screen.Tasto(9).SetFocus();
+    QStyleOptionButton option;
+    option.initFrom(driver_->widget(screen.Tasto(9)));
+    EXPECT_TRUE(option.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange);
+}
+
 TEST_F(QtDriverTest, MessageBoxesShowItalianButtonsAndAnswerWithTheToolkitsCodes) {
     using namespace forms;
     enum class Act { Click, Escape, Enter };
@@ -308,6 +379,30 @@ TEST_F(QtDriverTest, ModalDialogRunsUntilTheModelUnloadsIt) {
     EXPECT_EQ(driver_->window(dlg), nullptr);
 }
 
+// A dialog with nothing to ask: it closes itself as soon as it becomes active.
+class Passa : public forms::Form {
+public:
+    Passa() : Form("Passa") { Move(0, 0, 3000, 1800); }
+    void Form_Activate() override { Unload(); }
+};
+
+TEST_F(QtDriverTest, DialogClosingItselfInActivateLeavesTheCallerRunning) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    screen.Show(forms::vbModeless);
+    auto& dlg = forms::App().Get<Passa>();
+    dlg.Show(forms::vbModal);  // no event loop left waiting for it
+    EXPECT_TRUE(dlg.WasUnloaded());
+    EXPECT_EQ(driver_->window(dlg), nullptr);
+    EXPECT_EQ(forms::App().ActiveForm(), &screen);
+    // The screen behind it still takes keys.
+    auto* field = qobject_cast<QLineEdit*>(driver_->widget(screen.Text1(0)));
+    ASSERT_NE(field, nullptr);
+    screen.Text1(0).SetFocus();
+    TypeInto(field, QStringLiteral("Bianchi"));
+    EXPECT_EQ(text::UCase(screen.Text1(0).Text()), "BIANCHI");
+}
+
 // One control of each kind a user clicks: the mouse reaches the model, and the
 // model's values reach the widgets.
 class Prova : public forms::Form {
@@ -352,10 +447,14 @@ TEST_F(QtDriverTest, ClicksOnListsCombosChecksAndSpinsReachTheModel) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     EXPECT_EQ(f.List1->ListIndex(), 1);
     EXPECT_EQ(list->currentRow(), 1);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    // A double click as the system delivers it (press, release, press, double click,
+    // release): one Click, then DblClick, as on the original.
+    f.heard.clear();
+    QWindow* win = driver_->window(f)->windowHandle();
+    const QPoint at = list->viewport()->mapTo(driver_->window(f), list->visualItemRect(list->item(2)).center());
+    QTest::mouseDClick(win, Qt::LeftButton, {}, at);
     EXPECT_EQ(f.List1->ListIndex(), 2);
-    ASSERT_FALSE(f.heard.empty());
-    EXPECT_EQ(f.heard.back(), "List1_DblClick");
+    EXPECT_EQ(f.heard, (std::vector<std::string>{"List1_Click", "List1_DblClick"}));
     f.List1->SetListIndex(0);  // from code: the widget follows
     f.List1->AddItem("RO  Solo pernottamento");
     EXPECT_EQ(list->currentRow(), 0);

@@ -45,6 +45,21 @@ private:
     QToolButton* down_;
 };
 
+// A frame as the original draws it: an etched border whose top line runs through the
+// middle of the caption, so that controls placed just under the caption lie inside it.
+class FrameWidget : public QWidget {
+public:
+    explicit FrameWidget(QWidget* parent);
+    void setTitle(const QString& title);
+    const QString& title() const { return title_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString title_;
+};
+
 // A straight line from (x1, y1) to (x2, y2) in the parent's pixels; lets the mouse through.
 class LineWidget : public QWidget {
 public:

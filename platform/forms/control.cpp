@@ -1088,7 +1088,24 @@ void Control::dblClick() {
     requireActionable("double-click");
     Application::Busy busy;
     click();
-    if (form_->IsLoaded()) fire(array_->DblClick, index_);
+    if (form_->IsLoaded()) fireDblClick();
+}
+
+void Control::secondClick() {
+    requireActionable("double-click");
+    fireDblClick();
+}
+
+void Control::fireDblClick() {
+    Application::Busy busy;
+    fire(array_->DblClick, index_);
+    // A folder list opens the folder double-clicked.
+    if (kind_ == Kind::DirList && form_->IsLoaded() && listIndex_ >= 0 && listIndex_ < int(items_.size())) {
+        std::string item = items_[listIndex_].text;
+        std::string target = item == ".." ? text::FromUtf8(fs::path(text::ToUtf8(path_)).parent_path().string())
+                                          : (path_ == "/" ? "/" + item : path_ + "/" + item);
+        SetPath(target);
+    }
 }
 
 void Control::select(int listIndex) {
@@ -1126,14 +1143,7 @@ void Control::select(int listIndex) {
 void Control::dblClickItem(int listIndex) {
     Application::Busy busy;
     select(listIndex);
-    if (!form_->IsLoaded()) return;
-    fire(array_->DblClick, index_);
-    if (kind_ == Kind::DirList && form_->IsLoaded() && listIndex < int(items_.size())) {
-        std::string item = items_[listIndex].text;
-        std::string target = item == ".." ? text::FromUtf8(fs::path(text::ToUtf8(path_)).parent_path().string())
-                                          : (path_ == "/" ? "/" + item : path_ + "/" + item);
-        SetPath(target);
-    }
+    if (form_->IsLoaded()) fireDblClick();
 }
 
 void Control::clickCell(int row, int col) {
@@ -1157,7 +1167,7 @@ void Control::clickCell(int row, int col) {
 void Control::dblClickCell(int row, int col) {
     Application::Busy busy;
     clickCell(row, col);
-    if (form_->IsLoaded()) fire(array_->DblClick, index_);
+    if (form_->IsLoaded()) fireDblClick();
 }
 
 void Control::spinUp() {

@@ -353,6 +353,10 @@ public:
     void dblClickItem(int listIndex); // select, then DblClick (a folder list opens the folder)
     void clickCell(int row, int col); // grid: focus, current cell (RowColChange), Click
     void dblClickCell(int row, int col);
+    // The second press of a double click, whose first click (click, select or clickCell)
+    // has run: DblClick only, as the original fires no second Click (a folder list opens
+    // the chosen folder). For drivers that see the two clicks apart.
+    void secondClick();
     void spinUp();                    // SpinUp (the spin button takes no focus)
     void spinDown();
     void focus();                     // the user tabs or clicks into the control
@@ -398,6 +402,7 @@ private:
     const Cell* cellIf(int r, int c) const;
     void clickEffect();
     void fireClick();
+    void fireDblClick();
 
     Form* form_;
     ControlArray* array_;

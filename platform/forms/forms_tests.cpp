@@ -515,6 +515,36 @@ TEST(Headless, BoxesMatchByPrefixOrPatternAndCallbacksScriptTheirOwnBoxes) {
                                       "InputBox \"Altro?\" title \"RIViziv\" default \"\" -> Cancel"));
 }
 
+TEST(Headless, CommonDialogsGiveTheScriptedAnswerOrCancel) {
+    {
+        HeadlessDriver ui;
+        ui.expectFileDialog("/dati/lettera.txt");
+        ui.expectFileDialog(std::nullopt);
+        ui.expectColorDialog(RGB(255, 255, 192));
+        ui.expectColorDialog(std::nullopt);
+        ui.expectPrinterDialog("Ufficio");
+        ui.expectPrinterDialog(std::nullopt);
+        FileDialogRequest save{true, "Salva lettera", "Testo (*.txt)|*.txt", 1, "/dati", "lettera.txt"};
+        EXPECT_EQ(FileDialog(save), "/dati/lettera.txt");
+        EXPECT_EQ(ui.lastFileDialog().title, "Salva lettera");
+        EXPECT_TRUE(ui.lastFileDialog().save);
+        EXPECT_EQ(FileDialog(FileDialogRequest{}), std::nullopt);
+        EXPECT_EQ(ColorDialog(vbWhite), RGB(255, 255, 192));
+        EXPECT_EQ(ColorDialog(vbWhite), std::nullopt);
+        EXPECT_EQ(PrinterDialog({"Ufficio", "Reception"}, "Reception"), "Ufficio");
+        EXPECT_EQ(PrinterDialog({"Ufficio"}, "Ufficio"), std::nullopt);
+    }
+    // One the test did not script fails it with its title.
+    auto failures = failuresOf([] {
+        HeadlessDriver ui;
+        FileDialogRequest open;
+        open.title = "Apri modello";
+        EXPECT_THROW(FileDialog(open), UnexpectedUi);
+    });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THAT(failures[0], HasSubstr("open file dialog \"Apri modello\""));
+}
+
 TEST(Headless, RecordsProgramsAndDocuments) {
     HeadlessDriver ui;
     std::string error;
