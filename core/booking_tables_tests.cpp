@@ -14,15 +14,6 @@ using namespace core;
 
 namespace {
 
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 // Stores one row, drops every connection, and reads the row back.
 std::map<std::string, db::Value> StoreAndReload(TestDataFolder& data, const char* file, const char* table,
                                                 std::initializer_list<std::pair<std::string, db::Value>> row) {

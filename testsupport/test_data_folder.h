@@ -5,6 +5,7 @@
 // from the schema registry when first opened, so a test inserts only the few
 // rows its case needs.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -38,3 +39,13 @@ private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };
+
+// The Jet-like number of the db::Error that `f` throws, 0 when it throws none.
+inline int ErrorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}

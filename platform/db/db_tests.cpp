@@ -53,15 +53,6 @@ void WriteBytes(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
 }
 
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 TEST(DbFiles, AnEmptyFolderGetsDeclaredFilesAndTablesOnFirstOpen) {
     TestDataFolder data;
     EXPECT_FALSE(db::FileExists("ProvaSchede.mdb"));

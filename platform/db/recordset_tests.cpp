@@ -30,15 +30,6 @@ const db::TableDecl kContatori{db::Table{"ProvaContatori.mdb", "Contatori",
                                          db::PrimaryKey{"NumeroHotel", "Nome"},
                                          {}}};
 
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 class Recordsets : public testing::Test {
 protected:
     void Add(int hotel, long booking, const char* room, Value date, long item) {

@@ -38,15 +38,6 @@ const db::TableDecl kTipiCamere{db::Table{"ProvaTipiCamere.mdb", "TipiCamere",
                                           db::PrimaryKey{"NumeroHotel", "Sigla"},
                                           {}}};
 
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 class Sql : public testing::Test {
 protected:
     void SetUp() override {
