@@ -90,6 +90,14 @@ std::vector<const Table*> DeclaredTables(std::string_view fileName) {
 
 bool IsDeclaredFile(std::string_view fileName) { return !DeclaredFileFor(fileName).empty(); }
 
+std::vector<std::string> DeclaredFiles() {
+    std::vector<std::string> out;
+    for (const Entry& e : Registry())
+        if (std::none_of(out.begin(), out.end(), [&](const std::string& f) { return Same(f, e.table.file); }))
+            out.push_back(e.table.file);
+    return out;
+}
+
 std::string DeclarationConflicts(std::string_view fileName) {
     std::string out;
     const std::string file = DeclaredFileFor(fileName);

@@ -92,6 +92,8 @@ public:
 // season prefix allowed). Empty when the file is not declared.
 std::vector<const Table*> DeclaredTables(std::string_view fileName);
 bool IsDeclaredFile(std::string_view fileName);
+// Every declared file name, once each, in the order first declared.
+std::vector<std::string> DeclaredFiles();
 // Conflicts found while merging declarations of this file's tables ("" when none).
 std::string DeclarationConflicts(std::string_view fileName);
 
