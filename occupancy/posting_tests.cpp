@@ -1,4 +1,5 @@
 // Posting a booking into the board and the counters.
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -385,6 +386,9 @@ TEST_F(Posting, ConcurrentPostingsAddUp) {
             int esito = 0;
             try {
                 for (int i = 0; i < volte; ++i) AggiornaDisponibilita("P", k == 0 ? 42 : 43, 1);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "workstation %d: %s\n", k, e.what());
+                esito = 1;
             } catch (...) {
                 esito = 1;
             }

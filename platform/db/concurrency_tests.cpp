@@ -103,3 +103,22 @@ TEST(Processes, ACommittedRowIsSeenAtTheNextQuery) {
 }
 
 }  // namespace
+
+// Workstations that touch a table whose file does not exist yet, all at once:
+// every one of them gets the file, none is told it is locked.
+TEST(Processes, SeveralProcessesCreatingOneNewFileAtOnceAllSucceed) {
+    TestDataFolder data;
+    for (int round = 0; round < 20; ++round) {
+        db::DeleteFile("ProvaProcessi.mdb");
+        ASSERT_TRUE(InChildren(4, [](int i) {
+            db::Database d = db::OpenDatabase("ProvaProcessi.mdb");
+            db::Recordset rs = d.OpenRecordset("Storico");
+            rs.AddNew();
+            rs["NumeroHotel"] = i;
+            rs["Operazione"] = "aperto";
+            rs.Update();
+        })) << "round " << round;
+        EXPECT_EQ(data.count("ProvaProcessi.mdb", "Storico"), 4);
+        db::CloseAll();
+    }
+}

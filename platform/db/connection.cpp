@@ -2,9 +2,11 @@
 // cache, files attached for cross-file SQL, table descriptions, and the
 // creation of what the schema registry declares.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/db/detail.h"
 #include "platform/files/files.h"
@@ -102,6 +104,22 @@ bool Stmt::Step() {
 
 // ---- Connection ----------------------------------------------------------------------------
 
+// A new file starts in rollback-journal mode. When two workstations switch it to WAL
+// at the same moment, both hold a shared lock and want an exclusive one: SQLite gives
+// one of them SQLITE_BUSY at once, without waiting, to break the deadlock. The loser
+// tries again, within the time a busy wait would allow.
+void Connection::SetWal(const std::string& schema) {
+    for (int waited = 0;; waited += 20) {
+        try {
+            Exec("PRAGMA " + schema + ".journal_mode=WAL");
+            return;
+        } catch (const Error& e) {
+            if (e.Number() != 3260 || waited >= 10000) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
 Connection::Connection(std::filesystem::path p, std::string n) : path(std::move(p)), name(std::move(n)) {
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
@@ -117,7 +135,7 @@ Connection::Connection(std::filesystem::path p, std::string n) : path(std::move(
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         RegisterFunctions(db);
-        Exec("PRAGMA journal_mode=WAL");
+        SetWal("main");
         Exec("PRAGMA synchronous=NORMAL");
         // Walks through a secondary index read table pages out of order.
         Exec("PRAGMA cache_size=-8000");  // 8 MB at most, taken as pages are read
@@ -296,7 +314,7 @@ void Connection::Attach(Attachment& a, const std::function<bool(const std::strin
         if (rc != SQLITE_DONE && rc != SQLITE_OK) Fail(rc, sql);
     }
     a.attached = true;
-    Exec("PRAGMA " + a.alias + ".journal_mode=WAL");
+    SetWal(a.alias);
     EnsureSchema(a.alias, a.name);
 }
 

@@ -102,6 +102,7 @@ public:
     Stmt PrepareOnce(const std::string& sql);  // for texts used once (snapshots)
     void ForgetStatementsUsing(std::string_view name);
     void Exec(const std::string& sql);     // one statement, no rows
+    void SetWal(const std::string& schema);  // journal_mode=WAL, retried past the open-time deadlock
     [[noreturn]] void Fail(int rc, std::string_view context = {});
     void ForgetStatements();
 

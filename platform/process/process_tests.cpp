@@ -78,8 +78,10 @@ protected:
     // A fake desktop opener first in PATH, writing what it was asked to open.
     void FakeXdgOpen() {
         fs::create_directories(root_ / "bin");
-        Script(root_ / "bin" / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + (root_ / "opened.txt").string() +
-                                               "\"\n");
+        // Written aside and renamed, so the test never reads a half-written file.
+        const std::string out = (root_ / "opened.txt").string();
+        Script(root_ / "bin" / "xdg-open",
+               "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + out + ".part\"\nmv \"" + out + ".part\" \"" + out + "\"\n");
         ::setenv("PATH", ((root_ / "bin").string() + ":" + savedPath_).c_str(), 1);
     }
     static void ExpectNoZombie() {
