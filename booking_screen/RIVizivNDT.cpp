@@ -40,6 +40,9 @@ void RIVizivNDT::Text1_DblClick(int Index) {}
 
 void RIVizivNDT::Tasto_Click(int Index) {
     switch (Index) {
+    case 0:  // "&Registra"
+        RegistraPreno();
+        break;
     case 4:  // "&Esci": unloading the main window ends the program
         Unload();
         break;
@@ -60,6 +63,8 @@ void RIVizivNDT::List1_Click(int Index) {
         if (tipo == "C" || tipo == "P" || tipo == "T") {
             const std::string numero = core::FormattaCampo(text::Mid(riga, 32, 6), 1);
             core::G().NumeroPrenotazione = static_cast<std::int32_t>(text::ParseItalianLong(numero).value_or(0));
+            RecuperaPrenotazione();
+            PrenotazioneCaricata = 1;
         }
         Text1(15).SetText(text::Mid(riga, 8, 10));
         Text1(16).SetText(text::Mid(riga, 19, 10));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/db/value.h"
 #include "platform/forms/forms.h"
 
 namespace booking_screen {
@@ -40,9 +41,14 @@ public:
     std::int32_t CodiceClientePreno = 0;   // ClientiAbituali.Codice, 0 none
     std::int32_t CodiceAgenziaPreno = 0;   // first booking agency, 0 none
     std::int32_t CodiceAgenzia2Preno = 0;  // second booking agency, 0 none
+    std::int32_t CodiceDittaPreno = 0;     // billed company, 0 none
+    std::string TipoPrenotazioneCorrente;  // status letter of the booking loaded
     std::int16_t PrenotazioneCaricata = 0; // 1 once a stored booking was loaded
     std::string EsitoRicerca;              // outcome of the booking search
     std::int32_t UltimaPrenotazioneRegistrata = 0;
+    // Kind of the holder of the allotment the booking draws from: "D"
+    // company, "A" agency; stored in the header's `Operatore`.
+    std::string TipoTitolareAllotment;
     // The picked room line waiting for reconfirmation.
     std::string CameraScelta, TipoCameraScelta, ArrivoCameraScelta, PartenzaCameraScelta,
         ArrivoPrecedente, PartenzaPrecedente;
@@ -58,6 +64,14 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+
+    // ---- A stored booking onto the screen (RIVizivNDT_caricamento.cpp) ----------
+    // Loads the booking in NumeroPrenotazione; the current hotel follows it.
+    void RecuperaPrenotazione();
+    // The dated notes of the booking on the screen into List1(3).
+    void AggiornaLista();
+    // A new booking filled from the handed quote (first activation only).
+    void DatiPreventivo();
 
     // ---- Event handlers -------------------------------------------------------
     void Text1_KeyPress(int Index, int& KeyAscii);
@@ -77,12 +91,29 @@ public:
     void Sp1_SpinUp(int Index);
     void Sp1_SpinDown(int Index);
 
+    // ---- The booking save (RIVizivNDT_registra.cpp) ------------------------------
+    // "&Registra": checks, operator, then the booking stored under its real
+    // number and the screen reset to a new booking; a failure offers to put
+    // the stored booking back as it was.
+    void RegistraPreno();
+    // The checks before anything is written; see the enum.
+    enum class EsitoControllo { Valida, Rifiutata, RifiutataChiudi };
+    EsitoControllo CtrlPreno();
+
 private:
+    struct Registrazione;  // one run of the save
+    void EseguiRegistrazione(Registrazione& r);
+    void RegistraCamere(Registrazione& r);
+    void RecuperaRegistrazione(Registrazione& r, const db::Error& e);
+    void AzzeraPrenotazione();
+    void ChiudiRegistrazione(Registrazione& r);
+
     void CreaControlli();   // the designer part
     void CollegaEventi();
     void PassaIndirizzoAlleCarte();  // card and contact in place of the address
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
+    void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
 };
 
 }  // namespace booking_screen

@@ -78,10 +78,9 @@ void RIVizivNDT::Form_Activate() {
         SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(G().NumeroPrenotazione) + ")");
         Text1(29).SetText(std::to_string(G().NumeroPreventivo));
         Text1(38).SetText("");
-        // A handed quote (NumeroPreventivo above 0) is to fill the new booking
-        // here, before the single chart line is selected, so that the line's
-        // booking is loaded over it; the quote fill (DatiPreventivo) is not
-        // built yet.
+        // The handed quote fills the new booking before the single chart line
+        // is selected, so that the line's booking is loaded over it.
+        if (G().NumeroPreventivo > 0) DatiPreventivo();
         if (List1(1).ListCount() == 1) List1(1).SetListIndex(0);
         Text1(0).SetFocus();
     }

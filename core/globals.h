@@ -45,6 +45,9 @@ struct Globals {
     // PrenotazioneTrovata after a room was found taken.
     int32_t CodiceAllotment = 0;       // allotment block the booking on the screen draws from, 0 none
     int32_t PrenotazioneTrovata = 0;   // block found in conflict by CtrlCameraOccupata, 0 otherwise
+    // Booking whose complete scratch copy this run took last and has not yet
+    // put back or dropped, 0 none: a restore runs only on such a copy.
+    int32_t PrenotazioneCopiata = 0;
 
     // ---- start-up: set when the booking screen loads --------------------------------
     int32_t NumeroPreventivo = 0;              // quote handed over, 0 none
@@ -59,6 +62,11 @@ struct Globals {
     std::string OffertaStandard, OffertaStandardCamera;  // today's standard special offer
     std::string OffertaPrenotazione, OffertaCamera;      // offer of the booking and of its new room lines
     int32_t CodiceTitolareAllotment = 0;       // allotment holder of the booking on the screen, 0 none
+    // ---- the booking save: read from the screen's booking, left for the next steps ----
+    int32_t CodiceDittaPreno = 0;              // company billed, 0 none
+    std::string OffertaArrangiamento;          // special offer chosen on the arrangement sheet
+    int16_t Food = 0, Beverage = 0;            // accounts of food and beverage charges (the save makes 0 into 1)
+    std::string TipoPrenotazioneCorrente;      // status letter stored by the last save
     int16_t ContoExtra = 1;                    // account that takes the extras
     std::string NomeClienteCaricato;           // customer of the booking loaded
     std::string NoteUrgentiCliente;            // urgent notes gathered for the booking's note

@@ -1,0 +1,244 @@
+// A stored booking onto the booking screen: the header, the room lines, the
+// side data; the dated-notes list; a new booking filled from a quote.
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/avvio.h"
+#include "core/caricamento.h"
+#include "core/globals.h"
+#include "core/modalita.h"
+#include "core/preventivo.h"
+#include "occupancy/periodo.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::G;
+using text::Trim;
+
+namespace {
+
+bool Vuoto(const db::Field& f) { return Trim(f.AsString()).empty(); }
+
+// The first item equal to `voce` becomes the box's text; false when none is.
+bool ScegliVoce(forms::Control& combo, const std::string& voce, bool ignoraMaiuscole = false) {
+    for (int i = 0; i < combo.ListCount(); ++i) {
+        const bool uguale = ignoraMaiuscole ? text::CompareNoCase(Trim(combo.List(i)), Trim(voce)) == 0
+                                            : combo.List(i) == voce;
+        if (uguale) {
+            combo.SetText(combo.List(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void RIVizivNDT::RecuperaPrenotazione() {
+    const int32_t numero = G().NumeroPrenotazione;
+    db::Database schede = db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb");
+    db::Recordset rs = schede.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {numero});
+    // Numbers are drawn per hotel, so the current hotel's booking comes first;
+    // the scratch copy of a save under way (hotel 9999) is never a booking.
+    const bool trovata =
+        rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel = ?", {numero, G().NumeroHotel}) ||
+        rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel > 0 and NumeroHotel < ?", {numero, core::NumeroHotelBackup});
+
+    if (trovata) {
+        const auto hotel = static_cast<int16_t>(rs["NumeroHotel"].AsLong());
+        const std::string tipo = rs["TipoPrenotazione"].AsString();
+        if (tipo != "R") {
+            SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(numero) + ")   Ins:" +
+                                   core::DataDaArchivio(rs["DataRegistrazione"].AsString()) + "   Mod:" +
+                                   core::DataDaArchivio(rs["DataModifica"].AsString()));
+            Text1(0).SetText(rs["NomeCliente"].AsString());
+            G().NomeClienteCaricato = Text1(0).Text();
+            TipoTitolareAllotment = rs["Operatore"].AsString();
+
+            // The holder of the allotment a booking of status "D" draws from.
+            const int32_t ditta = static_cast<int32_t>(rs["CodiceDitta"].AsLong());
+            const int32_t agenzia = static_cast<int32_t>(rs["CodiceAgenzia"].AsLong());
+            int32_t& titolare = G().CodiceTitolareAllotment;
+            titolare = 0;
+            if (tipo == "D") {
+                if (TipoTitolareAllotment == "A") {
+                    titolare = agenzia;
+                } else if (TipoTitolareAllotment == "D") {
+                    titolare = ditta;
+                } else {
+                    TipoTitolareAllotment = ditta > 0 ? "D" : "A";
+                    titolare = ditta > 0 ? ditta : agenzia;
+                }
+            }
+            if (titolare >= 1) {
+                Combo2->SetEnabled(true);
+                Combo2->Clear();
+                for (const std::string& t : core::TipiCameraAllotment(hotel, TipoTitolareAllotment, titolare))
+                    Combo2->AddItem(t);
+                if (Combo2->ListCount() > 0 && !Combo2->List(0).empty()) Combo2->SetText(Combo2->List(0));
+            }
+            G().NumeroHotel = hotel;
+
+            CodiceClientePreno = static_cast<int32_t>(rs["CodiceCliente"].AsLong());
+            if (CodiceClientePreno >= 1) Label2->SetCaption("(A)");
+            Text1(1).SetText(rs["Ditta"].AsString());
+            CodiceDittaPreno = ditta;
+            Text1(2).SetText(rs["Agenzia"].AsString());
+            CodiceAgenziaPreno = agenzia;
+            Text1(24).SetText(rs["Agente"].AsString());
+            CodiceAgenzia2Preno = static_cast<int32_t>(rs["CodiceAgente"].AsLong());
+            Text1(3).SetText(rs["Telefono"].AsString());
+
+            // The extra data: a row stored before these fields existed holds
+            // Null in each group. Every amount is kept as its text, so none
+            // loses its decimals on the way back to the header.
+            auto& altri = G().AltriDatiPreno;
+            if (rs["TipoDoc1"].IsNull()) {
+                altri.TipoDoc1 = altri.TipoDoc2 = altri.TipoDoc3 = " ";
+                altri.NumeDoc1 = altri.NumeDoc2 = altri.NumeDoc3 = 0;
+                altri.DataDoc1 = altri.DataDoc2 = altri.DataDoc3 = " ";
+                altri.ImpoDoc1 = altri.ImpoDoc2 = altri.ImpoDoc3 = "0";
+            } else {
+                auto documento = [&](int n, std::string& tipoDoc, int32_t& num, std::string& data, std::string& importo) {
+                    const std::string k = std::to_string(n);
+                    tipoDoc = rs["TipoDoc" + k].AsString();
+                    num = static_cast<int32_t>(text::Val(rs["NumeDoc" + k].AsString()));
+                    data = core::DataDaArchivio(rs["DataDoc" + k].AsString());
+                    importo = rs["ImpoDoc" + k].AsString();
+                };
+                documento(1, altri.TipoDoc1, altri.NumeDoc1, altri.DataDoc1, altri.ImpoDoc1);
+                documento(2, altri.TipoDoc2, altri.NumeDoc2, altri.DataDoc2, altri.ImpoDoc2);
+                documento(3, altri.TipoDoc3, altri.NumeDoc3, altri.DataDoc3, altri.ImpoDoc3);
+            }
+            if (rs["Telefono2"].IsNull()) {
+                altri.Telefono2 = altri.CartaCredito = altri.Referente = altri.EMail = " ";
+            } else {
+                altri.Telefono2 = rs["Telefono2"].AsString();
+                altri.CartaCredito = rs["CartaCredito"].AsString();
+                altri.Referente = Vuoto(rs["Referente"]) ? " " : rs["Referente"].AsString();
+                altri.EMail = text::LCase(rs["EMail"].AsString());
+            }
+            Text1(36).SetText(altri.CartaCredito);
+            Text1(37).SetText(altri.Referente);
+            Text1(42).SetText(altri.EMail);
+
+            G().ContoExtra = rs["ContoExtra"].IsNull() ? 1 : static_cast<int16_t>(rs["ContoExtra"].AsLong());
+            Text1(4).SetText(rs["NumeroPersone"].AsString());
+            if (core::Opzione('&') && (tipo == "A" || tipo == "P")) {
+                for (int i : {5, 6, 7}) Text1(i).SetText(" ");
+            } else {
+                Text1(5).SetText(rs["Trattamento"].AsString());
+                Text1(6).SetText(rs["Listino"].AsString());
+                Text1(7).SetText(rs["Prezzo"].AsString());
+            }
+            Text1(8).SetText(rs["OraArrivo"].AsString());
+            Text1(9).SetText(rs["TimeLimit"].AsString());
+            Text1(10).SetText(core::DataDaArchivioCoda(rs["DataScadenza"].AsString()));
+            Text1(11).SetText(rs["Indirizzo"].AsString());
+            Text1(12).SetText(rs["CAP"].AsString());
+            Text1(13).SetText(rs["Località"].AsString());
+            Text1(14).SetText(rs["Provincia"].AsString());
+            Text1(25).SetText(rs["Commento"].AsString());
+            Text1(26).SetText(rs["NVoucher"].AsString());
+            Text1(27).SetText(rs["Calendario"].AsString());
+            Text1(29).SetText(rs["Preventivo"].AsString());
+            Text1(30).SetText(rs["Stato"].AsString());
+            Text1(32).SetText(rs["Nazione"].AsString());
+            Text1(34).SetText(rs["TipoCliente"].AsString());
+
+            if (!Vuoto(rs["Pagamento"])) ScegliVoce(*Combo5, rs["Pagamento"].AsString());
+            if (Vuoto(rs["CodScaCap"]) || !ScegliVoce(*Combo6, rs["CodScaCap"].AsString()))
+                Combo6->SetText(Combo6->List(0));
+            // The save stores the mode normalised (upper case): it is found
+            // again whatever the case of the list's line.
+            Combo3->SetText(Combo3->List(0));
+            const std::string modalita = core::LeggiModalitaPreno(hotel, numero);
+            if (!modalita.empty()) ScegliVoce(*Combo3, modalita, true);
+
+            G().OffertaPrenotazione = G().OffertaCamera = rs["OffertaS"].AsString();
+            G().CodiceAllotment = static_cast<int32_t>(rs["CodiceAllotment"].AsLong());
+            TipoPrenotazioneCorrente = tipo;
+            const auto stato = std::string_view("COTDWIAP").find(text::Left(tipo, 1));
+            if (!tipo.empty() && stato != std::string_view::npos) Combo1->SetText(Combo1->List(int(stato)));
+            Text1(0).SetFocus();
+        }
+        CaricaCamere(hotel, tipo);
+    }
+
+    // Closing phase, also for a number without a header.
+    for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35}) Text1(i).SetText("");
+    core::CancellaPersoneSenzaPrenotazione(G().NumeroHotel);
+    Combo4->Clear();
+    for (const std::string& voce : core::DocumentiAcconto(G().NumeroHotel, numero)) Combo4->AddItem(voce);
+    Combo4->SetText(Combo4->ListCount() > 0 ? Combo4->List(0) : "");
+    AggiornaLista();
+}
+
+void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
+    const int32_t numero = G().NumeroPrenotazione;
+    List1(2).Clear();
+    // Under option "&" a cancelled booking shows no room, board or price.
+    const bool nascoste = core::Opzione('&') && tipo == "A";
+    std::vector<std::string> foto;
+    long camere = 0;
+    std::string arrivo, partenza;
+
+    db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + "camere_prenotazione.mdb")
+                           .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroPrenotazione = ? "
+                                          "ORDER BY DataArrivo,NumeroCamera",
+                                          {numero});
+    constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    for (bool c = rs.FindFirst(criterio, {hotel, numero}); c; c = rs.FindNext(criterio, {hotel, numero})) {
+        const std::string camera = rs["NumeroCamera"].AsString();
+        const std::string dal = rs["DataArrivo"].AsString(), al = rs["DataPartenza"].AsString();
+        RigaCameraPreno r;
+        r.Quantita = rs["QuantitàCamere"].AsString();
+        r.TipoCamera = nascoste ? " " : rs["TipoCamera"].AsString();
+        r.NumeroCamera = nascoste ? " " : camera;
+        r.Arrivo = arrivo = core::DataDaArchivioCoda(dal);
+        r.Partenza = partenza = core::DataDaArchivioCoda(al);
+        r.Note = rs["Note"].AsString();
+        r.Persone = static_cast<int>(rs["NumeroPersone"].AsLong());
+        r.Arrangiamento = nascoste ? " " : rs["Trattamento"].AsString();
+        r.Prezzo = nascoste ? "0" : rs["Prezzo"].AsString();
+        r.GiorniPacchetto = rs["GiorniTariffa"].AsString();
+        r.Offerta = rs["OffertaS"].AsString();
+        r.Preferenze = rs["Preferenze"].AsString();
+        r.Allestimento = rs["Allestimento"].AsString();
+        r.TipoOriginale = rs["TipoCameraOrig"].AsString();
+        if (!nascoste) foto.push_back(core::RigaFotoCamere(camera, dal, al, rs["Preferenze"].AsString()));
+        G().OffertaCamera = r.Offerta;
+        camere += rs["QuantitàCamere"].AsLong();
+        List1(2).AddItem(r.Build());
+        // A booking drawn from an allotment: the room's stay leaves the
+        // block's reserved rooms.
+        if (tipo == "D" && !Trim(camera).empty())
+            occupancy::AggiornaMonitorPeriodo(Trim(camera), dal, al, "C",
+                                              static_cast<int32_t>(rs["CodiceAllotment"].AsLong()), numero,
+                                              Text1(1).Text());
+    }
+    files::WriteLines("TebaideStore.txt", foto);
+    Label1(35).SetCaption(text::PadLeft(std::to_string(camere), 3));
+    if (!arrivo.empty()) {
+        Text1(15).SetText(arrivo);
+        Text1(16).SetText(partenza);
+    }
+}
+
+void RIVizivNDT::AggiornaLista() {
+    List1(3).Clear();
+    for (const std::string& riga : core::RigheNoteDettaglio(G().NumeroPrenotazione)) List1(3).AddItem(riga);
+}
+
+void RIVizivNDT::DatiPreventivo() {
+    for (const auto& [campo, valore] : core::LeggiPreventivo(G().NumeroHotel, G().NumeroPreventivo))
+        Text1(campo).SetText(valore);
+    if (G().NumeroPrenotazione > 0) RecuperaPrenotazione();
+}
+
+}  // namespace booking_screen

@@ -1,0 +1,576 @@
+// The booking save ("&Registra"): checks, operator, scratch copy, number,
+// logs, header, room rows, posting, and the screen reset to a new booking.
+// The whole save runs under the data folder's booking lock, so the scratch
+// copy, the availability re-test of each room and the number drawn cannot
+// cross another workstation's save.
+#include <optional>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/accesso.h"
+#include "core/avvio.h"
+#include "core/canali.h"
+#include "core/copia.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/modalita.h"
+#include "core/registrazione.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::FormattaCampo;
+using core::G;
+using text::Mid;
+using text::Trim;
+
+namespace {
+
+constexpr const char* Titolo = "Registra Prenotazione";
+
+bool Vuoto(const std::string& s) { return s.empty() || s == " "; }  // at or below " "
+bool VuotoTrim(const std::string& s) { return Trim(s).empty(); }
+bool Stato(const std::string& lettera, std::initializer_list<const char*> stati) {
+    for (const char* s : stati)
+        if (lettera == s) return true;
+    return false;
+}
+// What the Italian field gives as an amount ("1.234,50"), 0 when it is none.
+text::Currency Importo(std::string_view testo) { return text::ParseItalianAmount(testo).value_or(text::Currency(0)); }
+std::string Numero(long long n) { return std::to_string(n); }
+
+}  // namespace
+
+// One run of the save: what each step leaves for the next ones and for the
+// failure handling.
+struct RIVizivNDT::Registrazione {
+    int32_t iniziale = 0;       // the number before the save; above 0: a stored booking
+    int modificata = 0;         // 1 when a stored booking is changed
+    bool copia = false;         // this run took the scratch copy
+    bool tolto = false;         // the stored state is out of the occupancy tables
+    bool postato = false;       // the new state is posted
+    bool azzerata = false;      // the screen holds a new booking already
+    bool senzaPreferenze = false;
+    std::vector<std::string> camereRifiutate;
+    std::optional<db::Database> dbTestata;
+    db::Recordset testata;      // the header row, in editing from step 10 to its storing
+};
+
+RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
+    const auto ferma = [&](forms::Control& campo, const char* testo, const char* titolo) {
+        forms::MsgBox(testo, forms::vbExclamation, titolo);
+        campo.SetFocus();
+        return EsitoControllo::Rifiutata;
+    };
+    // 1: name, persons and rooms.
+    if (Text1(4).Text() == "0" || Vuoto(Text1(4).Text()) || Vuoto(Text1(0).Text()) || List1(2).ListCount() == 0) {
+        forms::MsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", forms::vbExclamation,
+                      "Scheda Incompleta");
+        forms::Control& campo = Vuoto(Text1(0).Text()) ? Text1(0)
+                                : (Vuoto(Text1(4).Text()) || Text1(4).Text() == "0") ? Text1(4)
+                                                                                     : Text1(15);
+        campo.SetFocus();
+        if (&campo != &Text1(0)) campo.SetSelStart(0).SetSelLength(text::Len(campo.Text()));
+        return EsitoControllo::RifiutataChiudi;
+    }
+    if (core::LeggiParametro(core::ParametroMailObbligatoria) == "S" &&
+        text::UCase(Text1(42).Text()) != "NO MAIL" && text::InStr(Text1(42).Text(), "@") == 0)
+        return ferma(Text1(42), "L'indirizzo mail è obbligatorio! Scrivere 'no mail' se non conosciuto!", "Prenotazione");
+    if (core::LeggiParametro(core::ParametroDittaObbligatoria) == "S" &&
+        (VuotoTrim(Text1(1).Text()) || G().CodiceDittaPreno == 0))
+        return ferma(Text1(1), "La Ditta intestataria è obbligatoria!", "Codice Mancante");
+    const std::string& opzioni = G().CodiceAssistenza;
+    if (opzioni.find('=') != std::string::npos) {
+        if (CodiceAgenziaPreno == 0) return ferma(Text1(2), "L'Agenzia è obbligatoria!", "Codice Mancante");
+        if (VuotoTrim(Text1(34).Text()))
+            return ferma(Text1(34), "La Tipologia Cliente è obbligatoria!", "Codice Mancante");
+    }
+    if (opzioni.find('_') != std::string::npos) {
+        if (text::Val(Text1(8).Text()) == 0) return ferma(Text1(8), "L'ora di arrivo è obbligatoria!", "Dati Mancanti");
+        if (VuotoTrim(Text1(5).Text())) return ferma(Text1(5), "L'arrangiamento è obbligatorio!", "Dati Mancanti");
+    }
+    if (opzioni.find("__") != std::string::npos) {
+        if (text::Val(Text1(7).Text()) == 0) return ferma(Text1(7), "Il prezzo è obbligatorio!", "Dati Mancanti");
+        if (VuotoTrim(Text1(24).Text())) return ferma(Text1(24), "Prenotato da (2) è obbligatorio!", "Dati Mancanti");
+        if (VuotoTrim(Combo3->Text())) return ferma(*Combo3, "La modalità è obbligatoria!", "Dati Mancanti");
+    }
+    // 7 and 8: warnings the user may pass.
+    long persone = 0;
+    const int righe = List1(2).ListCount();
+    for (int i = 0; i < righe; ++i) persone += static_cast<long>(text::Val(Mid(List1(2).List(i), 142, 3)));
+    if (persone != static_cast<long>(text::Val(FormattaCampo(Text1(4).Text(), 1)))) {
+        G().Risposta = forms::MsgBox(
+            "ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, "Errore");
+        if (G().Risposta == forms::vbNo) return EsitoControllo::Rifiutata;
+    }
+    const std::string primaRiga = List1(2).List(0);
+    for (int i = 1; i < righe; ++i) {
+        const std::string riga = List1(2).List(i);
+        if (Mid(riga, 19, 10) != Mid(primaRiga, 19, 10) || Mid(riga, 30, 10) != Mid(primaRiga, 30, 10)) {
+            G().Risposta = forms::MsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?",
+                                         forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, "Avviso");
+            if (G().Risposta == forms::vbNo) return EsitoControllo::Rifiutata;
+            break;
+        }
+    }
+    return EsitoControllo::Valida;
+}
+
+void RIVizivNDT::RegistraPreno() {
+    Registrazione r;
+    switch (CtrlPreno()) {
+    case EsitoControllo::Valida:
+        break;
+    case EsitoControllo::Rifiutata:
+        return;
+    case EsitoControllo::RifiutataChiudi:
+        return ChiudiRegistrazione(r);
+    }
+    core::IdentificaOperatore();
+    r.iniziale = G().NumeroPrenotazione;
+    if (G().OperatoreCorrente.empty()) return ChiudiRegistrazione(r);
+
+    // One save at a time in the data folder: the scratch copy is one for the
+    // folder, and a room tested free must stay free until its row is written.
+    files::DataFolderLock blocco;
+    if (!blocco.TryLock(30000)) {
+        forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
+                      forms::vbExclamation, Titolo);
+        return ChiudiRegistrazione(r);
+    }
+    try {
+        EseguiRegistrazione(r);
+    } catch (const db::Error& e) {
+        RecuperaRegistrazione(r, e);
+    }
+}
+
+void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
+    auto& g = G();
+    const int16_t hotel = g.NumeroHotel;
+    r.azzerata = r.tolto = r.postato = false;
+    r.camereRifiutate.clear();
+    r.testata = db::Recordset();
+    r.dbTestata.reset();
+
+    // 5: the scratch copy of a stored booking.
+    if (g.NumeroPrenotazione > 0) {
+        core::BackupPrenotazione(g.NumeroPrenotazione);
+        r.copia = true;
+    }
+    // 6: the stored state out of the occupancy tables. What was posted is
+    // decided by the status stored, not by the one on the screen: a booking
+    // turned from waiting list into confirmed had nothing posted.
+    if (g.NumeroPrenotazione > 0) {
+        const std::string stato = core::StatoRegistrato(hotel, g.NumeroPrenotazione);
+        if (!stato.empty() && !Stato(stato, {"W", "I", "A"})) {
+            occupancy::AggiornaDisponibilita("P", g.NumeroPrenotazione, 0);
+            r.tolto = true;
+            if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") core::AggiornaWuBook(g.NumeroPrenotazione);
+        }
+    }
+    // 7: a new booking draws its number.
+    const bool nuova = g.NumeroPrenotazione <= 0;
+    if (nuova) g.NumeroPrenotazione = core::NuovoNumeroPrenotazione(hotel);
+    const int32_t n = g.NumeroPrenotazione;
+
+    // 8, 9: history and log.
+    core::RegStoPreno(hotel, n, nuova ? "I" : "M", g.OperatoreCorrente,
+                      nuova ? "Registrata nuova prenotazione" : "Effettuata modifica");
+    r.modificata = nuova ? 0 : 1;
+    core::ScriviStorico("PR", g.OperatoreCorrente,
+                        "Registrata/Aggiornata Prenotazione n. " + Numero(n) + " (" +
+                            FormattaCampo(text::Left(Text1(0).Text(), 30), 0) + ")");
+
+    // 10: the header row, stored once the rooms are written.
+    const std::string oggi = files::TodayYYYYMMDD();
+    r.dbTestata = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb");
+    r.testata = r.dbTestata->OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+    db::Recordset& t = r.testata;
+    // The operator's personal code is a secret: the header keeps who saved
+    // the booking by name.
+    if (t.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
+        t.Edit();
+        if (t["IdUser"].IsNull() || VuotoTrim(t["IdUser"].AsString())) t["IdUser"] = FormattaCampo(g.OperatoreCorrente, 0);
+    } else {
+        t.AddNew();
+        t["IdUser"] = FormattaCampo(g.OperatoreCorrente, 0);
+        t["DataRegistrazione"] = oggi;
+        t["OraRegistrazione"] = files::NowHHMM();
+    }
+    const std::string lettera = text::Left(Combo1->Text(), 1);
+    if (lettera == "D" && TipoTitolareAllotment != "D" && TipoTitolareAllotment != "A")
+        TipoTitolareAllotment = g.CodiceDittaPreno > 0 ? "D" : "A";
+    t["NumeroHotel"] = hotel;
+    t["NumeroPrenotazione"] = n;
+    t["DataModifica"] = oggi;
+    t["Operatore"] = FormattaCampo(TipoTitolareAllotment, 0);
+    t["NomeCliente"] = FormattaCampo(Text1(0).Text(), 0);
+    t["CodiceCliente"] = CodiceClientePreno;
+    t["Ditta"] = FormattaCampo(Text1(1).Text(), 0);
+    t["CodiceDitta"] = g.CodiceDittaPreno;
+    t["Agenzia"] = FormattaCampo(Text1(2).Text(), 0);
+    t["CodiceAgenzia"] = CodiceAgenziaPreno;
+    t["Agente"] = FormattaCampo(Text1(24).Text(), 0);
+    t["CodiceAgente"] = CodiceAgenzia2Preno;
+    t["Indirizzo"] = FormattaCampo(Text1(11).Text(), 0);
+    t["CAP"] = FormattaCampo(Text1(12).Text(), 0);
+    t["Località"] = FormattaCampo(Text1(13).Text(), 0);
+    t["Provincia"] = FormattaCampo(Text1(14).Text(), 0);
+    t["Telefono"] = FormattaCampo(Text1(3).Text(), 0);
+    const auto& altri = g.AltriDatiPreno;
+    t["Telefono2"] = FormattaCampo(altri.Telefono2, 0);
+    t["CartaCredito"] = FormattaCampo(altri.CartaCredito, 0);
+    t["Referente"] = FormattaCampo(altri.Referente, 0);
+    t["EMail"] = text::LCase(FormattaCampo(Text1(42).Text(), 0));
+    t["ContoExtra"] = FormattaCampo(Numero(g.ContoExtra), 1);
+    const struct {
+        const std::string& tipo;
+        int32_t numero;
+        const std::string& data;
+        const std::string& importo;
+    } documenti[] = {{altri.TipoDoc1, altri.NumeDoc1, altri.DataDoc1, altri.ImpoDoc1},
+                     {altri.TipoDoc2, altri.NumeDoc2, altri.DataDoc2, altri.ImpoDoc2},
+                     {altri.TipoDoc3, altri.NumeDoc3, altri.DataDoc3, altri.ImpoDoc3}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string k = Numero(i + 1);
+        t["TipoDoc" + k] = FormattaCampo(documenti[i].tipo, 0);
+        t["NumeDoc" + k] = FormattaCampo(Numero(documenti[i].numero), 0);
+        t["DataDoc" + k] = core::DataDaVideo(documenti[i].data);
+        t["ImpoDoc" + k] = FormattaCampo(documenti[i].importo, 2);
+    }
+    t["Calendario"] = FormattaCampo(Text1(27).Text(), 0);
+    t["Listino"] = FormattaCampo(Text1(6).Text(), 0);
+    t["Trattamento"] = FormattaCampo(Text1(5).Text(), 0);
+    t["NumeroPersone"] = FormattaCampo(Text1(4).Text(), 1);
+    t["OraArrivo"] = FormattaCampo(Text1(8).Text(), 1);
+    t["TimeLimit"] = FormattaCampo(Text1(9).Text(), 1);
+    t["CodiceAllotment"] = g.CodiceAllotment;
+    if (g.CodiceTitolareAllotment > 0 && Combo1->ListCount() > 2) Combo1->SetText(Combo1->List(2));
+    g.TipoPrenotazioneCorrente = text::Left(Combo1->Text(), 1);
+    t["TipoPrenotazione"] = g.TipoPrenotazioneCorrente;
+    t["Commento"] = FormattaCampo(Text1(25).Text(), 0);
+    t["NVoucher"] = FormattaCampo(Text1(26).Text(), 0);
+    t["Preventivo"] = FormattaCampo(Text1(29).Text(), 1);
+    t["Stato"] = FormattaCampo(Text1(30).Text(), 0);
+    t["Nazione"] = FormattaCampo(Text1(32).Text(), 0);
+    t["OffertaS"] = FormattaCampo(g.OffertaArrangiamento, 0);
+    t["TipoCliente"] = FormattaCampo(Text1(34).Text(), 0);
+    t["Pagamento"] = text::Left(Combo5->Text(), 1) == "<" ? std::string(" ") : Combo5->Text();
+    t["CodScaCap"] = FormattaCampo(Combo6->Text(), 0);
+    if (g.Food == 0) g.Food = 1;
+    if (g.Beverage == 0) g.Beverage = 1;
+    std::string scadenza = core::CompletaData(std::string_view(Text1(10).Text()));
+    if (!core::CtrlData(std::string_view(scadenza))) scadenza = " ";
+    Text1(10).SetText(scadenza);
+    t["DataScadenza"] = core::DataDaVideo(scadenza);
+
+    // 11, 12: booking mode and quote link.
+    core::ScriviModalitaPreno(hotel, n, Combo3->Text());
+    const long long preventivo = text::ParseItalianLong(FormattaCampo(Text1(29).Text(), 1)).value_or(0);
+    if (preventivo > 0)
+        core::CollegaPreventivo(hotel, static_cast<int32_t>(preventivo), occupancy::NumeroProvvisorio(), n);
+
+    // Second half. 1: the side rows of a new booking to its number. A stored
+    // booking keeps its side rows under its own number; rows a booking left
+    // unsaved under the working number are not its own.
+    if (r.iniziale <= 0) core::SpostaRigheProvvisorie(hotel, occupancy::NumeroProvvisorio(), n);
+    RegistraCamere(r);  // 2 to 6
+    // 7, 8: voucher, header.
+    const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
+    core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
+    t.Update();
+    // 9: deposit instalments on the booking price: the deposits window
+    // (RegistraCaparra) is not part of the program yet.
+    // 10, 11: posting the new state.
+    r.testata = db::Recordset();
+    r.dbTestata.reset();
+    if (!Stato(text::Left(Combo1->Text(), 1), {"W", "I", "A"})) {
+        occupancy::AggiornaDisponibilita("P", n, 1);
+        r.postato = true;
+    }
+    // 12: the guest list (ListaClientiPreno) opens here when the booking has
+    // guests listed; the window is not part of the program yet.
+    // 13, 14: print parameters and channel files.
+    UltimaPrenotazioneRegistrata = n;
+    core::ScriviParametriStampa(hotel, n);
+    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") core::AggiornaWuBook(n);
+    if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S")
+        core::ScriviCamereCanale(n, "P", r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod");
+    // 15: orphan charge lines (PulisciArrangiamento of the occupancy
+    // engine) are removed here once it is built.
+
+    // 16: the number; rooms left out are named, so a partial booking is never
+    // reported as saved whole.
+    std::string messaggio = "Numero assegnato : " + Numero(n);
+    if (!r.camereRifiutate.empty()) {
+        messaggio += "\r\nCamere non registrate:";
+        for (const std::string& c : r.camereRifiutate) messaggio += " " + Trim(c);
+    }
+    forms::MsgBox(messaggio, forms::vbOKOnly, "Prenotazioni");
+
+    // 17: a new booking on the screen.
+    AzzeraPrenotazione();
+    r.azzerata = true;
+
+    // 18: print offer.
+    if (files::Exists("StpPreno.st2")) {
+        g.Risposta = forms::MsgBox("Stampo la scheda prenotazione?",
+                                   forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Prenotazioni");
+        std::string errore;
+        if (g.Risposta == forms::vbYes && !process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore))
+            forms::MsgBox(errore, forms::vbExclamation, "Prenotazioni");
+    }
+    ChiudiRegistrazione(r);
+}
+
+void RIVizivNDT::RegistraCamere(Registrazione& r) {
+    auto& g = G();
+    const int16_t hotel = g.NumeroHotel;
+    const int32_t n = g.NumeroPrenotazione;
+    db::Recordset& t = r.testata;
+    const bool esportaWeb = core::LeggiParametro(core::ParametroEsportaWeb) == "S";
+    // With option "*" the posting counts the allotment use itself: counting
+    // it here too would count it twice.
+    const bool usoAllotment = !core::Opzione('*');
+    const std::string operatore = Trim(t["Operatore"].AsString());
+    const int32_t codiceAgenzia = static_cast<int32_t>(t["CodiceAgenzia"].AsLong());
+    const int32_t codiceDitta = static_cast<int32_t>(t["CodiceDitta"].AsLong());
+    const int32_t codiceAllotment = static_cast<int32_t>(t["CodiceAllotment"].AsLong());
+
+    // 2, 3: the stored rooms go, giving back what they hold outside.
+    db::Database dbCamere = db::OpenDatabase(g.PrefissoStagione + "camere_prenotazione.mdb");
+    db::Recordset camere =
+        dbCamere.OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+    db::Database dbRif = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
+    db::Recordset rif = dbRif.OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+    constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    while (camere.FindFirst(criterio, {hotel, n})) {
+        // What a room row holds outside is decided by the status it was stored with.
+        const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
+        if (!Stato(stato, {"A", "W", "I", "P"})) {
+            const std::string arrivo = camere["DataArrivo"].AsString(), partenza = camere["DataPartenza"].AsString();
+            const std::string tipo = camere["TipoCamera"].AsString(), camera = camere["NumeroCamera"].AsString();
+            const long quantita = static_cast<long>(camere["QuantitàCamere"].AsLong());
+            if (esportaWeb) core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(-quantita));
+            std::string tipoAllotment = tipo;
+            if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {hotel, n, camera})) {
+                tipoAllotment = rif["TipoCameraAll"].AsString();
+                rif.Delete();
+            }
+            if (usoAllotment && (operatore == "A" || operatore == "D"))
+                occupancy::AggiornaUsoAllotment(operatore == "A" ? codiceAgenzia : codiceDitta, operatore, arrivo,
+                                                partenza, tipoAllotment, camera, -quantita);
+        }
+        camere.Delete();
+    }
+
+    // 4: with arrangements priced per booking ("M") the price is the sum of
+    // the rooms; otherwise it stays as the user typed it.
+    const bool prezzoDaCamere = core::Opzione('M');
+    if (prezzoDaCamere) Text1(7).SetText("0");
+    r.senzaPreferenze = false;
+
+    // 5: the lines of the list, the count taken once.
+    const int righe = List1(2).ListCount();
+    for (int i = 0; i < righe; ++i) {
+        const std::string linea = List1(2).List(i);
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        const std::string tipo = Mid(linea, 5, 6), camera = Mid(linea, 12, 6);
+        const long quantita = static_cast<long>(text::Val(riga.Quantita));
+        if (riga.Preferenze.empty()) r.senzaPreferenze = true;
+        const long giorni = static_cast<long>(text::Val(riga.GiorniPacchetto));
+        g.OffertaCamera = riga.Offerta;
+        const bool perNumero = !VuotoTrim(camera);
+
+        if (perNumero && quantita > 0 &&
+            !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment)) {
+            forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
+            r.camereRifiutate.push_back(camera);
+            continue;
+        }
+        // The stay's amount comes from the daily rates (CalcolaTotaleSoggiorno
+        // of the charge lines, not part of the program yet); until then the
+        // line's price stands for it.
+        text::Currency totale = Importo(FormattaCampo(riga.Prezzo, 2));
+        if (!perNumero) totale = totale * quantita;
+        if (prezzoDaCamere)
+            Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
+
+        const std::string tipoTrim = Trim(tipo);
+        const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
+        if (altroTipo) {
+            rif.AddNew();
+            rif["NumeroHotel"] = hotel;
+            rif["NumeroPrenotazione"] = n;
+            rif["NumeroCamera"] = camera;
+            rif["TipoCameraPre"] = tipo;
+            rif["TipoCameraAll"] = riga.TipoAllotment;
+            rif.Update();
+        }
+
+        const std::string arrivo = core::DataDaVideo(riga.Arrivo), partenza = core::DataDaVideo(riga.Partenza);
+        bool nuovaRiga = true;
+        if (!perNumero &&
+            camere.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ? and QuantitàCamere = ? and "
+                             "NumeroCamera = ? and DataArrivo = ?",
+                             {hotel, n, tipo, quantita, camera, arrivo})) {
+            camere.Edit();
+            nuovaRiga = false;
+        }
+        if (nuovaRiga) {
+            camere.AddNew();
+            camere["DataRegistrazione"] = t["DataRegistrazione"].Get();
+            camere["OraRegistrazione"] = t["OraRegistrazione"].Get();
+        }
+        camere["DataModifica"] = t["DataModifica"].Get();
+        camere["NumeroHotel"] = hotel;
+        camere["NumeroPrenotazione"] = n;
+        camere["DataArrivo"] = arrivo;
+        camere["TipoPrenotazione"] = t["TipoPrenotazione"].Get();
+        camere["DataPartenza"] = partenza;
+        camere["TipoCamera"] = tipo;
+        camere["TipoCameraOrig"] = FormattaCampo(riga.TipoOriginale, 0);
+        camere["QuantitàCamere"] = quantita;
+        camere["NumeroCamera"] = camera;
+        camere["Trattamento"] = Mid(linea, 146, 6);
+        camere["NumeroPersone"] = riga.Persone;
+        camere["Prezzo"] = Importo(FormattaCampo(riga.Prezzo, 2));
+        camere["Totale"] = totale;
+        camere["GiorniTariffa"] = giorni == 0 ? 1 : giorni;
+        camere["Note"] = FormattaCampo(riga.Note, 0);
+        camere["Preferenze"] = FormattaCampo(riga.Preferenze, 0);
+        camere["CodiceAllotment"] = codiceAllotment;
+        camere["OffertaS"] = FormattaCampo(g.OffertaCamera, 0);
+        camere["Food"] = FormattaCampo(Numero(g.Food), 1);
+        camere["Beverage"] = FormattaCampo(Numero(g.Beverage), 1);
+        camere["Allestimento"] = FormattaCampo(riga.Allestimento, 0);
+        if (esportaWeb) core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(quantita));
+        camere.Update();
+
+        if (g.TipoPrenotazioneCorrente == "D") {
+            // The allotment block's rooms lose this room's period here
+            // (AggiornaMonitorPeriodo of the occupancy engine, not built yet).
+            if (usoAllotment)
+                occupancy::AggiornaUsoAllotment(g.CodiceTitolareAllotment, TipoTitolareAllotment, arrivo, partenza,
+                                                altroTipo ? riga.TipoAllotment : tipoTrim, camera, quantita);
+        }
+        if (esportaWeb) core::ScriviFileWeb(tipo, hotel, arrivo, partenza, 1);
+    }
+    // 6
+    t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);
+}
+
+void RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e) {
+    auto& g = G();
+    const std::string errore = "L'errore (" + Numero(e.Number()) + " - " + e.Description() + ")";
+    r.testata = db::Recordset();  // rows not stored stay unstored
+    r.dbTestata.reset();
+    try {
+        if (r.azzerata) {
+            // The booking is stored whole and the screen is new already: only
+            // the failure is told, and nothing is written again.
+            forms::MsgBox(errore + "\r\nsi è verificato dopo la registrazione della prenotazione.", forms::vbExclamation,
+                          Titolo);
+            return ChiudiRegistrazione(r);
+        }
+        g.Risposta = forms::MsgBox(errore + "\r\nha interrotto la registrazione,\r\nvuoi ripristinare la situazione precedente?",
+                                   forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton1, "Recupera Prenotazione");
+        const int32_t n = g.NumeroPrenotazione;
+        if (r.iniziale > 0) {
+            if (g.Risposta == forms::vbYes) {
+                // The occupancy follows the rows put back.
+                if (r.postato) occupancy::AggiornaDisponibilita("P", n, 0);
+                core::RestorePrenotazione(n);
+                if (r.tolto) occupancy::AggiornaDisponibilita("P", n, 1);
+            } else {
+                core::CancBackupPrenotazione(n);
+                // The rows stay as far as the save wrote them: post them as they are.
+                if (r.tolto && !r.postato) occupancy::AggiornaDisponibilita("P", n, 1);
+            }
+            r.copia = false;
+            return;
+        }
+        // A new booking: the save runs once more from the operator test, on
+        // what the failure left (a number drawn already is kept).
+        EseguiRegistrazione(r);
+    } catch (const db::Error& altro) {
+        forms::MsgBox("La registrazione non è riuscita:\r\nerrore " + Numero(altro.Number()) + " - " + altro.Description(),
+                      forms::vbCritical, Titolo);
+        try {
+            if (r.copia) core::CancBackupPrenotazione(g.NumeroPrenotazione);
+        } catch (const db::Error&) {
+        }
+        r.copia = false;
+    }
+}
+
+void RIVizivNDT::AzzeraPrenotazione() {
+    auto& g = G();
+    g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
+    SSFrame1(0).SetCaption("Scheda Prenotazione (" + Numero(g.NumeroPrenotazione) + ")");
+    for (int i = 0; i <= 40; ++i)
+        if (Text1.Exists(i)) Text1(i).SetText("");
+    if (Combo5->ListCount() > 0) Combo5->SetListIndex(0);
+    Label1(35).SetCaption(" ");
+    Text1(8).SetText(OraArrivoStandard);
+    Text1(41).SetText("<nota>");
+    Text1(42).SetText(" ");
+    Text1(43).SetText(" ");
+    List1(3).Clear();
+    if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
+    if (Combo6->ListCount() > 0) Combo6->SetListIndex(IndiceCaparraBase > 0 ? IndiceCaparraBase : 0);
+    List1(2).Clear();
+
+    CodiceClientePreno = 0;
+    CodiceAgenziaPreno = 0;
+    CodiceAgenzia2Preno = 0;  // the second agency must not pass to the next booking
+    PrenotazioneCaricata = 0;
+    g.CodiceDittaPreno = 0;
+    g.CodiceAllotment = 0;
+    g.NumeroPreventivo = 0;
+    g.NumeroPrenotazionePreventivo = 0;
+    g.NomePreventivo.clear();
+    g.NomeClienteCaricato.clear();
+    g.NoteUrgentiCliente.clear();
+    g.OffertaPrenotazione = g.OffertaStandard;
+    g.OffertaCamera = g.OffertaStandardCamera;
+    const int16_t conto = g.ContoExtra;
+    g.AltriDatiPreno = {};
+    g.ContoExtra = conto;
+    CameraScelta.clear();
+    TipoCameraScelta.clear();
+    ArrivoCameraScelta.clear();
+    PartenzaCameraScelta.clear();
+    Text1(0).SetFocus();
+}
+
+void RIVizivNDT::ChiudiRegistrazione(Registrazione& r) {
+    auto& g = G();
+    if (EsitoRicerca > " ") {
+        // The booking list is rebuilt here (CreaListaPrenotazioni of the
+        // booking records, not part of the program yet).
+        g.TestoAppoggio = EsitoRicerca;
+        ModoListaCodici = 30;
+    }
+    TipoTitolareAllotment.clear();
+    g.CodiceTitolareAllotment = 0;
+    // Only a copy this save took is dropped: another workstation's save may
+    // be holding one.
+    if (r.copia) {
+        core::CancBackupPrenotazione(g.NumeroPrenotazione);
+        r.copia = false;
+    }
+}
+
+}  // namespace booking_screen

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "core/registrazione.h"
+#include "occupancy/occupancy.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+using booking_screen::RigaCameraPreno;
+
+namespace {
+
+RigaCameraPreno Camera(const std::string& numero, const std::string& arrivo, const std::string& partenza,
+                       int persone = 2, const std::string& quantita = "1") {
+    RigaCameraPreno r;
+    r.Quantita = quantita;
+    r.TipoCamera = "DBL";
+    r.NumeroCamera = numero;
+    r.Arrivo = arrivo;
+    r.Partenza = partenza;
+    r.Persone = persone;
+    r.Arrangiamento = "BB";
+    r.Prezzo = "100";
+    r.GiorniPacchetto = "0";
+    r.Preferenze = "VISTA MARE";
+    return r;
+}
+
+class Registrazione : public ::testing::Test {
+protected:
+    Registrazione() {
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        data.writeText("opg1.txt", {"Mario"});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+    }
+    ~Registrazione() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    RIVizivNDT& Start() {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        return ui.start<RIVizivNDT>();
+    }
+    // What the user types, and the room lines the room entry puts in the list.
+    void Compila(const std::string& nome, const std::string& persone, const std::vector<RigaCameraPreno>& camere) {
+        screen.Text1(0).type(nome);
+        screen.Text1(4).type(persone);
+        screen.Text1(10).type("010624");
+        screen.List1(2).Clear();
+        for (const RigaCameraPreno& c : camere) screen.List1(2).AddItem(c.Build());
+    }
+    void Registra(const std::string& numero) {
+        ui.expectMsgBox("Numero assegnato : " + numero, "Prenotazioni", forms::vbOK);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The board's booking number on day d of June 2024 for the room ("" free).
+    std::string Tabellone(const std::string& camera, int d) {
+        auto righe = data.rows("Disponibilita.mdb", "Monitor", "NumeroHotel = 1 and AMC = ?",
+                               {occupancy::ChiaveMese(2024, 6, camera)});
+        if (righe.empty()) return "";
+        const std::string codice = text::Trim(occupancy::LeggiGiorno(righe[0]["Codice"].AsString(), 5, d));
+        return codice == "00000" ? "" : codice;  // a night given back
+    }
+    long Confermate(int d) {
+        auto righe = data.rows("Disponibilita.mdb", "DisponibilitàTipi", "NumeroHotel = 1 and AMT = ?",
+                               {occupancy::ChiaveMese(2024, 6, "DBL")});
+        return righe.empty() ? 0 : occupancy::LeggiContatore(occupancy::LeggiGiorno(righe[0]["Confermate"].AsString(), 5, d));
+    }
+    long Copie() {
+        return data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 9999") +
+               data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 9999");
+    }
+    // The booking as the load leaves it on the screen.
+    void Carica(int32_t n, const std::vector<RigaCameraPreno>& camere, const std::string& nome = "ROSSI") {
+        core::G().NumeroPrenotazione = n;
+        screen.Text1(0).SetText(nome);
+        screen.Text1(4).SetText("2");
+        screen.List1(2).Clear();
+        for (const RigaCameraPreno& c : camere) screen.List1(2).AddItem(c.Build());
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+    RIVizivNDT& screen = Start();
+};
+
+TEST_F(Registrazione, NewBookingIsNumberedStoredLoggedPostedAndTheScreenReset) {
+    data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -1}, {"Notes", "NOTA"}});
+    data.writeText("StpPreno.st2", {"x"});
+    Compila("rossi d'amico", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    screen.Text1(7).type("250");
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Stampo la scheda prenotazione?", "Prenotazioni", forms::vbYes);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 42");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["NomeCliente"].AsString(), "ROSSI D´AMICO");
+    EXPECT_EQ(testata[0]["IdUser"].AsString(), "MARIO");  // the name, never the personal code
+    EXPECT_EQ(testata[0]["TipoPrenotazione"].AsString(), "C");
+    EXPECT_EQ(testata[0]["DataRegistrazione"].AsString(), "20240520");
+    EXPECT_EQ(testata[0]["OraRegistrazione"].AsString(), "0930");
+    EXPECT_EQ(testata[0]["DataScadenza"].AsString(), "20240601");
+    EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), text::Currency(250));  // the typed price is kept
+
+    auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(text::Trim(camere[0]["NumeroCamera"].AsString()), "101");
+    EXPECT_EQ(camere[0]["DataArrivo"].AsString(), "20240601");
+    EXPECT_EQ(camere[0]["DataPartenza"].AsString(), "20240603");
+    EXPECT_EQ(camere[0]["GiorniTariffa"].AsLong(), 1);
+    EXPECT_EQ(camere[0]["Food"].AsLong(), 1);
+
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(), 42);
+    auto storia = data.rows("Storico1.mdb", "Storico");
+    ASSERT_EQ(storia.size(), 1u);
+    EXPECT_EQ(storia[0]["Operazione"].AsString(), "I");
+    EXPECT_EQ(storia[0]["Note"].AsString(), "Registrata nuova prenotazione");
+    EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = ? and Operatore = ?",
+                         {"Registrata/Aggiornata Prenotazione n. 42 (ROSSI D´AMICO)", "Mario"}),
+              1);
+    EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = 42"), 1);
+    EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -1"), 0);
+    EXPECT_EQ(Tabellone("101", 1), "42");
+    EXPECT_EQ(Tabellone("101", 2), "42");
+    EXPECT_EQ(Tabellone("101", 3), "");
+    EXPECT_EQ(Confermate(1), 1);
+    EXPECT_EQ(*files::ReadLines("Stampa2.pss"), (std::vector<std::string>{"StpPreno.st2", " 1 ", " 42 "}));
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].name, "Diduro2.exe");
+
+    EXPECT_EQ(core::G().NumeroPrenotazione, -1);
+    EXPECT_EQ(screen.SSFrame1(0).Caption(), "Scheda Prenotazione (-1)");
+    EXPECT_EQ(screen.Text1(0).Text(), "");
+    EXPECT_EQ(screen.List1(2).ListCount(), 0);
+    EXPECT_EQ(screen.Text1(41).Text(), "<nota>");
+    EXPECT_EQ(screen.ActiveControl(), &screen.Text1(0));
+    EXPECT_EQ(screen.UltimaPrenotazioneRegistrata, 42);
+    EXPECT_EQ(Copie(), 0);
+}
+
+TEST_F(Registrazione, SavingALoadedBookingChangesItAndPostsItAgain) {
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    Carica(42, {Camera("102", "02/06/2024", "04/06/2024")}, "BIANCHI");
+    Registra("42");
+
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(), 42);
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["NomeCliente"].AsString(), "BIANCHI");
+    auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(text::Trim(camere[0]["NumeroCamera"].AsString()), "102");
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'M' and Note = 'Effettuata modifica'"), 1);
+    EXPECT_EQ(Tabellone("101", 1), "");
+    EXPECT_EQ(Tabellone("102", 1), "");
+    EXPECT_EQ(Tabellone("102", 2), "42");
+    EXPECT_EQ(Confermate(1), 0);
+    EXPECT_EQ(Confermate(3), 1);
+    EXPECT_EQ(Copie(), 0);
+}
+
+TEST_F(Registrazione, ARoomTakenMeanwhileIsRefusedAndNamedInTheOutcome) {
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"},
+              {"QuantitàCamere", 1}, {"DataArrivo", "20240602"}, {"DataPartenza", "20240605"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}});
+    Compila("Rossi", "4", {Camera("101", "01/06/2024", "03/06/2024"), Camera("102", "01/06/2024", "03/06/2024")});
+    ui.expectMsgBox("La camera n. 101    non è disponibile!", "Registra Prenotazione", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 42\r\nCamere non registrate: 101", "Prenotazioni", forms::vbOK);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(text::Trim(camere[0]["NumeroCamera"].AsString()), "102");
+}
+
+// Two lines of one room with no quantity pass the availability test and
+// meet at the room rows' key: the save fails after it changed the rows.
+TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBackOnYes) {
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    Carica(42, {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")},
+           "BIANCHI");
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\([0-9]+ - .*\\)\r\nha interrotto la registrazione,\r\n"
+                                        "vuoi ripristinare la situazione precedente\\?"),
+                    "Recupera Prenotazione", forms::vbYes);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["NomeCliente"].AsString(), "ROSSI");
+    auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(text::Trim(camere[0]["NumeroCamera"].AsString()), "101");
+    EXPECT_EQ(Tabellone("101", 1), "42");  // the stored state is posted again
+    EXPECT_EQ(Confermate(1), 1);
+    EXPECT_EQ(Copie(), 0);
+    EXPECT_EQ(screen.Text1(0).Text(), "BIANCHI");  // nothing reported as saved, the screen kept
+}
+
+TEST_F(Registrazione, ANewBookingThatFailsTwiceIsNeverReportedAsSaved) {
+    Compila("Rossi", "2", {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")});
+    ui.expectMsgBox(forms::StartsWith("L'errore ("), "Recupera Prenotazione", forms::vbNo);
+    ui.expectMsgBox(forms::StartsWith("La registrazione non è riuscita:\r\nerrore "), "Registra Prenotazione", forms::vbOK);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Copie(), 0);
+    EXPECT_EQ(screen.List1(2).ListCount(), 2);
+}
+
+TEST_F(Registrazione, ChecksRefuseBeforeAnythingIsWritten) {
+    struct Caso {
+        const char* nome;
+        const char* persone;
+        const char* opzioni;
+        const char* testo;
+        const char* titolo;
+        int focus;  // Text1 index
+    };
+    const Caso casi[] = {
+        {"", "2", "", "Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", 0},
+        {"Rossi", "0", "", "Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", 4},
+        {"Rossi", "2", "=", "L'Agenzia è obbligatoria!", "Codice Mancante", 2},
+        {"Rossi", "2", "__", "L'arrangiamento è obbligatorio!", "Dati Mancanti", 5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        screen.Text1(0).SetText("");
+        screen.Text1(4).SetText("");
+        Compila(c.nome, c.persone, {Camera("101", "01/06/2024", "03/06/2024")});
+        screen.Text1(8).SetText("20");
+        screen.Text1(5).SetText("");
+        core::G().CodiceAssistenza = c.opzioni;
+        ui.expectMsgBox(c.testo, c.titolo, forms::vbOK);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(screen.ActiveControl(), &screen.Text1(c.focus));
+    }
+    // Persons that the rooms do not add up to: No ends the save.
+    core::G().CodiceAssistenza = "";
+    Compila("Rossi", "3", {Camera("101", "01/06/2024", "03/06/2024")});
+    ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                    "Errore", forms::vbNo);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 0);
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico"), 0);
+}
+
+TEST_F(Registrazione, NoOperatorAtThePromptSavesNothingAndSaysNothing) {
+    core::G().CodiceAssistenza = "P";
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    ui.expectDialog("Operatore", [](forms::Form& f) { f.Unload(); });
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 0);
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(), 41);
+    EXPECT_EQ(screen.List1(2).ListCount(), 1);
+}
+
+TEST(NuovoNumeroPrenotazione, StartsAHotelAt1AndNeverOverflows) {
+    TestDataFolder data;
+    EXPECT_EQ(core::NuovoNumeroPrenotazione(3), 1);
+    EXPECT_EQ(core::NuovoNumeroPrenotazione(3), 2);
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 4}, {"PrenotazioniHotel", 2147483647}});
+    EXPECT_EQ(ErrorNumber([] { core::NuovoNumeroPrenotazione(4); }), 6);
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 4")[0]["PrenotazioniHotel"].AsLong(), 2147483647);
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+#include "core/canali.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+#include "platform/forms/forms.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+// ---- dates as day numbers (no shared state touched) -----------------------------
+
+long GiornoAssoluto(int a, int m, int g) {  // days since 1970-01-01, proleptic Gregorian
+    a -= m <= 2;
+    const long era = (a >= 0 ? a : a - 399) / 400;
+    const long yoe = a - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + g - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void DaGiornoAssoluto(long z, int& a, int& m, int& g) {
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    g = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    a = int(yoe + era * 400 + (m <= 2));
+}
+
+int Cifre(std::string_view s, size_t da, size_t n) {
+    int v = 0;
+    for (size_t i = da; i < da + n && i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// A date as YYYYMMDD or DD/MM/YYYY; a malformed one is a type mismatch.
+long GiornoDa(std::string_view data) {
+    const std::string d = text::Trim(data);
+    int a = -1, m = -1, g = -1;
+    if (d.size() == 8) {
+        a = Cifre(d, 0, 4), m = Cifre(d, 4, 2), g = Cifre(d, 6, 2);
+    } else if (d.size() == 10 && d[2] == '/' && d[5] == '/') {
+        g = Cifre(d, 0, 2), m = Cifre(d, 3, 2), a = Cifre(d, 6, 4);
+    }
+    if (a < 0 || m < 1 || m > 12 || g < 1 || g > 31) throw ErroreFile(13, "Data non valida: " + d);
+    return GiornoAssoluto(a, m, g);
+}
+
+std::string YYYYMMDD(long giorno) {
+    int a, m, g;
+    DaGiornoAssoluto(giorno, a, m, g);
+    return text::ZeroFill(a, 4) + text::ZeroFill(m, 2) + text::ZeroFill(g, 2);
+}
+
+// YYYYMMDD -> DD/MM/YYYY by position, as the exchange files want it.
+std::string GGMMAAAA(std::string_view yyyymmdd) {
+    return text::Mid(yyyymmdd, 7, 2) + "/" + text::Mid(yyyymmdd, 5, 2) + "/" + text::Mid(yyyymmdd, 1, 4);
+}
+
+// A comma inside a value would shift every later field of a channel line.
+std::string SenzaVirgole(std::string_view s) { return text::Replace(s, ",", " "); }
+
+bool Separatore(char c) { return c == '/' || c == '\\'; }
+
+// A folder named by a settings file, joined to a name of ours. The folder
+// must exist (no ".." step out of it is taken); a missing end separator is
+// supplied so the file lands inside it, not beside it.
+std::string PercorsoInCartella(std::string cartella, std::string_view nome, std::string_view fileImpostazioni) {
+    std::string componente;
+    for (size_t i = 0; i <= cartella.size(); ++i) {
+        if (i == cartella.size() || Separatore(cartella[i])) {
+            if (componente == "..")
+                throw ErroreFile(75, "La cartella indicata in " + std::string(fileImpostazioni) +
+                                         " non è ammessa: " + cartella);
+            componente.clear();
+        } else {
+            componente += cartella[i];
+        }
+    }
+    std::error_code ec;
+    const auto percorso = files::Resolve(cartella.empty() ? "." : cartella);
+    if (!percorso || !std::filesystem::is_directory(*percorso, ec))
+        throw ErroreFile(76, "Cartella non trovata: " + cartella + " (" + std::string(fileImpostazioni) + ")");
+    if (!cartella.empty() && !Separatore(cartella.back())) cartella += '/';
+    return cartella + std::string(nome);
+}
+
+std::vector<std::string> LeggiImpostazioni(std::string_view nome) {
+    auto righe = files::ReadLines(nome);
+    if (!righe) throw ErroreFile(53, "File non trovato: " + std::string(nome));
+    return *righe;
+}
+
+const std::string& Riga(const std::vector<std::string>& righe, size_t n, std::string_view nome) {
+    if (n > righe.size()) throw ErroreFile(62, "Il file " + std::string(nome) + " è incompleto");
+    return righe[n - 1];
+}
+
+std::string SezioneWeb(int16_t sezione) { return "[INFO" + std::to_string(sezione) + "]"; }
+
+// The clock as a second count, for the next free channel file name.
+long long Secondi(const files::DateTime& t) {
+    return (GiornoAssoluto(t.year, t.month, t.day) * 24LL + t.hour) * 3600 + t.minute * 60 + t.second;
+}
+
+std::string Timbro(long long s) {
+    const long giorno = long(s / 86400);
+    const long resto = long(s % 86400);
+    return YYYYMMDD(giorno) + text::ZeroFill(resto / 3600, 2) + text::ZeroFill(resto / 60 % 60, 2) +
+           text::ZeroFill(resto % 60, 2);
+}
+
+// Two channel files of one second (the availability file and the room-change
+// file of one save, or two workstations) would share a name; this lock makes
+// picking a free name and writing the file one step across workstations.
+class BloccoCanale {
+public:
+    BloccoCanale() : lock_("WBValuesRooms.lck") {
+        if (!lock_.TryLock(10000)) throw ErroreFile(75, "File dei canali occupato da un'altra postazione");
+    }
+
+private:
+    files::DataFolderLock lock_;
+};
+
+void ScriviFileCanale(const std::vector<std::string>& righe) {
+    BloccoCanale blocco;
+    const std::string nome = NomeFileCanale();
+    if (!files::WriteLines(nome, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + nome);
+}
+
+}  // namespace
+
+// ---- Channel availability ----------------------------------------------------------
+
+std::string NomeFileCanale() {
+    for (long long s = Secondi(files::Now());; ++s) {
+        std::string nome = "WBValuesRooms" + Timbro(s) + ".txt";
+        if (!files::Exists(nome)) return nome;
+    }
+}
+
+void AggiornaWuBook(int32_t numeroPrenotazione) {
+    // The room rows and counters read are the current season's: a booking of
+    // an archived season shares its number with another booking of today.
+    if (!G().PrefissoStagione.empty()) return;
+
+    struct Mappa {
+        const char* file;
+        const char* criterio;
+    };
+    static constexpr Mappa mappe[] = {
+        {"Wubook.mdb", "Sigla = ?"},
+        {"VBooking.mdb", "Sigla = ?"},
+        {"HotelBB.mdb", "QXRooms = ?"},
+        {"Madeep.mdb", "Sigla = ?"},
+        {"ParityRate.mdb", "QXRooms = ?"},
+        {"LeoRevoo.mdb", "QXRooms = ?"},
+        {"SimpleBooking.mdb", "QXRooms = ?"},
+        {"QX_IB_Base.mdb", "RoomCodeQX = ? and RoomLevel = 1"},
+    };
+    const auto mappa = std::find_if(std::begin(mappe), std::end(mappe),
+                                    [](const Mappa& m) { return db::FileExists(m.file); });
+    if (mappa == std::end(mappe)) return;  // no channel set up in this data folder
+
+    const int16_t hotel = G().NumeroHotel;
+    struct Tipo {
+        std::string codice, arrivo, partenza;
+    };
+    std::vector<Tipo> tipi;  // in the order first met
+    {
+        db::Recordset rooms = db::OpenDatabase(mappa->file).OpenRecordset("Rooms");
+        db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb")
+                                   .OpenRecordset("Select * From Camere_Prenotazione Where NumeroHotel = ? and "
+                                                  "NumeroPrenotazione = ?",
+                                                  {hotel, numeroPrenotazione});
+        for (camere.FindFirst("NumeroPrenotazione = ?", {numeroPrenotazione}); !camere.NoMatch();
+             camere.FindNext("NumeroPrenotazione = ?", {numeroPrenotazione})) {
+            const std::string codice = text::Trim(camere["TipoCamera"].AsString());
+            if (!rooms.FindFirst(mappa->criterio, {codice})) continue;
+            const std::string arrivo = text::Trim(camere["DataArrivo"].AsString());
+            const std::string partenza = text::Trim(camere["DataPartenza"].AsString());
+            auto t = std::find_if(tipi.begin(), tipi.end(), [&](const Tipo& x) { return x.codice == codice; });
+            if (t == tipi.end()) {
+                tipi.push_back({codice, arrivo, partenza});
+            } else {
+                t->arrivo = std::min(t->arrivo, arrivo);
+                t->partenza = std::max(t->partenza, partenza);
+            }
+        }
+    }
+    if (tipi.empty()) return;
+
+    std::string primo = tipi[0].arrivo, ultimo = tipi[0].partenza;
+    for (const Tipo& t : tipi) {
+        primo = std::min(primo, t.arrivo);
+        ultimo = std::max(ultimo, t.partenza);
+    }
+    const long da = GiornoDa(primo), a = GiornoDa(ultimo);
+
+    db::Recordset contatori = db::OpenDatabase("Disponibilita.mdb").OpenRecordset("DisponibilitàTipi");
+    std::vector<std::string> righe;
+    for (const Tipo& t : tipi) {
+        // Every line's values start on the period's first day, so that day
+        // heads every line.
+        std::string riga = GGMMAAAA(primo) + "," + t.codice + ",Avail,";
+        for (long giorno = da; giorno <= a; ++giorno) {
+            const std::string data = YYYYMMDD(giorno);
+            if (contatori.FindFirst("NumeroHotel = ? and AMT = ?", {hotel, data.substr(0, 6) + t.codice})) {
+                const int d = Cifre(data, 6, 2);
+                const std::string slot = text::Mid(contatori["Libere"].AsString(), (d - 1) * 5 + 1, 5);
+                riga += std::to_string(long(text::Val(slot)));
+            }
+            riga += ",";
+        }
+        righe.push_back(std::move(riga));
+    }
+    ScriviFileCanale(righe);
+}
+
+// ---- Channel room changes ------------------------------------------------------------
+
+void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const std::vector<CameraSnapshot>& camere) {
+    std::vector<std::string> righe{"*" + std::to_string(numeroHotel) + "," + std::to_string(numeroPrenotazione)};
+    for (const CameraSnapshot& c : camere)
+        righe.push_back(text::PadRight(text::Trim(c.NumeroCamera), 6) + " " + text::Trim(c.DataArrivo) + " " +
+                        text::Trim(c.DataPartenza) + " " + text::Trim(c.Preferenze));
+    if (!files::WriteLines("TebaideStore.txt", righe))
+        throw ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
+}
+
+void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione) {
+    if (!G().PrefissoStagione.empty()) return;  // see AggiornaWuBook
+    const int16_t hotel = G().NumeroHotel;
+    struct Voce {
+        std::string camera, arrivo, partenza, azione, riferimento;
+    };
+    std::vector<Voce> voci;
+
+    db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb")
+                               .OpenRecordset("Select * From Camere_Prenotazione Where NumeroHotel = ? and "
+                                              "NumeroPrenotazione = ?",
+                                              {hotel, numeroPrenotazione});
+    for (camere.FindFirst("NumeroPrenotazione = ?", {numeroPrenotazione}); !camere.NoMatch();
+         camere.FindNext("NumeroPrenotazione = ?", {numeroPrenotazione})) {
+        std::string camera = text::Trim(camere["NumeroCamera"].AsString());
+        if (camera.empty()) continue;  // a line by room type: nothing the channel can follow
+        voci.push_back({camera, text::Trim(camere["DataArrivo"].AsString()),
+                        text::Trim(camere["DataPartenza"].AsString()), std::string(azione),
+                        text::Trim(camere["Preferenze"].AsString())});
+    }
+
+    if (auto snapshot = files::ReadLines("TebaideStore.txt")) {
+        // A snapshot tied to another booking stays for that booking's save;
+        // one without the tie (older program) is taken as this booking's.
+        bool nostro = true;
+        size_t inizio = 0;
+        if (!snapshot->empty() && !(*snapshot)[0].empty() && (*snapshot)[0][0] == '*') {
+            nostro = (*snapshot)[0] == "*" + std::to_string(hotel) + "," + std::to_string(numeroPrenotazione);
+            inizio = 1;
+        }
+        if (nostro) {
+            for (size_t i = inizio; i < snapshot->size(); ++i) {
+                const std::string& l = (*snapshot)[i];
+                const std::string camera = text::Trim(text::Mid(l, 1, 6));
+                if (camera.empty()) continue;
+                if (camere.FindFirst("NumeroPrenotazione = ? and NumeroCamera = ?", {numeroPrenotazione, camera}))
+                    continue;
+                voci.push_back({camera, text::Trim(text::Mid(l, 8, 8)), text::Trim(text::Mid(l, 17, 8)), "Canc",
+                                text::Trim(text::Mid(l, 26))});
+            }
+            if (!files::Delete("TebaideStore.txt"))
+                throw ErroreFile(75, "Impossibile cancellare il file TebaideStore.txt");
+        }
+    }
+    camere.Close();
+    if (voci.empty()) return;
+
+    std::vector<std::string> righe;
+    for (const Voce& v : voci) {
+        if (v.riferimento.empty() && v.azione == "Canc" && tipoRecord == "P") {
+            forms::MsgBox("La cancellazione della prenotazione n. " + std::to_string(numeroPrenotazione) +
+                              " non sarà automatica!",
+                          forms::vbExclamation + forms::vbOKOnly, "Cancella da TebaideMedia");
+            continue;
+        }
+        // A numeric room goes as its number (0101 is 101); a room with letters
+        // goes as it is named, since its number alone would be another room.
+        std::string camera = v.camera;
+        if (std::all_of(camera.begin(), camera.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            camera = std::to_string(std::stoll(camera));
+        righe.push_back(GGMMAAAA(v.arrivo) + "," + GGMMAAAA(v.partenza) + "," + SenzaVirgole(camera) + "," +
+                        std::to_string(numeroPrenotazione) + "," + std::string(tipoRecord) + "," + v.azione + "," +
+                        SenzaVirgole(v.riferimento) + ",");
+    }
+    ScriviFileCanale(righe);
+}
+
+// ---- Altea ----------------------------------------------------------------------------
+
+void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
+                     int16_t numeroCamere) {
+    const auto impostazioni = LeggiImpostazioni("AlteaComm.txt");
+    const std::string cartella = text::Trim(Riga(impostazioni, 1, "AlteaComm.txt"));
+    const std::string nome = text::Trim(Riga(impostazioni, 2, "AlteaComm.txt"));
+    // The name is a file of the configured folder, never a path of its own.
+    if (nome.empty() || nome == "." || nome == ".." ||
+        std::any_of(nome.begin(), nome.end(), [](char c) { return Separatore(c) || c == ':'; }))
+        throw ErroreFile(75, "Nome del file Altea non ammesso in AlteaComm.txt: " + nome);
+    const std::string percorso = PercorsoInCartella(cartella, nome, "AlteaComm.txt");
+    const std::string riga = GGMMAAAA(dataArrivo) + "|" + GGMMAAAA(dataPartenza) + "|" + std::string(tipoCamera) +
+                             "|" + std::to_string(numeroCamere);
+    if (!files::AppendLine(percorso, riga)) throw ErroreFile(75, "Impossibile scrivere il file " + percorso);
+}
+
+// ---- Web export -------------------------------------------------------------------------
+
+int32_t LeggiContatoreWeb(int16_t sezione) {
+    const auto righe = LeggiImpostazioni("webqx.ini");
+    const auto s = std::find(righe.begin(), righe.end(), SezioneWeb(sezione));
+    if (s == righe.end()) throw ErroreFile(62, "Sezione " + SezioneWeb(sezione) + " non trovata in webqx.ini");
+    const size_t n = size_t(s - righe.begin()) + 3;  // 1-based line of the counter
+    const std::string valore = text::Trim(Riga(righe, n, "webqx.ini"));
+    const size_t cifre = valore.size() - (!valore.empty() && valore[0] == '-');
+    if (cifre == 0 || cifre > 9 || Cifre(valore, valore.size() - cifre, cifre) < 0)
+        throw ErroreFile(13, "Contatore non valido in webqx.ini: " + valore);
+    return int32_t(std::stol(valore));
+}
+
+std::string LeggiCartellaWeb() { return Riga(LeggiImpostazioni("webqx.ini"), 3, "webqx.ini"); }
+
+void IncrementaContatoreWeb(int16_t sezione, int32_t contatore) {
+    auto righe = LeggiImpostazioni("webqx.ini");
+    for (size_t i = 0; i < righe.size(); ++i) {
+        if (righe[i] != SezioneWeb(sezione)) continue;
+        Riga(righe, i + 3, "webqx.ini");
+        righe[i + 2] = text::PrintNumber(long(contatore) + 1);
+        i += 2;
+    }
+    // Written whole in one step (temporary file and rename): a reader on
+    // another workstation never sees a half-written settings file.
+    if (!files::WriteLines("webqx.ini", righe)) throw ErroreFile(75, "Impossibile scrivere il file webqx.ini");
+}
+
+int32_t SettimaneSoggiorno(std::string_view arrivo, std::string_view partenza) {
+    // Sundays d with arrivo < d <= partenza; day 3 since 1970-01-01 was a Sunday.
+    auto domeniche = [](long g) { return long((g - 3 + 7 * 100000) / 7); };  // Sundays up to g, shifted
+    const long a = GiornoDa(arrivo), p = GiornoDa(partenza);
+    return p <= a ? 0 : int32_t(domeniche(p) - domeniche(a));
+}
+
+void ScriviFileWeb(std::string_view tipoCamera, int16_t numeroHotel, std::string_view dataArrivo,
+                   std::string_view dataPartenza, int16_t operazione) {
+    // Reading the counter, writing the file and raising the counter are one
+    // step across workstations, so no two files take the same number.
+    files::DataFolderLock blocco("webqx.lck");
+    if (!blocco.TryLock(10000)) throw ErroreFile(75, "File webqx.ini occupato da un'altra postazione");
+    int32_t contatore = LeggiContatoreWeb(1);
+    if (contatore >= 1000 || contatore < 0) contatore = 0;
+    const std::string nome = PercorsoInCartella(LeggiCartellaWeb(), "1" + text::ZeroFill(contatore, 3), "webqx.ini");
+    // One form of the arrival for saves and deletions alike.
+    const std::string arrivo = text::Trim(dataArrivo).size() == 8 ? GGMMAAAA(text::Trim(dataArrivo))
+                                                                  : text::Trim(dataArrivo);
+    const std::vector<std::string> righe{text::Left(text::PadRight(tipoCamera, 6), 6),
+                                         text::PrintNumber(numeroHotel),
+                                         arrivo,
+                                         text::PrintNumber(SettimaneSoggiorno(dataArrivo, dataPartenza)),
+                                         text::PrintNumber(operazione),
+                                         text::PrintNumber(1)};
+    if (!files::WriteLines(nome, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + nome);
+    IncrementaContatoreWeb(1, contatore);
+}
+
+}  // namespace core

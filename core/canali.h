@@ -1,0 +1,90 @@
+#pragma once
+// Exchange files for programs outside the booking program: the channel
+// manager's availability and room-change files, the Altea import lines and
+// the numbered web export files. The callers test the "Parametri.txt" line
+// that switches each exchange on; these routines do not.
+//
+// None of them handles its own failures: a database or file that can't be
+// read or written throws (db::Error, or ErroreFile for the exchange files),
+// and inside a save the save's failure handling takes it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/value.h"
+
+namespace core {
+
+// A failure on an exchange file, numbered as the Basic runtime numbers it:
+// 53 file not found, 62 input past end of file, 13 type mismatch,
+// 75 path/file access error, 76 path not found.
+class ErroreFile : public db::Error {
+public:
+    using db::Error::Error;
+};
+
+// ---- Channel manager -------------------------------------------------------
+
+// Writes "WBValuesRooms" + yyyymmddhhnnss + ".txt" in the data folder: one line
+// per room type of the booking (current hotel) that the channel's mapping
+// database knows, with the free rooms of that type on every day of the
+// booking's period, read from the per-type counters as they stand now.
+// Writes nothing when no type is known; no mapping database present: nothing
+// is written either.
+void AggiornaWuBook(int32_t numeroPrenotazione);
+
+// The room snapshot "TebaideStore.txt" the booking load leaves for the
+// room-change file: a first line "*" + hotel + "," + booking ties it to the
+// booking it was taken from, then one line per room: room number (6, left),
+// blank, arrival YYYYMMDD, blank, departure YYYYMMDD, blank, reference.
+struct CameraSnapshot {
+    std::string NumeroCamera, DataArrivo, DataPartenza, Preferenze;
+};
+void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const std::vector<CameraSnapshot>& camere);
+
+// Writes the channel room-change file ("WBValuesRooms" + time stamp + ".txt"):
+// one line per numbered room of the booking with `azione` ("Add", "Mod",
+// "Canc"), then a "Canc" line for each room of the room snapshot
+// "TebaideStore.txt" that the booking no longer has, and deletes the
+// snapshot. A snapshot tied to another booking is left alone for that
+// booking's own save. A cancelled room without the
+// channel's reference gets the warning box instead of a line.
+void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione);
+
+// The name both channel files take: "WBValuesRooms" + yyyymmddhhnnss + ".txt"
+// from the replaceable clock; when a file of that name is already there (two
+// files within one second) the next free second is taken, so the earlier
+// file is kept and the names still sort in the order written.
+std::string NomeFileCanale();
+
+// ---- Outside system (Altea) --------------------------------------------------
+
+// Appends "dd/mm/yyyy|dd/mm/yyyy|TYPE|n" to the Altea import file named by
+// lines 1 (folder) and 2 (name) of "AlteaComm.txt"; dates come as YYYYMMDD.
+// `numeroCamere` is negative for rooms given back.
+void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
+                     int16_t numeroCamere);
+
+// ---- Web export --------------------------------------------------------------
+
+// The counter of section [INFO<sezione>] of "webqx.ini" (the second line
+// after the section line).
+int32_t LeggiContatoreWeb(int16_t sezione);
+// The export folder: line 3 of "webqx.ini".
+std::string LeggiCartellaWeb();
+// Stores `contatore` + 1 as the counter of section [INFO<sezione>].
+void IncrementaContatoreWeb(int16_t sezione, int32_t contatore);
+
+// Writes one web export file (folder + "1" + counter in three digits) for one
+// room: type code padded to six, hotel, arrival as DD/MM/YYYY, weeks of the
+// stay (Sundays after the arrival up to the departure), `operazione` (1 save,
+// 3 deletion) and 1; then raises the counter. Dates come YYYYMMDD or
+// DD/MM/YYYY. Reading and raising the counter hold a data folder lock.
+void ScriviFileWeb(std::string_view tipoCamera, int16_t numeroHotel, std::string_view dataArrivo,
+                   std::string_view dataPartenza, int16_t operazione);
+
+// Sundays after `arrivo` up to and including `partenza` (YYYYMMDD or DD/MM/YYYY).
+int32_t SettimaneSoggiorno(std::string_view arrivo, std::string_view partenza);
+
+}  // namespace core

@@ -1,0 +1,78 @@
+#include "core/preventivo.h"
+
+#include <chrono>
+
+#include "core/caricamento.h"
+#include "core/dates.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+// Days from one "DD/MM/YYYY" to another.
+int Notti(std::string_view dal, std::string_view al) {
+    auto giorno = [](std::string_view d) {
+        using namespace std::chrono;
+        const auto n = [&](int p, int l) { return static_cast<int>(text::Val(text::Mid(d, p, l))); };
+        return sys_days(year(n(7, 4)) / month(static_cast<unsigned>(n(4, 2))) / day(static_cast<unsigned>(n(1, 2))));
+    };
+    return static_cast<int>((giorno(al) - giorno(dal)).count());
+}
+
+}  // namespace
+
+std::map<int, std::string> LeggiPreventivo(int16_t hotel, int32_t preventivo) {
+    std::map<int, std::string> campi;
+    db::Database preventivi = db::OpenDatabase("Preventivi.mdb");
+    const db::Params chiave{hotel, preventivo};
+
+    db::Recordset nomi = preventivi.OpenRecordset("NomiPreventivi");
+    if (nomi.FindFirst("NumeroHotel = ? and Progressivo = ?", chiave)) campi[0] = nomi["Descrizione"].AsString();
+
+    // The day lines are stored in the quote window's order, which need not be
+    // the days' order: the card takes the line of the earliest day.
+    db::Recordset righe = preventivi.OpenRecordset("Preventivi");
+    constexpr std::string_view criterio = "NumeroHotel = ? and Progressivo = ?";
+    std::string primo = "99999999", ultimo;
+    bool trovata = false;
+    for (bool c = righe.FindFirst(criterio, chiave); c; c = righe.FindNext(criterio, chiave)) {
+        const std::string giorno = righe["DataRiferimento"].AsString();
+        if (!trovata || giorno < primo) {
+            primo = giorno;
+            campi[4] = campi[20] = righe["NumeroPersone"].AsString();
+            campi[5] = campi[21] = righe["Arrangiamento"].AsString();
+            campi[6] = righe["Tariffario"].AsString();
+            campi[27] = righe["Calendario"].AsString();
+            campi[7] = campi[22] = righe["Importo"].AsString();
+            campi[19] = righe["TipoCamera"].AsString();
+            campi[18] = righe["NumeroCamera"].AsString();
+        }
+        if (giorno > ultimo) ultimo = giorno;
+        trovata = true;
+    }
+
+    db::Recordset cliente = db::OpenDatabase("AnagraficaPreventivi.mdb").OpenRecordset("AnagraficaPreventivi");
+    if (cliente.FindFirst("NumeroHotel = ? and Preventivo = ?", chiave)) {
+        campi[0] = cliente["NomeCliente"].AsString();
+        campi[11] = cliente["Indirizzo"].AsString();
+        campi[12] = cliente["CAP"].AsString();
+        campi[13] = cliente["Città"].AsString();
+        campi[14] = cliente["Provincia"].AsString();
+        campi[25] = cliente["Note"].AsString();
+        campi[3] = cliente["Telefono"].AsString();
+    }
+
+    if (trovata) {
+        const std::string arrivo = DataDaArchivio(primo);
+        const std::string partenza = CompletaData(std::string_view(
+            text::Replace(SommaGiorni(DataDaArchivio(ultimo), 1), "/", "")));
+        campi[15] = arrivo;
+        campi[16] = partenza;
+        campi[31] = std::to_string(Notti(arrivo, partenza));
+    }
+    return campi;
+}
+
+}  // namespace core

@@ -1,0 +1,134 @@
+#include "core/registrazione.h"
+
+#include <limits>
+
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+// A table that is not there (its file missing, or a file of another
+// installation without it) holds no row to change.
+bool Presente(std::string_view file, std::string_view tabella) {
+    return db::FileExists(file) && db::IsKnownTable(file, tabella);
+}
+
+}  // namespace
+
+int32_t NuovoNumeroPrenotazione(int16_t hotel) {
+    db::Database d = db::OpenDatabase("Contatori.mdb");
+    db::Transaction tr(d);
+    long long numero = 0;
+    try {
+        numero = db::DrawCounter(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?", {hotel});
+    } catch (const db::Error& e) {
+        if (e.Number() != 3021) throw;
+        db::Recordset rs = d.OpenRecordset("Contatori");
+        rs.AddNew();
+        rs["NumeroHotel"] = hotel;
+        rs["PrenotazioniHotel"] = 1;
+        rs.Update();
+        numero = 1;
+    }
+    if (numero > std::numeric_limits<int32_t>::max() || numero < 1) throw db::Error(6, "Overflow");
+    tr.Commit();
+    return static_cast<int32_t>(numero);
+}
+
+std::string StatoRegistrato(int16_t hotel, int32_t numero) {
+    db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb")
+                           .OpenRecordset("SELECT TipoPrenotazione FROM Scheda_Prenotazione WHERE NumeroHotel = ? "
+                                          "AND NumeroPrenotazione = ?",
+                                          {hotel, numero});
+    return rs.Eof() ? "" : text::Trim(rs["TipoPrenotazione"].AsString());
+}
+
+void CollegaPreventivo(int16_t hotel, int32_t preventivo, int32_t provvisorio, int32_t numero) {
+    if (Presente("Preventivi.mdb", "NomiPreventivi"))
+        db::OpenDatabase("Preventivi.mdb")
+            .Execute("UPDATE NomiPreventivi SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND Progressivo = ?",
+                     {numero, hotel, preventivo});
+    if (Presente("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"))
+        db::OpenDatabase("ArrangiamentoPersonale.mdb")
+            .Execute("UPDATE ArrangiamentoPersonale SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND "
+                     "Preventivo = ? AND NumeroPrenotazione = ? AND CodiceCliente = 0",
+                     {numero, hotel, preventivo, provvisorio});
+}
+
+void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
+    struct Tabella {
+        const char *file, *tabella;
+    };
+    static constexpr Tabella perNumero[] = {
+        {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},
+        {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
+        {"Note_Prenotazione.mdb", "Note_Prenotazione"},
+        {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett"},
+        {"TipiAssegnati.mdb", "TipiClienti"},
+    };
+    for (const Tabella& t : perNumero) {
+        if (!Presente(t.file, t.tabella)) continue;
+        db::OpenDatabase(t.file).Execute(std::string("UPDATE ") + t.tabella +
+                                             " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                         {numero, hotel, provvisorio});
+    }
+    // Charge lines keep the booking in CodiceCliente; only the booking's own
+    // lines ("*" + room) move.
+    if (Presente("Arrangiamento.mdb", "Arrangiamento"))
+        db::OpenDatabase("Arrangiamento.mdb")
+            .Execute("UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
+                     "Left(NumeroCamera,1) = ?",
+                     {numero, hotel, provvisorio, "*"});
+    if (Presente("PPasti.mdb", "PPasti"))
+        db::OpenDatabase("PPasti.mdb")
+            .Execute("UPDATE PPasti SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                     {numero, hotel, provvisorio});
+}
+
+void RegistraVoucher(int16_t hotel, int32_t numero, std::string_view nVoucher, int32_t codiceDitta,
+                     int32_t codiceAgenzia, text::Currency totale) {
+    const std::string voucher = FormattaCampo(nVoucher, 0);
+    if (voucher == " ") return;
+    // Without a company or an agency there is nobody to bill: the row is not
+    // stored, and a stored one keeps its values.
+    const bool ditta = codiceDitta > 0, agenzia = !ditta && codiceAgenzia > 0;
+    if (!ditta && !agenzia) return;
+    db::Recordset rs = db::OpenDatabase("Voucher_Prenotazione.mdb").OpenRecordset("Voucher_Prenotazione");
+    if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, numero})) {
+        rs.Edit();
+    } else {
+        rs.AddNew();
+    }
+    rs["NumeroHotel"] = hotel;
+    rs["NumeroPrenotazione"] = numero;
+    rs["CodiceCliente"] = 0;
+    rs["CodiceDitta"] = ditta ? codiceDitta : codiceAgenzia;
+    rs["TipoDitta"] = ditta ? "D" : "A";
+    rs["NVoucher"] = voucher;
+    rs["Totale"] = totale;
+    rs["Pagato"] = text::Currency(0);
+    rs["DaPagare"] = totale;
+    rs["TipoDocumento"] = " ";
+    rs["NDocumento"] = 0;
+    rs["Contatore"] = 0;
+    rs["DataEmissione"] = " ";
+    rs["DataPagamento"] = " ";
+    rs.Update();
+}
+
+void ScriviParametriStampa(int16_t hotel, int32_t numero) {
+    if (!files::WriteLines("Stampa2.pss", {"StpPreno.st2", text::PrintNumber(hotel), text::PrintNumber(numero)}))
+        throw db::Error(75, "Impossibile scrivere il file Stampa2.pss.");
+}
+
+std::string DataDaVideo(std::string_view ggmmaaaa) {
+    const std::string f = FormattaCampo(ggmmaaaa, 0);
+    if (f == " ") return " ";
+    return text::Mid(f, 7, 4) + text::Mid(f, 4, 2) + text::Mid(f, 1, 2);
+}
+
+}  // namespace core

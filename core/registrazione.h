@@ -1,0 +1,50 @@
+#pragma once
+// The table work of the booking save that needs nothing of the booking
+// screen: the number drawn from the hotel's counter, the quote link, the
+// side rows moved from the working number to the real one, the voucher row
+// and the report runner's parameter file. The booking screen's save calls
+// them in its order, holding the data folder's booking lock; failures are
+// db::Error for the save's failure handling.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text/currency.h"
+
+namespace core {
+
+// The next booking number of the hotel: `PrenotazioniHotel` of its
+// `Contatori` row plus one, drawn atomically; a hotel without a row gets 1
+// and the row. A number beyond the 32-bit range is Error 6 and leaves the
+// counter as it was.
+int32_t NuovoNumeroPrenotazione(int16_t hotel);
+
+// The header status stored for the booking ("" when it has no header).
+std::string StatoRegistrato(int16_t hotel, int32_t numero);
+
+// The quote's headers of the hotel (`NomiPreventivi`) get the booking number,
+// and the quote's arrangement compositions still under the working number
+// (`ArrangiamentoPersonale`, CodiceCliente 0) move to it. Files that are not
+// there hold nothing to link.
+void CollegaPreventivo(int16_t hotel, int32_t preventivo, int32_t provvisorio, int32_t numero);
+
+// The side rows of an unsaved booking (persons by age, room changes, note,
+// dated notes, market segments, charge lines, meal plan) move from the
+// working number to the booking's number.
+void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero);
+
+// The voucher row of the booking, when the voucher number is given and the
+// booking has a company (preferred) or an agency; otherwise a stored row
+// keeps its values. `totale` is the booking price.
+void RegistraVoucher(int16_t hotel, int32_t numero, std::string_view nVoucher, int32_t codiceDitta,
+                     int32_t codiceAgenzia, text::Currency totale);
+
+// "Stampa2.pss": the booking card's report, the hotel and the booking, for
+// the report runner.
+void ScriviParametriStampa(int16_t hotel, int32_t numero);
+
+// "DD/MM/YYYY" as stored, "YYYYMMDD", by character positions; a blank date
+// (the normaliser's " ") gives " ".
+std::string DataDaVideo(std::string_view ggmmaaaa);
+
+}  // namespace core

@@ -1,0 +1,33 @@
+#include "core/rimozione.h"
+
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/lock.h"
+
+namespace core {
+
+void CancellaResiduoPreno(int32_t n) {
+    // A second copy of the program on this workstation shares the working
+    // number with the first, whose unsaved booking those rows are.
+    if (n < 0 && !G().PrimaCopiaPostazione) return;
+
+    files::DataFolderLock blocco;
+    if (!blocco.TryLock(30000))
+        throw db::Error(3260, "Archivio prenotazioni bloccato da un'altra postazione: riprovare più tardi.");
+
+    const int16_t h = G().NumeroHotel;
+    std::vector<db::Database> basi;
+    basi.reserve(TabelleResiduo.size());
+    for (const auto& t : TabelleResiduo) basi.push_back(db::OpenDatabase(G().PrefissoStagione + t.File));
+
+    for (size_t i = 0; i < TabelleResiduo.size(); ++i) {
+        const auto& t = TabelleResiduo[i];
+        std::string sql = std::string("DELETE FROM ") + t.Tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
+        if (std::string_view(t.Tabella) == "Caparre_Prenotazione") sql += " AND CodiceCliente = 0";
+        basi[i].Execute(sql, {h, n});  // one statement: all or nothing for its file
+    }
+}
+
+}  // namespace core
