@@ -32,50 +32,140 @@ void RIVizivNDT::CollegaEventi() {
 
 // The handlers below are filled in as the screen's behaviour is built.
 
-void RIVizivNDT::Text1_KeyPress(int Index, int& KeyAscii) {}
-void RIVizivNDT::Text1_KeyDown(int Index, int& KeyCode, int Shift) {}
-void RIVizivNDT::Text1_GotFocus(int Index) {}
-void RIVizivNDT::Text1_LostFocus(int Index) {}
-void RIVizivNDT::Text1_DblClick(int Index) {}
+// Every key typed in a field, and Enter sent by the screen itself (a room
+// picked from the code list, the nights on leaving them). The key is never
+// changed: a "+" reaches the field like any other character.
+void RIVizivNDT::Text1_KeyPress(int Index, int& KeyAscii) {
+    TastoPiuCampo(Index, KeyAscii);  // market segments, persons by age class
+    if (KeyAscii != 13) return;
+    NormalizzaCampo(Index);
+    switch (Index) {
+    case 0:
+        InvioCliente();
+        break;
+    case 1:
+        InvioDitta();
+        break;
+    case 2:
+    case 24:
+        InvioAgenzia(Index);
+        break;
+    case 12:
+    case 13:
+    case 14:
+        InvioIndirizzo(Index);
+        break;
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+        InvioRigaCamera(Index);  // the room line (RIVizivNDT_camere.cpp)
+        break;
+    default:
+        InvioCampo(Index);  // the simple fields (RIVizivNDT_campi.cpp)
+        break;
+    }
+}
+
+// F1 acts as the double click, whatever Shift, Ctrl and Alt say.
+void RIVizivNDT::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
+    if (KeyCode == 112) ApriDaCampo(Index);
+}
+void RIVizivNDT::Text1_GotFocus(int Index) { ListaCodiciSuFuoco(Index); }
+void RIVizivNDT::Text1_LostFocus(int Index) { UscitaCampo(Index); }
+void RIVizivNDT::Text1_DblClick(int Index) { ApriDaCampo(Index); }
 
 void RIVizivNDT::Tasto_Click(int Index) {
+    // Whatever the button, the letters list goes away; "Offerta" and
+    // "Conferma" show it again when they fill it.
+    List1(4).SetVisible(false);
     switch (Index) {
-    case 0:  // "&Registra"
-        RegistraPreno();
+    case 0: ComandoRegistra(); break;           // "&Registra"
+    case 1: CancellaPrenotazione(); break;      // "&Cancella"
+    case 2: ComandoStampe(); break;             // "&Stampe"
+    case 3: ComandoTrova(); break;              // "&Trova"
+    case 4: ComandoEsci(); break;               // "&Esci"
+    case 5:                                     // "Sc." company
+        // TODO: open ArchDitte modally once the company archive exists.
         break;
-    case 4:  // "&Esci": unloading the main window ends the program
-        Unload();
+    case 6:                                     // "Sc." agency (1)
+    case 7:                                     // "Sc." agency (2)
+        // TODO: open ArchAgenzie modally once the agency archive exists.
         break;
+    case 8: ComandoAltro(); break;              // "&Altro..."
+    case 9:                                     // "Sc." customer
+        core::G().CodiceDaAprire = CodiceClientePreno;
+        // TODO: open ArchClienti modally once the customer archive exists.
+        break;
+    case 10:                                    // "Co&nferma camere"
+        ConfermaCamere();
+        break;
+    case 11: ComandoStoricoSoggiorni(); break;  // "Storico Soggiorni"
+    case 12: CambiaHotelPreno(); break;         // "C&ambia Htl"
+    case 13:                                    // "&Dispon."
+        // TODO: open Disponibilita modally once the availability chart exists.
+        break;
+    case 14:                                    // "Cam&bio"
+        // TODO: open CambioCamera modally once the room-change window exists.
+        break;
+    case 15: ComandoScheda(); break;            // "Scheda"
+    case 16: RegistraNota(); break;             // notes panel "Registra"
+    case 17: CancellaNota(); break;             // notes panel "Cancella"
+    case 18:                                    // "Offerta"
+    case 19:                                    // "Conferma"
+        MostraModelliLettera(Index);
+        break;
+    case 20: CheckInDiretto(); break;           // "Check-in"
+    default: break;
+    }
+}
+
+// Only "C&ambia Htl" listens to keys and to the mouse: its consistency lists.
+void RIVizivNDT::Tasto_KeyPress(int Index, int& KeyAscii) {
+    if (Index == 12) ListeCoerenza(KeyAscii);
+}
+void RIVizivNDT::Tasto_MouseMove(int Index, int Button, int Shift, float X, float Y) { FuocoCambiaHotel(Index); }
+void RIVizivNDT::List1_Click(int Index) {
+    // Every list but the letters list hides the letters list.
+    if (Index != 4) List1(4).SetVisible(false);
+    switch (Index) {
+    case 0:
+        SceltaListaCodici();
+        return;
+    case 1:
+        SceltaCameraSelezionata();
+        return;
+    case 2:
+        SceltaCameraPrenotata();
+        return;
+    case 3:
+        SceltaNota();
+        return;
+    case 4:
+        SceltaLettera();
+        return;
     default:
         break;
     }
 }
-
-void RIVizivNDT::Tasto_KeyPress(int Index, int& KeyAscii) {}
-void RIVizivNDT::Tasto_MouseMove(int Index, int Button, int Shift, float X, float Y) {}
-void RIVizivNDT::List1_Click(int Index) {
-    if (Index == 1) {
-        // A selected-rooms line: its booking (kinds "C", "P", "T") and its dates.
-        const int i = List1(1).ListIndex();
-        if (i < 0) return;
-        const std::string riga = List1(1).List(i);
-        const std::string tipo = text::Mid(riga, 30, 1);
-        if (tipo == "C" || tipo == "P" || tipo == "T") {
-            const std::string numero = core::FormattaCampo(text::Mid(riga, 32, 6), 1);
-            core::G().NumeroPrenotazione = static_cast<std::int32_t>(text::ParseItalianLong(numero).value_or(0));
-            RecuperaPrenotazione();
-            PrenotazioneCaricata = 1;
-        }
-        Text1(15).SetText(text::Mid(riga, 8, 10));
-        Text1(16).SetText(text::Mid(riga, 19, 10));
-    }
-}
 void RIVizivNDT::List1_DblClick(int Index) {}
 void RIVizivNDT::Combo1_Click() {}
-void RIVizivNDT::Combo1_KeyPress(int& KeyAscii) {}
-void RIVizivNDT::Combo2_KeyPress(int& KeyAscii) {}
-void RIVizivNDT::Combo7_Click(int Index) {}
-void RIVizivNDT::Sp1_SpinUp(int Index) {}
-void RIVizivNDT::Sp1_SpinDown(int Index) {}
+void RIVizivNDT::Combo1_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 13) InvioStato();
+}
+void RIVizivNDT::Combo2_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 13) Text1(20).SetFocus();
+}
+void RIVizivNDT::Combo7_Click(int Index) {
+    if (Index == 0) MostraPreparazione();
+}
+void RIVizivNDT::Sp1_SpinUp(int Index) {
+    if (Index == 0 || Index == 1) ContaCampo(Index == 0 ? 17 : 20, +1);
+}
+void RIVizivNDT::Sp1_SpinDown(int Index) {
+    if (Index == 0 || Index == 1) ContaCampo(Index == 0 ? 17 : 20, -1);
+}
 
 }  // namespace booking_screen

@@ -41,7 +41,6 @@ public:
     std::int32_t CodiceClientePreno = 0;   // ClientiAbituali.Codice, 0 none
     std::int32_t CodiceAgenziaPreno = 0;   // first booking agency, 0 none
     std::int32_t CodiceAgenzia2Preno = 0;  // second booking agency, 0 none
-    std::int32_t CodiceDittaPreno = 0;     // billed company, 0 none
     std::string TipoPrenotazioneCorrente;  // status letter of the booking loaded
     std::int16_t PrenotazioneCaricata = 0; // 1 once a stored booking was loaded
     std::string EsitoRicerca;              // outcome of the booking search
@@ -114,6 +113,140 @@ private:
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
     void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
+
+public:
+    // ---- Command buttons, cancellation, direct check-in (RIVizivNDT_tasti_comando.cpp,
+    //      RIVizivNDT_cancella.cpp, RIVizivNDT_checkin.cpp) ---------------------------
+    void ComandoRegistra();          // "&Registra": reconfirm, regular customer, payment, save, flags
+    void ComandoStampe();            // "&Stampe"
+    void ComandoTrova();             // "&Trova"
+    void ComandoEsci();              // "&Esci"
+    void ComandoAltro();             // "&Altro..."
+    void ComandoStoricoSoggiorni();  // "Storico Soggiorni"
+    void ComandoScheda();            // "Scheda"
+    // Drops the side rows of the booking on the screen when its header is not stored.
+    void EliminaResiduoSenzaTestata();
+    // The refresh flags "T0".."T"+NTerm for the other workstations.
+    void AvvisaTerminali();
+    void CancellaPrenotazione();     // "&Cancella"
+    // 1 when a deposit instalment of booking n (current hotel) was received.
+    std::int16_t ControlloCaparre(std::int32_t Prenotazione);
+    // The advance-payment document of booking n, "" when none.
+    std::string ControlloAcconti(std::int32_t Prenotazione);
+    void AzzeraDopoCancellazione();  // the new empty booking after a cancellation
+    void CheckInDiretto();           // "Check-in"
+
+public:
+    // ---- Code lists, notes panel, consistency lists (RIVizivNDT_liste_codici.cpp,
+    //      RIVizivNDT_note.cpp, RIVizivNDT_coerenza.cpp) ----------------------------
+    // Focus on Text1(Index): the code list of the field, the defaults of the
+    // room line, the field's text selected.
+    void ListaCodiciSuFuoco(int Index);
+    // A click on List1(0): the pick goes back by ModoListaCodici.
+    void SceltaListaCodici();
+    // The bookings matching CriteriRicerca into List1(0) (mode 30).
+    void CreaListaPrenotazioni();
+    void RegistraNota();   // notes panel "Registra" (Tasto(16))
+    void CancellaNota();   // notes panel "Cancella" (Tasto(17))
+    void SceltaNota();     // a click on List1(3)
+    // A character typed on "C&ambia Htl": "0" and "A" show the consistency lists.
+    void ListeCoerenza(int KeyAscii);
+    // The mouse over Tasto(Index): "C&ambia Htl" takes the focus.
+    void FuocoCambiaHotel(int Index);
+
+public:
+    // ---- Field entry, function keys, combos and spin buttons (RIVizivNDT_campi.cpp,
+    //      RIVizivNDT_tasti.cpp) --------------------------------------------------
+    // "+" in the customer type or the room persons: the detail dialog.
+    void TastoPiuCampo(int Index, int KeyAscii);
+    // The common Enter step: the field's text normalised by its mode.
+    void NormalizzaCampo(int Index);
+    // The Enter steps of the simple fields (those without an entry Part of their own).
+    void InvioCampo(int Index);
+    // The same voucher for the same company and first agency on another booking.
+    void CtrlVoucher();
+    void UscitaCampo(int Index);   // on leaving a field
+    // Double click or F1 in a field: calendars, meal plan, arrangement sheet, free rooms.
+    void ApriDaCampo(int Index);
+    void ListaCalendari();
+    void ApriPianoPasti();
+    void ApriSchedaArrangiamento();
+    void ListaCamereDisponibili();
+    void InvioStato();              // Enter in the status box Combo1
+    void MostraPreparazione();      // the description of the Combo7(0) code into Text1(38)
+    void ContaCampo(int Campo, int Passo);  // spin buttons
+
+public:
+    // ---- Customer, company, agency and address entry (RIVizivNDT_cliente.cpp,
+    //      RIVizivNDT_ditta.cpp, RIVizivNDT_agenzia.cpp, RIVizivNDT_indirizzo.cpp) --
+    // Enter in Text1(0): unwanted customers, historical archive, regular
+    // customers, guests in house; the focus goes on to the company.
+    void InvioCliente();
+    // The historical customer archive "ClientiArchivio.mdb" (suite folder).
+    void RicercaArchivio();
+    // Enter in Text1(1): the company register, its allotment, offer and data.
+    void InvioDitta();
+    // Enter in Text1(2) (first agency) or Text1(24) (second agency).
+    void InvioAgenzia(int Index);
+    // Enter in Text1(12) postcode, Text1(13) town, Text1(14) province.
+    void InvioIndirizzo(int Index);
+    // The first allotment block of a company ("D") or agency ("A") in the
+    // current hotel: its sales on request, then the booking referred to it.
+    void CercaAllotments(std::int32_t Codice, const std::string& Tipo);
+
+public:
+    // ---- Room line entry, room confirmation, room lists (RIVizivNDT_camere.cpp,
+    //      RIVizivNDT_conferma.cpp, RIVizivNDT_liste_camere.cpp) ---------------------
+    // Enter in a field of the room line, Text1(15) to Text1(20), once the
+    // field was normalised: dates, quantity, room number, room type, persons.
+    void InvioRigaCamera(int Index);
+    // "Co&nferma camere" (Tasto(10)): the room line into List1(2).
+    void ConfermaCamere();
+    // A click on a line of the selected rooms List1(1) / the booked rooms List1(2).
+    void SceltaCameraSelezionata();
+    void SceltaCameraPrenotata();
+    // The count of booked rooms shown in Label1(35) (0 when blank).
+    int ContatoreCamere() const;
+    void MostraContatoreCamere(int Numero);
+    // 1 when a line of the list holds `Camera` over a period that overlaps
+    // the given one (dates DD/MM/YYYY).
+    int CtrlPreno(const std::string& Camera, const std::string& Arrivo, const std::string& Partenza,
+                  const forms::Control& Lista) const;
+    // Side rows of a room line: its charge lines brought onto the period now
+    // in Text1(15)/(16); every side row of an abandoned room dropped. Both
+    // trim the room passed.
+    void CambiaArrangiamento(std::string& Camera, const std::string& ArrivoVecchio,
+                             const std::string& PartenzaVecchia, std::int32_t Prenotazione);
+    void EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazione);
+    // Combo2 shows the allotment room type stored for the booking's type.
+    void CaricaRifAllot(std::int32_t Prenotazione, const std::string& TipoCamera);
+    // Free rooms of the type into List1(2), one line each; gives back the
+    // rooms left unassigned.
+    int AssegnaCamere(int Quantita, const std::string& TipoCamera, const std::string& Arrivo,
+                      const std::string& Partenza, const std::string& Stato, int Persone,
+                      forms::Control& Lista, std::int32_t Prenotazione, int GiorniPacchetto,
+                      const std::string& Arrangiamento, text::Currency Prezzo, const std::string& Note,
+                      bool MantieniArrangiamento);
+
+private:
+    // Room confirmation, step by step (RIVizivNDT_conferma.cpp).
+    std::int32_t NumeroEsclusione() const;
+    void CambioPeriodoTutte();
+    // A line picked from List1(2) waits in the room fields for its
+    // reconfirmation; also for a line without a room number, whose blank
+    // CameraScelta cannot tell.
+    bool RigaSceltaInSospeso = false;
+
+public:
+    // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --
+    // "C&ambia Htl" (Tasto(12)): the booking on the screen to another hotel,
+    // under that hotel's next number, saved there; all or nothing.
+    void CambiaHotelPreno();
+    // "Offerta" (Tasto(18)) or "Conferma" (Tasto(19)): the letter templates
+    // of the list file into List1(4).
+    void MostraModelliLettera(int Index);
+    // A click on List1(4): the template picked goes to the letter program.
+    void SceltaLettera();
 };
 
 }  // namespace booking_screen

@@ -176,13 +176,13 @@ TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
     const std::string altra = core::RigaBook("00130", "O", "102", "03/08/2024", "05/08/2024");
     const struct {
         std::vector<std::string> righe;
-        int scelta;
+        int rimaste;  // a single line is picked at once, and a picked line leaves the list
         int32_t prenotazione;
         const char* arrivo;
     } casi[] = {
-        {{}, -1, -2, ""},
+        {{}, 0, -2, ""},
         {{riga}, 0, 125, "02/08/2024"},
-        {{riga, altra}, -1, -2, ""},
+        {{riga, altra}, 2, -2, ""},
         {{altra}, 0, -2, "03/08/2024"},  // a line of no booking gives its dates only
     };
     for (const auto& c : casi) {
@@ -192,8 +192,8 @@ TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
         forms::HeadlessDriver run;
         RIVizivNDT& s = run.start<RIVizivNDT>();
         EXPECT_EQ(s.Label1(17).Caption(), "Camera Arrivo     Partenza");
-        EXPECT_EQ(s.List1(1).ListCount(), static_cast<int>(c.righe.size()));
-        EXPECT_EQ(s.List1(1).ListIndex(), c.scelta);
+        EXPECT_EQ(s.List1(1).ListCount(), c.rimaste);
+        EXPECT_EQ(s.List1(1).ListIndex(), -1);
         EXPECT_EQ(G().NumeroPrenotazione, c.prenotazione);
         EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
         EXPECT_EQ(s.Text1(15).Text(), c.arrivo);

@@ -87,7 +87,7 @@ void RIVizivNDT::RecuperaPrenotazione() {
             CodiceClientePreno = static_cast<int32_t>(rs["CodiceCliente"].AsLong());
             if (CodiceClientePreno >= 1) Label2->SetCaption("(A)");
             Text1(1).SetText(rs["Ditta"].AsString());
-            CodiceDittaPreno = ditta;
+            G().CodiceDittaPreno = ditta;
             Text1(2).SetText(rs["Agenzia"].AsString());
             CodiceAgenziaPreno = agenzia;
             Text1(24).SetText(rs["Agente"].AsString());

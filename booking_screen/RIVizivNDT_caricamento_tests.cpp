@@ -143,8 +143,9 @@ TEST_F(Caricamento, PickingTheBookingsLineShowsHeaderListsRoomsDocumentsAndNotes
         {7, "1234,5"}, {8, "18"}, {9, "3"}, {10, "01/03/2024"}, {11, "VIA ROMA 1"}, {12, "00100"}, {13, "ROMA"},
         {14, "RM"}, {24, "TOUR DUE"}, {25, "ARRIVO TARDI"}, {26, "V1"}, {27, "CAL1"}, {29, "0"}, {30, "CONFERMATA"},
         {32, "IT"}, {34, "BUS"}, {36, "4111"}, {37, " "}, {42, "mario@example.it"},
-        // The pick's own dates come last; the room-entry fields are emptied.
-        {15, "05/03/2024"}, {16, "10/03/2024"}, {17, ""}, {18, ""}, {19, ""}, {20, ""}, {21, ""}, {22, ""},
+        // The pick's own room and dates come last and start a new room line; the other
+        // room-entry fields are emptied.
+        {15, "05/03/2024"}, {16, "10/03/2024"}, {17, ""}, {18, "12"}, {19, ""}, {20, ""}, {21, ""}, {22, ""},
         {23, ""}, {28, ""}, {35, ""}};
     for (const auto& [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
     EXPECT_EQ(s.Label2->Caption(), "(A)");
@@ -152,12 +153,13 @@ TEST_F(Caricamento, PickingTheBookingsLineShowsHeaderListsRoomsDocumentsAndNotes
     EXPECT_EQ(s.Combo3->Text(), "Email") << "the mode stored upper-cased is found again";
     EXPECT_EQ(s.Combo5->Text(), "BONIFICO");
     EXPECT_EQ(s.Combo6->Text(), "C30");
-    EXPECT_EQ(s.ActiveControl(), &s.Text1(0));
+    EXPECT_EQ(s.List1(1).ListCount(), 0) << "a picked line is used once";
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
 
     EXPECT_EQ(G().NumeroHotel, 1);
     EXPECT_EQ(G().NomeClienteCaricato, "ROSSI MARIO");
     EXPECT_EQ(s.CodiceClientePreno, 7);
-    EXPECT_EQ(s.CodiceDittaPreno, 3);
+    EXPECT_EQ(G().CodiceDittaPreno, 3);
     EXPECT_EQ(s.CodiceAgenziaPreno, 5);
     EXPECT_EQ(s.CodiceAgenzia2Preno, 9);
     EXPECT_EQ(s.TipoTitolareAllotment, " ");

@@ -558,9 +558,8 @@ void RIVizivNDT::AzzeraPrenotazione() {
 void RIVizivNDT::ChiudiRegistrazione(Registrazione& r) {
     auto& g = G();
     if (EsitoRicerca > " ") {
-        // The booking list is rebuilt here (CreaListaPrenotazioni of the
-        // booking records, not part of the program yet).
         g.TestoAppoggio = EsitoRicerca;
+        CreaListaPrenotazioni();
         ModoListaCodici = 30;
     }
     TipoTitolareAllotment.clear();

@@ -11,7 +11,7 @@ const TableDecl DitteAbituali{Table{
     "DitteAbituali.mdb", "DitteAbituali",
     {{"NumeroHotel", Integer}, {"Codice", Long}, {"RagioneSociale", Text(255)}, {"Indirizzo", Text(255)},
      {"Localita", Text(255)}, {"CAP", Text(255)}, {"Provincia", Text(255)}, {"Nazione", Text(255)},
-     {"PartitaIva", Text(255)}, {"CodiceFiscale", Text(255)}, {"Telefono1", Text(255)},
+     {"Stato", Text(255)}, {"PartitaIva", Text(255)}, {"CodiceFiscale", Text(255)}, {"Telefono1", Text(255)},
      {"Telefono2", Text(255)}, {"Telefono3", Text(255)}, {"Fax", Text(255)}, {"Etichetta", Text(255)},
      {"Tariffario", Text(6)}, {"Arrangiamento", Text(255)}, {"Sconto", Text(255)}, {"Lingua", Text(255)},
      {"TipoDitta", Text(255)}, {"Interlocutore", Text(255)}, {"DataUltimoArrivo", Text(255)},

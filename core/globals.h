@@ -28,6 +28,7 @@ struct Globals {
     std::string OperatoreCorrente;     // name of the operator identified last
     int Risposta = 0;                  // answer of the last question (6 Yes, 7 No)
     std::string TestoAppoggio;         // shared text: criteria in, messages out
+    int16_t TipoCodice = 0;            // code type the code archive ArchCodici shows
 
     // Month lengths, January at index 1 (index 0 unused). The date routines
     // rewrite the February entry for the year they work on, and other
@@ -82,6 +83,26 @@ struct Globals {
     // share the working number, and the rows under it belong to the first one.
     bool PrimaCopiaPostazione = true;
     std::shared_ptr<files::DataFolderLock> BloccoPostazione;  // held by the first copy
+    // ---- booking screen buttons: hand-overs to archives, searches and listings ----
+    int32_t CodiceDaAprire = 0;                // customer code the customer archive opens on
+    std::string Param1, Param2, Param7, Param8;  // listing parameters
+    int16_t NumeroElencoStampe = 0;            // print-utility list to show
+    // The booking search record, filled by the search dialog, read by the booking list.
+    struct Ricerca {
+        int32_t CercaNumero = 0;               // 0 any
+        std::string CercaData = " ", CercaCliente = " ", CercaDitta = " ";  // " " any
+        std::string CercaTipo;                 // status letter
+        std::string CercaHotel;                // "Tutti", or the hotel item (number in 3 characters first)
+        std::string CercaVoucher = " ";        // text the voucher must contain, " " any
+    } CriteriRicerca;
+    int16_t GiorniTariffa = 0;                 // package days the arrangement sheet last left
+    // ---- booking screen fields: what the arrangement sheet and the meal plan read ----
+    int16_t PersoneDaSistemare = 0;            // persons of the booking not yet in a booked room
+    std::string CalendarioPreno, ListinoPreno, ArrangiamentoPreno;  // of the room line, trimmed
+    std::string DataDalArrangiamento, DataAlArrangiamento;           // DD/MM/YYYY, as typed
+    std::string CameraPreno, TipoCameraPreno;                        // as typed
+    int32_t NumeroPianoPasti = 0;              // booking whose meal plan opens
+    std::string TipoPianoPasti;                // "P" a booking's meal plan
     // Kept open for the whole run: the planning board and the per-type
     // counters (re-opened with other criteria by the occupancy posting, the
     // hotel move and the availability chart), and the operations log.

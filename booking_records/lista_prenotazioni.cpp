@@ -1,0 +1,144 @@
+#include "booking_records/lista_prenotazioni.h"
+
+#include <map>
+#include <utility>
+
+#include "core/caricamento.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_records {
+
+namespace {
+
+using text::Left;
+using text::PadLeft;
+using text::PadRight;
+using text::Trim;
+
+struct Testata {
+    std::string nome, tipo;
+};
+
+// The room part of a line: arrival, departure, then the price after the
+// status letter.
+struct Camera {
+    std::string date, prezzo;
+};
+
+std::string Riga(const Testata& t, long long numero, const Camera& camera) {
+    return PadRight(Left(Trim(t.nome), 20), 20) + " " + PadLeft(std::to_string(numero), 6) + " " + camera.date +
+           Left(t.tipo, 1) + " " + PadLeft(camera.prezzo, 8);
+}
+
+}  // namespace
+
+std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c, std::string_view esito) {
+    const std::string prefisso = core::G().PrefissoStagione;
+    std::string ch, cr;  // header and room criteria, values bound
+    db::Params ph, pr;
+    // The hotel: every one (the scratch copies under 9999 left out), the one
+    // chosen, or hotel 1 before any choice.
+    if (c.CercaHotel == "Tutti") {
+        ch = cr = "NumeroHotel > 0 and NumeroHotel < 9999";
+    } else {
+        long hotel = static_cast<long>(text::Val(Left(c.CercaHotel, 3)));
+        if (hotel == 0) hotel = 1;
+        ch = cr = "NumeroHotel = ?";
+        ph = pr = {hotel};
+    }
+    auto tipo = [&] {
+        const std::string& v = c.CercaTipo;
+        if (v == "O") {
+            ch += " and (TipoPrenotazione = 'O' or TipoPrenotazione = 'T')";
+        } else if (v == "*") {
+            ch += " and (TipoPrenotazione = 'C' or TipoPrenotazione = 'D' or TipoPrenotazione = 'O')";
+        } else if (v != "T") {
+            ch += " and TipoPrenotazione = ?";
+            ph.push_back(v);
+        }
+    };
+    const bool perNumero = c.CercaNumero > 0;
+    const bool perData = c.CercaData > " ";
+    if (!Trim(c.CercaVoucher).empty()) {
+        // Rooms need no voucher test of their own: only rooms of a selected
+        // header ever make a line.
+        ch += " and Instr(NVoucher, ?) > 0";
+        ph.push_back(c.CercaVoucher);
+    } else if (perNumero) {
+        ch += " and NumeroPrenotazione = ?";
+        cr += " and NumeroPrenotazione = ?";
+        ph.push_back(c.CercaNumero);
+        pr.push_back(c.CercaNumero);
+    } else if (perData) {
+        cr += esito == "Ok" ? " and DataArrivo = ?" : " and DataPartenza = ?";
+        pr.push_back(c.CercaData);
+        if (c.CercaCliente > " ") {
+            ch += " and NomeCliente Like ?";
+            ph.push_back(c.CercaCliente + "*");
+        }
+        if (c.CercaDitta > " ") {
+            ch += " and Ditta Like ?";
+            ph.push_back(c.CercaDitta + "*");
+        }
+        tipo();
+    } else {
+        if (c.CercaCliente > " ") {
+            ch += " and (NomeCliente >= ? and NomeCliente <= ?)";
+            ph.push_back(c.CercaCliente);
+            ph.push_back(c.CercaCliente + "ZZZ");
+        }
+        if (c.CercaDitta > " ") {
+            ch += " and (Ditta >= ? and Ditta <= ?)";
+            ph.push_back(c.CercaDitta);
+            ph.push_back(c.CercaDitta + "ZZZ");
+        }
+        tipo();
+    }
+
+    std::vector<std::string> righe;
+    try {
+        db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
+                                  .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
+                                                     " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                                 ph);
+        db::Recordset camere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb")
+                                   .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
+                                                      " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                                  pr);
+        using Chiave = std::pair<long long, long long>;  // hotel, booking
+        auto chiave = [](db::Recordset& rs) {
+            return Chiave{rs["NumeroHotel"].AsLong(), rs["NumeroPrenotazione"].AsLong()};
+        };
+        // The room columns of each booking's rows, in the order read; keys
+        // run in the SELECTs' order (hotel, then number).
+        std::map<Chiave, std::vector<Camera>> stanze;
+        for (; !camere.Eof(); camere.MoveNext())
+            stanze[chiave(camere)].push_back({core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
+                                                  core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
+                                              text::Format(camere["Prezzo"].AsCurrency(), "0.00")});
+        if (perNumero || perData) {
+            // One line per booking, from its first room row found.
+            std::map<Chiave, Testata> trovate;
+            for (; !teste.Eof(); teste.MoveNext())
+                trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
+            for (const auto& [k, righeCamera] : stanze) {
+                auto t = trovate.find(k);
+                if (t != trovate.end()) righe.push_back(Riga(t->second, k.second, righeCamera.front()));
+            }
+        } else {
+            // One line per room row of each header, in the headers' order.
+            for (; !teste.Eof(); teste.MoveNext()) {
+                auto s = stanze.find(chiave(teste));
+                if (s == stanze.end()) continue;
+                const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
+                for (const Camera& camera : s->second) righe.push_back(Riga(t, s->first.second, camera));
+            }
+        }
+    } catch (const db::Error&) {
+        // Nothing said: the list keeps what was found.
+    }
+    return righe;
+}
+
+}  // namespace booking_records

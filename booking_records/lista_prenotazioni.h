@@ -1,0 +1,26 @@
+#pragma once
+// The booking list: the bookings that match the search record, one
+// fixed-column line per booking or per booked room, for the booking screen's
+// code list.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/globals.h"
+
+namespace booking_records {
+
+// The heading of the list, each title above its column.
+inline constexpr std::string_view IntestazioneListaPrenotazioni =
+    "Nome Cliente         Numero Arrivo     Partenza   T Prezzo";
+
+// The lines of the list for the criteria. `esito` "Ok" makes a date an
+// arrival date, anything else a departure date. A search by number or date
+// gives one line per booking (its first room found), any other search one
+// line per room row; a booking without room rows is never listed. Line:
+// name 1-20, number 22-27 (right-aligned), arrival 29-38, departure 40-49,
+// status 51, price 53-60. A read that fails ends the list with the lines
+// found so far.
+std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& criteri, std::string_view esito);
+
+}  // namespace booking_records

@@ -1,0 +1,137 @@
+// The booking list built from the search record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "booking_records/lista_prenotazioni.h"
+#include "core/globals.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_records::RigheListaPrenotazioni;
+using core::G;
+
+namespace {
+
+class ListaPrenotazioni : public ::testing::Test {
+protected:
+    void SetUp() override { core::ResetGlobals(); }
+    void TearDown() override { core::ResetGlobals(); }
+
+    void Testata(int hotel, int numero, const char* nome, const char* tipo, const char* ditta = " ",
+                 const char* voucher = " ") {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"NomeCliente", nome},
+                  {"TipoPrenotazione", tipo}, {"Ditta", ditta}, {"NVoucher", voucher}});
+    }
+    void Camera(int hotel, int numero, const char* dal, const char* al, const char* prezzo = "0") {
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"DataArrivo", dal},
+                  {"DataPartenza", al}, {"Prezzo", prezzo}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", std::to_string(++stanza)}});
+    }
+    static core::Globals::Ricerca Criteri(std::string tipo = "T") {
+        core::Globals::Ricerca c;
+        c.CercaTipo = std::move(tipo);
+        return c;
+    }
+    static std::vector<std::string> Numeri(const std::vector<std::string>& righe) {
+        std::vector<std::string> v;
+        for (const auto& r : righe) v.push_back(r.substr(21, 6));
+        return v;
+    }
+
+    TestDataFolder data;
+    int stanza = 100;
+};
+
+TEST_F(ListaPrenotazioni, LineHasItsFixedColumns) {
+    Testata(1, 57, "  ROSSI MARIO DI SANTA CATERINA", "C");
+    Camera(1, 57, "20240801", "20240805", "1234,5");
+    Testata(1, 58, "BIANCHI", "O");
+    Camera(1, 58, "20240802", "20240803");
+    const auto righe = RigheListaPrenotazioni(Criteri(), "");
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0], "ROSSI MARIO DI SANTA     57 01/08/2024 05/08/2024 C  1234,50");
+    EXPECT_EQ(righe[1], "BIANCHI                  58 02/08/2024 03/08/2024 O     0,00");
+    EXPECT_EQ(booking_records::IntestazioneListaPrenotazioni.find("Numero"), 21u);
+    EXPECT_EQ(booking_records::IntestazioneListaPrenotazioni.find("Prezzo"), 52u);
+}
+
+TEST_F(ListaPrenotazioni, HeaderWalkGivesEveryRoomAndNumberOrDateOneLine) {
+    Testata(1, 10, "ROSSI", "C");
+    for (const char* dal : {"20240803", "20240801", "20240802"}) Camera(1, 10, dal, "20240810");
+    Testata(1, 11, "SENZA CAMERE", "C");
+    EXPECT_EQ(RigheListaPrenotazioni(Criteri(), "").size(), 3u);
+
+    auto perNumero = Criteri();
+    perNumero.CercaNumero = 10;
+    const auto una = RigheListaPrenotazioni(perNumero, "");
+    ASSERT_EQ(una.size(), 1u);
+    EXPECT_EQ(una[0].substr(28, 10), "03/08/2024");  // the first room row found
+
+    auto perData = Criteri();
+    perData.CercaData = "20240802";
+    EXPECT_EQ(RigheListaPrenotazioni(perData, "Ok").size(), 1u);   // arrival
+    EXPECT_EQ(RigheListaPrenotazioni(perData, "Ok1").size(), 0u);  // departure
+}
+
+TEST_F(ListaPrenotazioni, HotelsStatusNamesAndVoucherSelect) {
+    Testata(1, 1, "ROSSI", "C", "ACME", "V-77");
+    Camera(1, 1, "20240801", "20240802");
+    Testata(1, 2, "ROSSINI", "O");
+    Camera(1, 2, "20240801", "20240802");
+    Testata(1, 3, "VERDI", "T");
+    Camera(1, 3, "20240801", "20240802");
+    Testata(1, 4, "NERI", "W");
+    Camera(1, 4, "20240801", "20240802");
+    Testata(2, 1, "ALTRO HOTEL", "C");
+    Camera(2, 1, "20240801", "20240802");
+    Testata(9999, 5, "COPIA", "C");
+    Camera(9999, 5, "20240801", "20240802");
+
+    struct Caso {
+        const char* nome;
+        core::Globals::Ricerca c;
+        std::vector<std::string> attesi;
+    };
+    auto con = [](auto f) {
+        auto c = Criteri();
+        f(c);
+        return c;
+    };
+    const std::vector<Caso> casi{
+        {"hotel 1 before any choice", Criteri(), {"     1", "     2", "     3", "     4"}},
+        {"type O takes O and T", Criteri("O"), {"     2", "     3"}},
+        {"type * confirmed and optioned", Criteri("*"), {"     1", "     2"}},
+        {"type W", Criteri("W"), {"     4"}},
+        {"hotel chosen", con([](auto& c) { c.CercaHotel = "  2 - HOTEL DUE"; }), {"     1"}},
+        {"every hotel but the copies", con([](auto& c) { c.CercaHotel = "Tutti"; }),
+         {"     1", "     2", "     3", "     4", "     1"}},
+        {"name range", con([](auto& c) { c.CercaCliente = "ROSSI"; }), {"     1", "     2"}},
+        {"company range", con([](auto& c) { c.CercaDitta = "AC"; }), {"     1"}},
+        {"voucher overrides name and type", con([](auto& c) {
+             c.CercaVoucher = "77";
+             c.CercaCliente = "VERDI";
+             c.CercaTipo = "W";
+         }),
+         {"     1"}},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(Numeri(RigheListaPrenotazioni(caso.c, "")), caso.attesi) << caso.nome;
+}
+
+TEST_F(ListaPrenotazioni, DateSearchMatchesNameBeginnings) {
+    Testata(1, 1, "ROSSI", "C");
+    Camera(1, 1, "20240801", "20240802");
+    Testata(1, 2, "ROSSINI", "C");
+    Camera(1, 2, "20240801", "20240802");
+    Testata(1, 3, "BROSSI", "C");
+    Camera(1, 3, "20240801", "20240802");
+    auto c = Criteri();
+    c.CercaData = "20240801";
+    c.CercaCliente = "ROSS";
+    EXPECT_EQ(Numeri(RigheListaPrenotazioni(c, "Ok")), (std::vector<std::string>{"     1", "     2"}));
+}
+
+}  // namespace

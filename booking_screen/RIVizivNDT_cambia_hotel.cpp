@@ -1,0 +1,364 @@
+// "C&ambia Htl": the booking on the screen moves to another hotel of the
+// installation under that hotel's next number, and is saved there from the
+// screen. The move is all or nothing: the booking's rows are taken before
+// anything changes, and when the table work fails or the closing save does
+// not take place, the booking goes back to its hotel and number as it was,
+// postings included.
+//
+// Occupancy: the booking is taken out of the source hotel's planning board
+// and counters before its rows leave, and posted into the target hotel once
+// they have arrived, so the closing save (which takes the stored state out
+// before it posts the screen's) finds there exactly what it takes out.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "booking_records/CambiaHotel.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "core/copia.h"
+#include "core/globals.h"
+#include "core/registrazione.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/files/lock.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::G;
+
+namespace {
+
+constexpr const char* Titolo = "Cambia Hotel";
+
+// The per-booking tables the move carries, in the order it carries them;
+// each in its database file under the season prefix. The charge lines know
+// their booking by `CodiceCliente`.
+struct TabellaSpostata {
+    const char* tabella;
+    const char* file;
+    const char* campoNumero;
+};
+constexpr TabellaSpostata TabelleSpostate[] = {
+    {"Scheda_Prenotazione", "Scheda_Prenotazione.mdb", "NumeroPrenotazione"},
+    {"Camere_Prenotazione", "Camere_Prenotazione.mdb", "NumeroPrenotazione"},
+    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", "NumeroPrenotazione"},
+    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione"},
+    {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione"},
+    {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione"},
+    {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente"},
+};
+constexpr size_t Note = 5, Arrangiamento = 6;
+
+db::Database Apri(const TabellaSpostata& t) { return db::OpenDatabase(G().PrefissoStagione + t.file); }
+std::string Criterio(const TabellaSpostata& t) {
+    return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
+}
+
+using Riga = std::vector<std::pair<std::string, db::Value>>;
+
+// The rows of the booking as they were before the move, table by table.
+struct Istantanea {
+    std::vector<std::vector<Riga>> righe;
+};
+
+Istantanea Fotografa(int16_t hotel, int32_t numero) {
+    Istantanea foto;
+    for (const TabellaSpostata& t : TabelleSpostate) {
+        std::vector<Riga>& righe = foto.righe.emplace_back();
+        db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t),
+                                                 {hotel, numero});
+        if (rs.Eof()) continue;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            Riga& r = righe.emplace_back();
+            for (const std::string& nome : rs.Fields()) r.emplace_back(nome, rs[nome].Get());
+        }
+    }
+    return foto;
+}
+
+// Puts the booking back as the snapshot holds it: whatever lies under the
+// target hotel and the new number, or still under the source and the old
+// one, is replaced by the rows taken before the move. The other tables a
+// save writes hold nothing under the new number but what a broken save left.
+void Ripristina(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione, int32_t nuovo) {
+    for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
+        const TabellaSpostata& t = TabelleSpostate[i];
+        db::Database d = Apri(t);
+        db::Transaction tr(d);
+        const std::string cancella = std::string("DELETE FROM ") + t.tabella + " WHERE " + Criterio(t);
+        if (nuovo != 0) d.Execute(cancella, {destinazione, nuovo});
+        d.Execute(cancella, {sorgente, vecchio});
+        db::Recordset rs =
+            d.OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t), {sorgente, vecchio});
+        for (const Riga& r : foto.righe[i]) {
+            rs.AddNew();
+            for (const auto& [nome, valore] : r) rs[nome] = valore;
+            rs.Update();
+        }
+        tr.Commit();
+    }
+    if (nuovo == 0) return;
+    for (const core::TabellaPrenotazione& t : core::TabellePrenotazione) {
+        db::Database d = db::OpenDatabase(core::FileTabellaPrenotazione(t));
+        d.Execute(std::string("DELETE FROM ") + t.Tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                  {destinazione, nuovo});
+    }
+}
+
+// What the occupancy tables hold of a booking follows its stored status, as
+// the save decides it. An archived season is not on the planning board,
+// which shows the current one.
+bool Postata(int16_t hotel, int32_t numero) {
+    if (!G().PrefissoStagione.empty()) return false;
+    const std::string stato = core::StatoRegistrato(hotel, numero);
+    return !stato.empty() && stato != "W" && stato != "I" && stato != "A";
+}
+
+void Posta(int16_t hotel, int32_t numero, int16_t segno) {
+    G().NumeroHotel = hotel;
+    occupancy::AggiornaDisponibilita("P", numero, segno);
+}
+
+// The planning board and the type counters kept open for the run, on the
+// rows of another hotel.
+void ApriDisponibilita(int16_t hotel) {
+    auto& g = G();
+    g.RsMonitor.reset();
+    g.RsDisponibilitaTipi.reset();
+    g.DbDisponibilita.reset();
+    g.DbDisponibilita = db::OpenDatabase("Disponibilita.mdb");
+    g.RsMonitor = g.DbDisponibilita->OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ?", {hotel});
+    g.RsDisponibilitaTipi =
+        g.DbDisponibilita->OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ?", {hotel});
+}
+
+std::string Numero(long long n) { return std::to_string(n); }
+
+// The line the move adds to the booking's note: where it came from, then
+// the kind of change and its note when one was picked.
+std::string RigaNota(int16_t sorgente, const std::string& messaggio, const std::string& nota) {
+    std::string riga = "Prenotazione spostata dall'hotel n. " + Numero(sorgente);
+    if (messaggio > " ") {
+        riga += "\r\n" + messaggio;
+        if (nota > " ") riga += " : " + nota;
+    }
+    return riga;
+}
+
+// The table work of the move, under the booking lock: out of the source
+// hotel's occupancy, the number drawn, the rows carried, into the target
+// hotel's occupancy. Returns the new number; on a failure the booking is
+// back as it was and the error passes on.
+int32_t SpostaRighe(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
+                    const std::string& rigaNota) {
+    const bool postata = Postata(sorgente, vecchio);
+    bool tolta = false, ripostata = false, righe = false;
+    int32_t nuovo = 0;
+    try {
+        if (postata) {
+            Posta(sorgente, vecchio, 0);
+            tolta = true;
+        }
+        nuovo = core::NuovoNumeroPrenotazione(destinazione);
+        // Rows already under the new number belong to no booking of this
+        // move: they are neither mixed with the booking's nor removed.
+        for (const TabellaSpostata& t : TabelleSpostate) {
+            db::Recordset rs = Apri(t).OpenRecordset(
+                std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t), {destinazione, nuovo});
+            if (!rs.Eof())
+                throw db::Error(3022, "la prenotazione n. " + Numero(nuovo) + " esiste già nell'hotel n. " +
+                                          Numero(destinazione));
+        }
+        righe = true;
+        for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
+            const TabellaSpostata& t = TabelleSpostate[i];
+            db::Database d = Apri(t);
+            db::Transaction tr(d);
+            const db::Params vecchiaChiave{sorgente, vecchio};
+            if (i == Note) {
+                db::Recordset rs = d.OpenRecordset(
+                    "SELECT * FROM Note_Prenotazione WHERE NumeroPrenotazione = ?", {vecchio});
+                if (rs.FindFirst(Criterio(t), vecchiaChiave)) {
+                    rs.Edit();
+                    rs["Notes"] = rs["Notes"].AsString() + "\r\n" + rigaNota;
+                } else {
+                    rs.AddNew();
+                    rs["Notes"] = rigaNota;
+                }
+                rs["NumeroHotel"] = destinazione;
+                rs["NumeroPrenotazione"] = nuovo;
+                rs.Update();
+            } else if (i == Arrangiamento) {
+                // Calendar and price list belong to the hotel the lines leave.
+                d.Execute("UPDATE Arrangiamento SET NumeroHotel = ?, CodiceCliente = ?, Calendario = ?, "
+                          "Tariffario = ? WHERE NumeroHotel = ? AND CodiceCliente = ?",
+                          {destinazione, nuovo, " ", " ", sorgente, vecchio});
+            } else {
+                d.Execute(std::string("UPDATE ") + t.tabella + " SET NumeroHotel = ?, " + t.campoNumero +
+                              " = ? WHERE " + Criterio(t),
+                          {destinazione, nuovo, sorgente, vecchio});
+            }
+            tr.Commit();
+        }
+        if (postata) {
+            Posta(destinazione, nuovo, 1);
+            ripostata = true;
+        }
+        G().NumeroHotel = destinazione;
+        return nuovo;
+    } catch (const db::Error&) {
+        if (ripostata) Posta(destinazione, nuovo, 0);
+        if (righe) Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
+        if (tolta) Posta(sorgente, vecchio, 1);
+        G().NumeroHotel = destinazione;
+        throw;
+    }
+}
+
+// The booking under the new number back to its hotel and number, as the
+// snapshot holds it; what the target hotel's occupancy holds of it goes.
+void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
+                        int32_t nuovo) {
+    const bool ripostata = Postata(destinazione, nuovo);
+    if (ripostata) Posta(destinazione, nuovo, 0);
+    Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
+    if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+}
+
+void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
+    forms::MsgBox("Trasferimento non riuscito (errore " + Numero(e.Number()) + " - " + e.Description() +
+                      ").\r\nLa prenotazione è rimasta nell'hotel n. " + Numero(sorgente) + ".",
+                  forms::vbExclamation, Titolo);
+}
+
+}  // namespace
+
+void RIVizivNDT::CambiaHotelPreno() {
+    auto& g = G();
+    const int16_t sorgente = g.NumeroHotel;
+    const int32_t vecchio = g.NumeroPrenotazione;
+
+    // Only a booking stored in this hotel can move: an unsaved one has no
+    // rows of its own to carry, only the workstation's working rows.
+    std::optional<std::string> stato, titolare;
+    int32_t allotment = 0;
+    if (vecchio > 0) try {
+        db::Recordset rs = db::OpenDatabase(g.PrefissoStagione + "Scheda_Prenotazione.mdb")
+                               .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {vecchio});
+        if (rs.FindFirst("NumeroHotel = ? AND NumeroPrenotazione = ?", {sorgente, vecchio})) {
+            stato = text::Trim(rs["TipoPrenotazione"].AsString());
+            titolare = text::Trim(rs["Operatore"].AsString());
+            allotment = static_cast<int32_t>(rs["CodiceAllotment"].AsLong());
+        }
+    } catch (const db::Error& e) {
+        return ErroreSpostamento(e, sorgente);
+    }
+    if (!stato) {
+        forms::MsgBox("Nessuna prenotazione attiva!", forms::vbExclamation, Titolo);
+        return;
+    }
+    // An allotment and its sales are counted in their own hotel's contract.
+    if (*stato == "D" || *stato == "R" || *titolare == "A" || *titolare == "D" || allotment > 0) {
+        forms::MsgBox("Una prenotazione legata ad un allotment non può essere trasferita ad un altro hotel!",
+                      forms::vbExclamation, Titolo);
+        return;
+    }
+    const std::string cliente = core::FormattaCampo(text::Left(Text1(0).Text(), 30), 0);
+
+    int16_t destinazione = 0;
+    std::string messaggio = " ", nota = " ";
+    try {
+        auto& dialogo = forms::App().Get<booking_records::CambiaHotel>();
+        dialogo.MessaggioCambioHotel = dialogo.NotaCambioHotel = " ";
+        dialogo.Show(forms::vbModal);
+        destinazione = g.NumeroHotel;
+        messaggio = dialogo.MessaggioCambioHotel;
+        nota = dialogo.NotaCambioHotel;
+    } catch (const db::Error& e) {
+        g.NumeroHotel = sorgente;
+        return ErroreSpostamento(e, sorgente);
+    } catch (...) {
+        g.NumeroHotel = sorgente;
+        throw;
+    }
+
+    // From here to the end the current hotel is the target one, so that the
+    // closing save looks everything up there; in every case it is the source
+    // hotel again at the end.
+    bool spostata = false;
+    try {
+        if (destinazione != 0 && destinazione != sorgente) {
+            std::optional<Istantanea> foto;
+            int32_t nuovo = 0;
+            {
+                // One move or save at a time in the data folder.
+                files::DataFolderLock blocco;
+                if (!blocco.TryLock(30000)) {
+                    forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
+                                  forms::vbExclamation, Titolo);
+                } else {
+                    try {
+                        foto = Fotografa(sorgente, vecchio);
+                        if (foto->righe[0].empty()) throw db::Error(3021, "Prenotazione non trovata");
+                        nuovo = SpostaRighe(*foto, sorgente, vecchio, destinazione, RigaNota(sorgente, messaggio, nota));
+                    } catch (const db::Error& e) {
+                        foto.reset();
+                        ErroreSpostamento(e, sorgente);
+                    }
+                }
+            }
+            if (foto) {
+                ApriDisponibilita(destinazione);
+                g.NumeroPrenotazione = nuovo;
+                Tasto_Click(0);
+                g.NumeroHotel = destinazione;
+                // A save that took place leaves a new booking on the screen.
+                spostata = g.NumeroPrenotazione != nuovo;
+                if (!spostata) {
+                    // Waits for a save elsewhere as a save would; undoing
+                    // goes on even without the lock, since leaving the
+                    // booking half-moved is worse than the rare race.
+                    files::DataFolderLock blocco;
+                    try {
+                        blocco.TryLock(30000);
+                        AnnullaSpostamento(*foto, sorgente, vecchio, destinazione, nuovo);
+                        g.NumeroPrenotazione = vecchio;
+                        forms::MsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. " +
+                                          Numero(sorgente) + ".",
+                                      forms::vbExclamation, Titolo);
+                    } catch (const db::Error& e) {
+                        forms::MsgBox("Impossibile riportare la prenotazione nell'hotel n. " + Numero(sorgente) +
+                                          " (errore " + Numero(e.Number()) + " - " + e.Description() +
+                                          ").\r\nLa prenotazione è registrata come n. " + Numero(nuovo) +
+                                          " dell'hotel n. " + Numero(destinazione) + ".",
+                                      forms::vbCritical, Titolo);
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        g.NumeroHotel = sorgente;
+        try {
+            ApriDisponibilita(sorgente);
+        } catch (const db::Error&) {
+        }
+        throw;
+    }
+    g.NumeroHotel = sorgente;
+    try {
+        ApriDisponibilita(sorgente);
+        // The log names who saved the moved booking, under the source hotel.
+        if (spostata)
+            core::ScriviStorico("PR", g.OperatoreCorrente.empty() ? std::string(" ") : g.OperatoreCorrente,
+                                "Trasferita prenotazione n. " + Numero(vecchio) + " (" + cliente + ") dall'hotel " +
+                                    Numero(sorgente) + " all'hotel " + Numero(destinazione));
+    } catch (const db::Error& e) {
+        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
+    }
+}
+
+}  // namespace booking_screen

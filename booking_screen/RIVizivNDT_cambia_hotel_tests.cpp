@@ -1,0 +1,368 @@
+// Moving a booking to another hotel ("C&ambia Htl"), as the user meets it:
+// the choice dialog, the booking under the target hotel's next number and
+// saved there, or, when anything goes wrong, left where it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "booking_records/CambiaHotel.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_records::CambiaHotel;
+using booking_screen::RIVizivNDT;
+using booking_screen::RigaCameraPreno;
+using core::G;
+
+namespace {
+
+constexpr int CambiaHtl = 12;
+
+RigaCameraPreno Camera(const std::string& numero) {
+    RigaCameraPreno r;
+    r.Quantita = "1";
+    r.TipoCamera = "DBL";
+    r.NumeroCamera = numero;
+    r.Arrivo = "01/06/2024";
+    r.Partenza = "03/06/2024";
+    r.Persone = 2;
+    r.Arrangiamento = "BB";
+    r.Prezzo = "100";
+    r.GiorniPacchetto = "0";
+    r.Preferenze = "VISTA MARE";
+    return r;
+}
+
+// The user's choice in the dialog: the hotel item, the kind item (-1 none),
+// the note typed; "&Registra" or "&Esci".
+struct Scelta {
+    int hotel = 1;
+    int tipo = -1;
+    std::string nota;
+    bool esci = false;
+};
+
+// Booking 42 of hotel 1, saved through the screen and loaded again: two
+// rooms, a deposit, three guests, a linked file, a charge line, a note and
+// the persons by age class. Hotel 2's counter stands at 40.
+class CambioHotel : public ::testing::Test {
+protected:
+    CambioHotel() {
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        data.writeText("opg1.txt", {"Mario"});
+        for (int h : {1, 2})
+            data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", h}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"PrenotazioniHotel", 40}});
+        for (auto [n, nome] : {std::pair{0, "MODELLO"}, std::pair{1, "HOTEL UNO"}, std::pair{2, "HOTEL DUE"}})
+            data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", n}, {"RagioneSociale", nome}});
+    }
+    ~CambioHotel() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    RIVizivNDT& Start() {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        return ui.start<RIVizivNDT>();
+    }
+    void Prenotazione42(bool conNota = true) {
+        screen.Text1(0).type("rossi d'amico");
+        screen.Text1(4).type("4");
+        screen.Text1(10).type("010624");
+        screen.List1(2).Clear();
+        for (const char* c : {"101", "102"}) screen.List1(2).AddItem(Camera(c).Build());
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+
+        data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"CodiceCliente", 0}, {"ImportoRicevuto", 100}});
+        for (int i = 1; i <= 3; ++i)
+            data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NumeroCliente", i}, {"NumeroCamera", "101"}});
+        data.add("Files_Prenotazione.mdb", "Files_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Files", "contratto.pdf"}});
+        data.add("Arrangiamento.mdb", "Arrangiamento",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 42}, {"NumeroCamera", "101"}, {"Calendario", "CAL"},
+                  {"Tariffario", "TAR"}, {"ImportoTotale", 200}});
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Adulti", 2}});
+        if (conNota)
+            data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Notes", "NOTA"}});
+        G().NumeroPrenotazione = 42;
+        screen.RecuperaPrenotazione();
+        screen.PrenotazioneCaricata = 1;
+    }
+    void Dialogo(const Scelta& s) {
+        ui.expectDialog("CambiaHotel", [s](forms::Form& f) {
+            auto& d = static_cast<CambiaHotel&>(f);
+            if (s.esci) return d.Tasto(1).click();
+            d.Combo1->select(s.hotel);
+            if (s.tipo >= 0) d.Combo2->select(s.tipo);
+            if (!s.nota.empty()) d.Text2->type(s.nota);
+            d.Tasto(0).click();
+        });
+    }
+    long Conta(const char* file, const char* tabella, int hotel, int numero, const char* campo = "NumeroPrenotazione") {
+        return data.count(file, tabella, std::string("NumeroHotel = ? and ") + campo + " = ?", {hotel, numero});
+    }
+    // The booking number on the board for the room on 1 June ("" free), and
+    // the confirmed rooms of the type on that day, in a hotel.
+    std::string Tabellone(int hotel, const std::string& camera) {
+        auto righe = data.rows("Disponibilita.mdb", "Monitor", "NumeroHotel = ? and AMC = ?",
+                               {hotel, occupancy::ChiaveMese(2024, 6, camera)});
+        if (righe.empty()) return "";
+        const std::string codice = text::Trim(occupancy::LeggiGiorno(righe[0]["Codice"].AsString(), 5, 1));
+        return codice == "00000" ? "" : codice;
+    }
+    long Confermate(int hotel) {
+        auto righe = data.rows("Disponibilita.mdb", "DisponibilitàTipi", "NumeroHotel = ? and AMT = ?",
+                               {hotel, occupancy::ChiaveMese(2024, 6, "DBL")});
+        return righe.empty() ? 0 : occupancy::LeggiContatore(occupancy::LeggiGiorno(righe[0]["Confermate"].AsString(), 5, 1));
+    }
+    long Contatore(int hotel) {
+        return data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {hotel})[0]["PrenotazioniHotel"].AsLong();
+    }
+    long RigheLog() { return data.count("Storico.mdb", "Storico", "Operazione Like 'Trasferita*'"); }
+    // Booking 42 as it stood in hotel 1 before the move.
+    void ExpectAncoraNellHotel1() {
+        for (auto [file, tabella, righe] :
+             {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1}, {"Camere_Prenotazione.mdb", "Camere_Prenotazione", 2},
+              {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", 1}, {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 3},
+              {"Files_Prenotazione.mdb", "Files_Prenotazione", 1}, {"Note_Prenotazione.mdb", "Note_Prenotazione", 1}}) {
+            EXPECT_EQ(Conta(file, tabella, 1, 42), righe) << tabella;
+            EXPECT_EQ(Conta(file, tabella, 2, 41), 0) << tabella;
+        }
+        auto addebiti = data.rows("Arrangiamento.mdb", "Arrangiamento");
+        ASSERT_EQ(addebiti.size(), 1u);
+        EXPECT_EQ(addebiti[0]["NumeroHotel"].AsLong(), 1);
+        EXPECT_EQ(addebiti[0]["CodiceCliente"].AsLong(), 42);
+        EXPECT_EQ(addebiti[0]["Calendario"].AsString(), "CAL");
+        EXPECT_EQ(addebiti[0]["Tariffario"].AsString(), "TAR");
+        EXPECT_EQ(data.rows("Note_Prenotazione.mdb", "Note_Prenotazione")[0]["Notes"].AsString(), "NOTA");
+        EXPECT_EQ(Tabellone(1, "101"), "42");
+        EXPECT_EQ(Confermate(1), 2);
+        EXPECT_EQ(Tabellone(2, "101"), "");
+        EXPECT_EQ(Confermate(2), 0);
+        EXPECT_EQ(RigheLog(), 0);
+        EXPECT_EQ(G().NumeroHotel, 1);
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+    RIVizivNDT& screen = Start();
+};
+
+TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupancy) {
+    Prenotazione42();
+    ASSERT_EQ(Tabellone(1, "101"), "42");
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+        auto& d = static_cast<CambiaHotel&>(f);
+        EXPECT_EQ(d.Text1->Text(), "HOTEL UNO");
+        EXPECT_EQ(d.Combo1->ListCount(), 2);  // hotel 0 is no hotel
+        d.Combo1->select(1);
+        d.Combo2->select(3);
+        EXPECT_EQ(d.ActiveControl(), &d.Text2(0));  // "Messaggio" asks for its note
+        d.Text2->type("chiamare l'ospite");
+        d.Tasto(0).click();
+    });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+
+    for (auto [file, tabella, righe] :
+         {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1}, {"Camere_Prenotazione.mdb", "Camere_Prenotazione", 2},
+          {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", 1}, {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 3},
+          {"Files_Prenotazione.mdb", "Files_Prenotazione", 1}, {"Note_Prenotazione.mdb", "Note_Prenotazione", 1}}) {
+        EXPECT_EQ(Conta(file, tabella, 2, 41), righe) << tabella;
+        EXPECT_EQ(Conta(file, tabella, 1, 42), 0) << tabella;
+    }
+    // Calendar and price list belonged to hotel 1.
+    auto addebiti = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 2 and CodiceCliente = 41");
+    ASSERT_EQ(addebiti.size(), 1u);
+    EXPECT_EQ(addebiti[0]["Calendario"].AsString(), " ");
+    EXPECT_EQ(addebiti[0]["Tariffario"].AsString(), " ");
+    EXPECT_EQ(addebiti[0]["ImportoTotale"].AsCurrency(), text::Currency(200));
+    // Persons by age class stay where they were.
+    EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", 1, 42), 1);
+    EXPECT_EQ(data.rows("Note_Prenotazione.mdb", "Note_Prenotazione")[0]["Notes"].AsString(),
+              "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nMessaggio : CHIAMARE L´OSPITE");
+    EXPECT_EQ(Contatore(2), 41);
+    EXPECT_EQ(Contatore(1), 42);
+
+    // Out of hotel 1's occupancy, into hotel 2's, once.
+    EXPECT_EQ(Tabellone(1, "101"), "");
+    EXPECT_EQ(Confermate(1), 0);
+    EXPECT_EQ(Tabellone(2, "101"), "41");
+    EXPECT_EQ(Tabellone(2, "102"), "41");
+    EXPECT_EQ(Confermate(2), 2);
+
+    auto log = data.rows("Storico.mdb", "Storico", "Operazione Like 'Trasferita*'");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["NumeroHotel"].AsLong(), 1);
+    EXPECT_EQ(log[0]["TipoOp"].AsString(), "PR");
+    EXPECT_EQ(log[0]["DataOp"].AsString(), "20240520");
+    EXPECT_EQ(log[0]["OraOp"].AsString(), "0930");
+    EXPECT_EQ(log[0]["Operatore"].AsString(), "Mario");
+    EXPECT_EQ(log[0]["Operazione"].AsString(), "Trasferita prenotazione n. 42 (ROSSI D´AMICO) dall'hotel 1 all'hotel 2");
+
+    // The screen holds a new booking and works on hotel 1 again.
+    EXPECT_EQ(G().NumeroHotel, 1);
+    EXPECT_LT(G().NumeroPrenotazione, 0);
+    EXPECT_EQ(G().RsMonitor->FindFirst("NumeroHotel = 2"), false);
+}
+
+TEST(CambioHotelNota, TheNoteLineCarriesTheKindAndOnlyAMessageCarriesItsText) {
+    const struct {
+        bool conNota;
+        Scelta scelta;
+        const char* note;
+    } casi[] = {
+        {true, {1, 0, "testo ignorato"}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nDefinitivo"},
+        {true, {1, -1, ""}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1"},
+        {true, {1, 3, ""}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nMessaggio"},
+        // A booking without a note row gets one, with the kind as well.
+        {false, {1, 1, ""}, "Prenotazione spostata dall'hotel n. 1\r\nCliente avvisato"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.note);
+        TestDataFolder data;
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        files::SetWorkstation({1, 0, ""});
+        core::ResetGlobals();
+        data.writeText("opg1.txt", {"Mario"});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"PrenotazioniHotel", 40}});
+        for (auto [n, nome] : {std::pair{1, "HOTEL UNO"}, std::pair{2, "HOTEL DUE"}})
+            data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", n}, {"RagioneSociale", nome}});
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"TipoPrenotazione", "C"}, {"NomeCliente", "ROSSI"}});
+        if (c.conNota)
+            data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Notes", "NOTA"}});
+        {
+            forms::HeadlessDriver ui;
+            RIVizivNDT& s = ui.start<RIVizivNDT>();
+            G().NumeroPrenotazione = 42;
+            s.RecuperaPrenotazione();
+            s.Text1(4).SetText("2");
+            s.List1(2).Clear();
+            s.List1(2).AddItem(Camera("101").Build());
+            const Scelta sc = c.scelta;
+            ui.expectDialog("CambiaHotel", [sc](forms::Form& f) {
+                auto& d = static_cast<CambiaHotel&>(f);
+                d.Combo1->select(sc.hotel);
+                if (sc.tipo >= 0) d.Combo2->select(sc.tipo);
+                if (!sc.nota.empty()) d.Text2->type(sc.nota);
+                d.Tasto(0).click();
+            });
+            ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
+            s.Tasto(CambiaHtl).click();
+            ui.verifyAllExpectationsMet();
+        }
+        auto note = data.rows("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroHotel = 2 and NumeroPrenotazione = 41");
+        ASSERT_EQ(note.size(), 1u);
+        EXPECT_EQ(note[0]["Notes"].AsString(), c.note);
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+}
+
+TEST_F(CambioHotel, LeavingTheDialogOrPickingTheSameHotelChangesNothing) {
+    Prenotazione42();
+    for (const Scelta& s : {Scelta{.nota = "", .esci = true}, Scelta{.hotel = 0, .tipo = 0, .nota = ""}}) {
+        Dialogo(s);
+        screen.Tasto(CambiaHtl).click();
+        ui.verifyAllExpectationsMet();
+        ExpectAncoraNellHotel1();
+        EXPECT_EQ(G().NumeroPrenotazione, 42);
+        EXPECT_EQ(Contatore(2), 40);
+    }
+    // Closed with the window's own button: the hotel stays as it was.
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) { f.close(); });
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    ExpectAncoraNellHotel1();
+}
+
+// The closing save refused (here: no customer name): the move is undone,
+// rows, note, charge lines and occupancy as they were; the number drawn
+// is not given back.
+TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
+    Prenotazione42();
+    screen.Text1(0).SetText("");
+    Dialogo({1, 3, "urgente"});
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK);
+    ui.expectMsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. 1.", "Cambia Hotel", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    ExpectAncoraNellHotel1();
+    EXPECT_EQ(G().NumeroPrenotazione, 42);
+    EXPECT_EQ(Contatore(2), 41);
+}
+
+// A failure half-way through the table work (the charge lines' file refuses
+// every change) leaves the booking as it was in every table.
+TEST_F(CambioHotel, AFailureHalfWayLeavesTheBookingWhereItWas) {
+    Prenotazione42();
+    const auto file = files::Resolve("Arrangiamento.mdb");
+    ASSERT_TRUE(file);
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(file->c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c, "CREATE TRIGGER rifiuta BEFORE UPDATE ON Arrangiamento BEGIN SELECT RAISE(ABORT, 'no'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+
+    Dialogo({1, 0, ""});
+    ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    ExpectAncoraNellHotel1();
+    EXPECT_EQ(G().NumeroPrenotazione, 42);
+}
+
+// Rows found under the number drawn belong to something else: the move
+// stops before it mixes the booking with them, and leaves them alone.
+TEST_F(CambioHotel, ANumberAlreadyInUseInTheTargetHotelStopsTheMove) {
+    Prenotazione42();
+    data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 41}, {"NumeroCliente", 9}});
+    Dialogo({1, 0, ""});
+    ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Conta("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 2, 41), 1);
+    EXPECT_EQ(Conta("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 1, 42), 3);
+    EXPECT_EQ(Conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 1);
+    EXPECT_EQ(Tabellone(1, "101"), "42");
+    EXPECT_EQ(Confermate(1), 2);
+    EXPECT_EQ(RigheLog(), 0);
+}
+
+TEST_F(CambioHotel, OnlyAStoredBookingOutsideAnAllotmentMoves) {
+    // A new booking on the screen: nothing of its own to move.
+    ui.expectMsgBox("Nessuna prenotazione attiva!", "Cambia Hotel", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+
+    // Its allotment's contract and sales are counted in hotel 1.
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoPrenotazione", "D"}, {"Operatore", "D"}, {"CodiceAllotment", 7}});
+    G().NumeroPrenotazione = 50;
+    ui.expectMsgBox("Una prenotazione legata ad un allotment non può essere trasferita ad un altro hotel!", "Cambia Hotel",
+                    forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 50), 1);
+    EXPECT_EQ(Contatore(2), 40);
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+// Field entry on the booking screen, driven as a user types: the Enter path,
+// each simple field's normalising and checks, the "+" keys, leaving a field,
+// the status, allotment and preparation boxes and the spin buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+using core::G;
+using forms::Control;
+
+namespace {
+
+class CampiPrenotazione : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+        files::SetFixedNow(files::DateTime{2024, 8, 2, 9, 30, 0});
+    }
+    void TearDown() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    RIVizivNDT& Start() { return ui.start<RIVizivNDT>(); }
+    // Line n of "Parametri.txt" set to `valore`, every other line "N".
+    void Parametro(int riga, const char* valore) {
+        std::vector<std::string> righe(90, "N");
+        righe[riga - 1] = valore;
+        data.writeText("Parametri.txt", righe);
+    }
+    std::vector<std::string> Righe(const std::string& nome) {
+        return files::ReadLines(nome).value_or(std::vector<std::string>{"<missing>"});
+    }
+    Control* Fuoco(RIVizivNDT& s) { return s.ActiveControl(); }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+// Each Enter moves along the card's path; the fields whose entry belongs to
+// the customer, company, agency and address steps are left out of this walk.
+TEST_F(CampiPrenotazione, EnterCarriesTheUserAlongTheCard) {
+    RIVizivNDT& s = Start();
+    struct Passo {
+        int campo;
+        const char* testo;
+        Control* poi;
+    };
+    const std::vector<Passo> passi = {
+        {3, "0544 1234", &s.Text1(4)}, {4, "2", &s.Text1(5)},   {5, "", &s.Text1(6)},
+        {6, "", &s.Text1(7)},          {7, "80", &s.Text1(8)},  {8, "20", &s.Text1(9)},
+        {9, "18", &s.Text1(27)},       {27, "", &*s.Combo1},    {11, "via roma", &s.Text1(30)},
+        {30, "italia", &s.Text1(12)},  {32, "italia", &s.Text1(25)},  {25, "", &s.Text1(34)},
+        {34, "", &s.Text1(42)},        {42, "a@b.it", &s.Text1(15)},
+        {21, "", &s.Text1(28)},        {28, "1", &s.Text1(22)}, {22, "100", &s.Text1(23)},
+        {23, "", &s.Text1(35)},        {35, "", &s.Tasto(10)},  {26, "", &s.Text1(3)},
+        {39, "", &s.Text1(40)},        {40, "", &s.Text1(41)},  {41, "nota", &s.Tasto(16)},
+    };
+    for (const Passo& p : passi) {
+        s.Text1(p.campo).SetText(p.testo);
+        s.Text1(p.campo).pressEnter();
+        EXPECT_EQ(Fuoco(s), p.poi) << "Enter in Text1(" << p.campo << ") went to "
+                                   << (Fuoco(s) ? Fuoco(s)->describe() : "nothing");
+    }
+    // Text1(30) fills an empty nation, and leaves a filled one.
+    s.Text1(32).SetText("");
+    s.Text1(30).SetText("francia");
+    s.Text1(30).pressEnter();
+    EXPECT_EQ(s.Text1(32).Text(), "FRANCIA");
+    s.Text1(30).SetText("spagna");
+    s.Text1(30).pressEnter();
+    EXPECT_EQ(s.Text1(32).Text(), "FRANCIA");
+    s.Combo1->SetText("Confermata");
+    s.Combo1->pressEnter();
+    EXPECT_EQ(Fuoco(s), &s.Text1(11));
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(CampiPrenotazione, WithCardAndContactShownThePathGoesThroughThem) {
+    Parametro(38, "S");
+    RIVizivNDT& s = Start();
+    s.Combo1->SetText("Confermata");
+    s.Combo1->pressEnter();
+    EXPECT_EQ(Fuoco(s), &s.Text1(36));
+    s.Text1(36).type("4111 visa\r");
+    EXPECT_EQ(G().AltriDatiPreno.CartaCredito, "4111 VISA");
+    EXPECT_EQ(Fuoco(s), &s.Text1(30));
+    s.Text1(30).type("Francia\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(37));
+    s.Text1(37).type("sig. bianchi\r");
+    EXPECT_EQ(G().AltriDatiPreno.Referente, "SIG. BIANCHI");
+    EXPECT_EQ(Fuoco(s), &s.Text1(14));
+    // The option date goes on to the card as well.
+    s.Text1(10).type("\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(36));
+}
+
+TEST_F(CampiPrenotazione, EnterNormalisesEachFieldByItsMode) {
+    RIVizivNDT& s = Start();
+    struct Caso {
+        int campo;
+        const char* scritto;
+        const char* risultato;
+    };
+    const Caso casi[] = {
+        {3, "  tel dell'hotel ", "TEL DELL´HOTEL"},  // text: a-z upper, apostrophe to acute accent
+        {23, "", " "},                               // empty text becomes a blank
+        {23, "àbc", "àBC"},                          // only a to z change case
+        {7, "€ 80,5 circa", "80,5"},                 // number: digits , - . only
+        {9, "", "0"},
+        {22, "1234.50", "1.234,50"},                  // amount: a point third from the end is the comma
+        {22, "1.234,5", "1.234,50"},
+        {29, " x'y ", " x'y "},                      // left as typed
+        {38, "abc", "abc"},
+    };
+    for (const Caso& c : casi) {
+        s.Text1(c.campo).SetText(c.scritto);
+        s.Text1(c.campo).pressEnter();
+        EXPECT_EQ(s.Text1(c.campo).Text(), c.risultato) << "Text1(" << c.campo << ") " << c.scritto;
+    }
+    // Enter in the fields without a step moves nothing.
+    for (int i : {29, 38}) {
+        s.Text1(i).focus();
+        s.Text1(i).pressEnter();
+        EXPECT_EQ(Fuoco(s), &s.Text1(i));
+    }
+}
+
+TEST_F(CampiPrenotazione, PersonsOfTheBookingRoundHalvesToEven) {
+    RIVizivNDT& s = Start();
+    for (auto [scritto, persone] : std::vector<std::pair<const char*, int>>{{"3", 3}, {"2,5", 2}, {"3,5", 4}, {"x", 0}}) {
+        s.Text1(4).SetText(scritto);
+        s.Text1(4).pressEnter();
+        EXPECT_EQ(G().PersoneDaSistemare, persone) << scritto;
+    }
+}
+
+TEST_F(CampiPrenotazione, ArrangementMustExistInTheHotel) {
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "MP"}, {"CodiceVoce", 1}});
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 2}, {"Sigla", "PC"}, {"CodiceVoce", 1}});
+    RIVizivNDT& s = Start();
+    s.Text1(5).type("mp\r");
+    EXPECT_EQ(s.Text1(5).Text(), "MP");
+    EXPECT_EQ(Fuoco(s), &s.Text1(6));
+    for (const char* sbagliato : {"PC", "XX"}) {  // another hotel's code counts as unknown
+        s.Text1(5).SetText(sbagliato);
+        s.Text1(5).pressEnter();
+        EXPECT_EQ(s.Text1(5).Text(), "");
+        EXPECT_EQ(Fuoco(s), &s.Text1(5));
+    }
+}
+
+TEST_F(CampiPrenotazione, PriceListSetsOrClearsTheLinkedOffer) {
+    data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"Descrizione", "Base"}});
+    data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "ALTA"}, {"Descrizione", "Alta"}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 1}, {"SiglaListino", "BASE"}, {"Sigla", "DITTA"}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 2}, {"SiglaListino", "BASE"}, {"Sigla", "P7"}});
+    RIVizivNDT& s = Start();
+
+    s.Text1(6).type("base\r");
+    EXPECT_EQ(G().OffertaPrenotazione, "P7");
+    EXPECT_EQ(G().OffertaCamera, "P7");
+    EXPECT_EQ(Fuoco(s), &s.Text1(7));
+
+    // A list without a linked offer empties both offers.
+    s.Text1(6).SetText("alta");
+    s.Text1(6).pressEnter();
+    EXPECT_EQ(G().OffertaPrenotazione, "");
+    EXPECT_EQ(G().OffertaCamera, "");
+    EXPECT_EQ(Fuoco(s), &s.Text1(7));
+
+    G().OffertaPrenotazione = "KEEP";
+    s.Text1(6).SetText("nessuno");
+    s.Text1(6).pressEnter();
+    EXPECT_EQ(s.Text1(6).Text(), "");
+    EXPECT_EQ(Fuoco(s), &s.Text1(6));
+    EXPECT_EQ(G().OffertaPrenotazione, "KEEP");
+}
+
+TEST_F(CampiPrenotazione, OptionDateMustBeValidAndNotPast) {
+    RIVizivNDT& s = Start();
+    struct Caso {
+        const char* scritto;
+        const char* messaggio;  // nullptr: accepted
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {"02/08/2024", nullptr, "02/08/2024"},  // today is accepted
+        {"150924", nullptr, "15/09/2024"},      // short form completed
+        {"01/08/2024", "La data deve essere superiore a quella odierna!", ""},
+        {"31/02/2025", "La data deve essere inserita\r\nnel formato gg/mm/aaaa!", ""},
+        {"domani", "La data deve essere inserita\r\nnel formato gg/mm/aaaa!", ""},
+    };
+    for (const Caso& c : casi) {
+        s.Text1(10).SetText(c.scritto);
+        if (c.messaggio) ui.expectMsgBox(c.messaggio, "Data errata", forms::vbOK);
+        s.Text1(10).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.Text1(10).Text(), c.testo) << c.scritto;
+        EXPECT_EQ(Fuoco(s), c.messaggio ? &s.Text1(10) : &s.Text1(11)) << c.scritto;
+    }
+}
+
+TEST_F(CampiPrenotazione, NightsGiveTheDeparture) {
+    RIVizivNDT& s = Start();
+    s.Text1(15).SetText("30/08/2024");
+    s.Text1(31).type("3\r");
+    EXPECT_EQ(s.Text1(16).Text(), "02/09/2024");
+    EXPECT_EQ(Fuoco(s), &s.Text1(16));
+}
+
+// Leaving the nights at nothing makes them one night and sends the user to the
+// departure, wherever the user was going.
+TEST_F(CampiPrenotazione, NightsLeftAtNothingBecomeOneNight) {
+    RIVizivNDT& s = Start();
+    s.Text1(15).SetText("31/12/2024");
+    for (const char* notti : {"0", "", "abc"}) {
+        s.Text1(16).SetText("");
+        s.Text1(31).focus();
+        s.Text1(31).SetText(notti);
+        s.Text1(3).focus();
+        EXPECT_EQ(s.Text1(31).Text(), "1") << notti;
+        EXPECT_EQ(s.Text1(16).Text(), "01/01/2025") << notti;
+        EXPECT_EQ(Fuoco(s), &s.Text1(16)) << notti;
+    }
+    // A real number of nights is left alone.
+    s.Text1(31).focus();
+    s.Text1(31).SetText("2");
+    s.Text1(3).focus();
+    EXPECT_EQ(s.Text1(31).Text(), "2");
+    EXPECT_EQ(Fuoco(s), &s.Text1(3));
+}
+
+TEST_F(CampiPrenotazione, LeavingFieldsTidiesThem) {
+    RIVizivNDT& s = Start();
+    s.Text1(0).type("rossi d'amico ");
+    s.Text1(3).focus();
+    EXPECT_EQ(s.Text1(0).Text(), "ROSSI D´AMICO");
+    // The first "+" of persons and customer type goes; the rest stays.
+    s.Text1(34).focus();
+    s.Text1(34).SetText("A+B+");
+    s.Text1(3).focus();
+    EXPECT_EQ(s.Text1(34).Text(), "AB+");
+}
+
+TEST_F(CampiPrenotazione, PlusInCustomerTypeHandsTheBookingToTheSegments) {
+    RIVizivNDT& s = Start();
+    s.Text1(34).type("+");
+    EXPECT_EQ(Righe("segmenti2.pss"), (std::vector<std::string>{"-2 ", " 0 "}));
+    EXPECT_EQ(Fuoco(s), &s.Text1(42));
+    // The "+" is not swallowed; leaving the field again drops it.
+    EXPECT_EQ(s.Text1(34).Text(), "+");
+    s.Text1(34).focus();
+    s.Text1(42).focus();
+    EXPECT_EQ(s.Text1(34).Text(), "");
+}
+
+TEST_F(CampiPrenotazione, CustomerTypeRequiredWithOptionEquals) {
+    RIVizivNDT& s = Start();
+    G().CodiceAssistenza = "A=";
+    ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK);
+    s.Text1(34).type("\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(34));
+    ui.verifyAllExpectationsMet();
+    s.Text1(34).type("bus\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(42));
+}
+
+// Line 41 "S": Enter opens the segments before any check, and the check still runs.
+TEST_F(CampiPrenotazione, WithLine41EnterInCustomerTypeOpensTheSegmentsFirst) {
+    Parametro(41, "S");
+    RIVizivNDT& s = Start();
+    G().CodiceAssistenza = "=";
+    ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK);
+    s.Text1(34).type("\r");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe("segmenti2.pss"), (std::vector<std::string>{"-2 ", " 0 "}));
+    EXPECT_EQ(Fuoco(s), &s.Text1(42));
+
+    // Filled, with option "=" and no booked room: the segments' focus stands.
+    files::Delete("segmenti2.pss");
+    s.Text1(34).type("bus\r");
+    EXPECT_TRUE(files::Exists("segmenti2.pss"));
+    EXPECT_EQ(Fuoco(s), &s.Text1(42));
+}
+
+TEST_F(CampiPrenotazione, PlusInRoomPersonsHandsTheLineToTheAgeClasses) {
+    RIVizivNDT& s = Start();
+    s.Text1(18).SetText("12");
+    s.Text1(19).SetText("DBL");
+    s.Text1(20).focus();
+    s.Text1(20).SetText("3");
+    s.Text1(20).SetSelStart(1);
+    s.Text1(20).type("+");
+    // The persons typed before the "+".
+    EXPECT_EQ(Righe("paxpre2.pss"), (std::vector<std::string>{"3", "-2 ", "DBL", "12"}));
+    EXPECT_EQ(Fuoco(s), &s.Text1(21));
+    EXPECT_EQ(s.Text1(20).Text(), "3+");
+}
+
+class Voucher : public CampiPrenotazione {
+protected:
+    void Prenotazione(int numero, const char* cliente) {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", numero}, {"NomeCliente", cliente},
+                  {"Ditta", "ACME"}, {"Agenzia", "VIAGGI"}, {"NVoucher", "V1"}, {"TipoPrenotazione", "C"}});
+    }
+    RIVizivNDT& Scrivi() {
+        RIVizivNDT& s = Start();
+        s.Text1(1).SetText("ACME ");
+        s.Text1(2).SetText("VIAGGI");
+        s.Text1(26).SetText("v1");
+        return s;
+    }
+};
+
+TEST_F(Voucher, AnUnusedVoucherGoesOn) {
+    Prenotazione(7, "ROSSI");
+    RIVizivNDT& s = Start();
+    s.Text1(1).SetText("ALTRA");
+    s.Text1(2).SetText("VIAGGI");
+    s.Text1(26).type("V1\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(3));
+}
+
+TEST_F(Voucher, YesKeepsTheBookingBeingTyped) {
+    Prenotazione(7, "ROSSI");
+    RIVizivNDT& s = Scrivi();
+    s.Text1(0).SetText("VERDI");
+    ui.expectMsgBox("Una prenotazione con questo N.Voucher è già stata inserita!\r\nContinuo?",
+                    "Controllo numero voucher", forms::vbYes);
+    s.Text1(26).pressEnter();
+    EXPECT_EQ(Fuoco(s), &s.Text1(3));
+    EXPECT_EQ(s.Text1(0).Text(), "VERDI");
+    EXPECT_EQ(G().NumeroPrenotazione, -2);
+}
+
+TEST_F(Voucher, NoLoadsTheOtherBooking) {
+    Prenotazione(7, "ROSSI");
+    RIVizivNDT& s = Scrivi();
+    s.Text1(0).SetText("VERDI");
+    ui.expectMsgBox(forms::StartsWith("Una prenotazione con questo N.Voucher"), "Controllo numero voucher",
+                    forms::vbNo);
+    s.Text1(26).pressEnter();
+    EXPECT_EQ(G().NumeroPrenotazione, 7);
+    EXPECT_EQ(s.PrenotazioneCaricata, 1);
+    EXPECT_EQ(s.Text1(0).Text(), "ROSSI");
+}
+
+// Only the first row found counts: the booking on the screen hides a later one.
+TEST_F(Voucher, TheFirstRowBeingThisBookingGivesNoWarning) {
+    Prenotazione(7, "ROSSI");
+    Prenotazione(8, "BIANCHI");
+    RIVizivNDT& s = Scrivi();
+    G().NumeroPrenotazione = 7;
+    s.Text1(26).pressEnter();
+    EXPECT_EQ(Fuoco(s), &s.Text1(3));
+}
+
+TEST_F(CampiPrenotazione, NotesPanelDateAndRoom) {
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}});
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 2}, {"NumeroCamera", "14"}, {"TipoCamera", "DBL"}});
+    RIVizivNDT& s = Start();
+    s.Text1(39).type("010924\r");
+    EXPECT_EQ(s.Text1(39).Text(), "01/09/2024");
+    EXPECT_EQ(Fuoco(s), &s.Text1(40));
+    s.Text1(39).SetText("32/09/2024");  // refused without a message
+    s.Text1(39).pressEnter();
+    EXPECT_EQ(s.Text1(39).Text(), "");
+    EXPECT_EQ(Fuoco(s), &s.Text1(39));
+
+    s.Text1(40).SetText("14");  // another hotel's room
+    s.Text1(40).pressEnter();
+    EXPECT_EQ(s.Text1(40).Text(), "");
+    EXPECT_EQ(Fuoco(s), &s.Text1(40));
+    s.Text1(40).type("12\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(41));
+    s.Text1(41).type("nota dell'ospite\r");
+    EXPECT_EQ(s.Text1(41).Text(), "NOTA DELL´OSPITE");
+}
+
+TEST_F(CampiPrenotazione, RoomTypeFirstBookedMustBeAHotelsType) {
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}});
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 2}, {"NumeroCamera", "20"}, {"TipoCamera", "SUI"}});
+    RIVizivNDT& s = Start();
+    s.Text1(43).type("dbl\r");
+    EXPECT_EQ(s.Text1(43).Text(), "DBL");
+    EXPECT_EQ(Fuoco(s), &s.Text1(43));
+    for (const char* t : {"SUI", ""}) {
+        s.Text1(43).SetText(t);
+        s.Text1(43).pressEnter();
+        EXPECT_EQ(s.Text1(43).Text(), "") << t;
+        EXPECT_EQ(Fuoco(s), &s.Text1(43)) << t;
+    }
+}
+
+// ---- Combos and spin buttons ---------------------------------------------------
+
+TEST_F(CampiPrenotazione, StatusBoxEnterFollowsTheStatus) {
+    RIVizivNDT& s = Start();
+    struct Caso {
+        const char* stato;
+        int campo;
+    };
+    for (const Caso& c : {Caso{"Opzionata", 10}, Caso{"Da Allotment", 10}, Caso{"Confermata", 11},
+                          Caso{"opzionata", 11}, Caso{"Opzionata ", 11}}) {
+        s.Combo1->SetText(c.stato);
+        s.Combo1->pressEnter();
+        EXPECT_EQ(Fuoco(s), &s.Text1(c.campo)) << c.stato;
+    }
+    // Other keys move nothing.
+    s.Combo1->SetText("Opzionata");
+    s.Combo1->pressKey(forms::vbKeyA);
+    EXPECT_EQ(Fuoco(s), &*s.Combo1);
+}
+
+TEST_F(CampiPrenotazione, AllotmentBoxEnterGoesToPersons) {
+    RIVizivNDT& s = Start();
+    s.Combo2->SetEnabled(true);
+    s.Combo2->pressKey(forms::vbKeyA);
+    EXPECT_EQ(Fuoco(s), &*s.Combo2);
+    s.Combo2->pressEnter();
+    EXPECT_EQ(Fuoco(s), &s.Text1(20));
+}
+
+TEST_F(CampiPrenotazione, PreparationBoxShowsTheDescriptionOfThisHotel) {
+    data.add("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", 1}, {"Sigla", "CUL"}, {"Descrizione", "Culla"}});
+    data.add("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", 1}, {"Sigla", "LS"}, {"Descrizione", "Letto singolo"}});
+    data.add("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", 2}, {"Sigla", "FIO"}, {"Descrizione", "Fiori"}});
+    RIVizivNDT& s = Start();
+    Control& box = s.Combo7(0);
+    auto scegli = [&](const std::string& sigla) {
+        for (int i = 0; i < box.ListCount(); ++i)
+            if (box.List(i) == sigla) {
+                box.SetListIndex(-1);
+                box.select(i);
+                return;
+            }
+        box.AddItem(sigla);
+        box.select(box.NewIndex());
+    };
+    scegli("LS");
+    EXPECT_EQ(s.Text1(38).Text(), "Letto singolo");
+    scegli("CUL");
+    EXPECT_EQ(s.Text1(38).Text(), "Culla");
+    scegli("FIO");  // another hotel's code
+    EXPECT_EQ(s.Text1(38).Text(), " ");
+    scegli(" ");
+    EXPECT_EQ(s.Text1(38).Text(), " ");
+}
+
+TEST_F(CampiPrenotazione, SpinButtonsCountQuantityAndPersons) {
+    RIVizivNDT& s = Start();
+    struct Caso {
+        int spin;
+        bool su;
+        const char* prima;
+        const char* dopo;
+    };
+    const Caso casi[] = {
+        {0, false, "1", "0"}, {0, false, "0", "0"}, {0, false, "", ""},   {0, true, "", "1"},
+        {1, true, "99", "100"}, {1, false, " 3 persone", "2"}, {1, false, "-2", "-2"},
+        {1, true, "abc", "1"},
+    };
+    for (const Caso& c : casi) {
+        Control& campo = s.Text1(c.spin == 0 ? 17 : 20);
+        campo.SetText(c.prima);
+        if (c.su)
+            s.Sp1(c.spin).spinUp();
+        else
+            s.Sp1(c.spin).spinDown();
+        EXPECT_EQ(campo.Text(), c.dopo) << c.spin << (c.su ? " up " : " down ") << c.prima;
+    }
+}
+
+}  // namespace

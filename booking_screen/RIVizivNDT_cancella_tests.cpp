@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+using booking_screen::RigaCameraPreno;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const char* const Motivo = "Inserire il motivo della cancellazione!";
+
+// The side tables a deletion clears (file, table).
+const std::pair<const char*, const char*> Laterali[] = {
+    {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione"},
+    {"Note_Prenotazione.mdb", "Note_Prenotazione"},
+    {"Files_Prenotazione.mdb", "Files_Prenotazione"},
+    {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},
+    {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
+    {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione"},
+    {"RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione"},
+    {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"},
+};
+
+class Cancellazione : public ::testing::Test {
+protected:
+    Cancellazione() {
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+    }
+    ~Cancellazione() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    RIVizivNDT& Start() {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        return ui.start<RIVizivNDT>();
+    }
+    // Booking n of hotel h, one room 101 from 1 to 3 June 2024, stored with
+    // status `stato` and posted; on the screen as the load leaves it.
+    void Prenotazione(int16_t h, int32_t n, const std::string& stato, const std::string& operatore = " ",
+                      int32_t agenzia = 0) {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", h}, {"NumeroPrenotazione", n}, {"TipoPrenotazione", stato}, {"NomeCliente", "ROSSI"},
+                  {"Operatore", operatore}, {"CodiceAgenzia", agenzia}, {"DataScadenza", "20240530"}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", h}, {"NumeroPrenotazione", n}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240603"},
+                  {"TipoPrenotazione", stato}, {"NumeroPersone", 2}});
+        core::G().NumeroHotel = h;
+        occupancy::AggiornaDisponibilita("P", n, 1);
+        core::G().NumeroHotel = 1;
+    }
+    void SulloSchermo(int32_t n, int statoCombo) {
+        core::G().NumeroPrenotazione = n;
+        screen.Combo1->SetText(screen.Combo1->List(statoCombo));
+        screen.Text1(0).SetText("ROSSI");
+        screen.Text1(24).SetText("AGENZIA DUE");
+        screen.Text1(38).SetText("PREPARAZIONE");
+        screen.CodiceAgenzia2Preno = 12;
+        RigaCameraPreno r;
+        r.Quantita = "1";
+        r.TipoCamera = "DBL";
+        r.NumeroCamera = "101";
+        r.Arrivo = "01/06/2024";
+        r.Partenza = "03/06/2024";
+        r.Persone = 2;
+        screen.List1(2).AddItem(r.Build());
+        screen.Label1(35).SetCaption("1");
+    }
+    // One row of every side table (the key fields some of them need filled).
+    void Laterale(int16_t h, int32_t n) {
+        const std::pair<std::string, db::Value> campi[] = {
+            {"NumeroHotel", h},           {"NumeroPrenotazione", n},     {"NumeroCamera", "101"}, {"NumeroCameraP", "101"},
+            {"DataCambio", "20240601"},   {"DataArrivo", "20240601"},    {"NumeroCliente", 1},    {"CodiceCliente", 0}};
+        for (const auto& [file, tabella] : Laterali) {
+            db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
+            rs.AddNew();
+            for (const auto& [nome, valore] : campi)
+                if (std::find(rs.Fields().begin(), rs.Fields().end(), nome) != rs.Fields().end()) rs[nome] = valore;
+            rs.Update();
+        }
+    }
+    std::string Tabellone(int d) {
+        auto righe = data.rows("Disponibilita.mdb", "Monitor", "NumeroHotel = 1 and AMC = ?",
+                               {occupancy::ChiaveMese(2024, 6, "101")});
+        if (righe.empty()) return "";
+        const std::string codice = text::Trim(occupancy::LeggiGiorno(righe[0]["Codice"].AsString(), 5, d));
+        return codice == "00000" ? "" : codice;
+    }
+    // The questions up to the reason, answered.
+    void Conferma(const std::string& motivo) {
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
+        ui.expectInputBox(Motivo, "Prenotazioni", motivo);
+    }
+    long Testate(int32_t n, int16_t h = 1) {
+        return data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                          {h, n});
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+    RIVizivNDT& screen = Start();
+};
+
+TEST_F(Cancellazione, CancellingKeepsTheRowsWithStatusAAndFreesTheRoom) {
+    Prenotazione(1, 7, "C");
+    ASSERT_EQ(Tabellone(1), "7");
+    SulloSchermo(7, 0);
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectInputBoxCancel(Motivo, "Prenotazioni");
+    ui.expectInputBox(Motivo, "Prenotazioni", "   ");
+    ui.expectInputBox(Motivo, "Prenotazioni", "  cliente malato");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 7");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["TipoPrenotazione"].AsString(), "A");
+    EXPECT_EQ(testata[0]["DataScadenza"].AsString(), "20240520");
+    EXPECT_EQ(testata[0]["DataModifica"].AsString(), "20240520");
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 7 and TipoPrenotazione = 'A'"), 1);
+    EXPECT_EQ(Tabellone(1), "");
+    auto storia = data.rows("Storico1.mdb", "Storico");
+    ASSERT_EQ(storia.size(), 1u);
+    EXPECT_EQ(storia[0]["Operazione"].AsString(), "C");
+    EXPECT_EQ(storia[0]["NumeroPrenotazione"].AsLong(), 7);
+    EXPECT_EQ(storia[0]["Note"].AsString(), "  cliente malato");  // as typed
+    EXPECT_EQ(storia[0]["DataOp"].AsString(), "20240520");
+
+    // A new empty booking; the fields below the card keep their texts.
+    EXPECT_EQ(core::G().NumeroPrenotazione, -1);
+    EXPECT_EQ(screen.SSFrame1(0).Caption(), "Scheda Prenotazione (-1)");
+    EXPECT_EQ(screen.Text1(0).Text(), "");
+    EXPECT_EQ(screen.Text1(24).Text(), "");
+    EXPECT_EQ(screen.CodiceAgenzia2Preno, 0);
+    EXPECT_EQ(screen.Text1(38).Text(), "PREPARAZIONE");
+    EXPECT_EQ(screen.Combo1->Text(), "Confermata");
+    EXPECT_EQ(screen.List1(2).ListCount(), 0);
+    EXPECT_EQ(screen.Label1(35).Caption(), " ");
+    EXPECT_EQ(screen.ModoListaCodici, 30);
+    EXPECT_EQ(core::G().CriteriRicerca.CercaTipo, "W");
+    EXPECT_EQ(screen.ActiveControl(), &screen.Text1(0));
+    EXPECT_TRUE(files::Exists("T0"));
+}
+
+TEST_F(Cancellazione, DeletingRemovesTheBookingOfThisHotelOnly) {
+    Prenotazione(1, 7, "C");
+    Prenotazione(2, 7, "C");
+    Laterale(1, 7);
+    Laterale(2, 7);
+    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 5}});
+    data.add("TipiAssegnati.mdb", "TipiClienti",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NSegmento", 1}});
+    SulloSchermo(7, 0);
+    Conferma("doppia");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+
+    EXPECT_EQ(Testate(7), 0);
+    EXPECT_EQ(Testate(7, 2), 1);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1"), 0);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 2"), 1);
+    for (const auto& [file, tabella] : Laterali) {
+        SCOPED_TRACE(tabella);
+        EXPECT_EQ(data.count(file, tabella, "NumeroHotel = 2"), 1);
+        const long restano = std::string(tabella) == "Caparre_Prenotazione" ? 1 : 0;  // another payer's instalment
+        EXPECT_EQ(data.count(file, tabella, "NumeroHotel = 1"), restano);
+    }
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti"), 1);
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'C' and Note = 'doppia'"), 1);
+    EXPECT_EQ(Tabellone(1), "");
+}
+
+TEST_F(Cancellazione, DeletingTellsTheOutsideSystemAndTheWebOfEveryRoom) {
+    Lines parametri(90, "N");
+    parametri[5] = "S";
+    data.writeText("Parametri.txt", parametri);
+    files::MakeFolder("altea");
+    files::MakeFolder("web");
+    data.writeText("AlteaComm.txt", {"altea/", "import.txt"});
+    data.writeText("webqx.ini", {"a", "b", "web/", "[INFO1]", "x", " 7 "});
+    Prenotazione(1, 7, "C");
+    SulloSchermo(7, 0);
+    Conferma("x");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(*files::ReadAll("altea/import.txt"), "01/06/2024|03/06/2024|DBL|-1\r\n");
+    EXPECT_EQ(*files::ReadAll("web/1007"), "DBL   \r\n 1 \r\n01/06/2024\r\n 1 \r\n 3 \r\n 1 \r\n");
+    EXPECT_EQ(files::ReadLines("webqx.ini")->at(5), " 8 ");
+}
+
+TEST_F(Cancellazione, WarningsAnsweredNoChangeNothing) {
+    Prenotazione(1, 7, "C");
+    SulloSchermo(7, 0);
+    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"ImportoRicevuto", 100}});
+    data.add("Registro_Acconti.mdb", "Registro_Acconti",
+             {{"NumeroHotel", 1}, {"Codice", "100007"}, {"TipoDocumento", "FATTURA"}, {"NDocumento", 12},
+              {"DataEmissione", "20240503"}, {"Totale", "1234,5"}});
+    screen.Text1(4).SetFocus();
+    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes);
+    ui.expectMsgBox("Esiste almeno un acconto (FATTURA 12 del 03/05/2024 per € 1.234,50) collegato, continuo?",
+                    "Controllo Acconti", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(files::Exists("T0"));
+    EXPECT_EQ(Tabellone(1), "7");
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico"), 0);
+    EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+}
+
+TEST_F(Cancellazione, NoToTheConfirmationOnlySignalsAndGoesToTheName) {
+    Prenotazione(1, 7, "C");
+    SulloSchermo(7, 0);
+    screen.Text1(4).SetFocus();
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(files::Exists("T0"));
+    EXPECT_EQ(screen.ActiveControl(), &screen.Text1(0));
+    EXPECT_EQ(core::G().NumeroPrenotazione, 7);
+    EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+    EXPECT_EQ(Tabellone(1), "7");
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico"), 0);
+}
+
+TEST_F(Cancellazione, TheCapitalGraveEOptionNeverDeletes) {
+    int32_t n = 7;
+    for (const char* opzioni : {"È", "è"}) {
+        SCOPED_TRACE(opzioni);
+        Prenotazione(1, ++n, "C");
+        SulloSchermo(n, 0);
+        core::G().CodiceAssistenza = opzioni;
+        Conferma("x");
+        const bool chiede = std::string(opzioni) == "è";
+        if (chiede) ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+        screen.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Testate(n), chiede ? 0 : 1);
+    }
+}
+
+TEST_F(Cancellazione, AnAllotmentBookingGivesItsRoomsBackToTheHolder) {
+    for (const char* giorno : {"20240601", "20240602", "20240603"})
+        data.add("Allotments.mdb", "Riserva",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoDitta", "A"}, {"CodiceDitta", 9},
+                  {"TipoCamere", "DBL"}, {"DataAllotments", giorno}, {"NumeroCamera", ""}, {"TotaleCamere", 5},
+                  {"CamereUtilizzate", 1}, {"CamereNonUtilizzate", 4}, {"Scaduto", "N"}});
+    Prenotazione(1, 7, "D", "A", 9);
+    SulloSchermo(7, 3);
+    Conferma("x");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    auto riserva = data.rows("Allotments.mdb", "Riserva");
+    ASSERT_EQ(riserva.size(), 3u);
+    EXPECT_EQ(riserva[0]["CamereUtilizzate"].AsLong(), 0);
+    EXPECT_EQ(riserva[0]["CamereNonUtilizzate"].AsLong(), 5);
+    EXPECT_EQ(riserva[1]["CamereUtilizzate"].AsLong(), 0);
+    EXPECT_EQ(riserva[2]["CamereUtilizzate"].AsLong(), 1);  // the departure day was never used
+}
+
+// The status box may show a status the booking was never saved with: what
+// was posted is what the stored status posted.
+TEST_F(Cancellazione, TheStoredStatusDecidesWhatComesOffTheBoard) {
+    Prenotazione(1, 7, "C");
+    SulloSchermo(7, 4);  // "Waiting List" on the screen, not saved
+    Conferma("x");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Tabellone(1), "");
+}
+
+TEST_F(Cancellazione, ABookingNeverSavedLosesItsSideRowsOnDeletion) {
+    Laterale(1, -1);
+    Conferma("x");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    for (const auto& [file, tabella] : Laterali) EXPECT_EQ(data.count(file, tabella), 0) << tabella;
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = -1 and Operazione = 'C'"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+
+namespace {
+
+class CheckIn : public ::testing::Test {
+protected:
+    ~CheckIn() override { core::ResetGlobals(); }
+    RIVizivNDT& Start(int pc) {
+        core::ResetGlobals();
+        files::SetWorkstation({pc, 0, ""});
+        return ui.start<RIVizivNDT>();
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(CheckIn, WritesTheLineIntoBothHandOverFilesAndEndsTheProgram) {
+    auto& screen = Start(2);
+    data.writeText("book2.pss", {"5,P,102,01/08/2024,03/08/2024,", "6,P,103,01/08/2024,03/08/2024,"});
+    core::G().NumeroPrenotazione = 1234;
+    screen.Text1(18).SetText("101");
+    screen.Text1(15).SetText("15/08/2024");
+    screen.Text1(16).SetText("20/08/2024");
+    screen.Tasto(20).click();
+    EXPECT_TRUE(screen.WasUnloaded());
+    EXPECT_EQ(*files::ReadAll("book2.pss"), "1234,C,101,15/08/2024,20/08/2024,\r\n");  // the chart's picks replaced
+    EXPECT_EQ(*files::ReadAll("cbook2.pss"), "1234,C,101,15/08/2024,20/08/2024,\r\n");
+}
+
+TEST_F(CheckIn, ANewBookingGoesWithItsWorkingNumberAndItsFieldsAsTheyStand) {
+    auto& screen = Start(3);
+    screen.Text1(18).SetText(" 7 ");
+    screen.Text1(15).SetText("");
+    screen.Text1(16).SetText("20/08/2024");
+    screen.Tasto(20).click();
+    EXPECT_TRUE(screen.WasUnloaded());
+    EXPECT_EQ(*files::ReadAll("book3.pss"), "-3,C, 7 ,,20/08/2024,\r\n");
+}
+
+TEST_F(CheckIn, NoRoomMeansNoHandOver) {
+    auto& screen = Start(2);
+    screen.Text1(18).SetText("   ");
+    ui.expectMsgBox("Deve essere selezionata una camera!", "Check-In diretto", forms::vbOK);
+    screen.Tasto(20).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(screen.WasUnloaded());
+    EXPECT_FALSE(files::Exists("book2.pss"));
+    EXPECT_FALSE(files::Exists("cbook2.pss"));
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Room confirmation: "Co&nferma camere" turns the room line typed in the
+// room fields into a line of the booked-rooms list List1(2), or puts back a
+// line picked from it for a change.
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/camere_comuni.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "occupancy/camere_preno.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using camere::CrLf;
+using core::G;
+using text::Trim;
+
+namespace {
+
+// Arrival and departure of every line whose room is `camera`, but line
+// `salta`, against the period: the changeover day is no overlap.
+bool Sovrapposta(const forms::Control& lista, const std::string& camera, const std::string& arrivo,
+                 const std::string& partenza, int salta) {
+    const std::string dal = occupancy::DataArchivio(arrivo), al = occupancy::DataArchivio(partenza);
+    const std::string cercata = Trim(camera);
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        if (i == salta) continue;
+        const RigaCameraPreno r = RigaCameraPreno::Parse(lista.List(i));
+        if (r.NumeroCamera == cercata && occupancy::DataArchivio(r.Arrivo) < al &&
+            occupancy::DataArchivio(r.Partenza) > dal)
+            return true;
+    }
+    return false;
+}
+
+// A date field normalised as text and completed ("100524" -> "10/05/2024").
+std::string NormalizzaData(forms::Control& campo) {
+    std::string d = core::FormattaCampo(campo.Text(), 0);
+    core::CompletaData(d);
+    campo.SetText(d);
+    return d;
+}
+
+bool Valida(const std::string& data) { return core::CtrlData(std::string_view(data)); }
+
+}  // namespace
+
+int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, const std::string& Partenza,
+                          const forms::Control& Lista) const {
+    return Sovrapposta(Lista, Camera, Arrivo, Partenza, -1) ? 1 : 0;
+}
+
+int RIVizivNDT::ContatoreCamere() const { return camere::Numero(Label1(35).Caption()); }
+
+void RIVizivNDT::MostraContatoreCamere(int Numero) {
+    std::string n = std::to_string(Numero);
+    if (n.size() < 3) n.insert(0, 3 - n.size(), ' ');
+    Label1(35).SetCaption(n);
+}
+
+void RIVizivNDT::CambiaArrangiamento(std::string& Camera, const std::string& ArrivoVecchio,
+                                     const std::string& PartenzaVecchia, std::int32_t Prenotazione) {
+    const std::string dal = Trim(Text1(15).Text()), al = Trim(Text1(16).Text());
+    Camera = Trim(Camera);
+    // Side rows follow only a real period: a pick with its old dates, a new
+    // stay of two valid dates in order.
+    if (!Valida(ArrivoVecchio) || !Valida(PartenzaVecchia) || !Valida(dal) || !Valida(al) ||
+        !core::ConfrontaDate(std::string_view(dal), std::string_view(al)))
+        return;
+    occupancy::CambiaArrangiamento(Camera, TipoCameraScelta, ArrivoVecchio, PartenzaVecchia, Prenotazione, dal, al);
+}
+
+void RIVizivNDT::ConfermaCamere() {
+    core::Globals& g = G();
+    int contatore = ContatoreCamere();
+    bool accettata = true;
+
+    const std::string dal = NormalizzaData(Text1(15));
+    const bool dalValida = Valida(dal);
+    if (dalValida && !core::ConfrontaDate(std::string_view(camere::Oggi()), std::string_view(dal)) &&
+        forms::MsgBox("La data è inferiore ad oggi!" + CrLf + "Continuo?",
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Data errata") != forms::vbYes)
+        accettata = false;
+
+    // The room type first booked must be a type of the hotel's rooms.
+    if (!Trim(Text1(43).Text()).empty()) {
+        db::Database registro = db::OpenDatabase("NumeriCamere.mdb");
+        db::Recordset rs = registro.OpenRecordset("NumeriCamere");
+        if (!rs.FindFirst("NumeroHotel = ? and TipoCamera = ?", {g.NumeroHotel, Text1(43).Text()})) accettata = false;
+    }
+    if (!dalValida) accettata = false;
+    const std::string al = NormalizzaData(Text1(16));
+    const bool alValida = Valida(al);
+    if (!alValida) accettata = false;
+
+    if (dalValida && alValida && dal == al) {
+        forms::MsgBox("Il periodo non può essere inferiore a un giorno!", forms::vbExclamation, "Data errata");
+        accettata = false;
+    }
+    if (dalValida && alValida && core::ConfrontaDate(std::string_view(dal), std::string_view(al))) {
+        const std::string camera = Trim(Text1(18).Text());
+        if (!camera.empty()) {
+            if (!occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione())) {
+                const std::string testo = "La camera non è disponibile!" + CrLf + g.TestoAppoggio;
+                if (g.PrenotazioneTrovata > 0) {  // an allotment block's room may be drawn from
+                    if (forms::MsgBox(testo + CrLf + "Continuo?",
+                                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                      "Disponibilità") != forms::vbYes)
+                        accettata = false;
+                } else {
+                    forms::MsgBox(testo, forms::vbExclamation, "Disponibilità");
+                    accettata = false;
+                }
+            } else if (CtrlPreno(camera, dal, al, List1(2)) == 1) {
+                forms::MsgBox("La camera è già stata assegnata!", forms::vbExclamation, "Prenotazioni");
+                accettata = false;
+            }
+        }
+    } else {
+        accettata = false;
+    }
+
+    auto normalizza = [this](int i, int modo) {
+        Text1(i).SetText(core::FormattaCampo(Text1(i).Text(), modo));
+        return Text1(i).Text();
+    };
+    if (camere::Numero(normalizza(17, 1)) < 1) accettata = false;
+    normalizza(18, 0);
+    normalizza(19, 0);
+    if (camere::Numero(normalizza(20, 1)) < 1) accettata = false;
+    normalizza(21, 0);
+    normalizza(22, 2);
+    normalizza(28, 1);
+    normalizza(23, 0);
+
+    if (Trim(g.OffertaCamera).empty() && !Trim(g.OffertaArrangiamento).empty()) g.OffertaCamera = g.OffertaArrangiamento;
+    RigaCameraPreno riga = RigaCameraPreno::FromScreen(*this, g.OffertaCamera);
+    if (g.CodiceTitolareAllotment < 1) riga.TipoAllotment.clear();
+    if (const auto prezzo = camere::PrezzoInColonna(Text1(22).Text())) {
+        riga.Prezzo = *prezzo;
+    } else {
+        forms::MsgBox("Il prezzo della camera non può superare 99.999,99!", forms::vbExclamation, "Prenotazioni");
+        accettata = false;
+    }
+    const std::string linea = riga.Build();
+    if (Trim(linea).size() < 10) accettata = false;
+
+    if (accettata) {
+        // A reconfirmed pick whose room or period changed takes its side rows along.
+        const bool cambiata = RigaSceltaInSospeso &&
+                              (Trim(CameraScelta) != Trim(Text1(18).Text()) || PartenzaCameraScelta != Trim(al) ||
+                               ArrivoCameraScelta != Trim(dal));
+        if (cambiata) {
+            std::string camera = CameraScelta;
+            CambiaArrangiamento(camera, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione);
+        }
+        contatore += camere::Numero(Text1(17).Text());
+        MostraContatoreCamere(contatore);
+        List1(2).AddItem(linea);
+        for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) Text1(i).SetText("");
+        g.OffertaCamera.clear();
+
+        if (Valida(ArrivoPrecedente) && Valida(PartenzaPrecedente) &&
+            (Text1(15).Text() != ArrivoPrecedente || Text1(16).Text() != PartenzaPrecedente) &&
+            List1(2).ListCount() > 1)
+            CambioPeriodoTutte();
+    }
+
+    // A refused reconfirmation keeps the pick waiting, so that leaving it is
+    // still warned about and its side rows follow a later confirmation.
+    if (accettata || !RigaSceltaInSospeso) {
+        ArrivoPrecedente.clear();
+        PartenzaPrecedente.clear();
+        CameraScelta.clear();
+        ArrivoCameraScelta.clear();
+        PartenzaCameraScelta.clear();
+        RigaSceltaInSospeso = false;
+    }
+    Combo7(0).SetText(" ");
+    Text1(15).SetFocus();
+}
+
+// The period just confirmed carried to every line of the booking. Each
+// line's room is checked for the new period, against other bookings and the
+// other lines; a refused date stays, and the line's side rows follow the
+// period it ends with.
+void RIVizivNDT::CambioPeriodoTutte() {
+    const int domanda = forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2;
+    if (forms::MsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", domanda, "Prenotazioni") !=
+        forms::vbYes)
+        return;
+    if (forms::MsgBox("ATTENZIONE!" + CrLf + "Confermando questa operazione tutte le camere di questa prenotazione" +
+                          CrLf + "avranno lo stesso periodo di quella appena inserita!" + CrLf + "Continuo?",
+                      domanda, "Prenotazioni") != forms::vbYes)
+        return;
+    core::Globals& g = G();
+    const std::string dal = Text1(15).Text(), al = Text1(16).Text();
+    const int righe = List1(2).ListCount();
+    for (int i = 0; i < righe; ++i) {
+        RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
+        ArrivoCameraScelta = r.Arrivo;
+        PartenzaCameraScelta = r.Partenza;
+        const std::string camera = r.NumeroCamera;
+        auto libera = [&] {
+            if (camera.empty()) return true;
+            std::string motivo;
+            if (!occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione()))
+                motivo = g.TestoAppoggio;
+            else if (Sovrapposta(List1(2), camera, dal, al, i))
+                motivo = "La camera è già stata assegnata!";
+            else
+                return true;
+            forms::MsgBox("Attenzione! " + motivo, forms::vbExclamation, "Operazione non completa");
+            return false;
+        };
+        if (dal != r.Arrivo && libera()) {
+            r.Arrivo = dal;
+            List1(2).SetList(i, r.Build());
+        }
+        if (al != r.Partenza && libera()) {
+            r.Partenza = al;
+            List1(2).SetList(i, r.Build());
+        }
+        CameraScelta = camera;
+        TipoCameraScelta = r.TipoCamera;
+        if (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta) {
+            std::string c = CameraScelta;
+            occupancy::CambiaArrangiamento(c, TipoCameraScelta, ArrivoCameraScelta, PartenzaCameraScelta,
+                                           g.NumeroPrenotazione, r.Arrivo, r.Partenza);
+        }
+    }
+}
+
+}  // namespace booking_screen

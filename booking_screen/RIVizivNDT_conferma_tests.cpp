@@ -1,0 +1,174 @@
+// "Co&nferma camere": the room line into the booked-rooms list, its checks
+// and messages, the room count, the price column.
+#include <tuple>
+
+#include "booking_screen/camere_test_fixture.h"
+#include "core/testo.h"
+
+namespace booking_screen::test {
+namespace {
+
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+
+class Conferma : public SchermoCamere {};
+
+TEST_F(Conferma, TypedLineIsConfirmedIntoTheListAndTheFieldsEmptied) {
+    RIVizivNDT& s = Start();
+    Campi(s, "010624", "03/06/2024", "101", "dbl", "1", "3", "90");
+    s.Text1(23).SetText("vista mare");
+    s.Text1(35).SetText("piano alto");
+    s.Tasto(10).click();
+
+    RigaCameraPreno attesa = Riga("101", "01/06/2024", "03/06/2024");
+    attesa.Persone = 3;
+    attesa.Note = "VISTA MARE";
+    attesa.Preferenze = "piano alto";  // kept as typed
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    const std::string linea = s.List1(2).List(0);
+    EXPECT_EQ(linea, attesa.Build());
+    EXPECT_EQ(linea.substr(0, 39), "  1 DBL    101    01/06/2024 03/06/2024");
+    EXPECT_EQ(linea.substr(141, 3), "003");
+    EXPECT_EQ(linea.substr(152, 8), "   90,00");
+    EXPECT_EQ(s.Label1(35).Caption(), "  1");
+    for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) EXPECT_EQ(s.Text1(i).Text(), "") << i;
+    EXPECT_EQ(s.Text1(15).Text(), "01/06/2024");  // the dates stay for the next room
+    EXPECT_EQ(s.Text1(16).Text(), "03/06/2024");
+    EXPECT_EQ(s.Combo7(0).Text(), " ");
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
+}
+
+TEST_F(Conferma, SecondLineOfTheSameRoomMayStartOnTheChangeoverDayButNotOverlap) {
+    RIVizivNDT& s = Start();
+    Campi(s, "01/06/2024", "03/06/2024", "101");
+    s.Tasto(10).click();
+    Campi(s, "03/06/2024", "05/06/2024", "101");
+    s.Tasto(10).click();
+    EXPECT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(s.Label1(35).Caption(), "  2");
+
+    Campi(s, "04/06/2024", "06/06/2024", "101");
+    ui.expectMsgBox("La camera è già stata assegnata!", "Prenotazioni", vbOK);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(s.Label1(35).Caption(), "  2");
+    EXPECT_EQ(s.Text1(19).Text(), "DBL");  // a refused line keeps its normalised fields
+    EXPECT_EQ(s.Text1(22).Text(), "90,00");
+}
+
+TEST_F(Conferma, RoomTakenByAnotherBookingIsRefusedAnAllotmentBlockAsksFirst) {
+    Occupata(50, "102", "20240602", "20240604");
+    Occupata(51, "103", "20240601", "20240610", "R");
+    RIVizivNDT& s = Start();
+    Campi(s, "01/06/2024", "03/06/2024", "102");
+    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
+
+    for (int risposta : {vbNo, vbYes}) {
+        Campi(s, "01/06/2024", "03/06/2024", "103");
+        ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione (Allotment) n. 51\r\nContinuo?",
+                        "Disponibilità", risposta);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Lista(s)[0].NumeroCamera, "103");
+}
+
+TEST_F(Conferma, DateQuantityAndPersonsChecks) {
+    RIVizivNDT& s = Start();
+    Occupata(50, "102", "20240609", "20240612");
+    // The same day: the period message, and the room check still runs.
+    Campi(s, "10/06/2024", "10/06/2024", "102");
+    ui.expectMsgBox("Il periodo non può essere inferiore a un giorno!", "Data errata", vbOK);
+    ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", vbOK);
+    s.Tasto(10).click();
+    // Departure before arrival, quantity 0, persons blank, a date that is no
+    // date: refused without a word.
+    for (auto campi : {std::vector<std::string>{"05/06/2024", "03/06/2024", "1", " "},
+                       std::vector<std::string>{"01/06/2024", "03/06/2024", "0", "2"},
+                       std::vector<std::string>{"01/06/2024", "03/06/2024", "1", ""},
+                       std::vector<std::string>{"31/06/2024", "03/07/2024", "1", "2"}}) {
+        Campi(s, campi[0], campi[1], "", "DBL", campi[2], campi[3]);
+        s.Tasto(10).click();
+    }
+    // An arrival in the past asks; Yes takes it.
+    for (int risposta : {vbNo, vbYes}) {
+        Campi(s, "19/05/2024", "21/05/2024", "101");
+        ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", risposta);
+        s.Tasto(10).click();
+    }
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Lista(s)[0].Arrivo, "19/05/2024");
+    // A room type first booked that no room of the hotel has.
+    Campi(s, "01/06/2024", "03/06/2024", "101");
+    s.Text1(43).SetText("SUITE");
+    s.Tasto(10).click();
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+}
+
+TEST_F(Conferma, RoomCountIsRightAlignedInThreeCharactersOrWrittenWhole) {
+    RIVizivNDT& s = Start();
+    for (auto [prima, quantita, dopo] : {std::tuple{" ", "2", "  2"}, std::tuple{"  9", "2", " 11"},
+                                         std::tuple{"998", "5", "1003"}}) {
+        s.Label1(35).SetCaption(prima);
+        Campi(s, "01/06/2024", "03/06/2024", "", "DBL", quantita);
+        s.Tasto(10).click();
+        EXPECT_EQ(s.Label1(35).Caption(), dopo);
+    }
+    const RigaCameraPreno r = Lista(s)[0];
+    EXPECT_EQ(r.Quantita, "2");
+    EXPECT_EQ(r.NumeroCamera, "");
+}
+
+// The price column is 8 characters: a price from 10.000,00 drops its
+// thousands points to fit; one that cannot fit even so is refused, so no
+// later column ever moves.
+TEST_F(Conferma, PriceKeepsWithinItsEightColumns) {
+    RIVizivNDT& s = Start();
+    for (auto [prezzo, video, colonna] : {std::tuple{"", "0,00", "    0,00"}, std::tuple{"1200", "1.200,00", "1.200,00"},
+                                          std::tuple{"12345,5", "12.345,50", "12345,50"}}) {
+        Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", prezzo);
+        s.Text1(28).SetText("7");
+        s.Text1(35).SetText("TERRAZZA");
+        s.Tasto(10).click();
+        const std::string linea = s.List1(2).List(s.List1(2).ListCount() - 1);
+        EXPECT_EQ(linea.size(), RigaCameraPreno::Lunghezza);
+        EXPECT_EQ(linea.substr(152, 8), colonna);
+        const RigaCameraPreno r = RigaCameraPreno::Parse(linea);
+        EXPECT_EQ(r.GiorniPacchetto, "7");
+        EXPECT_EQ(r.Preferenze, "TERRAZZA");
+        EXPECT_EQ(core::FormattaCampo(r.Prezzo, 2), video);  // what the pick shows again
+    }
+    Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", "123456");
+    ui.expectMsgBox("Il prezzo della camera non può superare 99.999,99!", "Prenotazioni", vbOK);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(2).ListCount(), 3);
+    EXPECT_EQ(s.Text1(22).Text(), "123.456,00");
+}
+
+TEST_F(Conferma, OfferOfTheArrangementSheetAndAllotmentTypeGoIntoTheLine) {
+    RIVizivNDT& s = Start();
+    core::G().OffertaArrangiamento = "PROMO";
+    s.Combo2->AddItem("SGL");
+    s.Combo2->SetText("SGL");
+    Campi(s, "01/06/2024", "03/06/2024", "101");
+    s.Tasto(10).click();
+    EXPECT_EQ(Lista(s)[0].Offerta, "PROMO");
+    EXPECT_EQ(Lista(s)[0].TipoAllotment, "");  // no allotment on the booking
+    EXPECT_EQ(core::G().OffertaCamera, "");
+
+    core::G().CodiceTitolareAllotment = 5;
+    Campi(s, "01/06/2024", "03/06/2024", "102");
+    s.Tasto(10).click();
+    EXPECT_EQ(Lista(s)[1].TipoAllotment, "SGL");
+}
+
+}  // namespace
+}  // namespace booking_screen::test

@@ -1,0 +1,186 @@
+// The selected rooms List1(1) (rooms and bookings picked on the availability
+// chart) and the booked rooms List1(2): a click takes a line into the room
+// fields; a picked line without a room number may be spread over free rooms.
+#include <chrono>
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/camere_comuni.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/liste.h"
+#include "core/testo.h"
+#include "occupancy/camere_preno.h"
+#include "occupancy/occupancy.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::G;
+using text::Trim;
+
+namespace {
+
+// The nights from one DD/MM/YYYY date to another; "1" when either is not a date.
+std::string Notti(const std::string& dal, const std::string& al) {
+    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return "1";
+    auto giorno = [](const std::string& d) {
+        using namespace std::chrono;
+        return sys_days(year_month_day(year(std::stoi(d.substr(6, 4))), month(unsigned(std::stoi(d.substr(3, 2)))),
+                                       day(unsigned(std::stoi(d.substr(0, 2))))));
+    };
+    return std::to_string((giorno(al) - giorno(dal)).count());
+}
+
+}  // namespace
+
+void RIVizivNDT::SceltaCameraSelezionata() {
+    core::Globals& g = G();
+    const int i = List1(1).ListIndex();
+    if (i < 0) return;
+    const std::string riga = List1(1).List(i);
+    if (riga.empty()) return;
+    // The booking loaded before stays posted as it was: loading never takes
+    // it out of the planning, so it is not posted a second time here.
+    const std::string tipo = text::Mid(riga, 30, 1);
+    if (tipo == "C" || tipo == "P" || tipo == "T") {
+        const std::string numero = core::FormattaCampo(text::Mid(riga, 32, 6), 1);
+        g.NumeroPrenotazione = static_cast<std::int32_t>(text::ParseItalianLong(numero).value_or(0));
+        RecuperaPrenotazione();
+        PrenotazioneCaricata = 1;
+    }
+    Text1(15).SetText(text::Mid(riga, 8, 10));
+    Text1(16).SetText(text::Mid(riga, 19, 10));
+    Text1(31).SetText(Notti(Text1(15).Text(), Text1(16).Text()));
+    Text1(18).SetText(Trim(text::Mid(riga, 1, 6)));
+    // The load may have rebuilt the list: the line is removed where it stands.
+    for (int k = 0; k < List1(1).ListCount(); ++k)
+        if (List1(1).List(k) == riga) {
+            List1(1).RemoveItem(k);
+            break;
+        }
+    Text1(15).SetFocus();
+}
+
+void RIVizivNDT::SceltaCameraPrenotata() {
+    core::Globals& g = G();
+    const int i = List1(2).ListIndex();
+    if (i < 0) return;  // no line: nothing changes
+    const std::string linea = List1(2).List(i);
+    if (RigaSceltaInSospeso || !Trim(CameraScelta).empty()) {
+        if (forms::MsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Selezione camere") != forms::vbYes)
+            return;
+        std::string abbandonata = CameraScelta;
+        EliminaRiferimenti(abbandonata, g.NumeroPrenotazione);
+    }
+
+    const RigaCameraPreno r = RigaCameraPreno::Parse(linea);
+    Text1(15).SetText(r.Arrivo);
+    ArrivoPrecedente = ArrivoCameraScelta = Text1(15).Text();
+    Text1(16).SetText(r.Partenza);
+    PartenzaPrecedente = PartenzaCameraScelta = Text1(16).Text();
+    Text1(17).SetText(r.Quantita);
+    Text1(18).SetText(text::PadRight(r.NumeroCamera, 6));
+    Text1(19).SetText(text::PadRight(r.TipoCamera, 6));
+    CameraScelta = Text1(18).Text();
+    TipoCameraScelta = Text1(19).Text();
+    CaricaRifAllot(g.NumeroPrenotazione, Text1(19).Text());
+    Text1(20).SetText(std::to_string(r.Persone));
+    Text1(21).SetText(r.Arrangiamento);
+    Text1(22).SetText(core::FormattaCampo(r.Prezzo, 2));
+    Text1(23).SetText(r.Note);
+    Text1(28).SetText(r.GiorniPacchetto);
+    Text1(31).SetText(Notti(Text1(15).Text(), Text1(16).Text()));
+    g.OffertaCamera = r.Offerta;
+    Text1(35).SetText(r.Preferenze);
+    Combo7(0).SetText(core::FormattaCampo(r.Allestimento, 0));
+    Text1(43).SetText(r.TipoOriginale);
+    RigaSceltaInSospeso = true;
+
+    List1(2).RemoveItem(i);
+    MostraContatoreCamere(ContatoreCamere() - camere::Numero(Text1(17).Text()));
+
+    if (!Trim(Text1(18).Text()).empty()) {
+        Text1(15).SetFocus();
+        return;
+    }
+    if (forms::MsgBox("Assegnazione camere automatico?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      "Assegnazione Numeri Camere") != forms::vbYes) {
+        Text1(15).SetFocus();
+        return;
+    }
+    g.Risposta = forms::MsgBox("Mantenere arrangiamento assegnato?", forms::vbYesNo + forms::vbQuestion,
+                               "Assegnazione Numeri Camere");
+    const auto prezzo = text::ParseItalianAmount(core::FormattaCampo(Text1(22).Text(), 1));
+    const int restanti = AssegnaCamere(
+        camere::Numero(Text1(17).Text()), Trim(Text1(19).Text()), Text1(15).Text(), Text1(16).Text(),
+        text::Left(Combo1->Text(), 1), camere::Numero(Text1(20).Text()), List1(2), g.NumeroPrenotazione,
+        camere::Numero(Text1(28).Text()), core::FormattaCampo(Trim(Text1(21).Text()), 0), prezzo.value_or(0),
+        core::FormattaCampo(Trim(Text1(23).Text()), 0), g.Risposta == forms::vbYes);
+    Text1(17).SetText(std::to_string(restanti));
+    if (restanti > 0) {
+        Tasto_Click(10);  // the rooms left go back as one line without a number
+    } else {
+        // Every room was assigned: nothing waits for a reconfirmation.
+        ArrivoPrecedente.clear();
+        PartenzaPrecedente.clear();
+        CameraScelta.clear();
+        ArrivoCameraScelta.clear();
+        PartenzaCameraScelta.clear();
+        RigaSceltaInSospeso = false;
+    }
+}
+
+void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazione) {
+    occupancy::EliminaRiferimenti(Camera, Prenotazione);
+}
+
+void RIVizivNDT::CaricaRifAllot(std::int32_t Prenotazione, const std::string& TipoCamera) {
+    const std::string tipo = occupancy::CaricaRifAllot(Prenotazione, TipoCamera);
+    if (tipo.empty()) return;
+    for (int k = 0; k < Combo2->ListCount(); ++k)
+        if (Combo2->List(k) == tipo) {
+            Combo2->SetListIndex(k);
+            return;
+        }
+}
+
+int RIVizivNDT::AssegnaCamere(int Quantita, const std::string& TipoCamera, const std::string& Arrivo,
+                              const std::string& Partenza, const std::string& Stato, int Persone,
+                              forms::Control& Lista, std::int32_t Prenotazione, int GiorniPacchetto,
+                              const std::string& Arrangiamento, text::Currency Prezzo, const std::string& Note,
+                              bool MantieniArrangiamento) {
+    core::Globals& g = G();
+    int contatore = ContatoreCamere();
+    // Each assigned room is a line of one room, with the other values of the
+    // line being split (offer, preferences, preparation, first type).
+    RigaCameraPreno base = RigaCameraPreno::FromScreen(*this, g.OffertaCamera);
+    if (g.CodiceTitolareAllotment < 1) base.TipoAllotment.clear();
+    base.Quantita.assign(1, '1');  // one room a line
+    base.TipoCamera = TipoCamera;
+    base.Arrivo = Arrivo;
+    base.Partenza = Partenza;
+    base.Note = Note;
+    base.Arrangiamento = Arrangiamento;
+    const std::string importo = text::Format(Prezzo, "##,###,##0.00");
+    base.Prezzo = camere::PrezzoInColonna(importo).value_or(text::Replace(importo, ".", ""));
+    base.GiorniPacchetto = std::to_string(GiorniPacchetto);
+
+    occupancy::RichiestaAssegnazione q{Quantita, TipoCamera, Arrivo, Partenza, Persone, Prenotazione,
+                                       MantieniArrangiamento};
+    return occupancy::AssegnaCamere(
+        q, [&](const std::string& camera) { return CtrlPreno(camera, Arrivo, Partenza, Lista) == 1; },
+        [&](const std::string& camera, int persone) {
+            RigaCameraPreno r = base;
+            r.NumeroCamera = camera;
+            r.Persone = persone;
+            std::string testo = r.Build();
+            if (!core::AggiungiSeNuovo(Lista, testo)) return false;
+            MostraContatoreCamere(++contatore);
+            return true;
+        });
+}
+
+}  // namespace booking_screen

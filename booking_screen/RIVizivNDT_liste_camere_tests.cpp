@@ -1,0 +1,229 @@
+// The room lists: a booked line picked back, changed and reconfirmed or
+// dropped, a period carried to every room, the automatic assignment, and the
+// rooms picked on the availability chart.
+#include "booking_screen/camere_test_fixture.h"
+#include "platform/text/text.h"
+
+namespace booking_screen::test {
+namespace {
+
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+
+class ListeCamere : public SchermoCamere {
+protected:
+    void Elenco(RIVizivNDT& s, const std::vector<RigaCameraPreno>& righe, const char* contatore) {
+        s.List1(2).Clear();
+        for (const auto& r : righe) s.List1(2).AddItem(r.Build());
+        s.Label1(35).SetCaption(contatore);
+    }
+    void Ospite(const std::string& camera) {
+        data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", -1}, {"NumeroCliente", std::stoi(camera)},
+                  {"NumeroCamera", camera}, {"TipoCamera", "DBL"}});
+    }
+};
+
+TEST_F(ListeCamere, PickedLineIsChangedAndReconfirmedWithItsChargeLines) {
+    RIVizivNDT& s = Start();
+    RigaCameraPreno a = Riga("101", "01/06/2024", "03/06/2024");
+    a.Prezzo = "1.200,00";
+    a.Offerta = "PROMO";
+    Elenco(s, {a, Riga("", "01/06/2024", "03/06/2024", "2")}, "  3");
+    Addebito("*101", "20240601", "20240603");
+
+    s.List1(2).select(0);
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.Label1(35).Caption(), "  2");
+    EXPECT_EQ(s.Text1(15).Text(), "01/06/2024");
+    EXPECT_EQ(s.Text1(31).Text(), "2");
+    EXPECT_EQ(s.Text1(17).Text(), "1");
+    EXPECT_EQ(text::Trim(s.Text1(18).Text()), "101");
+    EXPECT_EQ(s.Text1(20).Text(), "2");
+    EXPECT_EQ(s.Text1(22).Text(), "1.200,00");
+    EXPECT_EQ(core::G().OffertaCamera, "PROMO");
+    EXPECT_EQ(text::Trim(s.CameraScelta), "101");
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
+
+    s.Text1(16).SetText("04/06/2024");
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbNo);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    const RigaCameraPreno r = Lista(s)[1];
+    EXPECT_EQ(r.Partenza, "04/06/2024");
+    EXPECT_EQ(r.Prezzo, "1.200,00");
+    EXPECT_EQ(r.Offerta, "PROMO");
+    EXPECT_EQ(s.Label1(35).Caption(), "  3");
+    EXPECT_EQ(Addebiti("*101"), (std::vector<std::string>{"20240601-20240604"}));
+    EXPECT_EQ(s.CameraScelta, "");
+    EXPECT_EQ(Lista(s)[0].Partenza, "03/06/2024");  // the other line keeps its period
+}
+
+TEST_F(ListeCamere, APickNotReconfirmedIsDroppedWithItsSideRowsOnlyOnYes) {
+    RIVizivNDT& s = Start();
+    Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("102", "01/06/2024", "03/06/2024")}, "  2");
+    Addebito("*101", "20240601", "20240603");
+    Addebito("*102", "20240601", "20240603");
+    Ospite("101");
+    data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", -1}, {"NumeroCamera", "101"}, {"DataArrivo", "20240601"}});
+    s.List1(2).select(0);
+    s.List1(2).SetListIndex(-1);
+
+    ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                    "Selezione camere", vbNo);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(text::Trim(s.Text1(18).Text()), "101");  // nothing changed
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Addebiti("*101").size(), 1u);
+
+    s.List1(2).SetListIndex(-1);
+    ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                    "Selezione camere", vbYes);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(text::Trim(s.Text1(18).Text()), "102");
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
+    EXPECT_EQ(s.Label1(35).Caption(), "  0");
+    EXPECT_TRUE(Addebiti("*101").empty());
+    EXPECT_EQ(Addebiti("*102").size(), 1u);
+    EXPECT_EQ(data.count("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione"), 0);
+    EXPECT_EQ(data.count("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"), 0);
+}
+
+TEST_F(ListeCamere, ARefusedReconfirmationKeepsThePickWaiting) {
+    Occupata(50, "102", "20240601", "20240603");
+    RIVizivNDT& s = Start();
+    Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("103", "01/06/2024", "03/06/2024")}, "  2");
+    s.List1(2).select(0);
+    s.Text1(18).SetText("102");
+    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK);
+    s.Tasto(10).click();
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.CameraScelta, "101   ");
+    // Leaving it is still warned about.
+    s.List1(2).SetListIndex(-1);
+    ui.expectMsgBox(forms::StartsWith("Attenzione! La camera selezionata"), "Selezione camere", vbNo);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(ListeCamere, PeriodIsCarriedToEveryRoomWhereTheRoomIsFree) {
+    Occupata(50, "103", "20240604", "20240606");
+    RIVizivNDT& s = Start();
+    Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("102", "01/06/2024", "03/06/2024"),
+               Riga("103", "01/06/2024", "03/06/2024"), Riga("", "01/06/2024", "03/06/2024")},
+           "  4");
+    Addebito("*102", "20240601", "20240603");
+    Addebito("*103", "20240601", "20240603");
+    s.List1(2).select(0);
+    s.Text1(15).SetText("02/06/2024");
+    s.Text1(16).SetText("05/06/2024");
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbYes);
+    ui.expectMsgBox("ATTENZIONE!\r\nConfermando questa operazione tutte le camere di questa prenotazione\r\n"
+                    "avranno lo stesso periodo di quella appena inserita!\r\nContinuo?",
+                    "Prenotazioni", vbYes);
+    // Room 103 is taken in the new period: one message per refused date.
+    ui.expectMsgBox("Attenzione! Trovata Prenotazione n. 50", "Operazione non completa", vbOK);
+    ui.expectMsgBox("Attenzione! Trovata Prenotazione n. 50", "Operazione non completa", vbOK);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+
+    std::vector<std::string> periodi;
+    for (const auto& r : Lista(s)) periodi.push_back(r.NumeroCamera + " " + r.Arrivo + "-" + r.Partenza);
+    EXPECT_EQ(periodi, (std::vector<std::string>{"102 02/06/2024-05/06/2024", "103 01/06/2024-03/06/2024",
+                                                  " 02/06/2024-05/06/2024", "101 02/06/2024-05/06/2024"}));
+    EXPECT_EQ(Addebiti("*102"), (std::vector<std::string>{"20240602-20240605"}));
+    EXPECT_EQ(Addebiti("*103"), (std::vector<std::string>{"20240601-20240603"}));  // its room kept its period
+    EXPECT_EQ(s.CameraScelta, "");
+    EXPECT_EQ(s.ArrivoPrecedente, "");
+}
+
+TEST_F(ListeCamere, LineWithoutARoomIsAssignedFreeRoomsAndTheRestConfirmed) {
+    Occupata(50, "103", "20240601", "20240603");
+    RIVizivNDT& s = Start();
+    RigaCameraPreno tipo = Riga("", "01/06/2024", "03/06/2024", "3");
+    tipo.Persone = 6;
+    tipo.Prezzo = "1.200,00";
+    tipo.Preferenze = "VISTA MARE";
+    Elenco(s, {tipo}, "  3");
+    Addebito("*DBL", "20240601", "20240603");
+
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes);
+    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbYes);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+
+    const auto righe = Lista(s);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[0].NumeroCamera, "101");
+    EXPECT_EQ(righe[1].NumeroCamera, "102");
+    EXPECT_EQ(righe[0].Quantita, "1");
+    EXPECT_EQ(righe[0].Persone, 2);
+    EXPECT_EQ(righe[0].Prezzo, "1.200,00");  // the amount 1200
+    EXPECT_EQ(righe[0].Preferenze, "VISTA MARE");
+    EXPECT_EQ(righe[2].NumeroCamera, "");  // the room left, confirmed as a line of its own
+    EXPECT_EQ(righe[2].Quantita, "1");
+    EXPECT_EQ(s.Label1(35).Caption(), "  3");
+    EXPECT_EQ(Addebiti("*101").size(), 1u);
+    EXPECT_EQ(Addebiti("*102").size(), 1u);
+}
+
+TEST_F(ListeCamere, FullyAssignedLineLeavesNothingWaiting) {
+    RIVizivNDT& s = Start();
+    Elenco(s, {Riga("", "01/06/2024", "03/06/2024", "2"), Riga("201", "01/06/2024", "03/06/2024", "1", "SGL")}, "  3");
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes);
+    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbNo);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.Text1(17).Text(), "0");
+    EXPECT_EQ(s.List1(2).ListCount(), 3);
+    EXPECT_EQ(s.Label1(35).Caption(), "  3");
+    EXPECT_TRUE(Addebiti("*101").empty());
+    // Another pick asks nothing: the assigned line is not waiting.
+    s.List1(2).SetListIndex(-1);
+    s.List1(2).select(0);
+    EXPECT_EQ(s.List1(2).ListCount(), 2);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(ListeCamere, RoomsPickedOnTheChartStartNewLines) {
+    data.writeText("book1.pss", {"0,O,101,01/06/2024,04/06/2024,", "0,O,102,02/06/2024,03/06/2024,"});
+    RIVizivNDT& s = Start();
+    ASSERT_EQ(s.List1(1).ListCount(), 2);
+    s.List1(1).select(1);
+    EXPECT_EQ(s.Text1(15).Text(), "02/06/2024");
+    EXPECT_EQ(s.Text1(16).Text(), "03/06/2024");
+    EXPECT_EQ(s.Text1(31).Text(), "1");
+    EXPECT_EQ(s.Text1(18).Text(), "102");
+    EXPECT_EQ(s.List1(1).ListCount(), 1);
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
+    EXPECT_EQ(core::G().NumeroPrenotazione, -1);  // no booking named
+
+    // The picked room confirmed as the first line of the booking.
+    s.Text1(17).SetText("1");
+    s.Text1(19).SetText("DBL");
+    s.Text1(20).SetText("2");
+    s.Tasto(10).click();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Lista(s)[0].NumeroCamera, "102");
+}
+
+TEST_F(ListeCamere, ABookingPickedOnTheChartIsLoaded) {
+    Occupata(50, "102", "20240601", "20240605", "C");
+    data.writeText("book1.pss", {"50,P,102,01/06/2024,05/06/2024,", "0,O,101,01/06/2024,04/06/2024,"});
+    RIVizivNDT& s = Start();
+    s.List1(1).select(0);
+    EXPECT_EQ(core::G().NumeroPrenotazione, 50);
+    EXPECT_EQ(s.PrenotazioneCaricata, 1);
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Lista(s)[0].NumeroCamera, "102");
+    EXPECT_EQ(s.Text1(31).Text(), "4");
+    EXPECT_EQ(s.List1(1).ListCount(), 1);
+}
+
+}  // namespace
+}  // namespace booking_screen::test

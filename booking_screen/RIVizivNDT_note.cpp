@@ -1,0 +1,76 @@
+// The notes panel: short notes of the booking on the screen, each for one day
+// of the stay (or all of it) and one room (or all of them). A note is found
+// again by booking, room and day; the data layer compares texts without
+// regard to case and trailing blanks, so a line picked from the list (room
+// padded to six, an undated note's ten blanks) finds its stored row.
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+namespace {
+
+using core::G;
+using text::Mid;
+using text::Trim;
+
+constexpr std::string_view kNotaVuota = "<nota>";
+constexpr std::string_view kCriterioNota = "NumeroPrenotazione = ? and NumeroCamera = ? and DataRif = ?";
+
+// DD/MM/YYYY as the stored YYYYMMDD, cut by position.
+std::string ChiaveData(const std::string& data) { return Mid(data, 7, 4) + Mid(data, 4, 2) + Mid(data, 1, 2); }
+
+db::Recordset NoteDellaPrenotazione(std::int32_t numero) {
+    return db::OpenDatabase("Note_Prenotazione_dett.mdb")
+        .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroPrenotazione = ?", {numero});
+}
+
+}  // namespace
+
+void RIVizivNDT::RegistraNota() {
+    const std::string testo = Text1(41).Text();
+    if (text::UCase(testo) == text::UCase(kNotaVuota) || Trim(testo).empty()) return;
+    const std::string data = Text1(39).Text();
+    const std::string chiave = Trim(data).empty() ? " " : ChiaveData(data);
+    const std::int32_t numero = G().NumeroPrenotazione;
+    db::Recordset rs = NoteDellaPrenotazione(numero);
+    if (rs.FindFirst(kCriterioNota, {numero, Text1(40).Text(), chiave})) {
+        rs.Edit();
+    } else {
+        rs.AddNew();
+        rs["NumeroHotel"] = G().NumeroHotel;
+        rs["DataRif"] = chiave;
+        rs["NumeroPrenotazione"] = numero;
+        rs["NumeroCamera"] = core::FormattaCampo(Text1(40).Text(), 0);
+    }
+    rs["Testo"] = core::FormattaCampo(testo, 0);
+    rs.Update();
+    Text1(39).SetText("");
+    Text1(40).SetText("");
+    Text1(41).SetText(kNotaVuota);
+    AggiornaLista();
+}
+
+void RIVizivNDT::CancellaNota() {
+    const std::int32_t numero = G().NumeroPrenotazione;
+    db::Recordset rs = NoteDellaPrenotazione(numero);
+    const std::string data = Text1(39).Text();
+    const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
+    if (rs.FindFirst(kCriterioNota, {numero, Text1(40).Text(), chiave})) rs.Delete();
+    AggiornaLista();
+}
+
+void RIVizivNDT::SceltaNota() {
+    const int i = List1(3).ListIndex();
+    if (i < 0) return;
+    const std::string riga = List1(3).List(i);
+    Text1(39).SetText(Mid(riga, 1, 10));
+    Text1(40).SetText(Mid(riga, 12, 6));
+    Text1(41).SetText(Mid(riga, 19));
+    Text1(39).SetFocus();
+}
+
+}  // namespace booking_screen

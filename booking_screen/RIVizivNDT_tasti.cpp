@@ -1,0 +1,85 @@
+// Double click and F1 in the fields of the booking screen: the calendars and
+// the free rooms into the code list, the arrangement sheet and the meal plan.
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::G;
+using text::Trim;
+
+void RIVizivNDT::ApriDaCampo(int Index) {
+    switch (Index) {
+    case 27: ListaCalendari(); break;
+    case 8: ApriPianoPasti(); break;
+    case 21: ApriSchedaArrangiamento(); break;
+    case 18: ListaCamereDisponibili(); break;
+    default: break;
+    }
+}
+
+void RIVizivNDT::ListaCalendari() {
+    db::Database d = db::OpenDatabase("Calendari.mdb");
+    db::Recordset rs = d.OpenRecordset("Calendari");
+    // A calendar stored over many days shows once (unless option "L").
+    core::CaricaListaColonne(rs, "NumeroHotel = ?", {G().NumeroHotel}, List1(0), Label1(16), G().ColonneLista5, 9999);
+}
+
+void RIVizivNDT::ApriPianoPasti() {
+    auto& g = G();
+    // An unsaved booking keeps its plan under the working number.
+    g.NumeroPianoPasti = g.NumeroPrenotazione != 0 ? g.NumeroPrenotazione : occupancy::NumeroProvvisorio();
+    g.TipoPianoPasti = "P";
+    // TODO(guest list dialogs): open PPPasti modally once it exists.
+}
+
+void RIVizivNDT::ApriSchedaArrangiamento() {
+    auto& g = G();
+    g.CalendarioPreno = Trim(Text1(27).Text());
+    g.ListinoPreno = Trim(Text1(6).Text());
+    g.ArrangiamentoPreno = Trim(Text1(21).Text());
+    // A room line without an offer of its own takes the booking's.
+    if (Trim(g.OffertaCamera).empty() && !Trim(g.OffertaPrenotazione).empty()) g.OffertaCamera = g.OffertaPrenotazione;
+    g.DataDalArrangiamento = Text1(15).Text();
+    g.DataAlArrangiamento = Text1(16).Text();
+    g.CameraPreno = Text1(18).Text();
+    g.TipoCameraPreno = Text1(19).Text();
+    if (core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
+        // TODO(seasonal arrangement pricing): open ArranPreno2 modally once it exists.
+    } else {
+        // TODO(charge lines): open ArranPreno modally once it exists.
+    }
+}
+
+void RIVizivNDT::ListaCamereDisponibili() {
+    auto& g = G();
+    Label1(16).SetCaption("Lista camere disponibili");
+    db::Database d = db::OpenDatabase("NumeriCamere.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        "Select * From NumeriCamere Where TipoCamera in (Select Sigla From TipiCamere In 'TipiCamere.mdb' "
+        "Where Tipologia = 'C') Order by NumeroCamera;");
+    List1(0).Clear();
+    // A new booking drawing from an allotment passes over the block's own rooms.
+    const int32_t escluso = g.CodiceAllotment > 0 && g.NumeroPrenotazione == 0 ? g.CodiceAllotment
+                                                                                : g.NumeroPrenotazione;
+    const std::string arrivo = Text1(15).Text(), partenza = Text1(16).Text();
+    for (bool trovato = rs.FindFirst("NumeroHotel = ?", {g.NumeroHotel}); trovato;
+         trovato = rs.FindNext("NumeroHotel = ?", {g.NumeroHotel})) {
+        const std::string camera = rs["NumeroCamera"].AsString();
+        const bool libera = occupancy::CtrlCameraOccupata(camera, arrivo, partenza, "P", escluso);
+        // A room held only by an allotment block may be drawn from.
+        if (!libera && g.PrenotazioneTrovata <= 0) continue;
+        List1(0).AddItem(text::PadLeft(Trim(camera), 6) + " " + text::PadRight(Trim(rs["TipoCamera"].AsString()), 6) +
+                         " " + text::PadLeft(std::to_string(rs["PostiLetto"].AsLong()), 2) + " " +
+                         rs["Attributi"].AsString());
+    }
+}
+
+}  // namespace booking_screen

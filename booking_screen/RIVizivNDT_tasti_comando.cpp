@@ -1,0 +1,173 @@
+// The short command buttons of the booking screen: "&Registra" with what
+// comes before and after the save, the refresh flags for the other
+// workstations, "&Stampe", "&Trova", "&Esci", "&Altro...", the stay-history
+// and booking-card prints.
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "core/rimozione.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::G;
+
+namespace {
+
+// The suite's programs live in the suite folder, never in the data folder:
+// that is where a program is looked for before it is started.
+bool ProgrammaPresente(const std::string& nome) {
+    const std::string cartella = files::CurrentWorkstation().DirQX;
+    return !cartella.empty() && files::Exists(cartella + "/" + nome);
+}
+
+// Starts a program of the suite, not awaited; a failure is told.
+void Avvia(const std::string& nome, const std::string& titolo) {
+    std::string errore;
+    if (!process::CurrentLauncher().StartProgram(nome, {}, errore))
+        forms::MsgBox(errore, forms::vbExclamation, titolo);
+}
+
+bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, const std::string& titolo) {
+    if (files::WriteLines(nome, righe)) return true;
+    forms::MsgBox("Impossibile scrivere il file " + nome, forms::vbExclamation, titolo);
+    return false;
+}
+
+}  // namespace
+
+void RIVizivNDT::ComandoRegistra() {
+    auto& g = G();
+    if (!text::Trim(CameraScelta).empty()) {
+        g.Risposta = forms::MsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
+                                   forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                   "Registra prenotazione");
+        if (g.Risposta == forms::vbNo) return;
+        // The abandoned line's charge lines, guests and sub-accounts go.
+        EliminaRiferimenti(CameraScelta, g.NumeroPrenotazione);
+    }
+    if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") {
+        // TODO: RegistraAbituali() (the customer card kept in step with the
+        // booking) once the customer archive is built.
+    }
+    if (core::LeggiParametro(core::ParametroPagamentoObbligatorio) == "S" && Combo5->Text() == "<sel.pag.>") {
+        forms::MsgBox("La modalità di pagamento è obbligatoria!", forms::vbExclamation, "Prenotazioni");
+        Combo5->SetFocus();
+        return;
+    }
+    RegistraPreno();
+    Label2->SetCaption(" ");
+    // A refused save may have changed rows too (the customer card): the
+    // other workstations look again either way.
+    AvvisaTerminali();
+}
+
+void RIVizivNDT::AvvisaTerminali() {
+    // Best effort: a flag that cannot be written only delays another
+    // workstation's refresh.
+    const int ultimo = files::CurrentWorkstation().NTerm;
+    for (int t = 0; t <= ultimo; ++t) files::WriteLines("T" + std::to_string(t), {" "});
+}
+
+void RIVizivNDT::ComandoStampe() {
+    auto& g = G();
+    g.Param7 = std::to_string(g.NumeroHotel);
+    g.Param8 = std::to_string(g.NumeroPrenotazione);
+    g.NumeroElencoStampe = 3;
+    // TODO: UtilitaStampe1 (the print-utility list) modally, once the
+    // listings are built.
+}
+
+void RIVizivNDT::ComandoTrova() {
+    auto& g = G();
+    // The search window starts from no outcome; until it exists nothing
+    // else may pass for one (the shared text also carries messages).
+    g.TestoAppoggio.clear();
+    // TODO: CosaCercare (the booking search) modally, once the booking side
+    // records are built; it leaves "Ok"/"Ok1" in TestoAppoggio.
+    EsitoRicerca = g.TestoAppoggio;
+    if (EsitoRicerca > " ") {
+        CreaListaPrenotazioni();
+        ModoListaCodici = 30;
+    }
+}
+
+void RIVizivNDT::EliminaResiduoSenzaTestata() {
+    auto& g = G();
+    bool trovata;
+    {
+        db::Database d = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb");
+        trovata = !d.OpenRecordset("SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?",
+                                   {g.NumeroPrenotazione})
+                       .Eof();
+    }
+    if (!trovata) core::CancellaResiduoPreno(g.NumeroPrenotazione);
+}
+
+void RIVizivNDT::ComandoEsci() {
+    try {
+        EliminaResiduoSenzaTestata();
+    } catch (const db::Error& e) {
+        // Rows left under the working number would pass to the next new
+        // booking of this workstation: the program stays open to try again.
+        forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
+                      forms::vbExclamation, "Esci");
+        return;
+    }
+    Unload();
+}
+
+void RIVizivNDT::ComandoAltro() {
+    auto& g = G();
+    if (g.NumeroPrenotazione < 1) {
+        // Only a booking this save stored may be opened: an earlier one
+        // saved on this screen is not the booking the user is typing.
+        const int32_t prima = UltimaPrenotazioneRegistrata;
+        ComandoRegistra();
+        if (UltimaPrenotazioneRegistrata == prima || UltimaPrenotazioneRegistrata < 1) return;
+        g.NumeroPrenotazione = UltimaPrenotazioneRegistrata;
+        RecuperaPrenotazione();
+    }
+    try {
+        EliminaResiduoSenzaTestata();
+    } catch (const db::Error& e) {
+        forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
+                      forms::vbExclamation, "Altre Informazioni");
+        return;
+    }
+    const int32_t numero = g.NumeroPrenotazione;
+    // TODO: AltreInfoPreno (the further information of booking `numero`)
+    // modally, once the booking side records are built.
+    Text1(36).SetText(g.AltriDatiPreno.CartaCredito);
+    Text1(37).SetText(g.AltriDatiPreno.Referente);
+    g.NumeroPrenotazione = numero;
+}
+
+void RIVizivNDT::ComandoStoricoSoggiorni() {
+    auto& g = G();
+    g.Param1 = std::to_string(g.NumeroHotel);
+    g.Param2 = core::FormattaCampo(Text1(0).Text(), 0);
+    if (!Scrivi("Stampa2.pss", {"DevavarEdazida.st2", g.Param2}, "Storico Soggiorni")) return;
+    Avvia(ProgrammaPresente("DevavarEdazida.exe") ? "DevavarEdazida.exe" : "Diduro2.exe", "Storico Soggiorni");
+}
+
+void RIVizivNDT::ComandoScheda() {
+    auto& g = G();
+    const std::string nome = "StampaSV" + std::to_string(files::PCLocal()) + ".pss";
+    if (!Scrivi(nome, {text::PrintNumber(g.NumeroHotel), text::PrintNumber(g.NumeroPrenotazione)}, "Scheda"))
+        return;
+    std::string errore;
+    if (ProgrammaPresente("StampaPrenotazioni2.exe") &&
+        process::CurrentLauncher().StartProgram("StampaPrenotazioni2.exe", {}, errore))
+        return;  // the printer reads the file when it starts: it stays until the next print overwrites it
+    if (!errore.empty()) forms::MsgBox(errore, forms::vbExclamation, "Scheda");
+    files::Delete(nome);
+}
+
+}  // namespace booking_screen

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers shared by the room line entry, the room confirmation and the
+// room lists of the booking screen.
+#include <optional>
+#include <string>
+
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/files/clock.h"
+#include "platform/text/text.h"
+
+namespace booking_screen::camere {
+
+inline const std::string CrLf = "\r\n";
+
+// Today as DD/MM/YYYY: the run's day, taken once at start-up.
+inline std::string Oggi() {
+    const std::string& g = core::G().DataOggi;
+    return occupancy::DataVideo(g.empty() ? files::TodayYYYYMMDD() : g);
+}
+
+// The whole number a field holds once normalised as a number ("2", "0").
+inline int Numero(const std::string& testo) {
+    const double v = text::Val(text::Trim(testo));
+    return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
+}
+
+// The room price as it goes into its 8 columns of the room line: the amount
+// as the screen shows it ("1.234,50"), without the thousands points when it
+// does not fit ("12345,50"); nullopt when it cannot fit even so (100.000,00
+// and more), since a longer value would shift every later column.
+inline std::optional<std::string> PrezzoInColonna(const std::string& importo) {
+    std::string p = text::Trim(importo);
+    if (p.size() > 8) p = text::Replace(p, ".", "");
+    if (p.size() > 8) return std::nullopt;
+    return p;
+}
+
+}  // namespace booking_screen::camere

@@ -1,0 +1,81 @@
+// The automatic room assignment: free rooms of one type for a room line
+// that names none, and the type's charge lines copied onto each room.
+#include <map>
+#include <vector>
+
+#include "core/globals.h"
+#include "occupancy/camere_preno.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace occupancy {
+
+namespace {
+
+constexpr const char* kCampiArrangiamento[] = {
+    "NumeroHotel", "CodiceCliente", "Calendario",    "Tariffario", "Arrangiamento", "VoceAddebito",
+    "Descrizione", "Quantità",      "ImportoUnitario", "ImportoTotale", "NumeroConto", "Pacchetto",
+    "DataInizio",  "DataFine",      "OffertaS",      "TipoArran"};
+
+}  // namespace
+
+void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera) {
+    const int16_t hotel = core::G().NumeroHotel;
+    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    // The type's lines are read whole first: the copies are written into the
+    // same table.
+    std::vector<std::map<std::string, db::Value>> righe;
+    {
+        db::Recordset tipo = d.OpenRecordset(
+            "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
+            {hotel, prenotazione, "*" + ChiaveCamera("", tipoCamera)});
+        for (; !tipo.Eof(); tipo.MoveNext()) {
+            auto& r = righe.emplace_back();
+            for (const char* campo : kCampiArrangiamento) r[campo] = tipo[campo].Get();
+        }
+    }
+    const std::string chiave = "*" + text::Trim(camera);
+    db::Recordset stanza = d.OpenRecordset("SELECT * FROM Arrangiamento WHERE CodiceCliente = ?", {prenotazione});
+    for (const auto& r : righe) {
+        if (stanza.FindFirst("NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ? and DataInizio = ? and "
+                             "NumeroCamera = ?",
+                             {r.at("NumeroHotel"), r.at("CodiceCliente"), r.at("VoceAddebito"), r.at("DataInizio"),
+                              chiave}))
+            stanza.Edit();
+        else
+            stanza.AddNew();
+        for (const auto& [campo, valore] : r) stanza[campo] = valore;
+        stanza["NumeroCamera"] = chiave;
+        stanza.Update();
+    }
+}
+
+int AssegnaCamere(const RichiestaAssegnazione& q, const std::function<bool(const std::string&)>& inLista,
+                  const std::function<bool(const std::string&, int)>& aggiungi) {
+    int restanti = q.quantita;
+    if (restanti <= 0) return restanti;
+    int persone = q.persone;
+    const int16_t hotel = core::G().NumeroHotel;
+    db::Database d = db::OpenDatabase("NumeriCamere.mdb");
+    // Text order of the room number: 101 before 12 before 2.
+    db::Recordset rs = d.OpenRecordset("Select * From NumeriCamere Order by NumeroCamera;");
+    const char* criterio = "NumeroHotel = ? and TipoCamera = ? and Agibile <> 'I'";
+    const db::Params valori{hotel, text::Trim(q.tipoCamera)};
+    for (bool trovata = rs.FindFirst(criterio, valori); restanti > 0 && trovata;
+         trovata = rs.FindNext(criterio, valori)) {
+        const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
+        if (inLista(camera)) continue;
+        if (!CtrlCameraOccupata(camera, q.arrivo, q.partenza, "P", q.prenotazione)) continue;
+        if (q.mantieniArrangiamento) CopiaArrangiamentoTipo(q.prenotazione, q.tipoCamera, camera);
+        int perCamera = persone / restanti;
+        const int posti = static_cast<int>(rs["PostiLetto"].AsLong());
+        if (perCamera > posti) perCamera = posti;
+        if (perCamera <= 0) perCamera = 1;
+        persone -= perCamera;
+        if (aggiungi(camera, perCamera)) --restanti;
+    }
+    return restanti;
+}
+
+}  // namespace occupancy

@@ -1,0 +1,59 @@
+#pragma once
+// The side rows of a booking's room lines (charge lines, guest-list rows,
+// sub-account rows) kept in step when the booking screen changes, drops or
+// assigns a room, and the automatic choice of free rooms of one type. The
+// booking screen owns the room list itself; these work on the tables only,
+// under the booking number the screen passes (its working number while the
+// booking is unsaved), always within the current hotel.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace occupancy {
+
+// The key of a room's charge lines: the room number, or for a line without
+// one the first five characters of its type, trimmed.
+std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera);
+
+// Deletes the booking's charge lines ("*" + room), guest-list rows and
+// sub-account rows of the room. The room is trimmed in place; a blank room
+// deletes nothing (rows without a room belong to no single line).
+void EliminaRiferimenti(std::string& camera, int32_t prenotazione);
+
+// Brings the booking's charge lines of the room (of the type when the room
+// is blank) that overlap the old stay onto the new one: both dates when
+// "Parametri.txt" line 12 is "N", otherwise only a date equal to the old one
+// moves; a line left with equal dates is deleted. The room's guest-list rows
+// take the room type the register gives. Dates are DD/MM/YYYY; the room is
+// trimmed in place.
+void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, const std::string& arrivoVecchio,
+                         const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
+                         const std::string& partenzaNuova);
+
+// The allotment room type the booking's stored reference gives for the
+// booked type; the trimmed type itself when there is no reference.
+std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera);
+
+// Copies the booking's charge lines entered for the room type onto the room:
+// a room line with the same item and start date is overwritten, others added.
+void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera);
+
+// The automatic room assignment. Walks the room register in text order of
+// the room number, taking each in-service room of the type that `inLista`
+// does not report and that is free for the stay (the booking's own rows
+// excluded); spreads the persons (each room at least one, at most its beds),
+// copies the type's charge lines when asked, and hands each room to
+// `aggiungi`, which answers whether a line was added. Gives back the rooms
+// left unassigned.
+struct RichiestaAssegnazione {
+    int quantita = 0;
+    std::string tipoCamera, arrivo, partenza;  // DD/MM/YYYY
+    int persone = 0;
+    int32_t prenotazione = 0;
+    bool mantieniArrangiamento = false;
+};
+int AssegnaCamere(const RichiestaAssegnazione& richiesta,
+                  const std::function<bool(const std::string& camera)>& inLista,
+                  const std::function<bool(const std::string& camera, int persone)>& aggiungi);
+
+}  // namespace occupancy

@@ -1,0 +1,88 @@
+// Side rows of a booking's room lines when the booking screen drops or
+// re-dates a room, and the allotment type a booked type was charged to.
+#include "core/globals.h"
+#include "core/testo.h"
+#include "occupancy/camere_preno.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace occupancy {
+
+std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera) {
+    const std::string c = text::Trim(camera);
+    return c.empty() ? text::Trim(text::Left(text::Trim(tipoCamera), 5)) : c;
+}
+
+void EliminaRiferimenti(std::string& camera, int32_t prenotazione) {
+    camera = text::Trim(camera);
+    if (camera.empty()) return;
+    const int16_t hotel = core::G().NumeroHotel;
+    db::OpenDatabase("Arrangiamento.mdb")
+        .Execute("DELETE FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
+                 {hotel, prenotazione, "*" + camera});
+    db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+        .Execute("DELETE FROM ListaClienti_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
+                 "AND NumeroCamera = ?",
+                 {hotel, prenotazione, camera});
+    db::OpenDatabase("Sottoconto_Prenotazione.mdb")
+        .Execute("DELETE FROM Sottoconto_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
+                 "AND NumeroCamera = ?",
+                 {hotel, prenotazione, camera});
+}
+
+void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, const std::string& arrivoVecchio,
+                         const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
+                         const std::string& partenzaNuova) {
+    camera = text::Trim(camera);
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::string dalVecchio = DataArchivio(arrivoVecchio), alVecchio = DataArchivio(partenzaVecchia);
+    const std::string dal = DataArchivio(arrivoNuovo), al = DataArchivio(partenzaNuova);
+    const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
+
+    {
+        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        db::Recordset rs = d.OpenRecordset(
+            "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ? "
+            "AND DataInizio <= ? AND DataFine > ?",
+            {hotel, prenotazione, "*" + ChiaveCamera(camera, tipoCamera), alVecchio, dalVecchio});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
+            // A line that starts later or ends earlier than the stay keeps
+            // that date unless the whole period is asked for.
+            if (tuttoIlPeriodo || inizio == dalVecchio) inizio = dal;
+            if (tuttoIlPeriodo || fine == alVecchio) fine = al;
+            if (inizio == fine) {
+                rs.Delete();
+                continue;
+            }
+            rs.Edit();
+            rs["DataInizio"] = inizio;
+            rs["DataFine"] = fine;
+            rs.Update();
+        }
+    }
+
+    if (camera.empty()) return;  // guests are listed by room number
+    db::Database registro = db::OpenDatabase("NumeriCamere.mdb");
+    db::Recordset stanza = registro.OpenRecordset(
+        "SELECT TipoCamera FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {hotel, camera});
+    if (stanza.Eof()) return;
+    db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+        .Execute("UPDATE ListaClienti_Prenotazione SET TipoCamera = ? WHERE NumeroHotel = ? "
+                 "AND NumeroPrenotazione = ? AND NumeroCamera = ?",
+                 {stanza["TipoCamera"].AsString(), hotel, prenotazione, camera});
+}
+
+std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera) {
+    const core::Globals& g = core::G();
+    const std::string tipo = text::Trim(tipoCamera);
+    db::Database d = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
+    db::Recordset rs = d.OpenRecordset("RifAllot_Prenotazione");
+    if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCameraPre = ?",
+                     {g.NumeroHotel, prenotazione, tipo}))
+        return text::Trim(rs["TipoCameraAll"].AsString());
+    return tipo;
+}
+
+}  // namespace occupancy
