@@ -1,4 +1,5 @@
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_records/CambioCamera.h"
 
 #include "core/globals.h"
 #include "core/testo.h"
@@ -107,9 +108,13 @@ void RIVizivNDT::Tasto_Click(int Index) {
     case 13:                                    // "&Dispon."
         // TODO: open Disponibilita modally once the availability chart exists.
         break;
-    case 14:                                    // "Cam&bio"
-        // TODO: open CambioCamera modally once the room-change window exists.
+    case 14: {                                  // "Cam&bio"
+        auto& cambio = forms::App().Get<booking_records::CambioCamera>();
+        cambio.DataSchermo = Text1(15).Text();
+        cambio.CameraSchermo = Text1(18).Text();
+        cambio.Show(forms::vbModal);
         break;
+    }
     case 15: ComandoScheda(); break;            // "Scheda"
     case 16: RegistraNota(); break;             // notes panel "Registra"
     case 17: CancellaNota(); break;             // notes panel "Cancella"

@@ -227,6 +227,10 @@ public:
                       forms::Control& Lista, std::int32_t Prenotazione, int GiorniPacchetto,
                       const std::string& Arrangiamento, text::Currency Prezzo, const std::string& Note,
                       bool MantieniArrangiamento);
+    // Enter on the package days with no price (RIVizivNDT_pacchetto.cpp): the
+    // arrangement code Text1(21) checked, the price Text1(22) computed under
+    // option "M" and normalised; the focus goes to Text1(22).
+    void Calc_Pacchetto();
 
 private:
     // Room confirmation, step by step (RIVizivNDT_conferma.cpp).

@@ -175,6 +175,12 @@ TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupanc
         d.Text2->type("chiamare l'ospite");
         d.Tasto(0).click();
     });
+    // The saved booking has guests: its guest list opens on its new number.
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) {
+        EXPECT_EQ(f.Caption(), "Lista Clienti su prenotazione n. 41");
+        EXPECT_EQ(f["List1"]->ListCount(), 3);
+        f.close();
+    });
     ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "guests/ARBG.h"
 #include "booking_screen/camere_comuni.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -233,7 +234,7 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
             files::WriteLines("paxpre" + std::to_string(files::PCLocal()) + ".pss",
                               {Text1(20).Text(), text::PrintNumber(g.NumeroPrenotazione), Text1(19).Text(),
                                Text1(18).Text()});
-            // TODO(guest list dialog): open ARBG ("Tipo Presenze") modally once it exists.
+            forms::App().Get<guests::ARBG>().Show(forms::vbModal);
         }
         Text1(21).SetFocus();
         return;

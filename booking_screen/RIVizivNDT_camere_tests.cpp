@@ -168,6 +168,7 @@ TEST_F(RigaCamera, PersonsGoOnToTheBoardWritingTheHandOffWithOptionGreater) {
     EXPECT_EQ(s.ActiveControl(), &s.Text1(21));
     EXPECT_FALSE(files::Exists("paxpre1.pss"));
     core::G().CodiceAssistenza = ">";
+    ui.expectDialog("ARBG", [](forms::Form& f) { f["T"](1).click(); });
     Invio(s, 20, "3");
     EXPECT_EQ(files::ReadLines("paxpre1.pss").value_or(std::vector<std::string>{}),
               (std::vector<std::string>{"3", "-1 ", "DBL", "101"}));

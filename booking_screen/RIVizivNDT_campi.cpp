@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_records/InsSegmenti.h"
+#include "guests/ARBG.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -71,14 +73,14 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
         // The booking's own segments (0), not a customer's defaults.
         files::WriteLines("segmenti" + pc + ".pss",
                           {text::PrintNumber(G().NumeroPrenotazione), text::PrintNumber(0)});
-        // TODO(guest segments dialog): open InsSegmenti modally once it exists.
+        forms::App().Get<booking_records::InsSegmenti>().Show(forms::vbModal);
         Text1(42).SetFocus();
     }
     if (Index == 20 && KeyAscii == KeyPiu) {
         // The persons typed so far: the "+" has not yet joined the text.
         files::WriteLines("paxpre" + pc + ".pss", {Text1(20).Text(), text::PrintNumber(G().NumeroPrenotazione),
                                                    Text1(19).Text(), Text1(18).Text()});
-        // TODO(guest list dialog): open ARBG modally once it exists.
+        forms::App().Get<guests::ARBG>().Show(forms::vbModal);
         Text1(21).SetFocus();
     }
 }
@@ -185,9 +187,7 @@ void RIVizivNDT::InvioCampo(int Index) {
         if (ValoreCampo(Text1(22).Text()) != 0) {
             fuoco(22);
         } else {
-            // TODO(package price): Calc_Pacchetto() prices the room line's package
-            // into Text1(22) once it is built; the focus goes there either way.
-            fuoco(22);
+            Calc_Pacchetto();
         }
         break;
     case 30:

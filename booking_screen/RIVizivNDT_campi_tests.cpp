@@ -254,6 +254,7 @@ TEST_F(CampiPrenotazione, LeavingFieldsTidiesThem) {
 
 TEST_F(CampiPrenotazione, PlusInCustomerTypeHandsTheBookingToTheSegments) {
     RIVizivNDT& s = Start();
+    ui.expectDialog("InsSegmenti", [](forms::Form& f) { f["T"](1).click(); });
     s.Text1(34).type("+");
     EXPECT_EQ(Righe("segmenti2.pss"), (std::vector<std::string>{"-2 ", " 0 "}));
     EXPECT_EQ(Fuoco(s), &s.Text1(42));
@@ -280,6 +281,7 @@ TEST_F(CampiPrenotazione, WithLine41EnterInCustomerTypeOpensTheSegmentsFirst) {
     Parametro(41, "S");
     RIVizivNDT& s = Start();
     G().CodiceAssistenza = "=";
+    ui.expectDialog("InsSegmenti", [](forms::Form& f) { f["T"](1).click(); });
     ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK);
     s.Text1(34).type("\r");
     ui.verifyAllExpectationsMet();
@@ -288,6 +290,7 @@ TEST_F(CampiPrenotazione, WithLine41EnterInCustomerTypeOpensTheSegmentsFirst) {
 
     // Filled, with option "=" and no booked room: the segments' focus stands.
     files::Delete("segmenti2.pss");
+    ui.expectDialog("InsSegmenti", [](forms::Form& f) { f["T"](1).click(); });
     s.Text1(34).type("bus\r");
     EXPECT_TRUE(files::Exists("segmenti2.pss"));
     EXPECT_EQ(Fuoco(s), &s.Text1(42));
@@ -300,7 +303,21 @@ TEST_F(CampiPrenotazione, PlusInRoomPersonsHandsTheLineToTheAgeClasses) {
     s.Text1(20).focus();
     s.Text1(20).SetText("3");
     s.Text1(20).SetSelStart(1);
+    ui.expectDialog("ARBG", [](forms::Form& f) {
+        EXPECT_EQ(f["Text1"](0).Text(), "3");  // every person an adult to begin with
+        f["Text1"](0).type("2\r");
+        EXPECT_EQ(f["Text1"](1).Text(), "1");
+        f["T"](0).click();
+    });
     s.Text1(20).type("+");
+    ui.verifyAllExpectationsMet();
+    auto righe = data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["NumeroPrenotazione"].AsLong(), -2);
+    EXPECT_EQ(righe[0]["TipoCamera"].AsString(), "DBL");
+    EXPECT_EQ(righe[0]["NumeroCamera"].AsString(), "12");
+    EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 2);
+    EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 1);
     // The persons typed before the "+".
     EXPECT_EQ(Righe("paxpre2.pss"), (std::vector<std::string>{"3", "-2 ", "DBL", "12"}));
     EXPECT_EQ(Fuoco(s), &s.Text1(21));

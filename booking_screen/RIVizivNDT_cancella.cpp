@@ -69,8 +69,7 @@ std::string RIVizivNDT::ControlloAcconti(std::int32_t Prenotazione) {
     if (rs.Eof()) return "";
     const std::string data = rs["DataEmissione"].AsString();
     return rs["TipoDocumento"].AsString() + " " + rs["NDocumento"].AsString() + " del " + text::Mid(data, 7, 2) +
-           "/" + text::Mid(data, 5, 2) + "/" + text::Left(data, 4) + " per € " +
-           text::Format(rs["Totale"].AsCurrency(), "#,##0.00");
+           "/" + text::Mid(data, 5, 2) + "/" + text::Left(data, 4) + " per € " + rs["Totale"].AsString();
 }
 
 void RIVizivNDT::CancellaPrenotazione() {

@@ -221,7 +221,7 @@ TEST_F(Cancellazione, WarningsAnsweredNoChangeNothing) {
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes);
-    ui.expectMsgBox("Esiste almeno un acconto (FATTURA 12 del 03/05/2024 per € 1.234,50) collegato, continuo?",
+    ui.expectMsgBox("Esiste almeno un acconto (FATTURA 12 del 03/05/2024 per € 1234,5) collegato, continuo?",
                     "Controllo Acconti", forms::vbNo);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();

@@ -293,8 +293,11 @@ TEST_F(Caricamento, ABookingDrawnFromAnAllotmentTakesItsRoomsOutOfTheBlocksReser
             v.push_back(r["NumeroCamera"].AsString() + " " + r["DataInizio"].AsString() + "-" + r["DataFine"].AsString());
         return v;
     };
-    const std::vector<std::string> attese{"12 20240301-20240305", "SGL 20240301-20240320", "12 20240310-20240320"};
-    EXPECT_EQ(riserve(), attese) << "room 12 split, room 14 gone, the room without number untouched";
+    // A reservation holds its last day: what stays before the stay ends the
+    // day before the arrival, and room 14 keeps only the departure day.
+    const std::vector<std::string> attese{"12 20240301-20240304", "14 20240310-20240310", "SGL 20240301-20240320",
+                                          "12 20240310-20240320"};
+    EXPECT_EQ(riserve(), attese) << "room 12 split, room 14 cut, the room without number untouched";
 
     Carica(s, 500);  // the block itself: its rooms listed, nothing cut
     EXPECT_EQ(s.List1(2).ListCount(), 3);

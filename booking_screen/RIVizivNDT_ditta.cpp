@@ -4,6 +4,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/RIVizivNDT_abituali.h"
+#include "booking_records/Vendite.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
@@ -40,9 +41,12 @@ void RIVizivNDT::CercaAllotments(std::int32_t Codice, const std::string& Tipo) {
     const std::string chi = Tipo == "A" ? " Agenzia" : " Ditta";
     if (MsgBox("Esiste un Allotment per questa" + chi + CRLF + "Controllare la situazione delle Vendite?",
                forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1, "Ricerca Allotments") == forms::vbYes) {
-        // The sales of the block: the window Vendite, shown modally while
-        // NumeroPrenotazione holds the block's number, then the booking's
-        // number back. Not built yet.
+        // The sales of the block, shown while NumeroPrenotazione holds the
+        // block's number.
+        const int32_t numero = g.NumeroPrenotazione;
+        g.NumeroPrenotazione = blocco;
+        forms::App().Get<booking_records::Vendite>().Show(forms::vbModal);
+        g.NumeroPrenotazione = numero;
     }
     if (MsgBox("Fare riferimento all'Allotment?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                "Ricerca Allotments") == forms::vbYes) {

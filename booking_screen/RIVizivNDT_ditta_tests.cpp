@@ -205,6 +205,12 @@ TEST_F(Ditta, AllotmentNotReferredLeavesTheBoxDisabledWithItsEntries) {
     ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbYes);
     ui.expectMsgBox("Esiste un Allotment per questa Ditta\r\nControllare la situazione delle Vendite?",
                     "Ricerca Allotments", vbYes);
+    // The sales sheet opens on the block, then the booking's number is back.
+    core::G().NumeroPrenotazione = -1;
+    ui.expectDialog("Vendite", [](forms::Form& f) {
+        EXPECT_EQ(core::G().NumeroPrenotazione, 50);
+        f["Tasto"](0).click();
+    });
     ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbNo);
     ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
     Invio("rossi");
@@ -213,6 +219,7 @@ TEST_F(Ditta, AllotmentNotReferredLeavesTheBoxDisabledWithItsEntries) {
     EXPECT_EQ(core::G().CodiceAllotment, 7);
     EXPECT_EQ(core::G().CodiceTitolareAllotment, 0);
     EXPECT_EQ(core::G().CodiceDittaPreno, 5);
+    EXPECT_EQ(core::G().NumeroPrenotazione, -1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "settings/ArchCodici.h"
 
 namespace booking_screen {
 
@@ -42,7 +43,7 @@ void OffriArchivio(const std::string& domanda, int16_t tipoCodice, const std::st
     g.TipoCodice = tipoCodice;
     if (!core::IdentificaOperatore()) return;
     core::ScriviStorico("AB", g.OperatoreCorrente, "Accesso all'archivio " + archivio);
-    // The code archive ArchCodici, shown modally on TipoCodice: not built yet.
+    forms::App().Get<settings::ArchCodici>().Show(forms::vbModal);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "settings/ArchCodici.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -130,6 +131,11 @@ TEST_F(Indirizzo, UnknownPostcodeOrProvinceOffersTheArchiveToAnIdentifiedOperato
 
         data.writeText("opg1.txt", {"Mario"});
         ui.expectMsgBox(c.domanda, "Codice Mancante", vbYes);
+        ui.expectDialog("ArchCodici", [&](forms::Form& f) {
+            EXPECT_EQ(static_cast<settings::ArchCodici&>(f).SSFrame1->Caption(),
+                      c.tipoCodice == 3 ? "Scheda Codici Comuni " : "Scheda Codici Province ");
+            static_cast<settings::ArchCodici&>(f).Tasto(3).click();
+        });
         Invio(c.campo);
         EXPECT_EQ(data.count("Storico.mdb", "Storico",
                              "NumeroHotel = 1 and TipoOp = 'AB' and Operatore = 'Mario' and DataOp = '20240520' and "
@@ -140,6 +146,36 @@ TEST_F(Indirizzo, UnknownPostcodeOrProvinceOffersTheArchiveToAnIdentifiedOperato
         EXPECT_EQ(screen.ActiveControl(), &screen.Text1(c.fuoco));
         db::OpenDatabase("Storico.mdb").Execute("DELETE FROM Storico WHERE TipoOp = 'AB'");
     }
+}
+
+TEST_F(Indirizzo, NewPostcodeEnteredInTheCodeArchiveIsFoundAfterwards) {
+    Luogo(1, 0, "I", "ITALIA", "", "");
+    data.writeText("opg1.txt", {"Mario"});
+    Campi("", "", "");
+    screen.Text1(12).SetText("00999");
+    ui.expectMsgBox("Vuoi inserire ora il nuovo C.A.P. in archivio?", "Codice Mancante", vbYes);
+    ui.expectDialog("ArchCodici", [](forms::Form& f) {
+        auto& arch = static_cast<settings::ArchCodici&>(f);
+        arch.Text1(0).type("z999\r");
+        arch.Text1(1).type("borgo nuovo\r");
+        arch.Text1(2).type("00999\r");
+        arch.Text1(3).type("rm\r");
+        arch.Text1(4).SetText("LAZ");
+        arch.Combo1(2).select(0);  // ITALIA: its code goes into the nation field
+        EXPECT_EQ(arch.Text1(5).Text(), "I");
+        arch.Tasto(0).click();
+        arch.Tasto(3).click();
+    });
+    Invio(12);
+    EXPECT_EQ(data.count("Comuni.mdb", "CodiciVari",
+                         "NumeroHotel = 1 and Tipo = 3 and Sigla = 'Z999' and Descrizione = 'BORGO NUOVO' and "
+                         "CAP = '00999' and Provincia = 'RM' and Regione = 'LAZ' and Nazione = 'I'"),
+              1);
+    Atteso("00999", "", "", 13);
+
+    Campi("00999", "", "");
+    Invio(12);
+    Atteso("00999", "BORGO NUOVO", "RM", 13);
 }
 
 }  // namespace

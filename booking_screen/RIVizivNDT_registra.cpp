@@ -18,7 +18,12 @@
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "charges/arrangiamento.h"
+#include "charges/tariffe.h"
+#include "deposits/caparre.h"
+#include "guests/ListaClientiPreno.h"
 #include "occupancy/occupancy.h"
+#include "occupancy/periodo.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -290,8 +295,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
     t.Update();
-    // 9: deposit instalments on the booking price: the deposits window
-    // (RegistraCaparra) is not part of the program yet.
+    // 9: deposit instalments on the booking price.
+    deposits::RegistraCaparra(hotel, n, prezzo);
     // 10, 11: posting the new state.
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -299,16 +304,19 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         occupancy::AggiornaDisponibilita("P", n, 1);
         r.postato = true;
     }
-    // 12: the guest list (ListaClientiPreno) opens here when the booking has
-    // guests listed; the window is not part of the program yet.
+    // 12: the guest list, when the booking has guests listed.
+    if (db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+            .OpenRecordset("ListaClienti_Prenotazione")
+            .FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}))
+        forms::App().Get<guests::ListaClientiPreno>().Show(forms::vbModal);
     // 13, 14: print parameters and channel files.
     UltimaPrenotazioneRegistrata = n;
     core::ScriviParametriStampa(hotel, n);
     if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") core::AggiornaWuBook(n);
     if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S")
         core::ScriviCamereCanale(n, "P", r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod");
-    // 15: orphan charge lines (PulisciArrangiamento of the occupancy
-    // engine) are removed here once it is built.
+    // 15: charge lines of rooms the booking no longer has.
+    charges::PulisciArrangiamento(n);
 
     // 16: the number; rooms left out are named, so a partial booking is never
     // reported as saved whole.
@@ -399,10 +407,13 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             r.camereRifiutate.push_back(camera);
             continue;
         }
-        // The stay's amount comes from the daily rates (CalcolaTotaleSoggiorno
-        // of the charge lines, not part of the program yet); until then the
-        // line's price stands for it.
-        text::Currency totale = Importo(FormattaCampo(riga.Prezzo, 2));
+        // The stay's amount from the daily rates; the key is the one the
+        // room's charge lines carry.
+        int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
+        text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
+        text::Currency totale = charges::CalcolaTotaleSoggiorno(
+            Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
+            riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo), prezzoVoce);
         if (!perNumero) totale = totale * quantita;
         if (prezzoDaCamere)
             Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
@@ -459,8 +470,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         camere.Update();
 
         if (g.TipoPrenotazioneCorrente == "D") {
-            // The allotment block's rooms lose this room's period here
-            // (AggiornaMonitorPeriodo of the occupancy engine, not built yet).
+            // The allotment block's rooms lose this room's period.
+            if (perNumero)
+                occupancy::AggiornaMonitorPeriodo(camera, arrivo, partenza, "I", codiceAllotment, n, Text1(1).Text());
             if (usoAllotment)
                 occupancy::AggiornaUsoAllotment(g.CodiceTitolareAllotment, TipoTitolareAllotment, arrivo, partenza,
                                                 altroTipo ? riga.TipoAllotment : tipoTrim, camera, quantita);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "guests/PPPasti.h"
+#include "charges/ArranPreno.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -37,7 +39,7 @@ void RIVizivNDT::ApriPianoPasti() {
     // An unsaved booking keeps its plan under the working number.
     g.NumeroPianoPasti = g.NumeroPrenotazione != 0 ? g.NumeroPrenotazione : occupancy::NumeroProvvisorio();
     g.TipoPianoPasti = "P";
-    // TODO(guest list dialogs): open PPPasti modally once it exists.
+    forms::App().Get<guests::PPPasti>().Show(forms::vbModal);
 }
 
 void RIVizivNDT::ApriSchedaArrangiamento() {
@@ -54,7 +56,7 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     if (core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
         // TODO(seasonal arrangement pricing): open ArranPreno2 modally once it exists.
     } else {
-        // TODO(charge lines): open ArranPreno modally once it exists.
+        forms::App().Get<charges::ArranPreno>().Show(forms::vbModal);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_records/AltreInfoPreno.h"
+#include "booking_records/CosaCercare.h"
 #include "core/globals.h"
 #include "core/rimozione.h"
 #include "core/testo.h"
@@ -86,11 +88,11 @@ void RIVizivNDT::ComandoStampe() {
 
 void RIVizivNDT::ComandoTrova() {
     auto& g = G();
-    // The search window starts from no outcome; until it exists nothing
-    // else may pass for one (the shared text also carries messages).
+    // The search window starts from no outcome: nothing else may pass for
+    // one (the shared text also carries messages).
     g.TestoAppoggio.clear();
-    // TODO: CosaCercare (the booking search) modally, once the booking side
-    // records are built; it leaves "Ok"/"Ok1" in TestoAppoggio.
+    // It leaves "Ok"/"Ok1" in TestoAppoggio, or nothing for "&Esci".
+    forms::App().Get<booking_records::CosaCercare>().Show(forms::vbModal);
     EsitoRicerca = g.TestoAppoggio;
     if (EsitoRicerca > " ") {
         CreaListaPrenotazioni();
@@ -142,8 +144,9 @@ void RIVizivNDT::ComandoAltro() {
         return;
     }
     const int32_t numero = g.NumeroPrenotazione;
-    // TODO: AltreInfoPreno (the further information of booking `numero`)
-    // modally, once the booking side records are built.
+    auto& altro = forms::App().Get<booking_records::AltreInfoPreno>();
+    altro.PreventivoSchermo = Text1(29).Text();
+    altro.Show(forms::vbModal);
     Text1(36).SetText(g.AltriDatiPreno.CartaCredito);
     Text1(37).SetText(g.AltriDatiPreno.Referente);
     g.NumeroPrenotazione = numero;

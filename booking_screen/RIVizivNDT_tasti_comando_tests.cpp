@@ -131,6 +131,7 @@ TEST_F(TastiComando, AltroOnAStoredBookingShowsCardAndContactWithoutSaving) {
     core::G().NumeroPrenotazione = 7;
     core::G().AltriDatiPreno.CartaCredito = "VISA 1234";
     core::G().AltriDatiPreno.Referente = "SIG. BIANCHI";
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](3).click(); });
     screen.Tasto(8).click();
     ui.verifyAllExpectationsMet();  // no save: no box at all
     EXPECT_EQ(screen.Text1(36).Text(), "VISA 1234");
@@ -157,6 +158,10 @@ TEST_F(TastiComando, AltroSavesANewBookingFirstAndOpensIt) {
     screen.Text1(4).type("2");
     screen.List1(2).AddItem(r.Build());
     ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) {
+        EXPECT_EQ(core::G().NumeroPrenotazione, 42);
+        f["Tasto"](3).click();
+    });
     screen.Tasto(8).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(core::G().NumeroPrenotazione, 42);
@@ -226,6 +231,7 @@ TEST_F(TastiComando, SmallButtonsHandOverTheirValuesAndEveryClickHidesTheLetters
     // whatever the shared text held before.
     core::G().TestoAppoggio = "Trovata Prenotazione n. 5";
     screen.ModoListaCodici = 5;
+    ui.expectDialog("CosaCercare", [](forms::Form& f) { f["Tasto"](1).click(); });
     screen.Tasto(3).click();
     EXPECT_EQ(screen.EsitoRicerca, "");
     EXPECT_EQ(screen.ModoListaCodici, 5);

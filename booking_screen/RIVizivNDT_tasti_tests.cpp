@@ -97,10 +97,31 @@ TEST_F(TastiFunzione, OtherFieldsIgnoreDoubleClickAndF1) {
 
 TEST_F(TastiFunzione, ArrivalHourOpensTheBookingsMealPlan) {
     RIVizivNDT& s = Start();
-    s.Text1(8).pressKey(forms::vbKeyF1);  // a new booking: the working number
+    // A new booking keeps its plan under the working number.
+    ui.expectDialog("PPPasti", [](forms::Form& f) {
+        EXPECT_EQ(f.Caption(), "Gestione Piano Pasti su Prenotazione n. -2");
+        auto& t = f["Text1"];
+        t(0).type("01/03/2024\r");
+        t(1).type("02/03/2024\r");
+        t(3).type("2\r");
+        f["T"](3).click();
+        f["T"](0).click();
+        f["T"](2).click();
+    });
+    s.Text1(8).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(G().NumeroPianoPasti, -2);
     EXPECT_EQ(G().TipoPianoPasti, "P");
+    auto piano = data.rows("PPasti.mdb", "PPasti", "NumeroHotel = 1 and Tipo = 'P' and NumeroPrenotazione = -2");
+    ASSERT_EQ(piano.size(), 2u);
+    EXPECT_EQ(piano[0]["DataRif"].AsString(), "20240301");
+    EXPECT_DOUBLE_EQ(piano[0]["Colazione"].AsDouble(), 2);
+    EXPECT_DOUBLE_EQ(piano[1]["Colazione"].AsDouble(), 0);
     G().NumeroPrenotazione = 41;
+    ui.expectDialog("PPPasti", [](forms::Form& f) {
+        EXPECT_EQ(f["List1"]->ListCount(), 0);
+        f.close();
+    });
     s.Text1(8).dblClick();
     EXPECT_EQ(G().NumeroPianoPasti, 41);
 }
@@ -117,6 +138,7 @@ TEST_F(TastiFunzione, ArrangementFieldHandsTheRoomLineToTheSheet) {
     G().OffertaCamera = " ";
     s.Text1(21).focus();
     s.Text1(21).SetText(" MP ");
+    ui.expectDialog("ArranPreno", [](forms::Form& f) { f.close(); });
     s.Text1(21).dblClick();
     EXPECT_EQ(G().CalendarioPreno, "EST");
     EXPECT_EQ(G().ListinoPreno, "BASE");
@@ -128,6 +150,7 @@ TEST_F(TastiFunzione, ArrangementFieldHandsTheRoomLineToTheSheet) {
     EXPECT_EQ(G().OffertaCamera, "P7");  // the booking's offer for a line without one
 
     G().OffertaCamera = "LM";  // a line with an offer keeps it
+    ui.expectDialog("ArranPreno", [](forms::Form& f) { f.close(); });
     s.Text1(21).pressKey(forms::vbKeyF1, forms::vbCtrlMask);
     EXPECT_EQ(G().OffertaCamera, "LM");
 }
@@ -141,6 +164,7 @@ TEST_F(TastiFunzione, EnterOnTheArrangementOpensTheSheetWithLine25) {
         G().ArrangiamentoPreno = "";
         s.Text1(21).focus();
         s.Text1(21).SetText("mp");
+        if (std::string(riga25) == "S") ui.expectDialog("ArranPreno", [](forms::Form& f) { f.close(); });
         s.Text1(21).pressEnter();
         EXPECT_EQ(G().ArrangiamentoPreno, std::string(riga25) == "S" ? "MP" : "");
         EXPECT_EQ(s.ActiveControl(), &s.Text1(28));

@@ -108,6 +108,15 @@ struct Globals {
     // hotel move and the availability chart), and the operations log.
     std::optional<db::Database> DbDisponibilita, DbDisponibilita2, DbStorico;
     std::optional<db::Recordset> RsMonitor, RsDisponibilitaTipi, RsDisponibilitaTipi2, RsStorico;
+    // ---- settings archives: inputs of the listing dialog, the colour dialog and the price lists ----
+    std::string NomeStampa;                    // listing the listing dialog prints
+    std::string TipoUtenteColori = " ";        // colour owner: " " base, "D" company, "A" agency, "X"+customer type
+    int32_t CodiceUtenteColori = 0;            // its code: company or agency code, 6 for a customer type
+    std::string SiglaListinoIniziale;          // price list the price list archive opens on
+    // ---- charge lines: the room line whose arrangement sheet is open (set at each activation) ----
+    std::string CameraArrangiamento, TipoCameraArrangiamento;
+    // ---- guest list ----
+    std::string FileExcelGruppo;               // group workbook handed to and from the workbook picker
 };
 
 Globals& G();

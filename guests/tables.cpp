@@ -29,4 +29,14 @@ const TableDecl ARGBPrenotazione{Table{
     {Index{"Prenotazione", {"NumeroHotel", "NumeroPrenotazione", "TipoCamera", "NumeroCamera"}},
      Index{"Numero", {"NumeroPrenotazione"}}}}};
 
+// A booking's meal plan: one row per plan line, so two lines of one day are
+// two rows; the plan is the set of its hotel, kind and booking.
+const TableDecl PPasti{Table{
+    "PPasti.mdb", "PPasti",
+    {{"NumeroHotel", Integer}, {"Tipo", Text(1)}, {"NumeroPrenotazione", Long}, {"CodiceCliente", Long},
+     {"DataRif", Text(8)}, {"Colazione", Double}, {"Pranzo", Double}, {"Cena", Double}, {"PacketLunch", Double},
+     {"Adulti", Double}, {"Ragazzi", Double}, {"Bambini", Double}, {"Gratis", Double}},
+    PrimaryKey{},
+    {Index{"Piano", {"NumeroHotel", "Tipo", "NumeroPrenotazione"}}}}};
+
 }  // namespace

@@ -30,6 +30,11 @@ void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, con
                          const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
                          const std::string& partenzaNuova);
 
+// After a save: deletes the booking's charge lines whose key no room line
+// of the booking gives any more (neither its room number nor, for a line
+// without a number, its type's key).
+void PulisciArrangiamento(int32_t prenotazione);
+
 // The allotment room type the booking's stored reference gives for the
 // booked type; the trimmed type itself when there is no reference.
 std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera);

@@ -104,6 +104,28 @@ TEST_F(CamerePreno, AllotmentTypeOfABookedType) {
     EXPECT_EQ(CaricaRifAllot(7, "DBL   "), "TRP");
     EXPECT_EQ(CaricaRifAllot(8, "DBL   "), "DBL");
     EXPECT_EQ(CaricaRifAllot(7, "SGL"), "SGL");
+    core::G().PrefissoStagione = "2023";  // always the current season's file
+    EXPECT_EQ(CaricaRifAllot(7, "DBL"), "TRP");
+}
+
+TEST_F(CamerePreno, AfterASaveChargeLinesOfRoomsThatLeftTheBookingGo) {
+    Riga(7, "105", "DBL", 1, "20240810", "20240817", "C");
+    Riga(7, "", "DOPPIA", 2, "20240810", "20240817", "C");  // its lines: "*DOPPI"
+    Riga(7, "", "SUITE", 1, "20240810", "20240817", "C", 2, 2);  // another hotel's line
+    Riga(8, "106", "DBL", 1, "20240810", "20240817", "C");      // another booking
+    Addebito(7, "*105", "20240810", "20240817");
+    Addebito(7, "*106", "20240810", "20240817");  // its room left the booking
+    Addebito(7, "*DOPPI", "20240810", "20240817");
+    Addebito(7, "*DOPPIA", "20240810", "20240817");  // not the five-character key
+    Addebito(7, "*SUITE", "20240810", "20240817");
+    Addebito(7, "*106", "20240810", "20240817", 1, 2);  // another hotel: not looked at
+    Addebito(8, "*107", "20240810", "20240817");        // another booking: not looked at
+    PulisciArrangiamento(7);
+    std::vector<std::string> restano;
+    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento"))
+        restano.push_back(std::to_string(r["NumeroHotel"].AsLong()) + "/" + std::to_string(r["CodiceCliente"].AsLong()) +
+                          r["NumeroCamera"].AsString());
+    EXPECT_EQ(restano, (std::vector<std::string>{"1/7*105", "1/7*DOPPI", "2/7*106", "1/8*107"}));
 }
 
 class Assegnazione : public CamerePreno {

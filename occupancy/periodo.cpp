@@ -1,5 +1,8 @@
 #include "occupancy/periodo.h"
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "core/globals.h"
@@ -23,59 +26,112 @@ Taglio Caso(const std::string& a, const std::string& p, const std::string& dal, 
     return p < al ? Taglio::NuovaFine : Taglio::Dividi;
 }
 
+// "YYYYMMDD" moved by `giorni` days; a text that is no date stays as it is.
+std::string Giorno(const std::string& aaaammgg, int giorni) {
+    using namespace std::chrono;
+    if (aaaammgg.size() != 8 || aaaammgg.find_first_not_of("0123456789") != std::string::npos) return aaaammgg;
+    const year_month_day d{year{std::stoi(aaaammgg.substr(0, 4))}, month{unsigned(std::stoi(aaaammgg.substr(4, 2)))},
+                           day{unsigned(std::stoi(aaaammgg.substr(6, 2)))}};
+    if (!d.ok()) return aaaammgg;
+    const year_month_day r{sys_days{d} + days{giorni}};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u", int(r.year()), unsigned(r.month()), unsigned(r.day()));
+    return buf;
+}
+
+using Scritta = std::function<void(const std::string& inizio, const std::string& fine)>;
+
+// Cuts the row `rs` stands on (period in fields fA..fP; with `fineInclusa`
+// the row also holds its day fP); `scritta` runs for each row left, once it
+// is saved, with its stored dates: in a split the added row comes first.
+void Taglia(db::Database& d, const char* tabella, db::Recordset& rs, const char* fA, const char* fP,
+            bool fineInclusa, const std::string& dal, const std::string& al, const Scritta& scritta) {
+    const std::string a = rs[fA].AsString();
+    const std::string p = fineInclusa ? Giorno(rs[fP].AsString(), 1) : rs[fP].AsString();
+    // The day before `dal` is the last one such a row keeps.
+    const std::string fineDal = fineInclusa ? Giorno(dal, -1) : dal;
+    const std::string fineP = rs[fP].AsString();
+    switch (Caso(a, p, dal, al)) {
+    case Taglio::Cancella:
+        rs.Delete();
+        return;
+    case Taglio::NuovoInizio:
+        rs.Edit();
+        rs[fA] = al;
+        rs.Update();
+        scritta(al, fineP);
+        return;
+    case Taglio::NuovaFine:
+        rs.Edit();
+        rs[fP] = fineDal;
+        rs.Update();
+        scritta(a, fineDal);
+        return;
+    case Taglio::Dividi: {
+        const std::vector<std::string> campi = rs.Fields();
+        std::vector<db::Value> valori;
+        for (const std::string& f : campi) valori.push_back(rs[f].Get());
+        db::Recordset nuovo = d.OpenRecordset(tabella);
+        nuovo.AddNew();
+        for (size_t i = 0; i < campi.size(); ++i) nuovo[campi[i]] = valori[i];
+        nuovo[fA] = al;
+        nuovo.Update();
+        scritta(al, fineP);
+        rs.Edit();
+        rs[fP] = fineDal;
+        rs.Update();
+        scritta(a, fineDal);
+        return;
+    }
+    }
+}
+
+void TagliaCamereBlocco(const std::string& camera, const std::string& dal, const std::string& al, int32_t blocco) {
+    db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        "Select * From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? "
+        "and DataArrivo < ? and DataPartenza > ?",
+        {core::G().NumeroHotel, blocco, camera, al, dal});
+    if (rs.Eof()) return;
+    rs.MoveFirst();
+    RegistraMonitor("P", blocco, 0, camera);
+    Taglia(d, "Camere_Prenotazione", rs, "DataArrivo", "DataPartenza", false, dal, al, [](auto&, auto&) {});
+    // Every case, deletions included: the block's other periods in the room
+    // go back on the board.
+    RegistraMonitor("P", blocco, 1, camera);
+}
+
+void TagliaRiserva(const std::string& camera, const std::string& dal, const std::string& al, int32_t blocco,
+                   const std::string& nomeDitta) {
+    const int16_t hotel = core::G().NumeroHotel;
+    const int32_t titolare = core::G().CodiceTitolareAllotment;
+    // A reservation holds its last day too: one ending on the arrival day
+    // overlaps, and what it keeps before the stay ends the day before.
+    db::Database d = db::OpenDatabase("Generico1.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        "Select * From Camere_Riserva Where CodiceAllotments = ? and NumeroCamera = ? and DataInizio < ? and "
+        "DataFine >= ?",
+        {blocco, camera, al, dal});
+    if (rs.Eof()) return;
+    rs.MoveFirst();
+    RegistraMonitorAllot(camera, rs["DataInizio"].AsString(), rs["DataFine"].AsString(), "Allotments", 0, hotel,
+                         titolare);
+    const std::string nome = core::FormattaCampo(std::string_view(nomeDitta), 0);
+    Taglia(d, "Camere_Riserva", rs, "DataInizio", "DataFine", true, dal, al,
+           [&](const std::string& inizio, const std::string& fine) {
+               RegistraMonitorAllot(camera, inizio, fine, nome, 1, hotel, titolare);
+           });
+}
+
 }  // namespace
 
 void AggiornaMonitorPeriodo(const std::string& camera, const std::string& dal, const std::string& al,
                             const std::string& modo, int32_t blocco, int32_t /*prenotazione*/,
                             const std::string& nomeDitta) {
-    if (modo != "C") return;
-    const int16_t hotel = core::G().NumeroHotel;
-    const int32_t titolare = core::G().CodiceTitolareAllotment;
+    if (modo != "I" && modo != "C") return;
     const std::string stanza = text::Trim(camera);
-
-    db::Database generico = db::OpenDatabase("Generico1.mdb");
-    db::Recordset rs = generico.OpenRecordset(
-        "Select * From Camere_Riserva Where CodiceAllotments = ? and NumeroCamera = ? and DataInizio < ? and "
-        "DataFine > ?",
-        {blocco, stanza, al, dal});
-    if (rs.Eof()) return;
-    rs.MoveFirst();
-    const std::string a = rs["DataInizio"].AsString(), p = rs["DataFine"].AsString();
-    RegistraMonitorAllot(stanza, a, p, "Allotments", 0, hotel, titolare);
-
-    const std::string nome = core::FormattaCampo(std::string_view(nomeDitta), 0);
-    switch (Caso(a, p, dal, al)) {
-    case Taglio::Cancella:
-        rs.Delete();
-        break;
-    case Taglio::NuovoInizio:
-        rs.Edit();
-        rs["DataInizio"] = al;
-        rs.Update();
-        RegistraMonitorAllot(stanza, al, p, nome, 1, hotel, titolare);
-        break;
-    case Taglio::NuovaFine:
-        rs.Edit();
-        rs["DataFine"] = dal;
-        rs.Update();
-        RegistraMonitorAllot(stanza, a, dal, nome, 1, hotel, titolare);
-        break;
-    case Taglio::Dividi: {
-        std::vector<db::Value> campi;
-        for (const std::string& f : rs.Fields()) campi.push_back(rs[f].Get());
-        db::Recordset nuovo = generico.OpenRecordset("Camere_Riserva");
-        nuovo.AddNew();
-        for (size_t i = 0; i < campi.size(); ++i) nuovo[rs.Fields()[i]] = campi[i];
-        nuovo["DataInizio"] = al;
-        nuovo.Update();
-        RegistraMonitorAllot(stanza, al, p, nome, 1, hotel, titolare);
-        rs.Edit();
-        rs["DataFine"] = dal;
-        rs.Update();
-        RegistraMonitorAllot(stanza, a, dal, nome, 1, hotel, titolare);
-        break;
-    }
-    }
+    if (modo == "I") TagliaCamereBlocco(stanza, dal, al, blocco);
+    TagliaRiserva(stanza, dal, al, blocco, nomeDitta);
 }
 
 }  // namespace occupancy

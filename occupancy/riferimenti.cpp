@@ -1,5 +1,7 @@
 // Side rows of a booking's room lines when the booking screen drops or
 // re-dates a room, and the allotment type a booked type was charged to.
+#include <set>
+
 #include "core/globals.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
@@ -77,12 +79,39 @@ void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, con
 std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera) {
     const core::Globals& g = core::G();
     const std::string tipo = text::Trim(tipoCamera);
-    db::Database d = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
+    db::Database d = db::OpenDatabase("RifAllot_Prenotazione.mdb");
     db::Recordset rs = d.OpenRecordset("RifAllot_Prenotazione");
     if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCameraPre = ?",
                      {g.NumeroHotel, prenotazione, tipo}))
         return text::Trim(rs["TipoCameraAll"].AsString());
     return tipo;
+}
+
+void PulisciArrangiamento(int32_t prenotazione) {
+    const int16_t hotel = core::G().NumeroHotel;
+    // The keys the booking's room lines still give: room numbers, and for a
+    // line without one the first five characters of its type.
+    std::set<std::string> numeri, tipi;
+    {
+        db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
+        db::Recordset rs = d.OpenRecordset(
+            "Select NumeroCamera, TipoCamera From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string camera = text::UCaseAZ(text::Trim(rs["NumeroCamera"].AsString()));
+            numeri.insert(camera);
+            if (camera.empty()) tipi.insert(ChiaveCamera("", rs["TipoCamera"].AsString()));
+        }
+    }
+    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
+        {hotel, prenotazione});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
+        if (numeri.count(text::UCaseAZ(chiave)) || tipi.count(chiave)) continue;
+        rs.Delete();
+    }
 }
 
 }  // namespace occupancy

@@ -1,0 +1,109 @@
+#include "booking_records/AltreInfoPreno.h"
+
+#include "booking_records/NotePreno.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "deposits/CaparrePreno.h"
+#include "guests/ListaClientiPreno.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace booking_records {
+
+namespace {
+
+constexpr const char* CriterioPreno = "NumeroHotel = ? and NumeroPrenotazione = ?";
+
+void Avvia(const std::string& programma, const std::string& titolo) {
+    std::string errore;
+    if (!process::CurrentLauncher().StartProgram(programma, {}, errore))
+        forms::MsgBox(errore, forms::vbExclamation, titolo);
+}
+
+}  // namespace
+
+void AltreInfoPreno::Form_Load() { CentreOnScreen(); }
+
+void AltreInfoPreno::Tasto_Click(int Index) {
+    // The hub leaves first: the user comes back to the booking screen.
+    Unload();
+    switch (Index) {
+    case 0: forms::App().Get<guests::ListaClientiPreno>().Show(forms::vbModal); break;
+    case 1: forms::App().Get<NotePreno>().Show(forms::vbModal); break;
+    case 2: forms::App().Get<deposits::CaparrePreno>().Show(forms::vbModal); break;
+    case 4:
+        // FilesPreno (the linked files) modally, once it is built.
+        break;
+    case 5: Preventivo(); break;
+    case 6: Conferma(); break;
+    case 7:
+        // AltriDati (the extra booking data) modally, once it is built.
+        break;
+    case 8:
+        // Sottoconti (the sub-accounts) modally, once it is built.
+        break;
+    case 9: ArchivioMail(); break;
+    default: break;
+    }
+}
+
+void AltreInfoPreno::Preventivo() {
+    auto& g = core::G();
+    const double numero = text::Val(core::FormattaCampo(std::string_view(PreventivoSchermo), 1));
+    g.NumeroPreventivo = numero > 0 && numero < 2147483647.0 ? static_cast<int32_t>(numero) : 0;
+    g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
+    db::Recordset rs = db::OpenDatabase("Preventivi.mdb").OpenRecordset("NomiPreventivi");
+    if (g.NumeroPreventivo != 0 && rs.FindFirst("NumeroHotel = ? and Progressivo = ?", {g.NumeroHotel, g.NumeroPreventivo})) {
+        g.NomePreventivo = rs["Descrizione"].AsString();
+    } else {
+        g.NomePreventivo.clear();
+        g.NumeroPreventivo = 0;
+        g.NumeroPrenotazionePreventivo = 0;
+    }
+    // Preventivi (the quote window) modally, once it is built.
+}
+
+void AltreInfoPreno::Conferma() {
+    const auto& g = core::G();
+    if (g.NumeroPrenotazione <= 0) return;
+    db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+    if (!rs.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione})) return;
+    // The state code names a template of the data folder, never a path.
+    std::string stato = text::Trim(rs["Stato"].AsString());
+    if (stato.find_first_of("/\\:.") != std::string::npos) stato = "?";
+    std::string modello = "Conferma" + stato + ".st2";
+    if (!files::Exists(modello)) modello = "ConfermaI.st2";
+    if (!files::Exists(modello)) {
+        forms::MsgBox("Attenzione! La lettera di conferma non esiste!", forms::vbExclamation, "Testo mancante");
+        return;
+    }
+    if (!files::WriteLines("stampa2.pss", {modello, text::PrintNumber(g.NumeroHotel),
+                                           text::PrintNumber(g.NumeroPrenotazione)})) {
+        forms::MsgBox("Impossibile scrivere il file stampa2.pss", forms::vbExclamation, "Conferma");
+        return;
+    }
+    Avvia("diduro2.exe", "Conferma");
+}
+
+void AltreInfoPreno::ArchivioMail() {
+    const auto& g = core::G();
+    const std::string nome = "RegMail" + std::to_string(files::PCLocal()) + ".pss";
+    files::Delete(nome);
+    if (g.NumeroPrenotazione > 0) {
+        db::Recordset testa = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+        if (testa.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione})) {
+            db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+            // A booking without rooms hands blank dates.
+            const bool camera = camere.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione});
+            files::WriteLines(nome, {testa["Ditta"].AsString(), text::PrintNumber(g.NumeroPrenotazione),
+                                     testa["NomeCliente"].AsString(),
+                                     camera ? camere["DataArrivo"].AsString() : std::string(" "),
+                                     camera ? camere["DataPartenza"].AsString() : std::string(" ")});
+        }
+    }
+    Avvia("RegMail.exe", "Arch.Mail");
+}
+
+}  // namespace booking_records

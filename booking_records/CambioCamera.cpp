@@ -1,0 +1,116 @@
+#include "booking_records/CambioCamera.h"
+
+#include "core/caricamento.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_records {
+
+namespace {
+
+constexpr int Invio = 13;
+constexpr const char* File = "Cambio_Prenotazione.mdb";  // one file for every season
+
+// Characters 7-10, 4-5 and 1-2, as the button takes them: unchecked.
+std::string DataArchivio(const std::string& d) {
+    auto parte = [&](size_t da, size_t n) { return da < d.size() ? d.substr(da, n) : std::string(); };
+    return parte(6, 4) + parte(3, 2) + parte(0, 2);
+}
+
+}  // namespace
+
+void CambioCamera::Form_Load() {
+    SetCaption("Inserimento/Modifica Cambio Camera Pren. " + std::to_string(core::G().NumeroPrenotazione));
+    Text1(0).SetText(DataSchermo);
+    Text1(1).SetText(CameraSchermo);
+    Text1(2).SetText("");
+    AggiornaLista();
+}
+
+void CambioCamera::AggiornaLista() {
+    const auto& g = core::G();
+    List1->Clear();
+    db::Recordset rs = db::OpenDatabase(File).OpenRecordset(
+        "SELECT * FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? ORDER BY DataCambio;",
+        {g.NumeroHotel, g.NumeroPrenotazione});
+    for (; !rs.Eof(); rs.MoveNext())
+        List1->AddItem(core::DataDaArchivio(rs["DataCambio"].AsString()) + " " +
+                       text::PadRight(rs["NumeroCameraP"].AsString(), 6) + " --> " +
+                       text::PadRight(rs["NumeroCameraD"].AsString(), 6));
+}
+
+void CambioCamera::List1_Click() {
+    const int i = List1->ListIndex();
+    if (i < 0) return;
+    const std::string riga = List1->List(i);
+    if (text::Trim(riga).empty()) return;
+    auto parte = [&](size_t da, size_t n) { return da < riga.size() ? riga.substr(da, n) : std::string(); };
+    Text1(0).SetText(parte(0, 10));
+    Text1(1).SetText(text::Trim(parte(11, 6)));
+    Text1(2).SetText(text::Trim(parte(22, 6)));
+    Text1(0).SetFocus();
+}
+
+void CambioCamera::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0).SetSelLength(int(Text1(Index).Text().size()));
+}
+
+void CambioCamera::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != Invio) return;
+    KeyAscii = 0;
+    std::string t = core::FormattaCampo(std::string_view(Text1(Index).Text()), 0);
+    if (Index == 0) {
+        core::CompletaData(t);
+        Text1(0).SetText(t);
+        if (core::CtrlData(std::string_view(t)))
+            Text1(1).SetFocus();
+        else
+            Text1(0).SetText("");
+        return;
+    }
+    Text1(Index).SetText(t);
+    if (Index == 1)
+        Text1(2).SetFocus();
+    else
+        T(0).SetFocus();
+}
+
+void CambioCamera::T_Click(int Index) {
+    const auto& g = core::G();
+    if (Index == 2) {
+        Unload();
+        return;
+    }
+    const std::string data = DataArchivio(Text1(0).Text());
+    // The room left as it is stored: a room typed with an apostrophe or
+    // leading blanks finds its row again instead of adding a second one.
+    const std::string lasciata = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
+    db::Database d = db::OpenDatabase(File);
+    db::Recordset rs = d.OpenRecordset("Cambio_Prenotazione");
+    const bool trovato =
+        rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ? and DataCambio = ?",
+                     {g.NumeroHotel, g.NumeroPrenotazione, lasciata, data});
+    if (Index == 0) {
+        if (!trovato) {
+            rs.AddNew();
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["CodiceCliente"] = 0;
+            rs["DataCambio"] = data;
+            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+            rs["NumeroCameraP"] = lasciata;
+        } else {
+            rs.Edit();
+        }
+        rs["NumeroCameraD"] = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);
+        rs.Update();
+        for (int i = 0; i < 3; ++i) Text1(i).SetText("");
+    } else if (trovato) {
+        rs.Delete();
+    }
+    AggiornaLista();
+}
+
+}  // namespace booking_records

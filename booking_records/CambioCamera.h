@@ -1,0 +1,33 @@
+#pragma once
+// Room changes of the booking NumeroPrenotazione: on a date the guests leave
+// one room for another. One row per booking, room left and date; recording a
+// change touches neither the occupancy nor the booking's rooms.
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace booking_records {
+
+class CambioCamera : public forms::Form {
+public:
+    CambioCamera();
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);  // 0 date, 1 room left, 2 room taken
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& T = Array("T", forms::Kind::CommandButton);  // 0 "&Registra", 1 "&Cancella", 2 "&Esci"
+
+    // The booking screen's from-date and room, set by the caller before it
+    // shows the window; read once when the window loads.
+    std::string DataSchermo, CameraSchermo;
+
+    void Form_Load() override;
+    void AggiornaLista();
+    void List1_Click();
+    void T_Click(int Index);
+    void Text1_GotFocus(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+};
+
+}  // namespace booking_records

@@ -1,0 +1,68 @@
+#include "booking_records/NotePreno.h"
+
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_records {
+
+namespace {
+
+constexpr const char* Criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+
+db::Database Apri() { return db::OpenDatabase(core::G().PrefissoStagione + "Note_Prenotazione.mdb"); }
+
+}  // namespace
+
+void NotePreno::Form_Load() { CentreOnScreen(); }
+
+void NotePreno::Form_Activate() {
+    const auto& g = core::G();
+    SetCaption("Note su prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+    db::Database d = Apri();
+    db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
+    if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
+        Text1->SetText(rs["Notes"].AsString());
+    else
+        // Notes of blanks only, each ended by its line break, are no notes.
+        Text1->SetText(g.NoteUrgentiCliente.find_first_not_of(" \r\n") == std::string::npos ? std::string()
+                                                                                           : g.NoteUrgentiCliente);
+    Text1->SetFocus();
+}
+
+void NotePreno::Tasto_Click(int Index) {
+    const auto& g = core::G();
+    if (Index == 0) {
+        db::Database d = Apri();
+        db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
+        if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
+            rs.Edit();
+        else
+            rs.AddNew();
+        rs["NumeroHotel"] = g.NumeroHotel;
+        rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+        rs["Notes"] = core::FormattaCampo(std::string_view(Text1->Text()), 0);
+        rs.Update();
+        Unload();
+    } else if (Index == 1) {
+        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          "Cancella Note") == forms::vbYes) {
+            db::Database d = Apri();
+            db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
+            if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione})) {
+                // Deleted first: a deletion that fails leaves no log row claiming it.
+                rs.Delete();
+                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
+                                    "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+            }
+            Text1->SetText("");
+        }
+        Text1->SetFocus();
+    } else {
+        Unload();
+    }
+}
+
+}  // namespace booking_records

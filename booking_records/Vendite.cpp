@@ -1,0 +1,37 @@
+#include "booking_records/Vendite.h"
+
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+
+namespace booking_records {
+
+void Vendite::Form_Load() {
+    auto& g = core::G();
+    CentreOnScreen();
+    core::LayoutColonne& c = g.ColonneLista6;
+    core::AzzeraColonne(c);
+    const struct {
+        const char *titolo, *campo;
+        int larghezza;
+        const char* allineamento;
+    } colonne[] = {{"Tipo", "TipoCamere", 5, "L"},          {"Data", "DataAllotments", 11, "L"},
+                   {"Tot", "TotaleCamere", 4, "R"},          {"Vend", "CamereUtilizzate", 5, "R"},
+                   {"Rim", "CamereNonUtilizzate", 4, "R"},  {"N.Cam.", "NumeroCamera", 7, "R"}};
+    int i = 1;
+    for (const auto& k : colonne) {
+        c(i).TitoloColonna = k.titolo;
+        c(i).CampoColonna = k.campo;
+        c(i).LarghezzaColonna = static_cast<int16_t>(k.larghezza);
+        c(i).AllineamentoColonna = k.allineamento;
+        ++i;
+    }
+    db::Database d = db::OpenDatabase("Allotments.mdb");
+    db::Recordset rs = d.OpenRecordset("SELECT * FROM Riserva ORDER BY TipoCamere, DataAllotments;");
+    core::CaricaListaColonne(rs, "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione},
+                             List1(0), Label1(0), c, 9999);
+}
+
+void Vendite::Tasto_Click(int) { Unload(); }
+
+}  // namespace booking_records

@@ -1,0 +1,406 @@
+#include "charges/tariffe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "charges/arrangiamento.h"
+#include "core/avvio.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace charges {
+namespace {
+
+using text::Currency;
+using text::Mid;
+using text::Trim;
+
+// "DD/MM/YYYY" -> "YYYYMMDD" and back, by character positions.
+std::string Archivio(std::string_view d) { return Mid(d, 7, 4) + Mid(d, 4, 2) + Mid(d, 1, 2); }
+std::string Video(std::string_view d) { return Mid(d, 7, 2) + "/" + Mid(d, 5, 2) + "/" + Mid(d, 1, 4); }
+
+// Calendar day number of "DD/MM/YYYY".
+long Giorno(std::string_view d) {
+    using namespace std::chrono;
+    const year_month_day ymd{year{static_cast<int>(text::Val(Mid(d, 7, 4)))},
+                             month{static_cast<unsigned>(text::Val(Mid(d, 4, 2)))},
+                             day{static_cast<unsigned>(text::Val(Mid(d, 1, 2)))}};
+    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
+}
+long Differenza(std::string_view da, std::string_view a) { return Giorno(a) - Giorno(da); }
+
+std::string PiuGiorni(std::string_view d, long n) {
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{days{Giorno(d) + n}}};
+    return text::ZeroFill(static_cast<unsigned>(ymd.day()), 2) + "/" +
+           text::ZeroFill(static_cast<unsigned>(ymd.month()), 2) + "/" +
+           text::ZeroFill(static_cast<int>(ymd.year()), 4);
+}
+
+bool Vuoto(std::string_view s) { return Trim(s).empty(); }
+
+// Half a cent away from zero, as the format "0.00" rounds.
+Currency DueDecimali(Currency c) {
+    const int64_t r = c.Raw(), mezzo = r < 0 ? -50 : 50;
+    return Currency::FromRaw((r + mezzo) / 100 * 100);
+}
+
+bool Reparto(std::string_view reparto) { return text::EqualsNoCase(Trim(reparto), "ARR"); }
+
+// Whether an item charged every n days falls due on day `giorno` of its
+// period; n < 0 charges on day -n of each month, 0 every day.
+bool Dovuto(long n, long giorno, std::string_view dataRif) {
+    if (n > 0) return giorno % n == 0;
+    if (n < 0) return static_cast<long>(text::Val(text::Left(dataRif, 2))) == -n;
+    return true;
+}
+
+// One pricing call: the files it reads stay open for the call.
+struct Listini {
+    int16_t hotel;
+    std::string data;  // YYYYMMDD
+    std::string offertaListino;
+    db::Database voci = db::OpenDatabase("VociFattura.mdb");
+    db::Database tariffari = db::OpenDatabase("Tariffari.mdb");
+
+    std::optional<db::Recordset> Primo(const char* file, std::string_view sql, const db::Params& p) {
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(sql, p);
+        if (rs.Eof()) return std::nullopt;
+        return rs;
+    }
+    std::optional<Currency> Prezzo(const std::string& listino, long voce) {
+        db::Recordset rs = tariffari.OpenRecordset(
+            "SELECT * FROM Tariffari WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?", {hotel, listino, voce});
+        if (rs.Eof()) return std::nullopt;
+        return rs["Importo"].AsCurrency();
+    }
+    // The offer a price list is linked to becomes the call's (and the sheet's) offer.
+    void OffertaCollegata(const std::string& listino) {
+        auto rs = Primo("RifOfferteS.mdb", "SELECT * FROM RifOfferteS WHERE NumeroHotel = ? AND Tipo = 2 AND SiglaListino = ?",
+                        {hotel, listino});
+        if (!rs) return;
+        offertaListino = (*rs)["Sigla"].AsString();
+        core::G().OffertaArrangiamento = offertaListino;
+    }
+    // The price list in force: the calendar's for the day, else `listino`.
+    std::string ListinoDelGiorno(const std::string& calendario, std::string listino) {
+        if (!Vuoto(calendario)) {
+            auto rs = Primo("Calendari.mdb", "SELECT * FROM Calendari WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
+                            {hotel, Trim(calendario), data});
+            if (rs) {
+                listino = (*rs)["SiglaTariffario"].AsString();
+                OffertaCollegata(listino);
+            }
+        }
+        return listino;
+    }
+    Currency PrezzoDelGiorno(const std::string& listino, long voce, Currency altrimenti) {
+        if (Vuoto(listino)) return altrimenti;
+        OffertaCollegata(listino);
+        return Prezzo(Trim(listino), voce).value_or(altrimenti);
+    }
+
+    // The special offer `codice` on one item: its price list and its
+    // discount window. Components discount one day more in the first window.
+    void Offerta(std::string codice, long voce, Currency& prezzo, std::string_view primoGiorno, long durata,
+                 long giorno, bool componente) {
+        codice = Trim(codice);
+        if (codice == "<STAND") {
+            auto rs = Primo("OfferteSpeciali.mdb",
+                            "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Standard = 1 AND DataInizio <= ? "
+                            "AND DataFine >= ?",
+                            {hotel, data, data});
+            codice = rs ? Trim((*rs)["Sigla"].AsString()) : "";
+        }
+        if (codice.empty()) return;
+        auto o = Primo("OfferteSpeciali.mdb",
+                       "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND DataInizio <= ? "
+                       "AND DataFine >= ?",
+                       {hotel, codice, data, data});
+        if (!o) return;
+        db::Recordset& r = *o;
+        if (r["AttivaGGSettimana"].AsLong() == 1) {
+            const int w = core::GiornoSettimana(primoGiorno);
+            if (Mid(r["GGSettimana"].AsString(), w + 1, 1) == "0") return;
+        }
+        const long minimo = static_cast<long>(r["SoggiornoMinimo"].AsLong());
+        const long minimo2 = static_cast<long>(r["SoggiornoMinimo2"].AsLong());
+        if (minimo > 0 && durata != minimo) return;
+        if (minimo2 > 0 && durata < minimo2) return;
+        const std::string applTarif = r["ApplTarif"].AsString();
+        if (!Vuoto(applTarif))
+            if (auto p = Prezzo(Trim(applTarif), voce)) prezzo = *p;
+        const long dopo = static_cast<long>(r["DopoTotGiorni"].AsLong());
+        const long ciclo = dopo + static_cast<long>(r["PerNumeroGiorni"].AsLong());
+        long d = giorno;
+        bool scontato = false;
+        if (componente ? d <= ciclo : d < ciclo) {
+            scontato = d >= dopo;
+        } else if (r["Ripetere"].AsLong() == 1 && ciclo > 0) {
+            d -= (d / ciclo) * ciclo;
+            scontato = dopo <= d && d < ciclo;
+        }
+        if (!scontato) return;
+        const double sconto = r["ScontoApplicato"].AsDouble();
+        prezzo = DueDecimali(prezzo * ((100.0 - sconto) / 100.0));
+        // A discount above 100 percent would pay the guest: the day is free.
+        if (prezzo < 0) prezzo = 0;
+    }
+};
+
+}  // namespace
+
+Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
+                              const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
+                              int32_t NumeroPrenotazione, const std::string& DataRif, const std::string& DataArrivo,
+                              const std::string& DataPartenza, int16_t& GiorniTariffa, const std::string& ChiaveCamera,
+                              Currency& PrezzoVoce) {
+    const int16_t hotel = core::G().NumeroHotel;
+    Listini l{hotel, Archivio(DataRif), CodiceOfferta};
+    const std::string camera = "*" + ChiaveCamera;
+    Currency totale = 0;
+
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Recordset righe = arr.OpenRecordset(
+        "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND DataInizio <= ? AND DataFine > ? "
+        "AND NumeroCamera = ?",
+        {hotel, NumeroPrenotazione, l.data, l.data, camera});
+    if (!righe.Eof()) {
+        for (; !righe.Eof(); righe.MoveNext()) {
+            const long voce = static_cast<long>(righe["VoceAddebito"].AsLong());
+            // The item's department is the one of this hotel's item.
+            db::Recordset v = l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                                   {hotel, voce});
+            const std::string reparto = v.Eof() ? "" : v["Reparto"].AsString();
+            const std::string primo = Video(righe["DataInizio"].AsString());
+            const long giorno = Differenza(primo, DataRif);
+            const long durata = Differenza(primo, Video(righe["DataFine"].AsString()));
+            if (!Dovuto(static_cast<long>(righe["Pacchetto"].AsLong()), giorno, DataRif)) continue;
+            const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
+            Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
+            if (Reparto(reparto)) l.Offerta(righe["OffertaS"].AsString(), voce, prezzo, primo, durata, giorno, false);
+            totale += prezzo * righe["Quantità"].AsDouble();
+        }
+        return totale;
+    }
+    if (!arr.OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
+                           {hotel, NumeroPrenotazione, camera})
+             .Eof())
+        return 0;
+
+    db::Recordset componenti = db::OpenDatabase("Arrangiamenti.mdb")
+                                   .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
+                                                  {hotel, Trim(CodiceArrangiamento)});
+    const long giorno = Differenza(DataArrivo, DataRif);
+    const long durata = Differenza(DataArrivo, DataPartenza);
+    for (; !componenti.Eof(); componenti.MoveNext()) {
+        const long voce = static_cast<long>(componenti["CodiceVoce"].AsLong());
+        PrezzoVoce = 0;
+        std::string reparto;
+        db::Recordset v =
+            l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
+        if (!v.Eof()) {
+            PrezzoVoce = v["Importo"].AsCurrency();
+            reparto = v["Reparto"].AsString();
+        }
+        if (GiorniTariffa == 0) GiorniTariffa = 1;
+        if (!Dovuto(GiorniTariffa, giorno, DataRif)) continue;
+        const std::string listino = l.ListinoDelGiorno(CodiceCalendario, CodiceTariffario);
+        Currency prezzo = l.PrezzoDelGiorno(listino, voce, PrezzoVoce);
+        if (!Vuoto(l.offertaListino) && Reparto(reparto))
+            l.Offerta(l.offertaListino, voce, prezzo, DataArrivo, durata, giorno, true);
+        totale += prezzo * componenti["Quantita"].AsDouble();
+    }
+    return totale;
+}
+
+Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
+                                const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
+                                int32_t NumeroPrenotazione, const std::string& DataArrivo,
+                                const std::string& DataPartenza, int16_t& GiorniTariffa,
+                                const std::string& ChiaveCamera, Currency& PrezzoVoce) {
+    Currency totale = 0;
+    for (std::string giorno = DataArrivo; Differenza(giorno, DataPartenza) > 0;) {
+        totale += CalcolaImportoGiorno(CodiceCalendario, CodiceTariffario, CodiceArrangiamento, CodiceOfferta,
+                                       NumeroPrenotazione, giorno, DataArrivo, DataPartenza, GiorniTariffa,
+                                       ChiaveCamera, PrezzoVoce);
+        giorno = PiuGiorni(giorno, std::max<long>(GiorniTariffa, 1));
+    }
+    return totale;
+}
+
+Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentuale, std::string_view NumeroCamera,
+                                   std::string_view TipoCamera) {
+    const int16_t hotel = core::G().NumeroHotel;
+    std::vector<long long> pensione;
+    for (db::Recordset v = db::OpenDatabase("VociFattura.mdb")
+                               .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Reparto = 'ARR'", {hotel});
+         !v.Eof(); v.MoveNext())
+        pensione.push_back(v["Codice"].AsLong());
+    Currency totale = 0;
+    for (db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
+                                .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? "
+                                               "AND NumeroCamera = ? AND NumeroConto = 1",
+                                               {hotel, NumeroPrenotazione, CameraRighe(NumeroCamera, TipoCamera)});
+         !rs.Eof(); rs.MoveNext())
+        if (std::find(pensione.begin(), pensione.end(), rs["VoceAddebito"].AsLong()) != pensione.end())
+            totale += rs["ImportoTotale"].AsCurrency();
+    return DueDecimali(totale / 100 * Percentuale);
+}
+
+std::string CercaArrangiamentoCamera(std::string_view NumeroCamera) {
+    const int16_t hotel = core::G().NumeroHotel;
+    db::Recordset camera =
+        db::OpenDatabase("NumeriCamere.mdb")
+            .OpenRecordset("SELECT * FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {hotel, NumeroCamera});
+    const std::string tipo = camera.Eof() ? " " : camera["TipoCamera"].AsString();
+    if (Vuoto(tipo)) return " ";
+    db::Recordset arr = db::OpenDatabase("Arrangiamenti.mdb")
+                            .OpenRecordset("SELECT * FROM ArrPerTipoCamera WHERE NumeroHotel = ? AND TipoCamera = ?",
+                                           {hotel, tipo});
+    return arr.Eof() ? " " : arr["SiglaArr"].AsString();
+}
+
+void PulisciArrangiamento(int32_t NumeroPrenotazione) {
+    const int16_t hotel = core::G().NumeroHotel;
+    std::vector<std::string> chiavi;  // trimmed room numbers, and the type keys of unnumbered rows
+    for (db::Recordset c = db::OpenDatabase("Camere_Prenotazione.mdb")
+                               .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND "
+                                              "NumeroPrenotazione = ?",
+                                              {hotel, NumeroPrenotazione});
+         !c.Eof(); c.MoveNext()) {
+        const std::string numero = Trim(c["NumeroCamera"].AsString());
+        chiavi.push_back(numero);
+        if (numero.empty()) chiavi.push_back(ChiaveCamera("", c["TipoCamera"].AsString()));
+    }
+    const auto tenuta = [&](const std::string& chiave) {
+        return std::any_of(chiavi.begin(), chiavi.end(),
+                           [&](const std::string& k) { return text::EqualsNoCase(k, chiave); });
+    };
+    db::Recordset righe =
+        db::OpenDatabase("Arrangiamento.mdb")
+            .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ?", {hotel, NumeroPrenotazione});
+    for (; !righe.Eof(); righe.MoveNext()) {
+        const std::string camera = righe["NumeroCamera"].AsString();
+        if (text::Left(camera, 1) != "*" || tenuta(Trim(Mid(camera, 2)))) continue;
+        righe.Delete();
+    }
+}
+
+EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
+    auto& g = core::G();
+    const int16_t hotel = g.NumeroHotel;
+    const int32_t preno = g.NumeroPrenotazione;
+    const std::string camera = CameraRighe(dati.camera, dati.tipoCamera);
+    const std::string calendario = CodiceRiga(dati.calendario), tariffario = CodiceRiga(dati.tariffario);
+    const std::string codice = CodiceRiga(dati.arrangiamento);
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+
+    if (Vuoto(codice)) {
+        arr.Execute("DELETE FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
+                    {hotel, preno, camera});
+        return EsitoArrangiamento::Cancellate;
+    }
+    // An unknown code writes nothing: supplement lines under a code that does
+    // not exist would only be priced instead of the arrangement.
+    db::Database arrangiamenti = db::OpenDatabase("Arrangiamenti.mdb");
+    if (arrangiamenti.OpenRecordset("SELECT * FROM NomiArrangiamenti WHERE NumeroHotel = ? AND Sigla = ?", {hotel, codice})
+            .Eof())
+        return EsitoArrangiamento::CodiceSconosciuto;
+
+    enum class Passo { Supplemento, Voce, Personale, VoceRiserva };
+    db::Database voci = db::OpenDatabase("VociFattura.mdb");
+    db::Recordset righe = arr.OpenRecordset(
+        "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?", {hotel, preno, camera});
+    const int16_t pacchettoSheet =
+        static_cast<int16_t>(std::clamp(text::Val(dati.pacchetto), -32768.0, 32767.0));
+
+    const auto aggiorna = [&](Passo passo, long voce, double quantita, Currency importo) {
+        const bool supplemento = passo == Passo::Supplemento;
+        const bool daArrangiamento = passo == Passo::Voce || passo == Passo::VoceRiserva;
+        if (righe.FindFirst("Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ?",
+                            {calendario, tariffario, codice, voce})) {
+            righe.Edit();
+        } else {
+            righe.AddNew();
+            righe["Quantità"] = supplemento ? 1.0 : quantita;
+            const Currency prezzo = daArrangiamento ? importo : Currency(0);
+            righe["ImportoUnitario"] = prezzo;
+            righe["ImportoTotale"] = prezzo * quantita;
+            righe["Pacchetto"] = passo == Passo::Voce ? pacchettoSheet : int16_t{1};
+            righe["NumeroConto"] = 1;
+            righe["DataInizio"] = Archivio(dati.dal);
+            righe["DataFine"] = Archivio(dati.al);
+            righe["OffertaS"] = OffertaRiga(Trim(text::Left(dati.offerta, 6)));
+        }
+        righe["NumeroHotel"] = hotel;
+        righe["CodiceCliente"] = preno;
+        righe["Calendario"] = calendario;
+        righe["Tariffario"] = tariffario;
+        righe["Arrangiamento"] = codice;
+        righe["VoceAddebito"] = voce;
+        righe["NumeroCamera"] = camera;
+        if (righe["Quantità"].AsDouble() <= 0) righe["Quantità"] = 1.0;
+        if (righe["NumeroConto"].AsLong() <= 0) righe["NumeroConto"] = 1;
+        const double q = righe["Quantità"].AsDouble();
+        db::Recordset v =
+            voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
+        Currency riserva = importo;  // the price an empty one takes
+        bool riempi = daArrangiamento;
+        if (!v.Eof()) {
+            righe["Descrizione"] = v["Descrizione"].Get();
+            if (supplemento) {
+                riserva = v["Importo"].AsCurrency();
+                riempi = true;
+            }
+            const long pacchettoVoce = static_cast<long>(v["Pacchetto"].AsLong());
+            if (passo == Passo::Voce && pacchettoVoce > 0) righe["Pacchetto"] = pacchettoVoce;
+        }
+        if (riempi) {
+            if (righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
+            // An empty amount is the quantity at the unit price, as the sheet computes it.
+            if (righe["ImportoTotale"].AsCurrency() <= 0) righe["ImportoTotale"] = riserva * q;
+        }
+        righe.Update();
+    };
+
+    db::Database suppl = db::OpenDatabase("SupplCamere.mdb");
+    const auto supplementi = [&](const std::string& chi) {
+        for (db::Recordset s = suppl.OpenRecordset("SELECT * FROM SupplCamere WHERE NumeroHotel = ? AND NumeroCamera = ?",
+                                                   {hotel, chi});
+             !s.Eof(); s.MoveNext())
+            aggiorna(Passo::Supplemento, static_cast<long>(s["Codice"].AsLong()), 1.0, 0);
+    };
+    const auto voceArrangiamento = [&](Passo passo) {
+        for (db::Recordset a = arrangiamenti.OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
+                                                           {hotel, codice});
+             !a.Eof(); a.MoveNext())
+            aggiorna(passo, static_cast<long>(a["CodiceVoce"].AsLong()), a["Quantita"].AsDouble(), a["Importo"].AsCurrency());
+    };
+
+    supplementi(std::to_string(g.CodiceDittaPreno));
+    if (core::Opzione('M') && preno > 0) {
+        bool trovate = false;
+        for (db::Recordset p = db::OpenDatabase("ArrangiamentoPersonale.mdb")
+                                   .OpenRecordset("SELECT * FROM ArrangiamentoPersonale WHERE NumeroHotel = ? AND "
+                                                  "NumeroPrenotazione = ?",
+                                                  {hotel, preno});
+             !p.Eof(); p.MoveNext()) {
+            trovate = true;
+            aggiorna(Passo::Personale, static_cast<long>(p["CodiceVoce"].AsLong()), p["Quantita"].AsDouble(), 0);
+        }
+        if (!trovate) voceArrangiamento(Passo::VoceRiserva);
+    } else {
+        // A room without a number has no supplements of its own.
+        if (!Vuoto(dati.camera)) supplementi(Trim(dati.camera));
+        voceArrangiamento(Passo::Voce);
+    }
+    return EsitoArrangiamento::Ricostruite;
+}
+
+}  // namespace charges

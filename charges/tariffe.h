@@ -1,0 +1,75 @@
+#pragma once
+// Pricing a booked room from its charge lines (or, while it has none, from an
+// arrangement code), rebuilding its lines from an arrangement, and the small
+// sums the arrangement sheets and the booking save need. Hotel, booking
+// company and option letters come from core::G().
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text/currency.h"
+
+namespace charges {
+
+// The amount a room is charged on DataRif (DD/MM/YYYY). The room's lines
+// covering the date are priced; a room with lines but none covering the date
+// costs 0; a room without lines is priced from the components of
+// CodiceArrangiamento with the calendar, price list, offer, stay and step of
+// the call. On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
+// as the list price of the last component. A price list linked to an offer
+// leaves that offer in G().OffertaArrangiamento.
+text::Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
+                                    const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
+                                    int32_t NumeroPrenotazione, const std::string& DataRif,
+                                    const std::string& DataArrivo, const std::string& DataPartenza,
+                                    int16_t& GiorniTariffa, const std::string& ChiaveCamera,
+                                    text::Currency& PrezzoVoce);
+
+// The stay from DataArrivo up to the day before DataPartenza (DD/MM/YYYY),
+// priced on days 0, n, 2n... with n = GiorniTariffa as each day's call leaves
+// it (below 1 steps one day). ChiaveCamera: the room key (charges::ChiaveCamera).
+text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
+                                      const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
+                                      int32_t NumeroPrenotazione, const std::string& DataArrivo,
+                                      const std::string& DataPartenza, int16_t& GiorniTariffa,
+                                      const std::string& ChiaveCamera, text::Currency& PrezzoVoce);
+
+// Percentuale percent of the room's board total (lines of department "ARR"
+// on account 1), rounded to two decimals.
+text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Currency Percentuale,
+                                         std::string_view NumeroCamera, std::string_view TipoCamera);
+
+// The default arrangement code of the room's type, or " ".
+std::string CercaArrangiamentoCamera(std::string_view NumeroCamera);
+
+// After a save: removes the booking's charge lines whose room key no longer
+// belongs to any of its room rows (by number, or by type for unnumbered rows).
+void PulisciArrangiamento(int32_t NumeroPrenotazione);
+
+// What the arrangement sheet holds when Enter is pressed in its arrangement box.
+struct DatiArrangiamento {
+    std::string calendario;     // Text1(0)
+    std::string tariffario;     // Text1(1)
+    std::string arrangiamento;  // Text1(2), as typed
+    std::string pacchetto;      // Text1(8): charge every n days ("" = 0)
+    std::string dal, al;        // Text1(12), Text1(13): DD/MM/YYYY
+    std::string offerta;        // Combo1's text: its first six characters are the code
+    std::string camera;         // CameraArrangiamento
+    std::string tipoCamera;     // TipoCameraArrangiamento
+};
+
+enum class EsitoArrangiamento {
+    Cancellate,         // the code was empty: every line of the room was deleted
+    CodiceSconosciuto,  // no such arrangement: nothing written
+    Ricostruite,        // lines added or refreshed: the sheet moves on to Text1(3)
+};
+
+// Turns the sheet's arrangement code into the room's charge lines (company
+// supplements, then room supplements and the arrangement's items, or the
+// booking's personal composition under option "M"), adding the lines the
+// room lacks and refreshing those it has; an empty code deletes all the
+// room's lines. The sheet puts FormattaCampo(code, 0) back into Text1(2) and
+// reloads its list afterwards.
+EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati);
+
+}  // namespace charges

@@ -1,0 +1,379 @@
+#include "charges/tariffe.h"
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using charges::CalcolaImportoGiorno;
+using charges::CalcolaTotaleSoggiorno;
+using text::Currency;
+
+Currency Euro(const char* s) { return *Currency::Parse(s); }
+
+class Tariffe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& g = core::G();
+        g.NumeroHotel = 1;
+        g.NumeroPrenotazione = 7;
+        g.CodiceDittaPreno = 0;
+        g.CodiceAssistenza = "";
+        g.OffertaArrangiamento = "";
+    }
+    void Voce(long codice, const char* reparto, const char* importo, const char* descrizione = "", long pacchetto = 0,
+              int hotel = 1) {
+        data.add("VociFattura.mdb", "VociFattura",
+                 {{"NumeroHotel", hotel}, {"Codice", codice}, {"Reparto", reparto}, {"Importo", Euro(importo)},
+                  {"Descrizione", descrizione}, {"Pacchetto", pacchetto}});
+    }
+    // A charge line of room 101 of booking 7.
+    void Riga(long voce, double quantita, const char* prezzo, long pacchetto, const char* dal, const char* al,
+              const char* offerta = " ", const char* calendario = " ", const char* listino = " ", long conto = 1,
+              const char* camera = "*101") {
+        data.add("Arrangiamento.mdb", "Arrangiamento",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 7}, {"NumeroCamera", camera}, {"Calendario", calendario},
+                  {"Tariffario", listino}, {"Arrangiamento", "HB"}, {"VoceAddebito", voce}, {"Quantità", quantita},
+                  {"ImportoUnitario", Euro(prezzo)}, {"ImportoTotale", Euro(prezzo) * quantita},
+                  {"NumeroConto", conto}, {"Pacchetto", pacchetto}, {"DataInizio", dal}, {"DataFine", al},
+                  {"OffertaS", offerta}});
+    }
+    void Offerta(const char* sigla, std::initializer_list<std::pair<std::string, db::Value>> regole,
+                 const char* dal = "20240601", const char* al = "20240930", int standard = 0) {
+        data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+                 {{"NumeroHotel", 1}, {"Sigla", sigla}, {"Standard", standard}, {"DataInizio", dal}, {"DataFine", al}});
+        db::Database d = db::OpenDatabase("OfferteSpeciali.mdb");
+        db::Recordset rs = d.OpenRecordset("OfferteSpeciali");
+        rs.FindLast("Sigla = ?", {sigla});
+        rs.Edit();
+        for (const auto& [campo, valore] : regole) rs[campo] = valore;
+        rs.Update();
+    }
+    Currency Giorno(const std::string& data, const std::string& camera = "101") {
+        int16_t giorni = 1;
+        Currency prezzo = 0;
+        return CalcolaImportoGiorno(" ", " ", " ", " ", 7, data, data, data, giorni, camera, prezzo);
+    }
+    TestDataFolder data;
+};
+
+// The worked example: calendar price list, its price, a 100 percent day.
+TEST_F(Tariffe, LinePriceFromTheCalendarsPriceListAndTheOffersFreeDay) {
+    Voce(10, "ARR", "50");
+    Riga(10, 2, "50", 1, "20240701", "20240708", "P7", "EST", "BASE");
+    data.add("Calendari.mdb", "Calendari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Data", "20240701"}, {"SiglaTariffario", "ALTA"}});
+    data.add("Calendari.mdb", "Calendari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Data", "20240702"}, {"SiglaTariffario", "ALTA"}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "ALTA"}, {"CodiceVoce", 10}, {"Importo", Euro("80")}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"CodiceVoce", 10}, {"Importo", Euro("70")}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 2}, {"SiglaListino", "ALTA"}, {"Sigla", "ESTATE"}});
+    Offerta("P7", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 100.0}, {"Ripetere", 1}});
+
+    EXPECT_EQ(Giorno("01/07/2024"), Euro("160"));
+    EXPECT_EQ(core::G().OffertaArrangiamento, "ESTATE");  // stored even though the line's own offer applies
+    EXPECT_EQ(Giorno("03/07/2024"), Euro("140"));         // no calendar day: the line's BASE
+    EXPECT_EQ(Giorno("07/07/2024"), Euro("0"));
+    EXPECT_EQ(Giorno("08/07/2024"), Euro("0"));           // a line exists, none covers the date
+}
+
+TEST_F(Tariffe, CalendarPriceListWithoutTheItemFallsBackToTheLinesPrice) {
+    Voce(10, "ARR", "50");
+    Riga(10, 1, "50", 1, "20240701", "20240708", " ", "EST", "BASE");
+    data.add("Calendari.mdb", "Calendari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Data", "20240701"}, {"SiglaTariffario", "ALTA"}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"CodiceVoce", 10}, {"Importo", Euro("70")}});
+    EXPECT_EQ(Giorno("01/07/2024"), Euro("50"));
+}
+
+TEST_F(Tariffe, ChargingIntervalOfALine) {
+    Voce(1, "", "0");
+    Riga(1, 1, "10", 3, "20240701", "20240801", " ", " ", " ", 1, "*A");
+    Riga(1, 1, "20", -15, "20240701", "20240801", " ", " ", " ", 1, "*B");
+    Riga(1, 1, "30", 0, "20240701", "20240801", " ", " ", " ", 1, "*C");
+    struct Caso { const char* data; const char* a; const char* b; const char* c; } casi[] = {
+        {"01/07/2024", "10", "0", "30"}, {"02/07/2024", "0", "0", "30"}, {"04/07/2024", "10", "0", "30"},
+        {"07/07/2024", "10", "0", "30"}, {"15/07/2024", "0", "20", "30"}, {"16/07/2024", "10", "0", "30"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(Giorno(c.data, "A"), Euro(c.a)) << c.data;
+        EXPECT_EQ(Giorno(c.data, "B"), Euro(c.b)) << c.data;
+        EXPECT_EQ(Giorno(c.data, "C"), Euro(c.c)) << c.data;
+    }
+}
+
+TEST_F(Tariffe, OffersApplyOnlyToBoardOfThisHotel) {
+    Voce(10, "ARR", "0");
+    Voce(20, "SUP", "0");
+    Voce(20, "ARR", "0", "", 0, 2);  // another hotel's item of the same code is board
+    Riga(10, 1, "80", 1, "20240701", "20240708", "P15");
+    Riga(20, 1, "10", 1, "20240701", "20240708", "P15");
+    Offerta("P15", {{"DopoTotGiorni", 0}, {"PerNumeroGiorni", 7}, {"ScontoApplicato", 15.0}});
+    EXPECT_EQ(Giorno("02/07/2024"), Euro("78"));  // 68.00 + 10.00
+}
+
+// Conditions and discount window of a line's offer, day by day.
+TEST_F(Tariffe, OfferConditionsAndWindowOnLines) {
+    Voce(10, "ARR", "0");
+    struct Caso {
+        const char* nome;
+        std::initializer_list<std::pair<std::string, db::Value>> regole;
+        const char *dal, *al;      // the line's period
+        const char* data;
+        const char* atteso;
+    } casi[] = {
+        {"sconto 33", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 33.0}}, "20240701", "20240708", "02/07/2024", "6.7"},
+        {"oltre 100", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 120.0}}, "20240701", "20240708", "02/07/2024", "0"},
+        // 06/07/2024 is a Saturday: stays starting then are excluded, every day of them.
+        {"sabato", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}, {"AttivaGGSettimana", 1}, {"GGSettimana", "1111100"}},
+         "20240706", "20240713", "08/07/2024", "10"},
+        {"lunedi", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}, {"AttivaGGSettimana", 1}, {"GGSettimana", "1111100"}},
+         "20240708", "20240715", "08/07/2024", "5"},
+        {"esatto 7 su 6", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}, {"SoggiornoMinimo", 7}}, "20240701", "20240707", "01/07/2024", "10"},
+        {"esatto 7 su 8", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}, {"SoggiornoMinimo", 7}}, "20240701", "20240709", "01/07/2024", "10"},
+        {"almeno 7 su 8", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}, {"SoggiornoMinimo2", 7}}, "20240701", "20240709", "01/07/2024", "5"},
+        {"almeno 7 su 6", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}, {"SoggiornoMinimo2", 7}}, "20240701", "20240707", "01/07/2024", "10"},
+        {"giorno 5", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}}, "20240701", "20240801", "06/07/2024", "10"},
+        {"giorno 6", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}}, "20240701", "20240801", "07/07/2024", "5"},
+        {"giorno 7", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}}, "20240701", "20240801", "08/07/2024", "10"},
+        {"13 senza ripetere", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}}, "20240701", "20240801", "14/07/2024", "10"},
+        {"13 ripetuto", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}, {"Ripetere", 1}}, "20240701", "20240801", "14/07/2024", "5"},
+        {"20 ripetuto", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}, {"Ripetere", 1}}, "20240701", "20240801", "21/07/2024", "5"},
+        {"ciclo nullo", {{"ScontoApplicato", 50.0}, {"Ripetere", 1}}, "20240701", "20240801", "05/07/2024", "10"},
+        {"listino offerta", {{"ApplTarif", "OFF"}, {"DopoTotGiorni", 3}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}}, "20240701", "20240801", "01/07/2024", "8"},
+        {"listino scontato", {{"ApplTarif", "OFF"}, {"DopoTotGiorni", 3}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}}, "20240701", "20240801", "04/07/2024", "4"},
+    };
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "OFF"}, {"CodiceVoce", 10}, {"Importo", Euro("8")}});
+    int i = 0;
+    for (const Caso& c : casi) {
+        const std::string n = std::to_string(++i), camera = "R" + n, offerta = "O" + n;
+        Riga(10, 1, "10", 1, c.dal, c.al, offerta.c_str(), " ", " ", 1, ("*" + camera).c_str());
+        Offerta(offerta.c_str(), c.regole);
+        EXPECT_EQ(Giorno(c.data, camera), Euro(c.atteso)) << c.nome;
+    }
+}
+
+// Without lines the room is priced from the arrangement's components.
+TEST_F(Tariffe, ArrangementPathPricesComponentsWithTheCallsCodes) {
+    Voce(10, "ARR", "40");
+    Voce(11, "BAR", "5");
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 10}, {"Quantita", 2.0}});
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 11}, {"Quantita", 1.0}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"CodiceVoce", 10}, {"Importo", Euro("50")}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 2}, {"SiglaListino", "BASE"}, {"Sigla", "W"}});
+    Offerta("W", {{"DopoTotGiorni", 6}, {"PerNumeroGiorni", 1}, {"ScontoApplicato", 50.0}});
+    struct Caso { const char* data; const char* atteso; } casi[] = {
+        {"01/07/2024", "105"}, {"06/07/2024", "105"}, {"07/07/2024", "55"}, {"08/07/2024", "55"}, {"09/07/2024", "105"},
+    };
+    for (const Caso& c : casi) {
+        int16_t giorni = 0;
+        Currency prezzoVoce = 99;
+        EXPECT_EQ(CalcolaImportoGiorno(" ", "BASE", "HB", " ", 7, c.data, "01/07/2024", "20/07/2024", giorni, "DBL",
+                                       prezzoVoce),
+                  Euro(c.atteso))
+            << c.data;
+        EXPECT_EQ(giorni, 1);
+        EXPECT_EQ(prezzoVoce, Euro("5"));  // the last component's list price
+    }
+    int16_t giorni = 1;
+    Currency p = 0;
+    EXPECT_EQ(CalcolaImportoGiorno(" ", " ", "NONE", " ", 7, "01/07/2024", "01/07/2024", "05/07/2024", giorni, "DBL", p),
+              Euro("0"));
+}
+
+TEST_F(Tariffe, StandardOfferCodeTakesTheFirstStandardOfferOfTheDate) {
+    Voce(10, "ARR", "0");
+    Riga(10, 1, "10", 1, "20240701", "20240708", "<STAND");
+    EXPECT_EQ(Giorno("01/07/2024"), Euro("10"));
+    Offerta("S1", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 10.0}}, "20240601", "20240930", 1);
+    Offerta("S2", {{"PerNumeroGiorni", 9}, {"ScontoApplicato", 50.0}}, "20240601", "20240930", 1);
+    EXPECT_EQ(Giorno("01/07/2024"), Euro("9"));
+}
+
+TEST_F(Tariffe, StayTotalStepsByThePackageDays) {
+    Voce(1, "", "0");
+    Riga(1, 1, "10", 1, "20240101", "20241231");
+    Riga(1, 1, "10", 1, "20240101", "20241231", " ", " ", " ", 1, "*2");
+    data.add("Arrangiamento.mdb", "Arrangiamento",
+             {{"NumeroHotel", 1}, {"CodiceCliente", 7}, {"NumeroCamera", "*2"}, {"VoceAddebito", 1}, {"Quantità", 1.0},
+              {"ImportoUnitario", Euro("1")}, {"Pacchetto", 1}, {"DataInizio", "20240229"}, {"DataFine", "20240301"}});
+    struct Caso { int16_t passo; const char *dal, *al, *camera, *atteso; } casi[] = {
+        {1, "01/07/2024", "08/07/2024", "101", "70"}, {7, "01/07/2024", "08/07/2024", "101", "10"},
+        {3, "01/07/2024", "08/07/2024", "101", "30"}, {0, "01/07/2024", "04/07/2024", "101", "30"},
+        {-2, "01/07/2024", "04/07/2024", "101", "30"}, {1, "08/07/2024", "08/07/2024", "101", "0"},
+        {1, "09/07/2024", "08/07/2024", "101", "0"},  {1, "27/02/2024", "02/03/2024", "2", "41"},
+    };
+    for (const Caso& c : casi) {
+        int16_t passo = c.passo;
+        Currency p = 0;
+        EXPECT_EQ(CalcolaTotaleSoggiorno(" ", " ", " ", " ", 7, c.dal, c.al, passo, c.camera, p), Euro(c.atteso))
+            << c.passo << " " << c.dal;
+    }
+}
+
+TEST_F(Tariffe, StayTotalOnTheArrangementPathWritesBackOneDay) {
+    Voce(10, "", "20");
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"CodiceVoce", 10}, {"Quantita", 1.0}});
+    int16_t passo = 0;
+    Currency p = 0;
+    EXPECT_EQ(CalcolaTotaleSoggiorno(" ", " ", "BB", " ", 7, "01/07/2024", "04/07/2024", passo, "DBL", p), Euro("60"));
+    EXPECT_EQ(passo, 1);
+}
+
+TEST_F(Tariffe, BoardTotalPercentageCountsBoardLinesOnTheMainAccount) {
+    Voce(10, "ARR", "0");
+    Voce(11, "ARR", "0");
+    Voce(20, "SUP", "0");
+    Riga(10, 1, "100", 1, "20240701", "20240708");
+    Riga(11, 1, "55.5", 1, "20240701", "20240708");
+    Riga(20, 1, "30", 1, "20240701", "20240708");
+    Riga(10, 1, "40", 1, "20240701", "20240708", " ", " ", " ", 2);
+    Riga(10, 1, "200", 1, "20240701", "20240708", " ", " ", " ", 1, "*DOPPI");
+    EXPECT_EQ(charges::SommaImportiArrangiamento(7, 10, "101", "DBL"), Euro("15.55"));
+    EXPECT_EQ(charges::SommaImportiArrangiamento(7, 10, " ", "DOPPIA"), Euro("20"));
+    EXPECT_EQ(charges::SommaImportiArrangiamento(8, 10, "101", "DBL"), Euro("0"));
+}
+
+TEST_F(Tariffe, DefaultArrangementOfTheRoomsType) {
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}});
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "102"}, {"TipoCamera", "SGL"}});
+    data.add("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", 1}, {"TipoCamera", "DBL"}, {"SiglaArr", "BB"}});
+    EXPECT_EQ(charges::CercaArrangiamentoCamera("101"), "BB");
+    EXPECT_EQ(charges::CercaArrangiamentoCamera("102"), " ");
+    EXPECT_EQ(charges::CercaArrangiamentoCamera("999"), " ");
+}
+
+TEST_F(Tariffe, CleaningKeepsTheLinesOfRoomsAndTypesStillBooked) {
+    for (const char* camera : {"*101", "*105", "*DOPPI", "*SGL", "101"})
+        Riga(1, 1, "1", 1, "20240701", "20240708", " ", " ", " ", 1, camera);
+    data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 2}, {"CodiceCliente", 7}, {"NumeroCamera", "*105"}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1}, {"DataArrivo", "20240701"}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", " "}, {"TipoCamera", "DOPPIA"}, {"QuantitàCamere", 1}, {"DataArrivo", "20240701"}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 7}, {"NumeroCamera", " "}, {"TipoCamera", "SGL"}, {"QuantitàCamere", 1}, {"DataArrivo", "20240701"}});
+    charges::PulisciArrangiamento(7);
+    std::vector<std::string> rimaste;
+    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1")) rimaste.push_back(r["NumeroCamera"].AsString());
+    EXPECT_EQ(rimaste, (std::vector<std::string>{"*101", "*DOPPI", "101"}));
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 2"), 1);
+}
+
+// The rebuild of a room's lines from the sheet's arrangement code.
+class Ricostruzione : public Tariffe {
+protected:
+    void SetUp() override {
+        Tariffe::SetUp();
+        data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}});
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 10}, {"Quantita", 2.0}, {"Importo", Euro("15")}});
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 11}, {"Quantita", 1.0}, {"Importo", Euro("0")}});
+        Voce(10, "ARR", "40", "Mezza pensione");
+        Voce(11, "ARR", "0", "Bevande", 3);
+        Voce(30, "SUP", "12", "Vista mare");
+        data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"Codice", 30}});
+        data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "55"}, {"Codice", 30}});
+        data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "55"}, {"Codice", 31}});
+        dati = {" ", "base", "hb", "", "01/07/2024", "08/07/2024", "P7    Promo", "101", "DBL"};
+    }
+    std::vector<std::map<std::string, db::Value>> Righe(const char* camera = "*101") {
+        return data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = ?", {camera});
+    }
+    charges::DatiArrangiamento dati;
+};
+
+TEST_F(Ricostruzione, PassesBuildTheRoomsLinesOnce) {
+    core::G().CodiceDittaPreno = 55;
+    EXPECT_EQ(charges::RicostruisciArrangiamento(dati), charges::EsitoArrangiamento::Ricostruite);
+    auto righe = Righe();
+    ASSERT_EQ(righe.size(), 4u);
+    // Company supplements first (30 twice is one line), then the item 31 without a charge item.
+    EXPECT_EQ(righe[0]["VoceAddebito"].AsLong(), 30);
+    EXPECT_EQ(righe[0]["Descrizione"].AsString(), "Vista mare");
+    EXPECT_EQ(righe[0]["ImportoUnitario"].AsCurrency(), Euro("12"));
+    EXPECT_EQ(righe[0]["ImportoTotale"].AsCurrency(), Euro("12"));
+    EXPECT_EQ(righe[0]["Pacchetto"].AsLong(), 1);
+    EXPECT_EQ(righe[1]["VoceAddebito"].AsLong(), 31);
+    EXPECT_EQ(righe[1]["ImportoUnitario"].AsCurrency(), Euro("0"));
+    EXPECT_EQ(righe[2]["VoceAddebito"].AsLong(), 10);
+    EXPECT_EQ(righe[2]["Quantità"].AsDouble(), 2.0);
+    EXPECT_EQ(righe[2]["ImportoUnitario"].AsCurrency(), Euro("15"));
+    EXPECT_EQ(righe[2]["ImportoTotale"].AsCurrency(), Euro("30"));  // quantity x unit price
+    EXPECT_EQ(righe[2]["Pacchetto"].AsLong(), 0);                   // empty interval box
+    EXPECT_EQ(righe[3]["Pacchetto"].AsLong(), 3);                   // the item's own interval
+    for (auto& r : righe) {
+        EXPECT_EQ(r["Tariffario"].AsString(), "BASE");
+        EXPECT_EQ(r["Calendario"].AsString(), " ");
+        EXPECT_EQ(r["Arrangiamento"].AsString(), "HB");
+        EXPECT_EQ(r["OffertaS"].AsString(), "P7");
+        EXPECT_EQ(r["DataInizio"].AsString(), "20240701");
+        EXPECT_EQ(r["DataFine"].AsString(), "20240708");
+        EXPECT_EQ(r["NumeroConto"].AsLong(), 1);
+        EXPECT_EQ(r["CodiceCliente"].AsLong(), 7);
+    }
+    // Again, with a price typed on the sheet and codes as the list click leaves them.
+    {
+        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        d.Execute("UPDATE Arrangiamento SET ImportoUnitario = 18 WHERE VoceAddebito = 10");
+    }
+    dati.tariffario = "BASE  ";
+    charges::RicostruisciArrangiamento(dati);
+    righe = Righe();
+    ASSERT_EQ(righe.size(), 4u);
+    EXPECT_EQ(righe[2]["ImportoUnitario"].AsCurrency(), Euro("18"));
+}
+
+TEST_F(Ricostruzione, RoomsKeepTheirOwnLinesAndAnEmptyCodeDeletesThemAll) {
+    charges::RicostruisciArrangiamento(dati);
+    dati.camera = "102";
+    charges::RicostruisciArrangiamento(dati);
+    EXPECT_EQ(Righe("*101").size(), 3u);  // room supplement + two items
+    EXPECT_EQ(Righe("*102").size(), 2u);
+    Riga(99, 1, "5", 1, "20240701", "20240708", " ", "X", "Y");  // typed by hand under other codes
+    dati.camera = "101";
+    dati.arrangiamento = "  ";
+    EXPECT_EQ(charges::RicostruisciArrangiamento(dati), charges::EsitoArrangiamento::Cancellate);
+    EXPECT_TRUE(Righe("*101").empty());
+    EXPECT_EQ(Righe("*102").size(), 2u);
+}
+
+TEST_F(Ricostruzione, UnknownCodeWritesNothing) {
+    core::G().CodiceDittaPreno = 55;
+    dati.arrangiamento = "ZZ";
+    EXPECT_EQ(charges::RicostruisciArrangiamento(dati), charges::EsitoArrangiamento::CodiceSconosciuto);
+    EXPECT_TRUE(Righe().empty());
+}
+
+TEST_F(Ricostruzione, PersonalCompositionOfASavedBooking) {
+    core::G().CodiceAssistenza = "AM";
+    dati.pacchetto = "4";
+    // No personal row: the arrangement's items at interval 1, no room supplements.
+    charges::RicostruisciArrangiamento(dati);
+    auto righe = Righe();
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0]["Pacchetto"].AsLong(), 1);
+    EXPECT_EQ(righe[1]["Pacchetto"].AsLong(), 1);
+
+    data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"Sigla", "HB"}, {"CodiceVoce", 40}, {"Quantita", 3.0}});
+    data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"Sigla", "FB"}, {"CodiceVoce", 41}, {"Quantita", 0.0}});
+    dati.camera = "102";
+    charges::RicostruisciArrangiamento(dati);
+    righe = Righe("*102");
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0]["VoceAddebito"].AsLong(), 40);
+    EXPECT_EQ(righe[0]["Quantità"].AsDouble(), 3.0);
+    EXPECT_EQ(righe[0]["ImportoUnitario"].AsCurrency(), Euro("0"));
+    EXPECT_EQ(righe[1]["Quantità"].AsDouble(), 1.0);
+    EXPECT_EQ(righe[1]["Arrangiamento"].AsString(), "HB");
+
+    // Not yet saved: the standard composition, room supplements included.
+    core::G().NumeroPrenotazione = -3;
+    dati.camera = "101";
+    charges::RicostruisciArrangiamento(dati);
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = -3"), 3);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "deposits/CaparrePreno.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using deposits::CaparrePreno;
+using text::Currency;
+
+class CaparrePrenoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& g = core::G();
+        g.NumeroHotel = 1;
+        g.NumeroPrenotazione = 7;
+        g.PrefissoStagione.clear();
+        g.PosizioneCaparre = 0;
+        g.OperatoreCorrente = "rossi";
+        for (const char* s : {"BO", "CAP", "CC", "COM", "NAC"})
+            data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", s}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"DataArrivo", "20250301"}, {"DataPartenza", "20250305"}});
+    }
+    void Rata(const std::string& scadenza, int importo, int ricevuto = 0, const db::Value& camera = " ") {
+        data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
+                  {"DataScadenza", scadenza}, {"Importo", importo}, {"DataRicevimento", " "},
+                  {"ImportoRicevuto", ricevuto}, {"TipoPagamento", " "}, {"NoteCaparra", " "},
+                  {"NumeroCamera", camera}});
+    }
+    std::vector<std::string> Voci(const forms::Control& c) {
+        std::vector<std::string> v;
+        for (int i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
+        return v;
+    }
+    std::vector<std::map<std::string, db::Value>> Righe() {
+        return data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(CaparrePrenoTest, OpensWithBoxesAndList) {
+    Rata("20250301", 300);
+    auto& w = ui.start<CaparrePreno>();
+    EXPECT_EQ(w.Caption(), "Caparre su prenotazione n. 7");
+    EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{" ", "BO", "CC"}));
+    EXPECT_EQ(Voci(*w.Combo2), (std::vector<std::string>{"101", " "}));
+    EXPECT_EQ(w.Combo2->Text(), " ");
+    ASSERT_EQ(w.List1->ListCount(), 1);
+    const std::string riga = w.List1->List(0);
+    EXPECT_EQ(riga.substr(0, 10), "01/03/2025");
+    EXPECT_EQ(text::Trim(riga.substr(12, 10)), "300,00");
+    EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+}
+
+TEST_F(CaparrePrenoTest, EnterInTheFields) {
+    auto& w = ui.start<CaparrePreno>();
+    w.Text1(1).SetText("");
+    w.Text1(1).focus();
+    w.Text1(1).type("010325");
+    w.Text1(1).pressEnter();
+    EXPECT_EQ(w.Text1(1).Text(), "01/03/2025");
+    EXPECT_EQ(w.ActiveControl(), &w.Text1(4));
+
+    w.Text1(1).focus();
+    w.Text1(1).SetText("31/02/2025");
+    ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK);
+    w.Text1(1).pressEnter();
+    EXPECT_EQ(w.Text1(1).Text(), "");
+
+    // The receipt date fills an empty due date; the received amount an empty amount.
+    w.Text1(2).focus();
+    w.Text1(2).SetText("050325");
+    w.Text1(2).pressEnter();
+    EXPECT_EQ(w.Text1(1).Text(), "05/03/2025");
+    EXPECT_EQ(w.ActiveControl(), &w.Text1(3));
+    w.Text1(3).SetText("300");
+    w.Text1(3).pressEnter();
+    EXPECT_EQ(w.Text1(3).Text(), "300,00");
+    EXPECT_EQ(w.Text1(0).Text(), "300,00");
+    EXPECT_EQ(w.ActiveControl(), &w.Tasto(0));
+
+    w.Text1(0).focus();
+    w.Text1(0).SetText("0,50");
+    w.Text1(0).pressEnter();
+    EXPECT_EQ(w.ActiveControl(), &w.Text1(1)) << "0,50 is above 0";
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(CaparrePrenoTest, SaveRefusals) {
+    auto& w = ui.start<CaparrePreno>();
+    ui.expectMsgBox("I campi Importo e data scadenza devono essere compilati!", "Caparre", forms::vbOK);
+    w.Tasto(0).click();
+    w.Text1(0).SetText("300,00");
+    w.Text1(1).SetText("01/03/2025");
+    w.Text1(3).SetText("100");
+    w.Combo1->SetListIndex(0);
+    ui.expectMsgBox("Deve essere assegnata la tipologia di incasso!", "Tipo Cassa", forms::vbOK);
+    w.Tasto(0).click();
+    EXPECT_EQ(w.ActiveControl(), &w.Combo1(0));
+    w.Combo1->SetListIndex(1);
+    w.Text1(2).SetText("");
+    ui.expectMsgBox("La data di ricevimento è obbligatoria!", "Data Manacante", forms::vbOK);
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(Righe().empty());
+}
+
+TEST_F(CaparrePrenoTest, PartialReceiptOfALoadedInstalmentSplitsTheRest) {
+    Rata("20250301", 300);
+    auto& w = ui.start<CaparrePreno>();
+    w.List1->SetListIndex(0);
+    EXPECT_EQ(w.Text1(0).Text(), "300");
+    EXPECT_EQ(w.Text1(1).Text(), "01/03/2025");
+    EXPECT_EQ(w.Text1(2).Text(), "");
+    w.Text1(2).SetText("05/02/2025");
+    w.Text1(3).SetText("100,00");
+    w.Combo1->SetListIndex(1);  // BO
+    w.Tasto(0).click();
+    auto r = Righe();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["Importo"].AsCurrency(), Currency(300));
+    EXPECT_EQ(r[0]["ImportoRicevuto"].AsCurrency(), Currency(100));
+    EXPECT_EQ(r[0]["TipoPagamento"], db::Value("BO"));
+    EXPECT_EQ(r[0]["DataRicevimento"], db::Value("20250205"));
+    EXPECT_EQ(r[1]["Importo"].AsCurrency(), Currency(200));
+    EXPECT_EQ(r[1]["ImportoRicevuto"].AsCurrency(), Currency(0));
+    EXPECT_EQ(r[1]["DataScadenza"], db::Value("20250301"));
+    EXPECT_EQ(r[1]["CodiceCliente"], db::Value(0));
+    EXPECT_EQ(r[1]["TipoPagamento"], db::Value(" "));
+    EXPECT_EQ(w.List1->ListCount(), 2);
+    EXPECT_EQ(w.Text1(0).Text(), "");
+    EXPECT_EQ(w.Combo1->Text(), " ");
+}
+
+TEST_F(CaparrePrenoTest, ClickOnAWholeBookingRowWithANullRoomFillsTheCard) {
+    Rata("20250301", 150, 0, nullptr);
+    auto& w = ui.start<CaparrePreno>();
+    w.List1->SetListIndex(0);
+    EXPECT_EQ(w.Text1(0).Text(), "150");
+    EXPECT_EQ(w.Combo2->Text(), " ");
+}
+
+TEST_F(CaparrePrenoTest, ReceiptCardAndNewInstalment) {
+    data.writeText("SchCapPreno.st2", {"x"});
+    auto& w = ui.start<CaparrePreno>();
+    w.Text1(0).SetText("1.500,00");
+    w.Text1(1).SetText("01/03/2025");
+    ui.expectMsgBox("Stampo la scheda caparra?", "Caparre", forms::vbYes);
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].name, "Diduro2.exe");
+    const auto righe = files::ReadLines("Stampa2.pss");
+    ASSERT_TRUE(righe);
+    EXPECT_EQ(*righe, (std::vector<std::string>{"SchCapPreno.st2", "1", "7", files::TodayYYYYMMDD()}));
+    auto r = Righe();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["Importo"].AsCurrency(), Currency(1500));
+    EXPECT_EQ(r[0]["NumeroCamera"], db::Value(" "));
+}
+
+TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {
+    Rata("20250301", 300);
+    auto& w = ui.start<CaparrePreno>();
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo);
+    w.Tasto(1).click();
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    w.Tasto(1).click();  // empty card: nothing found, nothing logged
+    EXPECT_EQ(Righe().size(), 1u);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+    w.List1->SetListIndex(0);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    w.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(Righe().empty());
+    auto log = data.rows("Storico.mdb", "Storico");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["Operazione"], db::Value("Cancellata Caparra della Prenotazione n. 7"));
+    EXPECT_EQ(log[0]["Operatore"], db::Value("ROSSI"));
+    EXPECT_EQ(w.List1->ListCount(), 0);
+}
+
+}  // namespace

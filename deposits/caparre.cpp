@@ -1,0 +1,148 @@
+#include "deposits/caparre.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace deposits {
+
+namespace {
+
+using text::Currency;
+
+// "YYYYMMDD" moved by `giorni` days on the calendar; nullopt for a text that
+// is no date.
+std::optional<std::string> SpostaData(const std::string& aaaammgg, long giorni) {
+    const std::string d = text::Trim(aaaammgg);
+    if (d.size() != 8 || d.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{year{std::stoi(d.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(d.substr(4, 2)))},
+                             day{static_cast<unsigned>(std::stoi(d.substr(6, 2)))}};
+    if (!ymd.ok()) return std::nullopt;
+    const year_month_day r{sys_days{ymd} + days{giorni}};
+    return text::ZeroFill(static_cast<int>(r.year()), 4) + text::ZeroFill(static_cast<unsigned>(r.month()), 2) +
+           text::ZeroFill(static_cast<unsigned>(r.day()), 2);
+}
+
+// A whole number of days, halves to even.
+long GiorniDa(std::string_view testo) {
+    const double v = text::Val(testo);
+    double r = std::floor(v);
+    const double resto = v - r;
+    if (resto > 0.5 || (resto == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
+    return static_cast<long>(r);
+}
+
+// The instalment of one `Valore` entry: "30%" a share of the price rounded
+// down to a whole unit, anything else the amount itself. The share is worked
+// out in exact decimals, so 33.3 % of 1000 is 333.
+Currency ImportoRata(const std::string& voce, Currency prezzo) {
+    const std::string v = text::Trim(voce);
+    if (!v.empty() && v.back() == '%') {
+        const Currency percento = Currency::FromDouble(text::Val(v.substr(0, v.size() - 1)));
+        const Currency quota = prezzo * percento / 100;
+        long long intero = quota.Raw() / Currency::Scale;
+        if (quota.Raw() < 0 && quota.Raw() % Currency::Scale != 0) --intero;
+        return Currency(intero);
+    }
+    return Currency::FromDouble(text::Val(v));
+}
+
+}  // namespace
+
+void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency prezzo) {
+    const std::string& prefisso = core::G().PrefissoStagione;
+    const db::Params chiave{hotel, prenotazione};
+
+    std::string codice = " ", registrazione = " ";
+    {
+        db::Recordset t = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
+                              .OpenRecordset("SELECT CodScaCap, DataRegistrazione FROM Scheda_Prenotazione "
+                                             "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                             chiave);
+        if (!t.Eof()) {
+            codice = t["CodScaCap"].AsString();
+            registrazione = t["DataRegistrazione"].AsString();
+        }
+    }
+    codice = text::Trim(codice);
+    if (codice.empty()) return;
+
+    db::Recordset termini = db::OpenDatabase(prefisso + "ScadCaparre.mdb")
+                                .OpenRecordset("SELECT * FROM ScadCaparre WHERE Sigla = ?", {codice});
+    // Terms that are gone leave the schedule alone rather than emptying it.
+    if (termini.Eof()) return;
+    const long scadenze = termini["NScadenze"].IsNull() ? 0 : termini["NScadenze"].AsLong();
+    const std::string tipo = termini["Tipo"].AsString(), valore = termini["Valore"].AsString();
+    termini.Close();
+
+    db::Database caparre = db::OpenDatabase(prefisso + "Caparre_Prenotazione.mdb");
+    // Outstanding rows go, except the rest of a partial receipt: its due date
+    // is taken by the received row, so it would never come back.
+    caparre.Execute(
+        "DELETE FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND ImportoRicevuto = 0 "
+        "AND DataScadenza NOT IN (SELECT DataScadenza FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND "
+        "NumeroPrenotazione = ? AND ImportoRicevuto <> 0)",
+        {hotel, prenotazione, hotel, prenotazione});
+
+    std::optional<std::string> arrivo, partenza;
+    bool cameraLetta = false;
+    db::Recordset righe = caparre.OpenRecordset("Caparre_Prenotazione");
+    for (long n = 1; n <= scadenze; ++n) {
+        const std::string voce = text::Trim(core::EstraiCampo(tipo, static_cast<int>(n)));
+        if (voce.empty()) continue;
+        const std::string lettera = voce.substr(0, 1);
+        std::string base;
+        if (lettera == "R") {
+            base = registrazione;
+        } else if (lettera == "A" || lettera == "P") {
+            if (!cameraLetta) {
+                db::Recordset c = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
+                                      .OpenRecordset("SELECT DataArrivo, DataPartenza FROM Camere_Prenotazione "
+                                                     "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                                     chiave);
+                if (!c.Eof()) {
+                    arrivo = c["DataArrivo"].AsString();
+                    partenza = c["DataPartenza"].AsString();
+                }
+                cameraLetta = true;
+            }
+            const auto& d = lettera == "A" ? arrivo : partenza;
+            if (!d) continue;  // no room row: no base date
+            base = *d;
+        } else {
+            continue;  // an unknown base has no due date
+        }
+        const auto scadenza = SpostaData(base, GiorniDa(voce.substr(1)));
+        if (!scadenza) continue;
+
+        db::Recordset esiste = caparre.OpenRecordset(
+            "SELECT NumeroHotel FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND "
+            "DataScadenza = ?",
+            {hotel, prenotazione, *scadenza});
+        if (!esiste.Eof()) continue;
+        esiste.Close();
+
+        righe.AddNew();
+        righe["NumeroHotel"] = hotel;
+        righe["NumeroPrenotazione"] = prenotazione;
+        righe["CodiceCliente"] = 0;
+        righe["DataScadenza"] = *scadenza;
+        righe["NumeroConto"] = 1;
+        righe["Importo"] = ImportoRata(core::EstraiCampo(valore, static_cast<int>(n)), prezzo);
+        righe["DataRicevimento"] = " ";
+        righe["ImportoRicevuto"] = Currency(0);
+        righe["TipoPagamento"] = " ";
+        righe["NoteCaparra"] = " ";
+        righe["NumeroCamera"] = " ";
+        righe.Update();
+    }
+}
+
+}  // namespace deposits

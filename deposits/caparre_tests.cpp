@@ -1,0 +1,153 @@
+#include "deposits/caparre.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/globals.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using text::Currency;
+
+class RegistraCaparraTest : public ::testing::Test {
+protected:
+    void SetUp() override { core::G().PrefissoStagione.clear(); }
+
+    void Prenotazione(const std::string& codice, const std::string& registrata = "20250110",
+                      const std::string& arrivo = "20250315") {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodScaCap", codice},
+                  {"DataRegistrazione", registrata}});
+        if (!arrivo.empty())
+            data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                      {"DataArrivo", arrivo}, {"DataPartenza", "20250320"}});
+    }
+    void Termini(const std::string& sigla, int n, const std::string& tipo, const std::string& valore) {
+        data.add("ScadCaparre.mdb", "ScadCaparre",
+                 {{"NumeroHotel", 1}, {"Sigla", sigla}, {"NScadenze", n}, {"Tipo", tipo}, {"Valore", valore}});
+    }
+    // Due date, amount and received of the booking's rows, in stored order.
+    std::vector<std::pair<std::string, Currency>> Rate() {
+        std::vector<std::pair<std::string, Currency>> r;
+        for (auto& row : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                   "NumeroHotel = 1 and NumeroPrenotazione = 7"))
+            r.emplace_back(row["DataScadenza"].AsString(), row["Importo"].AsCurrency());
+        return r;
+    }
+    void Ricevuta(const std::string& scadenza, int importo, int ricevuto) {
+        data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
+                  {"DataScadenza", scadenza}, {"Importo", importo}, {"DataRicevimento", "20250105"},
+                  {"ImportoRicevuto", ricevuto}, {"TipoPagamento", "BO"}, {"NoteCaparra", " "},
+                  {"NumeroCamera", " "}});
+    }
+
+    TestDataFolder data;
+};
+
+TEST_F(RegistraCaparraTest, LaysOutTheTermsAndRebuildsThemTheSame) {
+    Prenotazione("T1");
+    Termini("T1", 2, ",R0,A-30,", ",30%,70%,");
+    deposits::RegistraCaparra(1, 7, 1000);
+    const std::vector<std::pair<std::string, Currency>> attese{{"20250110", 300}, {"20250213", 700}};
+    EXPECT_EQ(Rate(), attese);
+    auto righe = data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0]["CodiceCliente"], db::Value(0));
+    EXPECT_EQ(righe[0]["NumeroConto"], db::Value(1));
+    EXPECT_EQ(righe[0]["NumeroCamera"], db::Value(" "));
+    EXPECT_EQ(righe[0]["DataRicevimento"], db::Value(" "));
+    EXPECT_EQ(righe[0]["TipoPagamento"], db::Value(" "));
+    EXPECT_EQ(righe[0]["ImportoRicevuto"].AsCurrency(), Currency(0));
+
+    deposits::RegistraCaparra(1, 7, 1000);
+    EXPECT_EQ(Rate(), attese) << "a second save rebuilds the same rows";
+}
+
+TEST_F(RegistraCaparraTest, AmountsOfTheEntries) {
+    struct Caso {
+        std::string valore;
+        Currency prezzo, atteso;
+    } casi[] = {
+        {",30%,", Currency::FromRaw(10005000), 300},  // 1000,50: rounded down
+        {",33.3%,", 1000, 333},                       // exact decimals, not single precision
+        {",150,", 5000, 150},                         // a fixed sum whatever the price
+        {",12.5,", 0, Currency::FromRaw(125000)},
+    };
+    for (const auto& c : casi) {
+        for (const char* t : {"Scheda_Prenotazione", "Camere_Prenotazione", "ScadCaparre", "Caparre_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute("DELETE FROM " + std::string(t));
+        Prenotazione("T1");
+        Termini("T1", 1, ",R0,", c.valore);
+        deposits::RegistraCaparra(1, 7, c.prezzo);
+        const auto r = Rate();
+        ASSERT_EQ(r.size(), 1u) << c.valore;
+        EXPECT_EQ(r[0].second, c.atteso) << c.valore;
+    }
+}
+
+TEST_F(RegistraCaparraTest, DueDatesFromEachBase) {
+    Prenotazione("T1", "20250110", "20250301");
+    Termini("T1", 5, ",R-15,A-1,P2,X3,A0.5,", ",1,2,3,4,5,");
+    deposits::RegistraCaparra(1, 7, 0);
+    // X has no base date and is skipped; A0.5 rounds to A0 (halves to even).
+    const std::vector<std::pair<std::string, Currency>> attese{
+        {"20241226", 1}, {"20250228", 2}, {"20250322", 3}, {"20250301", 5}};
+    EXPECT_EQ(Rate(), attese);
+}
+
+TEST_F(RegistraCaparraTest, SameDueDateTwiceGivesOneInstalmentWithTheFirstAmount) {
+    Prenotazione("T1", "20250315", "20250315");
+    Termini("T1", 2, ",R0,A0,", ",100,200,");
+    deposits::RegistraCaparra(1, 7, 0);
+    EXPECT_EQ(Rate(), (std::vector<std::pair<std::string, Currency>>{{"20250315", 100}}));
+}
+
+TEST_F(RegistraCaparraTest, ReceivedRowsAndTheirRestsStay) {
+    Prenotazione("T1");
+    Termini("T1", 2, ",R0,A-30,", ",30%,70%,");
+    Ricevuta("20250110", 300, 100);
+    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"DataScadenza", "20250110"},
+              {"Importo", 200}, {"ImportoRicevuto", 0}, {"NumeroCamera", " "}});
+    // A hand-made outstanding row on another date is replaced.
+    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"DataScadenza", "20250201"},
+              {"Importo", 50}, {"ImportoRicevuto", 0}, {"NumeroCamera", " "}});
+    deposits::RegistraCaparra(1, 7, 2000);
+    const std::vector<std::pair<std::string, Currency>> attese{
+        {"20250110", 300}, {"20250110", 200}, {"20250213", 1400}};
+    EXPECT_EQ(Rate(), attese);
+}
+
+TEST_F(RegistraCaparraTest, NoTermsOrUnknownTermsChangeNothing) {
+    for (const std::string codice : {" ", "ZZ"}) {
+        for (const char* t : {"Scheda_Prenotazione", "Camere_Prenotazione", "ScadCaparre", "Caparre_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute("DELETE FROM " + std::string(t));
+        Prenotazione(codice);
+        Termini("T1", 1, ",R0,", ",100,");
+        data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0},
+                  {"DataScadenza", "20250201"}, {"Importo", 50}, {"ImportoRicevuto", 0}});
+        deposits::RegistraCaparra(1, 7, 1000);
+        EXPECT_EQ(Rate(), (std::vector<std::pair<std::string, Currency>>{{"20250201", 50}})) << codice;
+    }
+}
+
+TEST_F(RegistraCaparraTest, NullCountAndOtherBookingsAreHarmless) {
+    Prenotazione("T1");
+    data.add("ScadCaparre.mdb", "ScadCaparre", {{"NumeroHotel", 1}, {"Sigla", "T1"}, {"Tipo", ",R0,"}});
+    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 7}, {"DataScadenza", "20250201"}, {"Importo", 50},
+              {"ImportoRicevuto", 0}});
+    EXPECT_EQ(ErrorNumber([] { deposits::RegistraCaparra(1, 7, 1000); }), 0);
+    EXPECT_TRUE(Rate().empty());
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroHotel = 2"), 1);
+}
+
+}  // namespace

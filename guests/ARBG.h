@@ -1,0 +1,40 @@
+#pragma once
+// "Tipo Presenze": the persons of one room line of the booking split into
+// adults, teenagers, children and persons free of charge. The booking screen
+// writes the room line into "paxpre" + workstation + ".pss" before it opens
+// the dialog; "&Registra" stores the split in ARGB_Prenotazione at once.
+#include <cstdint>
+#include <string>
+
+#include "platform/db/value.h"
+#include "platform/forms/forms.h"
+
+namespace guests {
+
+class ARBG : public forms::Form {
+public:
+    ARBG();
+
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);  // 0 adults, 1 teenagers, 2 children, 3 free
+    forms::ControlArray& T = Array("T", forms::Kind::CommandButton);    // 0 "&Registra", 1 "&Esci"
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Text1_GotFocus(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void T_Click(int Index);
+
+private:
+    // The room line as handed over, and the persons still to place.
+    int16_t Persone = 0;
+    int32_t Prenotazione = 0;
+    std::string TipoCamera, NumeroCamera;
+    int16_t DaSistemare = 0;
+
+    // The room line's row: hotel, booking, room type and room (" " for none).
+    std::string Criterio() const;
+    db::Params Parametri() const;
+};
+
+}  // namespace guests

@@ -1,0 +1,86 @@
+// "Tipo Presenze" on its own: the hand-off file in, the row out.
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "guests/ARBG.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+using guests::ARBG;
+
+namespace {
+
+class TipoPresenze : public ::testing::Test {
+protected:
+    TipoPresenze() {
+        core::ResetGlobals();
+        core::G().NumeroHotel = 1;
+        files::SetWorkstation({3, 0, ""});
+    }
+    ~TipoPresenze() override { core::ResetGlobals(); }
+    void Passa(std::vector<std::string> righe) { data.writeText("paxpre3.pss", righe); }
+    static void Invio(ARBG& d, int i, const char* testo) {
+        d.Text1(i).focus();
+        d.Text1(i).type(testo);
+        d.Text1(i).pressEnter();
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(TipoPresenze, RunningCountAndRegistra) {
+    Passa({"4", "-3 ", "DBL", ""});
+    ARBG& d = ui.start<ARBG>();
+    EXPECT_EQ(d.Caption(), "Tipo Presenze");
+    EXPECT_EQ(d.Text1(0).Text(), "4");
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(d.Text1(i).Text(), "0");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
+    Invio(d, 0, "3");
+    EXPECT_EQ(d.Text1(1).Text(), "1");
+    Invio(d, 0, "3");  // the count runs on: 4 - 3 - 3
+    EXPECT_EQ(d.Text1(1).Text(), "-2");
+    Invio(d, 1, "1a");
+    EXPECT_EQ(d.Text1(1).Text(), "1");
+    EXPECT_EQ(d.Text1(2).Text(), "-3");
+    Invio(d, 2, "");  // keeps the -3 shown: the count becomes 0
+    EXPECT_EQ(d.Text1(3).Text(), "0");
+    Invio(d, 3, "");
+    EXPECT_EQ(d.ActiveControl(), &d.T(0));
+    d.T(0).click();
+    EXPECT_TRUE(d.WasUnloaded());
+    auto righe = data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["NumeroPrenotazione"].AsLong(), -3);
+    EXPECT_EQ(righe[0]["NumeroCamera"].AsString(), " ");
+    EXPECT_EQ(righe[0]["TipoCamera"].AsString(), "DBL");
+    EXPECT_EQ(righe[0]["CodiceCliente"].AsLong(), 0);
+    EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 3);
+    EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 1);
+    EXPECT_DOUBLE_EQ(righe[0]["Bambini"].AsDouble(), -3);
+    EXPECT_DOUBLE_EQ(righe[0]["Gratis"].AsDouble(), 0);
+}
+
+TEST_F(TipoPresenze, StoredRowIsShownAndReplacedEsciWritesNothing) {
+    data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoCamera", "DBL"}, {"NumeroCamera", "L´1"},
+              {"CodiceCliente", 7}, {"Adulti", 2}, {"Ragazzi", 1.5}, {"Bambini", 0}, {"Gratis", 0}});
+    // A room with an apostrophe finds its normalised row again.
+    Passa({"3", " 50 ", " DBL ", "l'1"});
+    ARBG& d = ui.start<ARBG>();
+    EXPECT_EQ(d.Text1(0).Text(), "2");
+    EXPECT_EQ(d.Text1(1).Text(), "1.5");
+    d.T(1).click();
+    EXPECT_DOUBLE_EQ(data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "")[0]["Adulti"].AsDouble(), 2);
+
+    ARBG& e = ui.start<ARBG>();
+    Invio(e, 0, "1");
+    e.T(0).click();
+    auto righe = data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 1);
+    EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 2);  // 3 persons - 1
+    EXPECT_EQ(righe[0]["CodiceCliente"].AsLong(), 7);     // kept on edit
+}
+
+}  // namespace

@@ -1,0 +1,498 @@
+// The guest list: records, entry with look-ups, commands and group import.
+#include "guests/ListaClientiPreno.h"
+
+#include <vector>
+
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "guests/libro_excel.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace guests {
+
+using core::G;
+using text::Mid;
+using text::Trim;
+
+namespace {
+
+const std::string CRLF = "\r\n";
+constexpr const char* Titolo = "Rooming list";
+
+std::string FileLista() { return G().PrefissoStagione + "ListaClienti_Prenotazione.mdb"; }
+std::string FileCamere() { return G().PrefissoStagione + "Camere_Prenotazione.mdb"; }
+
+std::string Testo(const db::Value& v) { return v.IsNull() ? std::string(" ") : v.AsString(); }
+bool Vuoto(const std::string& s) { return Trim(s).empty(); }
+std::string Normale(const std::string& s) { return core::FormattaCampo(std::string_view(s), 0); }
+
+// YYYYMMDD as DD/MM/YYYY, " " for a blank.
+std::string DaMemoria(const std::string& s) {
+    return Vuoto(s) ? std::string(" ") : Mid(s, 7, 2) + "/" + Mid(s, 5, 2) + "/" + Mid(s, 1, 4);
+}
+// A typed date as YYYYMMDD, " " when it is not a valid date.
+std::string InMemoria(const std::string& testo) {
+    std::string d = Normale(Trim(testo));
+    return core::CtrlData(d) ? Mid(d, 7, 4) + Mid(d, 4, 2) + Mid(d, 1, 2) : std::string(" ");
+}
+
+constexpr const char* CriterioPrenotazione = "NumeroHotel = ? and NumeroPrenotazione = ?";
+
+}  // namespace
+
+void ListaClientiPreno::Form_Load() { CentreOnScreen(); }
+
+void ListaClientiPreno::Form_Activate() {
+    const int32_t n = G().NumeroPrenotazione;
+    SetCaption("Lista Clienti su prenotazione n. " + std::to_string(n));
+    auto& c = G().ColonneLista1;
+    core::AzzeraColonne(c);
+    const struct {
+        const char *titolo, *campo;
+        int16_t larghezza;
+        const char* allineamento;
+    } colonne[] = {{"Progr.", "NumeroCliente", 6, "R"}, {"Cognome Nome", "NomeCliente", 50, "L"},
+                   {"T.Cam.", "TipoCamera", 7, "L"},    {"N.Cam.", "NumeroCamera", 7, "L"},
+                   {"Pv", "Provincia", 3, "L"},         {"Stato", "Stato", 7, "L"},
+                   {"Data", "DataNascita", 11, "L"},    {"Luogo", "LuogoNascita", 100, "L"},
+                   {"Sesso", "Sesso", 1, "L"}};
+    for (int i = 0; i < 9; ++i) {
+        c(i + 1).TitoloColonna = colonne[i].titolo;
+        c(i + 1).CampoColonna = colonne[i].campo;
+        c(i + 1).LarghezzaColonna = colonne[i].larghezza;
+        c(i + 1).TipoColonna = "S";
+        c(i + 1).AllineamentoColonna = colonne[i].allineamento;
+    }
+    // A failing step is skipped: the window opens with what could be loaded.
+    try {
+        AggiornaLista();
+        if (List1->ListCount() == 0) {
+            CaricaNomi(n);
+            AggiornaLista();
+        } else {
+            const std::string ultima = List1->List(List1->ListCount() - 1);
+            Text1(0).SetText(std::to_string(static_cast<long>(text::Val(text::Left(ultima, 6))) + 1));
+        }
+    } catch (const db::Error&) {
+    }
+    Text1(0).SetFocus();
+}
+
+void ListaClientiPreno::AggiornaLista() {
+    db::Database d = db::OpenDatabase(FileLista());
+    db::Recordset rs = d.OpenRecordset("Select * From ListaClienti_Prenotazione Order by NumeroPrenotazione,NumeroCliente;");
+    core::CaricaListaColonne(rs, CriterioPrenotazione, {G().NumeroHotel, G().NumeroPrenotazione}, List1(0),
+                             Label1(5), G().ColonneLista1, 9999);
+}
+
+void ListaClientiPreno::CaricaNomi(int32_t np) {
+    try {
+        db::Database d = db::OpenDatabase(FileLista());
+        db::Recordset t = d.OpenRecordset("ListaClienti_Prenotazione");
+        db::Database dc = db::OpenDatabase(FileCamere());
+        db::Recordset camere = dc.OpenRecordset(
+            "Select * From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ? Order by NumeroCamera;",
+            {G().NumeroHotel, np});
+        int k = 0;
+        for (; !camere.Eof(); camere.MoveNext()) {
+            const int persone = static_cast<int16_t>(camere["NumeroPersone"].AsLong());
+            for (int i = 1; i <= persone; ++i) {
+                ++k;
+                t.AddNew();
+                t["NumeroHotel"] = G().NumeroHotel;
+                t["NumeroPrenotazione"] = np;
+                t["NumeroCliente"] = k;
+                t["NomeCliente"] = "CompoGrp(" + std::to_string(k) + ")";
+                t["TipoCamera"] = camere["TipoCamera"].Get();
+                t["NumeroCamera"] = camere["NumeroCamera"].Get();
+                t["InsiemeA"] = 0;
+                for (const char* f : {"DataNascita", "LuogoNascita", "Provincia", "Stato", "Sesso", "Residenza", "Nazione"})
+                    t[f] = " ";
+                t.Update();
+            }
+        }
+    } catch (const db::Error&) {
+        // The rows added so far stay.
+    }
+}
+
+int16_t ListaClientiPreno::CtrlCamPax(int32_t np, std::string& messaggio) {
+    int16_t esito = 1;
+    messaggio = "Lista assegnazione camere con discordanze:" + CRLF + CRLF;
+    db::Database dc = db::OpenDatabase(FileCamere());
+    db::Recordset camere = dc.OpenRecordset(
+        "Select * From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ? Order by NumeroCamera;",
+        {G().NumeroHotel, np});
+    db::Database d = db::OpenDatabase(FileLista());
+    db::Recordset ospiti = d.OpenRecordset(
+        "Select * From ListaClienti_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ? Order by NumeroCamera;",
+        {G().NumeroHotel, np});
+    for (bool c = camere.RecordCount() > 0 && (camere.MoveFirst(), true); c && !camere.Eof(); camere.MoveNext()) {
+        const std::string camera = camere["NumeroCamera"].AsString();
+        if (!ospiti.FindFirst("NumeroCamera = ?", {camera})) {
+            messaggio += "Camera " + camera + " non ha nomi assegnati!" + CRLF;
+            esito = 0;
+        }
+    }
+    messaggio += CRLF + CRLF + "Nomi assegnati a camere non presenti nella prenotazione:" + CRLF + CRLF;
+    for (bool c = ospiti.RecordCount() > 0 && (ospiti.MoveFirst(), true); c && !ospiti.Eof(); ospiti.MoveNext()) {
+        const std::string camera = ospiti["NumeroCamera"].AsString();
+        if (!camere.FindFirst("NumeroCamera = ?", {camera})) {
+            messaggio += "Camera " + camera + " utilizzata nella rooming list non risulta assegnata alla prenotazione!" + CRLF;
+            esito = 0;
+        }
+    }
+    messaggio += CRLF + "continuo?";
+    return esito;
+}
+
+void ListaClientiPreno::List1_Click() {
+    const int i = List1->ListIndex();
+    if (i < 0 || Vuoto(List1->List(i))) return;
+    Text1(0).SetText(std::to_string(static_cast<long>(text::Val(text::Left(List1->List(i), 6)))));
+    InvioCampo(0);
+}
+
+void ListaClientiPreno::List2_Click() {
+    const int i = List2->ListIndex();
+    if (i < 0) return;
+    Text1(CampoCorrente).SetText(List2->List(i));
+    InvioCampo(CampoCorrente);
+}
+
+void ListaClientiPreno::Text1_GotFocus(int Index) {
+    forms::Control& t = Text1(Index);
+    t.SetSelStart(0);
+    t.SetSelLength(static_cast<int>(t.Text().size()));
+    if (Index == 7 || Index == 8 || Index == 11 || Index == 14) {
+        List2->Clear();
+        List2->Move(t.Left(), t.Top() + t.Height(), t.Width(), List2->Height());
+        List2->SetVisible(true);
+    } else {
+        List2->SetVisible(false);
+    }
+    CampoCorrente = static_cast<int16_t>(Index);
+}
+
+void ListaClientiPreno::Tasto_GotFocus(int) { List2->SetVisible(false); }
+
+void ListaClientiPreno::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        InvioCampo(Index);
+    } else if (Index == 7 || Index == 8 || Index == 11 || Index == 14) {
+        if (KeyAscii >= 32 && KeyAscii < 256) ListaScelta(Index, static_cast<char>(KeyAscii));
+    }
+}
+
+void ListaClientiPreno::ListaScelta(int k, char tasto) {
+    const std::string testo = Text1(k).Text();
+    if (Vuoto(testo + tasto)) return;
+    const std::string prefisso = Trim(testo) + tasto;
+    List2->Clear();
+    // The typed text is a bound value, so an apostrophe is only a character.
+    const bool documento = k == 11;
+    db::Database d = db::OpenDatabase(documento ? "CodiciVari.mdb" : "Comuni.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        documento ? "Select * From CodiciVari Where Tipo = 5 and Descrizione >= ? and Descrizione <= ? Order by Descrizione;"
+                  : "Select * From CodiciVari Where (Tipo = 0 or Tipo = 3) and Descrizione >= ? and Descrizione <= ? "
+                    "Order by Descrizione;",
+        {prefisso, prefisso + "ZZ"});
+    for (bool t = rs.FindFirst("NumeroHotel = 1"); t; t = rs.FindNext("NumeroHotel = 1"))
+        List2->AddItem(Testo(rs[documento ? "Sigla" : "Descrizione"]));
+}
+
+void ListaClientiPreno::InvioCampo(int k) {
+    forms::Control& t = Text1(k);
+    auto trova = [](const char* file, const char* sql, std::string_view criterio, const db::Params& p) {
+        db::Database d = db::OpenDatabase(file);
+        db::Recordset rs = d.OpenRecordset(sql);
+        return rs.FindFirst(criterio, p);
+    };
+    switch (k) {
+    case 0: {
+        t.SetText(core::FormattaCampo(std::string_view(t.Text()), 1));
+        db::Database d = db::OpenDatabase(FileLista());
+        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
+        // The number is a bound value: a stray comma or minus cannot break it.
+        if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
+                          {G().NumeroHotel, G().NumeroPrenotazione, static_cast<long>(text::Val(t.Text()))})) {
+            for (int i = 1; i <= 14; ++i) Text1(i).SetText("");
+            Text1(3).SetFocus();
+            return;
+        }
+        const char* campi[] = {nullptr, "NomeCliente", "TipoCamera", "NumeroCamera", "Provincia", "Stato",
+                               "DataNascita", "LuogoNascita", "Residenza", "Sesso", "Nazione", "TipoDocumento",
+                               "NumeroDocumento", "DataRilascioDocumento", "AutoritaRilascioDocumento"};
+        for (int i = 1; i <= 14; ++i) {
+            const std::string v = Testo(rs[campi[i]].Get());
+            Text1(i).SetText(i == 6 || i == 13 ? DaMemoria(v) : v);
+        }
+        Text1(1).SetFocus();
+        return;
+    }
+    case 1: t.SetText(Normale(t.Text())); Text1(8).SetFocus(); return;
+    case 12: t.SetText(Normale(t.Text())); Text1(13).SetFocus(); return;
+    case 14: t.SetText(Normale(t.Text())); Tasto(0).SetFocus(); return;
+    case 2:
+        t.SetText(Normale(t.Text()));
+        if (trova("TipiCamere.mdb", "TipiCamere", "Sigla = ?", {t.Text()})) {
+            Text1(1).SetFocus();
+        } else {
+            t.SetText("");
+            t.SetFocus();
+        }
+        return;
+    case 3: {
+        t.SetText(Normale(t.Text()));
+        db::Database d = db::OpenDatabase("NumeriCamere.mdb");
+        db::Recordset rs = d.OpenRecordset("NumeriCamere");
+        if (rs.FindFirst("NumeroCamera = ?", {t.Text()})) {
+            Text1(2).SetText(Testo(rs["TipoCamera"].Get()));
+            Text1(2).SetFocus();
+        } else {
+            t.SetText("");
+            t.SetFocus();
+        }
+        return;
+    }
+    case 4: case 5: case 10: {
+        t.SetText(Normale(t.Text()));
+        const int prossimo = k == 4 ? 5 : k == 5 ? 6 : 9;
+        if (!Vuoto(t.Text())) {
+            if (!trova("Comuni.mdb", "CodiciVari", "Tipo = ? and Sigla = ?", {k == 4 ? 2 : 0, t.Text()})) {
+                t.SetText("");
+                t.SetFocus();
+                return;
+            }
+            if (k == 4) {
+                Text1(5).SetText("I");
+                Text1(10).SetText("I");
+            }
+        }
+        Text1(prossimo).SetFocus();
+        return;
+    }
+    case 6: case 13: {
+        std::string d = Normale(t.Text());
+        d = core::CompletaData(d);
+        t.SetText(d);
+        if (!Vuoto(d) && !core::CtrlData(d)) {
+            t.SetText("");
+            t.SetFocus();
+            return;
+        }
+        t.SetText(d);
+        Text1(k == 6 ? 10 : 14).SetFocus();
+        return;
+    }
+    case 7: case 8: {
+        t.SetText(Normale(t.Text()));
+        if (!Vuoto(t.Text())) {
+            db::Database d = db::OpenDatabase("Comuni.mdb");
+            db::Recordset rs = d.OpenRecordset("Select * From CodiciVari Where (Tipo = 0 or Tipo = 3)");
+            if (!rs.FindFirst("Descrizione = ?", {t.Text()})) {
+                forms::MsgBox(k == 7 ? "Luogo di nascita non in archivio!" : "Residenza non in archivio!",
+                              forms::vbExclamation, Titolo);
+                if (k == 7) t.SetText(" ");
+            } else {
+                const bool nazione = rs["Tipo"].AsLong() == 0;
+                const std::string descr = Testo(rs["Descrizione"].Get()), sigla = Testo(rs["Sigla"].Get()),
+                                  prov = Testo(rs["Provincia"].Get());
+                if (k == 7) {
+                    t.SetText(nazione ? descr + " " + sigla + " " + sigla : descr + " " + prov + " I");
+                } else if (nazione) {
+                    Text1(4).SetText("");
+                    Text1(5).SetText(sigla);
+                    Text1(10).SetText(sigla);
+                } else {
+                    Text1(4).SetText(prov);
+                    Text1(5).SetText("I");
+                    Text1(10).SetText("I");
+                }
+            }
+        }
+        Text1(k == 7 ? 11 : 4).SetFocus();
+        return;
+    }
+    case 9: {
+        t.SetText(Normale(t.Text()));
+        const std::string s = Trim(t.Text());
+        if (s == "F" || s == "M") {
+            Text1(7).SetFocus();
+        } else {
+            t.SetText("");
+            t.SetFocus();
+        }
+        return;
+    }
+    case 11:
+        t.SetText(Normale(t.Text()));
+        if (!Vuoto(t.Text()) &&
+            !trova("CodiciVari.mdb", "Select * From CodiciVari Where Tipo = 5", "Sigla = ?", {t.Text()})) {
+            forms::MsgBox("Tipo di documento non in archivio!", forms::vbExclamation, Titolo);
+            t.SetText(" ");
+        }
+        Text1(12).SetFocus();
+        return;
+    default: return;
+    }
+}
+
+void ListaClientiPreno::Tasto_Click(int Index) {
+    switch (Index) {
+    case 0: Registra(); break;
+    case 1: Cancella(false); break;
+    case 3: Cancella(true); break;
+    case 2: {
+        std::string messaggio;
+        if (CtrlCamPax(G().NumeroPrenotazione, messaggio) == 1 ||
+            forms::MsgBox(messaggio, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                          "Camere assegnate discordanti") == forms::vbYes)
+            Unload();
+        break;
+    }
+    case 4: {
+        files::WriteLines("Stampa2.pss", {"RoomList.st2", text::PrintNumber(G().NumeroPrenotazione)});
+        std::string errore;
+        if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore))
+            forms::MsgBox(errore, forms::vbExclamation, Titolo);
+        break;
+    }
+    case 5: Importa(); break;
+    default: break;
+    }
+}
+
+void ListaClientiPreno::Registra() {
+    const long numero = static_cast<long>(text::Val(Text1(0).Text()));
+    {
+        db::Database d = db::OpenDatabase(FileLista());
+        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
+        if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
+                         {G().NumeroHotel, G().NumeroPrenotazione, numero}))
+            rs.Edit();
+        else
+            rs.AddNew();
+        auto campo = [&](int i) { return Normale(Trim(Text1(i).Text())); };
+        rs["NumeroHotel"] = G().NumeroHotel;
+        rs["NumeroPrenotazione"] = G().NumeroPrenotazione;
+        rs["NumeroCliente"] = numero;
+        rs["NomeCliente"] = campo(1);
+        rs["TipoCamera"] = campo(2);
+        rs["NumeroCamera"] = campo(3);
+        rs["InsiemeA"] = 0;
+        rs["Provincia"] = campo(4);
+        rs["Stato"] = campo(5);
+        rs["Residenza"] = campo(8);
+        rs["Nazione"] = campo(10);
+        rs["DataNascita"] = InMemoria(Text1(6).Text());
+        rs["LuogoNascita"] = campo(7);
+        rs["Sesso"] = campo(9);
+        rs["TipoDocumento"] = campo(11);
+        rs["NumeroDocumento"] = campo(12);
+        rs["AutoritaRilascioDocumento"] = campo(14);
+        rs["DataRilascioDocumento"] = InMemoria(Text1(13).Text());
+        rs.Update();
+    }
+    AggiornaLista();
+    Text1(0).SetText(std::to_string(numero + 1));
+    InvioCampo(0);
+}
+
+void ListaClientiPreno::Cancella(bool tutti) {
+    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                      "Cancella Lista Clienti") == forms::vbYes) {
+        db::Database d = db::OpenDatabase(FileLista());
+        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
+        const std::string criterio =
+            tutti ? std::string(CriterioPrenotazione) : std::string(CriterioPrenotazione) + " and NumeroCliente = ?";
+        db::Params p{G().NumeroHotel, G().NumeroPrenotazione};
+        if (!tutti) p.push_back(static_cast<long>(text::Val(Text1(0).Text())));
+        while (rs.FindFirst(criterio, p)) {
+            core::ScriviStorico("PR", G().OperatoreCorrente,
+                                "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione) +
+                                    " (" + Testo(rs["NomeCliente"].Get()) + ")");
+            rs.Delete();
+            if (!tutti) break;
+        }
+        rs.Close();
+        AggiornaLista();
+    }
+    Text1(0).SetFocus();
+}
+
+void ListaClientiPreno::Importa() {
+    auto& g = G();
+    g.FileExcelGruppo = "ListaGruppo.xls";
+    // TODO(customer archive): open SelGrpExcel modally once it exists; it
+    // replaces FileExcelGruppo with the workbook chosen.
+    const std::string nome = g.FileExcelGruppo;
+    if (Vuoto(nome)) return;
+    // Only a file of the group folder: a name never climbs out of it.
+    if (nome.find_first_of("/\\") != std::string::npos || nome == "." || nome == "..") return;
+    const int pc = files::PCLocal();
+    auto righe = files::ReadLines("Excel" + std::to_string(pc) + ".txt");
+    std::string cartella = righe && !righe->empty() ? Trim((*righe)[0]) : std::string(".\\Excel");
+    for (char& c : cartella)
+        if (c == '\\') c = '/';
+    std::filesystem::path percorso = cartella;
+    if (percorso.is_relative()) percorso = files::PathFor(cartella);
+    percorso /= nome;
+
+    // The workbook is opened before the guests are deleted: a workbook that
+    // cannot be read leaves the list as it was.
+    std::unique_ptr<LibroExcel> libro = ApriLibro(percorso);
+    if (!libro) {
+        forms::MsgBox("Impossibile leggere il file " + percorso.string() + "!", forms::vbExclamation, Titolo);
+        return;
+    }
+    {
+        db::Database d = db::OpenDatabase(FileLista());
+        d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),
+                  {g.NumeroHotel, g.NumeroPrenotazione});
+        db::Database dn = db::OpenDatabase("NumeriCamere.mdb");
+        db::Recordset camere = dn.OpenRecordset("NumeriCamere");
+        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
+        for (int r = 2;; ++r) {
+            auto cella = [&](const char* c) { return Trim(libro->Cella(c, r)); };
+            const std::string nomeCliente = cella("C");
+            if (nomeCliente.empty()) break;
+            const std::string camera = Normale(cella("B"));
+            const std::string tipo = camere.FindFirst("NumeroHotel = ? and NumeroCamera = ?", {g.NumeroHotel, camera})
+                                         ? Testo(camere["TipoCamera"].Get())
+                                         : std::string("?");
+            const std::string nascita = cella("J");
+            Text1(7).SetText(Normale(cella("I")));
+            InvioCampo(7);
+            rs.AddNew();
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+            rs["NumeroCliente"] = r - 1;
+            rs["NomeCliente"] = Normale(nomeCliente);
+            rs["TipoCamera"] = tipo;
+            rs["NumeroCamera"] = camera;
+            rs["InsiemeA"] = 0;
+            rs["DataNascita"] = Mid(nascita, 7, 4) + Mid(nascita, 4, 2) + Mid(nascita, 1, 2);
+            rs["LuogoNascita"] = Normale(Text1(7).Text());
+            rs["Provincia"] = Normale(cella("E"));
+            rs["Residenza"] = Normale(cella("D"));
+            rs["Stato"] = Normale(cella("F"));
+            rs["Sesso"] = Normale(cella("H"));
+            rs["Nazione"] = Normale(cella("G"));
+            for (const char* f : {"TipoDocumento", "NumeroDocumento", "AutoritaRilascioDocumento", "DataRilascioDocumento"})
+                rs[f] = " ";
+            rs.Update();
+        }
+    }
+    Text1(7).SetText("");
+    AggiornaLista();
+}
+
+}  // namespace guests

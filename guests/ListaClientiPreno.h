@@ -1,0 +1,48 @@
+#pragma once
+// The guest list of a booking (the rooming list): one row per person with
+// room and identity data. Works on G().NumeroHotel and G().NumeroPrenotazione
+// in the season G().PrefissoStagione; hands nothing back.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace guests {
+
+class ListaClientiPreno : public forms::Form {
+public:
+    ListaClientiPreno();
+
+    forms::ControlArray& Frame1 = Single("Frame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // 5 the list heading
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);  // 0..14, see the layout
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);  // the guests
+    forms::ControlArray& List2 = Single("List2", forms::Kind::ListBox);  // the pick list
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Text1_GotFocus(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Tasto_GotFocus(int Index);
+    void Tasto_Click(int Index);
+    void List1_Click();
+    void List2_Click();
+
+    // Placeholders "CompoGrp(k)" for every person of every booked room.
+    void CaricaNomi(int32_t np);
+    // 1 when rooms and guests agree, else 0; `messaggio` the discrepancies.
+    int16_t CtrlCamPax(int32_t np, std::string& messaggio);
+
+    int16_t CampoCorrente = 0;
+
+private:
+    void InvioCampo(int k);
+    void AggiornaLista();
+    void ListaScelta(int k, char tasto);
+    void Registra();
+    void Cancella(bool tutti);
+    void Importa();
+};
+
+}  // namespace guests

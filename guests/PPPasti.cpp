@@ -1,0 +1,195 @@
+#include "guests/PPPasti.h"
+
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "guests/numeri.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace guests {
+
+using core::G;
+using text::Mid;
+
+namespace {
+
+constexpr const char* Campi[] = {"Colazione", "Pranzo", "Cena", "PacketLunch", "Adulti", "Ragazzi", "Bambini", "Gratis"};
+
+// A counter longer than its three characters is put whole (never cut to a
+// wrong number); the line's later columns then move right.
+std::string Riga(const std::string& giorno, const double (&c)[8], bool bloccoFinale) {
+    std::string s = giorno + " ";
+    for (int i = 0; i < 8; ++i) {
+        s += text::PadLeft(TestoNumero(c[i]), 3);
+        if (i < 7 || bloccoFinale) s += " ";
+    }
+    return s;
+}
+
+std::string Criterio() { return "NumeroHotel = ? and Tipo = ? and NumeroPrenotazione = ?"; }
+db::Params Parametri() { return {G().NumeroHotel, G().TipoPianoPasti, G().NumeroPianoPasti}; }
+
+}  // namespace
+
+std::string RigaPianoPasti(const std::string& giorno, const double (&contatori)[8]) {
+    return Riga(giorno, contatori, true);
+}
+
+void PPPasti::Form_Load() {
+    CentreOnScreen();
+    RigaInModifica = -1;
+    List1->Clear();
+    SetCaption("Gestione Piano Pasti su Prenotazione n. " + std::to_string(G().NumeroPianoPasti));
+    db::Database d = db::OpenDatabase("PPasti.mdb");
+    if (G().NumeroPianoPasti != 0) {
+        db::Recordset rs = d.OpenRecordset("Select * From PPasti Where " + Criterio() + " Order by DataRif;", Parametri());
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string data = rs["DataRif"].AsString();
+            double c[8];
+            for (int i = 0; i < 8; ++i) c[i] = rs[Campi[i]].AsDouble();
+            List1->AddItem(RigaPianoPasti(Mid(data, 7, 2) + "/" + Mid(data, 5, 2) + "/" + Mid(data, 1, 4), c));
+        }
+    } else {
+        d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
+    }
+}
+
+// No window opens from here, so this runs once, right after the load.
+void PPPasti::Form_Activate() { Text1(0).SetFocus(); }
+
+void PPPasti::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void PPPasti::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    forms::Control& t = Text1(Index);
+    if (Index <= 2) {
+        std::string data = core::FormattaCampo(std::string_view(t.Text()), 0);
+        data = core::CompletaData(data);
+        const bool valida = core::CtrlData(data);
+        t.SetText(valida ? data : std::string());
+        switch (Index) {
+        case 0: (valida ? Text1(1) : Text1(2)).SetFocus(); break;
+        case 1:
+            if (!valida) break;
+            // The filling needs a valid first day: without one, back to "Dal".
+            if (!core::CtrlData(std::string_view(Text1(0).Text())) ||
+                !core::ConfrontaDate(std::string_view(Text1(0).Text()), std::string_view(data))) {
+                Text1(0).SetFocus();
+                break;
+            }
+            RiempiGiorni();
+            break;
+        default:
+            if (valida) Text1(3).SetFocus();
+            break;
+        }
+        return;
+    }
+    t.SetText(core::FormattaCampo(std::string_view(t.Text()), 1));
+    if (Index < 10)
+        Text1(Index + 1).SetFocus();
+    else
+        T(3).SetFocus();
+}
+
+void PPPasti::RiempiGiorni() {
+    const std::string al = Text1(1).Text();
+    for (std::string giorno = Text1(0).Text(); core::ConfrontaDate(std::string_view(giorno), std::string_view(al));
+         giorno = core::SommaGiorni(giorno, 1)) {
+        bool presente = false;
+        for (int i = 0; i < List1->ListCount() && !presente; ++i) presente = text::Left(List1->List(i), 10) == giorno;
+        if (!presente) {
+            std::string riga = giorno + " ";
+            for (int i = 0; i < 8; ++i) riga += "  0 ";
+            List1->AddItem(riga);
+        }
+    }
+    if (List1->ListCount() > 0) {
+        List1->SetListIndex(-1);
+        List1->SetListIndex(0);
+    }
+}
+
+void PPPasti::List1_Click() {
+    const int i = List1->ListIndex();
+    if (i < 0) return;
+    const std::string riga = List1->List(i);
+    if (text::Trim(riga).empty()) return;
+    Text1(2).SetText(text::Left(riga, 10));
+    for (int k = 0; k < 8; ++k) Text1(3 + k).SetText(Mid(riga, 12 + 4 * k, 3));
+    RigaInModifica = i;
+    Text1(3).SetFocus();
+}
+
+void PPPasti::AzzeraCaselle() {
+    Text1(2).SetText("");
+    for (int k = 3; k <= 10; ++k) Text1(k).SetText("0");
+}
+
+std::string PPPasti::RigaDaCaselle() const {
+    double c[8];
+    for (int k = 0; k < 8; ++k) c[k] = text::Val(Text1(3 + k).Text());
+    return Riga(Text1(2).Text(), c, false);
+}
+
+void PPPasti::T_Click(int Index) {
+    switch (Index) {
+    case 0: {  // "&Registra": the list replaces the stored plan
+        db::Database d = db::OpenDatabase("PPasti.mdb");
+        db::Transaction tr(d);
+        d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
+        db::Recordset rs = d.OpenRecordset("PPasti");
+        for (int i = 0; i < List1->ListCount(); ++i) {
+            const std::string riga = List1->List(i);
+            rs.AddNew();
+            rs["NumeroHotel"] = G().NumeroHotel;
+            rs["Tipo"] = G().TipoPianoPasti;
+            rs["NumeroPrenotazione"] = G().NumeroPianoPasti;
+            rs["CodiceCliente"] = 0;
+            rs["DataRif"] = Mid(riga, 7, 4) + Mid(riga, 4, 2) + Mid(riga, 1, 2);
+            for (int k = 0; k < 8; ++k) rs[Campi[k]] = text::Val(Mid(riga, 12 + 4 * k, 3));
+            rs.Update();
+        }
+        rs.Close();
+        tr.Commit();
+        RigaInModifica = -1;
+        Text1(2).SetFocus();
+        break;
+    }
+    case 1:  // "&Cancella": only the list
+        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                          "Cancella Piano Pasti") == forms::vbYes &&
+            List1->ListIndex() >= 0)
+            List1->RemoveItem(List1->ListIndex());
+        RigaInModifica = -1;
+        AzzeraCaselle();
+        Text1(2).SetFocus();
+        break;
+    case 2: Unload(); break;
+    case 3:  // "C&onferma"
+        if (RigaInModifica < 0) {
+            if (core::CtrlData(std::string_view(Text1(2).Text()))) List1->AddItem(RigaDaCaselle());
+            AzzeraCaselle();
+            Text1(2).SetFocus();
+        } else {
+            const int i = RigaInModifica;
+            List1->SetList(i, RigaDaCaselle());
+            AzzeraCaselle();
+            List1->SetListIndex(-1);
+            RigaInModifica = -1;
+            if (i + 1 < List1->ListCount())
+                List1->SetListIndex(i + 1);
+            else
+                Text1(2).SetFocus();
+        }
+        break;
+    default: break;
+    }
+}
+
+}  // namespace guests

@@ -1,0 +1,42 @@
+#pragma once
+// The meal plan of a booking: per day the breakfasts, lunches, dinners and
+// packed lunches, and the persons by age class. The list is the working
+// copy; "&Registra" replaces the stored plan in PPasti by it.
+// Inputs: G().NumeroPianoPasti (the booking, the working number when not
+// saved) and G().TipoPianoPasti ("P").
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace guests {
+
+// One plan line: "DD/MM/YYYY" and eight counters right-aligned in three
+// characters at 12, 16, ..., 40, each followed by a blank.
+std::string RigaPianoPasti(const std::string& giorno, const double (&contatori)[8]);
+
+class PPPasti : public forms::Form {
+public:
+    PPPasti();
+
+    forms::ControlArray& Frame1 = Single("Frame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);  // 0 Dal, 1 Al, 2 Data, 3-10 counters
+    forms::ControlArray& T = Array("T", forms::Kind::CommandButton);  // 0 Registra, 1 Cancella, 2 Esci, 3 Conferma
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Text1_GotFocus(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void List1_Click();
+    void T_Click(int Index);
+
+private:
+    int RigaInModifica = -1;  // the line being edited, -1 a new one
+
+    void RiempiGiorni();
+    void AzzeraCaselle();
+    std::string RigaDaCaselle() const;
+};
+
+}  // namespace guests

@@ -1,0 +1,146 @@
+// The meal plan: day filling, line editing and the stored plan.
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "guests/PPPasti.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+using guests::PPPasti;
+
+namespace {
+
+const std::string Zeri = "  0   0   0   0   0   0   0   0 ";
+
+class PianoPasti : public ::testing::Test {
+protected:
+    PianoPasti() {
+        core::ResetGlobals();
+        core::G().NumeroHotel = 1;
+        core::G().NumeroPianoPasti = 40;
+        core::G().TipoPianoPasti = "P";
+    }
+    ~PianoPasti() override { core::ResetGlobals(); }
+    static void Invio(PPPasti& d, int i, const std::string& testo) {
+        d.Text1(i).focus();
+        d.Text1(i).type(testo);
+        d.Text1(i).pressEnter();
+    }
+    static std::vector<std::string> Righe(PPPasti& d) {
+        std::vector<std::string> v;
+        for (int i = 0; i < d.List1->ListCount(); ++i) v.push_back(d.List1->List(i));
+        return v;
+    }
+    void Riga(int numero, const char* data, double colazione, const char* tipo = "P") {
+        this->data.add("PPasti.mdb", "PPasti",
+                       {{"NumeroHotel", 1}, {"Tipo", tipo}, {"NumeroPrenotazione", numero}, {"CodiceCliente", 0},
+                        {"DataRif", data}, {"Colazione", colazione}, {"Pranzo", 0}, {"Cena", 0}, {"PacketLunch", 0},
+                        {"Adulti", 7}, {"Ragazzi", 0}, {"Bambini", 0}, {"Gratis", 0}});
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(PianoPasti, LoadsStoredPlanInDayOrder) {
+    Riga(40, "20240302", 1.5);
+    Riga(40, "20240301", 2);
+    Riga(40, "20240301", 3, "X");  // another kind is never read
+    Riga(41, "20240301", 3);
+    PPPasti& d = ui.start<PPPasti>();
+    EXPECT_EQ(d.Caption(), "Gestione Piano Pasti su Prenotazione n. 40");
+    EXPECT_EQ(Righe(d), (std::vector<std::string>{"01/03/2024   2   0   0   0   7   0   0   0 ",
+                                                   "02/03/2024 1.5   0   0   0   7   0   0   0 "}));
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
+}
+
+TEST_F(PianoPasti, DayFillingAddsMissingDaysOnly) {
+    PPPasti& d = ui.start<PPPasti>();
+    Invio(d, 2, "31122024");
+    Invio(d, 3, "5");
+    d.T(3).click();
+    EXPECT_EQ(Righe(d), (std::vector<std::string>{"31/12/2024   5   0   0   0   0   0   0   0"}));
+    Invio(d, 0, "301224");
+    EXPECT_EQ(d.Text1(0).Text(), "30/12/2024");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(1));
+    Invio(d, 1, "02/01/2025");
+    EXPECT_EQ(Righe(d), (std::vector<std::string>{"31/12/2024   5   0   0   0   0   0   0   0", "30/12/2024 " + Zeri,
+                                                   "01/01/2025 " + Zeri, "02/01/2025 " + Zeri}));
+    // The first line is loaded for editing.
+    EXPECT_EQ(d.Text1(2).Text(), "31/12/2024");
+    EXPECT_EQ(d.Text1(3).Text(), "  5");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(3));
+    // "Al" before "Dal" adds nothing and goes back to "Dal".
+    Invio(d, 1, "01/12/2024");
+    EXPECT_EQ(d.List1->ListCount(), 4);
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
+    // Invalid dates are emptied.
+    Invio(d, 1, "31/02/2024");
+    EXPECT_EQ(d.Text1(1).Text(), "");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(1));
+    d.Text1(0).SetText("");
+    Invio(d, 0, "");
+    EXPECT_EQ(d.Text1(0).Text(), "");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(2));
+}
+
+TEST_F(PianoPasti, ConfermaEditsAndMovesToNextLine) {
+    PPPasti& d = ui.start<PPPasti>();
+    Invio(d, 0, "01/03/2024");
+    Invio(d, 1, "02/03/2024");
+    Invio(d, 3, "1.5");
+    for (int i = 4; i <= 10; ++i) Invio(d, i, "");
+    EXPECT_EQ(d.ActiveControl(), &d.T(3));
+    d.T(3).click();
+    EXPECT_EQ(d.List1->List(0), "01/03/2024 1.5   0   0   0   0   0   0   0");
+    EXPECT_EQ(d.Text1(2).Text(), "02/03/2024");  // the next line is loaded
+    d.T(3).click();
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(2));
+    EXPECT_EQ(d.Text1(2).Text(), "");
+    // A new line with an invalid day adds nothing but still clears.
+    d.Text1(2).SetText("32/01/2024");
+    d.Text1(5).SetText("4");
+    d.T(3).click();
+    EXPECT_EQ(d.List1->ListCount(), 2);
+    EXPECT_EQ(d.Text1(5).Text(), "0");
+}
+
+TEST_F(PianoPasti, RegistraReplacesStoredPlanCancellaOnlyTheList) {
+    Riga(40, "20240101", 9);
+    Riga(41, "20240101", 9);
+    PPPasti& d = ui.start<PPPasti>();
+    d.List1->select(0);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbNo);
+    d.T(1).click();
+    EXPECT_EQ(d.List1->ListCount(), 1);
+    EXPECT_EQ(d.Text1(3).Text(), "0");
+    d.List1->select(0);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes);
+    d.T(1).click();
+    EXPECT_EQ(d.List1->ListCount(), 0);
+    EXPECT_EQ(data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40").size(), 1u);
+    // Two lines of one day give two rows.
+    for (int n = 0; n < 2; ++n) {
+        Invio(d, 2, "05/05/2024");
+        Invio(d, 3, "2");
+        d.T(3).click();
+    }
+    d.T(0).click();
+    auto righe = data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40");
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[1]["DataRif"].AsString(), "20240505");
+    EXPECT_DOUBLE_EQ(righe[1]["Colazione"].AsDouble(), 2);
+    EXPECT_EQ(righe[1]["Tipo"].AsString(), "P");
+    EXPECT_EQ(data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 41").size(), 1u);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(PianoPasti, BookingZeroDeletesItsRows) {
+    Riga(0, "20240101", 1);
+    Riga(40, "20240101", 1);
+    core::G().NumeroPianoPasti = 0;
+    PPPasti& d = ui.start<PPPasti>();
+    EXPECT_EQ(d.List1->ListCount(), 0);
+    EXPECT_EQ(data.rows("PPasti.mdb", "PPasti", "").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The .xlsx reader on workbooks built here: shared and inline strings,
+// numbers, dates by style, a deflated worksheet, broken files.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <vector>
+
+#include "guests/xlsx.h"
+#include "platform/files/files.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+void Put16(std::string& b, uint32_t v) { b += char(v & 0xFF), b += char(v >> 8 & 0xFF); }
+void Put32(std::string& b, uint32_t v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
+
+// A zip of the members given; `comprimi` deflates them.
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& membri, bool comprimi) {
+    std::string out, dir;
+    for (const auto& [nome, dati] : membri) {
+        std::string corpo = dati;
+        if (comprimi) {
+            z_stream z{};
+            deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            corpo.resize(deflateBound(&z, dati.size()));
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.data()));
+            z.avail_in = dati.size();
+            z.next_out = reinterpret_cast<Bytef*>(corpo.data());
+            z.avail_out = corpo.size();
+            deflate(&z, Z_FINISH);
+            corpo.resize(z.total_out);
+            deflateEnd(&z);
+        }
+        const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(dati.data()), dati.size());
+        const uint32_t offset = out.size();
+        Put32(out, 0x04034b50), Put16(out, 20), Put16(out, 0), Put16(out, comprimi ? 8 : 0), Put32(out, 0);
+        Put32(out, crc), Put32(out, corpo.size()), Put32(out, dati.size()), Put16(out, nome.size()), Put16(out, 0);
+        out += nome + corpo;
+        Put32(dir, 0x02014b50), Put16(dir, 20), Put16(dir, 20), Put16(dir, 0), Put16(dir, comprimi ? 8 : 0);
+        Put32(dir, 0), Put32(dir, crc), Put32(dir, corpo.size()), Put32(dir, dati.size()), Put16(dir, nome.size());
+        Put16(dir, 0), Put16(dir, 0), Put16(dir, 0), Put16(dir, 0), Put32(dir, 0), Put32(dir, offset);
+        dir += nome;
+    }
+    const uint32_t inizio = out.size();
+    out += dir;
+    Put32(out, 0x06054b50), Put16(out, 0), Put16(out, 0), Put16(out, membri.size()), Put16(out, membri.size());
+    Put32(out, dir.size()), Put32(out, inizio), Put16(out, 0);
+    return out;
+}
+
+const std::string Workbook =
+    R"(<?xml version="1.0"?><workbook xmlns:r="x"><sheets><sheet name="Gruppo" sheetId="1" r:id="rId3"/>)"
+    R"(<sheet name="Altro" sheetId="2" r:id="rId1"/></sheets></workbook>)";
+const std::string Rels =
+    R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet2.xml"/>)"
+    R"(<Relationship Id="rId3" Target="worksheets/sheet1.xml"/></Relationships>)";
+const std::string Shared =
+    R"(<sst><si><t>ROSSI MARIO</t></si><si><r><t>Città </t></r><r><t>d&apos;Arte</t></r></si></sst>)";
+const std::string Styles =
+    R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>)"
+    R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+const std::string Sheet1 =
+    R"(<worksheet><sheetData><row r="2"><c r="B2"><v>101</v></c><c r="C2" t="s"><v>0</v></c>)"
+    R"(<c r="D2" t="s"><v>1</v></c><c r="E2" t="inlineStr"><is><t>M&amp;I</t></is></c>)"
+    R"(<c r="F2"><v>1.5</v></c><c r="J2" s="1"><v>29295</v></c><c r="K2" s="2"><v>45658</v></c>)"
+    R"(<c r="L2" t="str"><f>A1</f><v>calcolato</v></c></row></sheetData></worksheet>)";
+const std::string Sheet2 = R"(<worksheet><sheetData><row r="2"><c r="C2" t="inlineStr"><is><t>NO</t></is></c></row></sheetData></worksheet>)";
+
+class LibroXlsx : public ::testing::Test {
+protected:
+    std::filesystem::path Scrivi(const std::string& nome, const std::string& byte) {
+        const auto p = files::PathFor(nome);
+        std::ofstream(p, std::ios::binary) << byte;
+        return p;
+    }
+    TestDataFolder data;
+};
+
+TEST_F(LibroXlsx, ReadsTheFirstSheetAsShown) {
+    for (bool comprimi : {false, true}) {
+        SCOPED_TRACE(comprimi);
+        auto libro = guests::ApriXlsx(Scrivi("g.xlsx", Zip({{"xl/workbook.xml", Workbook},
+                                                             {"xl/_rels/workbook.xml.rels", Rels},
+                                                             {"xl/sharedStrings.xml", Shared},
+                                                             {"xl/styles.xml", Styles},
+                                                             {"xl/worksheets/sheet1.xml", Sheet1},
+                                                             {"xl/worksheets/sheet2.xml", Sheet2}},
+                                                            comprimi)));
+        ASSERT_TRUE(libro);
+        EXPECT_EQ(libro->Cella("B", 2), "101");
+        EXPECT_EQ(libro->Cella("C", 2), "ROSSI MARIO");
+        EXPECT_EQ(libro->Cella("D", 2), "Città d'Arte");  // 1252 inside the program
+        EXPECT_EQ(libro->Cella("E", 2), "M&I");
+        EXPECT_EQ(libro->Cella("F", 2), "1.5");
+        EXPECT_EQ(libro->Cella("J", 2), "15/03/1980");
+        EXPECT_EQ(libro->Cella("K", 2), "01/01/2025");
+        EXPECT_EQ(libro->Cella("L", 2), "calcolato");
+        EXPECT_EQ(libro->Cella("C", 3), "");
+    }
+}
+
+TEST_F(LibroXlsx, BrokenOrMissingFilesAreRefused) {
+    EXPECT_FALSE(guests::ApriXlsx(files::PathFor("manca.xlsx")));
+    EXPECT_FALSE(guests::ApriXlsx(Scrivi("vecchio.xls", std::string("\xD0\xCF\x11\xE0 binario", 12))));
+    EXPECT_FALSE(guests::ApriXlsx(Scrivi("senza.xlsx", Zip({{"xl/workbook.xml", Workbook}}, true))));
+    std::string tronco = Zip({{"xl/workbook.xml", Workbook}, {"xl/_rels/workbook.xml.rels", Rels},
+                              {"xl/worksheets/sheet1.xml", Sheet1}}, true);
+    tronco.erase(100, 200);
+    EXPECT_FALSE(guests::ApriXlsx(Scrivi("tronco.xlsx", tronco)));
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/globals.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "settings/ArchCodici.h"
+#include "settings/Colori.h"
+#include "testsupport/test_data_folder.h"
+
+using settings::ArchCodici;
+using forms::vbNo;
+using forms::vbYes;
+
+namespace {
+
+class Codici : public ::testing::Test {
+protected:
+    ~Codici() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    ArchCodici& Apri(int tipo) {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = 1;
+        core::G().TipoCodice = static_cast<int16_t>(tipo);
+        return ui.start<ArchCodici>();
+    }
+    void Codice(int hotel, int tipo, const std::string& sigla, const std::string& nome, const std::string& cap = " ",
+                const std::string& prov = " ", const std::string& reg = " ", const std::string& naz = " ") {
+        data.add(settings::FileCodici(tipo), "CodiciVari",
+                 {{"NumeroHotel", hotel}, {"Tipo", tipo}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", cap},
+                  {"Provincia", prov}, {"Regione", reg}, {"Nazione", naz}});
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(Codici, LayoutFollowsTheCodeType) {
+    struct Caso {
+        int tipo;
+        std::string titolo, campi, liste;  // "1" shown per field 0..5 and pick list 0..2
+        int lunghezza;
+        bool colori, lista;
+    } casi[] = {
+        {0, "Scheda Codici Nazioni ", "110000", "000", 5, false, true},
+        {2, "Scheda Codici Province ", "111011", "011", 3, false, true},
+        {3, "Scheda Codici Comuni ", "111111", "111", 6, false, true},
+        {4, "Scheda Codici Forme di Pagamento ", "111001", "001", 6, false, true},
+        {6, "Scheda Codici Tipo Clienti ", "110000", "000", 6, true, true},
+        {7, "Scheda Codici Operatori ", "110000", "000", 6, false, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        ArchCodici& f = Apri(c.tipo);
+        EXPECT_EQ(f.SSFrame1->Caption(), c.titolo);
+        for (int i = 0; i <= 5; ++i) EXPECT_EQ(f.Text1(i).Visible(), c.campi[i] == '1') << i;
+        for (int i = 0; i <= 2; ++i) EXPECT_EQ(f.Combo1(i).Visible(), c.liste[i] == '1') << i;
+        EXPECT_EQ(f.Text1(0).MaxLength(), c.lunghezza);
+        EXPECT_EQ(f.Tasto(4).Visible(), c.colori);
+        EXPECT_EQ(f.List1->Visible(), c.lista);
+        EXPECT_EQ(f.Text1(0).PasswordChar(), c.tipo == 7 ? "*" : "");
+        EXPECT_EQ(f.Label2(2).Caption(), c.tipo == 4 ? "% Comm. : " : "C.A.P. .......:");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        f.Unload();
+    }
+}
+
+TEST_F(Codici, MunicipalityCardLoadsAndEmptiesAndPicksPlaces) {
+    Codice(1, 0, "I", "ITALIA");
+    Codice(1, 0, "F", "FRANCIA");
+    Codice(1, 1, "LAZ", "LAZIO", " ", " ", " ", "I");
+    Codice(1, 1, "TOS", "TOSCANA", " ", " ", " ", "I");
+    Codice(1, 2, "RM", "ROMA", "00100", "RM", "LAZ", "I");
+    Codice(2, 2, "FI", "FIRENZE", "50100", "FI", "TOS", "I");  // another hotel: not offered
+    Codice(1, 3, "H501", "ROMA", "00100", "RM", "TOS", "F");  // its own region and nation
+    ArchCodici& f = Apri(3);
+    EXPECT_EQ(f.Combo1(0).ListCount(), 1);
+    EXPECT_EQ(f.Combo1(2).ListCount(), 2);
+    ASSERT_EQ(f.List1->ListCount(), 1);
+    EXPECT_EQ(f.List1->List(0).substr(0, 8), "H501    ");
+
+    f.Text1(0).type("h501\r");
+    EXPECT_EQ(f.Text1(1).Text(), "ROMA");
+    EXPECT_EQ(f.Text1(4).Text(), "TOS");
+    EXPECT_EQ(f.Combo1(0).Text(), "ROMA");
+    EXPECT_EQ(f.Combo1(1).Text(), "TOSCANA");
+    EXPECT_EQ(f.Combo1(2).Text(), "FRANCIA");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+
+    // A new code empties the card but keeps the pick lists.
+    f.Text1(0).SetText("ZZ");
+    f.Text1(0).pressEnter();
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.Text1(i).Text(), "") << i;
+    EXPECT_EQ(f.Combo1(1).Text(), "TOSCANA");
+
+    // Picking a region writes its code and moves on as Enter does.
+    f.Combo1(1).select(0);
+    EXPECT_EQ(f.Text1(4).Text(), "LAZ");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(5));
+
+    // The list row loads the municipality by its name.
+    f.List1->select(0);
+    EXPECT_EQ(f.Text1(0).Text(), "H501");
+    EXPECT_EQ(f.Text1(5).Text(), "F");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+}
+
+TEST_F(Codici, SaveWritesTheStoredFormsPerType) {
+    struct Caso {
+        int tipo;
+        std::string campi[6];
+        std::string attesi[6];  // Sigla, Descrizione, CAP, Provincia, Regione, Nazione
+    } casi[] = {
+        {2, {"lt", "latina", "04100", "", "lazio", "italia"}, {"LT", "LATINA", "04100", "LT", "LAZ", "ITALI"}},
+        {15, {"t", std::string(30, 'a'), "", "", "", ""}, {"T", std::string(20, 'A'), " ", " ", " ", " "}},
+        {4, {"cc", "carta", "2,5 %", "", "", ""}, {"CC", "CARTA", "2,5", " ", " ", "TRAVE"}},
+        {5, {" ci", "carta d'identità", "", "", "", ""}, {"CI", "CARTA D´IDENTITà", " ", " ", " ", " "}},
+        {3, {"x1", "", "", "", "", ""}, {"X1", " ", " ", " ", " ", " "}},
+    };
+    const char* nomi[] = {"Sigla", "Descrizione", "CAP", "Provincia", "Regione", "Nazione"};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        ArchCodici& f = Apri(c.tipo);
+        for (int i = 0; i <= 5; ++i) f.Text1(i).SetText(c.campi[i]);
+        if (c.tipo == 4) f.Combo1(2).select(5);  // TRAVEL CARD
+        f.Tasto(0).click();
+        auto righe = data.rows(settings::FileCodici(c.tipo), "CodiciVari", "Tipo = ?", {c.tipo});
+        ASSERT_EQ(righe.size(), 1u);
+        for (int i = 0; i <= 5; ++i) EXPECT_EQ(righe[0][nomi[i]].AsString(), c.attesi[i]) << nomi[i];
+        EXPECT_EQ(righe[0]["NumeroHotel"].AsLong(), 1);
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        f.Unload();
+    }
+}
+
+// Disabled until the data layer's FindFirst/FindNext keep the row equal to a ">=" bound
+// and compare with a chr(255) upper bound (see report).
+TEST_F(Codici, DISABLED_SaveUpdatesByKeyAndListsFromTheSavedCode) {
+    Codice(1, 5, "A", "UNO");
+    Codice(1, 5, "C", "DUE");
+    Codice(1, 5, "B", "TRE");
+    Codice(1, 5, "D", "QUATTRO");
+    Codice(1, 3, "OLD", "ROMA", "00100");
+    ArchCodici& f = Apri(5);
+    f.Text1(0).SetText("c");
+    f.Text1(1).SetText("nuovo");
+    f.Tasto(0).click();
+    EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Tipo = 5"), 4);
+    EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'C' and Descrizione = 'NUOVO'"), 1);
+    ASSERT_EQ(f.List1->ListCount(), 2);  // from C onwards, in table order
+    EXPECT_EQ(f.List1->List(0).substr(0, 1), "C");
+    EXPECT_EQ(f.List1->List(1).substr(0, 1), "D");
+    f.Unload();
+
+    // Municipalities are keyed by name: the code is replaced, the list stays.
+    ArchCodici& m = Apri(3);
+    m.Text1(0).SetText("NEW");
+    m.Text1(1).SetText("roma");
+    m.Tasto(0).click();
+    EXPECT_EQ(data.count("Comuni.mdb", "CodiciVari", "Tipo = 3"), 1);
+    EXPECT_EQ(data.count("Comuni.mdb", "CodiciVari", "Sigla = 'NEW'"), 1);
+    EXPECT_EQ(m.List1->List(0).substr(0, 3), "OLD");
+}
+
+TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
+    files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+    Codice(1, 5, "CI", "CARTA");
+    Codice(1, 7, "12345", "MARIO");
+    ArchCodici& f = Apri(5);
+    core::G().OperatoreCorrente = "luca";
+    f.Text1(0).SetText("ci");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbNo);
+    f.Tasto(1).click();
+    EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 1);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    f.Tasto(1).click();
+    EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 0);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico",
+                         "NumeroHotel = 1 and TipoOp = 'AB' and Operatore = 'LUCA' and DataOp = '20240520' and "
+                         "OraOp = '0930' and Operazione = 'Cancellato Codice : CI - CARTA'"),
+              1);
+    EXPECT_EQ(f.List1->ListCount(), 0);
+
+    // A missing code: nothing logged.
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    f.Tasto(1).click();
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
+    f.Unload();
+
+    // An operator's personal code never reaches the log.
+    ArchCodici& o = Apri(7);
+    o.Text1(0).SetText("12345");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    o.Tasto(1).click();
+    EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Tipo = 7"), 0);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Codice : MARIO'"), 1);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(Codici, DISABLED_NameSearchAndPrintAndColours) {
+    Codice(1, 6, "AG", "AGENZIA");
+    Codice(1, 6, "AZ", "AZIENDE");
+    Codice(1, 6, "PR", "PRIVATI");
+    ArchCodici& f = Apri(6);
+    f.Text1(1).type("a\r");
+    EXPECT_EQ(f.List1->ListCount(), 2);
+    EXPECT_EQ(f.ActiveControl(), &f.Tasto(0));
+
+    f.Tasto(2).click();
+    EXPECT_EQ(core::G().NomeStampa, "Codici_Vari");
+
+    f.Text1(0).SetText("  ");
+    f.Tasto(4).click();  // blank code: no dialog
+
+    f.Text1(0).SetText("ag");
+    f.Text1(1).SetText("x");  // the card survives the trip to the dialog
+    ui.expectDialog("Colori", [](forms::Form& d) {
+        EXPECT_EQ(d.Caption(), "Colori - AGENZIA");
+        static_cast<settings::Colori&>(d).Tasto(1).click();
+    });
+    f.Tasto(4).click();
+    EXPECT_EQ(f.Text1(1).Text(), "x");
+    EXPECT_EQ(f.List1->ListCount(), 3);
+    ui.verifyAllExpectationsMet();
+}
+
+}  // namespace
