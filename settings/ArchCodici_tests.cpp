@@ -137,9 +137,7 @@ TEST_F(Codici, SaveWritesTheStoredFormsPerType) {
     }
 }
 
-// Disabled until the data layer's FindFirst/FindNext keep the row equal to a ">=" bound
-// and compare with a chr(255) upper bound (see report).
-TEST_F(Codici, DISABLED_SaveUpdatesByKeyAndListsFromTheSavedCode) {
+TEST_F(Codici, SaveUpdatesByKeyAndListsFromTheSavedCode) {
     Codice(1, 5, "A", "UNO");
     Codice(1, 5, "C", "DUE");
     Codice(1, 5, "B", "TRE");
@@ -203,7 +201,7 @@ TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
     ui.verifyAllExpectationsMet();
 }
 
-TEST_F(Codici, DISABLED_NameSearchAndPrintAndColours) {
+TEST_F(Codici, NameSearchAndPrintAndColours) {
     Codice(1, 6, "AG", "AGENZIA");
     Codice(1, 6, "AZ", "AZIENDE");
     Codice(1, 6, "PR", "PRIVATI");
