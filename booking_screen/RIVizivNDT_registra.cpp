@@ -23,6 +23,7 @@
 #include "deposits/caparre.h"
 #include "guests/ListaClientiPreno.h"
 #include "occupancy/occupancy.h"
+#include "occupancy/camere_preno.h"
 #include "occupancy/periodo.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -316,7 +317,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S")
         core::ScriviCamereCanale(n, "P", r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod");
     // 15: charge lines of rooms the booking no longer has.
-    charges::PulisciArrangiamento(n);
+    occupancy::PulisciArrangiamento(n);
 
     // 16: the number; rooms left out are named, so a partial booking is never
     // reported as saved whole.

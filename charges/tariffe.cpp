@@ -266,32 +266,6 @@ std::string CercaArrangiamentoCamera(std::string_view NumeroCamera) {
     return arr.Eof() ? " " : arr["SiglaArr"].AsString();
 }
 
-void PulisciArrangiamento(int32_t NumeroPrenotazione) {
-    const int16_t hotel = core::G().NumeroHotel;
-    std::vector<std::string> chiavi;  // trimmed room numbers, and the type keys of unnumbered rows
-    for (db::Recordset c = db::OpenDatabase("Camere_Prenotazione.mdb")
-                               .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND "
-                                              "NumeroPrenotazione = ?",
-                                              {hotel, NumeroPrenotazione});
-         !c.Eof(); c.MoveNext()) {
-        const std::string numero = Trim(c["NumeroCamera"].AsString());
-        chiavi.push_back(numero);
-        if (numero.empty()) chiavi.push_back(ChiaveCamera("", c["TipoCamera"].AsString()));
-    }
-    const auto tenuta = [&](const std::string& chiave) {
-        return std::any_of(chiavi.begin(), chiavi.end(),
-                           [&](const std::string& k) { return text::EqualsNoCase(k, chiave); });
-    };
-    db::Recordset righe =
-        db::OpenDatabase("Arrangiamento.mdb")
-            .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ?", {hotel, NumeroPrenotazione});
-    for (; !righe.Eof(); righe.MoveNext()) {
-        const std::string camera = righe["NumeroCamera"].AsString();
-        if (text::Left(camera, 1) != "*" || tenuta(Trim(Mid(camera, 2)))) continue;
-        righe.Delete();
-    }
-}
-
 EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     auto& g = core::G();
     const int16_t hotel = g.NumeroHotel;

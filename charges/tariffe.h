@@ -42,10 +42,6 @@ text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Curre
 // The default arrangement code of the room's type, or " ".
 std::string CercaArrangiamentoCamera(std::string_view NumeroCamera);
 
-// After a save: removes the booking's charge lines whose room key no longer
-// belongs to any of its room rows (by number, or by type for unnumbered rows).
-void PulisciArrangiamento(int32_t NumeroPrenotazione);
-
 // What the arrangement sheet holds when Enter is pressed in its arrangement box.
 struct DatiArrangiamento {
     std::string calendario;     // Text1(0)

@@ -242,23 +242,6 @@ TEST_F(Tariffe, DefaultArrangementOfTheRoomsType) {
     EXPECT_EQ(charges::CercaArrangiamentoCamera("999"), " ");
 }
 
-TEST_F(Tariffe, CleaningKeepsTheLinesOfRoomsAndTypesStillBooked) {
-    for (const char* camera : {"*101", "*105", "*DOPPI", "*SGL", "101"})
-        Riga(1, 1, "1", 1, "20240701", "20240708", " ", " ", " ", 1, camera);
-    data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 2}, {"CodiceCliente", 7}, {"NumeroCamera", "*105"}});
-    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1}, {"DataArrivo", "20240701"}});
-    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", " "}, {"TipoCamera", "DOPPIA"}, {"QuantitàCamere", 1}, {"DataArrivo", "20240701"}});
-    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 7}, {"NumeroCamera", " "}, {"TipoCamera", "SGL"}, {"QuantitàCamere", 1}, {"DataArrivo", "20240701"}});
-    charges::PulisciArrangiamento(7);
-    std::vector<std::string> rimaste;
-    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1")) rimaste.push_back(r["NumeroCamera"].AsString());
-    EXPECT_EQ(rimaste, (std::vector<std::string>{"*101", "*DOPPI", "101"}));
-    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 2"), 1);
-}
-
 // The rebuild of a room's lines from the sheet's arrangement code.
 class Ricostruzione : public Tariffe {
 protected:
