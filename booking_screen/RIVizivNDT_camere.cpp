@@ -25,6 +25,23 @@ constexpr int ParametroAnnoCorrente = 8;  // "S": warn about arrivals in a later
 
 bool Vuoto(const std::string& s) { return Trim(s).empty(); }
 
+// The date typed in `campo`, completed and checked; a date that is not valid
+// is refused with the screen's message and the field emptied, keeping the focus.
+bool DataDelCampo(forms::Control& campo, std::string& data) {
+    data = campo.Text();
+    core::CompletaData(data);
+    campo.SetText(data);
+    if (!core::CtrlData(data)) {
+        forms::MsgBox("La data deve essere inserita" + CrLf + "nel formato gg/mm/aaaa!", forms::vbExclamation,
+                      "Data errata");
+        campo.SetText("");
+        campo.SetFocus();
+        return false;
+    }
+    campo.SetText(data);
+    return true;
+}
+
 int DomandaDataErrata(const std::string& testo) {
     return forms::MsgBox(testo + CrLf + "Continuo?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                          "Data errata");
@@ -37,17 +54,8 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
     forms::Control& campo = Text1(Index);
     switch (Index) {
     case 15: {  // arrival
-        std::string data = campo.Text();
-        core::CompletaData(data);
-        campo.SetText(data);
-        if (!core::CtrlData(data)) {
-            forms::MsgBox("La data deve essere inserita" + CrLf + "nel formato gg/mm/aaaa!", forms::vbExclamation,
-                          "Data errata");
-            campo.SetText("");
-            campo.SetFocus();
-            return;
-        }
-        campo.SetText(data);
+        std::string data;
+        if (!DataDelCampo(campo, data)) return;
         const std::string oggi = camere::Oggi();
         // A date in the past, or in a later year, is only a question: Yes
         // takes it as it is and skips the further checks.
@@ -92,17 +100,8 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
         return;
     }
     case 16: {  // departure
-        std::string data = campo.Text();
-        core::CompletaData(data);
-        campo.SetText(data);
-        if (!core::CtrlData(data)) {
-            forms::MsgBox("La data deve essere inserita" + CrLf + "nel formato gg/mm/aaaa!", forms::vbExclamation,
-                          "Data errata");
-            campo.SetText("");
-            campo.SetFocus();
-            return;
-        }
-        campo.SetText(data);
+        std::string data;
+        if (!DataDelCampo(campo, data)) return;
         if (core::ConfrontaDate(std::string_view(Text1(15).Text()), std::string_view(data))) {
             Text1(17).SetFocus();
         } else {
