@@ -1,6 +1,9 @@
 #include "booking_records/AltreInfoPreno.h"
 
+#include "booking_records/AltriDati.h"
+#include "booking_records/FilesPreno.h"
 #include "booking_records/NotePreno.h"
+#include "booking_records/Sottoconti.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "deposits/CaparrePreno.h"
@@ -33,17 +36,11 @@ void AltreInfoPreno::Tasto_Click(int Index) {
     case 0: forms::App().Get<guests::ListaClientiPreno>().Show(forms::vbModal); break;
     case 1: forms::App().Get<NotePreno>().Show(forms::vbModal); break;
     case 2: forms::App().Get<deposits::CaparrePreno>().Show(forms::vbModal); break;
-    case 4:
-        // FilesPreno (the linked files) modally, once it is built.
-        break;
+    case 4: forms::App().Get<FilesPreno>().Show(forms::vbModal); break;
     case 5: Preventivo(); break;
     case 6: Conferma(); break;
-    case 7:
-        // AltriDati (the extra booking data) modally, once it is built.
-        break;
-    case 8:
-        // Sottoconti (the sub-accounts) modally, once it is built.
-        break;
+    case 7: forms::App().Get<AltriDati>().Show(forms::vbModal); break;
+    case 8: forms::App().Get<Sottoconti>().Show(forms::vbModal); break;
     case 9: ArchivioMail(); break;
     default: break;
     }

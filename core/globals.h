@@ -117,6 +117,9 @@ struct Globals {
     std::string CameraArrangiamento, TipoCameraArrangiamento;
     // ---- guest list ----
     std::string FileExcelGruppo;               // group workbook handed to and from the workbook picker
+    // ---- deposits: the company whose own deposit schedule opens ----
+    int32_t CodiceDittaCaparre = 0;            // company code, above 0
+    std::string DittaCaparre;                  // company name, normalised as text
 };
 
 Globals& G();

@@ -14,7 +14,9 @@ const TableDecl NomiTariffari{Table{
 
 const TableDecl Tariffari{Table{
     "Tariffari.mdb", "Tariffari",
-    {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"CodiceVoce", Long}, {"Importo", Currency}},
+    {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"CodiceVoce", Long}, {"Importo", Currency},
+     {"Descrizione", Text(255)}, {"VocePrincipale", Long}, {"VariazionePercentuale", Integer},
+     {"VariazioneImporto", Currency}},
     PrimaryKey{"NumeroHotel", "Sigla", "CodiceVoce"},
     {}}};
 
@@ -23,7 +25,7 @@ const TableDecl Tariffari{Table{
 const TableDecl RifOfferteS{Table{
     "RifOfferteS.mdb", "RifOfferteS",
     {{"NumeroHotel", Integer}, {"Tipo", Integer}, {"CodiceDitta", Long}, {"SiglaListino", Text(6)},
-     {"Sigla", Text(6)}},
+     {"Sigla", Text(6)}, {"Descrizione", Text(255)}},
     PrimaryKey{},
     {Index{"Legame", {"NumeroHotel", "Tipo"}}}}};
 

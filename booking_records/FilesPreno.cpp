@@ -1,0 +1,149 @@
+#include "booking_records/FilesPreno.h"
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace booking_records {
+
+namespace {
+
+constexpr char Sep = '/';
+constexpr const char* CriterioPreno = "NumeroHotel = ? and NumeroPrenotazione = ?";
+
+db::Recordset Tabella() {
+    return db::OpenDatabase(core::G().PrefissoStagione + "Files_Prenotazione.mdb").OpenRecordset("Files_Prenotazione");
+}
+
+std::string Percorso(const std::string& cartella, const std::string& file) {
+    return !cartella.empty() && cartella.back() == Sep ? cartella + file : cartella + Sep + file;
+}
+
+// A folder that is gone or cannot be read leaves the lists where they are.
+bool ImpostaCartella(forms::Control& dir, const std::string& cartella) {
+    try {
+        dir.SetPath(cartella);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string& FilesPreno::NomeFileScelto() {
+    static std::string nome;
+    return nome;
+}
+
+void FilesPreno::Form_Load() { CentreOnScreen(); }
+
+void FilesPreno::Form_Activate() {
+    const auto linee = files::ReadLines(std::to_string(files::PCLocal()) + "FilesPreno.txt");
+    if (linee && !linee->empty() && !text::Trim((*linee)[0]).empty()) ImpostaCartella(*Dir1, (*linee)[0]);
+    Ricarica();
+}
+
+void FilesPreno::Ricarica() {
+    const auto& g = core::G();
+    db::Recordset rs = Tabella();
+    List1->Clear();
+    for (bool ok = rs.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}); ok;
+         ok = rs.FindNext(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}))
+        List1->AddItem(Percorso(rs["Directory"].AsString(), rs["Files"].AsString()));
+}
+
+void FilesPreno::Drive1_Change() { ImpostaCartella(*Dir1, Drive1->Drive()); }
+
+void FilesPreno::Dir1_Change() {
+    File1->SetPath(Dir1->Path());
+    File1->SetPattern("*.*");
+}
+
+void FilesPreno::Apri(const std::string& percorso) {
+    std::string errore;  // a document that cannot be opened says nothing
+    process::CurrentLauncher().OpenDocument(percorso, errore);
+}
+
+void FilesPreno::File1_Click() {
+    const std::string nome = File1->FileName();
+    if (nome.empty()) return;
+    NomeFileScelto() = nome;
+    Apri(Percorso(Dir1->Path(), nome));
+}
+
+bool FilesPreno::Naviga() {
+    const std::string riga = List1->Text();
+    if (text::Trim(riga).empty()) return false;
+    const auto p = riga.rfind(Sep);
+    if (p == std::string::npos) return false;
+    const std::string cartella = p == 0 ? std::string(1, Sep) : riga.substr(0, p);
+    if (!ImpostaCartella(*Dir1, cartella)) return false;
+    File1->SetPath(Dir1->Path());
+    File1->SetPattern(riga.substr(p + 1));
+    return true;
+}
+
+void FilesPreno::List1_Click() { Naviga(); }
+
+void FilesPreno::List1_DblClick() {
+    if (Naviga()) Apri(Percorso(Dir1->Path(), File1->Pattern()));
+}
+
+void FilesPreno::Tasto_Click(int Index) {
+    auto& g = core::G();
+    const std::string cartella = Dir1->Path();
+    const std::string& nome = NomeFileScelto();
+    switch (Index) {
+    case 0: {
+        // No file clicked yet: nothing to link.
+        if (nome.empty()) break;
+        const std::string drive = core::FormattaCampo(std::string_view(text::Left(cartella, 2)), 0);
+        db::Recordset rs = Tabella();
+        if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Drive = ? and Directory = ? and Files = ?",
+                          {g.NumeroHotel, g.NumeroPrenotazione, drive, cartella, nome})) {
+            rs.AddNew();
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+            rs["Drive"] = drive;
+            rs["Directory"] = cartella;
+            rs["Files"] = nome;
+            rs.Update();
+            Ricarica();
+        }
+        break;
+    }
+    case 1:
+        g.Param1 = std::to_string(g.NumeroHotel);
+        g.Param2 = std::to_string(g.NumeroPrenotazione);
+        g.NomeStampa = "Files_Prenotazione";
+        // Stampa (the listing dialog) modally, once it is built; its return runs Form_Activate again.
+        break;
+    case 2:
+        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          "Cancella Allegati") == forms::vbYes) {
+            db::Recordset rs = Tabella();
+            if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Directory = ? and Files = ?",
+                             {g.NumeroHotel, g.NumeroPrenotazione, cartella, nome})) {
+                const std::string testo = text::Left("Cancellato Allegato della Prenotazione n. " +
+                                                         std::to_string(g.NumeroPrenotazione) + " (" +
+                                                         Percorso(rs["Directory"].AsString(), rs["Files"].AsString()),
+                                                     100);
+                // Deleted first: a deletion that fails leaves no log row claiming it.
+                rs.Delete();
+                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), testo);
+            }
+            Ricarica();
+        }
+        break;
+    default: Unload(); break;
+    }
+}
+
+}  // namespace booking_records

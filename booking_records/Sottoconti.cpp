@@ -1,0 +1,240 @@
+#include "booking_records/Sottoconti.h"
+
+#include <string>
+
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_records {
+
+namespace {
+
+constexpr const char* CriterioPreno = "NumeroHotel = ? and NumeroPrenotazione = ?";
+constexpr const char* CriterioChiave =
+    "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and DataArrivo = ?";
+
+db::Recordset Tabella() {
+    return db::OpenDatabase(core::G().PrefissoStagione + "Sottoconto_Prenotazione.mdb")
+        .OpenRecordset("Sottoconto_Prenotazione");
+}
+
+// DD/MM/YYYY into YYYYMMDD by position; " " stays " ".
+std::string AData(const std::string& d) {
+    if (d == " ") return d;
+    return text::Mid(d, 7, 4) + text::Mid(d, 4, 2) + text::Mid(d, 1, 2);
+}
+
+// A stored YYYYMMDD shown as DD/MM/YYYY; a blank (no departure) shows empty.
+std::string DaData(const std::string& d) {
+    if (text::Trim(d).empty()) return "";
+    return text::Mid(d, 7, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
+}
+
+// The leading digits of a text; none give 0.
+long Numero(const std::string& s) {
+    long n = 0;
+    for (char c : text::Trim(s)) {
+        if (c < '0' || c > '9' || n > 100000) break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+db::Params Chiave(const std::string& camera, const std::string& arrivo) {
+    const auto& g = core::G();
+    return {g.NumeroHotel, g.NumeroPrenotazione, camera, arrivo};
+}
+
+}  // namespace
+
+void Sottoconti::Form_Load() { CentreOnScreen(); }
+
+void Sottoconti::Form_Activate() {
+    auto& g = core::G();
+    SetCaption("Gestione Sottoconti su Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+    auto& c = g.ColonneLista1;
+    core::AzzeraColonne(c);
+    const struct { const char *titolo, *campo; int16_t larghezza; } colonne[] = {
+        {"Nome", "NomeCliente", 21},      {"Arrivo", "DataArrivo", 11}, {"Partenza", "DataPartenza", 11},
+        {"Camera", "NumeroCamera", 7},    {"Arran.", "Arrangiamento", 7}, {"Note", "Note", 100}};
+    for (int i = 0; i < 6; ++i) {
+        c(i + 1).TitoloColonna = colonne[i].titolo;
+        c(i + 1).CampoColonna = colonne[i].campo;
+        c(i + 1).LarghezzaColonna = colonne[i].larghezza;
+    }
+    Ricarica();
+    Text1(0).SetFocus();
+}
+
+void Sottoconti::Ricarica() {
+    const auto& g = core::G();
+    db::Recordset rs = Tabella();
+    List1->Clear();
+    core::CaricaListaColonne(rs, CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}, *List1, Label1(4),
+                             g.ColonneLista1, 9999);
+}
+
+void Sottoconti::Svuota() {
+    for (int i = 0; i < 8; ++i) Text1(i).SetText("");
+}
+
+void Sottoconti::Normalizza() {
+    for (int i = 0; i < 8; ++i) {
+        std::string v = core::FormattaCampo(std::string_view(Text1(i).Text()), i == 4 || i == 5 ? 1 : 0);
+        if (i == 1 || i == 2) v = core::CompletaData(std::string_view(v));
+        Text1(i).SetText(v);
+    }
+}
+
+void Sottoconti::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(int(Text1(Index).Text().size()));
+}
+
+void Sottoconti::List1_Click() {
+    const std::string riga = List1->Text();
+    if (riga.empty() || riga == " ") return;
+    const std::string arrivo = AData(text::Mid(riga, 23, 10));
+    const std::string camera = text::Trim(text::Mid(riga, 47, 6));
+    db::Recordset rs = Tabella();
+    if (!rs.FindFirst(CriterioChiave, Chiave(camera, arrivo))) return;
+    const char* campi[] = {"NomeCliente", "DataArrivo", "DataPartenza", "Arrangiamento",
+                           "OraArrivo",   "NumeroPersone", "NumeroCamera", "Note"};
+    for (int i = 0; i < 8; ++i) {
+        std::string v = rs[campi[i]].AsString();
+        Text1(i).SetText(i == 1 || i == 2 ? DaData(v) : v);
+    }
+    Text1(0).SetFocus();
+}
+
+void Sottoconti::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    const auto& g = core::G();
+    auto& box = Text1(Index);
+    auto messaggioData = [&] {
+        forms::MsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", forms::vbOKOnly, "Data errata");
+        box.SetText("");
+    };
+    switch (Index) {
+    case 0:
+        box.SetText(core::FormattaCampo(std::string_view(box.Text()), 0));
+        if (!text::Trim(box.Text()).empty()) Text1(1).SetFocus();
+        break;
+    case 1:
+        box.SetText(core::CompletaData(core::FormattaCampo(std::string_view(box.Text()), 0)));
+        if (core::CtrlData(std::string_view(box.Text())))
+            Text1(2).SetFocus();
+        else
+            messaggioData();
+        break;
+    case 2:
+        box.SetText(core::FormattaCampo(std::string_view(box.Text()), 0));
+        if (box.Text() == " ") {
+            Tasto(0).SetFocus();
+            break;
+        }
+        box.SetText(core::CompletaData(std::string_view(box.Text())));
+        if (!core::CtrlData(std::string_view(box.Text())))
+            messaggioData();
+        else if (!core::ConfrontaDate(std::string_view(Text1(1).Text()), std::string_view(box.Text())))
+            Text1(1).SetFocus();
+        else
+            Text1(3).SetFocus();
+        break;
+    case 3: case 6: {
+        const bool arr = Index == 3;
+        db::Recordset rs = db::OpenDatabase(arr ? "Arrangiamenti.mdb" : "NumeriCamere.mdb")
+                               .OpenRecordset(arr ? "NomiArrangiamenti" : "NumeriCamere");
+        if (rs.FindFirst(arr ? "NumeroHotel = ? and Sigla = ?" : "NumeroHotel = ? and NumeroCamera = ?",
+                         {g.NumeroHotel, box.Text()})) {
+            Text1(Index + 1).SetFocus();
+        } else {
+            forms::MsgBox(arr ? "Arrangiamento NON CODIFICATO!" : "Numero Camera NON CODIFICATO!",
+                          forms::vbExclamation, "Dati errati");
+            box.SetText("");
+        }
+        break;
+    }
+    case 4: {
+        const long n = Numero(box.Text());
+        if (n > 23)
+            box.SetText("20");
+        else
+            Text1(5).SetFocus();
+        break;
+    }
+    case 5: {
+        const long n = Numero(box.Text());
+        if (n < 1 || n > 9)
+            box.SetText("1");
+        else
+            Text1(6).SetFocus();
+        break;
+    }
+    default: Tasto(0).SetFocus(); break;
+    }
+}
+
+void Sottoconti::Tasto_Click(int Index) {
+    auto& g = core::G();
+    switch (Index) {
+    case 0: {
+        Normalizza();
+        db::Recordset rs = Tabella();
+        if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
+            rs.Edit();
+        } else {
+            rs.AddNew();
+            rs["Stato"] = std::string("A");
+        }
+        rs["NumeroHotel"] = g.NumeroHotel;
+        rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+        rs["NomeCliente"] = Text1(0).Text();
+        rs["DataArrivo"] = AData(Text1(1).Text());
+        rs["DataPartenza"] = AData(Text1(2).Text());
+        rs["Arrangiamento"] = Text1(3).Text();
+        rs["OraArrivo"] = Text1(4).Text();
+        rs["NumeroPersone"] = Text1(5).Text();
+        rs["NumeroCamera"] = Text1(6).Text();
+        rs["Note"] = Text1(7).Text();
+        rs.Update();
+        Ricarica();
+        Svuota();
+        Text1(0).SetFocus();
+        break;
+    }
+    case 1:
+        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          "Cancella Sottoconti") == forms::vbYes) {
+            Normalizza();
+            db::Recordset rs = Tabella();
+            if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
+                // Deleted first: a deletion that fails leaves no log row claiming it.
+                rs.Delete();
+                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
+                                    "Cancellato Sottoconto della Prenotazione n. " +
+                                        std::to_string(g.NumeroPrenotazione));
+            }
+            Ricarica();
+            Svuota();
+        }
+        Text1(0).SetFocus();
+        break;
+    case 2: Unload(); break;
+    case 3:
+        g.Param1 = std::to_string(g.NumeroHotel);
+        g.Param2 = std::to_string(g.NumeroPrenotazione);
+        g.NomeStampa = "Sottoconti";
+        // Stampa (the listing dialog) modally, once it is built.
+        break;
+    default: break;
+    }
+}
+
+}  // namespace booking_records

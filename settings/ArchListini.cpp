@@ -1,0 +1,477 @@
+// The price list archive: loading, the Enter chain of the card, leaving a
+// field, list clicks, the calculator key, the five commands, dependent item
+// pricing and the raises of a whole list. Every action opens the files it
+// needs and closes them at its end; values reach the criteria bound.
+#include "settings/ArchListini.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <optional>
+#include <string>
+
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace settings {
+
+using core::FormattaCampo;
+using core::G;
+using text::Currency;
+
+namespace {
+
+const char* const DelHotel = "NumeroHotel = ?";
+const char* const DelListino = "NumeroHotel = ? and Sigla = ?";
+const char* const UnaVoce = "NumeroHotel = ? and Sigla = ? and CodiceVoce = ?";
+const char* const Dipendenti = "NumeroHotel = ? and Sigla = ? and VocePrincipale = ?";
+const char* const OffertaListino = "NumeroHotel = ? and Tipo = 2 and SiglaListino = ?";
+const char* const Nessuna = "<nessuna>";
+
+db::Database Tariffari() { return db::OpenDatabase("Tariffari.mdb"); }
+
+bool Blank(const std::string& s) { return s <= " "; }
+
+std::string Norm(const std::string& s, int modo) { return FormattaCampo(std::string_view(s), modo); }
+
+Currency Importo(const std::string& s) { return text::ParseItalianAmount(s).value_or(Currency{}); }
+
+// A code that is no whole number names no row: -1 is never stored.
+long long Codice(const std::string& s) {
+    const auto v = text::ParseItalianLong(s);
+    return v ? *v : -1;
+}
+
+// Table values go into the fields as plain numbers, the decimal comma only.
+std::string Numero(const db::Field& f) {
+    return text::Replace(f.AsCurrency().ToString(), ".", ",");
+}
+
+// base + base/100*p, the change brought to four decimals first.
+Currency Variato(Currency base, int p) { return base + Currency::FromDouble(base.ToDouble() / 100 * p); }
+
+// A dependent item's new amount, or nullopt when neither variation is set.
+std::optional<Currency> Prezzo(Currency base, int p, Currency a) {
+    if (p != 0) return Importo(text::Format(Variato(base, p), "0.00"));
+    if (a != 0) return Importo(text::Format(base + a, "0.00"));
+    return std::nullopt;
+}
+
+int Percentuale(const std::string& s) {
+    const double v = std::round(Importo(s).ToDouble());
+    return static_cast<int16_t>(std::fmax(-32768, std::fmin(32767, v)));
+}
+
+}  // namespace
+
+ArchListini::ArchListini() : Form("ArchListini") {
+    Disegna();
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    List1.Click = [this](int) { List1_Click(); };
+    List2.Click = [this](int) { List2_Click(); };
+    List3.Click = [this](int) { List3_Click(); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+}
+
+std::string ArchListini::Sigla() const { return Text1(0).Text(); }
+
+void ArchListini::Form_Activate() {
+    if (!G().SiglaListinoIniziale.empty()) {
+        Text1(0).SetText(G().SiglaListinoIniziale);
+        Invio(0);
+    }
+    Text1(0).SetFocus();
+}
+
+void ArchListini::Form_Load() {
+    CentreOnScreen();
+    ImpostaColonne();
+    {
+        db::Database d = Tariffari();
+        CaricaVoci(d);
+    }
+    {
+        db::Recordset rs = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+        core::CaricaListaColonne(rs, DelHotel, {G().NumeroHotel}, *List3, *Label3, G().ColonneLista2, 9999);
+    }
+    {
+        db::Database d = Tariffari();
+        CaricaListini(d);
+        CaricaCombo1(d);
+    }
+    Combo2->Clear();
+    Combo2->AddItem(Nessuna);
+    db::Recordset rs = db::OpenDatabase("OfferteSpeciali.mdb").OpenRecordset("OfferteSpeciali");
+    for (rs.FindFirst(DelHotel, {G().NumeroHotel}); !rs.NoMatch(); rs.FindNext(DelHotel, {G().NumeroHotel}))
+        Combo2->AddItem(text::PadRight(text::Trim(rs["Sigla"].AsString()), 6) + " " + rs["Descrizione"].AsString());
+    Combo2->SetListIndex(0);
+}
+
+void ArchListini::ImpostaColonne() {
+    auto imposta = [](core::LayoutColonne& c,
+                      std::initializer_list<std::tuple<const char*, const char*, int, const char*, const char*>> def) {
+        core::AzzeraColonne(c);
+        int n = 1;
+        for (const auto& [titolo, campo, larghezza, tipo, allineamento] : def) {
+            c(n).TitoloColonna = titolo;
+            c(n).CampoColonna = campo;
+            c(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
+            c(n).TipoColonna = tipo;
+            c(n).AllineamentoColonna = allineamento;
+            ++n;
+        }
+    };
+    imposta(G().ColonneLista1,
+            {{"Codice", "CodiceVoce", 6, "S", "R"}, {"Descrizione", "Descrizione", 30, "S", "L"},
+             {"Importo", "Importo", 10, "N", "R"}});
+    imposta(G().ColonneLista2,
+            {{"Codice", "Codice", 6, "N", "R"}, {"Descrizione", "Descrizione", 40, "S", "L"},
+             {"Prezzo", "Importo", 10, "N", "R"}});
+    imposta(G().ColonneLista3, {{"Sigla", "Sigla", 7, "S", "L"}, {"Descrizione", "Descrizione", 40, "S", "L"}});
+}
+
+void ArchListini::CaricaVoci(db::Database& d) {
+    db::Recordset rs = d.OpenRecordset("Tariffari");
+    core::CaricaListaColonne(rs, DelListino, {G().NumeroHotel, Sigla()}, *List1, *Label2, G().ColonneLista1, 9999);
+}
+
+void ArchListini::CaricaListini(db::Database& d) {
+    db::Recordset rs = d.OpenRecordset("NomiTariffari");
+    core::CaricaListaColonne(rs, DelHotel, {G().NumeroHotel}, *List2, *Label4, G().ColonneLista3, 9999);
+}
+
+void ArchListini::CaricaCombo1(db::Database& d) {
+    Combo1->Clear();
+    db::Recordset rs = d.OpenRecordset("NomiTariffari");
+    for (rs.FindFirst(DelHotel, {G().NumeroHotel}); !rs.NoMatch(); rs.FindNext(DelHotel, {G().NumeroHotel}))
+        Combo1->AddItem(text::PadRight(rs["Sigla"].AsString(), 6) + " - " + rs["Descrizione"].AsString());
+    if (Combo1->ListCount() > 0 && !Combo1->List(0).empty()) Combo1->SetListIndex(0);
+}
+
+void ArchListini::CaricaListino() {
+    db::Database d = Tariffari();
+    db::Recordset rs = d.OpenRecordset("NomiTariffari");
+    Text1(1).SetText(rs.FindFirst(DelListino, {G().NumeroHotel, Sigla()}) ? rs["Descrizione"].AsString() : "");
+    for (int i = 2; i <= 6; ++i) Text1(i).SetText("");
+    CaricaVoci(d);
+}
+
+void ArchListini::CaricaOfferta() {
+    db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+    if (!rs.FindFirst(OffertaListino, {G().NumeroHotel, Sigla()})) {
+        Combo2->SetListIndex(0);
+        return;
+    }
+    const std::string offerta = rs["Sigla"].AsString();
+    for (int i = 1; i < Combo2->ListCount(); ++i) {
+        if (text::Trim(text::Left(Combo2->List(i), 6)) == offerta) {
+            Combo2->SetListIndex(i);
+            return;
+        }
+    }
+    Combo2->SetListIndex(-1);
+}
+
+void ArchListini::CaricaVoce() {
+    if (Blank(Sigla())) {
+        Text1(2).SetText("");
+        return;
+    }
+    const long long codice = Codice(Text1(2).Text());
+    {
+        db::Recordset rs = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+        if (rs.FindFirst("NumeroHotel = ? and Codice = ?", {G().NumeroHotel, codice})) {
+            Label1(7).SetCaption(rs["Descrizione"].AsString());
+            Text1(3).SetText(Numero(rs["Importo"]));
+        } else {
+            Label1(7).SetCaption("");
+        }
+    }
+    db::Recordset rs = Tariffari().OpenRecordset("Tariffari");
+    if (rs.FindFirst(UnaVoce, {G().NumeroHotel, Sigla(), codice})) {
+        Text1(3).SetText(Numero(rs["Importo"]));
+        Text1(4).SetText(rs["VocePrincipale"].AsString());
+        Text1(5).SetText(rs["VariazionePercentuale"].AsString());
+        Text1(6).SetText(Numero(rs["VariazioneImporto"]));
+    } else {
+        for (int i = 4; i <= 6; ++i) Text1(i).SetText("0");
+    }
+}
+
+void ArchListini::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(int(Text1(Index).Text().size()));
+}
+
+void ArchListini::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    Invio(Index);
+}
+
+void ArchListini::Invio(int Index) {
+    Text1(Index).SetText(Norm(Text1(Index).Text(), Index <= 1 ? 0 : 1));
+    switch (Index) {
+    case 0:
+        CaricaListino();
+        CaricaOfferta();
+        Text1(1).SetFocus();
+        break;
+    case 1: Text1(2).SetFocus(); break;
+    case 2:
+        CaricaVoce();
+        Text1(3).SetFocus();
+        break;
+    case 3:
+    case 4:
+    case 5: Text1(Index + 1).SetFocus(); break;
+    case 6: Registra(); break;
+    case 7: Aumenta(true); break;
+    case 8: Aumenta(false); break;
+    }
+}
+
+void ArchListini::Text1_LostFocus(int Index) {
+    if (Index >= 7) return;
+    Text1(Index).SetText(Norm(Text1(Index).Text(), Index <= 1 ? 0 : 1));
+    if (Index == 0) CaricaListino();
+    if (Index == 2) CaricaVoce();
+}
+
+void ArchListini::Text1_KeyDown(int /*Index*/, int& KeyCode, int /*Shift*/) {
+    if (KeyCode != forms::vbKeyF9) return;
+    // TaskEuroC: bringing the running calculator to the front needs a task
+    // handle from process::Launcher (start, is-running, activate); until the
+    // launcher offers one, F9 starts the calculator each time.
+    std::string errore;
+    if (!process::CurrentLauncher().StartProgram("EuroC.exe", {}, errore))
+        forms::MsgBox(errore, forms::vbExclamation, Caption());
+}
+
+void ArchListini::VoceDaLista(const std::string& riga) {
+    Text1(2).SetText(std::to_string(static_cast<long long>(text::Val(text::Left(riga, 6)))));
+    Text1(2).SetFocus();
+    Invio(2);
+}
+
+void ArchListini::List1_Click() {
+    const int i = List1->ListIndex();
+    VoceDaLista(i >= 0 ? List1->List(i) : "");
+}
+
+void ArchListini::List2_Click() {
+    const int i = List2->ListIndex();
+    if (i < 0 || List2->List(i).empty()) return;
+    Text1(0).SetText(text::Left(List2->List(i), 6));
+    Invio(0);
+}
+
+void ArchListini::List3_Click() {
+    const int i = List3->ListIndex();
+    if (Blank(Sigla()) || i < 0) return;
+    VoceDaLista(List3->List(i));
+}
+
+void ArchListini::Tasto_Click(int Index) {
+    switch (Index) {
+    case 0: Registra(); break;
+    case 1: Cancella(); break;
+    case 2: Stampa(); break;
+    case 3: Unload(); break;
+    case 4: Copia(); break;
+    }
+}
+
+void ArchListini::Registra() {
+    db::Database d = Tariffari();
+    db::Recordset testate = d.OpenRecordset("NomiTariffari");
+    db::Recordset voci = d.OpenRecordset("Tariffari");
+    const int modi[] = {0, 0, 1, 2, 1, 1, 2};
+    for (int i = 0; i <= 6; ++i) Text1(i).SetText(Norm(Text1(i).Text(), modi[i]));
+    const std::string sigla = Sigla(), nome = Text1(1).Text();
+    const long long codice = Codice(Text1(2).Text());
+    if (Blank(sigla) || Blank(nome) || codice <= 0) return;
+    const int hotel = G().NumeroHotel;
+
+    if (testate.FindFirst(DelListino, {hotel, sigla}))
+        testate.Edit();
+    else
+        testate.AddNew();
+    testate["NumeroHotel"] = hotel;
+    testate["Sigla"] = sigla;
+    testate["Descrizione"] = nome;
+    testate.Update();
+
+    // An offer box showing nothing (a link to an offer no longer listed)
+    // keeps the stored link, as "<nessuna>" does, instead of blanking it.
+    const std::string offerta = Combo2->Text();
+    if (offerta != Nessuna && !offerta.empty()) {
+        db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+        if (rs.FindFirst(OffertaListino, {hotel, sigla}))
+            rs.Edit();
+        else
+            rs.AddNew();
+        rs["NumeroHotel"] = hotel;
+        rs["Sigla"] = text::Trim(text::Left(offerta, 6));
+        rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
+        rs["Tipo"] = 2;
+        rs["CodiceDitta"] = 0;
+        rs["SiglaListino"] = sigla;
+        rs.Update();
+    }
+
+    CalcolaPrezzo(Codice(Text1(4).Text()) > 0 ? 1 : 2, voci);
+
+    if (voci.FindFirst(UnaVoce, {hotel, sigla, codice}))
+        voci.Edit();
+    else
+        voci.AddNew();
+    voci["NumeroHotel"] = hotel;
+    voci["Sigla"] = sigla;
+    voci["Descrizione"] = Label1(7).Caption();
+    voci["CodiceVoce"] = codice;
+    voci["Importo"] = Importo(Text1(3).Text());
+    voci["VocePrincipale"] = std::max(0LL, Codice(Text1(4).Text()));
+    voci["VariazionePercentuale"] = Percentuale(Text1(5).Text());
+    voci["VariazioneImporto"] = Importo(Text1(6).Text());
+    voci.Update();
+
+    CaricaListini(d);
+    CaricaVoci(d);
+    for (int i = 2; i <= 6; ++i) Text1(i).SetText("");
+    Label1(7).SetCaption("");
+    CaricaCombo1(d);
+    Text1(2).SetFocus();
+}
+
+void ArchListini::CalcolaPrezzo(int Modo, db::Recordset& voci) {
+    const int hotel = G().NumeroHotel;
+    const std::string sigla = Sigla();
+    if (Modo == 1) {
+        if (!voci.FindFirst(UnaVoce, {hotel, sigla, Codice(Text1(4).Text())})) return;
+        const auto nuovo =
+            Prezzo(voci["Importo"].AsCurrency(), Percentuale(Text1(5).Text()), Importo(Text1(6).Text()));
+        if (nuovo) Text1(3).SetText(text::Format(*nuovo, "0.00"));
+        return;
+    }
+    const Currency base = Importo(Text1(3).Text());
+    const db::Params criterio{hotel, sigla, Codice(Text1(2).Text())};
+    for (voci.FindFirst(Dipendenti, criterio); !voci.NoMatch(); voci.FindNext(Dipendenti, criterio)) {
+        const auto nuovo = Prezzo(base, static_cast<int>(voci["VariazionePercentuale"].AsLong()),
+                                  voci["VariazioneImporto"].AsCurrency());
+        if (!nuovo) continue;
+        voci.Edit();
+        voci["Importo"] = *nuovo;
+        voci.Update();
+    }
+}
+
+void ArchListini::Aumenta(bool percentuale) {
+    const int campo = percentuale ? 7 : 8;
+    const auto valore = text::ParseItalianAmount(Text1(campo).Text());
+    db::Database d = Tariffari();
+    if (valore) {
+        const float r = static_cast<float>(valore->ToDouble());
+        db::Recordset voci = d.OpenRecordset("Tariffari");
+        const db::Params criterio{G().NumeroHotel, text::Trim(Sigla())};
+        for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
+            const Currency importo = voci["Importo"].AsCurrency();
+            const Currency nuovo =
+                percentuale ? Importo(text::Format(importo.ToDouble() + importo.ToDouble() * r / 100, "###0.00"))
+                            : importo + *valore;
+            voci.Edit();
+            voci["Importo"] = nuovo;
+            voci.Update();
+        }
+    }
+    CaricaVoci(d);
+    Text1(campo).SetText("");
+}
+
+void ArchListini::Cancella() {
+    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      "Cancella Tariffari") != forms::vbYes)
+        return;
+    const int hotel = G().NumeroHotel;
+    const std::string operatore = Norm(G().OperatoreCorrente, 0);
+    if (!text::Trim(Text1(2).Text()).empty()) {
+        {
+            db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
+            if (!voci.FindFirst(UnaVoce, {hotel, Sigla(), Codice(Text1(2).Text())})) return;
+            core::ScriviStorico("AB", operatore,
+                                text::Trim("Cancellato Voce di Tariffario : " + Norm(Text1(2).Text(), 1) + " in " +
+                                           Norm(Sigla(), 0)));
+            voci.Delete();
+        }
+        Invio(0);
+        return;
+    }
+    if (text::Trim(Sigla()).empty()) return;
+    const std::string sigla = text::Trim(Sigla());
+    db::Database d = Tariffari();
+    {
+        db::Recordset testate = d.OpenRecordset("NomiTariffari");
+        if (!testate.FindFirst(DelListino, {hotel, sigla})) return;
+        core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(Sigla(), 0));
+        testate.Delete();
+        db::Recordset voci = d.OpenRecordset("Tariffari");
+        while (voci.FindFirst(DelListino, {hotel, sigla})) voci.Delete();
+    }
+    for (int i = 0; i <= 6; ++i) Text1(i).SetText("");
+    CaricaListini(d);
+    CaricaVoci(d);
+    CaricaCombo1(d);
+}
+
+void ArchListini::Copia() {
+    const int hotel = G().NumeroHotel;
+    const std::string sigla = Sigla(), nome = Text1(1).Text();
+    if (Blank(sigla) || Blank(nome)) return;
+    {
+        db::Database d = Tariffari();
+        db::Recordset testate = d.OpenRecordset("NomiTariffari");
+        if (testate.FindFirst(DelListino, {hotel, sigla}))
+            testate.Edit();
+        else
+            testate.AddNew();
+        testate["NumeroHotel"] = hotel;
+        testate["Sigla"] = sigla;
+        testate["Descrizione"] = nome;
+        testate.Update();
+        CaricaListini(d);
+
+        const std::string origine = text::RTrim(text::Left(Combo1->Text(), 6));
+        db::Recordset sorgente = d.OpenRecordset("Tariffari");
+        db::Recordset scrittura = Tariffari().OpenRecordset("Tariffari");
+        const db::Params criterio{hotel, origine};
+        for (sorgente.FindFirst(DelListino, criterio); !sorgente.NoMatch(); sorgente.FindNext(DelListino, criterio)) {
+            const long long codice = sorgente["CodiceVoce"].AsLong();
+            if (scrittura.FindFirst(UnaVoce, {hotel, sigla, codice}))
+                scrittura.Edit();
+            else
+                scrittura.AddNew();
+            scrittura["NumeroHotel"] = sorgente["NumeroHotel"];
+            scrittura["Sigla"] = sigla;
+            for (const char* f : {"Descrizione", "CodiceVoce", "Importo", "VocePrincipale", "VariazionePercentuale",
+                                  "VariazioneImporto"})
+                scrittura[f] = sorgente[f];
+            scrittura.Update();
+        }
+    }
+    db::Database d = Tariffari();
+    CaricaVoci(d);
+}
+
+void ArchListini::Stampa() {
+    G().NomeStampa = "Tariffari";
+    // The listing dialog Stampa, shown modally on NomeStampa: not built yet.
+}
+
+}  // namespace settings

@@ -1,0 +1,76 @@
+// Designer part of the price list archive: charge items and price lists side
+// by side at the top, the price list card below with its item list, then the
+// copy source and the command row.
+#include "platform/forms/layout.h"
+#include "settings/ArchListini.h"
+
+namespace settings {
+
+void ArchListini::Disegna() {
+    SetCaption("Archivio Listini Prezzi - Convenzioni - Stagionalità");
+    SetBorderStyle(3);
+    Move(0, 0, 12600, 9600);
+    const forms::Font mono{"Courier New", 8.25};
+
+    Add(Frame1, 0).Move(120, 60, 6600, 3300);
+    Frame1(0).SetCaption("Elenco Voci di Addebito ");
+    Add(Frame1, 1).Move(6840, 60, 5520, 3300);
+    Frame1(1).SetCaption("Elenco Listini Disponibili ");
+    Add(Frame1, 2).Move(120, 3420, 12240, 5220);
+    Frame1(2).SetCaption("Scheda Listini ");
+
+    auto lista = [&](forms::ControlArray& intestazione, forms::ControlArray& l, forms::Control& cornice, int left,
+                     int top, int width, int height) {
+        Add(intestazione, 0, &cornice).Move(left, top, width, 240);
+        intestazione->SetFont(mono);
+        Add(l, 0, &cornice).Move(left, top + 240, width, height);
+        l->SetFont(mono);
+    };
+    lista(Label3, List3, Frame1(0), 120, 240, 6360, 2880);
+    lista(Label4, List2, Frame1(1), 120, 240, 5280, 2880);
+
+    forms::RowLayout card(Frame1(2), 120, 240, 300, 60);
+    card.next().label(Label1, 0, "Sigla Listino ..:", 1400).field(Text1, 0, 900);
+    card.next().label(Label1, 1, "Descrizione ..:", 1400).field(Text1, 1, 4200);
+    card.next().label(Label1, 8, "Offerta Spec. :", 1400).field(Combo2, 0, 4200);
+    card.next().label(Label1, 2, "Codice Voce :", 1400).field(Text1, 2, 700).skip(120);
+    card.label(Label1, 7, "", 3380);
+    Label1(7).SetBackColor(0xC0C0C0);
+    card.next().label(Label1, 3, "Importo ........:", 1400).field(Text1, 3, 1200);
+    card.next().label(Label1, 4, "Voce Princ. .:", 1400).field(Text1, 4, 700);
+    card.next().label(Label1, 5, "Var % :", 1400).field(Text1, 5, 600);
+    card.next().label(Label1, 6, "Var. Qnt. :", 1400).field(Text1, 6, 1200);
+    card.next().label(Label1, 9, "Var. % Totale :", 1400).field(Text1, 7, 800);
+    card.next().label(Label1, 10, "Var. Valore Totale :", 1400).field(Text1, 8, 1200);
+    const int maxLen[] = {6, 40, 4, 10, 4, 3, 10, 5, 10};
+    for (int i = 0; i <= 8; ++i) Text1(i).SetMaxLength(maxLen[i]).SetBackColor(forms::vbWhite);
+    Combo2->SetStyle(2);
+
+    Add(Label2, 0, &Frame1(2)).Move(5940, 240, 6180, 240);
+    Label2->SetFont(mono);
+    Label2->SetCaption("Codice Descrizione                       Importo");
+    Add(List1, 0, &Frame1(2)).Move(5940, 480, 6180, 4560);
+    List1->SetFont(mono);
+
+    forms::RowLayout comandi(*this, 120, 8760, 420, 60, 120);
+    comandi.next()
+        .button(Tasto, 0, "&Registra", 1400)
+        .button(Tasto, 1, "&Cancella", 1400)
+        .button(Tasto, 2, "&Stampa", 1400)
+        .button(Tasto, 3, "&Esci", 1400)
+        .button(Tasto, 4, "<< C&opia", 1400)
+        .field(Combo1, 0, 4200);
+    Combo1->SetStyle(2);
+
+    int tab = 0;
+    for (int i = 0; i <= 1; ++i) Text1(i).SetTabIndex(tab++);
+    Combo2->SetTabIndex(tab++);
+    for (int i = 2; i <= 8; ++i) Text1(i).SetTabIndex(tab++);
+    for (int i = 0; i <= 4; ++i) Tasto(i).SetTabIndex(tab++);
+    Combo1->SetTabIndex(tab++);
+    List1->SetTabIndex(tab++);
+    List2->SetTabIndex(tab++);
+    List3->SetTabIndex(tab++);
+}
+
+}  // namespace settings

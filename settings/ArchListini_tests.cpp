@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/globals.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "settings/ArchListini.h"
+#include "testsupport/test_data_folder.h"
+
+using settings::ArchListini;
+using text::Currency;
+using forms::vbNo;
+using forms::vbYes;
+
+namespace {
+
+Currency Euro(long long centesimi) { return Currency::FromRaw(centesimi * 100); }
+
+class Listini : public ::testing::Test {
+protected:
+    ~Listini() override { core::ResetGlobals(); }
+    ArchListini& Apri(const std::string& iniziale = "") {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = 1;
+        core::G().SiglaListinoIniziale = iniziale;
+        return ui.start<ArchListini>();
+    }
+    void Testata(int hotel, const std::string& sigla, const std::string& nome) {
+        data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", nome}});
+    }
+    void Voce(const std::string& sigla, int codice, Currency importo, int principale = 0, int p = 0,
+              Currency a = Currency{}, int hotel = 1) {
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"CodiceVoce", codice}, {"Descrizione", "X"},
+                  {"Importo", importo}, {"VocePrincipale", principale}, {"VariazionePercentuale", p},
+                  {"VariazioneImporto", a}});
+    }
+    void Offerta(const std::string& sigla, const std::string& nome) {
+        data.add("OfferteSpeciali.mdb", "OfferteSpeciali", {{"NumeroHotel", 1}, {"Sigla", sigla}, {"Descrizione", nome}});
+    }
+    Currency Importo(const std::string& sigla, int codice) {
+        auto r = data.rows("Tariffari.mdb", "Tariffari", "Sigla = ? and CodiceVoce = ?", {sigla, codice});
+        return r.empty() ? Currency::FromRaw(-1) : r.front().at("Importo").AsCurrency();
+    }
+    // Types the card as a user would and presses "&Registra".
+    void Salva(ArchListini& f, const std::string& voce, const std::string& importo, const std::string& principale,
+               const std::string& p, const std::string& a) {
+        f.Text1(2).type(voce + "\r");
+        const std::string campi[] = {importo, principale, p, a};
+        for (int i = 0; i < 4; ++i) f.Text1(3 + i).SetText(campi[i]);
+        f.Tasto(0).click();
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(Listini, OpensOnTheInitialPriceListWithItsOffer) {
+    Testata(1, "BB", "BED AND BREAKFAST");
+    Testata(2, "BB", "ALTRO HOTEL");
+    Voce("BB", 10, Euro(5000));
+    Voce("BB", 11, Euro(700), 0, 0, Currency{}, 2);  // other hotel
+    Offerta("PRIMA", "PRENOTA PRIMA");
+    data.add("RifOfferteS.mdb", "RifOfferteS",
+             {{"NumeroHotel", 1}, {"Tipo", 2}, {"CodiceDitta", 0}, {"SiglaListino", "BB"}, {"Sigla", "PRIMA"}});
+    ArchListini& f = Apri("BB");
+    EXPECT_EQ(f.Text1(0).Text(), "BB");
+    EXPECT_EQ(f.Text1(1).Text(), "BED AND BREAKFAST");
+    ASSERT_EQ(f.List1->ListCount(), 1);
+    EXPECT_EQ(f.List1->List(0).substr(0, 6), "    10");
+    EXPECT_EQ(f.Combo2->Text(), "PRIMA  PRENOTA PRIMA");
+    EXPECT_EQ(f.Combo1->Text(), "BB     - BED AND BREAKFAST");
+    EXPECT_EQ(f.List2->ListCount(), 1);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+
+    // A code without a header: empty name and list, offer back to none.
+    f.Text1(0).type("zz\r");
+    EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(f.List1->ListCount(), 0);
+    EXPECT_EQ(f.Combo2->Text(), "<nessuna>");
+    f.Unload();
+
+    ArchListini& vuota = Apri();
+    EXPECT_EQ(vuota.Text1(0).Text(), "");
+    EXPECT_EQ(vuota.Combo2->Text(), "<nessuna>");
+    EXPECT_EQ(vuota.List1->ListCount(), 0);
+}
+
+TEST_F(Listini, ItemEntryLooksUpTheChargeItemThenTheList) {
+    Testata(1, "BB", "B&B");
+    Voce("BB", 10, Euro(5000), 0, 5, Euro(100));
+    data.add("VociFattura.mdb", "VociFattura",
+             {{"NumeroHotel", 1}, {"Codice", 12}, {"Descrizione", "CENA"}, {"Importo", Euro(2500)}});
+    ArchListini& f = Apri("BB");
+    f.Text1(2).type("12\r");
+    EXPECT_EQ(f.Label1(7).Caption(), "CENA");
+    EXPECT_EQ(f.Text1(3).Text(), "25");
+    for (int i = 4; i <= 6; ++i) EXPECT_EQ(f.Text1(i).Text(), "0") << i;
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(3));
+
+    f.List1->select(0);
+    EXPECT_EQ(f.Text1(2).Text(), "10");
+    EXPECT_EQ(f.Label1(7).Caption(), "");
+    EXPECT_EQ(f.Text1(3).Text(), "50");
+    EXPECT_EQ(f.Text1(5).Text(), "5");
+    EXPECT_EQ(f.Text1(6).Text(), "1");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(3));
+
+    // No price list on the card: the item code is emptied, a charge item click does nothing.
+    f.Text1(0).SetText("");
+    f.Text1(0).type("\r");
+    f.Text1(2).type("12\r");
+    EXPECT_EQ(f.Text1(2).Text(), "");
+    f.List3->select(0);
+    EXPECT_EQ(f.Text1(2).Text(), "");
+}
+
+TEST_F(Listini, SaveWritesHeaderItemAndOfferLink) {
+    Offerta("PRIMA", "PRENOTA PRIMA");
+    ArchListini& f = Apri();
+    f.Text1(0).type("est\r");
+    f.Text1(1).type("estate\r");
+    f.Combo2->select(1);
+    Salva(f, "10", "100", "", "", "");
+    auto testate = data.rows("Tariffari.mdb", "NomiTariffari");
+    ASSERT_EQ(testate.size(), 1u);
+    EXPECT_EQ(testate[0].at("Descrizione").AsString(), "ESTATE");
+    EXPECT_EQ(Importo("EST", 10), Euro(10000));
+    EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS",
+                         "Tipo = 2 and CodiceDitta = 0 and SiglaListino = 'EST' and Sigla = 'PRIMA' and "
+                         "Descrizione = 'PRENOTA PRIMA'"),
+              1);
+    EXPECT_EQ(f.List2->ListCount(), 1);
+    ASSERT_EQ(f.Combo1->ListCount(), 1);
+    EXPECT_EQ(f.Combo1->List(0), "EST    - ESTATE");
+    for (int i = 2; i <= 6; ++i) EXPECT_EQ(f.Text1(i).Text(), "") << i;
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+
+    // Saving again changes the one row; "<nessuna>" leaves the link alone.
+    f.Combo2->select(0);
+    Salva(f, "10", "120", "", "", "");
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 1);
+    EXPECT_EQ(Importo("EST", 10), Euro(12000));
+    EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS", "Sigla = 'PRIMA'"), 1);
+
+    // No item code: nothing written, the field shows 0.
+    f.Text1(2).SetText("");
+    f.Tasto(0).click();
+    EXPECT_EQ(f.Text1(2).Text(), "0");
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 1);
+}
+
+TEST_F(Listini, EnterChainLeavingTheCodeAndInheritedLink) {
+    Testata(1, "EST", "ESTATE");
+    Testata(1, "INV", "INVERNO");
+    Offerta("PRIMA", "PRENOTA PRIMA");
+    // A link left by a deleted price list: a new EST shows it again.
+    data.add("RifOfferteS.mdb", "RifOfferteS",
+             {{"NumeroHotel", 1}, {"Tipo", 2}, {"CodiceDitta", 0}, {"SiglaListino", "EST"}, {"Sigla", "PRIMA"}});
+    ArchListini& f = Apri("EST");
+    EXPECT_EQ(f.Combo2->Text(), "PRIMA  PRENOTA PRIMA");
+    f.Text1(2).type("10\r");
+    f.Text1(3).type("80\r");
+    f.Text1(4).type("\r");
+    f.Text1(5).type("\r");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(6));
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 0);
+    f.Text1(6).type("\r");
+    EXPECT_EQ(Importo("EST", 10), Euro(8000));
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+
+    // Leaving the code field reloads name and items, not the offer box.
+    f.Text1(0).SetFocus();
+    f.Text1(0).SetText("INV");
+    f.List3->click();
+    EXPECT_EQ(f.Text1(1).Text(), "INVERNO");
+    EXPECT_EQ(f.List1->ListCount(), 0);
+    EXPECT_EQ(f.Combo2->Text(), "PRIMA  PRENOTA PRIMA");
+}
+
+TEST_F(Listini, DependentItemIsPricedFromItsMainItem) {
+    struct Caso {
+        long long base;  // cents
+        std::string p, a;
+        long long atteso;
+    } casi[] = {
+        {10000, "10", "0", 11000},   {8000, "-15", "0", 6800},     {9999, "15", "0", 11499},
+        {10000, "0", "5,50", 10550}, {10000, "0", "1.000,00", 110000}, {10000, "10", "5,00", 11000},
+        {10000, "0", "0", 4200},  // no variation: the typed amount
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.p + " " + c.a);
+        const std::string sigla = "L" + std::to_string(++n);
+        Testata(1, sigla, "ESTATE");
+        Voce(sigla, 10, Euro(c.base));
+        ArchListini& f = Apri(sigla);
+        Salva(f, "20", "42", "10", c.p, c.a);
+        EXPECT_EQ(Importo(sigla, 20), Euro(c.atteso));
+        f.Unload();
+    }
+    // A main item that is not in the list: the typed amount stands.
+    Testata(1, "EST", "ESTATE");
+    ArchListini& f = Apri("EST");
+    Salva(f, "20", "42", "99", "10", "0");
+    EXPECT_EQ(Importo("EST", 20), Euro(4200));
+}
+
+TEST_F(Listini, SavingAMainItemRecomputesOnlyItsDirectDependants) {
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 5, Euro(11000), 10, 10);          // lower code than its main item
+    Voce("EST", 10, Euro(10000));
+    Voce("EST", 30, Euro(10500), 10, 0, Euro(500));
+    Voce("EST", 40, Euro(999), 30, 10);           // depends on a dependant
+    Voce("EST", 50, Euro(777), 10, 0, Currency{});  // no variation
+    Voce("INV", 5, Euro(11000), 10, 10);          // another list
+    ArchListini& f = Apri("EST");
+    Salva(f, "10", "200", "0", "0", "0");
+    EXPECT_EQ(Importo("EST", 10), Euro(20000));
+    EXPECT_EQ(Importo("EST", 5), Euro(22000));
+    EXPECT_EQ(Importo("EST", 30), Euro(20500));
+    EXPECT_EQ(Importo("EST", 40), Euro(999));
+    EXPECT_EQ(Importo("EST", 50), Euro(777));
+    EXPECT_EQ(Importo("INV", 5), Euro(11000));
+}
+
+TEST_F(Listini, RaisesChangeEveryItemOfTheList) {
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 1, Euro(3333));
+    Voce("EST", 2, Euro(10000));
+    Voce("INV", 1, Euro(10000));
+    ArchListini& f = Apri("EST");
+    f.Text1(7).type("10\r");
+    EXPECT_EQ(Importo("EST", 1), Euro(3666));
+    EXPECT_EQ(Importo("EST", 2), Euro(11000));
+    EXPECT_EQ(f.Text1(7).Text(), "");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(7));
+    f.Text1(7).type("10\r");
+    EXPECT_EQ(Importo("EST", 2), Euro(12100));
+
+    f.Text1(8).type("-2,5\r");
+    EXPECT_EQ(Importo("EST", 2), Euro(11850));
+    f.Text1(8).type("-\r");  // not a number: nothing changes
+    EXPECT_EQ(Importo("EST", 2), Euro(11850));
+    EXPECT_EQ(Importo("INV", 1), Euro(10000));
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(8));
+}
+
+TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
+    files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(10000));
+    Voce("EST", 20, Euro(11000), 10, 10);
+    data.add("RifOfferteS.mdb", "RifOfferteS",
+             {{"NumeroHotel", 1}, {"Tipo", 2}, {"CodiceDitta", 0}, {"SiglaListino", "EST"}, {"Sigla", "PRIMA"}});
+    ArchListini& f = Apri("EST");
+    core::G().OperatoreCorrente = "luca";
+    f.Text1(2).type("20\r");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbNo);
+    f.Tasto(1).click();
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 2);
+
+    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes);
+    f.Tasto(1).click();
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 1);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico",
+                         "TipoOp = 'AB' and Operatore = 'LUCA' and DataOp = '20240520' and OraOp = '0930' and "
+                         "Operazione = 'Cancellato Voce di Tariffario : 20 in EST'"),
+              1);
+    EXPECT_EQ(f.List1->ListCount(), 1);
+
+    f.Text1(2).SetText("");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes);
+    f.Tasto(1).click();
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 0);
+    EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), 0);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Tariffario : EST'"), 1);
+    EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 1);
+    EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.List2->ListCount(), 0);
+    files::SetFixedNow(std::nullopt);
+}
+
+TEST_F(Listini, CopyTakesEveryItemOfTheSourceList) {
+    Testata(1, "BB", "B&B");
+    Voce("BB", 10, Euro(5000));
+    Voce("BB", 20, Euro(5500), 10, 10);
+    Voce("NEW", 20, Euro(1));
+    Voce("NEW", 30, Euro(3));
+    ArchListini& f = Apri();
+    f.Text1(0).type("new\r");
+    f.Text1(1).type("nuovo\r");
+    f.Tasto(4).click();
+    EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Sigla = 'NEW' and Descrizione = 'NUOVO'"), 1);
+    EXPECT_EQ(Importo("NEW", 10), Euro(5000));
+    EXPECT_EQ(Importo("NEW", 20), Euro(5500));
+    EXPECT_EQ(Importo("NEW", 30), Euro(3));
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari", "Sigla = 'NEW' and VocePrincipale = 10"), 1);
+    EXPECT_EQ(f.List1->ListCount(), 3);
+    EXPECT_EQ(f.Combo1->ListCount(), 1);  // rebuilt only by a save
+}
+
+TEST_F(Listini, F9StartsTheCalculatorAndPrintNamesTheListing) {
+    ArchListini& f = Apri();
+    f.Text1(3).pressKey(forms::vbKeyF9);
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].name, "EuroC.exe");
+    f.Tasto(2).click();
+    EXPECT_EQ(core::G().NomeStampa, "Tariffari");
+}
+
+}  // namespace
