@@ -1,0 +1,214 @@
+#include "availability/stampe.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/forms.h"
+#include "platform/text/text.h"
+
+namespace availability {
+
+namespace {
+
+constexpr int kGiorni = 20;
+constexpr int kLarghezza = 132;
+
+// Box bytes of the IBM PC character set.
+constexpr char kOriz = char(196), kVert = char(179);
+
+// A box line: `sinistro`, then the cells (5, 4 and twenty of 5) filled with
+// `dentro` and parted by `incrocio`, then `destro`.
+std::string LineaBox(char sinistro, char dentro, char incrocio, char destro) {
+    std::string r(kLarghezza, dentro);
+    r[0] = sinistro;
+    r[6] = incrocio;
+    r[11] = incrocio;
+    for (int d = 1; d < kGiorni; ++d) r[6 * d + 11] = incrocio;
+    r[kLarghezza - 1] = destro;
+    return r;
+}
+
+// Text cut to the width and filled with blanks on the right; 1-based column.
+void Cella(std::string& riga, int colonna, int larghezza, std::string_view testo) {
+    std::string t(testo.substr(0, std::min<size_t>(testo.size(), larghezza)));
+    t.resize(larghezza, ' ');
+    riga.replace(colonna - 1, larghezza, t);
+}
+void CellaTipo(std::string& riga, std::string_view t) { Cella(riga, 2, 5, t); }
+void CellaUso(std::string& riga, std::string_view t) { Cella(riga, 8, 4, t); }
+void CellaGiorno(std::string& riga, int d, std::string_view t) { Cella(riga, 6 * d + 7, 5, t); }
+
+// A figure right-aligned in five characters; one that does not fit shows as
+// asterisks instead of pushing the box out of line.
+void CellaValore(std::string& riga, int d, long v) {
+    std::string n = std::to_string(v);
+    CellaGiorno(riga, d, n.size() > 5 ? std::string(5, '*') : std::string(5 - n.size(), ' ') + n);
+}
+
+std::string DueCifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string RigaTitolo(const std::string& nomeHotel, const std::vector<std::string>& date) {
+    files::DateTime ora = files::Now();
+    std::string oggi = DueCifre(ora.day) + "/" + DueCifre(ora.month) + "/" + std::to_string(ora.year);
+    // A longer name is cut so that the line keeps its 132 characters.
+    std::string nome = text::Trim(nomeHotel).substr(0, 40);
+    nome.resize(40, ' ');
+    return oggi + std::string(11, ' ') + "STAMPA DISPONIBILITA' " + nome + " Dal " + date.front() + " al " +
+           date.back() + std::string(15, ' ') + DueCifre(ora.hour) + ":" + DueCifre(ora.minute);
+}
+
+// Title, top border, dates, separator, weekdays, separator.
+std::vector<std::string> Intestazione(const std::string& nomeHotel, const std::vector<std::string>& date,
+                                      bool conUso) {
+    const std::string corpo = LineaBox(kVert, ' ', kVert, kVert);
+    std::string dataRiga = corpo, settimana = corpo;
+    CellaUso(dataRiga, "DATA");
+    CellaTipo(settimana, "TIPO ");
+    if (conUso) CellaUso(settimana, "USO ");
+    for (int d = 1; d <= kGiorni; ++d) {
+        const std::string& g = date[d - 1];
+        CellaGiorno(dataRiga, d, g.substr(0, 5));
+        CellaGiorno(settimana, d, core::G().NomiGiorni[core::GiornoSettimana(g)].substr(0, 5));
+    }
+    const std::string separatore = LineaBox(char(195), kOriz, char(197), char(180));
+    return {RigaTitolo(nomeHotel, date), LineaBox(char(218), kOriz, char(194), char(191)), dataRiga, separatore,
+            settimana, separatore};
+}
+
+std::vector<std::string> DatePeriodo(const std::string& periodo) {
+    std::vector<std::string> date;
+    for (int d = 1; d <= kGiorni; ++d) date.push_back(core::SommaGiorni(periodo, d));
+    return date;
+}
+
+// The counts of one type on one day; `trovato` false when the month has no
+// counters row for the type.
+struct Conteggi {
+    bool trovato = false;
+    long occupate = 0, confermate = 0, opzionate = 0, allotment = 0;
+    long Prese() const {
+        const std::string& opzioni = core::G().CodiceAssistenza;
+        long r = occupate + confermate;
+        if (opzioni.find('Y') == std::string::npos) r += opzionate;
+        if (opzioni.find('A') == std::string::npos) r += allotment;
+        return r;
+    }
+};
+
+Conteggi LeggiConteggi(db::Recordset& contatori, const std::string& data, const std::string& sigla) {
+    Conteggi c;
+    const int giorno = std::stoi(data.substr(0, 2)), mese = std::stoi(data.substr(3, 2));
+    const int anno = std::stoi(data.substr(6, 4));
+    const std::string amt = occupancy::ChiaveMese(anno, mese, sigla);
+    if (!contatori.FindFirst("NumeroHotel = ? and AMT = ?", {core::G().NumeroHotel, amt})) return c;
+    c.trovato = true;
+    auto slot = [&](const char* campo) {
+        return occupancy::LeggiContatore(occupancy::LeggiGiorno(contatori[campo].AsString(), 5, giorno));
+    };
+    c.occupate = slot("Occupate");
+    c.confermate = slot("Confermate");
+    c.opzionate = slot("Opzionate");
+    c.allotment = slot("Allotment");
+    return c;
+}
+
+// Visits the room types of the current hotel in the recordset's order.
+template <class Fn>
+void PerTipo(db::Recordset& tipi, Fn fn) {
+    const char* criterio = "NumeroHotel = ? and Tipologia = 'C'";
+    const db::Params p{core::G().NumeroHotel};
+    for (bool ok = tipi.FindFirst(criterio, p); ok; ok = tipi.FindNext(criterio, p))
+        fn(tipi["Sigla"].AsString(), static_cast<long>(tipi["Quantita"].AsLong()));
+}
+
+void Scrivi(const std::vector<std::string>& righe) {
+    const std::string nome = FilePrintWorkstation();
+    if (!files::WriteLines(nome, righe)) throw std::runtime_error("Impossibile scrivere il file di stampa " + nome);
+}
+
+}  // namespace
+
+std::string FilePrintWorkstation() { return "fd" + std::to_string(files::PCLocal()); }
+
+void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
+                         const std::string& nomeHotel) {
+    // Disponibilita: busy pointer while the report is built.
+    const std::vector<std::string> date = DatePeriodo(periodo);
+    std::vector<std::string> righe = Intestazione(nomeHotel, date, true);
+    const std::string separatore = LineaBox(char(195), kOriz, char(197), char(180));
+    std::string corpo = LineaBox(kVert, ' ', kVert, kVert);
+    std::vector<long> totali(kGiorni, 0);
+
+    PerTipo(tipi, [&](const std::string& sigla, long quantita) {
+        std::string occ = corpo, con = corpo, opz = corpo, all = corpo, lib = corpo;
+        CellaTipo(occ, text::Trim(sigla));
+        CellaUso(occ, "Occ.");
+        CellaUso(con, "Con.");
+        CellaUso(opz, "Opz.");
+        CellaUso(all, "All.");
+        CellaUso(lib, "Lib.");
+        for (int d = 1; d <= kGiorni; ++d) {
+            Conteggi c = LeggiConteggi(contatori, date[d - 1], sigla);
+            long libere = quantita - (c.trovato ? c.Prese() : 0);
+            totali[d - 1] += libere;
+            CellaValore(occ, d, c.occupate);
+            CellaValore(con, d, c.confermate);
+            CellaValore(opz, d, c.opzionate);
+            CellaValore(all, d, c.allotment);
+            CellaValore(lib, d, libere);
+        }
+        righe.insert(righe.end(), {occ, con, opz, all, separatore, lib, separatore});
+        corpo = lib;  // the totals line keeps the last "Lib." label
+    });
+
+    CellaTipo(corpo, "TOTAL");
+    for (int d = 1; d <= kGiorni; ++d) CellaValore(corpo, d, totali[d - 1]);
+    righe.push_back(corpo);
+    righe.push_back(LineaBox(char(192), kOriz, char(193), char(217)));
+    Scrivi(righe);
+    // MenuStampa: shown modally on the print file once it exists.
+}
+
+void ScriviCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
+                        const std::string& nomeHotel, bool libere) {
+    const std::vector<std::string> date = DatePeriodo(periodo);
+    std::vector<std::string> righe = Intestazione(nomeHotel, date, false);
+    const std::string separatore = LineaBox(char(195), kOriz, char(197), char(180));
+    const std::string corpo = LineaBox(kVert, ' ', kVert, kVert);
+    std::vector<long> totali(kGiorni, 0);
+
+    PerTipo(tipi, [&](const std::string& sigla, long quantita) {
+        std::string riga = corpo;
+        CellaTipo(riga, sigla);  // as stored, leading blanks included
+        for (int d = 1; d <= kGiorni; ++d) {
+            Conteggi c = LeggiConteggi(contatori, date[d - 1], sigla);
+            long prese = c.trovato ? c.Prese() : 0;
+            long v = libere ? quantita - prese : prese;
+            totali[d - 1] += v;
+            CellaValore(riga, d, v);
+        }
+        righe.push_back(riga);
+    });
+
+    std::string totale = corpo;
+    CellaTipo(totale, "TOTAL");
+    for (int d = 1; d <= kGiorni; ++d) CellaValore(totale, d, totali[d - 1]);
+    righe.insert(righe.end(), {separatore, totale, LineaBox(char(192), kOriz, char(193), char(217))});
+    Scrivi(righe);
+}
+
+void StampaCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
+                        const std::string& nomeHotel) {
+    const bool libere = forms::MsgBox("Stampa Camere Libere?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
+                                      "Stampa Disponibilità") == forms::vbYes;
+    // Disponibilita: busy pointer while the report is built.
+    ScriviCamereLibere(periodo, tipi, contatori, nomeHotel, libere);
+    // MenuStampa: shown modally on the print file once it exists.
+}
+
+}  // namespace availability

@@ -1,0 +1,200 @@
+#include "availability/stampe.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using Celle = std::vector<std::string>;
+
+// A box line put together cell by cell: 5, 4 and twenty cells of 5.
+std::string Box(char sx, char fill, char x, char dx) {
+    std::string r(1, sx);
+    r += std::string(5, fill) + x + std::string(4, fill);
+    for (int d = 0; d < 20; ++d) r += x + std::string(5, fill);
+    return r + dx;
+}
+const std::string kTop = Box('\xDA', '\xC4', '\xC2', '\xBF');
+const std::string kSep = Box('\xC3', '\xC4', '\xC5', '\xB4');
+const std::string kBottom = Box('\xC0', '\xC4', '\xC1', '\xD9');
+
+// A body line from the texts of its 22 cells, each already of its width.
+std::string Corpo(const std::string& tipo, const std::string& uso, const Celle& giorni) {
+    std::string r = "\xB3" + tipo + "\xB3" + uso;
+    for (const auto& g : giorni) r += "\xB3" + g;
+    return r + "\xB3";
+}
+// Twenty figures, right-aligned in five: `base` everywhere but the days given.
+Celle Valori(long base, std::map<int, long> eccezioni = {}) {
+    Celle c;
+    for (int d = 1; d <= 20; ++d) {
+        std::string n = std::to_string(eccezioni.count(d) ? eccezioni[d] : base);
+        c.push_back(std::string(5 - n.size(), ' ') + n);
+    }
+    return c;
+}
+// A counter field: 31 slots of five, the days given hold their number.
+std::string Slots(std::map<int, int> valori) {
+    std::string s;
+    for (int g = 1; g <= 31; ++g) {
+        std::string n = valori.count(g) ? std::to_string(valori[g]) : "0";
+        s += std::string(5 - n.size(), ' ') + n;
+    }
+    return s;
+}
+
+const Celle kDate10Marzo = [] {
+    Celle c;
+    for (int g = 10; g <= 29; ++g) c.push_back(std::to_string(g) + "/03");
+    return c;
+}();
+const Celle kSettimana10Marzo = [] {
+    const char* nomi[] = {"Luned", "Marte", "Merco", "Giove", "Vener", "Sabat", "Domen"};
+    Celle c;
+    for (int i = 0; i < 20; ++i) c.push_back(nomi[i % 7]);  // 10/03/2025 is a Monday
+    return c;
+}();
+const std::string kTitolo = "08/03/2025           STAMPA DISPONIBILITA' Hotel Miramare" + std::string(26, ' ') +
+                            " Dal 10/03/2025 al 29/03/2025" + std::string(15, ' ') + "14:05";
+
+class Stampe : public ::testing::Test {
+protected:
+    Stampe() {
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        files::SetFixedNow(files::DateTime{2025, 3, 8, 14, 5, 0});
+    }
+    ~Stampe() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    void Tipo(int hotel, const std::string& sigla, const std::string& tipologia, int quantita) {
+        data.add("TipiCamere.mdb", "TipiCamere",
+                 {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", " "}, {"Tipologia", tipologia},
+                  {"Quantita", quantita}});
+    }
+    void Contatori(int hotel, const std::string& amt, std::map<int, int> occ, std::map<int, int> con = {},
+                   std::map<int, int> opz = {}, std::map<int, int> all = {}) {
+        data.add("Disponibilita.mdb", "DisponibilitàTipi",
+                 {{"NumeroHotel", hotel}, {"AMT", amt}, {"Libere", Slots({})}, {"Occupate", Slots(occ)},
+                  {"Confermate", Slots(con)}, {"Opzionate", Slots(opz)}, {"Allotment", Slots(all)}});
+    }
+    std::vector<std::string> Stampa(bool dettagliata, int risposta = forms::vbYes,
+                                    const std::string& periodo = "09/03/2025",
+                                    const std::string& nome = " Hotel Miramare ") {
+        db::Database t = db::OpenDatabase("TipiCamere.mdb");
+        db::Database d = db::OpenDatabase("Disponibilita.mdb");
+        db::Recordset tipi = t.OpenRecordset("TipiCamere");
+        db::Recordset cont = d.OpenRecordset("DisponibilitàTipi");
+        if (dettagliata) {
+            availability::StampaDisponibilita(periodo, tipi, cont, nome);
+        } else {
+            forms::HeadlessDriver ui;
+            ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", risposta);
+            availability::StampaCamereLibere(periodo, tipi, cont, nome);
+            ui.verifyAllExpectationsMet();
+        }
+        auto bytes = files::ReadAll("fd3");
+        EXPECT_TRUE(bytes.has_value());
+        std::vector<std::string> righe;
+        size_t p = 0;
+        for (size_t q; (q = bytes->find("\r\n", p)) != std::string::npos; p = q + 2) righe.push_back(bytes->substr(p, q - p));
+        EXPECT_EQ(p, bytes->size()) << "every line ends with CR LF";
+        return righe;
+    }
+    std::vector<std::string> Intestazione(bool conUso) {
+        return {kTitolo,
+                kTop,
+                Corpo("     ", "DATA", kDate10Marzo),
+                kSep,
+                Corpo("TIPO ", conUso ? "USO " : "    ", kSettimana10Marzo),
+                kSep};
+    }
+    TestDataFolder data;
+};
+
+TEST_F(Stampe, DetailedPrintGivesFiveFiguresPerTypeAndTheFreeTotals) {
+    core::G().CodiceAssistenza = "xY";  // optioned rooms stay free
+    Tipo(1, "DBL", "C", 10);
+    Tipo(1, "SUPERI", "C", 1);  // printed cut, looked up whole
+    Tipo(1, "SALA", "S", 5);      // not a room
+    Tipo(2, "TRP", "C", 7);       // another hotel
+    Contatori(1, "202503DBL", {{10, 2}}, {{10, 1}}, {{10, 3}}, {{10, 4}});
+    Contatori(1, "202503SUPERI", {{11, 2}});
+    Contatori(2, "202503DBL", {{12, 9}});
+
+    std::vector<std::string> atteso = Intestazione(true);
+    atteso.insert(atteso.end(), {Corpo("DBL  ", "Occ.", Valori(0, {{1, 2}})), Corpo("     ", "Con.", Valori(0, {{1, 1}})),
+                                 Corpo("     ", "Opz.", Valori(0, {{1, 3}})), Corpo("     ", "All.", Valori(0, {{1, 4}})),
+                                 kSep, Corpo("     ", "Lib.", Valori(10, {{1, 3}})), kSep,
+                                 Corpo("SUPER", "Occ.", Valori(0, {{2, 2}})), Corpo("     ", "Con.", Valori(0)),
+                                 Corpo("     ", "Opz.", Valori(0)), Corpo("     ", "All.", Valori(0)), kSep,
+                                 Corpo("     ", "Lib.", Valori(1, {{2, -1}})), kSep,
+                                 Corpo("TOTAL", "Lib.", Valori(11, {{1, 4}, {2, 9}})), kBottom});
+    std::vector<std::string> righe = Stampa(true);
+    EXPECT_EQ(righe, atteso);
+    EXPECT_EQ(righe.size(), 6u + 7 * 2 + 2);
+    for (const auto& r : righe) EXPECT_EQ(r.size(), 132u);
+    EXPECT_NE(righe[18].find("\xB3   -1\xB3"), std::string::npos);
+}
+
+TEST_F(Stampe, HotelWithoutRoomTypesPrintsZeroTotals) {
+    Tipo(1, "SALA", "S", 5);
+    std::vector<std::string> dettagliata = Intestazione(true);
+    dettagliata.insert(dettagliata.end(), {Corpo("TOTAL", "    ", Valori(0)), kBottom});
+    EXPECT_EQ(Stampa(true), dettagliata);
+
+    std::vector<std::string> libere = Intestazione(false);
+    libere.insert(libere.end(), {kSep, Corpo("TOTAL", "    ", Valori(0)), kBottom});
+    EXPECT_EQ(Stampa(false), libere);
+}
+
+TEST_F(Stampe, FreeRoomPrintShowsFreeOrTakenByTheAnswer) {
+    Tipo(1, " DBL", "C", 10);  // printed as stored, looked up trimmed
+    Tipo(1, "SGL", "C", 2);    // no counters: Quantita free, nothing taken
+    Contatori(1, "202503DBL", {{10, 1}}, {{10, 2}}, {{10, 3}}, {{10, 4}});
+    struct Caso {
+        std::string opzioni;
+        int risposta;
+        long dbl;  // the figure of DBL on day 1
+        long base; // elsewhere
+        long sgl;
+    } casi[] = {
+        {"", forms::vbYes, 0, 10, 2},     {"YA", forms::vbYes, 7, 10, 2}, {"ya", forms::vbYes, 0, 10, 2},
+        {"", forms::vbNo, 10, 0, 0},      {"Y", forms::vbNo, 7, 0, 0},    {"A", forms::vbNo, 6, 0, 0},
+        {"AY", forms::vbNo, 3, 0, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.opzioni + " " + std::to_string(c.risposta));
+        core::G().CodiceAssistenza = c.opzioni;
+        std::vector<std::string> atteso = Intestazione(false);
+        Celle tot = Valori(c.base + c.sgl, {{1, c.dbl + c.sgl}});
+        atteso.insert(atteso.end(), {Corpo(" DBL ", "    ", Valori(c.base, {{1, c.dbl}})),
+                                     Corpo("SGL  ", "    ", Valori(c.sgl)), kSep, Corpo("TOTAL", "    ", tot), kBottom});
+        EXPECT_EQ(Stampa(false, c.risposta), atteso);
+    }
+}
+
+TEST_F(Stampe, PeriodAcrossALeapFebruaryReadsEachMonthsRow) {
+    Tipo(1, "DBL", "C", 5);
+    Contatori(1, "202402DBL", {{28, 1}, {29, 2}});
+    Contatori(1, "202403DBL", {{1, 3}, {2, 4}});
+    std::vector<std::string> righe = Stampa(false, forms::vbNo, "27/02/2024", "Un nome d'albergo molto lungo, oltre quaranta");
+    ASSERT_EQ(righe.size(), 6u + 1 + 3);
+    EXPECT_EQ(righe[0].size(), 132u);
+    EXPECT_NE(righe[0].find("' Un nome d'albergo molto lungo, oltre qua Dal 28/02/2024 al 18/03/2024"), std::string::npos);
+    EXPECT_EQ(righe[2].substr(12, 24), "28/02\xB3" "29/02\xB3" "01/03\xB3" "02/03\xB3");
+    EXPECT_EQ(righe[4].substr(12, 17), "Merco\xB3" "Giove\xB3" "Vener");
+    EXPECT_EQ(righe[6], Corpo("DBL  ", "    ", Valori(0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}})));
+}
+
+}  // namespace

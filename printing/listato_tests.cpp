@@ -1,0 +1,104 @@
+#include "printing/listato.h"
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "platform/db/schema.h"
+#include "platform/files/clock.h"
+#include "testsupport/test_data_folder.h"
+
+using namespace printing;
+
+namespace {
+
+using namespace db;
+const TableDecl VociProva{Table{"ListaProva.mdb", "Voci",
+                                {{"NumeroHotel", Integer}, {"Codice", Long}, {"Nome", Text(40)},
+                                 {"Importo", Currency}, {"DataArrivo", Text(8)}, {"Tipo", Text(6)}}, PrimaryKey{}, {}}};
+const TableDecl TipiProva{Table{"TipiProva.mdb", "Tipi",
+                                {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(40)}}, PrimaryKey{}, {}}};
+
+class Listing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::G().NumeroHotel = 1;
+        core::G().CodiceAssistenza = "";
+        files::SetFixedNow(files::DateTime{2026, 1, 15, 9, 5, 0});
+        data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", 1}, {"RagioneSociale", "Hotel Lido"}});
+    }
+    void TearDown() override { files::SetFixedNow(std::nullopt); }
+    void voce(int hotel, int codice, const char* nome, double importo, const char* data_, const char* tipo) {
+        data.add("ListaProva.mdb", "Voci",
+                 {{"NumeroHotel", hotel}, {"Codice", codice}, {"Nome", nome},
+                  {"Importo", text::Currency::FromDouble(importo)}, {"DataArrivo", data_}, {"Tipo", tipo}});
+    }
+    TestDataFolder data;
+};
+
+}  // namespace
+
+TEST_F(Listing, FramesRowsOfTheCurrentHotelWithRepeatsDatesAndTotals) {
+    // Codice totalled, Nome repeats blanked, Importo currency totalled, DataArrivo date.
+    data.writeText("Voci.stp", {"0,Elenco Voci,ListaProva.mdb,Voci,",
+                                "1,Cod,,,Codice,4,S,S,",
+                                "2,Nome,,,Nome,6,N,N,",
+                                "3,Importo,,,Importo,9,S,S,",
+                                "4,Arrivo,,,DataArrivo,10,N,S,"});
+    voce(1, 3, "ROSSI", 1234.5, "20260115", "A");
+    voce(1, 4, "ROSSI", 0, "", "A");
+    voce(2, 5, "ALTRO", 99, "20260101", "A");  // another hotel
+    voce(1, 5, "  BIANCHISSIMO", 10, " ", "B");
+    Listato l = PreparaListato("Voci.stp", {"Codice > ?", {2}}, "Codice", 1);
+    // W = 1 + 5 + 7 + 10 + 11 = 34: n = floor((34 - 15 - 11) / 2) = 4
+    std::vector<std::string> testata{"Hotel : Hotel Lido",
+                                     "15/01/2026    Elenco Voci    09:05",
+                                     "|====|======|=========|==========|",
+                                     "|Cod |Nome  |Importo  |Arrivo    |",
+                                     "|====|======|=========|==========|"};
+    EXPECT_EQ(l.Testata, testata);
+    std::vector<std::string> righe{"|   3|ROSSI | 1.234,50|15/01/2026|",
+                                   "|   4|      |0,00     |          |",
+                                   "|   5|  BIAN|    10,00|          |"};
+    EXPECT_EQ(l.Righe, righe);
+    std::vector<std::string> chiusura{"|====|======|=========|==========|",
+                                      "|  12|      | 1.244,50|          |",
+                                      "|====|======|=========|==========|"};
+    EXPECT_EQ(l.Chiusura, chiusura);
+}
+
+TEST_F(Listing, LookUpEuroAndBoxStyle) {
+    core::G().CodiceAssistenza = "XK";
+    data.writeText("Tipi.stp", {"0,Un titolo troppo lungo,ListaProva.mdb,Voci,",
+                                "1,Tipo,TipiProva.mdb,Tipi,Descrizione,8,N,S,Sigla,Tipo",
+                                "2,Euro,,,EUROImporto,7,N,S,"});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 1}, {"Sigla", "A"}, {"Descrizione", "Singola"}});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 1}, {"Sigla", "X'Y"}, {"Descrizione", "Strana"}});
+    voce(1, 1, "A", 10, "", "A");
+    voce(1, 2, "B", 0, "", "Q");     // look-up miss
+    voce(1, 3, "C", 1, "", "X'Y");  // an apostrophe in the key is only a value
+    Listato l = PreparaListato("Tipi.stp", {"", {}}, "Codice", text::Currency::FromDouble(1936.27));
+    ASSERT_EQ(l.Testata.size(), 5u);
+    EXPECT_EQ(l.Testata[1], "15/01/2026");  // title too long for the width
+    const std::string v(1, char(179));
+    EXPECT_EQ(l.Testata[2], std::string(1, char(218)) + std::string(8, char(196)) + char(194) +
+                                std::string(7, char(196)) + char(191));
+    std::vector<std::string> righe{v + "Singola " + v + " 19.363" + v, v + "        " + v + "      0" + v,
+                                   v + "Strana  " + v + "  1.936" + v};
+    EXPECT_EQ(l.Righe, righe);
+    EXPECT_EQ(l.Chiusura[2].back(), char(217));
+}
+
+TEST_F(Listing, UnknownNamesFromTheDefinitionListNoRows) {
+    voce(1, 1, "A", 1, "", "A");
+    for (const char* testata : {"0,T,ListaProva.mdb,Voci; DROP TABLE Voci,", "0,T,../ListaProva.mdb,Voci,",
+                                "0,T,ListaProva.mdb,Voci"}) {
+        data.writeText("X.stp", {testata, "1,Nome,,,Nome,5,"});
+        Listato l = PreparaListato("X.stp", {"", {}}, "Codice", 1);
+        EXPECT_TRUE(l.Righe.empty()) << testata;
+        EXPECT_EQ(l.Chiusura[1], "|     |") << testata;
+    }
+    data.writeText("X.stp", {"0,T,ListaProva.mdb,Voci,", "1,Nome,,,Nome,5,"});
+    EXPECT_TRUE(PreparaListato("X.stp", {"", {}}, "Codice desc, Nome", 1).Righe.empty());
+    EXPECT_EQ(PreparaListato("X.stp", {"", {}}, "Codice", 1).Righe.size(), 1u);
+    EXPECT_TRUE(PreparaListato("Manca.stp", {"", {}}, "Codice", 1).Testata.empty());
+}
