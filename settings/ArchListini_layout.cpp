@@ -32,7 +32,7 @@ void ArchListini::Disegna() {
     forms::RowLayout card(Frame1(2), 120, 240, 300, 60);
     card.next().label(Label1, 0, "Sigla Listino ..:", 1400).field(Text1, 0, 900);
     card.next().label(Label1, 1, "Descrizione ..:", 1400).field(Text1, 1, 4200);
-    card.next().label(Label1, 8, "Offerta Spec. :", 1400).field(Combo2, 0, 4200);
+    card.next().label(Label1, 8, "Offerta Spe" "c. :", 1400).field(Combo2, 0, 4200);
     card.next().label(Label1, 2, "Codice Voce :", 1400).field(Text1, 2, 700).skip(120);
     card.label(Label1, 7, "", 3380);
     Label1(7).SetBackColor(0xC0C0C0);
