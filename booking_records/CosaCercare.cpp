@@ -16,7 +16,7 @@ const char* const Tipi[] = {"Confermata",  "Opzionata/Attesa caparra", "*Conf+Op
                             "Informazioni", "Riserva",                  "Tutte"};
 
 // DD/MM/YYYY as YYYYMMDD.
-std::string DataArchivio(const std::string& d) { return d.substr(6, 4) + d.substr(3, 2) + d.substr(0, 2); }
+std::string DataArchivio(const std::string& d) { return core::DataArchivio(d); }
 
 }  // namespace
 

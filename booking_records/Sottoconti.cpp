@@ -26,13 +26,13 @@ db::Recordset Tabella() {
 // DD/MM/YYYY into YYYYMMDD by position; " " stays " ".
 std::string AData(const std::string& d) {
     if (d == " ") return d;
-    return text::Mid(d, 7, 4) + text::Mid(d, 4, 2) + text::Mid(d, 1, 2);
+    return core::DataArchivio(d);
 }
 
 // A stored YYYYMMDD shown as DD/MM/YYYY; a blank (no departure) shows empty.
 std::string DaData(const std::string& d) {
     if (text::Trim(d).empty()) return "";
-    return text::Mid(d, 7, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
+    return core::DataVideo(d);
 }
 
 // The leading digits of a text; none give 0.

@@ -54,7 +54,7 @@ bool Vuoto(const std::string& s) { return s.empty() || s == " "; }
 
 // "DD/MM/YYYY" as "YYYYMMDD", comparable as text.
 std::string ChiaveData(const std::string& data) {
-    return text::Mid(data, 7, 4) + text::Mid(data, 4, 2) + text::Mid(data, 1, 2);
+    return core::DataArchivio(data);
 }
 
 bool TrovaCodice(const char* file, const char* tabella, const char* criterio, const db::Params& parametri) {

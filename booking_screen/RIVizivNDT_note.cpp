@@ -3,6 +3,7 @@
 // again by booking, room and day; the data layer compares texts without
 // regard to case and trailing blanks, so a line picked from the list (room
 // padded to six, an undated note's ten blanks) finds its stored row.
+#include "core/dates.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -21,7 +22,7 @@ constexpr std::string_view kNotaVuota = "<nota>";
 constexpr std::string_view kCriterioNota = "NumeroPrenotazione = ? and NumeroCamera = ? and DataRif = ?";
 
 // DD/MM/YYYY as the stored YYYYMMDD, cut by position.
-std::string ChiaveData(const std::string& data) { return Mid(data, 7, 4) + Mid(data, 4, 2) + Mid(data, 1, 2); }
+std::string ChiaveData(const std::string& data) { return core::DataArchivio(data); }
 
 db::Recordset NoteDellaPrenotazione(std::int32_t numero) {
     return db::OpenDatabase("Note_Prenotazione_dett.mdb")

@@ -27,9 +27,8 @@ using text::Trim;
 
 namespace {
 
-// DD/MM/YYYY -> YYYYMMDD and back, by character positions, unchecked.
-std::string DataArchivio(std::string_view d) { return Mid(d, 7, 4) + Mid(d, 4, 2) + Mid(d, 1, 2); }
-std::string DataVideo(std::string_view d) { return Mid(d, 7, 2) + "/" + Mid(d, 5, 2) + "/" + Mid(d, 1, 4); }
+using core::DataArchivio;
+using core::DataVideo;
 
 // A box read in the workstation's format (decimal comma); no number is 0.
 Currency Importo(std::string_view s) { return text::ParseItalianAmount(s).value_or(Currency{}); }

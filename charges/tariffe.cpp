@@ -21,8 +21,8 @@ using text::Mid;
 using text::Trim;
 
 // "DD/MM/YYYY" -> "YYYYMMDD" and back, by character positions.
-std::string Archivio(std::string_view d) { return Mid(d, 7, 4) + Mid(d, 4, 2) + Mid(d, 1, 2); }
-std::string Video(std::string_view d) { return Mid(d, 7, 2) + "/" + Mid(d, 5, 2) + "/" + Mid(d, 1, 4); }
+std::string Archivio(std::string_view d) { return core::DataArchivio(d); }
+std::string Video(std::string_view d) { return core::DataVideo(d); }
 
 // Calendar day number of "DD/MM/YYYY".
 long Giorno(std::string_view d) {

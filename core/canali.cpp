@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "core/canali.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ std::string YYYYMMDD(long giorno) {
 
 // YYYYMMDD -> DD/MM/YYYY by position, as the exchange files want it.
 std::string GGMMAAAA(std::string_view yyyymmdd) {
-    return text::Mid(yyyymmdd, 7, 2) + "/" + text::Mid(yyyymmdd, 5, 2) + "/" + text::Mid(yyyymmdd, 1, 4);
+    return DataVideo(yyyymmdd);
 }
 
 // A comma inside a value would shift every later field of a channel line.

@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "core/caricamento.h"
 
 #include "core/globals.h"
@@ -10,7 +11,7 @@ using text::Left;
 using text::Mid;
 using text::Right;
 
-std::string DataDaArchivio(std::string_view d) { return Mid(d, 7, 2) + "/" + Mid(d, 5, 2) + "/" + Left(d, 4); }
+std::string DataDaArchivio(std::string_view d) { return DataVideo(d); }
 
 std::string DataDaArchivioCoda(std::string_view d) { return Right(d, 2) + "/" + Mid(d, 5, 2) + "/" + Left(d, 4); }
 

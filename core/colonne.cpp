@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "core/colonne.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ std::string TestoColonna(db::Recordset& rs, const Colonna& c, std::array<text::C
         s = c.importo || c.data ? v.AsString() : text::Left(v.AsString(), c.larghezza - 1);
         if (c.importo) s = FormattaCampo(std::string_view(s), 2);
         // A blank date shows as a blank column rather than "// ".
-        if (c.data) s = text::Trim(s).empty() ? "" : text::Mid(s, 7, 2) + "/" + text::Mid(s, 5, 2) + "/" + text::Mid(s, 1, 4);
+        if (c.data) s = text::Trim(s).empty() ? "" : DataVideo(s);
         if (c.numerica && !v.IsNull()) totali[i] += v.AsCurrency();
     } catch (const db::Error&) {
         // A value that cannot be read or totalled is skipped; the row goes on.

@@ -157,4 +157,12 @@ int GiornoSettimana(std::string_view testo) {
 
 bool CtrlBisestile(int anno) { return Bisestile(anno); }
 
+std::string DataArchivio(std::string_view d) {
+    return text::Mid(d, 7, 4) + text::Mid(d, 4, 2) + text::Mid(d, 1, 2);
+}
+
+std::string DataVideo(std::string_view d) {
+    return text::Mid(d, 7, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Mid(d, 1, 4);
+}
+
 }  // namespace core

@@ -39,4 +39,9 @@ int GiornoSettimana(std::string_view data);
 
 bool CtrlBisestile(int anno);
 
+// A screen date "DD/MM/YYYY" as the tables keep it, "YYYYMMDD", and back. Pure
+// rearrangements of the characters: check the date first where it was typed.
+std::string DataArchivio(std::string_view ggmmaaaa);
+std::string DataVideo(std::string_view aaaammgg);
+
 }  // namespace core

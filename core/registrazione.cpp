@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "core/registrazione.h"
 
 #include <limits>
@@ -128,7 +129,7 @@ void ScriviParametriStampa(int16_t hotel, int32_t numero) {
 std::string DataDaVideo(std::string_view ggmmaaaa) {
     const std::string f = FormattaCampo(ggmmaaaa, 0);
     if (f == " ") return " ";
-    return text::Mid(f, 7, 4) + text::Mid(f, 4, 2) + text::Mid(f, 1, 2);
+    return DataArchivio(f);
 }
 
 }  // namespace core

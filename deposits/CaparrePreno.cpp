@@ -36,11 +36,11 @@ Currency Importo(std::string_view testo) {
 // "DD/MM/YYYY" as "YYYYMMDD"; a blank field gives " ".
 std::string DataDaScheda(const std::string& data) {
     if (text::Trim(data).empty()) return " ";
-    return Mid(data, 7, 4) + Mid(data, 4, 2) + Mid(data, 1, 2);
+    return core::DataArchivio(data);
 }
 
 std::string DataAScheda(const std::string& aaaammgg) {
-    return Mid(aaaammgg, 7, 2) + "/" + Mid(aaaammgg, 5, 2) + "/" + text::Left(aaaammgg, 4);
+    return core::DataVideo(aaaammgg);
 }
 
 bool DataValida(const forms::Control& c) { return core::CtrlData(std::string_view(c.Text())); }

@@ -34,12 +34,12 @@ std::string Normale(const std::string& s) { return core::FormattaCampo(std::stri
 
 // YYYYMMDD as DD/MM/YYYY, " " for a blank.
 std::string DaMemoria(const std::string& s) {
-    return Vuoto(s) ? std::string(" ") : Mid(s, 7, 2) + "/" + Mid(s, 5, 2) + "/" + Mid(s, 1, 4);
+    return Vuoto(s) ? std::string(" ") : core::DataVideo(s);
 }
 // A typed date as YYYYMMDD, " " when it is not a valid date.
 std::string InMemoria(const std::string& testo) {
     std::string d = Normale(Trim(testo));
-    return core::CtrlData(d) ? Mid(d, 7, 4) + Mid(d, 4, 2) + Mid(d, 1, 2) : std::string(" ");
+    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
 }
 
 constexpr const char* CriterioPrenotazione = "NumeroHotel = ? and NumeroPrenotazione = ?";
@@ -413,8 +413,10 @@ void ListaClientiPreno::Cancella(bool tutti) {
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         const std::string criterio =
             tutti ? std::string(CriterioPrenotazione) : std::string(CriterioPrenotazione) + " and NumeroCliente = ?";
-        db::Params p{G().NumeroHotel, G().NumeroPrenotazione};
-        if (!tutti) p.push_back(static_cast<long>(text::Val(Text1(0).Text())));
+        db::Params p;
+        p.emplace_back(G().NumeroHotel);
+        p.emplace_back(G().NumeroPrenotazione);
+        if (!tutti) p.emplace_back(static_cast<long>(text::Val(Text1(0).Text())));
         while (rs.FindFirst(criterio, p)) {
             core::ScriviStorico("PR", G().OperatoreCorrente,
                                 "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione) +
@@ -479,7 +481,7 @@ void ListaClientiPreno::Importa() {
             rs["TipoCamera"] = tipo;
             rs["NumeroCamera"] = camera;
             rs["InsiemeA"] = 0;
-            rs["DataNascita"] = Mid(nascita, 7, 4) + Mid(nascita, 4, 2) + Mid(nascita, 1, 2);
+            rs["DataNascita"] = core::DataArchivio(nascita);
             rs["LuogoNascita"] = Normale(Text1(7).Text());
             rs["Provincia"] = Normale(cella("E"));
             rs["Residenza"] = Normale(cella("D"));

@@ -48,7 +48,7 @@ void PPPasti::Form_Load() {
             const std::string data = rs["DataRif"].AsString();
             double c[8];
             for (int i = 0; i < 8; ++i) c[i] = rs[Campi[i]].AsDouble();
-            List1->AddItem(RigaPianoPasti(Mid(data, 7, 2) + "/" + Mid(data, 5, 2) + "/" + Mid(data, 1, 4), c));
+            List1->AddItem(RigaPianoPasti(core::DataVideo(data), c));
         }
     } else {
         d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
@@ -151,7 +151,7 @@ void PPPasti::T_Click(int Index) {
             rs["Tipo"] = G().TipoPianoPasti;
             rs["NumeroPrenotazione"] = G().NumeroPianoPasti;
             rs["CodiceCliente"] = 0;
-            rs["DataRif"] = Mid(riga, 7, 4) + Mid(riga, 4, 2) + Mid(riga, 1, 2);
+            rs["DataRif"] = core::DataArchivio(riga);
             for (int k = 0; k < 8; ++k) rs[Campi[k]] = text::Val(Mid(riga, 12 + 4 * k, 3));
             rs.Update();
         }

@@ -146,9 +146,6 @@ Giorno DaTestoArchivio(std::string_view s) {
     return {parte(1, 4), parte(5, 2), parte(7, 2)};
 }
 
-std::string DataVideo(std::string_view s) { return text::Mid(s, 7, 2) + "/" + text::Mid(s, 5, 2) + "/" + text::Mid(s, 1, 4); }
-
-std::string DataArchivio(std::string_view s) { return text::Mid(s, 7, 4) + text::Mid(s, 4, 2) + text::Mid(s, 1, 2); }
 
 void PercorriMesi(Giorno dal, Giorno al, const std::function<void(int, int, int, int)>& fn) {
     const auto prima = [](const Giorno& a, const Giorno& b) {

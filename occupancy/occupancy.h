@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dates.h"
 #include "platform/db/db.h"
 
 namespace occupancy {
@@ -79,9 +80,9 @@ struct Giorno {
 };
 // "YYYYMMDD" read by position; no check.
 Giorno DaTestoArchivio(std::string_view aaaammgg);
-// "YYYYMMDD" -> "DD/MM/YYYY" and back, by character positions, unchecked.
-std::string DataVideo(std::string_view aaaammgg);
-std::string DataArchivio(std::string_view ggmmaaaa);
+// "YYYYMMDD" -> "DD/MM/YYYY" and back: the core's conversions.
+using core::DataArchivio;
+using core::DataVideo;
 // Calls fn(anno, mese, primo, ultimo) for every month touched by the days
 // from `dal` to `al`, both included, in order. Nothing when `dal` is after
 // `al`, or when a month is outside 1..12.

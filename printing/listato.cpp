@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "printing/listato.h"
 
 #include <cstdio>
@@ -48,7 +49,7 @@ text::Currency Importo(std::string valore) {
 std::string RegolaData(const ColonnaStampa& c, std::string valore) {
     if (text::Left(c.Campo, 4) != "Data") return valore;
     std::string v = text::Trim(valore);
-    if (v > "19000000") return text::Mid(v, 7, 2) + "/" + text::Mid(v, 5, 2) + "/" + text::Left(v, 4);
+    if (v > "19000000") return core::DataVideo(v);
     return text::Space(10);
 }
 
