@@ -33,9 +33,7 @@ protected:
     RIVizivNDT& Start() { return ui.start<RIVizivNDT>(); }
     // Line n of "Parametri.txt" set to `valore`, every other line "N".
     void Parametro(int riga, const char* valore) {
-        std::vector<std::string> righe(90, "N");
-        righe[riga - 1] = valore;
-        data.writeText("Parametri.txt", righe);
+        data.writeParametri({{riga, valore}});
     }
     std::vector<std::string> Righe(const std::string& nome) {
         return files::ReadLines(nome).value_or(std::vector<std::string>{"<missing>"});

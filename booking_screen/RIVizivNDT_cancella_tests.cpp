@@ -190,9 +190,7 @@ TEST_F(Cancellazione, DeletingRemovesTheBookingOfThisHotelOnly) {
 }
 
 TEST_F(Cancellazione, DeletingTellsTheOutsideSystemAndTheWebOfEveryRoom) {
-    Lines parametri(90, "N");
-    parametri[5] = "S";
-    data.writeText("Parametri.txt", parametri);
+    data.writeParametri({{6, "S"}});
     files::MakeFolder("altea");
     files::MakeFolder("web");
     data.writeText("AlteaComm.txt", {"altea/", "import.txt"});

@@ -54,10 +54,7 @@ protected:
     }
     // "Parametri.txt" with line 58 (price-list filter) and line 25 (arrangement sheet).
     void Parametri(const char* riga58, const char* riga25 = "N") {
-        std::vector<std::string> righe(90, "N");
-        righe[57] = riga58;
-        righe[24] = riga25;
-        data.writeText("Parametri.txt", righe);
+        data.writeParametri({{58, riga58}, {25, riga25}});
     }
     RIVizivNDT& Avvia() { return ui.start<RIVizivNDT>(); }
 

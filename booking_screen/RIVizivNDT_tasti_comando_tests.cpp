@@ -33,9 +33,9 @@ protected:
     }
     // "Parametri.txt" with the given lines "S", every other "N".
     void Parametri(std::initializer_list<int> si) {
-        Lines righe(90, "N");
-        for (int r : si) righe[r - 1] = "S";
-        data.writeText("Parametri.txt", righe);
+        std::vector<std::pair<int, std::string>> righe;
+        for (int r : si) righe.emplace_back(r, "S");
+        data.writeParametri(righe);
     }
     void Workstation(int pc, int nterm, const std::string& dirQX = "") {
         files::SetWorkstation({pc, nterm, dirQX.empty() ? "" : (data.path() / dirQX).string()});

@@ -29,9 +29,7 @@ protected:
     }
     RIVizivNDT& Start() { return ui.start<RIVizivNDT>(); }
     void Parametro(int riga, const char* valore) {
-        std::vector<std::string> righe(90, "N");
-        righe[riga - 1] = valore;
-        data.writeText("Parametri.txt", righe);
+        data.writeParametri({{riga, valore}});
     }
     static std::vector<std::string> Voci(const forms::Control& c) {
         std::vector<std::string> v;

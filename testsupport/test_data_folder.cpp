@@ -33,6 +33,15 @@ void TestDataFolder::writeText(std::string_view name, const std::vector<std::str
     if (!files::WriteLines(name, lines)) throw std::runtime_error("cannot write " + std::string(name));
 }
 
+void TestDataFolder::writeParametri(const std::vector<std::pair<int, std::string>>& lines) {
+    std::vector<std::string> all(90, "N");
+    for (const auto& [n, value] : lines) {
+        if (n > static_cast<int>(all.size())) all.resize(n, "N");
+        all[n - 1] = value;
+    }
+    writeText("Parametri.txt", all);
+}
+
 std::vector<std::map<std::string, db::Value>> TestDataFolder::rows(std::string_view file, std::string_view table,
                                                                    std::string_view criterion,
                                                                    const db::Params& params) {

@@ -29,6 +29,8 @@ public:
              std::initializer_list<std::pair<std::string, db::Value>> fields);
     // A Windows-1252 text file with CR LF line ends.
     void writeText(std::string_view name, const std::vector<std::string>& lines);
+    // "Parametri.txt" with the given lines (numbered from 1) set, every other line "N".
+    void writeParametri(const std::vector<std::pair<int, std::string>>& lines);
     // The rows meeting a Jet criterion ("" for all), in stored order, field by field.
     std::vector<std::map<std::string, db::Value>> rows(std::string_view file, std::string_view table,
                                                        std::string_view criterion = "", const db::Params& params = {});
