@@ -10,6 +10,10 @@
 #include "platform/db/value.h"
 #include "platform/forms/forms.h"
 
+namespace core {
+class ModificaPrenotazione;
+}
+
 namespace booking_screen {
 
 class RIVizivNDT : public forms::Form {
@@ -92,8 +96,8 @@ public:
 
     // ---- The booking save (RIVizivNDT_registra.cpp) ------------------------------
     // "&Registra": checks, operator, then the booking stored under its real
-    // number and the screen reset to a new booking; a failure offers to put
-    // the stored booking back as it was.
+    // number and the screen reset to a new booking; a failure leaves the
+    // stored booking as it was (a new one is tried once more).
     void RegistraPreno();
     // The checks before anything is written; see the enum.
     enum class EsitoControllo { Valida, Rifiutata, RifiutataChiudi };
@@ -103,7 +107,10 @@ private:
     struct Registrazione;  // one run of the save
     void EseguiRegistrazione(Registrazione& r);
     void RegistraCamere(Registrazione& r);
-    void RecuperaRegistrazione(Registrazione& r, const db::Error& e);
+    // After a failed change: tells it; true when the save should run again.
+    bool RecuperaRegistrazione(Registrazione& r, const db::Error& e, int tentativo);
+    void IncludiCollegamenti(core::ModificaPrenotazione& modifica, const Registrazione& r);
+    void ConcludiRegistrazione(Registrazione& r);  // once the change is done: files, boxes, reset
     void AzzeraPrenotazione();
     void ChiudiRegistrazione(Registrazione& r);
 

@@ -22,7 +22,8 @@ void RIVizivNDT::Form_Load() {
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;
         G().GiorniMese = core::Globals{}.GiorniMese;
-        core::LeggiPassaggioAvvio();
+        if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
+            forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         core::PrendiPostazione();
         core::CancellaResiduiPostazione();
         core::RiempiPreparazioni(Combo7(0));
@@ -79,8 +80,15 @@ void RIVizivNDT::Form_Activate() {
         Text1(29).SetText(std::to_string(G().NumeroPreventivo));
         Text1(38).SetText("");
         // The handed quote fills the new booking before the single chart line
-        // is selected, so that the line's booking is loaded over it.
-        if (G().NumeroPreventivo > 0) DatiPreventivo();
+        // is selected, so that the line's booking is loaded over it. A handed
+        // booking (the start-up took only a stored one) is always shown: a
+        // screen left empty under its number would be saved over it.
+        if (G().NumeroPreventivo > 0) {
+            DatiPreventivo();
+        } else if (G().NumeroPrenotazione > 0) {
+            RecuperaPrenotazione();
+        }
+        if (G().NumeroPrenotazione > 0) PrenotazioneCaricata = 1;
         if (List1(1).ListCount() == 1) List1(1).SetListIndex(0);
         Text1(0).SetFocus();
     }

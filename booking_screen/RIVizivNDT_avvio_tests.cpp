@@ -40,6 +40,16 @@ protected:
         data.add("AnagraficaHotels.mdb", "AnagraficaHotels",
                  {{"Numero", numero}, {"RagioneSociale", nome}, {"CodiceAssistenza", opzioni}});
     }
+    // A stored booking: its header and one room.
+    void Prenotazione(int hotel, int numero, const char* cliente) {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"TipoPrenotazione", "C"},
+                  {"NomeCliente", cliente}, {"DataRegistrazione", "20240105"}, {"DataModifica", "20240210"}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"NumeroCamera", "12"}, {"DataArrivo", "20240810"},
+                  {"DataPartenza", "20240815"}, {"NumeroPersone", 2}});
+    }
     static std::vector<std::string> Voci(const forms::Control& c) {
         std::vector<std::string> v;
         for (int i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
@@ -90,14 +100,70 @@ TEST_F(Avvio, WithoutHandOverFilesANewBookingOfHotelOneIsReady) {
 
 TEST_F(Avvio, TheStartFileNamesHotelQuoteAndBookingAndIsConsumed) {
     Hotel(2, "HOTEL BELVEDERE");
+    Prenotazione(2, 125, "VERDI LUCA");
+    Prenotazione(1, 125, "ALTRO ALBERGO");
     data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
     RIVizivNDT& s = Start();
     EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL BELVEDERE)");
     EXPECT_EQ(G().NumeroHotel, 2);
     EXPECT_EQ(G().NumeroHotelIniziale, 2);
     EXPECT_EQ(G().NumeroPrenotazione, 125);
-    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (125)");
     EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+    // Without a quote the handed booking is shown all the same: an empty
+    // screen under its number would be saved over it.
+    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (125)   Ins:05/01/2024   Mod:10/02/2024");
+    EXPECT_EQ(s.Text1(0).Text(), "VERDI LUCA");
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.PrenotazioneCaricata, 1);
+}
+
+// Only a stored booking of the file's hotel is taken from the start file: any
+// other number would be saved past the counter, which would hand it out
+// again. The screen opens on a new booking (still filled from the quote).
+TEST_F(Avvio, AStartFileNamingNoStoredBookingOfItsHotelOpensANewBooking) {
+    Prenotazione(1, 125, "ROSSI MARIO");
+    Prenotazione(core::NumeroHotelBackup, 126, "COPIA DI LAVORO");
+    data.add("Preventivi.mdb", "NomiPreventivi", {{"NumeroHotel", 2}, {"Progressivo", 17}, {"Descrizione", "GRUPPO"}});
+    data.add("AnagraficaPreventivi.mdb", "AnagraficaPreventivi",
+             {{"NumeroHotel", 2}, {"Preventivo", 17}, {"NomeCliente", "BIANCHI ANNA"}});
+    const struct {
+        std::vector<std::string> righe;
+        const char* messaggio;
+        const char* cliente;
+    } casi[] = {
+        {{" 1 ", " 0 ", "", " 130 "},
+         "Il file di passaggio RIViziv2.txt indica la prenotazione n. 130, che non è registrata per l'albergo n. 1.",
+         ""},
+        {{" 2 ", " 17 ", "GRUPPO", " 125 "},  // booking 125 is hotel 1's
+         "Il file di passaggio RIViziv2.txt indica la prenotazione n. 125, che non è registrata per l'albergo n. 2.",
+         "BIANCHI ANNA"},
+        {{" 1 ", " 0 ", "", " 126 "},  // the scratch copy of a save is no booking
+         "Il file di passaggio RIViziv2.txt indica la prenotazione n. 126, che non è registrata per l'albergo n. 1.",
+         ""},
+        {{" 1 ", " 0 ", "", " -3 "},  // another workstation's unsaved booking
+         "Il file di passaggio RIViziv2.txt indica la prenotazione n. -3, che non è registrata per l'albergo n. 1.",
+         ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.righe[3]);
+        core::ResetGlobals();
+        data.writeText("RIViziv2.txt", c.righe);
+        forms::HeadlessDriver run;
+        run.expectMsgBox(std::string(c.messaggio) +
+                             "\r\nSi apre una nuova prenotazione: il numero le sarà assegnato alla registrazione.",
+                         "Avvio", forms::vbOK);
+        RIVizivNDT& s = run.start<RIVizivNDT>();
+        run.verifyAllExpectationsMet();
+        EXPECT_FALSE(s.WasUnloaded());
+        EXPECT_EQ(G().NumeroPrenotazione, -2) << "the save draws the number from the counter";
+        EXPECT_EQ(G().NumeroPrenotazionePreventivo, -2);
+        EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
+        EXPECT_EQ(s.Text1(0).Text(), c.cliente);
+        EXPECT_EQ(s.List1(2).ListCount(), 0);
+        EXPECT_EQ(s.PrenotazioneCaricata, 0);
+        EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+    }
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 2) << "nothing stored was touched";
 }
 
 TEST_F(Avvio, AQuoteWithoutABookingStartsANewBookingUnderTheWorkingNumber) {

@@ -1,8 +1,12 @@
-// The booking save ("&Registra"): checks, operator, scratch copy, number,
-// logs, header, room rows, posting, and the screen reset to a new booking.
-// The whole save runs under the data folder's booking lock, so the scratch
-// copy, the availability re-test of each room and the number drawn cannot
-// cross another workstation's save.
+// The booking save ("&Registra"): checks, operator, number, header, room
+// rows, posting, and the screen reset to a new booking.
+// The table work runs under the data folder's booking lock as one change
+// that is all or nothing (core/modifica.h), so the availability re-test of
+// each room and the number drawn cannot cross another workstation's save,
+// and a save that fails or dies half-way leaves the booking as it was. No
+// box or dialog is shown while the lock is held: what the save has to say,
+// and what it hands to other programs, comes once the change is done.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,7 +15,7 @@
 #include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/canali.h"
-#include "core/copia.h"
+#include "core/modifica.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/modalita.h"
@@ -61,14 +65,13 @@ std::string Numero(long long n) { return std::to_string(n); }
 struct RIVizivNDT::Registrazione {
     int32_t iniziale = 0;       // the number before the save; above 0: a stored booking
     int modificata = 0;         // 1 when a stored booking is changed
-    bool copia = false;         // this run took the scratch copy
-    bool tolto = false;         // the stored state is out of the occupancy tables
-    bool postato = false;       // the new state is posted
-    bool azzerata = false;      // the screen holds a new booking already
     bool senzaPreferenze = false;
+    bool ripristinoRinviato = false;  // the undo failed: the next holder of the lock does it
     std::vector<std::string> camereRifiutate;
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
+    // Files for other programs, written once the change is done.
+    std::vector<std::function<void()>> uscite;
 };
 
 RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
@@ -146,57 +149,85 @@ void RIVizivNDT::RegistraPreno() {
     r.iniziale = G().NumeroPrenotazione;
     if (G().OperatoreCorrente.empty()) return ChiudiRegistrazione(r);
 
-    // One save at a time in the data folder: the scratch copy is one for the
-    // folder, and a room tested free must stay free until its row is written.
-    files::DataFolderLock blocco;
-    if (!blocco.TryLock(30000)) {
-        forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
-                      forms::vbExclamation, Titolo);
-        return ChiudiRegistrazione(r);
-    }
-    try {
-        EseguiRegistrazione(r);
-    } catch (const db::Error& e) {
-        RecuperaRegistrazione(r, e);
+    for (int tentativo = 0;; ++tentativo) {
+        std::optional<db::Error> errore;
+        {
+            // One change at a time in the data folder: a room tested free
+            // must stay free until its row is written.
+            core::BloccoPrenotazioni blocco;
+            try {
+                if (!blocco.Prendi(30000)) {
+                    blocco.Rilascia();
+                    forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
+                                  forms::vbExclamation, Titolo);
+                    return ChiudiRegistrazione(r);
+                }
+                EseguiRegistrazione(r);
+            } catch (const db::Error& e) {
+                errore = e;
+            }
+        }
+        if (!errore) return ConcludiRegistrazione(r);
+        if (!RecuperaRegistrazione(r, *errore, tentativo)) return;
     }
 }
 
 void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     auto& g = G();
     const int16_t hotel = g.NumeroHotel;
-    r.azzerata = r.tolto = r.postato = false;
     r.camereRifiutate.clear();
+    r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
+    g.NumeroPrenotazione = r.iniziale;
 
-    // 5: the scratch copy of a stored booking.
-    if (g.NumeroPrenotazione > 0) {
-        core::BackupPrenotazione(g.NumeroPrenotazione);
-        r.copia = true;
+    // What the change may touch, copied before anything is written: the
+    // booking's own rows (or, for a new one, the working number's side rows
+    // and the rows of the number drawn), the allotment block it draws from,
+    // and the quote it comes from.
+    core::ModificaPrenotazione modifica("Registra");
+    const bool nuova = r.iniziale <= 0;
+    int32_t n = r.iniziale;
+    if (nuova) {
+        modifica.Prenotazione(hotel, occupancy::NumeroProvvisorio());
+        // 7: a new booking draws its number; one a stored booking has is refused.
+        n = core::NuovoNumeroPrenotazione(hotel);
+        modifica.NumeroNuovo(hotel, n);
+        if (core::PrenotazioneRegistrata(hotel, n))
+            throw db::Error(3022, "Il numero " + Numero(n) +
+                                      " dato dal contatore è già di una prenotazione registrata: nessuna modifica è stata fatta.");
+    } else {
+        modifica.Prenotazione(hotel, n);
     }
+    IncludiCollegamenti(modifica, r);
+    modifica.Inizia();
+    g.NumeroPrenotazione = n;
+
     // 6: the stored state out of the occupancy tables. What was posted is
     // decided by the status stored, not by the one on the screen: a booking
     // turned from waiting list into confirmed had nothing posted.
-    if (g.NumeroPrenotazione > 0) {
-        const std::string stato = core::StatoRegistrato(hotel, g.NumeroPrenotazione);
+    if (!nuova) {
+        const std::string stato = core::StatoRegistrato(hotel, n);
         if (!stato.empty() && !Stato(stato, {"W", "I", "A"})) {
-            occupancy::AggiornaDisponibilita("P", g.NumeroPrenotazione, 0);
-            r.tolto = true;
-            if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") core::AggiornaWuBook(g.NumeroPrenotazione);
+            occupancy::AggiornaDisponibilita("P", n, 0);
+            if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
+                auto righe = core::RigheWuBook(n);
+                if (!righe.empty()) r.uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+            }
         }
     }
-    // 7: a new booking draws its number.
-    const bool nuova = g.NumeroPrenotazione <= 0;
-    if (nuova) g.NumeroPrenotazione = core::NuovoNumeroPrenotazione(hotel);
-    const int32_t n = g.NumeroPrenotazione;
+    core::FallisciSe("tolta");
 
-    // 8, 9: history and log.
+    // 8, 9: history; the operations log is written once the change is done.
     core::RegStoPreno(hotel, n, nuova ? "I" : "M", g.OperatoreCorrente,
                       nuova ? "Registrata nuova prenotazione" : "Effettuata modifica");
     r.modificata = nuova ? 0 : 1;
-    core::ScriviStorico("PR", g.OperatoreCorrente,
-                        "Registrata/Aggiornata Prenotazione n. " + Numero(n) + " (" +
-                            FormattaCampo(text::Left(Text1(0).Text(), 30), 0) + ")");
+    {
+        const std::string operatore = g.OperatoreCorrente;
+        const std::string voce = "Registrata/Aggiornata Prenotazione n. " + Numero(n) + " (" +
+                                 FormattaCampo(text::Left(Text1(0).Text(), 30), 0) + ")";
+        r.uscite.push_back([operatore, voce] { core::ScriviStorico("PR", operatore, voce); });
+    }
 
     // 10: the header row, stored once the rooms are written.
     const std::string oggi = files::TodayYYYYMMDD();
@@ -291,33 +322,104 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // booking keeps its side rows under its own number; rows a booking left
     // unsaved under the working number are not its own.
     if (r.iniziale <= 0) core::SpostaRigheProvvisorie(hotel, occupancy::NumeroProvvisorio(), n);
+    core::FallisciSe("righe");
     RegistraCamere(r);  // 2 to 6
+    core::FallisciSe("camere");
     // 7, 8: voucher, header.
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
     t.Update();
+    core::FallisciSe("testata");
     // 9: deposit instalments on the booking price.
     deposits::RegistraCaparra(hotel, n, prezzo);
+    core::FallisciSe("caparre");
     // 10, 11: posting the new state.
     r.testata = db::Recordset();
     r.dbTestata.reset();
     if (!Stato(text::Left(Combo1->Text(), 1), {"W", "I", "A"})) {
         occupancy::AggiornaDisponibilita("P", n, 1);
-        r.postato = true;
     }
+    core::FallisciSe("postata");
+    // 13, 14: print parameters and channel files, for once the change is done.
+    UltimaPrenotazioneRegistrata = n;
+    r.uscite.push_back([hotel, n] { core::ScriviParametriStampa(hotel, n); });
+    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
+        auto righe = core::RigheWuBook(n);
+        if (!righe.empty()) r.uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+    }
+    if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S") {
+        const std::string azione = r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod";
+        r.uscite.push_back([n, azione] { core::ScriviCamereCanale(n, "P", azione); });
+    }
+    // 15: charge lines of rooms the booking no longer has.
+    occupancy::PulisciArrangiamento(n);
+    core::FallisciSe("pulizia");
+
+    // The web export's settings are read now: a missing one fails the save
+    // while it can still be undone.
+    if (core::LeggiParametro(core::ParametroEsportaWeb) == "S") {
+        core::PercorsoAltea();
+        core::LeggiCartellaWeb();
+        core::LeggiContatoreWeb(1);
+    }
+    modifica.Conferma();
+}
+
+void RIVizivNDT::IncludiCollegamenti(core::ModificaPrenotazione& modifica, const Registrazione& r) {
+    auto& g = G();
+    const int16_t hotel = g.NumeroHotel;
+    // The days of the stay, old and new, are recounted on undo.
+    const int righe = List1(2).ListCount();
+    for (int i = 0; i < righe; ++i) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(List1(2).List(i));
+        modifica.Periodo(hotel, core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza));
+    }
+    // The allotment blocks the booking drew from and draws from: their room
+    // rows and reservations are cut for the stay.
+    std::vector<int32_t> blocchi{g.CodiceAllotment};
+    if (r.iniziale > 0) {
+        db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb")
+                              .OpenRecordset("SELECT CodiceAllotment FROM Scheda_Prenotazione WHERE NumeroHotel = ? "
+                                             "AND NumeroPrenotazione = ?",
+                                             {hotel, r.iniziale});
+        if (!t.Eof()) blocchi.push_back(static_cast<int32_t>(t["CodiceAllotment"].AsLong()));
+    }
+    for (int32_t blocco : blocchi) {
+        if (blocco <= 0 || blocco == r.iniziale) continue;
+        modifica.Prenotazione(hotel, blocco);
+        modifica.Ambito("Generico1.mdb", "Camere_Riserva", "CodiceAllotments = ?", {blocco});
+    }
+    if (g.CodiceTitolareAllotment > 0 && (TipoTitolareAllotment == "A" || TipoTitolareAllotment == "D"))
+        modifica.Ambito("Allotments.mdb", "Riserva", "NumeroHotel = ? and TipoDitta = ? and CodiceDitta = ?",
+                        {hotel, TipoTitolareAllotment, g.CodiceTitolareAllotment});
+    const long long preventivo = text::ParseItalianLong(FormattaCampo(Text1(29).Text(), 1)).value_or(0);
+    if (preventivo > 0) {
+        modifica.Ambito("Preventivi.mdb", "NomiPreventivi", "NumeroHotel = ? and Progressivo = ?", {hotel, preventivo});
+        modifica.Ambito("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "NumeroHotel = ? and Preventivo = ?",
+                        {hotel, preventivo});
+    }
+}
+
+void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
+    auto& g = G();
+    const int32_t n = g.NumeroPrenotazione;
+    for (const std::string& camera : r.camereRifiutate)
+        forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
+    // The booking is stored whole: a file that cannot be written now is only told.
+    try {
+        for (const auto& uscita : r.uscite) uscita();
+    } catch (const db::Error& e) {
+        forms::MsgBox("L'errore (" + Numero(e.Number()) + " - " + e.Description() +
+                          ")\r\nsi è verificato dopo la registrazione della prenotazione.",
+                      forms::vbExclamation, Titolo);
+    }
+    r.uscite.clear();
+
     // 12: the guest list, when the booking has guests listed.
     if (db::OpenDatabase("ListaClienti_Prenotazione.mdb")
             .OpenRecordset("ListaClienti_Prenotazione")
-            .FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}))
+            .FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, n}))
         forms::App().Get<guests::ListaClientiPreno>().Show(forms::vbModal);
-    // 13, 14: print parameters and channel files.
-    UltimaPrenotazioneRegistrata = n;
-    core::ScriviParametriStampa(hotel, n);
-    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") core::AggiornaWuBook(n);
-    if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S")
-        core::ScriviCamereCanale(n, "P", r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod");
-    // 15: charge lines of rooms the booking no longer has.
-    occupancy::PulisciArrangiamento(n);
 
     // 16: the number; rooms left out are named, so a partial booking is never
     // reported as saved whole.
@@ -330,7 +432,6 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
 
     // 17: a new booking on the screen.
     AzzeraPrenotazione();
-    r.azzerata = true;
 
     // 18: print offer.
     if (files::Exists("StpPreno.st2")) {
@@ -371,7 +472,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             const std::string arrivo = camere["DataArrivo"].AsString(), partenza = camere["DataPartenza"].AsString();
             const std::string tipo = camere["TipoCamera"].AsString(), camera = camere["NumeroCamera"].AsString();
             const long quantita = static_cast<long>(camere["QuantitàCamere"].AsLong());
-            if (esportaWeb) core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(-quantita));
+            if (esportaWeb)
+                r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(-quantita)); });
             std::string tipoAllotment = tipo;
             if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {hotel, n, camera})) {
                 tipoAllotment = rif["TipoCameraAll"].AsString();
@@ -404,8 +506,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
 
         if (perNumero && quantita > 0 &&
             !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment)) {
-            forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
-            r.camereRifiutate.push_back(camera);
+            r.camereRifiutate.push_back(camera);  // told once the change is done
             continue;
         }
         // The stay's amount from the daily rates; the key is the one the
@@ -467,7 +568,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         camere["Food"] = FormattaCampo(Numero(g.Food), 1);
         camere["Beverage"] = FormattaCampo(Numero(g.Beverage), 1);
         camere["Allestimento"] = FormattaCampo(riga.Allestimento, 0);
-        if (esportaWeb) core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(quantita));
+        if (esportaWeb)
+            r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(quantita)); });
         camere.Update();
 
         if (g.TipoPrenotazioneCorrente == "D") {
@@ -478,54 +580,35 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                 occupancy::AggiornaUsoAllotment(g.CodiceTitolareAllotment, TipoTitolareAllotment, arrivo, partenza,
                                                 altroTipo ? riga.TipoAllotment : tipoTrim, camera, quantita);
         }
-        if (esportaWeb) core::ScriviFileWeb(tipo, hotel, arrivo, partenza, 1);
+        if (esportaWeb) r.uscite.push_back([=] { core::ScriviFileWeb(tipo, hotel, arrivo, partenza, 1); });
     }
     // 6
     t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);
 }
 
-void RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e) {
+bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int tentativo) {
     auto& g = G();
-    const std::string errore = "L'errore (" + Numero(e.Number()) + " - " + e.Description() + ")";
     r.testata = db::Recordset();  // rows not stored stay unstored
     r.dbTestata.reset();
-    try {
-        if (r.azzerata) {
-            // The booking is stored whole and the screen is new already: only
-            // the failure is told, and nothing is written again.
-            forms::MsgBox(errore + "\r\nsi è verificato dopo la registrazione della prenotazione.", forms::vbExclamation,
-                          Titolo);
-            return ChiudiRegistrazione(r);
-        }
-        g.Risposta = forms::MsgBox(errore + "\r\nha interrotto la registrazione,\r\nvuoi ripristinare la situazione precedente?",
-                                   forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton1, "Recupera Prenotazione");
-        const int32_t n = g.NumeroPrenotazione;
-        if (r.iniziale > 0) {
-            if (g.Risposta == forms::vbYes) {
-                // The occupancy follows the rows put back.
-                if (r.postato) occupancy::AggiornaDisponibilita("P", n, 0);
-                core::RestorePrenotazione(n);
-                if (r.tolto) occupancy::AggiornaDisponibilita("P", n, 1);
-            } else {
-                core::CancBackupPrenotazione(n);
-                // The rows stay as far as the save wrote them: post them as they are.
-                if (r.tolto && !r.postato) occupancy::AggiornaDisponibilita("P", n, 1);
-            }
-            r.copia = false;
-            return;
-        }
-        // A new booking: the save runs once more from the operator test, on
-        // what the failure left (a number drawn already is kept).
-        EseguiRegistrazione(r);
-    } catch (const db::Error& altro) {
-        forms::MsgBox("La registrazione non è riuscita:\r\nerrore " + Numero(altro.Number()) + " - " + altro.Description(),
-                      forms::vbCritical, Titolo);
-        try {
-            if (r.copia) core::CancBackupPrenotazione(g.NumeroPrenotazione);
-        } catch (const db::Error&) {
-        }
-        r.copia = false;
+    r.uscite.clear();
+    // The change was undone: the screen keeps the booking as typed, under the
+    // number it had before the save.
+    g.NumeroPrenotazione = r.iniziale;
+    const std::string errore = "L'errore (" + Numero(e.Number()) + " - " + e.Description() + ")";
+    if (r.iniziale <= 0 && tentativo == 0) {
+        // A new booking: the save runs once more from the start.
+        forms::MsgBox(errore + "\r\nha interrotto la registrazione: nulla è stato registrato, riprovo.",
+                      forms::vbExclamation, "Recupera Prenotazione");
+        return true;
     }
+    if (r.iniziale <= 0)
+        forms::MsgBox("La registrazione non è riuscita:\r\nerrore " + Numero(e.Number()) + " - " + e.Description(),
+                      forms::vbCritical, Titolo);
+    else
+        forms::MsgBox(errore + "\r\nha interrotto la registrazione: la prenotazione è rimasta come era prima.",
+                      forms::vbExclamation, "Recupera Prenotazione");
+    ChiudiRegistrazione(r);
+    return false;
 }
 
 void RIVizivNDT::AzzeraPrenotazione() {
@@ -577,12 +660,6 @@ void RIVizivNDT::ChiudiRegistrazione(Registrazione& r) {
     }
     TipoTitolareAllotment.clear();
     g.CodiceTitolareAllotment = 0;
-    // Only a copy this save took is dropped: another workstation's save may
-    // be holding one.
-    if (r.copia) {
-        core::CancBackupPrenotazione(g.NumeroPrenotazione);
-        r.copia = false;
-    }
 }
 
 }  // namespace booking_screen

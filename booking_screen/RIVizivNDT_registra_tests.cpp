@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/registrazione.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
@@ -44,6 +46,7 @@ protected:
         data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
     }
     ~Registrazione() override {
+        core::FallisciAlPasso("");
         files::SetFixedNow(std::nullopt);
         core::ResetGlobals();
     }
@@ -194,14 +197,15 @@ TEST_F(Registrazione, ARoomTakenMeanwhileIsRefusedAndNamedInTheOutcome) {
 
 // Two lines of one room with no quantity pass the availability test and
 // meet at the room rows' key: the save fails after it changed the rows.
-TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBackOnYes) {
+TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBack) {
     Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
     Registra("42");
     Carica(42, {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")},
            "BIANCHI");
-    ui.expectMsgBox(forms::MatchesRegex("L'errore \\([0-9]+ - .*\\)\r\nha interrotto la registrazione,\r\n"
-                                        "vuoi ripristinare la situazione precedente\\?"),
-                    "Recupera Prenotazione", forms::vbYes);
+    const long storia = data.count("Storico1.mdb", "Storico");
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\([0-9]+ - .*\\)\r\nha interrotto la registrazione: "
+                                        "la prenotazione è rimasta come era prima\\."),
+                    "Recupera Prenotazione", forms::vbOK);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 
@@ -214,17 +218,28 @@ TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBackOnYes) {
     EXPECT_EQ(Tabellone("101", 1), "42");  // the stored state is posted again
     EXPECT_EQ(Confermate(1), 1);
     EXPECT_EQ(Copie(), 0);
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico"), storia);  // no history of the failed attempt
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
     EXPECT_EQ(screen.Text1(0).Text(), "BIANCHI");  // nothing reported as saved, the screen kept
+    EXPECT_EQ(core::G().NumeroPrenotazione, 42);
 }
 
 TEST_F(Registrazione, ANewBookingThatFailsTwiceIsNeverReportedAsSaved) {
     Compila("Rossi", "2", {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")});
-    ui.expectMsgBox(forms::StartsWith("L'errore ("), "Recupera Prenotazione", forms::vbNo);
+    const int32_t provvisorio = core::G().NumeroPrenotazione;
+    ui.expectMsgBox(forms::MatchesRegex("L.errore .*\r\nha interrotto la registrazione: nulla è stato registrato, riprovo\\."),
+                    "Recupera Prenotazione", forms::vbOK);
     ui.expectMsgBox(forms::StartsWith("La registrazione non è riuscita:\r\nerrore "), "Registra Prenotazione", forms::vbOK);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Copie(), 0);
     EXPECT_EQ(screen.List1(2).ListCount(), 2);
+    // Nothing of either attempt is stored, and the number drawn went back.
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 0);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione"), 0);
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico"), 0);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    EXPECT_EQ(core::G().NumeroPrenotazione, provvisorio);
 }
 
 TEST_F(Registrazione, ChecksRefuseBeforeAnythingIsWritten) {
@@ -284,6 +299,92 @@ TEST(NuovoNumeroPrenotazione, StartsAHotelAt1AndNeverOverflows) {
     data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 4}, {"PrenotazioniHotel", 2147483647}});
     EXPECT_EQ(ErrorNumber([] { core::NuovoNumeroPrenotazione(4); }), 6);
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 4")[0]["PrenotazioniHotel"].AsLong(), 2147483647);
+}
+
+// Every row of every database file of the data folder (but the recovery
+// records), per table, as sorted lines: what a failed save must leave alone.
+std::vector<std::string> Archivio() {
+    std::vector<std::string> out;
+    for (const std::string& file : db::ListFiles("*.mdb")) {
+        if (text::EqualsNoCase(file, "Ripristino.mdb")) continue;
+        db::Database d = db::OpenDatabase(file);
+        for (const std::string& tabella : d.TableNames()) {
+            std::vector<std::string> righe;
+            for (db::Recordset rs = d.OpenRecordset(tabella); !rs.Eof(); rs.MoveNext()) {
+                std::string riga = file + "/" + tabella + ":";
+                for (const std::string& campo : rs.Fields()) riga += " " + campo + "=" + rs[campo].AsString();
+                righe.push_back(riga);
+            }
+            std::sort(righe.begin(), righe.end());
+            out.insert(out.end(), righe.begin(), righe.end());
+        }
+    }
+    return out;
+}
+
+// A save that fails at any step, of a new booking or of a stored one, leaves
+// every table as it was: no header, room row, side row, history row, board
+// or counter change, no number used up, no file for other programs.
+TEST_F(Registrazione, AFailureAtAnyStepLeavesNothingOfTheAttempt) {
+    const char* passi[] = {"tolta", "righe", "camere", "testata", "caparre", "postata", "pulizia", "web"};
+    for (const bool memorizzata : {false, true}) {
+        for (const char* passo : passi) {
+            SCOPED_TRACE(std::string(memorizzata ? "stored booking, step " : "new booking, step ") + passo);
+            if (memorizzata) {
+                Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+                ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK);
+                screen.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                Carica(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(),
+                       {Camera("102", "02/06/2024", "05/06/2024")}, "BIANCHI");
+            } else if (data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -1") == 0) {
+                data.add("Note_Prenotazione.mdb", "Note_Prenotazione",
+                         {{"NumeroHotel", 1}, {"NumeroPrenotazione", -1}, {"Notes", "NOTA"}});
+            }
+            if (!memorizzata) {
+                Compila("Verdi", "2", {Camera("103", "01/06/2024", "03/06/2024")});
+            }
+            const int32_t numero = core::G().NumeroPrenotazione;
+            const auto prima = Archivio();
+            if (std::string_view(passo) == "web") {
+                data.writeParametri({{6, "S"}});  // web export on, its settings missing
+            } else {
+                core::FallisciAlPasso(passo);
+            }
+            if (!memorizzata)
+                ui.expectMsgBox(forms::MatchesRegex("L.errore [\\s\\S]*nulla è stato registrato, riprovo\\."),
+                                "Recupera Prenotazione", forms::vbOK);
+            ui.expectMsgBox(memorizzata ? forms::MatchesRegex("L.errore [\\s\\S]*la prenotazione è rimasta come era prima\\.")
+                                        : forms::StartsWith("La registrazione non è riuscita:"),
+                            forms::MatchesRegex(".*"), forms::vbOK);
+            screen.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            core::FallisciAlPasso("");
+            data.writeParametri({});
+
+            EXPECT_EQ(Archivio(), prima);
+            EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+            EXPECT_FALSE(files::Exists("Stampa2.pss") && !memorizzata && numero < 0 &&
+                         data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione") == 0);
+            EXPECT_EQ(core::G().NumeroPrenotazione, numero);  // the screen keeps its booking and number
+            EXPECT_GT(screen.List1(2).ListCount(), 0);
+            files::Delete("Stampa2.pss");
+        }
+    }
+}
+
+// The booking lock is held only while tables are written: while the clerk
+// reads the number, another workstation can save.
+TEST_F(Registrazione, TheLockIsFreeWhileTheNumberIsShown) {
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    bool libero = false;
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, [&] {
+        core::BloccoPrenotazioni altraPostazione;
+        libero = altraPostazione.Prendi(0);
+    });
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(libero);
 }
 
 }  // namespace

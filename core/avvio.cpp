@@ -6,6 +6,7 @@
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
+#include "core/registrazione.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -67,14 +68,26 @@ std::string LeggiOperatorePredefinito() {
     return PrimaRiga("opg" + std::to_string(files::PCLocal()) + ".txt", "Password disabilitata");
 }
 
-void LeggiPassaggioAvvio() {
+std::string LeggiPassaggioAvvio() {
     const auto dati = LeggiFileAvvio();
     Globals& g = G();
     g.NumeroHotel = dati ? dati->NumeroHotel : int16_t{1};
     g.NumeroPreventivo = dati ? dati->NumeroPreventivo : 0;
     g.NomePreventivo = dati ? dati->NomePreventivo : std::string();
     g.NumeroPrenotazionePreventivo = dati ? dati->NumeroPrenotazione : 0;
+    std::string avviso;
+    // A number the hotel has no booking under would be saved as it is, past
+    // the counter, and the counter would later hand it out again; a negative
+    // one is another workstation's unsaved booking.
+    const int32_t numero = g.NumeroPrenotazionePreventivo;
+    if (numero != 0 && (numero < 0 || !PrenotazioneRegistrata(g.NumeroHotel, numero))) {
+        avviso = "Il file di passaggio " + NomeFileAvvio() + " indica la prenotazione n. " + std::to_string(numero) +
+                 ", che non è registrata per l'albergo n. " + std::to_string(g.NumeroHotel) + "." + vbCrLf +
+                 "Si apre una nuova prenotazione: il numero le sarà assegnato alla registrazione.";
+        g.NumeroPrenotazionePreventivo = 0;
+    }
     if (g.NumeroPrenotazionePreventivo == 0) g.NumeroPrenotazionePreventivo = -files::PCLocal();
+    return avviso;
 }
 
 void PrendiPostazione() {

@@ -30,7 +30,10 @@ std::string LeggiOperatorePredefinito();
 
 // The start file's hotel, quote and booking into the shared values (hotel 1,
 // no quote, the working number without the file); the file is consumed.
-void LeggiPassaggioAvvio();
+// The file may name only a booking stored for its hotel: any other number
+// is not taken (the new booking gets its number from the counter when
+// saved), and the returned text, otherwise empty, tells the user so.
+std::string LeggiPassaggioAvvio();
 
 // Holds the workstation's lock for the run when no other copy of the program
 // holds it; sets PrimaCopiaPostazione.

@@ -138,13 +138,13 @@ private:
     files::DataFolderLock lock_;
 };
 
+}  // namespace
+
 void ScriviFileCanale(const std::vector<std::string>& righe) {
     BloccoCanale blocco;
     const std::string nome = NomeFileCanale();
     if (!files::WriteLines(nome, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + nome);
 }
-
-}  // namespace
 
 // ---- Channel availability ----------------------------------------------------------
 
@@ -156,9 +156,14 @@ std::string NomeFileCanale() {
 }
 
 void AggiornaWuBook(int32_t numeroPrenotazione) {
+    const std::vector<std::string> righe = RigheWuBook(numeroPrenotazione);
+    if (!righe.empty()) ScriviFileCanale(righe);
+}
+
+std::vector<std::string> RigheWuBook(int32_t numeroPrenotazione) {
     // The room rows and counters read are the current season's: a booking of
     // an archived season shares its number with another booking of today.
-    if (!G().PrefissoStagione.empty()) return;
+    if (!G().PrefissoStagione.empty()) return {};
 
     struct Mappa {
         const char* file;
@@ -176,7 +181,7 @@ void AggiornaWuBook(int32_t numeroPrenotazione) {
     };
     const auto mappa = std::find_if(std::begin(mappe), std::end(mappe),
                                     [](const Mappa& m) { return db::FileExists(m.file); });
-    if (mappa == std::end(mappe)) return;  // no channel set up in this data folder
+    if (mappa == std::end(mappe)) return {};  // no channel set up in this data folder
 
     const int16_t hotel = G().NumeroHotel;
     struct Tipo {
@@ -204,7 +209,7 @@ void AggiornaWuBook(int32_t numeroPrenotazione) {
             }
         }
     }
-    if (tipi.empty()) return;
+    if (tipi.empty()) return {};
 
     std::string primo = tipi[0].arrivo, ultimo = tipi[0].partenza;
     for (const Tipo& t : tipi) {
@@ -230,7 +235,7 @@ void AggiornaWuBook(int32_t numeroPrenotazione) {
         }
         righe.push_back(std::move(riga));
     }
-    ScriviFileCanale(righe);
+    return righe;
 }
 
 // ---- Channel room changes ------------------------------------------------------------
@@ -313,8 +318,7 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
 
 // ---- Altea ----------------------------------------------------------------------------
 
-void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
-                     int16_t numeroCamere) {
+std::string PercorsoAltea() {
     const auto impostazioni = LeggiImpostazioni("AlteaComm.txt");
     const std::string cartella = text::Trim(Riga(impostazioni, 1, "AlteaComm.txt"));
     const std::string nome = text::Trim(Riga(impostazioni, 2, "AlteaComm.txt"));
@@ -322,7 +326,12 @@ void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza,
     if (nome.empty() || nome == "." || nome == ".." ||
         std::any_of(nome.begin(), nome.end(), [](char c) { return Separatore(c) || c == ':'; }))
         throw ErroreFile(75, "Nome del file Altea non ammesso in AlteaComm.txt: " + nome);
-    const std::string percorso = PercorsoInCartella(cartella, nome, "AlteaComm.txt");
+    return PercorsoInCartella(cartella, nome, "AlteaComm.txt");
+}
+
+void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
+                     int16_t numeroCamere) {
+    const std::string percorso = PercorsoAltea();
     const std::string riga = GGMMAAAA(dataArrivo) + "|" + GGMMAAAA(dataPartenza) + "|" + std::string(tipoCamera) +
                              "|" + std::to_string(numeroCamere);
     if (!files::AppendLine(percorso, riga)) throw ErroreFile(75, "Impossibile scrivere il file " + percorso);

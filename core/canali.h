@@ -33,6 +33,11 @@ public:
 // Writes nothing when no type is known; no mapping database present: nothing
 // is written either.
 void AggiornaWuBook(int32_t numeroPrenotazione);
+// The lines AggiornaWuBook writes, read now (empty: nothing to write), and the
+// writing of such lines under a new channel file name: a save reads them
+// while it changes the tables and writes them once the change is done.
+std::vector<std::string> RigheWuBook(int32_t numeroPrenotazione);
+void ScriviFileCanale(const std::vector<std::string>& righe);
 
 // The room snapshot "TebaideStore.txt" the booking load leaves for the
 // room-change file: a first line "*" + hotel + "," + booking ties it to the
@@ -63,6 +68,9 @@ std::string NomeFileCanale();
 // Appends "dd/mm/yyyy|dd/mm/yyyy|TYPE|n" to the Altea import file named by
 // lines 1 (folder) and 2 (name) of "AlteaComm.txt"; dates come as YYYYMMDD.
 // `numeroCamere` is negative for rooms given back.
+// The Altea import file's path from "AlteaComm.txt", checked; ErroreFile when
+// the settings are missing or name no plain file.
+std::string PercorsoAltea();
 void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
                      int16_t numeroCamere);
 

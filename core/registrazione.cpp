@@ -1,8 +1,10 @@
 #include "core/dates.h"
 #include "core/registrazione.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "core/globals.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -18,26 +20,71 @@ bool Presente(std::string_view file, std::string_view tabella) {
     return db::FileExists(file) && db::IsKnownTable(file, tabella);
 }
 
+// The highest booking number stored for the hotel above `oltre` (`oltre`
+// when none), headers and room rows alike: a booking may be left with one and
+// not the other. Only numbers above the counter are looked for, through the
+// index on hotel and number, so the usual answer (none) costs one probe per
+// file however many bookings there are. The two files are asked one by one:
+// a file attached to a connection in the middle of the caller's transaction
+// would be refused.
+long long NumeroPiuAlto(int16_t hotel, long long oltre) {
+    long long massimo = oltre;
+    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
+        db::Recordset rs = db::OpenDatabase(std::string(tabella) + ".mdb")
+                               .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + tabella +
+                                                  " WHERE NumeroHotel = ? AND NumeroPrenotazione > ?",
+                                              {hotel, massimo});
+        for (; !rs.Eof(); rs.MoveNext()) massimo = std::max(massimo, rs["NumeroPrenotazione"].AsLong());
+    }
+    return massimo;
+}
+
 }  // namespace
 
 int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     db::Database d = db::OpenDatabase("Contatori.mdb");
+    // The transaction holds the counters file: no other workstation draws
+    // between the counter being brought up to the stored bookings and the draw.
     db::Transaction tr(d);
+    long long contatore = 0;
+    {
+        db::Recordset c = d.OpenRecordset("SELECT PrenotazioniHotel FROM Contatori WHERE NumeroHotel = ?", {hotel});
+        if (!c.Eof()) contatore = std::max(0LL, c["PrenotazioniHotel"].AsLong());
+    }
+    const long long registrato = NumeroPiuAlto(hotel, contatore);
+    if (registrato > contatore)
+        d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
+                  "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",
+                  {registrato, hotel, registrato});
     long long numero = 0;
     try {
         numero = db::DrawCounter(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?", {hotel});
     } catch (const db::Error& e) {
         if (e.Number() != 3021) throw;
+        numero = registrato + 1;
+        if (numero > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
         db::Recordset rs = d.OpenRecordset("Contatori");
         rs.AddNew();
         rs["NumeroHotel"] = hotel;
-        rs["PrenotazioniHotel"] = 1;
+        rs["PrenotazioniHotel"] = numero;
         rs.Update();
-        numero = 1;
     }
     if (numero > std::numeric_limits<int32_t>::max() || numero < 1) throw db::Error(6, "Overflow");
     tr.Commit();
     return static_cast<int32_t>(numero);
+}
+
+bool PrenotazioneRegistrata(int16_t hotel, int32_t numero) {
+    if (hotel == NumeroHotelBackup) return false;
+    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
+        db::Recordset rs =
+            db::OpenDatabase(std::string(tabella) + ".mdb")
+                .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + tabella +
+                                   " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                               {hotel, numero});
+        if (!rs.Eof()) return true;
+    }
+    return false;
 }
 
 std::string StatoRegistrato(int16_t hotel, int32_t numero) {

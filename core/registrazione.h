@@ -13,11 +13,18 @@
 
 namespace core {
 
-// The next booking number of the hotel: `PrenotazioniHotel` of its
-// `Contatori` row plus one, drawn atomically; a hotel without a row gets 1
-// and the row. A number beyond the 32-bit range is Error 6 and leaves the
-// counter as it was.
+// The next booking number of the hotel, drawn atomically from
+// `PrenotazioniHotel` of its `Contatori` row. It is always above every number
+// stored for the hotel (header or room rows, current season): a counter
+// behind them, a missing row or a missing counters file restart after the
+// highest stored number, and the row follows. A number beyond the 32-bit
+// range is Error 6 and leaves the counter as it was.
 int32_t NuovoNumeroPrenotazione(int16_t hotel);
+
+// Whether the hotel has a booking stored under the number in the current
+// season: its header or any of its room rows. The scratch-copy hotel has
+// none.
+bool PrenotazioneRegistrata(int16_t hotel, int32_t numero);
 
 // The header status stored for the booking ("" when it has no header).
 std::string StatoRegistrato(int16_t hotel, int32_t numero);

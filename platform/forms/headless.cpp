@@ -148,6 +148,16 @@ void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer) {
     add(std::move(e));
 }
 
+void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, std::function<void()> whileShown) {
+    Expectation e;
+    e.what = What::MsgBox;
+    e.text = std::move(text);
+    e.title = std::move(title);
+    e.answer = answer;
+    e.whileShown = std::move(whileShown);
+    add(std::move(e));
+}
+
 void HeadlessDriver::expectInputBox(TextMatch prompt, TextMatch title, std::string answer) {
     Expectation e;
     e.what = What::InputBox;
@@ -246,6 +256,7 @@ int HeadlessDriver::MsgBox(const std::string& prompt, int buttons, const std::st
         unexpected(shown + " answered " + answerName(e.answer) + ", a button it does not have (buttons " +
                    std::to_string(buttons & 7) + ")");
     log_.push_back(shown + " -> " + answerName(e.answer));
+    if (e.whileShown) e.whileShown();
     return e.answer;
 }
 

@@ -66,6 +66,9 @@ public:
     }
 
     void expectMsgBox(TextMatch text, TextMatch title, int answer);
+    // As above; `whileShown` runs while the box is up (what another
+    // workstation, or the user elsewhere, does meanwhile).
+    void expectMsgBox(TextMatch text, TextMatch title, int answer, std::function<void()> whileShown);
     void expectInputBox(TextMatch prompt, TextMatch title, std::string answer);
     void expectInputBoxCancel(TextMatch prompt, TextMatch title);
     // The modal dialog `formName` opens; `drive` types, clicks and closes it.
@@ -117,6 +120,7 @@ private:
         std::optional<Color> color;
         bool hasCallback = false;
         std::function<void(Form&)> drive;
+        std::function<void()> whileShown;
     };
     void add(Expectation e);
     Expectation take(What what, const std::string& shown);

@@ -1,0 +1,177 @@
+// The booking save as the clerk waits on it: from the click on "&Registra"
+// to the empty screen, on a hotel of 100 rooms with 7,000 bookings in the
+// year. Run by hand: ./bench/bench_save
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "core/modifica.h"
+#include "core/registrazione.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+constexpr int Camere = 100;
+constexpr int Prenotazioni = 7000;
+
+std::string Camera(int i) { return std::to_string(100 + i); }
+
+// Day d (0..364) of 2027 as YYYYMMDD and as DD/MM/YYYY.
+std::string Giorno(int d, bool video) {
+    static const int mesi[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int m = 0;
+    while (d >= mesi[m]) d -= mesi[m++];
+    char buf[16];
+    if (video) std::snprintf(buf, sizeof buf, "%02d/%02d/2027", d + 1, m + 1);
+    else std::snprintf(buf, sizeof buf, "2027%02d%02d", m + 1, d + 1);
+    return buf;
+}
+
+// Bookings of 2 nights, room by room through the year: 70 per room, leaving
+// the last weeks of the year free for the benchmark's own saves.
+void Popola(TestDataFolder& data) {
+    data.writeText("opg1.txt", {"Mario"});
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", Camere}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", Prenotazioni}});
+    for (int c = 0; c < Camere; ++c)
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", Camera(c)}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    db::Database schede = db::OpenDatabase("Scheda_Prenotazione.mdb");
+    db::Database camere = db::OpenDatabase("Camere_Prenotazione.mdb");
+    {
+        db::Transaction t1(schede), t2(camere);
+        db::Recordset s = schede.OpenRecordset("Scheda_Prenotazione");
+        db::Recordset r = camere.OpenRecordset("Camere_Prenotazione");
+        for (int n = 1; n <= Prenotazioni; ++n) {
+            const int c = (n - 1) % Camere, k = (n - 1) / Camere;
+            const std::string dal = Giorno(k * 4, false), al = Giorno(k * 4 + 2, false);
+            s.AddNew();
+            s["NumeroHotel"] = 1;
+            s["NumeroPrenotazione"] = n;
+            s["NomeCliente"] = "CLIENTE " + std::to_string(n);
+            s["TipoPrenotazione"] = "C";
+            s.Update();
+            r.AddNew();
+            r["NumeroHotel"] = 1;
+            r["NumeroPrenotazione"] = n;
+            r["NumeroCamera"] = Camera(c);
+            r["TipoCamera"] = "DBL";
+            r["QuantitàCamere"] = 1;
+            r["DataArrivo"] = dal;
+            r["DataPartenza"] = al;
+            r["TipoPrenotazione"] = "C";
+            r["NumeroPersone"] = 2;
+            r.Update();
+        }
+        t1.Commit();
+        t2.Commit();
+    }
+    for (int n = 1; n <= Prenotazioni; ++n) occupancy::AggiornaDisponibilita("P", n, 1);
+}
+
+struct Banco {
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+    booking_screen::RIVizivNDT* screen = nullptr;
+    Banco() {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        files::SetFixedNow(files::DateTime{2027, 1, 10, 9, 30, 0});
+        Popola(data);
+        screen = &ui.start<booking_screen::RIVizivNDT>();
+    }
+    void Riga(const std::string& camera, int d) {
+        booking_screen::RigaCameraPreno r;
+        r.Quantita = "1";
+        r.TipoCamera = "DBL";
+        r.NumeroCamera = camera;
+        r.Arrivo = Giorno(d, true);
+        r.Partenza = Giorno(d + 1, true);
+        r.Persone = 2;
+        r.Arrangiamento = "BB";
+        r.Prezzo = "100";
+        r.GiorniPacchetto = "0";
+        r.Preferenze = "X";
+        screen->List1(2).Clear();
+        screen->List1(2).AddItem(r.Build());
+    }
+    void Registra() {
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK);
+        screen->Tasto(0).click();
+    }
+};
+
+Banco& B() {
+    static Banco b;
+    return b;
+}
+
+void SalvaNuova(benchmark::State& state) {
+    Banco& b = B();
+    static int i = 0;  // across the runs the library makes: each save takes a free night
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.screen->Text1(0).type("Rossi");
+        b.screen->Text1(4).type("2");
+        b.Riga(Camera(i % Camere), 282 + (i / Camere) % 80);
+        ++i;
+        state.ResumeTiming();
+        b.Registra();
+    }
+}
+BENCHMARK(SalvaNuova)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void SalvaModifica(benchmark::State& state) {
+    Banco& b = B();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int n = 1 + (i * 37) % (Prenotazioni - 100);
+        const int k = (n - 1) / Camere;
+        core::G().NumeroPrenotazione = n;
+        b.screen->Text1(0).SetText("ROSSI");
+        b.screen->Text1(4).SetText("2");
+        b.Riga(Camera((n - 1) % Camere), k * 4 + (i % 2));  // one night moved and back
+        ++i;
+        state.ResumeTiming();
+        b.Registra();
+    }
+}
+BENCHMARK(SalvaModifica)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The all-or-nothing frame alone: the copy of a stored booking's rows and the
+// record, then the record dropped.
+void SoloCopia(benchmark::State& state) {
+    B();
+    int i = 0;
+    for (auto _ : state) {
+        const int n = 1 + (i++ * 37) % (Prenotazioni - 100);
+        core::ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, n);
+        m.Inizia();
+        m.Conferma();
+    }
+}
+BENCHMARK(SoloCopia)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void Numero(benchmark::State& state) {
+    B();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::NuovoNumeroPrenotazione(2));
+        benchmark::DoNotOptimize(core::PrenotazioneRegistrata(2, 5));
+    }
+}
+BENCHMARK(Numero)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

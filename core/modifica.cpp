@@ -1,0 +1,437 @@
+#include "core/modifica.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "core/copia.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/db/schema.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* FileRipristino = "Ripristino.mdb";
+
+// ---- encoding of values and rows ------------------------------------------------
+// Each piece is "<bytes>:<text>", so any byte may appear in a text; a value is
+// a kind letter and its piece.
+
+void Pezzo(std::string& out, std::string_view s) {
+    out += std::to_string(s.size());
+    out += ':';
+    out += s;
+}
+
+void Codifica(std::string& out, const db::Value& v) {
+    char buf[64];
+    switch (v.GetType()) {
+    case db::Value::Type::Null: out += 'N'; Pezzo(out, ""); break;
+    case db::Value::Type::Long: out += 'L'; Pezzo(out, std::to_string(v.AsLong())); break;
+    case db::Value::Type::Double:
+        std::snprintf(buf, sizeof buf, "%a", v.AsDouble());  // exact
+        out += 'D';
+        Pezzo(out, buf);
+        break;
+    case db::Value::Type::Currency: out += 'C'; Pezzo(out, std::to_string(v.AsCurrency().Raw())); break;
+    case db::Value::Type::Text: out += 'T'; Pezzo(out, v.AsString()); break;
+    }
+}
+
+class Lettore {
+public:
+    explicit Lettore(std::string_view s) : s_(s) {}
+    bool Fine() const { return i_ >= s_.size(); }
+    std::string_view Pezzo() {
+        const size_t colon = s_.find(':', i_);
+        if (colon == std::string_view::npos) Guasto();
+        const size_t n = std::strtoull(std::string(s_.substr(i_, colon - i_)).c_str(), nullptr, 10);
+        if (colon + 1 + n > s_.size()) Guasto();
+        std::string_view p = s_.substr(colon + 1, n);
+        i_ = colon + 1 + n;
+        return p;
+    }
+    db::Value Valore() {
+        if (Fine()) Guasto();
+        const char k = s_[i_++];
+        const std::string p(Pezzo());
+        switch (k) {
+        case 'N': return db::Value();
+        case 'L': return db::Value(std::strtoll(p.c_str(), nullptr, 10));
+        case 'D': return db::Value(std::strtod(p.c_str(), nullptr));
+        case 'C': return db::Value(text::Currency::FromRaw(std::strtoll(p.c_str(), nullptr, 10)));
+        case 'T': return db::Value(p);
+        default: Guasto();
+        }
+    }
+
+private:
+    [[noreturn]] static void Guasto() {
+        throw db::Error(3049, "Il file " + std::string(FileRipristino) + " contiene un record di ripristino illeggibile.");
+    }
+    std::string_view s_;
+    size_t i_ = 0;
+};
+
+std::string CodificaValori(const db::Params& valori) {
+    std::string out;
+    for (const db::Value& v : valori) Codifica(out, v);
+    return out;
+}
+
+db::Params DecodificaValori(std::string_view s) {
+    db::Params out;
+    for (Lettore l(s); !l.Fine();) out.push_back(l.Valore());
+    return out;
+}
+
+// ---- what a change touches ------------------------------------------------------
+
+struct AmbitoCopia {
+    std::string file, tabella, criterio;
+    db::Params valori;
+    std::vector<std::string> righe;  // encoded copies
+};
+
+std::string CodificaAmbiti(const std::vector<AmbitoCopia>& ambiti) {
+    std::string out;
+    for (const AmbitoCopia& a : ambiti) {
+        Pezzo(out, a.file);
+        Pezzo(out, a.tabella);
+        Pezzo(out, a.criterio);
+        Pezzo(out, CodificaValori(a.valori));
+        Pezzo(out, std::to_string(a.righe.size()));
+        for (const std::string& r : a.righe) Pezzo(out, r);
+    }
+    return out;
+}
+
+std::vector<AmbitoCopia> DecodificaAmbiti(std::string_view s) {
+    std::vector<AmbitoCopia> out;
+    for (Lettore l(s); !l.Fine();) {
+        AmbitoCopia a;
+        a.file = l.Pezzo();
+        a.tabella = l.Pezzo();
+        a.criterio = l.Pezzo();
+        a.valori = DecodificaValori(l.Pezzo());
+        const size_t n = std::strtoull(std::string(l.Pezzo()).c_str(), nullptr, 10);
+        for (size_t i = 0; i < n; ++i) a.righe.emplace_back(l.Pezzo());
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+// The per-booking tables: every declared table with the hotel and the booking
+// number, and the charge lines, which keep the booking in CodiceCliente.
+struct TabellaPerNumero {
+    std::string file, tabella, campo;
+    bool stagione;
+};
+
+const std::vector<TabellaPerNumero>& TabellePerNumero() {
+    static const std::vector<TabellaPerNumero> tabelle = [] {
+        std::vector<TabellaPerNumero> out;
+        const auto haCampo = [](const db::Table& t, std::string_view nome) {
+            return std::any_of(t.fields.begin(), t.fields.end(),
+                               [&](const db::FieldDecl& f) { return text::EqualsNoCase(f.name, nome); });
+        };
+        for (const std::string& file : db::DeclaredFiles()) {
+            if (text::EqualsNoCase(file, FileRipristino)) continue;
+            const bool stagione = std::any_of(TabellePrenotazione.begin(), TabellePrenotazione.end(), [&](const auto& t) {
+                return t.Stagione && text::EqualsNoCase(t.File, file);
+            });
+            for (const db::Table* t : db::DeclaredTables(file)) {
+                if (!haCampo(*t, "NumeroHotel")) continue;
+                if (haCampo(*t, "NumeroPrenotazione"))
+                    out.push_back({file, t->name, "NumeroPrenotazione", stagione});
+                else if (text::EqualsNoCase(t->name, "Arrangiamento") && haCampo(*t, "CodiceCliente"))
+                    out.push_back({file, t->name, "CodiceCliente", stagione});
+            }
+        }
+        return out;
+    }();
+    return tabelle;
+}
+
+// Scopes of one table are joined into one criterion, so a row two of them
+// share is copied, and put back, once.
+void Aggiungi(std::vector<AmbitoCopia>& ambiti, std::string_view file, std::string_view tabella, std::string_view criterio,
+              const db::Params& valori) {
+    auto it = std::find_if(ambiti.begin(), ambiti.end(), [&](const AmbitoCopia& a) {
+        return text::EqualsNoCase(a.file, file) && text::EqualsNoCase(a.tabella, tabella);
+    });
+    if (it == ambiti.end()) {
+        ambiti.push_back({std::string(file), std::string(tabella), "(" + std::string(criterio) + ")", valori, {}});
+        return;
+    }
+    it->criterio += " or (" + std::string(criterio) + ")";
+    it->valori.insert(it->valori.end(), valori.begin(), valori.end());
+}
+
+std::string Adesso() {
+    const files::DateTime t = files::Now();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return buf;
+}
+
+std::string& PassoFallito() {
+    static std::string passo;
+    return passo;
+}
+
+Riconteggio& Riconta() {
+    static Riconteggio r = nullptr;
+    return r;
+}
+
+// Earliest and latest day of room rows, per hotel.
+struct PeriodoRiconto {
+    int16_t hotel;
+    std::string dal, al;
+};
+
+void AggiungiPeriodo(std::vector<PeriodoRiconto>& periodi, int16_t hotel, const std::string& dal, const std::string& al) {
+    if (text::Trim(dal).size() != 8 || text::Trim(al).size() != 8) return;
+    for (PeriodoRiconto& p : periodi)
+        if (p.hotel == hotel) {
+            p.dal = std::min(p.dal, dal);
+            p.al = std::max(p.al, al);
+            return;
+        }
+    periodi.push_back({hotel, dal, al});
+}
+
+void PeriodiDiRighe(std::vector<PeriodoRiconto>& periodi, db::Recordset& rs) {
+    const auto& campi = rs.Fields();
+    const auto ha = [&](const char* n) {
+        return std::any_of(campi.begin(), campi.end(), [&](const std::string& c) { return text::EqualsNoCase(c, n); });
+    };
+    if (!ha("NumeroHotel") || !ha("DataArrivo") || !ha("DataPartenza")) return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int16_t hotel = static_cast<int16_t>(rs["NumeroHotel"].AsLong());
+        if (hotel == NumeroHotelBackup) continue;
+        AggiungiPeriodo(periodi, hotel, text::Trim(rs["DataArrivo"].AsString()), text::Trim(rs["DataPartenza"].AsString()));
+    }
+}
+
+// Puts back the rows of record `id`, gives back its number, recounts what it
+// touched and drops the record. Each file is one transaction and every step
+// can run again, so a recovery that is itself interrupted is simply run again.
+void Ripristina(long long id) {
+    db::Database rip = db::OpenDatabase(FileRipristino);
+    db::Recordset mod = rip.OpenRecordset("SELECT * FROM Modifiche WHERE Id = ?", {id});
+    if (mod.Eof()) return;
+    const int16_t hotelNuovo = static_cast<int16_t>(mod["NumeroHotel"].AsLong());
+    const long long numeroNuovo = mod["NumeroNuovo"].AsLong();
+
+    std::vector<PeriodoRiconto> periodi;
+    for (Lettore l(mod["Periodi"].AsString()); !l.Fine();) {
+        const auto hotel = static_cast<int16_t>(std::strtol(std::string(l.Pezzo()).c_str(), nullptr, 10));
+        const std::string dal(l.Pezzo());
+        AggiungiPeriodo(periodi, hotel, dal, std::string(l.Pezzo()));
+    }
+    const std::vector<AmbitoCopia> ambiti = DecodificaAmbiti(mod["Copia"].AsString());
+
+    // Files in the order first named; each one's tables in one transaction.
+    std::vector<std::string> fileOrdine;
+    for (const AmbitoCopia& a : ambiti)
+        if (std::none_of(fileOrdine.begin(), fileOrdine.end(), [&](const std::string& f) { return text::EqualsNoCase(f, a.file); }))
+            fileOrdine.push_back(a.file);
+    for (const std::string& file : fileOrdine) {
+        const bool copie = std::any_of(ambiti.begin(), ambiti.end(), [&](const AmbitoCopia& a) {
+            return text::EqualsNoCase(a.file, file) && !a.righe.empty();
+        });
+        // A file that is still missing holds nothing of the change.
+        if (!copie && !db::FileExists(file)) continue;
+        db::Database d = db::OpenDatabase(file);
+        db::Transaction tr(d);
+        for (const AmbitoCopia& a : ambiti) {
+            if (!text::EqualsNoCase(a.file, file)) continue;
+            {
+                db::Recordset ora = d.OpenRecordset("SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio, a.valori);
+                PeriodiDiRighe(periodi, ora);
+            }
+            d.Execute("DELETE FROM [" + a.tabella + "] WHERE " + a.criterio, a.valori);
+            if (a.righe.empty()) continue;
+            db::Recordset rs = d.OpenRecordset(a.tabella);
+            for (const std::string& riga : a.righe) {
+                rs.AddNew();
+                Lettore l(riga);
+                while (!l.Fine()) {
+                    const std::string nome(l.Pezzo());
+                    rs[nome] = l.Valore();
+                }
+                rs.Update();
+            }
+            db::Recordset copia = d.OpenRecordset("SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio, a.valori);
+            PeriodiDiRighe(periodi, copia);
+        }
+        tr.Commit();
+    }
+
+    // The number goes back only when nobody drew after it.
+    if (numeroNuovo > 0 && db::FileExists("Contatori.mdb"))
+        db::OpenDatabase("Contatori.mdb")
+            .Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND PrenotazioniHotel = ?",
+                     {numeroNuovo - 1, hotelNuovo, numeroNuovo});
+
+    if (Riconta())
+        for (const PeriodoRiconto& p : periodi) Riconta()(p.hotel, p.dal, p.al);
+
+    rip.Execute("DELETE FROM Modifiche WHERE Id = ?", {id});
+}
+
+}  // namespace
+
+void ImpostaRiconteggio(Riconteggio r) { Riconta() = r; }
+
+int RecuperaModifiche() {
+    // Most takes of the lock find nothing: a missing file means no record.
+    if (!db::FileExists(FileRipristino)) return 0;
+    std::vector<long long> ids;
+    {
+        db::Recordset rs = db::OpenDatabase(FileRipristino).OpenRecordset("SELECT Id FROM Modifiche ORDER BY Id DESC");
+        for (; !rs.Eof(); rs.MoveNext()) ids.push_back(rs["Id"].AsLong());
+    }
+    // Latest first: an older record's copy holds the state before the newer one.
+    for (long long id : ids) Ripristina(id);
+    return static_cast<int>(ids.size());
+}
+
+bool BloccoPrenotazioni::Prendi(int timeoutMs) {
+    if (lock_.Locked()) return true;
+    if (!lock_.TryLock(timeoutMs)) return false;
+    try {
+        RecuperaModifiche();
+    } catch (...) {
+        lock_.Unlock();
+        throw;
+    }
+    return true;
+}
+
+// ---- ModificaPrenotazione -------------------------------------------------------
+
+struct ModificaPrenotazione::Impl {
+    std::string operazione;
+    std::vector<AmbitoCopia> ambiti;
+    std::vector<PeriodoRiconto> periodi;
+    int16_t hotelNuovo = 0;
+    int32_t numeroNuovo = 0;
+    long long id = 0;
+    bool iniziata = false, confermata = false, chiusa = false;
+};
+
+ModificaPrenotazione::ModificaPrenotazione(std::string_view operazione) : p_(std::make_unique<Impl>()) {
+    p_->operazione = std::string(operazione);
+}
+
+ModificaPrenotazione::~ModificaPrenotazione() {
+    try {
+        Annulla();
+    } catch (...) {
+        // The record stays: whoever next takes the booking lock puts it back.
+    }
+}
+
+void ModificaPrenotazione::Prenotazione(int16_t hotel, int32_t n) {
+    for (const TabellaPerNumero& t : TabellePerNumero()) {
+        const std::string file = t.stagione ? G().PrefissoStagione + t.file : t.file;
+        Aggiungi(p_->ambiti, file, t.tabella, "NumeroHotel = ? and " + t.campo + " = ?", {hotel, n});
+    }
+}
+
+void ModificaPrenotazione::Ambito(std::string_view file, std::string_view tabella, std::string_view criterio,
+                                  const db::Params& valori) {
+    Aggiungi(p_->ambiti, file, tabella, criterio, valori);
+}
+
+void ModificaPrenotazione::Periodo(int16_t hotel, std::string_view dal, std::string_view al) {
+    AggiungiPeriodo(p_->periodi, hotel, std::string(dal), std::string(al));
+}
+
+void ModificaPrenotazione::NumeroNuovo(int16_t hotel, int32_t n) {
+    p_->hotelNuovo = hotel;
+    p_->numeroNuovo = n;
+    Prenotazione(hotel, n);
+}
+
+void ModificaPrenotazione::Inizia() {
+    if (p_->iniziata) return;
+    // The copy is read first, outside the record's transaction: under the
+    // booking lock nobody changes these rows meanwhile.
+    // One look at the folder for every file named (most per-booking files
+    // of an installation never exist).
+    const std::vector<std::string> presenti = db::ListFiles("*.mdb");
+    const auto presente = [&](const std::string& file) {
+        return std::any_of(presenti.begin(), presenti.end(), [&](const std::string& f) { return text::EqualsNoCase(f, file); });
+    };
+    for (AmbitoCopia& a : p_->ambiti) {
+        a.righe.clear();
+        if (!presente(a.file) || !db::IsKnownTable(a.file, a.tabella)) continue;
+        db::Recordset rs = db::OpenDatabase(a.file).OpenRecordset("SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio,
+                                                                  a.valori);
+        const std::vector<std::string> campi = rs.Fields();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string riga;
+            for (const std::string& c : campi) {
+                Pezzo(riga, c);
+                Codifica(riga, rs[c].Get());
+            }
+            a.righe.push_back(std::move(riga));
+        }
+    }
+    std::string periodi;
+    for (const PeriodoRiconto& p : p_->periodi) {
+        Pezzo(periodi, std::to_string(p.hotel));
+        Pezzo(periodi, p.dal);
+        Pezzo(periodi, p.al);
+    }
+    db::Recordset mod = db::OpenDatabase(FileRipristino).OpenRecordset("Modifiche");
+    mod.AddNew();
+    mod["Operazione"] = text::Left(p_->operazione, 50);
+    mod["Postazione"] = files::PCLocal();
+    mod["Processo"] = static_cast<long long>(getpid());
+    mod["Inizio"] = Adesso();
+    mod["NumeroHotel"] = p_->hotelNuovo;
+    mod["NumeroNuovo"] = p_->numeroNuovo;
+    mod["Copia"] = CodificaAmbiti(p_->ambiti);
+    mod["Periodi"] = periodi;
+    mod.Update();  // one statement: the record is there whole, or not at all
+    mod.MoveToLastModified();
+    p_->id = mod["Id"].AsLong();
+    p_->iniziata = true;
+}
+
+void ModificaPrenotazione::Conferma() {
+    if (!p_->iniziata || p_->chiusa) return;
+    db::OpenDatabase(FileRipristino).Execute("DELETE FROM Modifiche WHERE Id = ?", {p_->id});
+    p_->confermata = p_->chiusa = true;
+}
+
+void ModificaPrenotazione::Annulla() {
+    if (!p_->iniziata || p_->chiusa) return;
+    Ripristina(p_->id);
+    p_->chiusa = true;
+}
+
+bool ModificaPrenotazione::Iniziata() const { return p_->iniziata; }
+bool ModificaPrenotazione::Confermata() const { return p_->confermata; }
+
+void FallisciAlPasso(std::string_view passo) { PassoFallito() = std::string(passo); }
+
+void FallisciSe(std::string_view passo) {
+    if (!PassoFallito().empty() && PassoFallito() == passo)
+        throw db::Error(3035, "Errore provocato al passo " + std::string(passo) + ".");
+}
+
+}  // namespace core

@@ -1,0 +1,210 @@
+#include "core/modifica.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "testsupport/test_data_folder.h"
+
+using namespace core;
+
+namespace {
+
+using Righe = std::vector<std::map<std::string, db::Value>>;
+
+struct Riconto {
+    int16_t hotel;
+    std::string dal, al;
+};
+std::vector<Riconto>& Riconti() {
+    static std::vector<Riconto> r;
+    return r;
+}
+void Registra(int16_t hotel, std::string_view dal, std::string_view al) {
+    Riconti().push_back({hotel, std::string(dal), std::string(al)});
+}
+
+class Modifica : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        Riconti().clear();
+        ImpostaRiconteggio(&Registra);
+        // A stored booking 7 of hotel 1 with a header, two rooms, a note,
+        // charge lines and history; booking 8 of the same hotel must never move.
+        for (int32_t n : {7, 8}) {
+            data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NomeCliente", "ROSSI " + std::to_string(n)},
+                      {"Prezzo", "1.234,50"}, {"Commento", std::string(300, '\xE8')}, {"Pagamento", nullptr}});
+            data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                      {"DataArrivo", "20260801"}, {"DataPartenza", "20260805"}, {"Prezzo", "80,25"}});
+        }
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "102"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"DataArrivo", "20260803"}, {"DataPartenza", "20260809"}, {"Prezzo", "0,0001"}});
+        data.add("Note_Prenotazione.mdb", "Note_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"Notes", "nota\r\ncon a capo: 12:3"}});
+        data.add("Arrangiamento.mdb", "Arrangiamento",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 7}, {"NumeroCamera", "*101"}, {"Quantità", 1.5},
+                  {"ImportoTotale", "10,50"}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 8}});
+    }
+
+    std::vector<Righe> Stato() {
+        std::vector<Righe> s;
+        for (const auto& [file, tabella, campo] : std::vector<std::tuple<const char*, const char*, const char*>>{
+                 {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"},
+                 {"Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"},
+                 {"Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione"},
+                 {"Arrangiamento.mdb", "Arrangiamento", "CodiceCliente"},
+                 {"Storico1.mdb", "Storico", "NumeroPrenotazione"},
+                 {"Contatori.mdb", "Contatori", "NumeroHotel"}})
+            // Per booking: rows put back come after other bookings' rows in stored order.
+            for (int n : {1, 7, 8})
+                s.push_back(data.rows(file, tabella, std::string("NumeroHotel = 1 and ") + campo + " = ?", {n}));
+        return s;
+    }
+
+    // Changes booking 7 the way a save does, across several files.
+    static void Cambia() {
+        db::OpenDatabase("Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = 7", {"BIANCHI"});
+        db::OpenDatabase("Camere_Prenotazione.mdb")
+            .Execute("DELETE FROM Camere_Prenotazione WHERE NumeroPrenotazione = 7", {});
+        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+        rs.AddNew();
+        rs["NumeroHotel"] = 1;
+        rs["NumeroPrenotazione"] = 7;
+        rs["NumeroCamera"] = "305";
+        rs["TipoCamera"] = "SGL";
+        rs["QuantitàCamere"] = 1;
+        rs["DataArrivo"] = "20260910";
+        rs["DataPartenza"] = "20260912";
+        rs.Update();
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento WHERE CodiceCliente = 7", {});
+        db::Recordset st = db::OpenDatabase("Storico1.mdb").OpenRecordset("Storico");
+        st.AddNew();
+        st["NumeroHotel"] = 1;
+        st["NumeroPrenotazione"] = 7;
+        st["Operazione"] = "M";
+        st.Update();
+    }
+
+    long Record() { return db::FileExists("Ripristino.mdb") ? data.count("Ripristino.mdb", "Modifiche") : 0; }
+
+    TestDataFolder data;
+};
+
+TEST_F(Modifica, AFailedChangePutsEveryRowBackAndRecountsOldAndNewDays) {
+    const auto prima = Stato();
+    {
+        ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, 7);
+        m.Inizia();
+        EXPECT_EQ(Record(), 1);
+        Cambia();
+        // leaves without Conferma, as a save that throws
+    }
+    EXPECT_EQ(Stato(), prima);
+    EXPECT_EQ(Record(), 0);
+    // The old stay (1..9 Aug) and the new one (10..12 Sep), once for the hotel.
+    ASSERT_EQ(Riconti().size(), 1u);
+    EXPECT_EQ(Riconti()[0].hotel, 1);
+    EXPECT_EQ(Riconti()[0].dal, "20260801");
+    EXPECT_EQ(Riconti()[0].al, "20260912");
+}
+
+TEST_F(Modifica, AConfirmedChangeStaysAndLeavesNoRecord) {
+    {
+        ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, 7);
+        m.Inizia();
+        Cambia();
+        m.Conferma();
+    }
+    EXPECT_EQ(data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 7")[0]["NomeCliente"],
+              db::Value("BIANCHI"));
+    EXPECT_EQ(Record(), 0);
+    EXPECT_TRUE(Riconti().empty());
+}
+
+TEST_F(Modifica, ANewBookingIsTakenAwayAndItsNumberGivenBackOnlyWhenNobodyDrewAfter) {
+    for (const bool altroDopo : {false, true}) {
+        SCOPED_TRACE(altroDopo);
+        db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 9", {});
+        {
+            ModificaPrenotazione m("Registra");
+            m.NumeroNuovo(1, 9);
+            m.Inizia();
+            data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 9}});
+            data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", 9}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"},
+                      {"QuantitàCamere", 1}, {"DataArrivo", "20260801"}});
+            if (altroDopo) db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 10", {});
+        }
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 9"), 0);
+        EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 9"), 0);
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"], db::Value(altroDopo ? 10 : 8));
+    }
+}
+
+TEST_F(Modifica, WorkingNumberRowsMovedToTheNewNumberGoBack) {
+    data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"Notes", "x"}});
+    {
+        ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, -3);
+        m.NumeroNuovo(1, 9);
+        m.Inizia();
+        db::OpenDatabase("Note_Prenotazione.mdb")
+            .Execute("UPDATE Note_Prenotazione SET NumeroPrenotazione = 9 WHERE NumeroPrenotazione = -3", {});
+    }
+    EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -3"), 1);
+    EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = 9"), 0);
+}
+
+// The process dies after changing half the files: whoever takes the booking
+// lock next finds the record and puts everything back before going on.
+TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
+    const auto prima = Stato();
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        db::CloseAll();
+        BloccoPrenotazioni blocco;
+        if (!blocco.Prendi(5000)) _exit(2);
+        ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, 7);
+        m.Inizia();
+        Cambia();
+        _exit(0);  // no destructor runs: as a kill
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    db::CloseAll();
+    EXPECT_EQ(Record(), 1);
+    EXPECT_NE(Stato(), prima);
+
+    BloccoPrenotazioni blocco;
+    ASSERT_TRUE(blocco.Prendi(5000));
+    EXPECT_EQ(Stato(), prima);
+    EXPECT_EQ(Record(), 0);
+    EXPECT_EQ(Riconti().size(), 1u);
+}
+
+TEST_F(Modifica, AFailureInjectedAtANamedStepThrowsOnlyThere) {
+    FallisciAlPasso("tabelle");
+    EXPECT_EQ(ErrorNumber([] { FallisciSe("altro"); }), 0);
+    EXPECT_EQ(ErrorNumber([] { FallisciSe("tabelle"); }), 3035);
+    FallisciAlPasso("");
+    EXPECT_EQ(ErrorNumber([] { FallisciSe("tabelle"); }), 0);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The booking number drawn for a new booking, and whether a number is taken.
+#include "core/registrazione.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "testsupport/test_data_folder.h"
+
+using core::NuovoNumeroPrenotazione;
+using core::PrenotazioneRegistrata;
+
+namespace {
+
+void Testata(TestDataFolder& data, int hotel, long numero) {
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"TipoPrenotazione", "C"}});
+}
+
+void Camera(TestDataFolder& data, int hotel, long numero) {
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"TipoCamera", "DBL"},
+              {"QuantitàCamere", 1}, {"NumeroCamera", "12"}, {"DataArrivo", "20240802"}});
+}
+
+// The counters file as a case finds it.
+enum class Contatore { SenzaFile, TabellaVuota, Nullo, Valore };
+
+void PreparaContatore(TestDataFolder& data, Contatore stato, long valore, int hotel = 1) {
+    switch (stato) {
+    case Contatore::SenzaFile:
+        break;
+    case Contatore::TabellaVuota:
+        db::OpenDatabase("Contatori.mdb").OpenRecordset("Contatori");
+        break;
+    case Contatore::Nullo:
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", hotel}});
+        break;
+    case Contatore::Valore:
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", hotel}, {"PrenotazioniHotel", valore}});
+        break;
+    }
+}
+
+db::Value ContatoreDi(TestDataFolder& data, int hotel) {
+    const auto righe = data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {hotel});
+    return righe.empty() ? db::Value("<nessuna riga>") : righe.at(0).at("PrenotazioniHotel");
+}
+
+TEST(NuovoNumeroPrenotazione, ComesAfterTheCounterAndAfterEveryBookingStoredForTheHotel) {
+    struct Memorizzata {
+        int hotel;
+        long numero;
+        bool camere;  // room rows only, no header
+    };
+    const struct {
+        const char* caso;
+        Contatore stato;
+        long valore;
+        std::vector<Memorizzata> registrate;
+        long atteso;
+    } casi[] = {
+        {"nothing stored, no counters file", Contatore::SenzaFile, 0, {}, 1},
+        {"no counters file", Contatore::SenzaFile, 0, {{1, 41, false}, {1, 7, false}}, 42},
+        {"no row for the hotel", Contatore::TabellaVuota, 0, {{1, 41, false}}, 42},
+        {"room rows without their header", Contatore::TabellaVuota, 0, {{1, 12, false}, {1, 57, true}}, 58},
+        {"a Null counter", Contatore::Nullo, 0, {{1, 41, false}}, 42},
+        {"a counter behind the bookings", Contatore::Valore, 10, {{1, 41, false}}, 42},
+        {"a counter at the last booking", Contatore::Valore, 41, {{1, 41, false}}, 42},
+        {"a counter ahead of the bookings is kept", Contatore::Valore, 100, {{1, 41, false}}, 101},
+        {"other hotels and the scratch copy are no bookings of the hotel", Contatore::Valore, 10,
+         {{1, 7, false}, {2, 500, false}, {2, 600, true}, {core::NumeroHotelBackup, 900, false},
+          {core::NumeroHotelBackup, 901, true}},
+         11},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        TestDataFolder data;
+        PreparaContatore(data, c.stato, c.valore);
+        for (const Memorizzata& m : c.registrate) m.camere ? Camera(data, m.hotel, m.numero) : Testata(data, m.hotel, m.numero);
+
+        EXPECT_EQ(NuovoNumeroPrenotazione(1), c.atteso);
+        EXPECT_EQ(ContatoreDi(data, 1), db::Value(c.atteso)) << "the row keeps the number drawn";
+        EXPECT_EQ(NuovoNumeroPrenotazione(1), c.atteso + 1) << "the next draw follows";
+    }
+}
+
+TEST(NuovoNumeroPrenotazione, OtherHotelsCountersAreLeftAlone) {
+    TestDataFolder data;
+    PreparaContatore(data, Contatore::Valore, 3, 2);
+    Testata(data, 1, 41);
+    Testata(data, 2, 80);
+    EXPECT_EQ(NuovoNumeroPrenotazione(1), 42);
+    EXPECT_EQ(ContatoreDi(data, 2), db::Value(3));
+    EXPECT_EQ(NuovoNumeroPrenotazione(2), 81);
+    EXPECT_EQ(ContatoreDi(data, 1), db::Value(42));
+}
+
+TEST(NuovoNumeroPrenotazione, ANumberPastTheLongRangeIsRefusedAndTheCounterStaysAsItWas) {
+    constexpr long massimo = std::numeric_limits<int32_t>::max();
+    for (Contatore stato : {Contatore::TabellaVuota, Contatore::Valore}) {
+        TestDataFolder data;
+        PreparaContatore(data, stato, 5);
+        Testata(data, 1, massimo);
+        EXPECT_EQ(ErrorNumber([] { NuovoNumeroPrenotazione(1); }), 6);
+        EXPECT_EQ(ContatoreDi(data, 1), stato == Contatore::Valore ? db::Value(5) : db::Value("<nessuna riga>"));
+    }
+}
+
+// Runs `lavoro` in `n` child processes at once; true when every child ended well.
+bool InProcessiFigli(int n, const std::function<void(int)>& lavoro) {
+    db::CloseAll();  // connections are never carried across fork
+    std::vector<pid_t> figli;
+    for (int i = 0; i < n; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                lavoro(i);
+            } catch (...) {
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        figli.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : figli) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
+}
+
+// Both workstations find no counters file and restart after the stored
+// bookings at the same moment: each number goes to one of them only.
+TEST(NuovoNumeroPrenotazione, TwoWorkstationsRestartingTogetherNeverDrawTheSameNumber) {
+    TestDataFolder data;
+    Testata(data, 1, 40);
+    constexpr int perPostazione = 150;
+    ASSERT_TRUE(InProcessiFigli(2, [](int i) {
+        std::ofstream out("estratti" + std::to_string(i) + ".txt");
+        for (int k = 0; k < perPostazione; ++k) out << NuovoNumeroPrenotazione(1) << '\n';
+    }));
+    std::set<long> estratti;
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream in("estratti" + std::to_string(i) + ".txt");
+        for (long v; in >> v;) estratti.insert(v);
+    }
+    EXPECT_EQ(estratti.size(), 2u * perPostazione);
+    EXPECT_EQ(*estratti.begin(), 41);
+    EXPECT_EQ(*estratti.rbegin(), 40 + 2 * perPostazione);
+}
+
+TEST(PrenotazioneRegistrata, AHeaderOrRoomRowsOfTheHotelUnderTheNumber) {
+    TestDataFolder data;
+    EXPECT_FALSE(PrenotazioneRegistrata(1, 41)) << "no booking files yet";
+    Testata(data, 1, 41);
+    Camera(data, 1, 41);
+    Camera(data, 1, 57);  // rooms left without their header
+    Testata(data, 1, 60);  // a header without rooms
+    Testata(data, 2, 70);
+    Testata(data, core::NumeroHotelBackup, 80);
+    Camera(data, core::NumeroHotelBackup, 80);
+    const struct {
+        int hotel;
+        long numero;
+        bool attesa;
+    } casi[] = {{1, 41, true},  {1, 57, true},  {1, 60, true}, {1, 42, false}, {1, 70, false}, {2, 70, true},
+                {2, 41, false}, {1, 80, false}, {core::NumeroHotelBackup, 80, false}};
+    for (const auto& c : casi)
+        EXPECT_EQ(PrenotazioneRegistrata(c.hotel, c.numero), c.attesa) << c.hotel << "/" << c.numero;
+}
+
+}  // namespace
