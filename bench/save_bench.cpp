@@ -152,6 +152,8 @@ BENCHMARK(SalvaModifica)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // record, then the record dropped.
 void SoloCopia(benchmark::State& state) {
     B();
+    core::BloccoPrenotazioni blocco;
+    blocco.Prendi(1000);
     int i = 0;
     for (auto _ : state) {
         const int n = 1 + (i++ * 37) % (Prenotazioni - 100);

@@ -7,6 +7,7 @@
 // box or dialog is shown while the lock is held: what the save has to say,
 // and what it hands to other programs, comes once the change is done.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,8 @@ struct RIVizivNDT::Registrazione {
     int32_t iniziale = 0;       // the number before the save; above 0: a stored booking
     int modificata = 0;         // 1 when a stored booking is changed
     bool senzaPreferenze = false;
-    bool ripristinoRinviato = false;  // the undo failed: the next holder of the lock does it
+    std::unique_ptr<core::ModificaPrenotazione> modifica;  // the change under way
+    std::string ripristinoRinviato;  // why the undo failed: the next holder of the lock does it
     std::vector<std::string> camereRifiutate;
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
@@ -165,7 +167,13 @@ void RIVizivNDT::RegistraPreno() {
                 EseguiRegistrazione(r);
             } catch (const db::Error& e) {
                 errore = e;
+                try {
+                    if (r.modifica) r.modifica->Annulla();
+                } catch (const db::Error& x) {
+                    r.ripristinoRinviato = x.Description();
+                }
             }
+            r.modifica.reset();
         }
         if (!errore) return ConcludiRegistrazione(r);
         if (!RecuperaRegistrazione(r, *errore, tentativo)) return;
@@ -185,7 +193,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // booking's own rows (or, for a new one, the working number's side rows
     // and the rows of the number drawn), the allotment block it draws from,
     // and the quote it comes from.
-    core::ModificaPrenotazione modifica("Registra");
+    r.modifica = std::make_unique<core::ModificaPrenotazione>("Registra");
+    core::ModificaPrenotazione& modifica = *r.modifica;
     const bool nuova = r.iniziale <= 0;
     int32_t n = r.iniziale;
     if (nuova) {
@@ -595,6 +604,16 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
     // number it had before the save.
     g.NumeroPrenotazione = r.iniziale;
     const std::string errore = "L'errore (" + Numero(e.Number()) + " - " + e.Description() + ")";
+    if (!r.ripristinoRinviato.empty()) {
+        // The rows could not be put back now; the record stays, and whoever
+        // next takes the booking lock (this save's retry included) does it.
+        forms::MsgBox(errore + "\r\nha interrotto la registrazione; il ripristino della situazione precedente non è "
+                               "riuscito (" + r.ripristinoRinviato + ") e sarà completato al prossimo accesso all'archivio.",
+                      forms::vbCritical, "Recupera Prenotazione");
+        r.ripristinoRinviato.clear();
+        ChiudiRegistrazione(r);
+        return false;
+    }
     if (r.iniziale <= 0 && tentativo == 0) {
         // A new booking: the save runs once more from the start.
         forms::MsgBox(errore + "\r\nha interrotto la registrazione: nulla è stato registrato, riprovo.",

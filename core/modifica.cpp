@@ -46,6 +46,7 @@ void Codifica(std::string& out, const db::Value& v) {
     }
 }
 
+// Reads pieces of a text the caller keeps alive.
 class Lettore {
 public:
     explicit Lettore(std::string_view s) : s_(s) {}
@@ -234,12 +235,14 @@ void Ripristina(long long id) {
     const long long numeroNuovo = mod["NumeroNuovo"].AsLong();
 
     std::vector<PeriodoRiconto> periodi;
-    for (Lettore l(mod["Periodi"].AsString()); !l.Fine();) {
+    const std::string testoPeriodi = mod["Periodi"].AsString();
+    for (Lettore l(testoPeriodi); !l.Fine();) {
         const auto hotel = static_cast<int16_t>(std::strtol(std::string(l.Pezzo()).c_str(), nullptr, 10));
         const std::string dal(l.Pezzo());
         AggiungiPeriodo(periodi, hotel, dal, std::string(l.Pezzo()));
     }
-    const std::vector<AmbitoCopia> ambiti = DecodificaAmbiti(mod["Copia"].AsString());
+    const std::string copia = mod["Copia"].AsString();
+    const std::vector<AmbitoCopia> ambiti = DecodificaAmbiti(copia);
 
     // Files in the order first named; each one's tables in one transaction.
     std::vector<std::string> fileOrdine;
@@ -307,16 +310,32 @@ int RecuperaModifiche() {
     return static_cast<int>(ids.size());
 }
 
+namespace {
+int& Detentori() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+bool BloccoPrenotazioniPreso() { return Detentori() > 0; }
+
 bool BloccoPrenotazioni::Prendi(int timeoutMs) {
     if (lock_.Locked()) return true;
     if (!lock_.TryLock(timeoutMs)) return false;
+    ++Detentori();
     try {
         RecuperaModifiche();
     } catch (...) {
-        lock_.Unlock();
+        Rilascia();
         throw;
     }
     return true;
+}
+
+void BloccoPrenotazioni::Rilascia() {
+    if (!lock_.Locked()) return;
+    lock_.Unlock();
+    --Detentori();
 }
 
 // ---- ModificaPrenotazione -------------------------------------------------------
@@ -367,6 +386,10 @@ void ModificaPrenotazione::NumeroNuovo(int16_t hotel, int32_t n) {
 
 void ModificaPrenotazione::Inizia() {
     if (p_->iniziata) return;
+    // Without the lock another workstation's recovery could take this change
+    // for a dead one and undo it under our feet.
+    if (!BloccoPrenotazioniPreso())
+        throw db::Error(3260, "Modifica della prenotazione senza il blocco dell'archivio prenotazioni.");
     // The copy is read first, outside the record's transaction: under the
     // booking lock nobody changes these rows meanwhile.
     // One look at the folder for every file named (most per-booking files

@@ -45,14 +45,20 @@ namespace core {
 class BloccoPrenotazioni {
 public:
     BloccoPrenotazioni() = default;
+    ~BloccoPrenotazioni() { Rilascia(); }
+    BloccoPrenotazioni(const BloccoPrenotazioni&) = delete;
+    BloccoPrenotazioni& operator=(const BloccoPrenotazioni&) = delete;
     // Waits up to timeoutMs; false when another workstation keeps it.
     bool Prendi(int timeoutMs);
-    void Rilascia() { lock_.Unlock(); }
+    void Rilascia();
     bool Preso() const { return lock_.Locked(); }
 
 private:
     files::DataFolderLock lock_;
 };
+
+// Whether this process holds the booking lock now (a change may start only then).
+bool BloccoPrenotazioniPreso();
 
 // Puts back every change left unfinished in the data folder. The caller holds
 // the booking lock. Returns how many changes it undid.

@@ -55,6 +55,7 @@ protected:
                  {{"NumeroHotel", 1}, {"CodiceCliente", 7}, {"NumeroCamera", "*101"}, {"Quantità", 1.5},
                   {"ImportoTotale", "10,50"}});
         data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 8}});
+        ASSERT_TRUE(blocco.Prendi(1000));
     }
 
     std::vector<Righe> Stato() {
@@ -100,6 +101,7 @@ protected:
     long Record() { return db::FileExists("Ripristino.mdb") ? data.count("Ripristino.mdb", "Modifiche") : 0; }
 
     TestDataFolder data;
+    BloccoPrenotazioni blocco;
 };
 
 TEST_F(Modifica, AFailedChangePutsEveryRowBackAndRecountsOldAndNewDays) {
@@ -173,6 +175,7 @@ TEST_F(Modifica, WorkingNumberRowsMovedToTheNewNumberGoBack) {
 // lock next finds the record and puts everything back before going on.
 TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
     const auto prima = Stato();
+    blocco.Rilascia();
     const pid_t figlio = fork();
     ASSERT_GE(figlio, 0);
     if (figlio == 0) {
@@ -192,11 +195,18 @@ TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
     EXPECT_EQ(Record(), 1);
     EXPECT_NE(Stato(), prima);
 
-    BloccoPrenotazioni blocco;
     ASSERT_TRUE(blocco.Prendi(5000));
     EXPECT_EQ(Stato(), prima);
     EXPECT_EQ(Record(), 0);
     EXPECT_EQ(Riconti().size(), 1u);
+}
+
+TEST_F(Modifica, NoChangeStartsWithoutTheBookingLock) {
+    blocco.Rilascia();
+    ModificaPrenotazione m("Registra");
+    m.Prenotazione(1, 7);
+    EXPECT_EQ(ErrorNumber([&] { m.Inizia(); }), 3260);
+    EXPECT_EQ(Record(), 0);
 }
 
 TEST_F(Modifica, AFailureInjectedAtANamedStepThrowsOnlyThere) {
