@@ -3,6 +3,7 @@
 #include "booking_screen/RIVizivNDT.h"
 
 #include "core/avvio.h"
+#include "core/modifica.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
@@ -25,6 +26,15 @@ void RIVizivNDT::Form_Load() {
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         core::PrendiPostazione();
+        // A change this workstation (or another) left half-done when it died
+        // is put back before anything is read.
+        try {
+            core::RecuperaSeServe(30000);
+        } catch (const db::Error& e) {
+            forms::MsgBox("Il ripristino di una modifica interrotta non è riuscito:\r\n" + e.Description() +
+                              "\r\nSarà ritentato alla prossima registrazione.",
+                          forms::vbExclamation, "Avvio");
+        }
         core::CancellaResiduiPostazione();
         core::RiempiPreparazioni(Combo7(0));
         IndiceCaparraBase = static_cast<std::int16_t>(core::RiempiTerminiCaparra(*Combo6));

@@ -8,6 +8,7 @@
 #include "core/avvio.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/modalita.h"
 #include "core/preventivo.h"
 #include "occupancy/periodo.h"
@@ -41,6 +42,13 @@ bool ScegliVoce(forms::Control& combo, const std::string& voce, bool ignoraMaius
 
 void RIVizivNDT::RecuperaPrenotazione() {
     const int32_t numero = G().NumeroPrenotazione;
+    // A change left half-done by a workstation that died is put back before
+    // the booking is read; if that cannot be done now, the booking is read as
+    // it stands and the next save puts it back.
+    try {
+        core::RecuperaSeServe(30000);
+    } catch (const db::Error&) {
+    }
     db::Database schede = db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb");
     db::Recordset rs = schede.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {numero});
     // Numbers are drawn per hotel, so the current hotel's booking comes first;

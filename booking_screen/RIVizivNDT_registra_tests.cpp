@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -407,6 +410,39 @@ TEST_F(Registrazione, TheLockIsFreeWhileTheNumberIsShown) {
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(libero);
+}
+
+// A workstation dies in the middle of changing booking 42: the next one to
+// load the booking first puts it back as it was, board included.
+TEST_F(Registrazione, AChangeLeftByADeadWorkstationIsPutBackBeforeTheBookingIsLoaded) {
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        db::CloseAll();
+        core::BloccoPrenotazioni blocco;
+        if (!blocco.Prendi(5000)) _exit(2);
+        auto* m = new core::ModificaPrenotazione("Registra");  // never destroyed: the process dies
+        m->Prenotazione(1, 42);
+        m->Inizia();
+        occupancy::AggiornaDisponibilita("P", 42, 0);
+        db::OpenDatabase("Camere_Prenotazione.mdb").Execute("DELETE FROM Camere_Prenotazione WHERE NumeroPrenotazione = 42");
+        _exit(0);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    db::CloseAll();
+    ASSERT_EQ(Tabellone("101", 1), "");  // half-done: the room is off the board and its row gone
+
+    core::G().NumeroPrenotazione = 42;
+    screen.RecuperaPrenotazione();
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42"), 1);
+    EXPECT_EQ(screen.List1(2).ListCount(), 1);
+    EXPECT_EQ(Tabellone("101", 1), "42");
+    EXPECT_EQ(Confermate(1), 1);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
 }
 
 }  // namespace

@@ -319,6 +319,15 @@ int& Detentori() {
 
 bool BloccoPrenotazioniPreso() { return Detentori() > 0; }
 
+bool RecuperaSeServe(int timeoutMs) {
+    if (!db::FileExists(FileRipristino)) return true;
+    if (db::OpenDatabase(FileRipristino).OpenRecordset("SELECT Id FROM Modifiche").Eof()) return true;
+    // This process's own change under way is not left unfinished.
+    if (BloccoPrenotazioniPreso()) return true;
+    BloccoPrenotazioni blocco;
+    return blocco.Prendi(timeoutMs);
+}
+
 bool BloccoPrenotazioni::Prendi(int timeoutMs) {
     if (lock_.Locked()) return true;
     if (!lock_.TryLock(timeoutMs)) return false;

@@ -64,6 +64,12 @@ bool BloccoPrenotazioniPreso();
 // the booking lock. Returns how many changes it undid.
 int RecuperaModifiche();
 
+// Before reading bookings (start-up, a booking load): when a change is left
+// unfinished, takes the booking lock (waiting up to timeoutMs) so that it is
+// put back first. Costs one look when there is none. False when the lock
+// could not be had; recovery failures are db::Error.
+bool RecuperaSeServe(int timeoutMs);
+
 // The recount of the planning board, the per-type counters and the allotment
 // usage of one hotel for days dal..al (YYYYMMDD), which recovery runs after
 // putting rows back. The occupancy engine registers it (this layer cannot
