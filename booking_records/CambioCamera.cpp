@@ -1,8 +1,11 @@
 #include "booking_records/CambioCamera.h"
 
+#include <optional>
+
 #include "core/caricamento.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -18,6 +21,39 @@ constexpr const char* File = "Cambio_Prenotazione.mdb";  // one file for every s
 std::string DataArchivio(const std::string& d) {
     auto parte = [&](size_t da, size_t n) { return da < d.size() ? d.substr(da, n) : std::string(); };
     return parte(6, 4) + parte(3, 2) + parte(0, 2);
+}
+
+// Records (or, registra false, removes) the change of the room left on the
+// date, under the booking lock, as a change of the booking that is all or
+// nothing.
+void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& data, const std::string& lasciata,
+                  const std::string& presa) {
+    db::Database d = db::OpenDatabase(File);
+    db::Recordset rs = d.OpenRecordset("Cambio_Prenotazione");
+    const bool trovato = rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ? and DataCambio = ?",
+                                      {hotel, n, lasciata, data});
+    if (!registra && !trovato) return;
+    core::ModificaPrenotazione modifica("CambioCamera");
+    modifica.Ambito(File, "Cambio_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
+    modifica.Inizia();
+    if (!registra) {
+        rs.Delete();
+    } else {
+        if (!trovato) {
+            rs.AddNew();
+            rs["NumeroHotel"] = hotel;
+            rs["CodiceCliente"] = 0;
+            rs["DataCambio"] = data;
+            rs["NumeroPrenotazione"] = n;
+            rs["NumeroCameraP"] = lasciata;
+        } else {
+            rs.Edit();
+        }
+        rs["NumeroCameraD"] = presa;
+        rs.Update();
+    }
+    core::FallisciSe("cambio-camera");
+    modifica.Conferma();
 }
 
 }  // namespace
@@ -88,28 +124,34 @@ void CambioCamera::T_Click(int Index) {
     // The room left as it is stored: a room typed with an apostrophe or
     // leading blanks finds its row again instead of adding a second one.
     const std::string lasciata = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
-    db::Database d = db::OpenDatabase(File);
-    db::Recordset rs = d.OpenRecordset("Cambio_Prenotazione");
-    const bool trovato =
-        rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ? and DataCambio = ?",
-                     {g.NumeroHotel, g.NumeroPrenotazione, lasciata, data});
-    if (Index == 0) {
-        if (!trovato) {
-            rs.AddNew();
-            rs["NumeroHotel"] = g.NumeroHotel;
-            rs["CodiceCliente"] = 0;
-            rs["DataCambio"] = data;
-            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
-            rs["NumeroCameraP"] = lasciata;
-        } else {
-            rs.Edit();
+    const std::string presa = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);
+    bool occupato = false;
+    std::optional<db::Error> errore;
+    {
+        core::BloccoPrenotazioni blocco;
+        try {
+            if (!blocco.Prendi(30000))
+                occupato = true;
+            else
+                ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa);
+        } catch (const db::Error& e) {
+            errore = e;
         }
-        rs["NumeroCameraD"] = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);
-        rs.Update();
-        for (int i = 0; i < 3; ++i) Text1(i).SetText("");
-    } else if (trovato) {
-        rs.Delete();
     }
+    // Told once the lock is free; the fields keep what was typed, to try again.
+    if (occupato) {
+        forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
+                      forms::vbExclamation, "Cambio Camera");
+        return;
+    }
+    if (errore) {
+        forms::MsgBox(std::string(Index == 0 ? "Il cambio camera non è stato registrato" : "Il cambio camera non è stato cancellato") +
+                          ":\r\nerrore " + std::to_string(errore->Number()) + " - " + errore->Description(),
+                      forms::vbExclamation, "Cambio Camera");
+        return;
+    }
+    if (Index == 0)
+        for (int i = 0; i < 3; ++i) Text1(i).SetText("");
     AggiornaLista();
 }
 

@@ -1,9 +1,12 @@
 // "C&ambia Htl": the booking on the screen moves to another hotel of the
 // installation under that hotel's next number, and is saved there from the
-// screen. The move is all or nothing: the booking's rows are taken before
-// anything changes, and when the table work fails or the closing save does
-// not take place, the booking goes back to its hotel and number as it was,
-// postings included.
+// screen. The table work is done as changes that are all or nothing
+// (core/modifica.h), each under the data folder's booking lock: the move of
+// the rows, the closing save (a change of its own), and, when that save does
+// not take place, the way back to the hotel and number the booking had, as
+// it was. Between them the lock is free for the save's questions and boxes,
+// and the booking is whole in one hotel or the other; no box is shown while
+// the lock is held.
 //
 // Occupancy: the booking is taken out of the source hotel's planning board
 // and counters before its rows leave, and posted into the target hotel once
@@ -18,12 +21,12 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "core/copia.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
-#include "platform/files/lock.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -149,84 +152,113 @@ std::string RigaNota(int16_t sorgente, const std::string& messaggio, const std::
     return riga;
 }
 
-// The table work of the move, under the booking lock: out of the source
-// hotel's occupancy, the number drawn, the rows carried, into the target
-// hotel's occupancy. Returns the new number; on a failure the booking is
-// back as it was and the error passes on.
-int32_t SpostaRighe(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
-                    const std::string& rigaNota) {
-    const bool postata = Postata(sorgente, vecchio);
-    bool tolta = false, ripostata = false, righe = false;
-    int32_t nuovo = 0;
-    try {
-        if (postata) {
-            Posta(sorgente, vecchio, 0);
-            tolta = true;
+// Both keys of the booking in every table the move carries, in the files it
+// writes them in, and the days of its stay in both hotels: what a change of
+// the move may touch besides the booking's own tables.
+void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& foto, int16_t sorgente, int32_t vecchio,
+                       int16_t destinazione, int32_t nuovo) {
+    for (const TabellaSpostata& t : TabelleSpostate) {
+        const std::string file = G().PrefissoStagione + t.file;
+        modifica.Ambito(file, t.tabella, Criterio(t), {sorgente, vecchio});
+        modifica.Ambito(file, t.tabella, Criterio(t), {destinazione, nuovo});
+    }
+    for (const Riga& camera : foto.righe[1]) {
+        std::string arrivo, partenza;
+        for (const auto& [nome, valore] : camera) {
+            if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
         }
-        nuovo = core::NuovoNumeroPrenotazione(destinazione);
-        // Rows already under the new number belong to no booking of this
-        // move: they are neither mixed with the booking's nor removed.
-        for (const TabellaSpostata& t : TabelleSpostate) {
-            db::Recordset rs = Apri(t).OpenRecordset(
-                std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t), {destinazione, nuovo});
-            if (!rs.Eof())
-                throw db::Error(3022, "la prenotazione n. " + Numero(nuovo) + " esiste già nell'hotel n. " +
-                                          Numero(destinazione));
-        }
-        righe = true;
-        for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
-            const TabellaSpostata& t = TabelleSpostate[i];
-            db::Database d = Apri(t);
-            db::Transaction tr(d);
-            const db::Params vecchiaChiave{sorgente, vecchio};
-            if (i == Note) {
-                db::Recordset rs = d.OpenRecordset(
-                    "SELECT * FROM Note_Prenotazione WHERE NumeroPrenotazione = ?", {vecchio});
-                if (rs.FindFirst(Criterio(t), vecchiaChiave)) {
-                    rs.Edit();
-                    rs["Notes"] = rs["Notes"].AsString() + "\r\n" + rigaNota;
-                } else {
-                    rs.AddNew();
-                    rs["Notes"] = rigaNota;
-                }
-                rs["NumeroHotel"] = destinazione;
-                rs["NumeroPrenotazione"] = nuovo;
-                rs.Update();
-            } else if (i == Arrangiamento) {
-                // Calendar and price list belong to the hotel the lines leave.
-                d.Execute("UPDATE Arrangiamento SET NumeroHotel = ?, CodiceCliente = ?, Calendario = ?, "
-                          "Tariffario = ? WHERE NumeroHotel = ? AND CodiceCliente = ?",
-                          {destinazione, nuovo, " ", " ", sorgente, vecchio});
-            } else {
-                d.Execute(std::string("UPDATE ") + t.tabella + " SET NumeroHotel = ?, " + t.campoNumero +
-                              " = ? WHERE " + Criterio(t),
-                          {destinazione, nuovo, sorgente, vecchio});
-            }
-            tr.Commit();
-        }
-        if (postata) {
-            Posta(destinazione, nuovo, 1);
-            ripostata = true;
-        }
-        G().NumeroHotel = destinazione;
-        return nuovo;
-    } catch (const db::Error&) {
-        if (ripostata) Posta(destinazione, nuovo, 0);
-        if (righe) Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
-        if (tolta) Posta(sorgente, vecchio, 1);
-        G().NumeroHotel = destinazione;
-        throw;
+        modifica.Periodo(sorgente, arrivo, partenza);
+        modifica.Periodo(destinazione, arrivo, partenza);
     }
 }
 
+struct Spostamento {
+    Istantanea foto;  // the booking's rows before the move, for the way back
+    int32_t nuovo = 0;
+};
+
+// The move of the rows, under the booking lock, as one change: out of the
+// source hotel's occupancy, the number drawn, the rows carried, into the
+// target hotel's occupancy. A failure undoes it all, the number included,
+// and passes on.
+Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione, const std::string& rigaNota) {
+    Spostamento s;
+    s.foto = Fotografa(sorgente, vecchio);
+    if (s.foto.righe[0].empty()) throw db::Error(3021, "Prenotazione non trovata");
+    core::ModificaPrenotazione modifica("CambiaHotel");
+    modifica.Prenotazione(sorgente, vecchio);
+    const int32_t nuovo = s.nuovo = core::NuovoNumeroPrenotazione(destinazione);
+    modifica.NumeroNuovo(destinazione, nuovo);
+    AmbitiSpostamento(modifica, s.foto, sorgente, vecchio, destinazione, nuovo);
+    modifica.Inizia();
+
+    // Rows already under the new number belong to no booking of this move:
+    // they are neither mixed with the booking's nor removed.
+    for (const TabellaSpostata& t : TabelleSpostate) {
+        db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t),
+                                                 {destinazione, nuovo});
+        if (!rs.Eof())
+            throw db::Error(3022, "la prenotazione n. " + Numero(nuovo) + " esiste già nell'hotel n. " + Numero(destinazione));
+    }
+    const bool postata = Postata(sorgente, vecchio);
+    if (postata) Posta(sorgente, vecchio, 0);
+    core::FallisciSe("sposta-tolta");
+    for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
+        const TabellaSpostata& t = TabelleSpostate[i];
+        db::Database d = Apri(t);
+        db::Transaction tr(d);
+        const db::Params vecchiaChiave{sorgente, vecchio};
+        if (i == Note) {
+            db::Recordset rs = d.OpenRecordset("SELECT * FROM Note_Prenotazione WHERE NumeroPrenotazione = ?", {vecchio});
+            if (rs.FindFirst(Criterio(t), vecchiaChiave)) {
+                rs.Edit();
+                rs["Notes"] = rs["Notes"].AsString() + "\r\n" + rigaNota;
+            } else {
+                rs.AddNew();
+                rs["Notes"] = rigaNota;
+            }
+            rs["NumeroHotel"] = destinazione;
+            rs["NumeroPrenotazione"] = nuovo;
+            rs.Update();
+        } else if (i == Arrangiamento) {
+            // Calendar and price list belong to the hotel the lines leave.
+            d.Execute("UPDATE Arrangiamento SET NumeroHotel = ?, CodiceCliente = ?, Calendario = ?, "
+                      "Tariffario = ? WHERE NumeroHotel = ? AND CodiceCliente = ?",
+                      {destinazione, nuovo, " ", " ", sorgente, vecchio});
+        } else {
+            d.Execute(std::string("UPDATE ") + t.tabella + " SET NumeroHotel = ?, " + t.campoNumero + " = ? WHERE " +
+                          Criterio(t),
+                      {destinazione, nuovo, sorgente, vecchio});
+        }
+        tr.Commit();
+        if (i == 0) core::FallisciSe("sposta-righe");
+    }
+    if (postata) Posta(destinazione, nuovo, 1);
+    core::FallisciSe("sposta-postata");
+    modifica.Conferma();
+    return s;
+}
+
 // The booking under the new number back to its hotel and number, as the
-// snapshot holds it; what the target hotel's occupancy holds of it goes.
+// snapshot holds it, under the booking lock, as one change; what the target
+// hotel's occupancy holds of it goes. A failure leaves the booking whole
+// under the new number, and passes on.
 void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
                         int32_t nuovo) {
-    const bool ripostata = Postata(destinazione, nuovo);
-    if (ripostata) Posta(destinazione, nuovo, 0);
+    core::ModificaPrenotazione modifica("AnnullaCambiaHotel");
+    modifica.Prenotazione(sorgente, vecchio);
+    modifica.Prenotazione(destinazione, nuovo);
+    AmbitiSpostamento(modifica, foto, sorgente, vecchio, destinazione, nuovo);
+    for (const core::TabellaPrenotazione& t : core::TabellePrenotazione)
+        modifica.Ambito(core::FileTabellaPrenotazione(t), t.Tabella, "NumeroHotel = ? and NumeroPrenotazione = ?",
+                        {destinazione, nuovo});
+    modifica.Inizia();
+    if (Postata(destinazione, nuovo)) Posta(destinazione, nuovo, 0);
     Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
+    core::FallisciSe("annulla-sposta");
     if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+    modifica.Conferma();
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
@@ -292,26 +324,29 @@ void RIVizivNDT::CambiaHotelPreno() {
     bool spostata = false;
     try {
         if (destinazione != 0 && destinazione != sorgente) {
-            std::optional<Istantanea> foto;
-            int32_t nuovo = 0;
+            std::optional<Spostamento> fatto;
+            std::optional<db::Error> errore;
+            bool occupato = false;
             {
                 // One move or save at a time in the data folder.
-                files::DataFolderLock blocco;
-                if (!blocco.TryLock(30000)) {
-                    forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
-                                  forms::vbExclamation, Titolo);
-                } else {
-                    try {
-                        foto = Fotografa(sorgente, vecchio);
-                        if (foto->righe[0].empty()) throw db::Error(3021, "Prenotazione non trovata");
-                        nuovo = SpostaRighe(*foto, sorgente, vecchio, destinazione, RigaNota(sorgente, messaggio, nota));
-                    } catch (const db::Error& e) {
-                        foto.reset();
-                        ErroreSpostamento(e, sorgente);
-                    }
+                core::BloccoPrenotazioni blocco;
+                try {
+                    if (!blocco.Prendi(30000))
+                        occupato = true;
+                    else
+                        fatto = SpostaRighe(sorgente, vecchio, destinazione, RigaNota(sorgente, messaggio, nota));
+                } catch (const db::Error& e) {
+                    errore = e;
                 }
+                g.NumeroHotel = destinazione;
             }
-            if (foto) {
+            if (occupato)
+                forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
+                              forms::vbExclamation, Titolo);
+            else if (errore)
+                ErroreSpostamento(*errore, sorgente);
+            if (fatto) {
+                const int32_t nuovo = fatto->nuovo;
                 ApriDisponibilita(destinazione);
                 g.NumeroPrenotazione = nuovo;
                 Tasto_Click(0);
@@ -319,20 +354,26 @@ void RIVizivNDT::CambiaHotelPreno() {
                 // A save that took place leaves a new booking on the screen.
                 spostata = g.NumeroPrenotazione != nuovo;
                 if (!spostata) {
-                    // Waits for a save elsewhere as a save would; undoing
-                    // goes on even without the lock, since leaving the
-                    // booking half-moved is worse than the rare race.
-                    files::DataFolderLock blocco;
-                    try {
-                        blocco.TryLock(30000);
-                        AnnullaSpostamento(*foto, sorgente, vecchio, destinazione, nuovo);
+                    errore.reset();
+                    {
+                        core::BloccoPrenotazioni blocco;
+                        try {
+                            if (!blocco.Prendi(30000))
+                                throw db::Error(3260, "archivio prenotazioni bloccato da un'altra postazione");
+                            AnnullaSpostamento(fatto->foto, sorgente, vecchio, destinazione, nuovo);
+                        } catch (const db::Error& e) {
+                            errore = e;
+                        }
+                        g.NumeroHotel = destinazione;
+                    }
+                    if (!errore) {
                         g.NumeroPrenotazione = vecchio;
-                        forms::MsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. " +
-                                          Numero(sorgente) + ".",
+                        forms::MsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. " + Numero(sorgente) +
+                                          ".",
                                       forms::vbExclamation, Titolo);
-                    } catch (const db::Error& e) {
+                    } else {
                         forms::MsgBox("Impossibile riportare la prenotazione nell'hotel n. " + Numero(sorgente) +
-                                          " (errore " + Numero(e.Number()) + " - " + e.Description() +
+                                          " (errore " + Numero(errore->Number()) + " - " + errore->Description() +
                                           ").\r\nLa prenotazione è registrata come n. " + Numero(nuovo) +
                                           " dell'hotel n. " + Numero(destinazione) + ".",
                                       forms::vbCritical, Titolo);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/archivio.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_records::CambiaHotel;
@@ -24,6 +27,11 @@ using booking_screen::RigaCameraPreno;
 using core::G;
 
 namespace {
+
+bool BloccoLibero() {
+    core::BloccoPrenotazioni altraPostazione;
+    return altraPostazione.Prendi(0);
+}
 
 constexpr int CambiaHtl = 12;
 
@@ -67,6 +75,7 @@ protected:
             data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", n}, {"RagioneSociale", nome}});
     }
     ~CambioHotel() override {
+        core::FallisciAlPasso("");
         files::SetFixedNow(std::nullopt);
         core::ResetGlobals();
     }
@@ -181,9 +190,12 @@ TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupanc
         EXPECT_EQ(f["List1"]->ListCount(), 3);
         f.close();
     });
-    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
+    bool libero = false;
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, [&] { libero = BloccoLibero(); });
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(libero);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
 
     for (auto [file, tabella, righe] :
          {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1}, {"Camere_Prenotazione.mdb", "Camere_Prenotazione", 2},
@@ -306,9 +318,12 @@ TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
     screen.Text1(0).SetText("");
     Dialogo({1, 3, "urgente"});
     ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK);
-    ui.expectMsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. 1.", "Cambia Hotel", forms::vbOK);
+    bool libero = false;
+    ui.expectMsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. 1.", "Cambia Hotel", forms::vbOK,
+                    [&] { libero = BloccoLibero(); });
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(libero);
     ExpectAncoraNellHotel1();
     EXPECT_EQ(G().NumeroPrenotazione, 42);
     EXPECT_EQ(Contatore(2), 41);
@@ -369,6 +384,63 @@ TEST_F(CambioHotel, OnlyAStoredBookingOutsideAnAllotmentMoves) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 50), 1);
     EXPECT_EQ(Contatore(2), 40);
+}
+
+// A move that fails at any step of its table work leaves every table as it
+// was, the number drawn included, says so once the lock is free, and keeps
+// the booking on the screen in its hotel.
+TEST_F(CambioHotel, AFailureAtAnyStepOfTheMoveLeavesEveryTableAsItWas) {
+    Prenotazione42();
+    for (const char* passo : {"sposta-tolta", "sposta-righe", "sposta-postata"}) {
+        SCOPED_TRACE(passo);
+        const auto prima = StatoArchivio();
+        core::FallisciAlPasso(passo);
+        Dialogo({1, 3, "urgente"});
+        bool libero = false;
+        ui.expectMsgBox(forms::MatchesRegex("Trasferimento non riuscito \\(errore 3035 - .*\\)\\.\r\n"
+                                            "La prenotazione è rimasta nell'hotel n\\. 1\\."),
+                        "Cambia Hotel", forms::vbOK, [&] { libero = BloccoLibero(); });
+        screen.Tasto(CambiaHtl).click();
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        EXPECT_TRUE(libero);
+        EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        EXPECT_EQ(G().NumeroHotel, 1);
+        EXPECT_EQ(G().NumeroPrenotazione, 42);
+        EXPECT_EQ(screen.Text1(0).Text(), "ROSSI D´AMICO");
+    }
+}
+
+// The way back is a change of its own: when it fails, the booking stays
+// whole where the move put it, and the user is told where.
+TEST_F(CambioHotel, AWayBackThatFailsLeavesTheBookingWholeInTheTargetHotel) {
+    Prenotazione42();
+    screen.Text1(0).SetText("");
+    Dialogo({1, 0, ""});
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK,
+                    [] { core::FallisciAlPasso("annulla-sposta"); });
+    bool libero = false;
+    ui.expectMsgBox("Impossibile riportare la prenotazione nell'hotel n. 1 (errore 3035 - Errore provocato al passo "
+                    "annulla-sposta.).\r\nLa prenotazione è registrata come n. 41 dell'hotel n. 2.",
+                    "Cambia Hotel", forms::vbOK, [&] { libero = BloccoLibero(); });
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
+    EXPECT_TRUE(libero);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    for (auto [file, tabella, righe] :
+         {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1}, {"Camere_Prenotazione.mdb", "Camere_Prenotazione", 2},
+          {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", 1}, {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 3},
+          {"Files_Prenotazione.mdb", "Files_Prenotazione", 1}, {"Note_Prenotazione.mdb", "Note_Prenotazione", 1}}) {
+        EXPECT_EQ(Conta(file, tabella, 2, 41), righe) << tabella;
+        EXPECT_EQ(Conta(file, tabella, 1, 42), 0) << tabella;
+    }
+    EXPECT_EQ(Conta("Arrangiamento.mdb", "Arrangiamento", 2, 41, "CodiceCliente"), 1);
+    EXPECT_EQ(Tabellone(1, "101"), "");
+    EXPECT_EQ(Tabellone(2, "101"), "41");
+    EXPECT_EQ(Confermate(2), 2);
+    EXPECT_EQ(G().NumeroHotel, 1);
 }
 
 }  // namespace

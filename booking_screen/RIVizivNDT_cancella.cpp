@@ -3,6 +3,14 @@
 // deleted for good from its header, room and side tables. Either way the
 // booking history keeps a row "C" with the user's reason, and the screen
 // goes on to a new empty booking.
+//
+// The table work is one change that is all or nothing (core/modifica.h),
+// under the data folder's booking lock: a cancellation that fails leaves
+// the booking as it was, board and counters included. The questions come
+// before the lock is taken; the outcome, and the files other programs read,
+// come once the change is done and the lock is free again.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +19,14 @@
 #include "core/canali.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
-#include "platform/files/lock.h"
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -45,11 +54,185 @@ constexpr TabellaLaterale Laterali[] = {
     {"RifAllot_Prenotazione", true},     {"Sottoconto_Prenotazione", true},
 };
 
+constexpr const char* Chiave = "NumeroHotel = ? AND NumeroPrenotazione = ?";
+
 struct RigaCamera {
-    std::string tipo, camera, arrivo, partenza;
+    std::string tipo, camera, arrivo, partenza, riferimento;
     int16_t hotel = 0;
     long quantita = 0;
 };
+
+// The stored header, as far as the cancellation needs it.
+struct Testata {
+    bool trovata = false;
+    std::string stato, titolare;
+    int32_t codiceTitolare = 0;
+};
+
+// Files for other programs and other work that cannot be taken back: run
+// once the change is done and the lock is free.
+using Uscite = std::vector<std::function<void()>>;
+
+std::vector<RigaCamera> LeggiCamere(db::Database& d, int16_t hotel, int32_t n) {
+    std::vector<RigaCamera> righe;
+    db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM Camere_Prenotazione WHERE ") + Chiave, {hotel, n});
+    for (; !rs.Eof(); rs.MoveNext())
+        righe.push_back({rs["TipoCamera"].AsString(), rs["NumeroCamera"].AsString(), rs["DataArrivo"].AsString(),
+                         rs["DataPartenza"].AsString(), rs["Preferenze"].AsString(),
+                         static_cast<int16_t>(rs["NumeroHotel"].AsLong()), static_cast<long>(rs["QuantitàCamere"].AsLong())});
+    return righe;
+}
+
+Testata LeggiTestata(db::Database& d, int16_t hotel, int32_t n) {
+    Testata t;
+    db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM Scheda_Prenotazione WHERE ") + Chiave, {hotel, n});
+    if (rs.Eof()) return t;
+    t.trovata = true;
+    t.stato = Trim(rs["TipoPrenotazione"].AsString());
+    t.titolare = Trim(rs["Operatore"].AsString());
+    if (t.titolare == "A" || t.titolare == "D")
+        t.codiceTitolare = static_cast<int32_t>(rs[t.titolare == "A" ? "CodiceAgenzia" : "CodiceDitta"].AsLong());
+    return t;
+}
+
+// The channel's room-change file of a deletion. The rooms are gone from the
+// tables by then, so they reach the file through the room snapshot, which
+// it turns into "Canc" lines as it does for rooms a save dropped; the rooms
+// of a snapshot taken at the load that the stored booking no longer had
+// follow them, as they would have. A snapshot of another booking is put
+// back for that booking's save.
+void CanaleDopoEliminazione(int16_t hotel, int32_t n, const std::vector<RigaCamera>& camere) {
+    std::vector<core::CameraSnapshot> foto;
+    for (const RigaCamera& c : camere)
+        if (!Trim(c.camera).empty()) foto.push_back({c.camera, c.arrivo, c.partenza, c.riferimento});
+    if (foto.empty()) return core::ScriviCamereCanale(n, "P", "Canc");
+
+    const std::optional<std::vector<std::string>> prima = files::ReadLines("TebaideStore.txt");
+    const bool legata = prima && !prima->empty() && !(*prima)[0].empty() && (*prima)[0][0] == '*';
+    const bool altrui = legata && (*prima)[0] != "*" + std::to_string(hotel) + "," + std::to_string(n);
+    if (prima && !altrui)
+        for (size_t i = legata ? 1 : 0; i < prima->size(); ++i) {
+            const std::string& l = (*prima)[i];
+            const std::string camera = Trim(text::Mid(l, 1, 6));
+            if (camera.empty()) continue;
+            bool presente = false;
+            for (const core::CameraSnapshot& f : foto) presente = presente || text::EqualsNoCase(Trim(f.NumeroCamera), camera);
+            if (!presente)
+                foto.push_back({camera, Trim(text::Mid(l, 8, 8)), Trim(text::Mid(l, 17, 8)), Trim(text::Mid(l, 26))});
+        }
+    core::ScriviSnapshotCanale(hotel, n, foto);
+    core::ScriviCamereCanale(n, "P", "Canc");
+    if (altrui && !files::WriteLines("TebaideStore.txt", *prima))
+        throw core::ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
+}
+
+// The table work, under the booking lock, as one change. Returns what is
+// left for once the lock is free.
+Uscite EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva) {
+    auto& g = G();
+    const std::string prefisso = g.PrefissoStagione;
+    const std::string oggi = files::TodayYYYYMMDD();
+    const db::Params chiave{hotel, n};
+    Uscite uscite;
+
+    db::Database dbCamere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb");
+    db::Database dbTestata = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb");
+    const std::vector<RigaCamera> camere = LeggiCamere(dbCamere, hotel, n);
+    const Testata testata = LeggiTestata(dbTestata, hotel, n);
+    // A second copy of the program on this workstation shares the working
+    // number: the rows under it are the first copy's.
+    const bool elimina = definitiva && (n > 0 || g.PrimaCopiaPostazione);
+
+    // What the change may touch, copied before anything is written: the
+    // booking's own rows in the files of the season open now, the usage of
+    // the allotment it sold from, and the days of its stay.
+    core::ModificaPrenotazione modifica(definitiva ? "Elimina" : "Cancella");
+    modifica.Prenotazione(hotel, n);
+    modifica.Ambito(prefisso + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", Chiave, chiave);
+    modifica.Ambito(prefisso + "Camere_Prenotazione.mdb", "Camere_Prenotazione", Chiave, chiave);
+    for (const TabellaLaterale& t : Laterali)
+        modifica.Ambito((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb", t.tabella, Chiave, chiave);
+    if (testata.titolare == "A" || testata.titolare == "D")
+        modifica.Ambito("Allotments.mdb", "Riserva", "NumeroHotel = ? and TipoDitta = ? and CodiceDitta = ?",
+                        {hotel, testata.titolare, testata.codiceTitolare});
+    for (const RigaCamera& c : camere) modifica.Periodo(hotel, Trim(c.arrivo), Trim(c.partenza));
+    modifica.Inizia();
+
+    // What was posted is decided by the status stored: a status changed on
+    // the screen and never saved posted nothing.
+    const std::string stato = core::StatoRegistrato(hotel, n);
+    if (!stato.empty() && stato != "I" && stato != "A" && stato != "W") occupancy::AggiornaDisponibilita("P", n, 0);
+    core::FallisciSe("cancella-tolta");
+    core::RegStoPreno(hotel, n, "C", g.OperatoreCorrente, motivo);
+    core::FallisciSe("cancella-storia");
+
+    // The header: allotment rooms back to their holder, status "A".
+    if (testata.trovata) {
+        // With option "*" the posting gave the allotment use back already.
+        if (testata.stato == "D" && !core::Opzione('*') && (testata.titolare == "A" || testata.titolare == "D")) {
+            db::Recordset rif = db::OpenDatabase(prefisso + "RifAllot_Prenotazione.mdb")
+                                    .OpenRecordset(std::string("SELECT * FROM RifAllot_Prenotazione WHERE ") + Chiave,
+                                                   chiave);
+            for (const RigaCamera& c : camere) {
+                // Back under the allotment's type the save counted the room in.
+                std::string tipo = Trim(c.tipo);
+                if (rif.FindFirst("NumeroCamera = ?", {c.camera}) && !Trim(rif["TipoCameraAll"].AsString()).empty())
+                    tipo = Trim(rif["TipoCameraAll"].AsString());
+                occupancy::AggiornaUsoAllotment(testata.codiceTitolare, testata.titolare, c.arrivo, c.partenza, tipo,
+                                                c.camera, -c.quantita);
+            }
+        }
+        dbTestata.Execute(
+            std::string("UPDATE Scheda_Prenotazione SET TipoPrenotazione = 'A', DataScadenza = ?, DataModifica = ? WHERE ") +
+                Chiave,
+            {oggi, oggi, hotel, n});
+    }
+    core::FallisciSe("cancella-testata");
+
+    // The channel's availability is read now, with the booking out of the
+    // counters; its room-change file reads the rooms when it is written.
+    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
+        auto righe = core::RigheWuBook(n);
+        if (!righe.empty()) uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+    }
+    const bool tebaide = core::LeggiParametro(core::ParametroCanaleTebaide) == "S";
+    if (tebaide) {
+        if (elimina)
+            uscite.push_back([hotel, n, camere] { CanaleDopoEliminazione(hotel, n, camere); });
+        else
+            uscite.push_back([n] { core::ScriviCamereCanale(n, "P", "Canc"); });
+    }
+
+    const bool esportaWeb = core::LeggiParametro(core::ParametroEsportaWeb) == "S";
+    if (elimina) {
+        if (testata.trovata) dbTestata.Execute(std::string("DELETE FROM Scheda_Prenotazione WHERE ") + Chiave, chiave);
+        for (const RigaCamera& c : camere)
+            if (esportaWeb)
+                uscite.push_back([c] { core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(-c.quantita)); });
+        dbCamere.Execute(std::string("DELETE FROM Camere_Prenotazione WHERE ") + Chiave, chiave);
+        core::FallisciSe("cancella-camere");
+        for (const TabellaLaterale& t : Laterali) {
+            std::string sql = std::string("DELETE FROM ") + t.tabella + " WHERE " + Chiave;
+            if (std::string_view(t.tabella) == "Caparre_Prenotazione") sql += " AND CodiceCliente = 0";
+            db::OpenDatabase((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb").Execute(sql, chiave);
+        }
+        core::FallisciSe("cancella-laterali");
+    } else if (!definitiva) {
+        dbCamere.Execute(std::string("UPDATE Camere_Prenotazione SET TipoPrenotazione = 'A' WHERE ") + Chiave, chiave);
+        core::FallisciSe("cancella-camere");
+    }
+    if (esportaWeb && (elimina || !definitiva) && !camere.empty()) {
+        for (const RigaCamera& c : camere)
+            uscite.push_back([c] { core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 3); });
+        // Their settings are read now: a missing one fails the cancellation
+        // while it can still be undone.
+        if (elimina) core::PercorsoAltea();
+        core::LeggiCartellaWeb();
+        core::LeggiContatoreWeb(1);
+    }
+    modifica.Conferma();
+    return uscite;
+}
 
 }  // namespace
 
@@ -86,7 +269,6 @@ void RIVizivNDT::CancellaPrenotazione() {
                       "Controllo Acconti") == forms::vbNo)
         return;
     g.OperatoreCorrente.clear();
-    const std::string oggi = files::TodayYYYYMMDD();
 
     g.Risposta = forms::MsgBox("Confermi la cancellazione?", Domanda, Titolo);
     if (g.Risposta == forms::vbYes) {
@@ -100,109 +282,43 @@ void RIVizivNDT::CancellaPrenotazione() {
             g.CodiceAssistenza.find("È") == std::string::npos &&
             forms::MsgBox("Cancellazione definitiva?", Domanda, Titolo) == forms::vbYes;
 
-        // One change of a booking at a time across workstations, as the save.
-        files::DataFolderLock blocco;
-        if (!blocco.TryLock(30000)) {
+        bool occupato = false;
+        std::optional<db::Error> errore;
+        Uscite uscite;
+        {
+            // One change of a booking at a time across workstations, as the save.
+            core::BloccoPrenotazioni blocco;
+            try {
+                if (!blocco.Prendi(30000))
+                    occupato = true;
+                else
+                    uscite = EseguiCancellazione(hotel, n, motivo, definitiva);
+            } catch (const db::Error& e) {
+                errore = e;
+            }
+        }
+        if (occupato) {
             forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
                           forms::vbExclamation, Titolo);
             return;
         }
-        try {
-            // What was posted is decided by the status stored: a status
-            // changed on the screen and never saved posted nothing.
-            const std::string stato = core::StatoRegistrato(hotel, n);
-            if (!stato.empty() && stato != "I" && stato != "A" && stato != "W")
-                occupancy::AggiornaDisponibilita("P", n, 0);
-            core::RegStoPreno(hotel, n, "C", g.OperatoreCorrente, motivo);
-
-            const std::string prefisso = g.PrefissoStagione;
-            db::Database dbCamere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb");
-            const auto leggiCamere = [&] {
-                std::vector<RigaCamera> righe;
-                db::Recordset rs = dbCamere.OpenRecordset(
-                    "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
-                for (; !rs.Eof(); rs.MoveNext())
-                    righe.push_back({rs["TipoCamera"].AsString(), rs["NumeroCamera"].AsString(),
-                                     rs["DataArrivo"].AsString(), rs["DataPartenza"].AsString(),
-                                     static_cast<int16_t>(rs["NumeroHotel"].AsLong()), static_cast<long>(rs["QuantitàCamere"].AsLong())});
-                return righe;
-            };
-            const std::vector<RigaCamera> camere = leggiCamere();
-
-            // The header: allotment rooms back to their holder, status "A".
-            db::Database dbTestata = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb");
-            db::Recordset testata = dbTestata.OpenRecordset(
-                "SELECT * FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
-            const bool conTestata = !testata.Eof();
-            if (conTestata) {
-                // With option "*" the posting gave the allotment use back already.
-                if (Trim(testata["TipoPrenotazione"].AsString()) == "D" && !core::Opzione('*')) {
-                    const std::string titolare = Trim(testata["Operatore"].AsString());
-                    const int32_t codice = static_cast<int32_t>(
-                        testata[titolare == "A" ? "CodiceAgenzia" : "CodiceDitta"].AsLong());
-                    db::Recordset rif = db::OpenDatabase(prefisso + "RifAllot_Prenotazione.mdb")
-                                            .OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroHotel = ? "
-                                                           "AND NumeroPrenotazione = ?",
-                                                           {hotel, n});
-                    if (titolare == "A" || titolare == "D")
-                        for (const RigaCamera& c : camere) {
-                            // Back under the allotment's type the save counted the room in.
-                            std::string tipo = Trim(c.tipo);
-                            if (rif.FindFirst("NumeroCamera = ?", {c.camera}) &&
-                                !Trim(rif["TipoCameraAll"].AsString()).empty())
-                                tipo = Trim(rif["TipoCameraAll"].AsString());
-                            occupancy::AggiornaUsoAllotment(codice, titolare, c.arrivo, c.partenza, tipo, c.camera,
-                                                            -c.quantita);
-                        }
-                }
-                testata.Edit();
-                testata["TipoPrenotazione"] = "A";
-                testata["DataScadenza"] = oggi;
-                testata["DataModifica"] = oggi;
-                testata.Update();
-            }
-            testata.Close();
-
-            if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") core::AggiornaWuBook(n);
-            if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S") core::ScriviCamereCanale(n, "P", "Canc");
-
-            const bool esportaWeb = core::LeggiParametro(core::ParametroEsportaWeb) == "S";
-            const db::Params chiave{hotel, n};
-            // A second copy of the program on this workstation shares the
-            // working number: the rows under it are the first copy's.
-            if (definitiva && (n > 0 || g.PrimaCopiaPostazione)) {
-                if (conTestata)
-                    dbTestata.Execute("DELETE FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                      chiave);
-                for (const RigaCamera& c : camere)
-                    if (esportaWeb) core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(-c.quantita));
-                dbCamere.Execute("DELETE FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                 chiave);
-                for (const TabellaLaterale& t : Laterali) {
-                    std::string sql = std::string("DELETE FROM ") + t.tabella +
-                                      " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
-                    if (std::string_view(t.tabella) == "Caparre_Prenotazione") sql += " AND CodiceCliente = 0";
-                    db::OpenDatabase((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb").Execute(sql, chiave);
-                }
-                for (const RigaCamera& c : camere)
-                    if (esportaWeb) core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 3);
-            } else if (!definitiva) {
-                for (const RigaCamera& c : camere)
-                    if (esportaWeb) core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 3);
-                dbCamere.Execute("UPDATE Camere_Prenotazione SET TipoPrenotazione = 'A' WHERE NumeroHotel = ? AND "
-                                 "NumeroPrenotazione = ?",
-                                 chiave);
-            }
-        } catch (const db::Error& e) {
-            // The steps are not one transaction: what was done stays done,
-            // the booking stays on the screen to be looked at again.
-            forms::MsgBox("La cancellazione non è riuscita:\r\nerrore " + std::to_string(e.Number()) + " - " +
-                              e.Description(),
+        if (errore) {
+            // Undone: the booking stays on the screen as it is stored.
+            forms::MsgBox("La cancellazione non è riuscita:\r\nerrore " + std::to_string(errore->Number()) + " - " +
+                              errore->Description() + "\r\nLa prenotazione è rimasta come era prima.",
                           forms::vbCritical, Titolo);
             AvvisaTerminali();
             return;
         }
-        blocco.Unlock();
+        // The booking is cancelled whole: a file that cannot be written now
+        // is only told.
+        try {
+            for (const auto& uscita : uscite) uscita();
+        } catch (const db::Error& e) {
+            forms::MsgBox("L'errore (" + std::to_string(e.Number()) + " - " + e.Description() +
+                              ")\r\nsi è verificato dopo la cancellazione della prenotazione.",
+                          forms::vbExclamation, Titolo);
+        }
         AzzeraDopoCancellazione();
     }
     AvvisaTerminali();

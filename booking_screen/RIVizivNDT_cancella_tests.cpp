@@ -7,12 +7,14 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/archivio.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -42,6 +44,7 @@ protected:
         data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
     }
     ~Cancellazione() override {
+        core::FallisciAlPasso("");
         files::SetFixedNow(std::nullopt);
         core::ResetGlobals();
     }
@@ -300,6 +303,104 @@ TEST_F(Cancellazione, ABookingNeverSavedLosesItsSideRowsOnDeletion) {
     ui.verifyAllExpectationsMet();
     for (const auto& [file, tabella] : Laterali) EXPECT_EQ(data.count(file, tabella), 0) << tabella;
     EXPECT_EQ(data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = -1 and Operazione = 'C'"), 1);
+}
+
+bool BloccoLibero() {
+    core::BloccoPrenotazioni altraPostazione;
+    return altraPostazione.Prendi(0);
+}
+
+// A cancellation or deletion that fails at any step leaves every table as it
+// was (header, rooms, side rows, history, allotment usage, board and
+// counters), says so once the lock is free, and keeps the booking on the
+// screen.
+TEST_F(Cancellazione, AFailureAtAnyStepLeavesTheBookingAsItWas) {
+    struct Caso {
+        bool definitiva;
+        const char* passo;  // "web": the web export on, its settings missing
+        bool allotment;
+    };
+    const Caso casi[] = {
+        {false, "cancella-tolta", false},   {false, "cancella-storia", false}, {false, "cancella-testata", true},
+        {false, "cancella-camere", false},  {false, "web", false},             {true, "cancella-testata", false},
+        {true, "cancella-camere", true},    {true, "cancella-laterali", false}, {true, "web", false},
+    };
+    // Each case a hotel of its own, so that its board, counters and allotment
+    // are its booking's alone.
+    int16_t h = 1;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.definitiva ? "deletion, step " : "cancellation, step ") + c.passo +
+                     (c.allotment ? ", allotment" : ""));
+        ++h;
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", h}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        if (c.allotment) {
+            // The contract days as the booking's save left them: one room used.
+            for (const char* giorno : {"20240601", "20240602"})
+                data.add("Allotments.mdb", "Riserva",
+                         {{"NumeroHotel", h}, {"NumeroPrenotazione", 50}, {"TipoDitta", "A"}, {"CodiceDitta", 9},
+                          {"TipoCamere", "DBL"}, {"DataAllotments", giorno}, {"NumeroCamera", ""}, {"TotaleCamere", 5},
+                          {"CamereUtilizzate", 1}, {"CamereNonUtilizzate", 4}, {"Scaduto", "*"}});
+            Prenotazione(h, 7, "D", "A", 9);
+        } else {
+            Prenotazione(h, 7, "C");
+        }
+        Laterale(h, 7);
+        screen.List1(2).Clear();
+        SulloSchermo(7, c.allotment ? 3 : 0);
+        core::G().NumeroHotel = h;
+        const auto prima = StatoArchivio();
+        if (std::string_view(c.passo) == "web")
+            data.writeParametri({{6, "S"}});
+        else
+            core::FallisciAlPasso(c.passo);
+        Conferma("x");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", c.definitiva ? forms::vbYes : forms::vbNo);
+        bool libero = false;
+        ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:\r\nerrore [0-9]+ - .*\r\n"
+                                            "La prenotazione è rimasta come era prima\."),
+                        "Cancella Prenotazione", forms::vbOK, [&] { libero = BloccoLibero(); });
+        screen.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        data.writeParametri({});
+
+        EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        EXPECT_TRUE(libero);
+        EXPECT_EQ(core::G().NumeroPrenotazione, 7);
+        EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+        EXPECT_EQ(screen.List1(2).ListCount(), 1);
+        core::G().NumeroHotel = 1;
+    }
+}
+
+// The channel hears of every room of a deleted booking, though its rows are
+// gone by the time the file is written; a room without the channel's
+// reference is a warning, shown with the lock free. A room snapshot of
+// another booking stays for that booking's save.
+TEST_F(Cancellazione, DeletingTellsTheChannelOfEveryRoomOnceTheLockIsFree) {
+    data.writeParametri({{3, "S"}});
+    Prenotazione(1, 7, "C");
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "102"}, {"TipoCamera", "DBL"},
+              {"QuantitàCamere", 1}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240604"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"Preferenze", "R-9"}});
+    const std::vector<std::string> altrui{"*1,99", "300    20240801 20240805 R-1"};
+    data.writeText("TebaideStore.txt", altrui);
+    SulloSchermo(7, 0);
+    Conferma("x");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    bool libero = false;
+    ui.expectMsgBox("La cancellazione della prenotazione n. 7 non sarà automatica!", "Cancella da TebaideMedia",
+                    forms::vbOK, [&] { libero = BloccoLibero(); });
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(libero);
+    EXPECT_EQ(Testate(7), 0);
+    const auto canale = files::List("WBValuesRooms*.txt");
+    ASSERT_EQ(canale.size(), 1u);
+    EXPECT_EQ(*files::ReadLines(canale[0]), Lines{"01/06/2024,04/06/2024,102,7,P,Canc,R-9,"});
+    EXPECT_EQ(*files::ReadLines("TebaideStore.txt"), altrui);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/test_data_folder.h"
@@ -56,6 +58,38 @@ TEST_F(CheckIn, NoRoomMeansNoHandOver) {
     EXPECT_FALSE(screen.WasUnloaded());
     EXPECT_FALSE(files::Exists("book2.pss"));
     EXPECT_FALSE(files::Exists("cbook2.pss"));
+}
+
+// The two files go together: when the copy cannot be written the hand-over
+// file is put back as it was (the chart's picks kept, or no file), the
+// program stays open, and the box comes with the booking lock free.
+TEST_F(CheckIn, TheHandOverIsBothFilesOrNeither) {
+    auto& screen = Start(2);
+    ASSERT_TRUE(files::MakeFolder("cbook2.pss"));  // a folder in the file's place
+    for (const bool conScelte : {false, true}) {
+        SCOPED_TRACE(conScelte ? "rooms picked on a chart" : "no hand-over file");
+        if (conScelte) data.writeText("book2.pss", {"5,P,102,01/08/2024,03/08/2024,"});
+        core::G().NumeroPrenotazione = 1234;
+        screen.Text1(18).SetText("101");
+        bool libero = false;
+        ui.expectMsgBox("Impossibile scrivere il file cbook2.pss", "Check-In diretto", forms::vbOK, [&] {
+            core::BloccoPrenotazioni altraPostazione;
+            libero = altraPostazione.Prendi(0);
+        });
+        screen.Tasto(20).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(libero);
+        EXPECT_FALSE(screen.WasUnloaded());
+        if (conScelte)
+            EXPECT_EQ(*files::ReadAll("book2.pss"), "5,P,102,01/08/2024,03/08/2024,\r\n");
+        else
+            EXPECT_FALSE(files::Exists("book2.pss"));
+    }
+    // With the copy writable the hand-over goes through.
+    std::filesystem::remove(*files::Resolve("cbook2.pss"));
+    screen.Tasto(20).click();
+    EXPECT_TRUE(screen.WasUnloaded());
+    EXPECT_EQ(*files::ReadAll("cbook2.pss"), "1234,C,101,,,\r\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/archivio.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -304,49 +305,6 @@ TEST(NuovoNumeroPrenotazione, StartsAHotelAt1AndNeverOverflows) {
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 4")[0]["PrenotazioniHotel"].AsLong(), 2147483647);
 }
 
-// Every row of every database file of the data folder (but the recovery
-// records), per table, as sorted lines: what a failed save must leave alone.
-std::vector<std::string> Archivio() {
-    std::vector<std::string> out;
-    for (const std::string& file : db::ListFiles("*.mdb")) {
-        if (text::EqualsNoCase(file, "Ripristino.mdb")) continue;
-        db::Database d = db::OpenDatabase(file);
-        for (const std::string& tabella : d.TableNames()) {
-            std::vector<std::string> righe;
-            for (db::Recordset rs = d.OpenRecordset(tabella); !rs.Eof(); rs.MoveNext()) {
-                // A board row with nothing on it is a free month, as a missing one.
-                if (tabella == "Monitor" && text::Trim(rs["Codice"].AsString()).empty() &&
-                    text::Trim(rs["Uso"].AsString()).empty())
-                    continue;
-                // Nor is a month of a type's counters with nothing taken.
-                if (tabella == "DisponibilitàTipi") {
-                    const auto zero = [&](const char* c) {
-                        const std::string v = rs[c].AsString();
-                        return v.find_first_not_of(" 0") == std::string::npos;
-                    };
-                    if (zero("Occupate") && zero("Confermate") && zero("Opzionate") && zero("Allotment")) continue;
-                }
-                std::string riga = file + "/" + tabella + ":";
-                for (const std::string& campo : rs.Fields()) riga += " " + campo + "=" + rs[campo].AsString();
-                righe.push_back(riga);
-            }
-            std::sort(righe.begin(), righe.end());
-            out.insert(out.end(), righe.begin(), righe.end());
-        }
-    }
-    return out;
-}
-
-// The lines of one state missing from the other ("-" before, "+" after).
-std::vector<std::string> Differenze(const std::vector<std::string>& prima, const std::vector<std::string>& dopo) {
-    std::vector<std::string> out;
-    for (const auto& r : prima)
-        if (std::find(dopo.begin(), dopo.end(), r) == dopo.end()) out.push_back("- " + r);
-    for (const auto& r : dopo)
-        if (std::find(prima.begin(), prima.end(), r) == prima.end()) out.push_back("+ " + r);
-    return out;
-}
-
 // A save that fails at any step, of a new booking or of a stored one, leaves
 // every table as it was: no header, room row, side row, history row, board
 // or counter change, no number used up, no file for other programs.
@@ -370,7 +328,7 @@ TEST_F(Registrazione, AFailureAtAnyStepLeavesNothingOfTheAttempt) {
                 Compila("Verdi", "2", {Camera("103", "01/06/2024", "03/06/2024")});
             }
             const int32_t numero = core::G().NumeroPrenotazione;
-            const auto prima = Archivio();
+            const auto prima = StatoArchivio();
             if (std::string_view(passo) == "web") {
                 data.writeParametri({{6, "S"}});  // web export on, its settings missing
             } else {
@@ -387,7 +345,7 @@ TEST_F(Registrazione, AFailureAtAnyStepLeavesNothingOfTheAttempt) {
             core::FallisciAlPasso("");
             data.writeParametri({});
 
-            EXPECT_EQ(Differenze(prima, Archivio()), std::vector<std::string>{});
+            EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
             EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
             EXPECT_FALSE(files::Exists("Stampa2.pss") && !memorizzata && numero < 0 &&
                          data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione") == 0);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "platform/db/db.h"
-#include "platform/files/lock.h"
 
 namespace core {
 
@@ -13,8 +13,10 @@ void CancellaResiduoPreno(int32_t n) {
     // number with the first, whose unsaved booking those rows are.
     if (n < 0 && !G().PrimaCopiaPostazione) return;
 
-    files::DataFolderLock blocco;
-    if (!blocco.TryLock(30000))
+    // The booking lock, which first undoes what a dead process left
+    // unfinished: rows put back by that could otherwise outlive this removal.
+    BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(30000))
         throw db::Error(3260, "Archivio prenotazioni bloccato da un'altra postazione: riprovare più tardi.");
 
     const int16_t h = G().NumeroHotel;
