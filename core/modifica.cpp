@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 
 #include "core/copia.h"
@@ -13,6 +14,7 @@
 #include "platform/db/schema.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
+#include "platform/forms/forms.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -319,6 +321,25 @@ int& Detentori() {
 
 bool BloccoPrenotazioniPreso() { return Detentori() > 0; }
 
+namespace {
+struct Avviso {
+    std::string testo, titolo;
+    int pulsanti;
+};
+std::vector<Avviso>& Avvisi() {
+    static std::vector<Avviso> a;
+    return a;
+}
+}  // namespace
+
+void AvvisoDopoBlocco(const std::string& testo, int pulsanti, const std::string& titolo) {
+    if (!BloccoPrenotazioniPreso()) {
+        forms::MsgBox(testo, pulsanti, titolo);
+        return;
+    }
+    Avvisi().push_back({testo, titolo, pulsanti});
+}
+
 bool RecuperaSeServe(int timeoutMs) {
     if (!db::FileExists(FileRipristino)) return true;
     if (db::OpenDatabase(FileRipristino).OpenRecordset("SELECT Id FROM Modifiche").Eof()) return true;
@@ -345,6 +366,11 @@ void BloccoPrenotazioni::Rilascia() {
     if (!lock_.Locked()) return;
     lock_.Unlock();
     --Detentori();
+    // Not while an error unwinds: they wait for the next release.
+    if (Detentori() > 0 || std::uncaught_exceptions() > 0) return;
+    std::vector<Avviso> avvisi;
+    avvisi.swap(Avvisi());
+    for (const Avviso& a : avvisi) forms::MsgBox(a.testo, a.pulsanti, a.titolo);
 }
 
 // ---- ModificaPrenotazione -------------------------------------------------------

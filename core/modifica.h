@@ -50,6 +50,7 @@ public:
     BloccoPrenotazioni& operator=(const BloccoPrenotazioni&) = delete;
     // Waits up to timeoutMs; false when another workstation keeps it.
     bool Prendi(int timeoutMs);
+    // Releases it, then shows the boxes that waited for it.
     void Rilascia();
     bool Preso() const { return lock_.Locked(); }
 
@@ -59,6 +60,12 @@ private:
 
 // Whether this process holds the booking lock now (a change may start only then).
 bool BloccoPrenotazioniPreso();
+
+// A message box that code running inside a change has to show: while this
+// process holds the booking lock it waits, and is shown as the lock is
+// released (no workstation waits on a box left open); otherwise it is shown
+// now.
+void AvvisoDopoBlocco(const std::string& testo, int pulsanti, const std::string& titolo);
 
 // Puts back every change left unfinished in the data folder. The caller holds
 // the booking lock. Returns how many changes it undid.

@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/forms/headless.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace core;
@@ -207,6 +208,22 @@ TEST_F(Modifica, NoChangeStartsWithoutTheBookingLock) {
     m.Prenotazione(1, 7);
     EXPECT_EQ(ErrorNumber([&] { m.Inizia(); }), 3260);
     EXPECT_EQ(Record(), 0);
+}
+
+// A box raised inside a change waits for the lock to be released: no other
+// workstation waits on it.
+TEST_F(Modifica, ABoxRaisedUnderTheLockIsShownOnceItIsReleased) {
+    forms::HeadlessDriver ui;
+    AvvisoDopoBlocco("Errore riscontrato nella Prenotazione n. 7", forms::vbOKOnly, "Errore");
+    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 7", "Errore", forms::vbOK, [] {
+        BloccoPrenotazioni altra;
+        EXPECT_TRUE(altra.Prendi(0));
+    });
+    blocco.Rilascia();
+    ui.verifyAllExpectationsMet();
+    ui.expectMsgBox("subito", "Errore", forms::vbOK);
+    AvvisoDopoBlocco("subito", forms::vbOKOnly, "Errore");
+    ui.verifyAllExpectationsMet();
 }
 
 TEST_F(Modifica, AFailureInjectedAtANamedStepThrowsOnlyThere) {
