@@ -19,6 +19,7 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "core/caricamento.h"
 #include "core/copia.h"
 #include "core/globals.h"
 #include "core/modifica.h"
@@ -202,6 +203,31 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
             throw db::Error(3022, "la prenotazione n. " + Numero(nuovo) + " esiste già nell'hotel n. " + Numero(destinazione));
     }
     const bool postata = Postata(sorgente, vecchio);
+    // A room the target hotel has taken for those days stops the move: there
+    // the booking would be posted over another booking's nights, and the
+    // closing save would leave it without its room.
+    if (postata) {
+        const int16_t corrente = G().NumeroHotel;
+        G().NumeroHotel = destinazione;
+        std::string occupata;
+        for (const Riga& camera : s.foto.righe[1]) {
+            std::string numero, arrivo, partenza;
+            for (const auto& [nome, valore] : camera) {
+                if (text::EqualsNoCase(nome, "NumeroCamera")) numero = text::Trim(valore.AsString());
+                if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
+                if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
+            }
+            if (numero.empty() || arrivo.size() != 8 || partenza.size() != 8) continue;
+            if (!occupancy::CtrlCameraOccupata(numero, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P", 0)) {
+                occupata = numero;
+                break;
+            }
+        }
+        G().NumeroHotel = corrente;
+        if (!occupata.empty())
+            throw db::Error(3197, "la camera n. " + occupata + " non è disponibile nell'hotel n. " + Numero(destinazione) +
+                                      " in quei giorni");
+    }
     if (postata) Posta(sorgente, vecchio, 0);
     core::FallisciSe("sposta-tolta");
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {

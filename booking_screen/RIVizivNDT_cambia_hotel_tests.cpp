@@ -412,6 +412,32 @@ TEST_F(CambioHotel, AFailureAtAnyStepOfTheMoveLeavesEveryTableAsItWas) {
     }
 }
 
+// A room the target hotel has taken on those days stops the move before
+// anything changes: moved, the booking would cover the other booking's nights
+// on the board and arrive without its room.
+TEST_F(CambioHotel, ARoomTakenInTheTargetHotelStopsTheMove) {
+    Prenotazione42();
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 7}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "102"}, {"TipoCamera", "DBL"},
+              {"QuantitàCamere", 1}, {"DataArrivo", "20240602"}, {"DataPartenza", "20240604"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}});
+    G().NumeroHotel = 2;
+    occupancy::AggiornaDisponibilita("P", 7, 1);
+    G().NumeroHotel = 1;
+    const auto prima = StatoArchivio();
+    Dialogo({1, 0, ""});
+    ui.expectMsgBox(forms::MatchesRegex("Trasferimento non riuscito \\(errore 3197 - la camera n\\. 102 non è "
+                                        "disponibile nell'hotel n\\. 2 in quei giorni\\)\\.\r\n"
+                                        "La prenotazione è rimasta nell'hotel n\\. 1\\."),
+                    "Cambia Hotel", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+    EXPECT_EQ(G().NumeroPrenotazione, 42);
+}
+
 // The way back is a change of its own: when it fails, the booking stays
 // whole where the move put it, and the user is told where.
 TEST_F(CambioHotel, AWayBackThatFailsLeavesTheBookingWholeInTheTargetHotel) {
