@@ -1,0 +1,109 @@
+// crash_harness: kills workstations in the middle of booking changes and
+// checks what they leave. See crash_harness.h for the journal and
+// crash_harness.sh for the loop that kills, checks and restarts.
+//
+//   crash_harness setup CARTELLA
+//   crash_harness work CARTELLA SEME DIARIO          PCLocal (and NTerm) from the environment
+//   crash_harness check CARTELLA DIARIO... [-- DIARIO...]
+//
+// `check` takes the journals of the workstations that are not running (their
+// open operation is settled and written back as ESITO), then after "--" those
+// of the workstations still running. Exit 0 when the folder is consistent, 1
+// with a report otherwise, 2 when it cannot run.
+#include <filesystem>
+#include <initializer_list>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+#include "tools/crash_harness.h"
+
+namespace crash {
+
+namespace {
+
+using Campi = std::initializer_list<std::pair<const char*, db::Value>>;
+
+void Riga(const char* file, const char* tabella, Campi campi) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
+    rs.AddNew();
+    for (const auto& [nome, valore] : campi) rs[nome] = valore;
+    rs.Update();
+}
+
+constexpr const char* Camere[] = {"101", "102", "103", "104", "105", "106"};  // 105, 106 singles
+
+}  // namespace
+
+// Two hotels with the same six rooms, two types, their counters; no operator
+// prompt (every workstation's default operator is "Mario"); arrivals from a
+// month ahead over two months.
+int Prepara(const std::string& cartella) {
+    std::error_code ec;
+    std::filesystem::create_directories(cartella, ec);
+    if (ec || !std::filesystem::is_empty(cartella, ec)) {
+        std::cerr << "la cartella " << cartella << text::ToUtf8(" non si crea o non è vuota") << "\n";
+        return 2;
+    }
+    std::filesystem::current_path(cartella);
+    // An installed data folder has every file: none is created while the
+    // workstations run.
+    for (const std::string& file : db::DeclaredFiles()) db::OpenDatabase(file);
+    for (int hotel : {1, 2}) {
+        Riga("AnagraficaHotels.mdb", "AnagraficaHotels",
+             {{"Numero", hotel}, {"RagioneSociale", hotel == 1 ? "HOTEL MARINA" : "HOTEL COLLINA"}, {"CodiceAssistenza", ""}});
+        Riga("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", hotel}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 4}});
+        Riga("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", hotel}, {"Sigla", "SGL"}, {"Tipologia", "C"}, {"Quantita", 2}});
+        for (const char* camera : Camere) {
+            const bool singola = PersoneCamera(camera) == "1";
+            Riga("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", hotel}, {"NumeroCamera", camera}, {"TipoCamera", singola ? "SGL" : "DBL"},
+                  {"PostiLetto", singola ? 1 : 2}, {"Agibile", "S"}});
+        }
+        Riga("Contatori.mdb", "Contatori", {{"NumeroHotel", hotel}, {"PrenotazioniHotel", 0}});
+        Riga("ModoPagamento.mdb", "ModoPagamento", {{"NumeroHotel", hotel}, {"Sigla", "01"}, {"Descrizione", "CONTANTI"}});
+    }
+    for (int pc = 1; pc <= 9; ++pc) files::WriteLines("opg" + std::to_string(pc) + ".txt", {"Mario"});
+    files::WriteLines("ModPrenoLista.txt", {"TELEFONO", "E-MAIL"});
+    files::WriteLines("Parametri.txt", std::vector<std::string>(90, "N"));
+    std::string camere;
+    for (const char* c : Camere) camere += std::string(camere.empty() ? "" : " ") + c;
+    files::WriteLines(FileImpostazioni, {Archivio(Oggi() + std::chrono::days(30)), "60", camere, "2"});
+    return 0;
+}
+
+}  // namespace crash
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    const char* uso =
+        "uso: crash_harness setup CARTELLA\n"
+        "     crash_harness work CARTELLA SEME DIARIO\n"
+        "     crash_harness check CARTELLA DIARIO... [-- DIARIO...]\n";
+    try {
+        if (a.size() == 2 && a[0] == "setup") return crash::Prepara(a[1]);
+        if (a.size() == 4 && a[0] == "work")
+            return crash::Lavora(a[1], static_cast<unsigned>(std::stoul(a[2])), a[3]);
+        if (a.size() >= 3 && a[0] == "check") {
+            std::vector<std::string> fermi, attivi;
+            bool dopo = false;
+            for (size_t i = 2; i < a.size(); ++i) {
+                if (a[i] == "--") {
+                    dopo = true;
+                    continue;
+                }
+                (dopo ? attivi : fermi).push_back(a[i]);
+            }
+            return crash::Controlla(a[1], fermi, attivi);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "crash_harness: " << text::ToUtf8(e.what()) << "\n";
+        return 2;
+    }
+    std::cerr << uso;
+    return 2;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The crash harness: workstations save, change, cancel and move bookings
+// through the booking screen while a script kills them (SIGKILL) at random
+// moments; after every kill a check compares the data folder with what each
+// workstation was told.
+//
+// What a workstation was told lives in its journal, one line per event,
+// appended and synced before the program's answer is acknowledged:
+//   AVVIO <pid> <pc>                       the screen is up
+//   INIZIO <seq> <op> <id> <state>         about to press the last button of an operation
+//   FATTO <seq> <id> <state>               the program reported it done ("Numero assegnato", the screen reset)
+//   RESTA <seq> <id>                       the program said nothing was changed
+//   FALLITA <seq> <id> <text>              the program reported a failure: old or new state
+//   ESITO <seq> <id> <state>|?             written by the check for a dead workstation's open operation
+//   INATTESO <text>                        a box or dialog no rule expected
+//   ANOMALIA <text>                        the screen did something else than asked
+// A booking's identity is its customer name, "OSPITE " + id; a state is
+// "-" (no booking) or hotel/number/status/rooms, rooms "0" or
+// room@arrival@departure joined by "+", dates YYYYMMDD.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crash {
+
+// ---- Days ----------------------------------------------------------------------
+using Giorno = std::chrono::sys_days;
+Giorno DaArchivio(std::string_view aaaammgg);  // "20260801"
+std::string Archivio(Giorno g);                // "20260801"
+std::string Digitato(Giorno g);                // "01082026", as a user types it
+Giorno Oggi();                                 // the program's today
+
+// ---- The folder's set-up ---------------------------------------------------------
+// Written by `setup` into "crash_harness.txt": the first arrival day and the
+// number of days arrivals are spread over.
+struct Impostazioni {
+    Giorno primoArrivo;
+    int giorni = 60;
+    std::vector<std::string> camere;  // every hotel has these rooms
+    int hotel = 2;
+};
+Impostazioni LeggiImpostazioni();  // from the current folder
+inline const char* const FileImpostazioni = "crash_harness.txt";
+inline const char* const FileFerma = "crash_harness.ferma";    // workers stop when it appears
+inline const char* const FileRilievi = "crash_harness_rilievi.txt";
+std::string PersoneCamera(const std::string& camera);  // "2" for a double, "1" for a single
+
+// ---- Booking states ----------------------------------------------------------------
+struct Camera {
+    std::string numero, dal, al;
+    friend auto operator<=>(const Camera&, const Camera&) = default;
+};
+
+struct Stato {
+    bool presente = false;
+    int hotel = 0;
+    long numero = 0;          // 0: not known yet (a new booking's target)
+    std::string tipo;         // status letter; "!" appended when the room rows disagree
+    std::vector<Camera> camere;  // sorted
+    // A target the program may have cut short: rooms refused because another
+    // booking holds them, the number not known.
+    bool obiettivo = false;
+};
+std::string Scrivi(const Stato& s);
+std::optional<Stato> LeggiStato(std::string_view testo);
+
+// ---- Journals ----------------------------------------------------------------------
+class Diario {
+public:
+    explicit Diario(std::string percorso);
+    ~Diario();
+    Diario(const Diario&) = delete;
+    Diario& operator=(const Diario&) = delete;
+    // Appends one line and syncs it to disk before returning.
+    void Scrivi(const std::string& riga);
+    const std::string& Percorso() const { return percorso_; }
+
+private:
+    std::string percorso_;
+    int fd_ = -1;
+};
+// The complete lines of a journal (a last line without its end is dropped).
+std::vector<std::string> LeggiDiario(const std::string& percorso);
+std::vector<std::string> Parole(std::string_view riga, int quante = 0);  // the last takes the rest
+
+// What a journal says of each booking.
+struct Prenotazione {
+    std::vector<Stato> ammessi;  // the states the data may show now
+    long aperta = 0;             // the operation left open (its seq), to resolve
+    bool incerta = false;        // a failure reported: old or new until resolved
+    bool ignota = false;         // resolved to something no state describes
+};
+
+class Registro {
+public:
+    void Applica(const std::string& riga);
+    // End of the journal: operations still open accept their old and new state.
+    void Chiudi();
+    // A booking this workstation may work on: one known state, stored, confirmed.
+    bool Utilizzabile(const std::string& id) const;
+
+    std::map<std::string, Prenotazione> prenotazioni;
+    long ultimaSeq = 0;
+    int inattesi = 0, anomalie = 0, fatte = 0;
+
+private:
+    struct Aperta {
+        std::string id;
+        std::vector<Stato> prima;
+        Stato dopo;
+    };
+    std::map<long, Aperta> aperte_;
+    std::vector<Stato> Attuali(const std::string& id) const;
+};
+
+// ---- Modes ---------------------------------------------------------------------------
+int Prepara(const std::string& cartella);
+int Lavora(const std::string& cartella, unsigned seme, const std::string& diario);
+int Controlla(const std::string& cartella, const std::vector<std::string>& fermi,
+              const std::vector<std::string>& attivi);
+
+}  // namespace crash

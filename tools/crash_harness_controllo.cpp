@@ -1,0 +1,359 @@
+// The check after a kill: under the booking lock (which first completes or
+// undoes what a dead workstation left), the data folder against what every
+// workstation was told, and against itself.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/copia.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+#include "platform/text/text.h"
+#include "tools/crash_harness.h"
+
+#include "core/modifica.h"
+#include "occupancy/riconta.h"
+
+namespace crash {
+
+namespace {
+
+using text::Trim;
+
+constexpr int AttesaBlocco = 120000;  // ms: a save of the workstation still running ends well before
+constexpr const char* PrefissoNome = "OSPITE ";
+
+struct Testata {
+    int hotel = 0;
+    long numero = 0;
+    std::string nome, tipo;
+};
+struct RigaCamera {
+    int hotel = 0;
+    long numero = 0;
+    Camera camera;
+    std::string tipo;
+};
+
+// The bookings as the data folder holds them now.
+struct Dati {
+    std::vector<Testata> testate;
+    std::vector<RigaCamera> camere;
+    std::map<std::pair<int, long>, std::vector<const RigaCamera*>> camerePer;
+
+    void Leggi() {
+        db::Recordset t = db::OpenDatabase("Scheda_Prenotazione.mdb")
+                              .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione "
+                                             "FROM Scheda_Prenotazione");
+        for (; !t.Eof(); t.MoveNext())
+            testate.push_back({static_cast<int>(t["NumeroHotel"].AsLong()), static_cast<long>(t["NumeroPrenotazione"].AsLong()),
+                               Trim(t["NomeCliente"].AsString()), Trim(t["TipoPrenotazione"].AsString())});
+        db::Recordset c = db::OpenDatabase("Camere_Prenotazione.mdb")
+                              .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NumeroCamera, DataArrivo, "
+                                             "DataPartenza, TipoPrenotazione FROM Camere_Prenotazione");
+        for (; !c.Eof(); c.MoveNext())
+            camere.push_back({static_cast<int>(c["NumeroHotel"].AsLong()), static_cast<long>(c["NumeroPrenotazione"].AsLong()),
+                              {Trim(c["NumeroCamera"].AsString()), Trim(c["DataArrivo"].AsString()),
+                               Trim(c["DataPartenza"].AsString())},
+                              Trim(c["TipoPrenotazione"].AsString())});
+        for (const RigaCamera& r : camere) camerePer[{r.hotel, r.numero}].push_back(&r);
+    }
+
+    std::vector<const Testata*> DelCliente(const std::string& nome) const {
+        std::vector<const Testata*> out;
+        for (const Testata& t : testate)
+            if (t.nome == nome && t.hotel != core::NumeroHotelBackup) out.push_back(&t);
+        return out;
+    }
+
+    // The state the data show for a customer; nullopt when several bookings carry the name.
+    std::optional<Stato> StatoDi(const std::string& nome) const {
+        const auto trovate = DelCliente(nome);
+        Stato s;
+        if (trovate.empty()) return s;
+        if (trovate.size() > 1) return std::nullopt;
+        const Testata& t = *trovate[0];
+        s.presente = true;
+        s.hotel = t.hotel;
+        s.numero = t.numero;
+        s.tipo = t.tipo;
+        bool discordi = false;
+        if (const auto it = camerePer.find({t.hotel, t.numero}); it != camerePer.end())
+            for (const RigaCamera* r : it->second) {
+                s.camere.push_back(r->camera);
+                discordi = discordi || r->tipo != t.tipo;
+            }
+        if (discordi) s.tipo += "!";
+        std::sort(s.camere.begin(), s.camere.end());
+        return s;
+    }
+
+    // Another booking holds the room over part of the period: a room a save
+    // may rightly leave out.
+    bool Occupata(int hotel, const Camera& c, long salvo) const {
+        for (const RigaCamera& r : camere)
+            if (r.hotel == hotel && r.numero != salvo && r.camera.numero == c.numero && r.tipo != "A" &&
+                r.camera.dal < c.al && r.camera.al > c.dal)
+                return true;
+        return false;
+    }
+};
+
+bool Corrisponde(const Stato& atteso, const Stato& reale, const Dati& dati) {
+    if (atteso.presente != reale.presente) return false;
+    if (!atteso.presente) return true;
+    if (atteso.hotel != reale.hotel || atteso.tipo != reale.tipo) return false;
+    if (atteso.numero != 0 && atteso.numero != reale.numero) return false;
+    if (!atteso.obiettivo) return atteso.camere == reale.camere;
+    // Every room stored was asked for; every room asked for and missing is
+    // held by another booking.
+    std::vector<Camera> mancanti;
+    std::set_difference(atteso.camere.begin(), atteso.camere.end(), reale.camere.begin(), reale.camere.end(),
+                        std::back_inserter(mancanti));
+    if (!std::includes(atteso.camere.begin(), atteso.camere.end(), reale.camere.begin(), reale.camere.end()))
+        return false;
+    return std::all_of(mancanti.begin(), mancanti.end(),
+                       [&](const Camera& c) { return dati.Occupata(reale.hotel, c, reale.numero); });
+}
+
+struct Rilievo {
+    std::string chiave, testo;
+    bool persa = false;
+};
+
+class Controllo {
+public:
+    void Aggiungi(std::string chiave, std::string testo, bool persa = false) {
+        rilievi_.push_back({std::move(chiave), std::move(testo), persa});
+    }
+
+    void Prenotazioni(const std::map<std::string, Registro>& registri, const std::map<std::string, bool>& fermo) {
+        for (const auto& [percorso, registro] : registri) {
+            std::optional<Diario> diario;
+            for (const auto& [id, p] : registro.prenotazioni) {
+                nostri_.insert(id);
+                const std::string nome = PrefissoNome + id;
+                const std::optional<Stato> reale = dati.StatoDi(nome);
+                if (!p.ignota) {
+                    const bool ok = reale && std::any_of(p.ammessi.begin(), p.ammessi.end(), [&](const Stato& a) {
+                                        return Corrisponde(a, *reale, dati);
+                                    });
+                    if (!ok) Differenza(id, p, reale);
+                    // A booking whose every room was refused, as its accepted state says.
+                    if (ok && reale->presente && reale->camere.empty()) senzaCamere_.insert({reale->hotel, reale->numero});
+                    if (p.ammessi.size() == 1 && p.ammessi[0].presente && !p.ammessi[0].obiettivo) {
+                        const Stato& a = p.ammessi[0];
+                        assegnati_[{a.hotel, a.numero}].push_back(id);
+                    }
+                }
+                // A dead workstation's open operation is settled now, as the data show it.
+                if (p.aperta != 0 && fermo.at(percorso)) {
+                    if (!diario) diario.emplace(percorso);
+                    diario->Scrivi("ESITO " + std::to_string(p.aperta) + " " + id + " " + (reale ? Scrivi(*reale) : "?"));
+                }
+            }
+        }
+        for (const auto& [chiave, ids] : assegnati_) {
+            if (ids.size() > 1) {
+                std::string elenco;
+                for (const std::string& id : ids) elenco += " " + id;
+                Aggiungi("assegnato2:" + Chiave(chiave), "il numero " + Chiave(chiave) + " fu dato a più prenotazioni:" + elenco);
+            }
+            for (const Testata& t : dati.testate)
+                if (t.hotel == chiave.first && t.numero == chiave.second && t.nome != PrefissoNome + ids[0])
+                    Aggiungi("sopra:" + Chiave(chiave) + ":" + ids[0],
+                             "sul numero " + Chiave(chiave) + " di " + ids[0] + " sta la prenotazione " +
+                                 t.nome);
+        }
+    }
+
+    void Tabelle() {
+        std::map<std::pair<int, long>, int> testate;
+        for (const Testata& t : dati.testate) {
+            if (t.hotel == core::NumeroHotelBackup) continue;
+            const std::pair<int, long> k{t.hotel, t.numero};
+            if (++testate[k] == 2) Aggiungi("doppio:" + Chiave(k), "la prenotazione " + Chiave(k) + " compare più volte");
+            if (t.numero <= 0) Aggiungi("numero:" + Chiave(k), "testata con numero non valido " + Chiave(k));
+            if (!dati.camerePer.contains(k) && !senzaCamere_.contains(k))
+                Aggiungi("senzacamere:" + Chiave(k), "la prenotazione " + Chiave(k) + " (" + t.nome +
+                                                       ") non ha righe camera");
+            const bool nostra = t.nome.rfind(PrefissoNome, 0) == 0 && nostri_.contains(t.nome.substr(7));
+            if (!nostra)
+                Aggiungi("nessuno:" + Chiave(k), "la prenotazione " + Chiave(k) + " (" + t.nome +
+                                                   ") non fu registrata da nessuna postazione");
+        }
+        for (const auto& [k, righe] : dati.camerePer)
+            if (k.first != core::NumeroHotelBackup && k.second > 0 && !testate.contains(k))
+                Aggiungi("senzatestata:" + Chiave(k), std::to_string(righe.size()) + " righe camera della prenotazione " +
+                                                       Chiave(k) + " senza testata");
+        // The next number drawn must not land on a stored booking.
+        std::map<int, long> massimo;
+        for (const Testata& t : dati.testate)
+            if (t.hotel != core::NumeroHotelBackup) massimo[t.hotel] = std::max(massimo[t.hotel], t.numero);
+        db::Recordset c = db::OpenDatabase("Contatori.mdb").OpenRecordset("SELECT NumeroHotel, PrenotazioniHotel FROM Contatori");
+        std::map<int, long> contatori;
+        for (; !c.Eof(); c.MoveNext())
+            contatori[static_cast<int>(c["NumeroHotel"].AsLong())] = static_cast<long>(c["PrenotazioniHotel"].AsLong());
+        for (const auto& [hotel, n] : massimo)
+            if (contatori[hotel] < n)
+                Aggiungi("contatore:" + std::to_string(hotel), "il contatore dell'hotel " + std::to_string(hotel) + " è a " +
+                                                                  std::to_string(contatori[hotel]) +
+                                                                  " ma la prenotazione " + std::to_string(n) + " esiste");
+        // No scratch copy outlives the change that took it.
+        for (const core::TabellaPrenotazione& t : core::TabellePrenotazione) {
+            db::Recordset rs = db::OpenDatabase(core::FileTabellaPrenotazione(t))
+                                   .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + t.Tabella +
+                                                      " WHERE NumeroHotel = ?",
+                                                  {core::NumeroHotelBackup});
+            std::map<long, int> perNumero;
+            for (; !rs.Eof(); rs.MoveNext()) ++perNumero[static_cast<long>(rs["NumeroPrenotazione"].AsLong())];
+            for (const auto& [n, righe] : perNumero)
+                Aggiungi(std::string("copia:") + t.Tabella + ":" + std::to_string(n),
+                         std::to_string(righe) + " righe di copia (hotel 9999) della prenotazione " +
+                             std::to_string(n) + " rimaste in " + t.Tabella);
+        }
+        if (db::FileExists("Ripristino.mdb")) {
+            const long long n = db::OpenDatabase("Ripristino.mdb").OpenRecordset("Modifiche").RecordCount();
+            if (n > 0) Aggiungi("ripristino", std::to_string(n) + " record di ripristino rimasti dopo il recupero");
+        }
+    }
+
+    void Occupazione(const Impostazioni& imp) {
+        using namespace std::chrono;
+        const year_month_day primo(imp.primoArrivo);
+        const year_month_day ultimo(imp.primoArrivo + days(imp.giorni + 8));
+        const std::string dal = Archivio(sys_days(primo.year() / primo.month() / 1));
+        const std::string al = Archivio(sys_days(ultimo.year() / ultimo.month() / last));
+        for (int hotel = 1; hotel <= imp.hotel; ++hotel) {
+            const auto differenze = occupancy::DifferenzeOccupazione(static_cast<int16_t>(hotel), dal, al);
+            std::map<std::string, std::vector<std::string>> perCosa;
+            for (const std::string& d : differenze) {
+                // One finding per room or type and first day that differs.
+                const auto p = Parole(d, 3);
+                perCosa[p.size() >= 2 ? p[0] + " " + p[1] : d].push_back(d);
+            }
+            for (const auto& [cosa, righe] : perCosa) {
+                std::string testo = "hotel " + std::to_string(hotel) + ", " + cosa +
+                                    ": tabellone o contatori diversi dal ricalcolo (" + std::to_string(righe.size()) +
+                                    " giorni), primo: " + righe[0];
+                Aggiungi("tabellone:" + std::to_string(hotel) + ":" + righe[0].substr(0, righe[0].find(':')), testo);
+            }
+        }
+    }
+
+    // Prints the report; returns the findings, new and old.
+    int Rapporto(int inattesi, int anomalie, int fatte) {
+        std::set<std::string> visti;
+        {
+            std::ifstream f(FileRilievi);
+            for (std::string riga; std::getline(f, riga);) visti.insert(riga);
+        }
+        std::ofstream nuoviFile(FileRilievi, std::ios::app);
+        int nuovi = 0, perse = 0, perseNuove = 0, gia = 0;
+        std::set<std::string> questa;
+        for (const Rilievo& r : rilievi_) {
+            if (!questa.insert(r.chiave).second) continue;
+            if (r.persa) ++perse;
+            if (visti.contains(text::ToUtf8(r.chiave))) {
+                ++gia;
+                continue;
+            }
+            ++nuovi;
+            if (r.persa) ++perseNuove;
+            nuoviFile << text::ToUtf8(r.chiave) << "\n";
+            std::cout << (r.persa ? "PERSA: " : "INCOERENZA: ") << text::ToUtf8(r.testo) << "\n";
+        }
+        if (gia > 0) std::cout << gia << text::ToUtf8(" rilievi già segnalati nei controlli precedenti") << "\n";
+        std::cout << "RIEPILOGO rilievi=" << questa.size() << " nuovi=" << nuovi << " perse=" << perse
+                  << " perse_nuove=" << perseNuove << " inattesi=" << inattesi << " anomalie=" << anomalie
+                  << " fatte=" << fatte << "\n";
+        return static_cast<int>(questa.size());
+    }
+
+    Dati dati;
+
+private:
+    static std::string Chiave(std::pair<int, long> k) { return std::to_string(k.first) + "/" + std::to_string(k.second); }
+
+    void Differenza(const std::string& id, const Prenotazione& p, const std::optional<Stato>& reale) {
+        std::string attesi;
+        bool tuttePresenti = true;
+        for (const Stato& a : p.ammessi) {
+            attesi += (attesi.empty() ? "" : " oppure ") + Scrivi(a) + (a.obiettivo ? "(*)" : "");
+            tuttePresenti = tuttePresenti && a.presente;
+        }
+        if (!reale) {
+            Aggiungi("diversa:" + id, id + ": più prenotazioni con lo stesso cliente; attesa " + attesi);
+        } else if (!reale->presente && tuttePresenti) {
+            Aggiungi("persa:" + id, id + " non c'è più; attesa " + attesi, true);
+        } else {
+            Aggiungi("diversa:" + id, id + " è " + Scrivi(*reale) + "; attesa " + attesi);
+        }
+    }
+
+    std::vector<Rilievo> rilievi_;
+    std::set<std::string> nostri_;
+    std::map<std::pair<int, long>, std::vector<std::string>> assegnati_;
+    std::set<std::pair<int, long>> senzaCamere_;  // saved with every room refused, as reported
+};
+
+}  // namespace
+
+int Controlla(const std::string& cartella, const std::vector<std::string>& fermi, const std::vector<std::string>& attivi) {
+    std::vector<std::string> percorsi;
+    std::map<std::string, bool> fermo;
+    for (const auto& [elenco, f] : {std::pair{&fermi, true}, std::pair{&attivi, false}})
+        for (const std::string& p : *elenco) {
+            percorsi.push_back(std::filesystem::absolute(p).string());
+            fermo[percorsi.back()] = f;
+        }
+    std::error_code ec;
+    std::filesystem::current_path(cartella, ec);
+    if (ec) {
+        std::cerr << "cartella " << cartella << ": " << ec.message() << "\n";
+        return 2;
+    }
+    Controllo controllo;
+    core::BloccoPrenotazioni blocco;
+    try {
+        if (!blocco.Prendi(AttesaBlocco)) {
+            std::cerr << "il blocco delle prenotazioni non si libera\n";
+            return 2;
+        }
+    } catch (const db::Error& e) {
+        controllo.Aggiungi("recupero", "il recupero delle modifiche interrotte non riesce: " + e.Description());
+        files::DataFolderLock semplice;
+        if (!semplice.TryLock(AttesaBlocco)) return 2;
+        std::cout << "controllo senza recupero\n";
+    }
+    // What each workstation was told, read under the lock: a running one is
+    // between two changes now.
+    std::map<std::string, Registro> registri;
+    int inattesi = 0, anomalie = 0, fatte = 0;
+    for (const std::string& p : percorsi) {
+        Registro& r = registri[p];
+        for (const std::string& riga : LeggiDiario(p)) r.Applica(riga);
+        r.Chiudi();
+        inattesi += r.inattesi;
+        anomalie += r.anomalie;
+        fatte += r.fatte;
+    }
+    try {
+        controllo.dati.Leggi();
+        controllo.Prenotazioni(registri, fermo);
+        controllo.Tabelle();
+        controllo.Occupazione(LeggiImpostazioni());
+    } catch (const std::exception& e) {
+        controllo.Aggiungi("errore", std::string("il controllo non riesce a leggere i dati: ") + e.what());
+    }
+    return controllo.Rapporto(inattesi, anomalie, fatte) > 0 ? 1 : 0;
+}
+
+}  // namespace crash
