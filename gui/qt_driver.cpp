@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,9 +280,30 @@ bool QtDriver::InputBox(const std::string& prompt, const std::string& title, con
     return true;
 }
 
+namespace {
+
+// Icons and types by name only. Qt's own provider reads a file's first bytes
+// to guess its type when the name says nothing, as with the journals of the
+// data folder's databases ("-wal", "-shm"); closing that read would drop this
+// process's database locks on them, and another workstation could then
+// delete a journal still in use.
+class IconeSenzaLettura : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType t) const override { return QAbstractFileIconProvider::icon(t); }
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Cartella");
+        return info.suffix().isEmpty() ? QStringLiteral("File") : QStringLiteral("File ") + info.suffix().toUpper();
+    }
+};
+
+}  // namespace
+
 std::optional<std::string> QtDriver::FileDialog(const forms::FileDialogRequest& r) {
+    IconeSenzaLettura icone;  // outlives the dialog, which does not own it
     QFileDialog dlg(dialogParent(), ToQ(r.title), ToQ(r.initialFolder));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&icone);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = nameFilters(r.filter);

@@ -1,10 +1,13 @@
 // Several processes on one data folder: counters drawn atomically, increments
-// not lost, committed rows seen by the other process at its next query.
+// not lost, committed rows seen by the other process at its next query, and
+// no workstation ever takes a file another one still has open for its own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -22,6 +25,7 @@ const db::TableDecl kStorico{db::Table{"ProvaProcessi.mdb", "Storico",
                                        {{"NumeroHotel", db::Integer}, {"Operazione", db::Text(100)}},
                                        {},
                                        {}}};
+const db::TableDecl kAltro{db::Table{"ProvaProcessiAltro.mdb", "Altro", {{"Codice", db::Long}}, {}, {}}};
 
 // Runs `work` in `n` child processes at once; true when every child ended well.
 bool InChildren(int n, const std::function<void(int)>& work) {
@@ -100,6 +104,141 @@ TEST(Processes, ACommittedRowIsSeenAtTheNextQuery) {
     kept.MoveFirst();
     EXPECT_EQ(kept["Operazione"].AsString(), "cambiata");
     EXPECT_EQ(kept.RecordCount(), 2);
+}
+
+// One-byte messages between a test and the processes it started.
+class Pipe {
+public:
+    Pipe() {
+        if (::pipe(fd_) != 0) throw std::runtime_error("pipe");
+    }
+    ~Pipe() {
+        ::close(fd_[0]);
+        ::close(fd_[1]);
+    }
+    void Send() { (void)!::write(fd_[1], "x", 1); }
+    bool Wait() {
+        char c;
+        return ::read(fd_[0], &c, 1) == 1;
+    }
+
+private:
+    int fd_[2];
+};
+
+void AddStorico(std::string_view operazione) {
+    db::Recordset rs = db::OpenDatabase("ProvaProcessi.mdb").OpenRecordset("Storico");
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    rs["Operazione"] = std::string(operazione);
+    rs.Update();
+}
+
+// The other file reaches ProvaProcessi.mdb through a cross-file text, which attaches it.
+void ReadThroughOtherFile() {
+    db::Recordset rs = db::OpenDatabase("ProvaProcessiAltro.mdb")
+                           .OpenRecordset("SELECT * FROM Altro WHERE Codice NOT IN (SELECT NumeroHotel FROM Storico IN 'ProvaProcessi.mdb')");
+    (void)rs.RecordCount();
+}
+
+pid_t Spawn(const std::function<void()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            work();
+        } catch (...) {
+            rc = 1;
+        }
+        _exit(rc);
+    }
+    return pid;
+}
+
+bool Ended(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Workstation A has ProvaProcessi.mdb open twice: through its own connection
+// and attached to the connection of another file. Workstation B opens the
+// file, saves and leaves, twice. A leaving workstation that believes it is the
+// last user checkpoints and deletes the "-wal" while A still writes into it:
+// then commits of both are lost. Both orders of A's two opens are tried.
+TEST(Processes, AWorkstationLeavingNeverTakesTheLogOfOneStillWorking) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"own connection, then attached", [] { AddStorico("A0"); ReadThroughOtherFile(); }},
+        {"attached, then own connection", [] { ReadThroughOtherFile(); AddStorico("A0"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDataFolder data;
+        data.add("ProvaProcessiAltro.mdb", "Altro", {{"Codice", 7}});
+        data.add("ProvaProcessi.mdb", "Storico", {{"NumeroHotel", 1}, {"Operazione", "prima"}});
+        db::CloseAll();
+
+        Pipe ready, go, saved, leave;
+        const pid_t a = Spawn([&] {
+            c.open();
+            ready.Send();
+            go.Wait();
+            for (int i = 1; i <= 5; ++i) AddStorico("A" + std::to_string(i));
+            ReadThroughOtherFile();
+            saved.Send();
+            leave.Wait();
+            AddStorico("A6");
+            db::CloseAll();
+        });
+        ASSERT_TRUE(ready.Wait());
+        EXPECT_TRUE(Ended(Spawn([] {
+            AddStorico("B0");
+            db::CloseAll();
+        })));
+        EXPECT_TRUE(std::filesystem::exists("ProvaProcessi.mdb-wal")) << "the live workstation lost its log";
+        go.Send();
+        ASSERT_TRUE(saved.Wait());
+        EXPECT_TRUE(Ended(Spawn([] {
+            AddStorico("B1");
+            std::exit(0);  // leaves as the program ends, its connections closed on the way out
+        })));
+        EXPECT_TRUE(std::filesystem::exists("ProvaProcessi.mdb-wal")) << "the live workstation lost its log";
+        leave.Send();
+        EXPECT_TRUE(Ended(a));
+
+        std::vector<std::string> saved_rows;
+        for (const auto& r : data.rows("ProvaProcessi.mdb", "Storico")) saved_rows.push_back(r.at("Operazione").AsString());
+        EXPECT_THAT(saved_rows, testing::UnorderedElementsAre("prima", "A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0", "B1"));
+    }
+}
+
+// A copy over a file another workstation has open changes its content, not
+// the file: the other one reads the copy and its own later saves stay in it.
+TEST(Processes, ACopyOverAFileInUseReachesTheWorkstationUsingIt) {
+    TestDataFolder data;
+    data.add("ProvaProcessi.mdb", "Storico", {{"NumeroHotel", 1}, {"Operazione", "vecchia"}});
+    data.add("2023ProvaProcessi.mdb", "Storico", {{"NumeroHotel", 1}, {"Operazione", "copiata"}});
+    db::CloseAll();
+    Pipe ready, copied;
+    const pid_t a = Spawn([&] {
+        AddStorico("A0");
+        ReadThroughOtherFile();
+        ready.Send();
+        copied.Wait();
+        db::Recordset rs = db::OpenDatabase("ProvaProcessi.mdb").OpenRecordset("Storico");
+        if (!rs.FindFirst("Operazione = ?", {"copiata"}) || rs.FindFirst("Operazione = ?", {"A0"})) _exit(2);
+        AddStorico("A1");
+        db::CloseAll();
+    });
+    ASSERT_TRUE(ready.Wait());
+    db::CopyFile("2023ProvaProcessi.mdb", "ProvaProcessi.mdb");
+    copied.Send();
+    EXPECT_TRUE(Ended(a));
+    std::vector<std::string> rows;
+    for (const auto& r : data.rows("ProvaProcessi.mdb", "Storico")) rows.push_back(r.at("Operazione").AsString());
+    EXPECT_THAT(rows, testing::ElementsAre("copiata", "A1"));
 }
 
 }  // namespace

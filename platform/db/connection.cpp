@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -33,12 +32,28 @@ int TableInfo::Find(std::string_view field) const {
     return -1;
 }
 
+// The first bytes of the file are read through a connection of SQLite's own,
+// never through a handle of ours: on Linux, closing any handle of a file drops
+// every lock the process holds on it, and then a workstation that leaves
+// believes it is the last user and deletes the "-wal" our other connections
+// still write into. SQLite keeps one set of locks per file for the process and
+// holds back the close of a handle while a lock of another connection stands.
+// The connection reads no page, so it never opens the "-wal" or "-shm".
 void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return;
+    sqlite3* probe = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(probe);
+        return;  // missing or unreadable: the real open says what is wrong
+    }
     char buf[32] = {};
-    f.read(buf, sizeof buf);
-    const auto n = f.gcount();
+    sqlite3_int64 n = 0;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(probe, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods &&
+        f->pMethods->xFileSize(f, &n) == SQLITE_OK && n > 0) {
+        n = std::min<sqlite3_int64>(n, sizeof buf);
+        if (f->pMethods->xRead(f, buf, static_cast<int>(n), 0) != SQLITE_OK) n = 0;
+    }
+    sqlite3_close_v2(probe);
     if (n == 0) return;
     if (n >= 16 && std::memcmp(buf, "SQLite format 3", 16) == 0) return;
     if (n >= 19 && (std::memcmp(buf + 4, "Standard Jet DB", 15) == 0 || std::memcmp(buf + 4, "Standard ACE DB", 15) == 0))
@@ -316,6 +331,15 @@ void Connection::Attach(Attachment& a, const std::function<bool(const std::strin
     a.attached = true;
     SetWal(a.alias);
     EnsureSchema(a.alias, a.name);
+}
+
+void Connection::Detach(const std::filesystem::path& p) {
+    for (Attachment& a : attachments_) {
+        if (!a.attached || a.path != p || txDepth > 0 || held > 0) continue;
+        ForgetStatements();
+        if (sqlite3_exec(db, ("DETACH DATABASE " + a.alias).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            a.attached = false;
+    }
 }
 
 std::vector<std::string> Connection::TableNames(const std::string& schema) {

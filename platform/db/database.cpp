@@ -39,19 +39,52 @@ std::string BaseName(std::string_view name) {
 
 std::filesystem::path Normal(const std::filesystem::path& p) { return std::filesystem::absolute(p).lexically_normal(); }
 
-// Drops the cached connections to one physical file (before it is replaced or deleted).
+// Lets go of one physical file before it is replaced or deleted: the cached
+// connections to it close, and those that have it attached detach it. All of
+// it goes through SQLite, so the locks of the process's other users stay.
 void Forget(const std::filesystem::path& path) {
     const auto p = Normal(path);
     for (auto it = Cache().begin(); it != Cache().end();) {
-        if (it->second.c->path == p) it = Cache().erase(it);
-        else ++it;
+        if (it->second.c->path == p) {
+            it = Cache().erase(it);
+        } else {
+            it->second.c->Detach(p);
+            ++it;
+        }
     }
 }
 
+// Only for a file no connection can have open (a temporary copy, a file that is
+// no database, one being deleted): the companions of a live file are its data.
 void RemoveWithCompanions(const std::filesystem::path& p) {
     std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(p.string() + suffix, ec);
     std::filesystem::remove(p, ec);
+}
+
+// Writes the whole of `source` into the database file `dest` (created when
+// missing) in one write transaction of SQLite's. The file stays the same
+// file, so other workstations that have it open see the new content at their
+// next query instead of going on in a file that is no longer there.
+void CopyInto(Connection& source, const std::filesystem::path& dest, std::string_view to) {
+    sqlite3* d = nullptr;
+    int rc = sqlite3_open_v2(dest.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(d, 10000);
+        sqlite3_backup* b = sqlite3_backup_init(d, "main", source.db, "main");
+        if (!b) {
+            rc = sqlite3_errcode(d);
+        } else {
+            rc = sqlite3_backup_step(b, -1);
+            const int finished = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    const std::string why = d ? text::FromUtf8(sqlite3_errmsg(d)) : std::string(sqlite3_errstr(rc));
+    sqlite3_close_v2(d);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw Error(3260, "Il file " + std::string(to) + " è bloccato da un'altra postazione; riprovare.");
+    if (rc != SQLITE_OK) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + why);
 }
 
 const detail::TableInfo& NeedTable(Connection& c, std::string_view table) {
@@ -143,6 +176,18 @@ void CopyFile(std::string_view from, std::string_view to) {
     std::error_code ec;
     if (std::filesystem::equivalent(*source, dest, ec)) return;
     const auto c = Open(from);
+    bool database = true;  // or missing: anyone may have it open
+    try {
+        detail::CheckDatabaseFile(dest, BaseName(to));
+    } catch (const Error&) {
+        database = false;
+    }
+    Forget(dest);
+    if (database) {
+        CopyInto(*c, dest, to);
+        return;
+    }
+    // An old Jet file or a damaged one is open nowhere: it is replaced whole.
     const std::filesystem::path temp = dest.string() + ".tmp" + std::to_string(getpid());
     RemoveWithCompanions(temp);
     {
@@ -150,7 +195,6 @@ void CopyFile(std::string_view from, std::string_view to) {
         st.BindText(1, temp.string());
         st.Step();
     }
-    Forget(dest);
     RemoveWithCompanions(dest);
     std::filesystem::rename(temp, dest, ec);
     if (ec) {

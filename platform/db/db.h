@@ -176,10 +176,17 @@ private:
 // that is not declared gives 3024. A name may carry a folder ("dir\X.mdb").
 Database OpenDatabase(std::string_view fileName);
 
-// The only ways database files are touched.
+// The only ways database files are touched. Nothing else may open, read or
+// close a database file (or its "-wal", "-shm") while the process may have it
+// open: on Linux that drops every lock the process holds on the file, and a
+// workstation that leaves next then deletes the log this one still writes into.
 bool FileExists(std::string_view fileName);
 std::vector<std::string> ListFiles(std::string_view pattern);  // "*SCHEDA_PRENOTAZIONE.MDB", case ignored
-void CopyFile(std::string_view from, std::string_view to);      // a consistent copy, replacing `to`
+// A consistent copy, replacing the content of `to` in one transaction, so that
+// workstations that have `to` open see the copy at their next query (an old
+// Jet or a damaged `to` is replaced whole). 3260 when `to` stays locked.
+void CopyFile(std::string_view from, std::string_view to);
+// Deletes the file with its companions; this process lets go of it first.
 void DeleteFile(std::string_view fileName);
 // Drops the cached connections (tests, season changes). Handles still held
 // keep their own connection until released.

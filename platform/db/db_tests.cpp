@@ -99,6 +99,13 @@ TEST(DbFiles, CopyDeleteAndExistence) {
     db::CopyFile("provaschede.mdb", "2023ProvaSchede.mdb");  // replaces the older copy, even while it is open
     EXPECT_EQ(data.count("2023ProvaSchede.mdb", "ProvaSchede", "NumeroPrenotazione = ?", {7}), 1);
     EXPECT_EQ(data.count("2023ProvaSchede.mdb", "ProvaSchede"), 1);
+    db::CopyFile("ProvaSchede.mdb", "2022ProvaSchede.mdb");  // a new file
+    EXPECT_EQ(data.count("2022ProvaSchede.mdb", "ProvaSchede", "NumeroPrenotazione = ?", {7}), 1);
+    db::DeleteFile("2022ProvaSchede.mdb");
+    WriteBytes("2021ProvaSchede.mdb", std::string("\0\1\0\0Standard Jet DB\0", 20));  // an old file is replaced whole
+    db::CopyFile("ProvaSchede.mdb", "2021ProvaSchede.mdb");
+    EXPECT_EQ(data.count("2021ProvaSchede.mdb", "ProvaSchede", "NumeroPrenotazione = ?", {7}), 1);
+    db::DeleteFile("2021ProvaSchede.mdb");
 
     db::DeleteFile("2023PROVASCHEDE.mdb");
     EXPECT_FALSE(db::FileExists("2023ProvaSchede.mdb"));
@@ -106,6 +113,29 @@ TEST(DbFiles, CopyDeleteAndExistence) {
     for (const auto& entry : std::filesystem::directory_iterator(data.path()))
         EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith("2023")));
     EXPECT_EQ(ErrorNumber([] { db::CopyFile("Manca.mdb", "Altro.mdb"); }), 3024);
+}
+
+// Another file's connection that reached the file by a cross-file text sees
+// what a copy or a deletion left, not the file as it was.
+TEST(DbFiles, ConnectionsThatAttachedAFileFollowItsCopyAndDeletion) {
+    TestDataFolder data;
+    data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    data.add("2023ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 8}});
+    data.add("ProvaTipi.mdb", "ProvaTipi", {{"Lungo", 7}});
+    data.add("ProvaTipi.mdb", "ProvaTipi", {{"Lungo", 8}});
+    db::Database d = db::OpenDatabase("ProvaTipi.mdb");
+    const auto found = [&] {
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM ProvaTipi WHERE Lungo IN (SELECT NumeroPrenotazione FROM ProvaSchede IN 'ProvaSchede.mdb')");
+        std::vector<long long> out;
+        for (; !rs.Eof(); rs.MoveNext()) out.push_back(rs["Lungo"].AsLong());
+        return out;
+    };
+    EXPECT_THAT(found(), testing::ElementsAre(7));
+    db::CopyFile("2023ProvaSchede.mdb", "ProvaSchede.mdb");
+    EXPECT_THAT(found(), testing::ElementsAre(8));
+    db::DeleteFile("ProvaSchede.mdb");
+    EXPECT_THAT(found(), testing::ElementsAre());
+    EXPECT_TRUE(db::FileExists("ProvaSchede.mdb"));  // made again, empty, by the text that needs it
 }
 
 // SQLite attaches ten files at most to a connection; older ones make way and come back when used.

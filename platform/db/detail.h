@@ -116,6 +116,9 @@ public:
     // Creates the declared tables, fields and indexes missing from a schema.
     void EnsureSchema(const std::string& schema, std::string_view fileName);
     std::string FileOf(const std::string& schema) const;  // display name
+    // Detaches the file when attached and not in use now (no transaction, no
+    // statement running); it comes back at the next text that names it.
+    void Detach(const std::filesystem::path& path);
 
     sqlite3* db = nullptr;
     std::filesystem::path path;
@@ -143,7 +146,8 @@ private:
 };
 
 // Refuses a file that is not an SQLite database (an old Jet file, a damaged
-// file), before SQLite touches it. A missing or empty file passes.
+// file), before a connection is opened on it. A missing or empty file passes.
+// Safe while other connections of the process have the file open.
 void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name);
 
 // ---- Jet SQL ----------------------------------------------------------------------

@@ -1,11 +1,14 @@
 #include "platform/files/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -82,31 +85,68 @@ bool WriteFd(int fd, std::string_view bytes) {
     return true;
 }
 
+// "~name.pid.n.tmp" beside the file it will replace.
 fs::path TempBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     return target.parent_path() / ("~" + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                                    std::to_string(counter++) + ".tmp");
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// The writer's process id when `entry` is a temporary file for `name` (letter
+// case ignored, as names are), else 0.
+pid_t TempWriter(const std::string& entry, const std::string& name) {
+    if (entry.size() < name.size() + 8 || entry[0] != '~' || !entry.ends_with(".tmp")) return 0;
+    const std::string_view rest = std::string_view(entry).substr(0, entry.size() - 4);
+    const size_t dotCounter = rest.rfind('.');
+    if (dotCounter == std::string_view::npos || dotCounter == 0) return 0;
+    const size_t dotPid = rest.rfind('.', dotCounter - 1);
+    if (dotPid == std::string_view::npos || dotPid != name.size() + 1) return 0;
+    const auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() <= 9 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = rest.substr(dotPid + 1, dotCounter - dotPid - 1);
+    if (!digits(pid) || !digits(rest.substr(dotCounter + 1))) return 0;
+    if (!text::EqualsNoCase(text::FromUtf8(rest.substr(1, name.size())), text::FromUtf8(name))) return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
 }
 
-// Puts the finished temporary file in the target's place: same mode as the
-// file it replaces, flushed, renamed, folder flushed.
+bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A writer killed between creating its temporary file and renaming it leaves
+// the temporary file behind; the next writer of the same file takes it away.
+// Left alone: the temporary file of a writer still running, unless it is older
+// than a minute. A write takes milliseconds, so such a file belongs to a
+// process that took over a dead writer's number, or to a writer stopped that
+// long, whose rename then fails and is reported while the file stays whole.
+void RemoveLeftoverTemps(const fs::path& target) {
+    const std::string name = target.filename().string();
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const pid_t pid = TempWriter(it->path().filename().string(), name);
+        if (pid <= 0) continue;
+        std::error_code timeEc;
+        const auto written = fs::last_write_time(it->path(), timeEc);
+        if (!timeEc && Running(pid) && now - written < std::chrono::minutes(1)) continue;
+        leftovers.push_back(it->path());
+    }
+    for (const fs::path& p : leftovers) fs::remove(p, ec);
+}
+
+// Puts the finished temporary file in the target's place, with the mode of the
+// file it replaces. Not flushed to disk: these files hand settings and requests
+// between programs and workstations, and none holds a booking, so after a power
+// cut one may hold its previous content; a flush per file would make every save
+// wait on the disk (a save writes a flag for every workstation).
 bool Commit(int fd, const fs::path& temp, const fs::path& target) {
     struct stat st{};
     if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    const bool ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(target.parent_path());
     return true;
 }
 
@@ -165,6 +205,7 @@ std::optional<std::vector<std::string>> ReadLines(std::string_view name) {
 bool WriteAll(std::string_view name, std::string_view bytes) {
     const fs::path target = PathFor(name);
     if (target.empty()) return false;
+    RemoveLeftoverTemps(target);
     const fs::path temp = TempBeside(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
@@ -190,7 +231,12 @@ bool AppendLine(std::string_view name, std::string_view line) {
     if (target.empty()) return false;
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const bool ok = WriteFd(fd, std::string(line) + "\r\n");
+    // One write: another writer's line goes before or after, never inside.
+    const std::string whole = std::string(line) + "\r\n";
+    ssize_t n;
+    while ((n = ::write(fd, whole.data(), whole.size())) < 0 && errno == EINTR) {
+    }
+    const bool ok = n == static_cast<ssize_t>(whole.size());
     return ::close(fd) == 0 && ok;
 }
 
@@ -228,6 +274,7 @@ bool Copy(std::string_view from, std::string_view to, bool overwrite) {
         if (!overwrite) return false;
         if (fs::equivalent(*source, target, ec)) return true;
     }
+    RemoveLeftoverTemps(target);
     const fs::path temp = TempBeside(target);
     if (!fs::copy_file(*source, temp, ec)) {
         fs::remove(temp, ec);

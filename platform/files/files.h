@@ -18,6 +18,9 @@ bool Exists(std::string_view name);
 // components resolved, the rest as given).
 std::filesystem::path PathFor(std::string_view name);
 
+// Text files only: a database file is opened by the data layer alone (see
+// platform/db/db.h), since closing any other handle of it drops SQLite's locks.
+
 // Lines split on CR LF, LF or a lone CR; a last line without terminator
 // counts, a trailing terminator adds no empty line. A file that is valid UTF-8
 // with multi-byte sequences is converted to 1252, otherwise its bytes are
@@ -25,11 +28,16 @@ std::filesystem::path PathFor(std::string_view name);
 std::optional<std::vector<std::string>> ReadLines(std::string_view name);
 std::optional<std::string> ReadAll(std::string_view name);  // raw bytes
 
-// Written whole (temporary file in the same folder, fsync, rename), so a
-// reader never sees half a file. Lines are 1252 bytes ended by CR LF.
+// Written whole (temporary file "~name.pid.n.tmp" in the same folder, then
+// rename), so a reader never sees half a file: every file handed to another
+// program or workstation is written this way. The temporary files that killed
+// writers of the same file left are removed first. Not flushed to disk: after
+// a power cut a file may hold its previous content (no text file holds a
+// booking). Lines are 1252 bytes ended by CR LF. Never for database files.
 bool WriteLines(std::string_view name, const std::vector<std::string>& lines);
 bool WriteAll(std::string_view name, std::string_view bytes);
-// Appends one line ended by CR LF (creating the file); for logs, not atomic.
+// Appends one line ended by CR LF (creating the file) in one write, so lines
+// of several writers never mix; for logs and an outside system's import file.
 bool AppendLine(std::string_view name, std::string_view line);
 
 // Names of the regular files in the data folder (or in the folder part of the

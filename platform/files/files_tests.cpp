@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -109,6 +110,58 @@ TEST_F(DataFolder, WritesAreWholeIn1252WithCrLfAndLeaveNoTemporaryFile) {
     EXPECT_EQ(Get("Empty.txt"), "");
     EXPECT_FALSE(WriteLines("NoFolder\\x.txt", {"a"}));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Empty.txt", "Parametri.txt", "T0", "book1.pss"}));
+}
+
+// A writer killed between making its temporary file and renaming it leaves
+// the file behind: the next write of the same file takes it away, unless its
+// writer still runs and it is fresh. Temporary files of other names stay.
+TEST_F(DataFolder, TheNextWriteRemovesTemporaryFilesOfDeadWriters) {
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    const pid_t live = fork();
+    if (live == 0) {
+        ::close(gate[1]);
+        char c;
+        (void)!::read(gate[0], &c, 1);  // runs until the test closes the pipe
+        _exit(0);
+    }
+    ::close(gate[0]);
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+
+    const auto temp = [](const std::string& name, pid_t pid, int n = 0) {
+        return "~" + name + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+    };
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {temp("T1", dead), true},
+        {temp("t1", dead, 7), true},  // names ignore letter case
+        {temp("T1", live), false},
+        {temp("T10", dead), false},
+        {temp("Parametri.txt", dead), false},
+        {"~T1.x.0.tmp", false},
+        {"~T1." + std::to_string(dead) + ".0.bak", false},
+    };
+    for (const auto& c : cases) Put(c.name, "mezzo");
+    Put("old", "");
+    const std::string stale = temp("T1", live, 9);  // a live writer's number, but too old to be its write
+    Put(stale, "mezzo");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+
+    ASSERT_TRUE(WriteLines("T1", {" "}));
+    EXPECT_EQ(Get("T1"), " \r\n");
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+    EXPECT_FALSE(fs::exists(stale));
+
+    // Once its writer is gone, the next write takes it too.
+    ::close(gate[1]);
+    ASSERT_EQ(waitpid(live, nullptr, 0), live);
+    ASSERT_TRUE(Copy("old", "T1"));
+    EXPECT_FALSE(fs::exists(temp("T1", live)));
+    EXPECT_TRUE(fs::exists(temp("T10", dead)));
 }
 
 TEST_F(DataFolder, AppendLineAddsCrLfLines) {

@@ -1,0 +1,198 @@
+// Two workstations on one data folder, each a process of its own with its own
+// workstation number: what one saves the other finds, and one that leaves
+// never takes away the log of the files the other still has open.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+using booking_screen::RigaCameraPreno;
+
+namespace {
+
+// One-byte messages between the test and a workstation.
+class Segnale {
+public:
+    Segnale() {
+        if (::pipe(fd_) != 0) throw std::runtime_error("pipe");
+    }
+    ~Segnale() {
+        ::close(fd_[0]);
+        ::close(fd_[1]);
+    }
+    void Manda() { (void)!::write(fd_[1], "x", 1); }
+    bool Aspetta() {
+        char c;
+        return ::read(fd_[0], &c, 1) == 1;
+    }
+
+private:
+    int fd_[2];
+};
+
+// A workstation: a process that takes its number from the environment, as
+// the program does, and drives its own booking screen. It ends as the program
+// ends (every file closed); its exit status says whether all went as expected.
+pid_t Postazione(int numero, const std::function<void(forms::HeadlessDriver&, RIVizivNDT&)>& lavoro) {
+    db::CloseAll();  // connections are never carried across fork
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    int rc = 1;
+    try {
+        ::setenv("PCLocal", std::to_string(numero).c_str(), 1);
+        std::string errore;
+        const auto ws = files::ReadWorkstation(errore);
+        if (ws) {
+            files::SetWorkstation(*ws);
+            core::ResetGlobals();
+            {
+                forms::HeadlessDriver ui;
+                lavoro(ui, ui.start<RIVizivNDT>());
+            }
+            db::CloseAll();
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        }
+    } catch (...) {
+    }
+    _exit(rc);
+}
+
+bool Finita(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// "&Trova" by the customer's name, then a click on the booking found.
+void Trova(forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(1).type("rossi");
+        d.Combo1->select(8);  // "Tutte"
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    s.List1(0).select(0);
+    ASSERT_EQ(core::G().NumeroPrenotazione, 42);
+}
+
+// The room line back into its fields, Enter in "Dal" (the check for a double
+// request reads the rooms file from the bookings file), the persons changed,
+// the line confirmed, the booking's persons to match, and the booking saved.
+void CambiaPersone(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::string& persone) {
+    s.List1(2).select(0);
+    s.Text1(15).pressEnter();
+    s.Text1(20).SetText(persone);
+    s.Tasto(10).click();
+    s.Text1(4).SetText(persone);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+}
+
+int Persone(RIVizivNDT& s) { return s.List1(2).ListCount() == 1 ? RigaCameraPreno::Parse(s.List1(2).List(0)).Persone : -1; }
+
+class Postazioni : public ::testing::Test {
+protected:
+    Postazioni() {
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        data.writeText("opg1.txt", {"Mario"});
+        data.writeText("opg2.txt", {"Luca"});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+        // Booking 42 as workstation 1 typed it.
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        forms::HeadlessDriver ui;
+        RIVizivNDT& s = ui.start<RIVizivNDT>();
+        s.Text1(0).type("rossi");
+        s.Text1(4).type("2");
+        s.Text1(10).type("010624");
+        s.Text1(15).SetText("01/06/2024");
+        s.Text1(16).SetText("03/06/2024");
+        s.Text1(17).SetText("1");
+        s.Text1(18).SetText("101");
+        s.Text1(19).SetText("DBL");
+        s.Text1(20).SetText("2");
+        s.Text1(21).SetText("bb");
+        s.Text1(22).SetText("90");
+        s.Tasto(10).click();
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    ~Postazioni() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    TestDataFolder data;
+};
+
+// Workstation 1 has the booking open and has pressed Enter in "Dal";
+// workstation 2 opens it and leaves with "&Esci", then opens it again and
+// saves. Both saves are kept, each sees the other's, and while workstation 1
+// works the log of the rooms file stays where SQLite keeps it.
+TEST_F(Postazioni, AWorkstationLeavingKeepsTheSavesOfTheOneStillWorking) {
+    Segnale pronta, salva, salvata, esci;
+    const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.List1(2).select(0);
+        s.Text1(15).pressEnter();
+        s.Tasto(10).click();  // the line as it was
+        pronta.Manda();
+        salva.Aspetta();
+        CambiaPersone(ui, s, "3");
+        salvata.Manda();
+        esci.Aspetta();
+        Trova(ui, s);
+        EXPECT_EQ(Persone(s), 4) << "the other workstation's save";
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(pronta.Aspetta());
+    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.Tasto(4).click();
+        EXPECT_TRUE(s.WasUnloaded());
+    })));
+    EXPECT_TRUE(std::filesystem::exists("Camere_Prenotazione.mdb-wal")) << "taken while workstation 1 works";
+    salva.Manda();
+    ASSERT_TRUE(salvata.Aspetta());
+    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        EXPECT_EQ(Persone(s), 3) << "workstation 1's save";
+        CambiaPersone(ui, s, "4");
+        s.Tasto(4).click();
+    })));
+    EXPECT_TRUE(std::filesystem::exists("Camere_Prenotazione.mdb-wal")) << "taken while workstation 1 works";
+    esci.Manda();
+    EXPECT_TRUE(Finita(prima));
+
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(camere[0].at("NumeroPersone").AsLong(), 4);
+    EXPECT_EQ(text::Trim(camere[0].at("NumeroCamera").AsString()), "101");
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'M' and Note = 'Effettuata modifica'"), 2);
+}
+
+}  // namespace
