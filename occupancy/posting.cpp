@@ -7,6 +7,12 @@
 // the tables as they were. Taking out blanks only the nights that hold the
 // booking taken out, so a booking posted over the same room and nights (an
 // overbooking, a reservation) keeps its nights.
+//
+// Reading a booking and writing it are apart (posting_interno.h): the
+// recount writes the same bookings, with the same code, into records it
+// keeps in memory.
+#include "core/modifica.h"
+#include "occupancy/riconta.h"
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -16,25 +22,23 @@
 #include "core/globals.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
+#include "occupancy/posting_interno.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 
 namespace occupancy {
 
 namespace {
+// Recovery of an interrupted booking change recounts what it touched; every
+// program that posts bookings can recover one.
+const bool riconteggioRegistrato = (core::ImpostaRiconteggio(&RicontaOccupazione), true);
+}  // namespace
+
+namespace interno {
+
+namespace {
 
 using text::Trim;
-
-struct Testata {
-    std::string stato, nome, ditta, agenzia, commento, operatore, scadenza;
-    long codiceDitta = 0, codiceAgenzia = 0, codiceAllotment = 0;
-};
-
-struct Riga {
-    int32_t prenotazione = 0;
-    std::string camera, tipoCamera, arrivo, partenza, stato;
-    long quantita = 0;
-};
 
 std::optional<Testata> LeggiTestata(int16_t hotel, int32_t n) {
     db::Database d = db::OpenDatabase("Scheda_Prenotazione.mdb");
@@ -125,23 +129,14 @@ bool DateValide(const std::string& arrivo, const std::string& partenza) {
     return core::CtrlData(std::string_view(p)) && core::CtrlData(std::string_view(a)) && core::ConfrontaDate(a, p);
 }
 
-void Errore(int32_t n) {
-    forms::MsgBox("Errore riscontrato nella Prenotazione n. " + std::to_string(n), forms::vbOKOnly, "Errore");
-}
-
 // The nights of one stay row on the board: written with the posting values,
 // or, when erasing, blanked where they still hold this booking.
-struct ValoriCella {
-    std::string lettera, numero;
-    Colore colore;
-};
-
-void ScriviNotti(db::Database& disp, int16_t hotel, const std::string& camera, const std::string& arrivo,
-                 const std::string& partenza, bool scrivi, const ValoriCella& v, NomeTabellone& nome,
+void ScriviNotti(Tabelle& tab, const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                 bool scrivi, const ValoriCella& v, NomeTabellone& nome,
                  const std::function<std::string(int anno, int mese)>& rifaiNome) {
     const Giorno dal = DaTestoArchivio(arrivo), al = GiornoPrima(DaTestoArchivio(partenza));
     PercorriMesi(dal, al, [&](int anno, int mese, int primo, int ultimo) {
-        std::optional<MeseMonitor> m = ApriMeseMonitor(disp, hotel, anno, mese, camera, scrivi);
+        std::unique_ptr<MeseCelle> m = tab.Monitor(anno, mese, camera, scrivi);
         for (int d = primo; d <= ultimo; ++d) {
             if (m && scrivi) {
                 m->Uso = ScriviGiorno(m->Uso, 1, d, v.lettera);
@@ -166,28 +161,6 @@ void ScriviNotti(db::Database& disp, int16_t hotel, const std::string& camera, c
 
 // ---- Counters -----------------------------------------------------------------
 
-// Contract days of an allotment block from `dal` up to the day before `al`.
-struct GiornoContratto {
-    std::string tipo, scaduto;
-    long totale = 0, nonUtilizzate = 0;
-};
-
-std::multimap<std::string, GiornoContratto> GiorniContratto(int16_t hotel, long blocco, const std::string& dal,
-                                                            const std::string& al) {
-    std::multimap<std::string, GiornoContratto> out;
-    if (!db::FileExists("Allotments.mdb")) return out;
-    db::Database d = db::OpenDatabase("Allotments.mdb");
-    db::Recordset rs = d.OpenRecordset(
-        "SELECT * FROM Riserva WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND DataAllotments >= ? "
-        "AND DataAllotments < ?",
-        {hotel, blocco, dal, al});
-    for (; !rs.Eof(); rs.MoveNext())
-        out.emplace(Trim(rs["DataAllotments"].AsString()),
-                    GiornoContratto{Trim(rs["TipoCamere"].AsString()), Trim(rs["Scaduto"].AsString()),
-                                    rs["TotaleCamere"].AsLong(), rs["CamereNonUtilizzate"].AsLong()});
-    return out;
-}
-
 void Somma(std::string& campo, int giorno, long quanto, bool& modificato) {
     if (quanto == 0) return;
     campo = ScriviGiorno(campo, 5, giorno, FormatoContatore(LeggiContatore(LeggiGiorno(campo, 5, giorno)) + quanto));
@@ -199,28 +172,21 @@ std::string Aaaammgg(int anno, int mese, int giorno) {
            std::to_string(giorno);
 }
 
-// What one room row does to the counters, worked out before anything is written.
-struct PianoContatori {
-    const Riga* riga = nullptr;
-    std::string tipo, tipoAllotment, primaNotte;
-};
-
-void ScriviContatori(db::Database& disp, int16_t hotel, int32_t n, const Testata& t, const PianoContatori& p,
-                     int segno) {
-    const Riga& r = *p.riga;
+void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, const PianoContatori& p, int segno) {
     const long q = r.quantita;
     const std::string& stato = t.stato;
-    std::multimap<std::string, GiornoContratto> contratto;
-    if (stato == "R") contratto = GiorniContratto(hotel, n, p.primaNotte, r.partenza);
-    if (stato == "D") contratto = GiorniContratto(hotel, t.codiceAllotment, p.primaNotte, r.partenza);
+    Contratto contratto;
+    if (stato == "R") contratto = tab.GiorniContratto(n, p.primaNotte, r.partenza);
+    if (stato == "D") contratto = tab.GiorniContratto(t.codiceAllotment, p.primaNotte, r.partenza);
     const bool dueTipi = !text::EqualsNoCase(p.tipoAllotment, p.tipo);
 
     const Giorno dal = DaTestoArchivio(p.primaNotte), al = GiornoPrima(DaTestoArchivio(r.partenza));
     PercorriMesi(dal, al, [&](int anno, int mese, int primo, int ultimo) {
-        std::optional<MeseTipi> altro;
-        if (dueTipi) altro = ApriMeseTipi(disp, hotel, anno, mese, p.tipoAllotment);
-        MeseTipi m = ApriMeseTipi(disp, hotel, anno, mese, p.tipo);
-        MeseTipi& allot = dueTipi ? *altro : m;
+        std::unique_ptr<MeseConti> altro;
+        if (dueTipi) altro = tab.Tipi(anno, mese, p.tipoAllotment);
+        std::unique_ptr<MeseConti> mese_ = tab.Tipi(anno, mese, p.tipo);
+        MeseConti& m = *mese_;
+        MeseConti& allot = dueTipi ? *altro : m;
         for (int d = primo; d <= ultimo; ++d) {
             if (stato == "C") {
                 Somma(m.Libere, d, -segno * q, m.modificato);
@@ -258,149 +224,241 @@ void ScriviContatori(db::Database& disp, int16_t hotel, int32_t n, const Testata
     });
 }
 
+// ---- The records of "Disponibilita.mdb" -------------------------------------------
+
+class MeseCelleArchivio : public MeseCelle {
+public:
+    explicit MeseCelleArchivio(MeseMonitor m) : m_(std::move(m)) {
+        Uso = m_.Uso;
+        Codice = m_.Codice;
+        Cliente = m_.Cliente;
+        Red = m_.Red;
+        Green = m_.Green;
+        Blue = m_.Blue;
+    }
+    void Registra() override {
+        m_.Uso = Uso;
+        m_.Codice = Codice;
+        m_.Cliente = Cliente;
+        m_.Red = Red;
+        m_.Green = Green;
+        m_.Blue = Blue;
+        m_.Registra();
+        modificato = false;
+    }
+
+private:
+    MeseMonitor m_;
+};
+
+class MeseContiArchivio : public MeseConti {
+public:
+    explicit MeseContiArchivio(MeseTipi m) : m_(std::move(m)) {
+        Libere = m_.Libere;
+        Occupate = m_.Occupate;
+        Confermate = m_.Confermate;
+        Opzionate = m_.Opzionate;
+        Allotment = m_.Allotment;
+    }
+    void Registra() override {
+        m_.Libere = Libere;
+        m_.Occupate = Occupate;
+        m_.Confermate = Confermate;
+        m_.Opzionate = Opzionate;
+        m_.Allotment = Allotment;
+        m_.Registra();
+        modificato = false;
+    }
+
+private:
+    MeseTipi m_;
+};
+
+class Archivio : public Tabelle {
+public:
+    Archivio(db::Database& d, int16_t hotel) : d_(d), hotel_(hotel) {}
+    std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) override {
+        std::optional<MeseMonitor> m = ApriMeseMonitor(d_, hotel_, anno, mese, camera, crea);
+        if (!m) return nullptr;
+        return std::make_unique<MeseCelleArchivio>(std::move(*m));
+    }
+    std::unique_ptr<MeseConti> Tipi(int anno, int mese, const std::string& tipo) override {
+        return std::make_unique<MeseContiArchivio>(ApriMeseTipi(d_, hotel_, anno, mese, tipo));
+    }
+    Contratto GiorniContratto(long blocco, const std::string& dal, const std::string& al) override {
+        return LeggiContratto(hotel_, blocco, dal, al);
+    }
+
+private:
+    db::Database& d_;
+    int16_t hotel_;
+};
+
+// The board of a booking's rows with a room, as the posting writes it.
+void ScriviTabellone(const PostingLetto& p, Tabelle& tab, int16_t segno) {
+    const Testata& t = p.t;
+    for (size_t i = 0; i < p.righe.size(); ++i) {
+        const Riga& r = p.righe[i];
+        if (Trim(r.camera).empty()) continue;  // a line by room type has no place on the board
+        const bool daOspite = p.nomeOspite && !p.nomiOspite[i].empty();
+        const std::string nomeRiga = daOspite ? p.nomiOspite[i] : t.nome;
+        std::string fonte = nomeRiga;
+        if (Opzione('1') && !Trim(t.ditta).empty()) fonte = t.ditta;
+        if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;
+        NomeTabellone nome(" " + Trim(fonte));
+        const Giorno partenza = DaTestoArchivio(r.partenza);
+        ScriviNotti(tab, r.camera, r.arrivo, r.partenza, segno != 0, p.valori, nome, [&](int anno, int mese) {
+            if (anno == partenza.anno && mese == partenza.mese) return " " + Trim(nomeRiga);
+            return "  " + Trim(t.nome);
+        });
+    }
+}
+
 }  // namespace
 
-void AggiornaDisponibilita(const std::string& tipo, int32_t n, int16_t segno) {
-    if (tipo != "P") return;
-    const int16_t hotel = core::G().NumeroHotel;
-    const std::optional<Testata> testata = LeggiTestata(hotel, n);
-    if (!testata) return;
-    const Testata& t = *testata;
-    const std::vector<Riga> righe = LeggiRighe(hotel, n);
+std::unique_ptr<Tabelle> TabelleArchivio(db::Database& disponibilita, int16_t hotel) {
+    return std::make_unique<Archivio>(disponibilita, hotel);
+}
+
+Contratto LeggiContratto(int16_t hotel, long blocco, const std::string& dal, const std::string& al) {
+    Contratto out;
+    if (!db::FileExists("Allotments.mdb")) return out;
+    db::Database d = db::OpenDatabase("Allotments.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT * FROM Riserva WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND DataAllotments >= ? "
+        "AND DataAllotments < ?",
+        {hotel, blocco, dal, al});
+    for (; !rs.Eof(); rs.MoveNext())
+        out.emplace(Trim(rs["DataAllotments"].AsString()),
+                    GiornoContratto{Trim(rs["TipoCamere"].AsString()), Trim(rs["Scaduto"].AsString()),
+                                    rs["TotaleCamere"].AsLong(), rs["CamereNonUtilizzate"].AsLong(),
+                                    rs["CamereUtilizzate"].AsLong()});
+    return out;
+}
+
+std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
+    std::optional<Testata> testata = LeggiTestata(hotel, n);
+    if (!testata) return std::nullopt;
+    PostingLetto p;
+    p.hotel = hotel;
+    p.n = n;
+    p.t = std::move(*testata);
+    const Testata& t = p.t;
+    p.righe = LeggiRighe(hotel, n);
+    const std::vector<Riga>& righe = p.righe;
     const std::optional<Aspetto> aspetto = AspettoDi(t.stato);
 
     // Checks first: a bad date posts nothing at all.
-    std::vector<PianoContatori> piani;
-    for (const Riga& r : righe) {
-        if (aspetto && !DateValide(r.arrivo, r.partenza)) return Errore(n);
-        PianoContatori p{&r, Trim(r.tipoCamera), Trim(r.tipoCamera), r.arrivo};
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const Riga& r = righe[i];
+        if (aspetto && !DateValide(r.arrivo, r.partenza)) {
+            p.errore = true;
+            return p;
+        }
+        PianoContatori piano{i, Trim(r.tipoCamera), Trim(r.tipoCamera), r.arrivo};
         if (t.stato == "R" && !t.scadenza.empty() && t.scadenza > r.arrivo &&
             core::CtrlData(std::string_view(DataVideo(t.scadenza))))
-            p.primaNotte = t.scadenza;
-        if (!DateValide(p.primaNotte, r.partenza)) {
-            if (t.stato != "R") return Errore(n);
+            piano.primaNotte = t.scadenza;
+        if (!DateValide(piano.primaNotte, r.partenza)) {
+            if (t.stato != "R") {
+                p.errore = true;
+                return p;
+            }
             continue;  // counting starts after the departure: nothing for this row
         }
-        piani.push_back(std::move(p));
+        p.piani.push_back(std::move(piano));
     }
 
     // Names and allotment types are read outside the write transaction.
     const std::string numero = TestoNumero(n);
-    const bool tabellone = aspetto && !numero.empty();
-    ValoriCella valori;
-    std::vector<std::string> nomiOspite(righe.size());
-    const bool nomeOspite = core::LeggiParametro(52) == "N";
-    if (tabellone) {
-        valori = {aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, true, hotel)};
-        if (nomeOspite) {
+    p.tabellone = aspetto && !numero.empty();
+    p.nomiOspite.resize(righe.size());
+    p.nomeOspite = core::LeggiParametro(52) == "N";
+    if (p.tabellone) {
+        p.valori = {aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, true, hotel)};
+        if (p.nomeOspite) {
             db::Database ospiti = db::OpenDatabase("ListaClienti_Prenotazione.mdb");
             for (size_t i = 0; i < righe.size(); ++i) {
                 db::Recordset rs = ospiti.OpenRecordset(
                     "SELECT NomeCliente FROM ListaClienti_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
                     "AND NumeroCamera = ?",
                     {hotel, n, righe[i].camera});
-                if (!rs.Eof()) nomiOspite[i] = rs["NomeCliente"].AsString();
+                if (!rs.Eof()) p.nomiOspite[i] = rs["NomeCliente"].AsString();
             }
         }
     }
-    for (PianoContatori& p : piani) {
-        if (p.riga->stato != "D") continue;
+    for (PianoContatori& piano : p.piani) {
+        const Riga& r = righe[piano.riga];
+        if (r.stato != "D") continue;
         db::Database rif = db::OpenDatabase("RifAllot_Prenotazione.mdb");
         db::Recordset rs = rif.OpenRecordset(
             "SELECT TipoCameraAll FROM RifAllot_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
             "AND NumeroCamera = ?",
-            {hotel, p.riga->prenotazione, Trim(p.riga->camera)});
-        if (!rs.Eof() && !Trim(rs["TipoCameraAll"].AsString()).empty()) p.tipoAllotment = Trim(rs["TipoCameraAll"].AsString());
+            {hotel, r.prenotazione, Trim(r.camera)});
+        if (!rs.Eof() && !Trim(rs["TipoCameraAll"].AsString()).empty()) piano.tipoAllotment = Trim(rs["TipoCameraAll"].AsString());
     }
+    return p;
+}
 
+namespace {
+
+void ScriviPostingCon(const PostingLetto& p, Tabelle& tab, int16_t segno,
+                      const std::function<void(const PianoContatori&)>& primaDeiContatori) {
+    if (p.tabellone) ScriviTabellone(p, tab, segno);
     const int verso = segno != 0 ? 1 : -1;
-    const bool usoAllotment = Opzione('*') && db::FileExists("Allotments.mdb") &&
-                              std::any_of(piani.begin(), piani.end(), [](const PianoContatori& p) { return p.riga->stato == "D"; });
-    try {
-        // The usage counters are held too, so that they change only with the posting.
-        std::optional<db::Database> allotments;
-        std::optional<db::Transaction> trAllotments;
-        if (usoAllotment) {
-            allotments = db::OpenDatabase("Allotments.mdb");
-            trAllotments.emplace(*allotments);
-        }
-        db::Database disp = db::OpenDatabase("Disponibilita.mdb");
-        db::Transaction tr(disp);
-        if (tabellone) {
-            for (size_t i = 0; i < righe.size(); ++i) {
-                const Riga& r = righe[i];
-                if (Trim(r.camera).empty()) continue;  // a line by room type has no place on the board
-                const bool daOspite = nomeOspite && !nomiOspite[i].empty();
-                const std::string nomeRiga = daOspite ? nomiOspite[i] : t.nome;
-                std::string fonte = nomeRiga;
-                if (Opzione('1') && !Trim(t.ditta).empty()) fonte = t.ditta;
-                if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;
-                NomeTabellone nome(" " + Trim(fonte));
-                const Giorno partenza = DaTestoArchivio(r.partenza);
-                ScriviNotti(disp, hotel, r.camera, r.arrivo, r.partenza, segno != 0, valori, nome,
-                            [&](int anno, int mese) {
-                                if (anno == partenza.anno && mese == partenza.mese) return " " + Trim(nomeRiga);
-                                return "  " + Trim(t.nome);
-                            });
-            }
-        }
-        for (const PianoContatori& p : piani) {
-            if (p.riga->stato == "D" && Opzione('*')) {
-                const bool agenzia = t.operatore == "A";
-                AggiornaUsoAllotment(agenzia ? t.codiceAgenzia : t.codiceDitta, agenzia ? "A" : "D", p.riga->arrivo,
-                                     p.riga->partenza, p.tipoAllotment, p.riga->camera, verso * p.riga->quantita);
-            }
-            ScriviContatori(disp, hotel, n, t, p, verso);
-        }
-        tr.Commit();
-        if (trAllotments) trAllotments->Commit();
-    } catch (const FuoriScala&) {
-        Errore(n);
+    for (const PianoContatori& piano : p.piani) {
+        if (primaDeiContatori) primaDeiContatori(piano);
+        ScriviContatori(tab, p.n, p.t, p.righe[piano.riga], piano, verso);
     }
 }
 
-void RegistraMonitor(const std::string& tipo, int32_t n, int16_t segno, const std::string& camera) {
-    if (tipo != "P" || Trim(camera).empty()) return;
-    const int16_t hotel = core::G().NumeroHotel;
-    const std::optional<Testata> testata = LeggiTestata(hotel, n);
-    if (!testata) return;
-    const Testata& t = *testata;
+UsoAllotment UsoDi(const PostingLetto& p, const PianoContatori& piano, int16_t segno) {
+    const Testata& t = p.t;
+    const Riga& r = p.righe[piano.riga];
+    const bool agenzia = t.operatore == "A";
+    const int verso = segno != 0 ? 1 : -1;
+    return UsoAllotment{static_cast<int32_t>(agenzia ? t.codiceAgenzia : t.codiceDitta), agenzia ? "A" : "D",
+                        r.arrivo, r.partenza, piano.tipoAllotment, r.camera, verso * r.quantita};
+}
+
+}  // namespace
+
+void ScriviPosting(const PostingLetto& p, Tabelle& tab, int16_t segno) { ScriviPostingCon(p, tab, segno, {}); }
+
+std::vector<UsoAllotment> UsoDelPosting(const PostingLetto& p, int16_t segno) {
+    std::vector<UsoAllotment> out;
+    for (const PianoContatori& piano : p.piani)
+        if (p.righe[piano.riga].stato == "D") out.push_back(UsoDi(p, piano, segno));
+    return out;
+}
+
+bool ScriviMonitorCamera(const PostingLetto& p, const std::vector<Riga>& righe, Tabelle& tab, int16_t segno) {
+    const Testata& t = p.t;
     // Status T is moved like the posting shows it: "P" in the ATCAP colour.
     const std::optional<Aspetto> aspetto = AspettoDi(t.stato);
-    const std::string numero = TestoNumero(n);
-    if (!aspetto || numero.empty()) return;
-    const std::vector<Riga> righe = LeggiRighe(hotel, n, &camera);
+    const std::string numero = TestoNumero(p.n);
+    if (!aspetto || numero.empty()) return false;
     for (const Riga& r : righe)
-        if (!DateValide(r.arrivo, r.partenza)) return Errore(r.prenotazione);
+        if (!DateValide(r.arrivo, r.partenza)) return false;
 
-    const ValoriCella valori{aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, false, hotel)};
+    const ValoriCella valori{aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, false, p.hotel)};
     std::string fonte = t.nome;
     if (Opzione('1') && !Trim(t.ditta).empty()) fonte = t.ditta;
     if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;
-
-    db::Database disp = db::OpenDatabase("Disponibilita.mdb");
-    db::Transaction tr(disp);
     for (const Riga& r : righe) {
         NomeTabellone nome("  " + Trim(fonte));
-        ScriviNotti(disp, hotel, r.camera, r.arrivo, r.partenza, segno != 0, valori, nome,
+        ScriviNotti(tab, r.camera, r.arrivo, r.partenza, segno != 0, valori, nome,
                     [&](int, int) { return "  " + Trim(t.nome); });
     }
-    tr.Commit();
+    return true;
 }
 
-void RegistraMonitorAllot(const std::string& camera, const std::string& primo, const std::string& ultimo,
-                          const std::string& nome, int16_t segno, int16_t hotel, int32_t titolare) {
-    if (Trim(camera).empty() || !core::CtrlData(std::string_view(DataVideo(primo))) ||
-        !core::CtrlData(std::string_view(DataVideo(ultimo))))
-        return;
-    const Colore colore = ColoreCella("ALLOT", "D", titolare, hotel);
+void ScriviRiserva(Tabelle& tab, const std::string& camera, const std::string& primo, const std::string& ultimo,
+                   const std::string& nome, int16_t segno, const Colore& colore) {
     const bool scrivi = segno != 0;
     NomeTabellone pezzi("  " + nome);
-
-    db::Database disp = db::OpenDatabase("Disponibilita.mdb");
-    db::Transaction tr(disp);
     PercorriMesi(DaTestoArchivio(primo), DaTestoArchivio(ultimo), [&](int anno, int mese, int dal, int al) {
-        std::optional<MeseMonitor> m = ApriMeseMonitor(disp, hotel, anno, mese, camera, scrivi);
+        std::unique_ptr<MeseCelle> m = tab.Monitor(anno, mese, camera, scrivi);
         for (int d = dal; d <= al; ++d) {
             if (m && scrivi) {
                 m->Uso = ScriviGiorno(m->Uso, 1, d, "Y");
@@ -420,6 +478,86 @@ void RegistraMonitorAllot(const std::string& camera, const std::string& primo, c
         }
         if (m && m->modificato) m->Registra();
     });
+}
+
+}  // namespace interno
+
+namespace {
+
+void Errore(int32_t n) {
+    // Shown once the booking lock is released: no workstation waits on it.
+    core::AvvisoDopoBlocco("Errore riscontrato nella Prenotazione n. " + std::to_string(n), forms::vbOKOnly, "Errore");
+}
+
+}  // namespace
+
+void AggiornaDisponibilita(const std::string& tipo, int32_t n, int16_t segno) {
+    using namespace interno;
+    if (tipo != "P") return;
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::optional<PostingLetto> letto = LeggiPosting(hotel, n);
+    if (!letto) return;
+    const PostingLetto& p = *letto;
+    if (p.errore) return Errore(n);
+
+    const bool usoAllotment = Opzione('*') && db::FileExists("Allotments.mdb") &&
+                              std::any_of(p.piani.begin(), p.piani.end(),
+                                          [&](const PianoContatori& c) { return p.righe[c.riga].stato == "D"; });
+    try {
+        // The usage counters are held too, so that they change only with the posting.
+        std::optional<db::Database> allotments;
+        std::optional<db::Transaction> trAllotments;
+        if (usoAllotment) {
+            allotments = db::OpenDatabase("Allotments.mdb");
+            trAllotments.emplace(*allotments);
+        }
+        db::Database disp = db::OpenDatabase("Disponibilita.mdb");
+        db::Transaction tr(disp);
+        const std::unique_ptr<Tabelle> tab = TabelleArchivio(disp, hotel);
+        ScriviPostingCon(p, *tab, segno, [&](const PianoContatori& piano) {
+            if (p.righe[piano.riga].stato == "D" && Opzione('*')) {
+                const UsoAllotment u = UsoDi(p, piano, segno);
+                AggiornaUsoAllotment(u.codiceTitolare, u.tipoTitolare, u.inizio, u.fine, u.tipoCamera, u.camera,
+                                     u.camere);
+            }
+        });
+        tr.Commit();
+        if (trAllotments) trAllotments->Commit();
+    } catch (const FuoriScala&) {
+        Errore(n);
+    }
+}
+
+void RegistraMonitor(const std::string& tipo, int32_t n, int16_t segno, const std::string& camera) {
+    using namespace interno;
+    if (tipo != "P" || Trim(camera).empty()) return;
+    const int16_t hotel = core::G().NumeroHotel;
+    std::optional<Testata> testata = LeggiTestata(hotel, n);
+    if (!testata) return;
+    if (!AspettoDi(testata->stato) || TestoNumero(n).empty()) return;
+    const std::vector<Riga> righe = LeggiRighe(hotel, n, &camera);
+    for (const Riga& r : righe)
+        if (!DateValide(r.arrivo, r.partenza)) return Errore(r.prenotazione);
+
+    PostingLetto p;
+    p.hotel = hotel;
+    p.n = n;
+    p.t = std::move(*testata);
+    db::Database disp = db::OpenDatabase("Disponibilita.mdb");
+    db::Transaction tr(disp);
+    ScriviMonitorCamera(p, righe, *TabelleArchivio(disp, hotel), segno);
+    tr.Commit();
+}
+
+void RegistraMonitorAllot(const std::string& camera, const std::string& primo, const std::string& ultimo,
+                          const std::string& nome, int16_t segno, int16_t hotel, int32_t titolare) {
+    if (text::Trim(camera).empty() || !core::CtrlData(std::string_view(DataVideo(primo))) ||
+        !core::CtrlData(std::string_view(DataVideo(ultimo))))
+        return;
+    const Colore colore = ColoreCella("ALLOT", "D", titolare, hotel);
+    db::Database disp = db::OpenDatabase("Disponibilita.mdb");
+    db::Transaction tr(disp);
+    interno::ScriviRiserva(*interno::TabelleArchivio(disp, hotel), camera, primo, ultimo, nome, segno, colore);
     tr.Commit();
 }
 

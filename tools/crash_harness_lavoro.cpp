@@ -49,6 +49,7 @@ constexpr const char* NienteFatto[] = {
     "La prenotazione non è stata registrata e rimane nell'hotel",
     "Nome Cliente, N.Persone e Camere da prenotare",
     "Nessuna prenotazione attiva!",
+    "Trasferimento non riuscito (errore 3197 - la camera n. ",  // the room is taken in the target hotel
 };
 constexpr const char* Fallimenti[] = {
     "L'errore (", "La registrazione non è riuscita", "La cancellazione non è riuscita", "Trasferimento non riuscito",

@@ -1,0 +1,139 @@
+#pragma once
+// The posting split in its reading and its writing, so that the recount can
+// replay it: what a booking posts is read once (LeggiPosting) and written
+// into month records that a Tabelle hands out, either the records of
+// "Disponibilita.mdb" inside the posting's transaction or records the
+// recount keeps in memory. Only the occupancy engine uses this header.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+
+namespace occupancy::interno {
+
+// A board month as a writer edits it (31 slots per text); Registra stores it.
+struct MeseCelle {
+    virtual ~MeseCelle() = default;
+    std::string Uso, Codice, Cliente, Red, Green, Blue;
+    bool modificato = false;
+    virtual void Registra() = 0;
+};
+
+// A counters month as a writer edits it.
+struct MeseConti {
+    virtual ~MeseConti() = default;
+    std::string Libere, Occupate, Confermate, Opzionate, Allotment;
+    bool modificato = false;
+    virtual void Registra() = 0;
+};
+
+// A contract day of an allotment block, by "YYYYMMDD".
+struct GiornoContratto {
+    std::string tipo, scaduto;
+    long totale = 0, nonUtilizzate = 0;
+    long utilizzate = 0;  // not read by the posting
+};
+using Contratto = std::multimap<std::string, GiornoContratto>;
+
+// Where a posting reads and writes its month records.
+class Tabelle {
+public:
+    virtual ~Tabelle() = default;
+    // The board month of the room; when missing, a new blank one, or
+    // nullptr with `crea` false.
+    virtual std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) = 0;
+    // The counters month of the type, made when missing as ApriMeseTipi makes it.
+    virtual std::unique_ptr<MeseConti> Tipi(int anno, int mese, const std::string& tipo) = 0;
+    // Contract days of block `blocco` from `dal` up to the day before `al`.
+    virtual Contratto GiorniContratto(long blocco, const std::string& dal, const std::string& al) = 0;
+};
+
+// The month records of "Disponibilita.mdb" for one hotel; use inside a
+// transaction on `disponibilita`. Contract days are read as stored.
+std::unique_ptr<Tabelle> TabelleArchivio(db::Database& disponibilita, int16_t hotel);
+
+// Contract days as stored in `Riserva` ("Allotments.mdb"; none without the file).
+Contratto LeggiContratto(int16_t hotel, long blocco, const std::string& dal, const std::string& al);
+
+// ---- A booking as the posting reads it ----------------------------------------
+
+struct Testata {
+    std::string stato, nome, ditta, agenzia, commento, operatore, scadenza;
+    long codiceDitta = 0, codiceAgenzia = 0, codiceAllotment = 0;
+};
+
+// A room row with persons.
+struct Riga {
+    int32_t prenotazione = 0;
+    std::string camera, tipoCamera, arrivo, partenza, stato;
+    long quantita = 0;
+};
+
+// What one room row does to the counters.
+struct PianoContatori {
+    size_t riga = 0;  // in PostingLetto::righe
+    std::string tipo, tipoAllotment, primaNotte;
+};
+
+struct ValoriCella {
+    std::string lettera, numero;
+    Colore colore;
+};
+
+struct PostingLetto {
+    int16_t hotel = 0;
+    int32_t n = 0;
+    Testata t;
+    std::vector<Riga> righe;
+    // A row with a bad date: the posting stops whole, with a message.
+    bool errore = false;
+    std::vector<PianoContatori> piani;
+    bool tabellone = false;  // the board is written
+    ValoriCella valori;
+    bool nomeOspite = false;
+    std::vector<std::string> nomiOspite;  // by row
+};
+
+// Booking n of the hotel, read as AggiornaDisponibilita reads it; nullopt
+// without a header.
+std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n);
+
+// The board and the counters of a booking read without error (segno not 0
+// posts, 0 takes out), in the order the posting writes them. A counter that
+// does not fit throws FuoriScala half-way.
+void ScriviPosting(const PostingLetto& p, Tabelle& tabelle, int16_t segno);
+
+// A call of AggiornaUsoAllotment.
+struct UsoAllotment {
+    int32_t codiceTitolare = 0;
+    std::string tipoTitolare, inizio, fine, tipoCamera, camera;
+    long camere = 0;
+};
+
+// The usage the posting of a booking read without error counts with option
+// '*' (segno not 0 adds, 0 gives back), in its order.
+std::vector<UsoAllotment> UsoDelPosting(const PostingLetto& p, int16_t segno);
+
+// The nights RegistraMonitor writes for the rows of one room (`righe`, with
+// persons, of booking `p.n`): false, with nothing written, when the status
+// has no board, the number does not fit or a row has a bad date.
+bool ScriviMonitorCamera(const PostingLetto& p, const std::vector<Riga>& righe, Tabelle& tabelle, int16_t segno);
+
+// The nights RegistraMonitorAllot writes for a reservation, the dates
+// checked already.
+void ScriviRiserva(Tabelle& tabelle, const std::string& camera, const std::string& primo, const std::string& ultimo,
+                   const std::string& nome, int16_t segno, const Colore& colore);
+
+// Calls fn on each `Riserva` row (hotel given) that AggiornaUsoAllotment
+// changes for `uso`, the recordset standing on it; `allotments` is
+// "Allotments.mdb".
+void PercorriUso(db::Database& allotments, int16_t hotel, const UsoAllotment& uso,
+                 const std::function<void(db::Recordset&)>& fn);
+
+}  // namespace occupancy::interno
