@@ -1,17 +1,7 @@
 #pragma once
-// The scratch copy of a stored booking, kept while the booking is saved so
-// that a save failing half-way can be undone. The copy lies in the booking's
-// own tables, under hotel NumeroHotelBackup and the booking's own number;
-// there is one copy per data folder.
-//
-// Locking: the caller holds the data folder's booking lock
-// (files::DataFolderLock with its default file) for the whole save; these
-// routines never take it, so they cannot deadlock under it. Without the lock
-// another workstation's save can drop or replace the copy.
-//
-// Each table lies in its own database file; the work on one file is one
-// transaction, so a failure leaves every table either done or untouched.
-// Failures are db::Error and pass to the caller; nothing is shown.
+// The eleven per-booking tables of a booking, and the files that hold them:
+// the booking's own rows, which a change of the booking (core/modifica.h)
+// copies before it writes and puts back when it fails.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,26 +32,7 @@ inline constexpr std::array<TabellaPrenotazione, 11> TabellePrenotazione{{
 }};
 
 // The database file of a table for the season open now: the files the save
-// writes under the archived season's prefix take it here too, so a restore
-// undoes what the save changed.
+// writes under the archived season's prefix take it here too.
 std::string FileTabellaPrenotazione(const TabellaPrenotazione& t);
-
-// Removes every copy row (any booking number: leftovers of an interrupted
-// save included), then copies the rows of booking n of the current hotel into
-// copy rows, every field carried over by name. Call it before the save changes
-// anything. The copy counts as complete only once this returns.
-void BackupPrenotazione(int32_t n);
-
-// Puts the copy back: per table, the rows of booking n of the current hotel
-// are replaced by the copy rows of n (under the current hotel), and those
-// copy rows go. Copy rows of other numbers stay. When this run took no
-// complete copy of n (the copy failed, or was dropped or restored already)
-// the booking's rows are left alone, since the save had changed nothing yet,
-// and the copy rows are dropped instead: a partial copy never replaces rows.
-void RestorePrenotazione(int32_t n);
-
-// Removes every copy row of the eleven tables, whatever its number; n is not
-// used.
-void CancBackupPrenotazione(int32_t n);
 
 }  // namespace core

@@ -46,9 +46,6 @@ struct Globals {
     // PrenotazioneTrovata after a room was found taken.
     int32_t CodiceAllotment = 0;       // allotment block the booking on the screen draws from, 0 none
     int32_t PrenotazioneTrovata = 0;   // block found in conflict by CtrlCameraOccupata, 0 otherwise
-    // Booking whose complete scratch copy this run took last and has not yet
-    // put back or dropped, 0 none: a restore runs only on such a copy.
-    int32_t PrenotazioneCopiata = 0;
 
     // ---- start-up: set when the booking screen loads --------------------------------
     int32_t NumeroPreventivo = 0;              // quote handed over, 0 none
