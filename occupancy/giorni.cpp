@@ -86,7 +86,7 @@ std::optional<MeseMonitor> ApriMeseMonitor(db::Database& d, int16_t hotel, int a
         rs.Update();
         rs.MoveToLastModified();
     }
-    MeseMonitor m{std::move(rs), {}, {}, {}, {}, {}, {}};
+    MeseMonitor m{{}, std::move(rs)};
     m.Uso = Campo(m.rs, "Uso", 1);
     m.Codice = Campo(m.rs, "Codice", 5);
     m.Cliente = Campo(m.rs, "Cliente", 3);
@@ -130,7 +130,7 @@ MeseTipi ApriMeseTipi(db::Database& d, int16_t hotel, int anno, int mese, std::s
         rs.Update();
         rs.MoveToLastModified();
     }
-    MeseTipi m{std::move(rs), {}, {}, {}, {}, {}};
+    MeseTipi m{{}, std::move(rs)};
     m.Libere = Campo(m.rs, "Libere", 5);
     m.Occupate = Campo(m.rs, "Occupate", 5);
     m.Confermate = Campo(m.rs, "Confermate", 5);

@@ -51,9 +51,17 @@ int GiorniDelMese(int anno, int mese);
 // changed in memory and stored back with Registra. Must be used inside a
 // transaction on "Disponibilita.mdb" so that the record is held from its
 // reading to its storing.
-struct MeseMonitor {
-    db::Recordset rs;
+// The six texts of a board month and the five of a type's counters month:
+// what every copy of a month record carries.
+struct TestiMonitor {
     std::string Uso, Codice, Cliente, Red, Green, Blue;
+};
+struct TestiTipi {
+    std::string Libere, Occupate, Confermate, Opzionate, Allotment;
+};
+
+struct MeseMonitor : TestiMonitor {
+    db::Recordset rs;
     bool modificato = false;
     void Registra();
 };
@@ -63,9 +71,8 @@ std::optional<MeseMonitor> ApriMeseMonitor(db::Database& disponibilita, int16_t 
                                            std::string_view camera, bool crea = true);
 
 // A `DisponibilitàTipi` record held for editing.
-struct MeseTipi {
+struct MeseTipi : TestiTipi {
     db::Recordset rs;
-    std::string Libere, Occupate, Confermate, Opzionate, Allotment;
     bool modificato = false;
     void Registra();
 };

@@ -228,21 +228,9 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
 
 class MeseCelleArchivio : public MeseCelle {
 public:
-    explicit MeseCelleArchivio(MeseMonitor m) : m_(std::move(m)) {
-        Uso = m_.Uso;
-        Codice = m_.Codice;
-        Cliente = m_.Cliente;
-        Red = m_.Red;
-        Green = m_.Green;
-        Blue = m_.Blue;
-    }
+    explicit MeseCelleArchivio(MeseMonitor m) : m_(std::move(m)) { TestiMonitor::operator=(m_); }
     void Registra() override {
-        m_.Uso = Uso;
-        m_.Codice = Codice;
-        m_.Cliente = Cliente;
-        m_.Red = Red;
-        m_.Green = Green;
-        m_.Blue = Blue;
+        m_.TestiMonitor::operator=(*this);
         m_.Registra();
         modificato = false;
     }
@@ -253,19 +241,9 @@ private:
 
 class MeseContiArchivio : public MeseConti {
 public:
-    explicit MeseContiArchivio(MeseTipi m) : m_(std::move(m)) {
-        Libere = m_.Libere;
-        Occupate = m_.Occupate;
-        Confermate = m_.Confermate;
-        Opzionate = m_.Opzionate;
-        Allotment = m_.Allotment;
-    }
+    explicit MeseContiArchivio(MeseTipi m) : m_(std::move(m)) { TestiTipi::operator=(m_); }
     void Registra() override {
-        m_.Libere = Libere;
-        m_.Occupate = Occupate;
-        m_.Confermate = Confermate;
-        m_.Opzionate = Opzionate;
-        m_.Allotment = Allotment;
+        m_.TestiTipi::operator=(*this);
         m_.Registra();
         modificato = false;
     }

@@ -18,17 +18,15 @@
 namespace occupancy::interno {
 
 // A board month as a writer edits it (31 slots per text); Registra stores it.
-struct MeseCelle {
+struct MeseCelle : TestiMonitor {
     virtual ~MeseCelle() = default;
-    std::string Uso, Codice, Cliente, Red, Green, Blue;
     bool modificato = false;
     virtual void Registra() = 0;
 };
 
 // A counters month as a writer edits it.
-struct MeseConti {
+struct MeseConti : TestiTipi {
     virtual ~MeseConti() = default;
-    std::string Libere, Occupate, Confermate, Opzionate, Allotment;
     bool modificato = false;
     virtual void Registra() = 0;
 };

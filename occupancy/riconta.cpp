@@ -91,12 +91,10 @@ std::string Descrivi(const Cella& c) {
 }
 
 // The six texts of a board month.
-struct Celle {
-    std::string Uso, Codice, Cliente, Red, Green, Blue;
-
+struct Celle : TestiMonitor {
     static Celle Vuote() {
-        return {std::string(Slot, ' '),     std::string(Slot * 5, ' '), std::string(Slot * 3, ' '),
-                std::string(Slot * 3, ' '), std::string(Slot * 3, ' '), std::string(Slot * 3, ' ')};
+        return {{std::string(Slot, ' '), std::string(Slot * 5, ' '), std::string(Slot * 3, ' '),
+                 std::string(Slot * 3, ' '), std::string(Slot * 3, ' '), std::string(Slot * 3, ' ')}};
     }
     Cella Giorno(int d) const {
         return {LeggiGiorno(Uso, 1, d), LeggiGiorno(Codice, 5, d), LeggiGiorno(Cliente, 3, d),
@@ -128,10 +126,9 @@ struct MesePretese {
 
 // ---- Counters -------------------------------------------------------------------
 
-struct Conti {
+struct Conti : TestiTipi {
     int anno = 0, mese = 0;
     std::string tipo;
-    std::string Libere, Occupate, Confermate, Opzionate, Allotment;
 };
 
 struct CampoConti {
@@ -156,16 +153,9 @@ using Tavola = std::map<std::string, MeseTavola>;
 
 class CelleMemoria : public MeseCelle {
 public:
-    explicit CelleMemoria(Celle& c) : c_(c) {
-        Uso = c.Uso;
-        Codice = c.Codice;
-        Cliente = c.Cliente;
-        Red = c.Red;
-        Green = c.Green;
-        Blue = c.Blue;
-    }
+    explicit CelleMemoria(Celle& c) : c_(c) { TestiMonitor::operator=(c); }
     void Registra() override {
-        c_ = {Uso, Codice, Cliente, Red, Green, Blue};
+        c_.TestiMonitor::operator=(*this);
         modificato = false;
     }
 
@@ -175,19 +165,9 @@ private:
 
 class ContiMemoria : public MeseConti {
 public:
-    explicit ContiMemoria(Conti& c) : c_(c) {
-        Libere = c.Libere;
-        Occupate = c.Occupate;
-        Confermate = c.Confermate;
-        Opzionate = c.Opzionate;
-        Allotment = c.Allotment;
-    }
+    explicit ContiMemoria(Conti& c) : c_(c) { TestiTipi::operator=(c); }
     void Registra() override {
-        c_.Libere = Libere;
-        c_.Occupate = Occupate;
-        c_.Confermate = Confermate;
-        c_.Opzionate = Opzionate;
-        c_.Allotment = Allotment;
+        c_.TestiTipi::operator=(*this);
         modificato = false;
     }
 
@@ -583,12 +563,7 @@ private:
             Celle celle = Celle::Vuote();
             if (!ConfrontaMese(chiave, mp.anno, mp.mese, mp.camera, celle, differenze) || !scrivi) continue;
             std::optional<MeseMonitor> m = ApriMeseMonitor(*disp, hotel_, mp.anno, mp.mese, mp.camera);
-            m->Uso = celle.Uso;
-            m->Codice = celle.Codice;
-            m->Cliente = celle.Cliente;
-            m->Red = celle.Red;
-            m->Green = celle.Green;
-            m->Blue = celle.Blue;
+            m->TestiMonitor::operator=(celle);
             m->Registra();
         }
     }
@@ -631,14 +606,12 @@ private:
             const std::string tipo = amt.substr(6);
             const auto it = postati.find(chiave);
             const Conti attesi = it != postati.end() ? it->second : memoria_.Nuovo(anno, mese, tipo);
-            Conti ora{anno,
+            Conti ora{{Riempi(rs["Libere"].AsString(), 5), Riempi(rs["Occupate"].AsString(), 5),
+                       Riempi(rs["Confermate"].AsString(), 5), Riempi(rs["Opzionate"].AsString(), 5),
+                       Riempi(rs["Allotment"].AsString(), 5)},
+                      anno,
                       mese,
-                      tipo,
-                      Riempi(rs["Libere"].AsString(), 5),
-                      Riempi(rs["Occupate"].AsString(), 5),
-                      Riempi(rs["Confermate"].AsString(), 5),
-                      Riempi(rs["Opzionate"].AsString(), 5),
-                      Riempi(rs["Allotment"].AsString(), 5)};
+                      tipo};
             if (!ConfrontaConti(anno, mese, tipo, ora, attesi, differenze, "") || !scrivi) continue;
             rs.Edit();
             for (const CampoConti& f : CampiPostati) rs[f.nome] = ora.*f.campo;
