@@ -20,6 +20,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -27,25 +28,6 @@ using booking_screen::RigaCameraPreno;
 
 namespace {
 
-// One-byte messages between the test and a workstation.
-class Segnale {
-public:
-    Segnale() {
-        if (::pipe(fd_) != 0) throw std::runtime_error("pipe");
-    }
-    ~Segnale() {
-        ::close(fd_[0]);
-        ::close(fd_[1]);
-    }
-    void Manda() { (void)!::write(fd_[1], "x", 1); }
-    bool Aspetta() {
-        char c;
-        return ::read(fd_[0], &c, 1) == 1;
-    }
-
-private:
-    int fd_[2];
-};
 
 // A workstation: a process that takes its number from the environment, as
 // the program does, and drives its own booking screen. It ends as the program
@@ -154,30 +136,30 @@ protected:
 // saves. Both saves are kept, each sees the other's, and while workstation 1
 // works the log of the rooms file stays where SQLite keeps it.
 TEST_F(Postazioni, AWorkstationLeavingKeepsTheSavesOfTheOneStillWorking) {
-    Segnale pronta, salva, salvata, esci;
+    Pipe pronta, salva, salvata, esci;
     const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         s.List1(2).select(0);
         s.Text1(15).pressEnter();
         s.Tasto(10).click();  // the line as it was
-        pronta.Manda();
-        salva.Aspetta();
+        pronta.Send();
+        salva.Wait();
         CambiaPersone(ui, s, "3");
-        salvata.Manda();
-        esci.Aspetta();
+        salvata.Send();
+        esci.Wait();
         Trova(ui, s);
         EXPECT_EQ(Persone(s), 4) << "the other workstation's save";
         s.Tasto(4).click();
     });
-    ASSERT_TRUE(pronta.Aspetta());
+    ASSERT_TRUE(pronta.Wait());
     EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         s.Tasto(4).click();
         EXPECT_TRUE(s.WasUnloaded());
     })));
     EXPECT_TRUE(std::filesystem::exists("Camere_Prenotazione.mdb-wal")) << "taken while workstation 1 works";
-    salva.Manda();
-    ASSERT_TRUE(salvata.Aspetta());
+    salva.Send();
+    ASSERT_TRUE(salvata.Wait());
     EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         EXPECT_EQ(Persone(s), 3) << "workstation 1's save";
@@ -185,7 +167,7 @@ TEST_F(Postazioni, AWorkstationLeavingKeepsTheSavesOfTheOneStillWorking) {
         s.Tasto(4).click();
     })));
     EXPECT_TRUE(std::filesystem::exists("Camere_Prenotazione.mdb-wal")) << "taken while workstation 1 works";
-    esci.Manda();
+    esci.Send();
     EXPECT_TRUE(Finita(prima));
 
     const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});

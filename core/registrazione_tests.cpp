@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 using core::NuovoNumeroPrenotazione;
@@ -116,31 +117,6 @@ TEST(NuovoNumeroPrenotazione, ANumberPastTheLongRangeIsRefusedAndTheCounterStays
     }
 }
 
-// Runs `lavoro` in `n` child processes at once; true when every child ended well.
-bool InProcessiFigli(int n, const std::function<void(int)>& lavoro) {
-    db::CloseAll();  // connections are never carried across fork
-    std::vector<pid_t> figli;
-    for (int i = 0; i < n; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            int rc = 0;
-            try {
-                lavoro(i);
-            } catch (...) {
-                rc = 1;
-            }
-            _exit(rc);
-        }
-        figli.push_back(pid);
-    }
-    bool ok = true;
-    for (pid_t pid : figli) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    return ok;
-}
 
 // Both workstations find no counters file and restart after the stored
 // bookings at the same moment: each number goes to one of them only.
@@ -148,7 +124,7 @@ TEST(NuovoNumeroPrenotazione, TwoWorkstationsRestartingTogetherNeverDrawTheSameN
     TestDataFolder data;
     Testata(data, 1, 40);
     constexpr int perPostazione = 150;
-    ASSERT_TRUE(InProcessiFigli(2, [](int i) {
+    ASSERT_TRUE(InChildren(2, [](int i) {
         std::ofstream out("estratti" + std::to_string(i) + ".txt");
         for (int k = 0; k < perPostazione; ++k) out << NuovoNumeroPrenotazione(1) << '\n';
     }));

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/db/db.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -27,31 +28,6 @@ const db::TableDecl kStorico{db::Table{"ProvaProcessi.mdb", "Storico",
                                        {}}};
 const db::TableDecl kAltro{db::Table{"ProvaProcessiAltro.mdb", "Altro", {{"Codice", db::Long}}, {}, {}}};
 
-// Runs `work` in `n` child processes at once; true when every child ended well.
-bool InChildren(int n, const std::function<void(int)>& work) {
-    db::CloseAll();  // connections are never carried across fork
-    std::vector<pid_t> children;
-    for (int i = 0; i < n; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            int rc = 0;
-            try {
-                work(i);
-            } catch (...) {
-                rc = 1;
-            }
-            _exit(rc);
-        }
-        children.push_back(pid);
-    }
-    bool ok = true;
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    return ok;
-}
 
 TEST(Processes, CountersDrawnByTwoProcessesAreAllDistinct) {
     TestDataFolder data;
@@ -106,25 +82,6 @@ TEST(Processes, ACommittedRowIsSeenAtTheNextQuery) {
     EXPECT_EQ(kept.RecordCount(), 2);
 }
 
-// One-byte messages between a test and the processes it started.
-class Pipe {
-public:
-    Pipe() {
-        if (::pipe(fd_) != 0) throw std::runtime_error("pipe");
-    }
-    ~Pipe() {
-        ::close(fd_[0]);
-        ::close(fd_[1]);
-    }
-    void Send() { (void)!::write(fd_[1], "x", 1); }
-    bool Wait() {
-        char c;
-        return ::read(fd_[0], &c, 1) == 1;
-    }
-
-private:
-    int fd_[2];
-};
 
 void AddStorico(std::string_view operazione) {
     db::Recordset rs = db::OpenDatabase("ProvaProcessi.mdb").OpenRecordset("Storico");

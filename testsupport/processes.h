@@ -1,0 +1,60 @@
+#pragma once
+// Tests that need several workstations at once run them as child processes
+// of the test (fork), each with its own connections.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/db/db.h"
+
+// Runs `work` in `n` child processes at once (each gets its index); true when
+// every child ended well (returned without an exception).
+inline bool InChildren(int n, const std::function<void(int)>& work) {
+    db::CloseAll();  // connections are never carried across fork
+    std::vector<pid_t> children;
+    for (int i = 0; i < n; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                work(i);
+            } catch (...) {
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        children.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
+}
+
+// One-byte messages between a test and the processes it started.
+class Pipe {
+public:
+    Pipe() {
+        if (::pipe(fd_) != 0) throw std::runtime_error("pipe");
+    }
+    ~Pipe() {
+        ::close(fd_[0]);
+        ::close(fd_[1]);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    void Send() { (void)!::write(fd_[1], "x", 1); }
+    bool Wait() {
+        char c;
+        return ::read(fd_[0], &c, 1) == 1;
+    }
+
+private:
+    int fd_[2];
+};
