@@ -189,7 +189,7 @@ public:
     // Enter in Text1(0): unwanted customers, historical archive, regular
     // customers, guests in house; the focus goes on to the company.
     void InvioCliente();
-    // The historical customer archive "ClientiArchivio.mdb" (suite folder).
+    // The historical customer archive "ClientiArchivio.mdb" (data folder).
     void RicercaArchivio();
     // Enter in Text1(1): the company register, its allotment, offer and data.
     void InvioDitta();
@@ -247,6 +247,8 @@ private:
     // reconfirmation; also for a line without a room number, whose blank
     // CameraScelta cannot tell.
     bool RigaSceltaInSospeso = false;
+    // No line waits any more: the pick was abandoned or its booking left the screen.
+    void DimenticaSceltaCamera();
 
 public:
     // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --

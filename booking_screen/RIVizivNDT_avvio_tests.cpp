@@ -247,7 +247,8 @@ TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
         const char* arrivo;
     } casi[] = {
         {{}, 0, -2, ""},
-        {{riga}, 0, 125, "02/08/2024"},
+        // A line of a booking no longer stored is told and starts a new booking.
+        {{riga}, 0, -2, "02/08/2024"},
         {{riga, altra}, 2, -2, ""},
         {{altra}, 0, -2, "03/08/2024"},  // a line of no booking gives its dates only
     };
@@ -256,7 +257,10 @@ TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
         core::ResetGlobals();
         ASSERT_TRUE(core::ScriviFileBook(c.righe));
         forms::HeadlessDriver run;
+        if (c.righe.size() == 1 && c.righe[0] == riga)
+            run.expectMsgBox("La prenotazione n. 125 non è stata trovata.", "Carica prenotazione", forms::vbOK);
         RIVizivNDT& s = run.start<RIVizivNDT>();
+        run.verifyAllExpectationsMet();
         EXPECT_EQ(s.Label1(17).Caption(), "Camera Arrivo     Partenza");
         EXPECT_EQ(s.List1(1).ListCount(), c.rimaste);
         EXPECT_EQ(s.List1(1).ListIndex(), -1);

@@ -38,26 +38,40 @@ namespace {
 
 constexpr const char* Titolo = "Cambia Hotel";
 
-// The per-booking tables the move carries, in the order it carries them;
-// each in its database file under the season prefix. The charge lines know
-// their booking by `CodiceCliente`.
+// The per-booking tables the move carries, in the order it carries them,
+// each in the file its own writers use (under the season prefix or not).
+// The charge lines know their booking by `CodiceCliente`. Every row a
+// window finds by hotel and booking goes: a row left behind would belong to
+// no booking of either hotel.
 struct TabellaSpostata {
     const char* tabella;
     const char* file;
     const char* campoNumero;
+    bool stagione;
 };
 constexpr TabellaSpostata TabelleSpostate[] = {
-    {"Scheda_Prenotazione", "Scheda_Prenotazione.mdb", "NumeroPrenotazione"},
-    {"Camere_Prenotazione", "Camere_Prenotazione.mdb", "NumeroPrenotazione"},
-    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", "NumeroPrenotazione"},
-    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione"},
-    {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione"},
-    {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione"},
-    {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente"},
+    {"Scheda_Prenotazione", "Scheda_Prenotazione.mdb", "NumeroPrenotazione", true},
+    {"Camere_Prenotazione", "Camere_Prenotazione.mdb", "NumeroPrenotazione", true},
+    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", "NumeroPrenotazione", true},
+    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione", true},
+    {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione", true},
+    {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true},
+    {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", true},
+    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", false},
+    {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false},
+    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", false},
+    {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false},
+    {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false},
+    {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true},
+    {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false},
+    {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false},
 };
-constexpr size_t Note = 5, Arrangiamento = 6;
+constexpr size_t Note = 5, Arrangiamento = 6, PrimaLaterale = 7;
 
-db::Database Apri(const TabellaSpostata& t) { return db::OpenDatabase(G().PrefissoStagione + t.file); }
+std::string File(const TabellaSpostata& t) { return (t.stagione ? G().PrefissoStagione : std::string()) + t.file; }
+db::Database Apri(const TabellaSpostata& t) { return db::OpenDatabase(File(t)); }
+// A side file never written holds no row of the booking: it is not created for the move.
+bool Presente(size_t i) { return i < PrimaLaterale || db::FileExists(File(TabelleSpostate[i])); }
 std::string Criterio(const TabellaSpostata& t) {
     return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
 }
@@ -71,8 +85,10 @@ struct Istantanea {
 
 Istantanea Fotografa(int16_t hotel, int32_t numero) {
     Istantanea foto;
-    for (const TabellaSpostata& t : TabelleSpostate) {
+    for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
+        const TabellaSpostata& t = TabelleSpostate[i];
         std::vector<Riga>& righe = foto.righe.emplace_back();
+        if (!Presente(i)) continue;
         db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t),
                                                  {hotel, numero});
         if (rs.Eof()) continue;
@@ -91,6 +107,7 @@ Istantanea Fotografa(int16_t hotel, int32_t numero) {
 void Ripristina(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione, int32_t nuovo) {
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
+        if (!Presente(i) && foto.righe[i].empty()) continue;
         db::Database d = Apri(t);
         db::Transaction tr(d);
         const std::string cancella = std::string("DELETE FROM ") + t.tabella + " WHERE " + Criterio(t);
@@ -159,7 +176,7 @@ std::string RigaNota(int16_t sorgente, const std::string& messaggio, const std::
 void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& foto, int16_t sorgente, int32_t vecchio,
                        int16_t destinazione, int32_t nuovo) {
     for (const TabellaSpostata& t : TabelleSpostate) {
-        const std::string file = G().PrefissoStagione + t.file;
+        const std::string file = File(t);
         modifica.Ambito(file, t.tabella, Criterio(t), {sorgente, vecchio});
         modifica.Ambito(file, t.tabella, Criterio(t), {destinazione, nuovo});
     }
@@ -196,7 +213,9 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
 
     // Rows already under the new number belong to no booking of this move:
     // they are neither mixed with the booking's nor removed.
-    for (const TabellaSpostata& t : TabelleSpostate) {
+    for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
+        const TabellaSpostata& t = TabelleSpostate[i];
+        if (!Presente(i)) continue;
         db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t),
                                                  {destinazione, nuovo});
         if (!rs.Eof())
@@ -232,6 +251,7 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     core::FallisciSe("sposta-tolta");
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
+        if (s.foto.righe[i].empty() && i != Note) continue;
         db::Database d = Apri(t);
         db::Transaction tr(d);
         const db::Params vecchiaChiave{sorgente, vecchio};

@@ -141,6 +141,32 @@ protected:
     long Contatore(int hotel) {
         return data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {hotel})[0]["PrenotazioniHotel"].AsLong();
     }
+    // One row of the booking in every side table the screen's windows fill:
+    // persons by age, room change, sub-account, voucher, dated note, market
+    // segment, meal plan, arrangement composition.
+    struct Laterale {
+        const char *file, *tabella;
+    };
+    static constexpr Laterale Laterali[] = {
+        {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},     {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
+        {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"}, {"Voucher_Prenotazione.mdb", "Voucher_Prenotazione"},
+        {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett"}, {"TipiAssegnati.mdb", "TipiClienti"},
+        {"PPasti.mdb", "PPasti"},                            {"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"},
+    };
+    void RigheLaterali(int hotel, int numero) {
+        const std::pair<std::string, db::Value> h{"NumeroHotel", hotel}, n{"NumeroPrenotazione", numero};
+        data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                 {h, n, {"NumeroCameraP", "101"}, {"DataCambio", "20240602"}});
+        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                 {h, n, {"NumeroCamera", "101"}, {"DataArrivo", "20240601"}});
+        data.add("Voucher_Prenotazione.mdb", "Voucher_Prenotazione", {h, n, {"NVoucher", "V1"}});
+        data.add("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett",
+                 {h, n, {"NumeroCamera", "101"}, {"DataRif", "20240602"}, {"Testo", "FIORI"}});
+        data.add("TipiAssegnati.mdb", "TipiClienti", {h, n, {"CodiceCliente", 0}, {"NSegmento", 1}});
+        data.add("PPasti.mdb", "PPasti", {h, n, {"Tipo", "P"}, {"DataRif", "20240601"}, {"Cena", 2}});
+        data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", {h, n, {"CodiceVoce", 5}, {"Quantita", 1}});
+        if (hotel != 1 || numero != 42) data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {h, n, {"Adulti", 1}});
+    }
     long RigheLog() { return data.count("Storico.mdb", "Storico", "Operazione Like 'Trasferita*'"); }
     // Booking 42 as it stood in hotel 1 before the move.
     void ExpectAncoraNellHotel1() {
@@ -210,8 +236,9 @@ TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupanc
     EXPECT_EQ(addebiti[0]["Calendario"].AsString(), " ");
     EXPECT_EQ(addebiti[0]["Tariffario"].AsString(), " ");
     EXPECT_EQ(addebiti[0]["ImportoTotale"].AsCurrency(), text::Currency(200));
-    // Persons by age class stay where they were.
-    EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", 1, 42), 1);
+    // Persons by age class go with the booking.
+    EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", 1, 42), 0);
+    EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", 2, 41), 1);
     EXPECT_EQ(data.rows("Note_Prenotazione.mdb", "Note_Prenotazione")[0]["Notes"].AsString(),
               "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nMessaggio : CHIAMARE L´OSPITE");
     EXPECT_EQ(Contatore(2), 41);
@@ -230,7 +257,7 @@ TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupanc
     EXPECT_EQ(log[0]["TipoOp"].AsString(), "PR");
     EXPECT_EQ(log[0]["DataOp"].AsString(), "20240520");
     EXPECT_EQ(log[0]["OraOp"].AsString(), "0930");
-    EXPECT_EQ(log[0]["Operatore"].AsString(), "Mario");
+    EXPECT_EQ(log[0]["Operatore"].AsString(), "MARIO") << "the log stores the operator normalised";
     EXPECT_EQ(log[0]["Operazione"].AsString(), "Trasferita prenotazione n. 42 (ROSSI D´AMICO) dall'hotel 1 all'hotel 2");
 
     // The screen holds a new booking and works on hotel 1 again.
@@ -313,8 +340,29 @@ TEST_F(CambioHotel, LeavingTheDialogOrPickingTheSameHotelChangesNothing) {
 // The closing save refused (here: no customer name): the move is undone,
 // rows, note, charge lines and occupancy as they were; the number drawn
 // is not given back.
+// Every side row of the booking goes with it, in the move's own change; the
+// rows of another booking under the same hotel stay.
+TEST_F(CambioHotel, TheBookingsSideRowsMoveWithIt) {
+    Prenotazione42();
+    RigheLaterali(1, 42);
+    RigheLaterali(1, 43);
+    Dialogo({1, 0, ""});
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    for (const Laterale& t : Laterali) {
+        EXPECT_EQ(Conta(t.file, t.tabella, 2, 41), 1) << t.tabella;
+        EXPECT_EQ(Conta(t.file, t.tabella, 1, 42), 0) << t.tabella;
+        EXPECT_EQ(Conta(t.file, t.tabella, 1, 43), 1) << t.tabella;
+    }
+    EXPECT_EQ(data.rows("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroHotel = 2")[0]["Testo"].AsString(),
+              "FIORI");
+}
+
 TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
     Prenotazione42();
+    RigheLaterali(1, 42);
     screen.Text1(0).SetText("");
     Dialogo({1, 3, "urgente"});
     ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK);
@@ -325,6 +373,10 @@ TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(libero);
     ExpectAncoraNellHotel1();
+    for (const Laterale& t : Laterali) {
+        EXPECT_EQ(Conta(t.file, t.tabella, 1, 42), 1) << t.tabella;
+        EXPECT_EQ(Conta(t.file, t.tabella, 2, 41), 0) << t.tabella;
+    }
     EXPECT_EQ(G().NumeroPrenotazione, 42);
     EXPECT_EQ(Contatore(2), 41);
 }
@@ -391,6 +443,7 @@ TEST_F(CambioHotel, OnlyAStoredBookingOutsideAnAllotmentMoves) {
 // the booking on the screen in its hotel.
 TEST_F(CambioHotel, AFailureAtAnyStepOfTheMoveLeavesEveryTableAsItWas) {
     Prenotazione42();
+    RigheLaterali(1, 42);
     for (const char* passo : {"sposta-tolta", "sposta-righe", "sposta-postata"}) {
         SCOPED_TRACE(passo);
         const auto prima = StatoArchivio();

@@ -7,6 +7,7 @@
 #include "booking_screen/camere_comuni.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -21,7 +22,6 @@ using text::Trim;
 
 namespace {
 
-constexpr int ParametroAnnoCorrente = 8;  // "S": warn about arrivals in a later year
 
 bool Vuoto(const std::string& s) { return Trim(s).empty(); }
 
@@ -64,7 +64,7 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
         if (!core::ConfrontaDate(std::string_view(oggi), std::string_view(data))) {
             domanda = true;
             testo = "La data è inferiore ad oggi!";
-        } else if (core::LeggiParametro(ParametroAnnoCorrente) == "S" &&
+        } else if (core::LeggiParametro(core::ParametroAnnoInCorso) == "S" &&
                    core::ConfrontaDate(std::string_view("01/01/" + std::to_string(std::stoi(oggi.substr(6, 4)) + 1)),
                                        std::string_view(data))) {
             domanda = true;
@@ -229,12 +229,12 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
         return;
     }
     case 20:  // persons
-        if (g.CodiceAssistenza.find('>') != std::string::npos) {
-            files::WriteLines("paxpre" + std::to_string(files::PCLocal()) + ".pss",
-                              {Text1(20).Text(), text::PrintNumber(g.NumeroPrenotazione), Text1(19).Text(),
-                               Text1(18).Text()});
+        if (g.CodiceAssistenza.find('>') != std::string::npos &&
+            core::ScriviFilePassaggio("paxpre" + std::to_string(files::PCLocal()) + ".pss",
+                                      {Text1(20).Text(), text::PrintNumber(g.NumeroPrenotazione), Text1(19).Text(),
+                                       Text1(18).Text()},
+                                      "Tipo Presenze"))
             forms::App().Get<guests::ARBG>().Show(forms::vbModal);
-        }
         Text1(21).SetFocus();
         return;
     default:

@@ -12,6 +12,7 @@
 #include "guests/ARBG.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -71,15 +72,22 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
                                           (KeyAscii == KeyEnter && core::LeggiParametro(core::ParametroTipologiaCliente) == "S"));
     if (segmenti) {
         // The booking's own segments (0), not a customer's defaults.
-        files::WriteLines("segmenti" + pc + ".pss",
-                          {text::PrintNumber(G().NumeroPrenotazione), text::PrintNumber(0)});
+        // A file left from an earlier hand-over would open another booking's
+        // segments: without a new one the window is not opened.
+        if (!core::ScriviFilePassaggio("segmenti" + pc + ".pss",
+                                       {text::PrintNumber(G().NumeroPrenotazione), text::PrintNumber(0)},
+                                       "Assegnazione Tipologia Cliente"))
+            return;
         forms::App().Get<booking_records::InsSegmenti>().Show(forms::vbModal);
         Text1(42).SetFocus();
     }
     if (Index == 20 && KeyAscii == KeyPiu) {
         // The persons typed so far: the "+" has not yet joined the text.
-        files::WriteLines("paxpre" + pc + ".pss", {Text1(20).Text(), text::PrintNumber(G().NumeroPrenotazione),
-                                                   Text1(19).Text(), Text1(18).Text()});
+        if (!core::ScriviFilePassaggio("paxpre" + pc + ".pss",
+                                       {Text1(20).Text(), text::PrintNumber(G().NumeroPrenotazione), Text1(19).Text(),
+                                        Text1(18).Text()},
+                                       "Tipo Presenze"))
+            return;
         forms::App().Get<guests::ARBG>().Show(forms::vbModal);
         Text1(21).SetFocus();
     }

@@ -3,10 +3,14 @@
 // the status, allotment and preparation boxes and the spin buttons.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -320,6 +324,91 @@ TEST_F(CampiPrenotazione, PlusInRoomPersonsHandsTheLineToTheAgeClasses) {
     EXPECT_EQ(Righe("paxpre2.pss"), (std::vector<std::string>{"3", "-2 ", "DBL", "12"}));
     EXPECT_EQ(Fuoco(s), &s.Text1(21));
     EXPECT_EQ(s.Text1(20).Text(), "3+");
+}
+
+// A hand-over file that cannot be written opens nothing: the window would
+// read the previous hand-over, another booking's or another line's.
+TEST_F(CampiPrenotazione, AHandOverThatCannotBeWrittenOpensNoWindow) {
+    RIVizivNDT& s = Start();
+    ASSERT_TRUE(files::MakeFolder("segmenti2.pss"));  // a folder in the file's place
+    ui.expectMsgBox("Impossibile scrivere il file segmenti2.pss.", "Assegnazione Tipologia Cliente", forms::vbOK);
+    s.Text1(34).type("+");
+    ui.verifyAllExpectationsMet();
+
+    ASSERT_TRUE(files::MakeFolder("paxpre2.pss"));
+    s.Text1(19).SetText("DBL");
+    s.Text1(20).focus();
+    s.Text1(20).SetText("3");
+    s.Text1(20).SetSelStart(1);
+    ui.expectMsgBox("Impossibile scrivere il file paxpre2.pss.", "Tipo Presenze", forms::vbOK);
+    s.Text1(20).type("+");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 0);
+}
+
+// The settings file is read when it changes, not at every use: a file left
+// as it was (same file, time and size) is not read again; a new time is.
+TEST_F(CampiPrenotazione, SettingsAreReadAgainWhenTheFileChanges) {
+    Parametro(41, "N");
+    const std::filesystem::path percorso = *files::Resolve("Parametri.txt");
+    const auto ora = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(percorso, ora);  // a file written a while ago
+    RIVizivNDT& s = Start();
+    s.Text1(34).type("bus\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(42));
+
+    std::vector<std::string> righe = Righe("Parametri.txt");
+    ASSERT_EQ(righe.at(40), "N");
+    righe[40] = "S";
+    {
+        std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
+        for (const auto& r : righe) f << r << "\r\n";
+    }
+    std::filesystem::last_write_time(percorso, ora);
+    s.Text1(34).focus();
+    s.Text1(34).type("\r");
+    EXPECT_EQ(Fuoco(s), &s.Text1(42)) << "the same version: line 41 still reads N";
+
+    std::filesystem::last_write_time(percorso, ora + std::chrono::seconds(1));
+    ui.expectDialog("InsSegmenti", [](forms::Form& f) { f["T"](1).click(); });
+    s.Text1(34).focus();
+    s.Text1(34).type("\r");
+    ui.verifyAllExpectationsMet();
+}
+
+// A standard arrival hour that is no hour leaves the field empty, and the
+// booking saves; the operations log names the operator normalised.
+TEST_F(CampiPrenotazione, AnArrivalHourFileThatIsNoHourIsLeftOutAndTheBookingSaves) {
+    data.writeText("OraArrivoStd.txt", {"99999999999"});
+    data.writeText("opg2.txt", {"mario d'amico"});
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+    RIVizivNDT& s = Start();
+    EXPECT_EQ(s.Text1(8).Text(), "");
+
+    s.Text1(0).type("rossi");
+    s.Text1(4).type("2");
+    booking_screen::RigaCameraPreno camera;
+    camera.Quantita = "1";
+    camera.TipoCamera = "DBL";
+    camera.NumeroCamera = "101";
+    camera.Arrivo = "10/08/2024";
+    camera.Partenza = "12/08/2024";
+    camera.Persone = 2;
+    camera.Arrangiamento = "BB";
+    camera.Prezzo = "100";
+    s.List1(2).AddItem(camera.Build());
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 42");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["OraArrivo"].AsLong(), 0);
+    EXPECT_EQ(s.Text1(8).Text(), "") << "the next booking starts without an hour too";
+    auto log = data.rows("Storico.mdb", "Storico", "TipoOp = 'PR'");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["Operatore"].AsString(), "MARIO D´AMICO");
 }
 
 class Voucher : public CampiPrenotazione {

@@ -272,9 +272,16 @@ void RIVizivNDT::CancellaPrenotazione() {
 
     g.Risposta = forms::MsgBox("Confermi la cancellazione?", Domanda, Titolo);
     if (g.Risposta == forms::vbYes) {
+        // A blank reason is asked again; "Annulla" gives the cancellation up.
         std::string motivo;
         do {
-            motivo = forms::InputBox("Inserire il motivo della cancellazione!", "Prenotazioni", motivo);
+            std::string risposta;
+            if (!forms::App().driver().InputBox("Inserire il motivo della cancellazione!", "Prenotazioni", motivo,
+                                                risposta)) {
+                Text1(0).SetFocus();
+                return;
+            }
+            motivo = risposta;
         } while (Trim(motivo).empty());
         // The deletion question has nothing to wait for, so it is asked before
         // the lock is taken: no other workstation waits on a question.
@@ -329,7 +336,10 @@ void RIVizivNDT::AzzeraDopoCancellazione() {
     auto& g = G();
     g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
     SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(g.NumeroPrenotazione) + ")");
-    for (int i = 0; i <= 34; ++i)
+    // Every field, card number, contact and preferences included: the extra
+    // data behind them are emptied below, and a field left showing a value
+    // would not be saved with the next booking.
+    for (int i = 0; i <= 43; ++i)
         if (Text1.Exists(i)) Text1(i).SetText("");
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
     List1(2).Clear();
@@ -347,10 +357,7 @@ void RIVizivNDT::AzzeraDopoCancellazione() {
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
     g.NoteUrgentiCliente.clear();
-    CameraScelta.clear();
-    TipoCameraScelta.clear();
-    ArrivoCameraScelta.clear();
-    PartenzaCameraScelta.clear();
+    DimenticaSceltaCamera();
     g.CriteriRicerca = core::Globals::Ricerca{};
     g.CriteriRicerca.CercaTipo = "W";
     CreaListaPrenotazioni();

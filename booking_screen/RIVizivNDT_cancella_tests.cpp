@@ -125,7 +125,6 @@ TEST_F(Cancellazione, CancellingKeepsTheRowsWithStatusAAndFreesTheRoom) {
     ASSERT_EQ(Tabellone(1), "7");
     SulloSchermo(7, 0);
     ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
-    ui.expectInputBoxCancel(Motivo, "Prenotazioni");
     ui.expectInputBox(Motivo, "Prenotazioni", "   ");
     ui.expectInputBox(Motivo, "Prenotazioni", "  cliente malato");
     ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
@@ -146,13 +145,13 @@ TEST_F(Cancellazione, CancellingKeepsTheRowsWithStatusAAndFreesTheRoom) {
     EXPECT_EQ(storia[0]["Note"].AsString(), "  cliente malato");  // as typed
     EXPECT_EQ(storia[0]["DataOp"].AsString(), "20240520");
 
-    // A new empty booking; the fields below the card keep their texts.
+    // A new empty booking.
     EXPECT_EQ(core::G().NumeroPrenotazione, -1);
     EXPECT_EQ(screen.SSFrame1(0).Caption(), "Scheda Prenotazione (-1)");
     EXPECT_EQ(screen.Text1(0).Text(), "");
     EXPECT_EQ(screen.Text1(24).Text(), "");
     EXPECT_EQ(screen.CodiceAgenzia2Preno, 0);
-    EXPECT_EQ(screen.Text1(38).Text(), "PREPARAZIONE");
+    EXPECT_EQ(screen.Text1(38).Text(), "");
     EXPECT_EQ(screen.Combo1->Text(), "Confermata");
     EXPECT_EQ(screen.List1(2).ListCount(), 0);
     EXPECT_EQ(screen.Label1(35).Caption(), " ");
@@ -230,6 +229,54 @@ TEST_F(Cancellazione, WarningsAnsweredNoChangeNothing) {
     EXPECT_EQ(Tabellone(1), "7");
     EXPECT_EQ(data.count("Storico1.mdb", "Storico"), 0);
     EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+}
+
+// "Annulla" on the reason gives the cancellation up; a blank reason is asked again.
+TEST_F(Cancellazione, AnnullaOnTheReasonChangesNothing) {
+    Prenotazione(1, 7, "C");
+    SulloSchermo(7, 0);
+    const auto prima = StatoArchivio();
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectInputBox(Motivo, "Prenotazioni", "");
+    ui.expectInputBoxCancel(Motivo, "Prenotazioni");
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+    EXPECT_EQ(core::G().NumeroPrenotazione, 7);
+    EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+    EXPECT_EQ(screen.List1(2).ListCount(), 1);
+    EXPECT_EQ(Tabellone(1), "7");
+}
+
+// The next booking shows nothing of the cancelled one's card, contact and
+// room line, and no picked line of it waits for a reconfirmation.
+TEST_F(Cancellazione, TheNextBookingStartsWithEveryFieldEmptyAndNothingPicked) {
+    Prenotazione(1, 7, "C");
+    SulloSchermo(7, 0);
+    for (int i = 35; i <= 43; ++i) screen.Text1(i).SetText("VALORE " + std::to_string(i));
+    // A line without a room number picked back into the room fields.
+    RigaCameraPreno r;
+    r.Quantita = "2";
+    r.TipoCamera = "DBL";
+    r.Arrivo = "01/06/2024";
+    r.Partenza = "03/06/2024";
+    r.Persone = 2;
+    screen.List1(2).AddItem(r.Build());
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo);
+    screen.List1(2).select(1);
+    ui.verifyAllExpectationsMet();
+
+    Conferma("disdetta");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    for (int i = 35; i <= 43; ++i) EXPECT_EQ(screen.Text1(i).Text(), "") << "Text1(" << i << ")";
+
+    // Nothing waits: the save of the next booking goes straight to its checks.
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta",
+                    forms::vbOK);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
 }
 
 TEST_F(Cancellazione, NoToTheConfirmationOnlySignalsAndGoesToTheName) {

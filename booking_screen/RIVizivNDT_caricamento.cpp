@@ -6,12 +6,12 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/avvio.h"
+#include "core/canali.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/modalita.h"
 #include "core/preventivo.h"
-#include "occupancy/periodo.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -40,8 +40,21 @@ bool ScegliVoce(forms::Control& combo, const std::string& voce, bool ignoraMaius
 
 }  // namespace
 
+void RIVizivNDT::DimenticaSceltaCamera() {
+    CameraScelta.clear();
+    TipoCameraScelta.clear();
+    ArrivoCameraScelta.clear();
+    PartenzaCameraScelta.clear();
+    ArrivoPrecedente.clear();
+    PartenzaPrecedente.clear();
+    RigaSceltaInSospeso = false;
+}
+
 void RIVizivNDT::RecuperaPrenotazione() {
     const int32_t numero = G().NumeroPrenotazione;
+    // A line picked from the booking that was on the screen is no line of
+    // this one: reconfirming or dropping it would change this booking.
+    DimenticaSceltaCamera();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as
     // it stands and the next save puts it back.
@@ -176,13 +189,21 @@ void RIVizivNDT::RecuperaPrenotazione() {
             Text1(0).SetFocus();
         }
         CaricaCamere(hotel, tipo);
+    } else {
+        // The screen must not go on under a number it did not load: a save
+        // would store what it shows under that number. A new booking starts.
+        rs.Close();
+        forms::MsgBox("La prenotazione n. " + std::to_string(numero) + " non è stata trovata.",
+                      forms::vbExclamation, "Carica prenotazione");
+        AzzeraDopoCancellazione();
     }
 
     // Closing phase, also for a number without a header.
     for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35}) Text1(i).SetText("");
     core::CancellaPersoneSenzaPrenotazione(G().NumeroHotel);
     Combo4->Clear();
-    for (const std::string& voce : core::DocumentiAcconto(G().NumeroHotel, numero)) Combo4->AddItem(voce);
+    for (const std::string& voce : core::DocumentiAcconto(G().NumeroHotel, G().NumeroPrenotazione))
+        Combo4->AddItem(voce);
     Combo4->SetText(Combo4->ListCount() > 0 ? Combo4->List(0) : "");
     AggiornaLista();
 }
@@ -192,7 +213,7 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
     List1(2).Clear();
     // Under option "&" a cancelled booking shows no room, board or price.
     const bool nascoste = core::Opzione('&') && tipo == "A";
-    std::vector<std::string> foto;
+    std::vector<core::CameraSnapshot> foto;
     long camere = 0;
     std::string arrivo, partenza;
 
@@ -200,7 +221,15 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
                            .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroPrenotazione = ? "
                                           "ORDER BY DataArrivo,NumeroCamera",
                                           {numero});
+    // Rows are only read: the allotment block a booking draws from was cut
+    // by its save, and a load writes nothing there.
     constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    // A room counted under another allotment type than its own keeps that
+    // type in its line: the next save stores the reference again from it.
+    db::Recordset rif = db::OpenDatabase(G().PrefissoStagione + "RifAllot_Prenotazione.mdb")
+                            .OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroHotel = ? AND "
+                                           "NumeroPrenotazione = ?",
+                                           {hotel, numero});
     for (bool c = rs.FindFirst(criterio, {hotel, numero}); c; c = rs.FindNext(criterio, {hotel, numero})) {
         const std::string camera = rs["NumeroCamera"].AsString();
         const std::string dal = rs["DataArrivo"].AsString(), al = rs["DataPartenza"].AsString();
@@ -219,18 +248,21 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
         r.Preferenze = rs["Preferenze"].AsString();
         r.Allestimento = rs["Allestimento"].AsString();
         r.TipoOriginale = rs["TipoCameraOrig"].AsString();
-        if (!nascoste) foto.push_back(core::RigaFotoCamere(camera, dal, al, rs["Preferenze"].AsString()));
+        if (!nascoste && rif.FindFirst("NumeroCamera = ?", {camera}))
+            r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
+        if (!nascoste) foto.push_back({camera, dal, al, rs["Preferenze"].AsString()});
         G().OffertaCamera = r.Offerta;
         camere += rs["QuantitàCamere"].AsLong();
         List1(2).AddItem(r.Build());
-        // A booking drawn from an allotment: the room's stay leaves the
-        // block's reserved rooms.
-        if (tipo == "D" && !Trim(camera).empty())
-            occupancy::AggiornaMonitorPeriodo(Trim(camera), dal, al, "C",
-                                              static_cast<int32_t>(rs["CodiceAllotment"].AsLong()), numero,
-                                              Text1(1).Text());
     }
-    files::WriteLines("TebaideStore.txt", foto);
+    // The snapshot names its booking, so that the save of another booking
+    // does not take its rooms for rooms that booking dropped.
+    try {
+        core::ScriviSnapshotCanale(hotel, numero, foto);
+    } catch (const db::Error& e) {
+        forms::MsgBox(e.Description() + ":\r\nle camere tolte dalla prenotazione non saranno comunicate al canale.",
+                      forms::vbExclamation, "Carica prenotazione");
+    }
     Label1(35).SetCaption(text::PadLeft(std::to_string(camere), 3));
     if (!arrivo.empty()) {
         Text1(15).SetText(arrivo);
@@ -240,7 +272,8 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
 
 void RIVizivNDT::AggiornaLista() {
     List1(3).Clear();
-    for (const std::string& riga : core::RigheNoteDettaglio(G().NumeroPrenotazione)) List1(3).AddItem(riga);
+    for (const std::string& riga : core::RigheNoteDettaglio(G().NumeroHotel, G().NumeroPrenotazione))
+        List1(3).AddItem(riga);
 }
 
 void RIVizivNDT::DatiPreventivo() {

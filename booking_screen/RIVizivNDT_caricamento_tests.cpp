@@ -2,13 +2,16 @@
 // from a quote, as the user meets them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
 #include "core/modalita.h"
 #include "core/preventivo.h"
+#include "core/testo.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -193,7 +196,8 @@ TEST_F(Caricamento, PickingTheBookingsLineShowsHeaderListsRoomsDocumentsAndNotes
     EXPECT_EQ(Mid(dbl, 180, 115), text::PadRight("PIANO ALTO", 101) + Space(14));
     EXPECT_EQ(s.Label1(35).Caption(), "  3");
     EXPECT_EQ(files::ReadLines("TebaideStore.txt"),
-              (std::vector<std::string>{"       20240305 20240308 ", "12     20240310 20240315 PIANO ALTO"}));
+              (std::vector<std::string>{"*1,42", "       20240305 20240308 ", "12     20240310 20240315 PIANO ALTO"}))
+        << "the snapshot names the booking it was taken from";
 
     EXPECT_EQ(Voci(*s.Combo4), (std::vector<std::string>{"F 12 del 05/01/2024 € 1.234,50", "R 3 del 10/01/2024 € 50,00"}));
     EXPECT_EQ(s.Combo4->Text(), "F 12 del 05/01/2024 € 1.234,50");
@@ -237,36 +241,63 @@ TEST_F(Caricamento, OptionAmpersandHidesTheRoomsAndPricesOfACancelledBookingOnly
     const std::string riga = s.List1(2).List(0);
     EXPECT_EQ(Mid(riga, 5, 14), Space(14));
     EXPECT_EQ(Mid(riga, 146, 16), Space(7) + "       0 ");
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt"), std::vector<std::string>{});
+    EXPECT_EQ(files::ReadLines("TebaideStore.txt"), std::vector<std::string>{"*1,50"});
 
     Carica(s, 51);
     EXPECT_EQ(std::tuple(s.Text1(5).Text(), s.Text1(7).Text()), std::tuple(" ", " "));
     EXPECT_EQ(Mid(s.List1(2).List(0), 5, 14), "DBL    12     ") << "status P hides no room line";
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt")->size(), 1u);
+    EXPECT_EQ(files::ReadLines("TebaideStore.txt")->size(), 2u);
 }
 
-TEST_F(Caricamento, AMissingBookingLeavesTheScreenAsItWasAndRefreshesItsSideLists) {
+// A number picked on the chart that is no booking (deleted meanwhile) is
+// told, and the screen starts a new booking: the booking shown before is
+// never saved under that number.
+TEST_F(Caricamento, ASnapshotThatCannotBeWrittenIsToldAndTheBookingStillLoads) {
+    Prenotazione42();
+    std::filesystem::create_directory(data.path() / "TebaideStore.txt");
+    RIVizivNDT& s = Start();
+    ui.expectMsgBox(forms::StartsWith("Impossibile scrivere il file TebaideStore.txt"), "Carica prenotazione", forms::vbOK);
+    Carica(s, 42);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.Text1(0).Text(), "ROSSI MARIO");
+    EXPECT_EQ(s.List1(2).ListCount(), 2);
+}
+
+TEST_F(Caricamento, AMissingBookingIsToldAndTheScreenStartsANewBooking) {
     Prenotazione42();
     data.add("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999}, {"DataRif", " "}, {"NumeroCamera", " "}, {"Testo", "N"}});
+    data.writeText("opg2.txt", {"Mario"});
     RIVizivNDT& s = Start();
     Carica(s, 42);
-    const auto righe = Voci(s.List1(2));
-    const auto foto = files::ReadLines("TebaideStore.txt");
+    ASSERT_EQ(s.Text1(0).Text(), "ROSSI MARIO");
     s.Text1(18).SetText("12");
 
-    Carica(s, 999);  // no message box: the headless driver would fail on one
-    EXPECT_EQ(s.Text1(0).Text(), "ROSSI MARIO");
-    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (42)   Ins:05/01/2024   Mod:10/02/2024");
-    EXPECT_EQ(Voci(s.List1(2)), righe);
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt"), foto);
-    EXPECT_EQ(s.Text1(18).Text(), "");
+    s.List1(1).AddItem("    14 05/03/2024 10/03/2024 C 000999");
+    ui.expectMsgBox("La prenotazione n. 999 non è stata trovata.", "Carica prenotazione", forms::vbOK);
+    s.List1(1).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(G().NumeroPrenotazione, -2) << "the workstation's working number";
+    EXPECT_EQ(s.PrenotazioneCaricata, 0);
+    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
+    for (int i : {0, 1, 2, 3, 4, 36, 42}) EXPECT_EQ(s.Text1(i).Text(), "") << "Text1(" << i << ")";
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
     EXPECT_EQ(s.Combo4->ListCount(), 0);
-    EXPECT_EQ(s.Combo4->Text(), "");
-    EXPECT_EQ(Voci(s.List1(3)), std::vector<std::string>{Space(18) + "N"});
+    EXPECT_EQ(s.List1(3).ListCount(), 0);
+    EXPECT_EQ(G().CodiceDittaPreno, 0);
+    // The chart's room and dates start the new booking's room line.
+    EXPECT_EQ(std::tuple(s.Text1(18).Text(), s.Text1(15).Text(), s.Text1(16).Text()),
+              std::tuple("14", "05/03/2024", "10/03/2024"));
+
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta",
+                    forms::vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 999"), 0);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NomeCliente = 'ROSSI MARIO'"), 1);
 }
 
-TEST_F(Caricamento, ABookingDrawnFromAnAllotmentTakesItsRoomsOutOfTheBlocksReservations) {
+TEST_F(Caricamento, ABookingDrawnFromAnAllotmentShowsItsTypesAndLeavesTheBlockAsItIs) {
     // Block 500 of company 3, and booking 60 drawn from it.
     Testata(1, 500, "R", {{"CodiceDitta", 3}});
     for (auto [camera, tipo] : {std::pair{"1", "DBL"}, std::pair{"2", "SGL"}, std::pair{"3", "DBL"}})
@@ -293,15 +324,101 @@ TEST_F(Caricamento, ABookingDrawnFromAnAllotmentTakesItsRoomsOutOfTheBlocksReser
             v.push_back(r["NumeroCamera"].AsString() + " " + r["DataInizio"].AsString() + "-" + r["DataFine"].AsString());
         return v;
     };
-    // A reservation holds its last day: what stays before the stay ends the
-    // day before the arrival, and room 14 keeps only the departure day.
-    const std::vector<std::string> attese{"12 20240301-20240304", "14 20240310-20240310", "SGL 20240301-20240320",
-                                          "12 20240310-20240320"};
-    EXPECT_EQ(riserve(), attese) << "room 12 split, room 14 cut, the room without number untouched";
+    // The save cut the block; loading the booking leaves it as it is.
+    const std::vector<std::string> attese{"12 20240301-20240320", "14 20240305-20240310", "SGL 20240301-20240320"};
+    EXPECT_EQ(riserve(), attese);
 
     Carica(s, 500);  // the block itself: its rooms listed, nothing cut
     EXPECT_EQ(s.List1(2).ListCount(), 3);
     EXPECT_EQ(riserve(), attese);
+}
+
+// The saves that follow a load, through "&Registra": what the load brought
+// back is stored again as it was.
+class RegistraDopoCaricamento : public Caricamento {
+protected:
+    RIVizivNDT& Avvia() {
+        data.writeText("opg2.txt", {"Mario"});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+        return Start();
+    }
+    void DalTabellone(RIVizivNDT& s, const std::string& riga) {
+        s.List1(1).Clear();
+        s.List1(1).AddItem(riga);
+        s.List1(1).select(0);
+    }
+    std::vector<std::string> RigheCanale() {
+        std::vector<std::string> out;
+        for (const auto& n : files::List("WBValuesRooms*.txt")) {
+            const auto righe = files::ReadLines(n);
+            out.insert(out.end(), righe->begin(), righe->end());
+        }
+        return out;
+    }
+};
+
+// The channel's room snapshot a load leaves belongs to the booking loaded:
+// a new booking saved next sends its own rooms only, and the snapshot stays
+// for the loaded booking's save.
+TEST_F(RegistraDopoCaricamento, ANewBookingSavedAfterALoadSendsNoCancellationOfTheLoadedRooms) {
+    data.writeParametri({{core::ParametroCanaleTebaide, "S"}});
+    Testata(1, 77, "C", {{"NumeroPersone", 2}});
+    Camera(1, 77, "12", "DBL", 1, "20240910", "20240915", {{"Preferenze", "R77"}});
+    RIVizivNDT& s = Avvia();
+    DalTabellone(s, "    12 10/09/2024 15/09/2024 C 000077");
+    ASSERT_EQ(s.Text1(0).Text(), "CLIENTE 1");
+
+    // Away from booking 77 without saving it: a number deleted meanwhile.
+    ui.expectMsgBox("La prenotazione n. 998 non è stata trovata.", "Carica prenotazione", forms::vbOK);
+    DalTabellone(s, "    14 01/09/2024 03/09/2024 C 000998");
+    ui.verifyAllExpectationsMet();
+    s.Text1(0).type("bianchi");
+    s.Text1(4).type("2");
+    booking_screen::RigaCameraPreno r;
+    r.Quantita = "1";
+    r.TipoCamera = "DBL";
+    r.NumeroCamera = "101";
+    r.Arrivo = "01/09/2024";
+    r.Partenza = "03/09/2024";
+    r.Persone = 2;
+    r.Prezzo = "100";
+    r.GiorniPacchetto = "0";
+    r.Preferenze = "R1";
+    s.List1(2).Clear();
+    s.List1(2).AddItem(r.Build());
+    // Numbers go on above the highest stored.
+    ui.expectMsgBox("Numero assegnato : 78", "Prenotazioni", forms::vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    EXPECT_EQ(RigheCanale(), std::vector<std::string>{"01/09/2024,03/09/2024,101,78,P,Add,R1,"});
+    EXPECT_EQ(files::ReadLines("TebaideStore.txt"),
+              (std::vector<std::string>{"*1,77", "12     20240910 20240915 R77"}));
+}
+
+// A room counted under another type of its allotment keeps that type through
+// the load and the next save.
+TEST_F(RegistraDopoCaricamento, TheAllotmentTypeOfARoomComesBackAndIsStoredAgain) {
+    Testata(1, 60, "C", {{"NumeroPersone", 4}, {"Ditta", "ACME SRL"}, {"CodiceDitta", 3}});
+    Camera(1, 60, "12", "DBL", 1, "20240910", "20240915", {{"NumeroPersone", 2}});
+    Camera(1, 60, "14", "DBL", 1, "20240910", "20240915", {{"NumeroPersone", 2}});
+    data.add("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"NumeroCamera", "12"}, {"TipoCameraPre", "DBL"},
+              {"TipoCameraAll", "SGL"}});
+    RIVizivNDT& s = Avvia();
+    DalTabellone(s, "    12 10/09/2024 15/09/2024 C 000060");
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(Mid(s.List1(2).List(0), 173, 7), "   SGL ");
+    EXPECT_EQ(Mid(s.List1(2).List(1), 173, 7), Space(7)) << "room 14 is counted under its own type";
+
+    ui.expectMsgBox("Numero assegnato : 60", "Prenotazioni", forms::vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto rif = data.rows("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione");
+    ASSERT_EQ(rif.size(), 1u);
+    EXPECT_EQ(text::Trim(rif[0]["NumeroCamera"].AsString()), "12");
+    EXPECT_EQ(rif[0]["TipoCameraAll"].AsString(), "SGL");
 }
 
 TEST_F(Caricamento, AHandedQuoteFillsTheNewBookingsCardAndRoomEntry) {

@@ -17,6 +17,14 @@ void RIVizivNDT::CheckInDiretto() {
         forms::MsgBox("Deve essere selezionata una camera!", forms::vbExclamation, Titolo);
         return;
     }
+    // The hand-over line is split at its commas: one inside a field would
+    // shift the room and dates the check-in reads.
+    for (int i : {18, 15, 16})
+        if (Text1(i).Text().find(',') != std::string::npos) {
+            forms::MsgBox("La camera e le date non possono contenere la virgola!", forms::vbExclamation, Titolo);
+            Text1(i).SetFocus();
+            return;
+        }
     const std::string riga = std::to_string(core::G().NumeroPrenotazione) + ",C," + Text1(18).Text() + "," +
                              Text1(15).Text() + "," + Text1(16).Text() + ",";
     const std::string pc = std::to_string(files::PCLocal());

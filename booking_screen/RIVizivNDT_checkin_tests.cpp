@@ -49,6 +49,31 @@ TEST_F(CheckIn, ANewBookingGoesWithItsWorkingNumberAndItsFieldsAsTheyStand) {
     EXPECT_EQ(*files::ReadAll("book3.pss"), "-3,C, 7 ,,20/08/2024,\r\n");
 }
 
+// The hand-over line is read by its commas: a comma typed in the room or a
+// date would move the fields the check-in reads.
+TEST_F(CheckIn, ACommaInTheRoomOrTheDatesIsRefused) {
+    auto& screen = Start(2);
+    const struct {
+        const char *camera, *arrivo, *partenza;
+        int campo;
+    } casi[] = {{"10,1", "15/08/2024", "20/08/2024", 18},
+                {"101", "15,08,2024", "20/08/2024", 15},
+                {"101", "15/08/2024", "20/08/2024,", 16}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        screen.Text1(18).SetText(c.camera);
+        screen.Text1(15).SetText(c.arrivo);
+        screen.Text1(16).SetText(c.partenza);
+        ui.expectMsgBox("La camera e le date non possono contenere la virgola!", "Check-In diretto", forms::vbOK);
+        screen.Tasto(20).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(screen.WasUnloaded());
+        EXPECT_EQ(screen.ActiveControl(), &screen.Text1(c.campo));
+        EXPECT_FALSE(files::Exists("book2.pss"));
+        EXPECT_FALSE(files::Exists("cbook2.pss"));
+    }
+}
+
 TEST_F(CheckIn, NoRoomMeansNoHandOver) {
     auto& screen = Start(2);
     screen.Text1(18).SetText("   ");

@@ -22,14 +22,9 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-// The historical archive lives in the suite folder under a fixed name; no
-// part of the path comes from what the user types.
-std::string PercorsoArchivio() {
-    std::string cartella = files::CurrentWorkstation().DirQX;
-    while (!cartella.empty() && (cartella.back() == '/' || cartella.back() == '\\')) cartella.pop_back();
-    if (text::Trim(cartella).empty()) return "";
-    return cartella + "/ClientiArchivio.mdb";
-}
+// The historical archive, when the installation keeps one: a fixed name in
+// the data folder, beside the register it continues.
+constexpr const char* ArchivioStorico = "ClientiArchivio.mdb";
 
 // The hit box of a customer card: name, town, birth date, comment, for the
 // regular customers also the usual room.
@@ -162,7 +157,7 @@ void RIVizivNDT::InvioCliente() {
             core::MostraNoteUrgenti(core::NotaIndesiderato, static_cast<int32_t>(rs["Codice"].AsLong()));
     }
 
-    if (!PercorsoArchivio().empty() && db::FileExists(PercorsoArchivio())) RicercaArchivio();
+    if (db::FileExists(ArchivioStorico)) RicercaArchivio();
 
     CercaAbituali(*this, db::OpenDatabase("ClientiAbituali.mdb"));
 
@@ -184,10 +179,9 @@ void RIVizivNDT::InvioCliente() {
 }
 
 void RIVizivNDT::RicercaArchivio() {
-    const std::string percorso = PercorsoArchivio();
-    if (percorso.empty() || !db::FileExists(percorso)) return;
+    if (!db::FileExists(ArchivioStorico)) return;
     const bool presa = [&] {
-        db::Database d = db::OpenDatabase(percorso);
+        db::Database d = db::OpenDatabase(ArchivioStorico);
         db::Recordset rs = CercaPerNome(d, "ClientiAbituali", "CognomeNome", Text1(0).Text());
         if (ScegliAbituale(rs, 1, forms::vbQuestion, "Clienti Abituali",
                            [](db::Recordset& r) { return TestoCliente(r, true); }) != EsitoScelta::Presa)

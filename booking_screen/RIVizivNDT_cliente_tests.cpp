@@ -208,10 +208,13 @@ TEST_F(Cliente, GuestsInHouseAreLookedForInTheHotelOfTheBooking) {
     EXPECT_EQ(screen.ActiveControl(), &screen.Text1(1));
 }
 
-TEST_F(Cliente, HistoricalArchiveInTheSuiteFolderIsSearchedBeforeTheRegister) {
+// The archive is the data folder's own file; a suite folder holding one
+// (another installation's, or none named) changes nothing.
+TEST_F(Cliente, HistoricalArchiveInTheDataFolderIsSearchedBeforeTheRegister) {
     ASSERT_TRUE(files::MakeFolder("suite"));
     files::SetWorkstation({1, 0, (data.path() / "suite").string() + "/"});
-    Scheda("suite/ClientiArchivio.mdb", 1, 40, "ROSSI", {{"Telefono1", "0612"}});
+    Scheda("suite/ClientiArchivio.mdb", 1, 41, "ROSSI", {{"Telefono1", "0999"}});
+    Scheda("ClientiArchivio.mdb", 1, 40, "ROSSI", {{"Telefono1", "0612"}});
     Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI");
     ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes);
     ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
@@ -222,10 +225,34 @@ TEST_F(Cliente, HistoricalArchiveInTheSuiteFolderIsSearchedBeforeTheRegister) {
     EXPECT_EQ(screen.Label2->Caption(), "(A)");
 }
 
-TEST_F(Cliente, NoSuiteFolderNoArchive) {
-    Scheda("ClientiArchivio.mdb", 1, 40, "ROSSI");  // in the data folder: not the suite's archive
+TEST_F(Cliente, WithoutAnArchiveInTheDataFolderOnlyTheRegisterIsSearched) {
+    ASSERT_TRUE(files::MakeFolder("suite"));
+    files::SetWorkstation({1, 0, (data.path() / "suite").string() + "/"});
+    Scheda("suite/ClientiArchivio.mdb", 1, 41, "ROSSI");
     Invio("rossi");
     EXPECT_EQ(screen.CodiceClientePreno, 0);
+    EXPECT_FALSE(db::FileExists("ClientiArchivio.mdb")) << "the search creates no archive";
+}
+
+// Leaving the screen clears the segments the taken customer gave the booking,
+// not the customer's own defaults, even under a number equal to theirs.
+TEST_F(Cliente, LeavingTheScreenKeepsTheCustomersDefaultSegments) {
+    core::G().NumeroPrenotazione = 999999;  // a number no header has
+    Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI");
+    data.add("TipiAssegnati.mdb", "TipiClienti",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 3}, {"NSegmento", 1}, {"Sigla", "BUS"}});
+    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
+    Invio("rossi");
+    ASSERT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 999999 and CodiceCliente = 0"), 1);
+
+    screen.Tasto(4).click();  // "&Esci"
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(screen.WasUnloaded());
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "CodiceCliente = 0"), 0);
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 999999 and CodiceCliente = 3 and Sigla = 'BUS'"),
+              1);
 }
 
 }  // namespace

@@ -47,8 +47,10 @@ void RIVizivNDT::SceltaCameraSelezionata() {
     if (tipo == "C" || tipo == "P" || tipo == "T") {
         const std::string numero = core::FormattaCampo(text::Mid(riga, 32, 6), 1);
         g.NumeroPrenotazione = static_cast<std::int32_t>(text::ParseItalianLong(numero).value_or(0));
+        const std::int32_t cercata = g.NumeroPrenotazione;
         RecuperaPrenotazione();
-        PrenotazioneCaricata = 1;
+        // A number not found leaves a new booking under its working number.
+        PrenotazioneCaricata = g.NumeroPrenotazione == cercata ? 1 : 0;
     }
     Text1(15).SetText(text::Mid(riga, 8, 10));
     Text1(16).SetText(text::Mid(riga, 19, 10));

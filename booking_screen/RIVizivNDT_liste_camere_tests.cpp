@@ -111,6 +111,78 @@ TEST_F(ListeCamere, ARefusedReconfirmationKeepsThePickWaiting) {
     ui.verifyAllExpectationsMet();
 }
 
+// A picked line without a room number waits as one with a number does: the
+// save stops on it until it is reconfirmed, and nothing of it is lost.
+TEST_F(ListeCamere, APickedLineWithoutARoomMustBeReconfirmedBeforeTheSave) {
+    data.writeText("opg1.txt", {"Mario"});
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+    RIVizivNDT& s = Start();
+    s.Text1(0).type("rossi");
+    s.Text1(4).type("4");
+    Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("", "01/06/2024", "03/06/2024", "2")}, "  3");
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo);
+    s.List1(2).select(1);
+    ui.verifyAllExpectationsMet();
+
+    const char* avviso = "Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?";
+    ui.expectMsgBox(avviso, "Registra prenotazione", vbNo);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione"), 0);
+    EXPECT_EQ(s.Text1(17).Text(), "2") << "the line still waits in the room fields";
+
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42"), 2);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42 and QuantitàCamere = 2"), 1);
+
+    // Yes gives the line up; the booking after the save starts with nothing waiting.
+    Elenco(s, {Riga("101", "05/06/2024", "07/06/2024"), Riga("", "05/06/2024", "07/06/2024", "2")}, "  3");
+    s.Text1(0).type("verdi");
+    s.Text1(4).type("2");
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo);
+    s.List1(2).select(1);
+    ui.expectMsgBox(avviso, "Registra prenotazione", vbYes);
+    ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 43"), 1);
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+}
+
+// A line picked from one booking is no line of the next one loaded: the save
+// of that one asks nothing about it and drops none of its rows.
+TEST_F(ListeCamere, LoadingAnotherBookingForgetsThePickedLine) {
+    Occupata(7, "101", "20240601", "20240603");
+    Occupata(8, "101", "20240610", "20240612");
+    Addebito("*101", "20240610", "20240612", 8);
+    data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 8}, {"NumeroCliente", 1}, {"NumeroCamera", "101"}});
+    RIVizivNDT& s = Start();
+    s.List1(1).AddItem("   101 01/06/2024 03/06/2024 C 000007");
+    s.List1(1).AddItem("   101 10/06/2024 12/06/2024 C 000008");
+    s.List1(1).select(0);
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    s.List1(2).select(0);
+    ASSERT_EQ(text::Trim(s.CameraScelta), "101");
+
+    s.List1(1).select(0);
+    ASSERT_EQ(core::G().NumeroPrenotazione, 8);
+    EXPECT_EQ(s.CameraScelta, "");
+    s.Text1(4).SetText("");
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Addebiti("*101", 8), std::vector<std::string>{"20240610-20240612"});
+    EXPECT_EQ(data.count("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", "NumeroPrenotazione = 8"), 1);
+}
+
 TEST_F(ListeCamere, PeriodIsCarriedToEveryRoomWhereTheRoomIsFree) {
     Occupata(50, "103", "20240604", "20240606");
     RIVizivNDT& s = Start();

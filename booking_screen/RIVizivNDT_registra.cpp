@@ -7,6 +7,7 @@
 // box or dialog is shown while the lock is held: what the save has to say,
 // and what it hands to other programs, comes once the change is done.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,6 +93,18 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         campo.SetFocus();
         if (&campo != &Text1(0)) campo.SetSelStart(0).SetSelLength(text::Len(campo.Text()));
         return EsitoControllo::RifiutataChiudi;
+    }
+    // Every room line must have real dates: a blank or broken one, typed or
+    // read back from the tables, would be priced day by day from year 0.
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(List1(2).List(i));
+        if (core::CtrlData(std::string_view(riga.Arrivo)) && core::CtrlData(std::string_view(riga.Partenza))) continue;
+        const std::string camera = riga.NumeroCamera.empty() ? riga.TipoCamera : riga.NumeroCamera;
+        forms::MsgBox("Le date della camera " + camera +
+                          " non sono valide!\r\nCorreggere arrivo e partenza prima di registrare.",
+                      forms::vbExclamation, "Scheda Incompleta");
+        Text1(15).SetFocus();
+        return EsitoControllo::Rifiutata;
     }
     if (core::LeggiParametro(core::ParametroMailObbligatoria) == "S" &&
         text::UCase(Text1(42).Text()) != "NO MAIL" && text::InStr(Text1(42).Text(), "@") == 0)
@@ -254,6 +267,10 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         t["DataRegistrazione"] = oggi;
         t["OraRegistrazione"] = files::NowHHMM();
     }
+    // A booking drawn from an allotment holder's block is stored as "Da
+    // Allotment" whatever the box shows: only that status cuts the block,
+    // counts the holder's usage and gives it back at the next save.
+    if (g.CodiceTitolareAllotment > 0 && Combo1->ListCount() > 3) Combo1->SetText(Combo1->List(3));
     const std::string lettera = text::Left(Combo1->Text(), 1);
     if (lettera == "D" && TipoTitolareAllotment != "D" && TipoTitolareAllotment != "A")
         TipoTitolareAllotment = g.CodiceDittaPreno > 0 ? "D" : "A";
@@ -302,7 +319,6 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     t["OraArrivo"] = FormattaCampo(Text1(8).Text(), 1);
     t["TimeLimit"] = FormattaCampo(Text1(9).Text(), 1);
     t["CodiceAllotment"] = g.CodiceAllotment;
-    if (g.CodiceTitolareAllotment > 0 && Combo1->ListCount() > 2) Combo1->SetText(Combo1->List(2));
     g.TipoPrenotazioneCorrente = text::Left(Combo1->Text(), 1);
     t["TipoPrenotazione"] = g.TipoPrenotazioneCorrente;
     t["Commento"] = FormattaCampo(Text1(25).Text(), 0);
@@ -351,7 +367,6 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     core::FallisciSe("postata");
     // 13, 14: print parameters and channel files, for once the change is done.
     UltimaPrenotazioneRegistrata = n;
-    r.uscite.push_back([hotel, n] { core::ScriviParametriStampa(hotel, n); });
     if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
         auto righe = core::RigheWuBook(n);
         if (!righe.empty()) r.uscite.push_back([righe] { core::ScriviFileCanale(righe); });
@@ -414,14 +429,22 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     const int32_t n = g.NumeroPrenotazione;
     for (const std::string& camera : r.camereRifiutate)
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
-    // The booking is stored whole: a file that cannot be written now is only told.
-    try {
-        for (const auto& uscita : r.uscite) uscita();
-    } catch (const db::Error& e) {
-        forms::MsgBox("L'errore (" + Numero(e.Number()) + " - " + e.Description() +
-                          ")\r\nsi è verificato dopo la registrazione della prenotazione.",
-                      forms::vbExclamation, Titolo);
-    }
+    // The booking is stored whole: a file that cannot be written now is only
+    // told, and the others are written all the same.
+    const auto dopo = [&](const std::function<void()>& scrivi) {
+        try {
+            scrivi();
+            return true;
+        } catch (const db::Error& e) {
+            forms::MsgBox("L'errore (" + Numero(e.Number()) + " - " + e.Description() +
+                              ")\r\nsi è verificato dopo la registrazione della prenotazione.",
+                          forms::vbExclamation, Titolo);
+            return false;
+        }
+    };
+    // 13: without its parameters the report runner would print another booking.
+    const bool parametriStampa = dopo([&] { core::ScriviParametriStampa(g.NumeroHotel, n); });
+    for (const auto& uscita : r.uscite) dopo(uscita);
     r.uscite.clear();
 
     // 12: the guest list, when the booking has guests listed.
@@ -443,7 +466,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     AzzeraPrenotazione();
 
     // 18: print offer.
-    if (files::Exists("StpPreno.st2")) {
+    if (parametriStampa && files::Exists("StpPreno.st2")) {
         g.Risposta = forms::MsgBox("Stampo la scheda prenotazione?",
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Prenotazioni");
         std::string errore;
@@ -474,7 +497,15 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     db::Database dbRif = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
     db::Recordset rif = dbRif.OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroPrenotazione = ?", {n});
     constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    // The food and beverage accounts a room's row was given on the
+    // arrangement sheet are not on the screen: the room keeps them.
+    const auto chiave = [](const std::string& camera, const std::string& tipo) {
+        return text::UCase(Trim(camera).empty() ? "T" + Trim(text::Left(Trim(tipo), 5)) : "N" + Trim(camera));
+    };
+    std::map<std::string, std::pair<db::Value, db::Value>> conti;
     while (camere.FindFirst(criterio, {hotel, n})) {
+        conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
+                          camere["Food"].Get(), camere["Beverage"].Get());
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
         if (!Stato(stato, {"A", "W", "I", "P"})) {
@@ -483,17 +514,21 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             const long quantita = static_cast<long>(camere["QuantitàCamere"].AsLong());
             if (esportaWeb)
                 r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(-quantita)); });
+            // The type the row was counted under: its own reference, by room
+            // and booked type (lines by type share the blank room number).
             std::string tipoAllotment = tipo;
-            if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {hotel, n, camera})) {
+            if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                              {hotel, n, camera, tipo}))
                 tipoAllotment = rif["TipoCameraAll"].AsString();
-                rif.Delete();
-            }
             if (usoAllotment && (operatore == "A" || operatore == "D"))
                 occupancy::AggiornaUsoAllotment(operatore == "A" ? codiceAgenzia : codiceDitta, operatore, arrivo,
                                                 partenza, tipoAllotment, camera, -quantita);
         }
         camere.Delete();
     }
+    // Every reference goes with the rows, whatever their status: the lines
+    // below write them again, and one left behind would clash with them.
+    while (rif.FindFirst(criterio, {hotel, n})) rif.Delete();
 
     // 4: with arrangements priced per booking ("M") the price is the sum of
     // the rooms; otherwise it stays as the user typed it.
@@ -531,7 +566,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
 
         const std::string tipoTrim = Trim(tipo);
         const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
-        if (altroTipo) {
+        // One reference per room number: lines by type share the blank
+        // number, and the first such line's reference stands for them.
+        if (altroTipo &&
+            !rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {hotel, n, camera})) {
             rif.AddNew();
             rif["NumeroHotel"] = hotel;
             rif["NumeroPrenotazione"] = n;
@@ -574,8 +612,13 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         camere["Preferenze"] = FormattaCampo(riga.Preferenze, 0);
         camere["CodiceAllotment"] = codiceAllotment;
         camere["OffertaS"] = FormattaCampo(g.OffertaCamera, 0);
-        camere["Food"] = FormattaCampo(Numero(g.Food), 1);
-        camere["Beverage"] = FormattaCampo(Numero(g.Beverage), 1);
+        const auto conto = [](const db::Value* salvato, int16_t base) {
+            return salvato && !salvato->IsNull() && salvato->AsLong() > 0 ? Numero(salvato->AsLong()) : Numero(base);
+        };
+        const auto stessa = conti.find(chiave(camera, tipo));
+        camere["Food"] = FormattaCampo(conto(stessa != conti.end() ? &stessa->second.first : nullptr, g.Food), 1);
+        camere["Beverage"] =
+            FormattaCampo(conto(stessa != conti.end() ? &stessa->second.second : nullptr, g.Beverage), 1);
         camere["Allestimento"] = FormattaCampo(riga.Allestimento, 0);
         if (esportaWeb)
             r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(quantita)); });

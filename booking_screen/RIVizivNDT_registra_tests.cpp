@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,242 @@ TEST_F(Registrazione, AChangeLeftByADeadWorkstationIsPutBackBeforeTheBookingIsLo
     EXPECT_EQ(Tabellone("101", 1), "42");
     EXPECT_EQ(Confermate(1), 1);
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A company with an allotment block (booking 30) holding room 101 and a
+// reservation of it for 1-10 June, and the contract days of its DBL and DOP
+// rooms.
+class RegistrazioneAllotment : public Registrazione {
+protected:
+    RegistrazioneAllotment() {
+        data.add("DitteAbituali.mdb", "DitteAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", 5}, {"RagioneSociale", "ACME"}, {"Localita", "MILANO"},
+                  {"Provincia", "MI"}, {"Commento", "PAGA A 30"}});
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 30}, {"TipoPrenotazione", "R"}, {"CodiceDitta", 5}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 30}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", "101"}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240610"},
+                  {"TipoPrenotazione", "R"}});
+        data.add("Generico1.mdb", "Camere_Riserva",
+                 {{"CodiceAllotments", 30}, {"NumeroCamera", "101"}, {"DataInizio", "20240601"},
+                  {"DataFine", "20240610"}});
+        for (const char* tipo : {"DBL", "DOP"})
+            for (int g = 1; g <= 5; ++g)
+                data.add("Allotments.mdb", "Riserva",
+                         {{"NumeroHotel", 1}, {"NumeroPrenotazione", 30}, {"TipoDitta", "D"}, {"CodiceDitta", 5},
+                          {"TipoCamere", tipo}, {"DataAllotments", "2024060" + std::to_string(g)},
+                          {"NumeroCamera", " "}, {"TotaleCamere", 5}, {"CamereUtilizzate", 0},
+                          {"CamereNonUtilizzate", 5}, {"Scaduto", " "}});
+    }
+    // The company typed in and its allotment referred to, as the user does.
+    void DallAllotment() {
+        ui.expectMsgBox("ACME\r\nlocalità : MILANO\r\nProvincia : MI\r\nNote : PAGA A 30\r\nE' la Ditta cercata?",
+                        "Ditte Abituali", forms::vbYes);
+        ui.expectMsgBox("Esiste un Allotment per questa Ditta\r\nControllare la situazione delle Vendite?",
+                        "Ricerca Allotments", forms::vbNo);
+        ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", forms::vbYes);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbNo);
+        screen.Text1(1).type("acme");
+        screen.Text1(1).pressEnter();
+        ui.verifyAllExpectationsMet();
+    }
+    void Ricarica(int32_t n) {
+        core::G().NumeroPrenotazione = n;
+        screen.RecuperaPrenotazione();
+        ui.verifyAllExpectationsMet();
+    }
+    // Rooms of `tipo` used on 1-5 June.
+    std::vector<long> Usate(const std::string& tipo) {
+        std::vector<long> v;
+        for (auto& r : data.rows("Allotments.mdb", "Riserva", "TipoCamere = ?", {tipo}))
+            v.push_back(static_cast<long>(r["CamereUtilizzate"].AsLong()));
+        return v;
+    }
+    std::vector<std::string> Periodi(const char* file, const char* tabella, const char* criterio, const char* dal,
+                                     const char* al) {
+        std::vector<std::string> v;
+        for (auto& r : data.rows(file, tabella, criterio, {}))
+            v.push_back(text::Trim(r["NumeroCamera"].AsString()) + " " + r[dal].AsString() + "-" + r[al].AsString());
+        return v;
+    }
+    std::vector<std::string> Blocco() {
+        return Periodi("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 30", "DataArrivo",
+                       "DataPartenza");
+    }
+    std::vector<std::string> Riserva() {
+        return Periodi("Generico1.mdb", "Camere_Riserva", "CodiceAllotments = 30", "DataInizio", "DataFine");
+    }
+    std::string Stato(int32_t n) {
+        auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                           "NumeroHotel = 1 and NumeroPrenotazione = ?", {n});
+        return t.empty() ? "" : t[0]["TipoPrenotazione"].AsString() + t[0]["Operatore"].AsString();
+    }
+};
+
+TEST_F(RegistrazioneAllotment, ABookingReferredToTheAllotmentIsStoredFromItAndCountedOnce) {
+    DallAllotment();
+    Compila("BIANCHI", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    EXPECT_EQ(Stato(42), "DD");
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                         "NumeroPrenotazione = 42 and TipoPrenotazione = 'D' and CodiceAllotment = 30", {}),
+              1);
+    // The block's room row and reservation give up the stay; its use is counted.
+    const std::vector<std::string> resto{"101 20240603-20240610"};
+    EXPECT_EQ(Blocco(), resto);
+    EXPECT_EQ(Riserva(), resto);
+    const std::vector<long> uso{1, 1, 0, 0, 0};
+    EXPECT_EQ(Usate("DBL"), uso);
+
+    // Loaded and saved again: still from the allotment, nothing cut or counted twice.
+    Ricarica(42);
+    EXPECT_EQ(screen.Combo1->Text(), "Da Allotment");
+    Registra("42");
+    EXPECT_EQ(Stato(42), "DD");
+    EXPECT_EQ(Blocco(), resto);
+    EXPECT_EQ(Riserva(), resto);
+    EXPECT_EQ(Usate("DBL"), uso);
+}
+
+TEST_F(RegistrazioneAllotment, LoadingABookingFromTheAllotmentWritesNothing) {
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoPrenotazione", "D"}, {"CodiceDitta", 5},
+              {"Operatore", "D"}, {"CodiceAllotment", 30}, {"NomeCliente", "VERDI"}, {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+              {"NumeroCamera", "101"}, {"DataArrivo", "20240604"}, {"DataPartenza", "20240606"},
+              {"TipoPrenotazione", "D"}, {"CodiceAllotment", 30}, {"NumeroPersone", 2}, {"GiorniTariffa", 1}});
+    const auto prima = StatoArchivio();
+    Ricarica(60);
+    EXPECT_EQ(screen.List1(2).ListCount(), 1);
+    EXPECT_EQ(Riserva(), (std::vector<std::string>{"101 20240601-20240610"}));
+    EXPECT_EQ(Blocco(), (std::vector<std::string>{"101 20240601-20240610"}));
+    EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+}
+
+// Lines by room type counted under another allotment type share the blank
+// room number.
+TEST_F(RegistrazioneAllotment, TwoLinesByTypeFromAnotherAllotmentTypeSave) {
+    DallAllotment();
+    RigaCameraPreno uno = Camera("", "01/06/2024", "03/06/2024", 2, "1");
+    RigaCameraPreno due = Camera("", "01/06/2024", "03/06/2024", 2, "2");
+    uno.TipoAllotment = due.TipoAllotment = "DOP";
+    Compila("BIANCHI", "4", {uno, due});
+    Registra("42");
+    EXPECT_EQ(Stato(42), "DD");
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42", {}), 2);
+    auto rif = data.rows("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione", "NumeroPrenotazione = 42", {});
+    ASSERT_EQ(rif.size(), 1u);
+    EXPECT_EQ(text::Trim(rif[0]["TipoCameraAll"].AsString()), "DOP");
+    const std::vector<long> uso{3, 3, 0, 0, 0}, nessuno{0, 0, 0, 0, 0};
+    EXPECT_EQ(Usate("DOP"), uso);
+    EXPECT_EQ(Usate("DBL"), nessuno);
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(), 42);
+
+    // Saved again: the use is given back and taken under the same type.
+    Ricarica(42);
+    Registra("42");
+    EXPECT_EQ(data.count("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione", "NumeroPrenotazione = 42", {}), 1);
+    EXPECT_EQ(Usate("DOP"), uso);
+    EXPECT_EQ(Usate("DBL"), nessuno);
+}
+
+// A room line whose dates are none, typed or read back from the tables, is
+// refused before anything is priced or written.
+TEST_F(Registrazione, ARoomLineWithoutValidDatesIsRefused) {
+    Compila("ROSSI", "2", {Camera("101", "  /  /    ", "03/06/2024")});
+    ui.expectMsgBox("Le date della camera 101 non sono valide!\r\nCorreggere arrivo e partenza prima di registrare.",
+                    "Scheda Incompleta", forms::vbOK);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(screen.ActiveControl(), &screen.Text1(15));
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 0);
+
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"},
+              {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+              {"NumeroCamera", "102"}, {"DataArrivo", " "}, {"DataPartenza", "20240606"}, {"TipoPrenotazione", "C"},
+              {"NumeroPersone", 2}, {"GiorniTariffa", 1}});
+    core::G().NumeroPrenotazione = 60;
+    screen.RecuperaPrenotazione();
+    const auto prima = StatoArchivio();
+    ui.expectMsgBox("Le date della camera 102 non sono valide!\r\nCorreggere arrivo e partenza prima di registrare.",
+                    "Scheda Incompleta", forms::vbOK);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+}
+
+// What the arrangement sheet stores in a room's row while the booking is on
+// the screen stays through the booking's next save.
+TEST_F(Registrazione, TheRoomsSettingsFromTheArrangementSheetSurviveTheSave) {
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "Prenota prima"}, {"DataInizioA", "20240101"},
+              {"DataFineA", "20241231"}});
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"},
+              {"NumeroPersone", 2}});
+    for (const char* camera : {"101", "102"})
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", camera}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240603"},
+                  {"TipoPrenotazione", "C"}, {"NumeroPersone", 1}, {"GiorniTariffa", 1}, {"Food", 2},
+                  {"Beverage", 1}, {"OffertaS", " "}, {"Trattamento", "BB"}});
+    core::G().DataOggi = "20240520";
+    core::G().NumeroPrenotazione = 60;
+    screen.RecuperaPrenotazione();
+    // Room 101's sheet, opened from its room fields.
+    screen.Text1(18).SetText("101");
+    screen.Text1(19).SetText("DBL");
+    screen.Text1(21).SetText("BB");
+    ui.expectDialog("ArranPreno", [](forms::Form& f) {
+        f["Text1"](8).SetText("7");
+        f["Text1"](10).SetText("3");
+        f["Text1"](11).SetText("4");
+        forms::Control& offerte = *f["Combo1"];
+        for (int i = 0; i < offerte.ListCount(); ++i)
+            if (offerte.List(i).rfind("EARLY", 0) == 0) offerte.SetListIndex(i);
+        ASSERT_EQ(offerte.Text().rfind("EARLY", 0), 0u);
+        f["Tasto"](0).click();
+        f["Tasto"](2).click();
+    });
+    screen.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    Registra("60");
+
+    struct Atteso { const char* camera; long giorni, food, beverage; const char* offerta; };
+    for (const Atteso& a : {Atteso{"101", 7, 3, 4, "EARLY"}, Atteso{"102", 1, 2, 1, ""}}) {
+        auto r = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                           "NumeroPrenotazione = 60 and NumeroCamera = ?", {std::string(a.camera)});
+        ASSERT_EQ(r.size(), 1u) << a.camera;
+        EXPECT_EQ(r[0]["GiorniTariffa"].AsLong(), a.giorni) << a.camera;
+        EXPECT_EQ(r[0]["Food"].AsLong(), a.food) << a.camera;
+        EXPECT_EQ(r[0]["Beverage"].AsLong(), a.beverage) << a.camera;
+        EXPECT_EQ(text::Trim(r[0]["OffertaS"].AsString()), a.offerta) << a.camera;
+    }
+}
+
+// Without its parameter file the report runner would print the booking named
+// in the previous one: the save says so and offers no print.
+TEST_F(Registrazione, AFailedPrintParameterFileStartsNoReportRunner) {
+    data.writeText("StpPreno.st2", {"x"});
+    std::filesystem::create_directory(data.path() / "Stampa2.pss");  // cannot be written
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(75 - [\\s\\S]*Stampa2\\.pss[\\s\\S]*\\)\r\nsi è verificato dopo "
+                                        "la registrazione della prenotazione\\."),
+                    "Registra Prenotazione", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(ui.started().empty());
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42"), 1);
 }
 
 }  // namespace

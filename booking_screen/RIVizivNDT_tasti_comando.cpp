@@ -46,14 +46,19 @@ bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, cons
 
 void RIVizivNDT::ComandoRegistra() {
     auto& g = G();
-    if (!text::Trim(CameraScelta).empty()) {
+    // A picked line without a room number waits too, though CameraScelta
+    // is blank for it.
+    if (RigaSceltaInSospeso || !text::Trim(CameraScelta).empty()) {
         g.Risposta = forms::MsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                                    "Registra prenotazione");
         if (g.Risposta == forms::vbNo) return;
         // The abandoned line's charge lines, guests and sub-accounts go.
-        EliminaRiferimenti(CameraScelta, g.NumeroPrenotazione);
+        std::string abbandonata = CameraScelta;
+        EliminaRiferimenti(abbandonata, g.NumeroPrenotazione);
     }
+    // Whatever the save does, the pick is over: it was abandoned or there was none.
+    DimenticaSceltaCamera();
     if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") {
         // TODO: RegistraAbituali() (the customer card kept in step with the
         // booking) once the customer archive is built.

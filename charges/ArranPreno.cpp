@@ -63,6 +63,39 @@ bool DittaSulloSchermo() {
     return false;
 }
 
+// The booking screen's room lines of the sheet's room take the package days
+// and offer just stored in its row, or the booking's next save would write
+// back what the lines showed before. The lines keep their fixed columns:
+// package days right-aligned at 162 (3), offer at 166 (6).
+void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta) {
+    auto& g = G();
+    const auto chiave = [](const std::string& camera, const std::string& tipo) {
+        const std::string c = Trim(camera);
+        return c.empty() ? Trim(text::Left(Trim(tipo), 5)) : c;
+    };
+    const std::string stanza = chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento);
+    const std::string g3 = Trim(giorni), o6 = Trim(offerta);
+    if (stanza.empty() || text::Len(g3) > 3 || text::Len(o6) > 6) return;
+    for (forms::Form* f : forms::App().LoadedForms()) {
+        if (f->Name() != "RIVizivNDT") continue;
+        forms::ControlArray* liste = f->Find("List1");
+        if (!liste || !liste->Exists(2)) return;
+        forms::Control& lista = (*liste)(2);
+        for (int i = 0; i < lista.ListCount(); ++i) {
+            const std::string riga = lista.List(i);
+            if (text::Len(riga) < 172) continue;
+            const std::string camera = text::Mid(riga, 12, 6);
+            // A line by type belongs to the sheet's room only when the sheet
+            // was opened on a line by type.
+            if (Trim(camera).empty() != Trim(g.CameraArrangiamento).empty()) continue;
+            if (!text::EqualsNoCase(chiave(camera, text::Mid(riga, 5, 6)), stanza)) continue;
+            lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
+                                 text::Mid(riga, 172));
+        }
+        return;
+    }
+}
+
 void Colonna(core::LayoutColonne& l, int i, const char* titolo, const char* campo, int larghezza,
              const char* tipo = "S", const char* allineamento = "L") {
     l(i) = {titolo, campo, static_cast<int16_t>(larghezza), tipo, allineamento};
@@ -524,6 +557,7 @@ void ArranPreno::Registra() {
             rs["Beverage"] = cifre(11);
             rs["OffertaS"] = offerta;
             rs.Update();
+            AggiornaRigheSchermo(cifre(8), offerta);
         }
         g.OffertaPrenotazione = offerta;
         g.OffertaArrangiamento = offerta;

@@ -225,6 +225,9 @@ Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::
                                 const std::string& DataPartenza, int16_t& GiorniTariffa,
                                 const std::string& ChiaveCamera, Currency& PrezzoVoce) {
     Currency totale = 0;
+    // A blank or broken date would be read as year 0 and walked day by day
+    // up to the departure: such a stay has no price.
+    if (!core::CtrlData(std::string_view(DataArrivo)) || !core::CtrlData(std::string_view(DataPartenza))) return totale;
     for (std::string giorno = DataArrivo; Differenza(giorno, DataPartenza) > 0;) {
         totale += CalcolaImportoGiorno(CodiceCalendario, CodiceTariffario, CodiceArrangiamento, CodiceOfferta,
                                        NumeroPrenotazione, giorno, DataArrivo, DataPartenza, GiorniTariffa,

@@ -28,6 +28,7 @@ text::Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const s
 // The stay from DataArrivo up to the day before DataPartenza (DD/MM/YYYY),
 // priced on days 0, n, 2n... with n = GiorniTariffa as each day's call leaves
 // it (below 1 steps one day). ChiaveCamera: the room key (charges::ChiaveCamera).
+// A date that is not a valid DD/MM/YYYY gives 0 with nothing read.
 text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
                                       const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
                                       int32_t NumeroPrenotazione, const std::string& DataArrivo,

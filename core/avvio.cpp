@@ -62,7 +62,15 @@ void LeggiSetupPre() {
     if (righe->size() > 1) G().PosizioneCaparre = NumeroIniziale((*righe)[1]);
 }
 
-std::string LeggiOraArrivoStandard() { return PrimaRiga("OraArrivoStd.txt", "20"); }
+std::string LeggiOraArrivoStandard() {
+    const std::string ora = text::Trim(PrimaRiga("OraArrivoStd.txt", "20"));
+    // The hour goes into every new booking and from there into a numeric
+    // field: a line that is no hour would make every save fail, so it is
+    // left out and the field stays empty.
+    const bool cifre = !ora.empty() && ora.size() <= 2 && ora.find_first_not_of("0123456789") == std::string::npos;
+    if (!cifre || std::stoi(ora) > 23) return "";
+    return ora;
+}
 
 std::string LeggiOperatorePredefinito() {
     return PrimaRiga("opg" + std::to_string(files::PCLocal()) + ".txt", "Password disabilitata");

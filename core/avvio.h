@@ -22,7 +22,8 @@ bool Opzione(char lettera);
 
 // "SetupPre.txt" lines 1 and 2 into PosizioneCerca and PosizioneCaparre (0 without them).
 void LeggiSetupPre();
-// Line 1 of "OraArrivoStd.txt", "20" without the file.
+// Line 1 of "OraArrivoStd.txt" (trimmed), "20" without the file or with a
+// blank line; "" when the line is not an hour (one or two digits, 0 to 23).
 std::string LeggiOraArrivoStandard();
 // Line 1 of "opg" + PCLocal + ".txt", "Password disabilitata" without the
 // file or with a blank line (an empty name would refuse every logged action).

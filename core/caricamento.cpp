@@ -58,11 +58,11 @@ std::vector<std::string> DocumentiAcconto(int16_t hotel, int32_t prenotazione) {
     return voci;
 }
 
-std::vector<std::string> RigheNoteDettaglio(int32_t prenotazione) {
+std::vector<std::string> RigheNoteDettaglio(int16_t hotel, int32_t prenotazione) {
     db::Recordset rs = db::OpenDatabase("Note_Prenotazione_dett.mdb")
-                           .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroPrenotazione = ? "
-                                          "Order by DataRif,NumeroCamera",
-                                          {prenotazione});
+                           .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroHotel = ? and "
+                                          "NumeroPrenotazione = ? Order by DataRif,NumeroCamera",
+                                          {hotel, prenotazione});
     std::vector<std::string> righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string data = rs["DataRif"].AsString();

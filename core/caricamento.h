@@ -32,9 +32,9 @@ std::string CodiceAcconti(int32_t prenotazione);
 // "F 12 del 05/01/2024 € 1.234,50".
 std::vector<std::string> DocumentiAcconto(int16_t hotel, int32_t prenotazione);
 
-// The dated notes of the booking (any hotel), whole-stay notes first, then by
+// The dated notes of the booking in the hotel, whole-stay notes first, then by
 // day and room as text: date (ten blanks for the whole stay), blank, room in
 // six, blank, text.
-std::vector<std::string> RigheNoteDettaglio(int32_t prenotazione);
+std::vector<std::string> RigheNoteDettaglio(int16_t hotel, int32_t prenotazione);
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/avvio.h"
 #include "core/testo.h"
 #include "testsupport/test_data_folder.h"
 
@@ -26,6 +27,28 @@ TEST(LeggiParametro, ReadsTheTrimmedLineOrTheLastOne) {
     EXPECT_EQ(LeggiParametro(2), "S");
     data.writeText("Parametri.txt", {});
     EXPECT_EQ(LeggiParametro(1), "") << "an empty file reads no line";
+}
+
+// The arrival-date question reads line 8; line 31 switches nothing.
+TEST(LeggiParametro, TheLaterYearQuestionIsLine8) {
+    TestDataFolder data;
+    data.writeParametri({{8, "S"}, {31, "N"}});
+    EXPECT_EQ(LeggiParametro(ParametroAnnoInCorso), "S");
+}
+
+// The standard arrival hour goes into a numeric field of every new booking:
+// what is not an hour is left out.
+TEST(OraArrivoStandard, AnythingButAnHourIsLeftOut) {
+    TestDataFolder data;
+    EXPECT_EQ(LeggiOraArrivoStandard(), "20") << "no file";
+    const std::pair<const char*, const char*> casi[] = {
+        {"14", "14"}, {" 9 ", "9"}, {"07", "07"}, {"0", "0"}, {"23", "23"}, {"  ", "20"},
+        {"24", ""},   {"-1", ""},   {"20:30", ""}, {"7,5", ""}, {"venti", ""}, {"99999999999", ""}, {"020", ""},
+    };
+    for (const auto& [riga, attesa] : casi) {
+        data.writeText("OraArrivoStd.txt", {riga});
+        EXPECT_EQ(LeggiOraArrivoStandard(), attesa) << '"' << riga << '"';
+    }
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ std::string RigaBook(std::string_view prenotazione, std::string_view tipo, std::
     return r;
 }
 
+bool ScriviFilePassaggio(const std::string& nome, const std::vector<std::string>& righe, const std::string& titolo) {
+    if (files::WriteLines(nome, righe)) return true;
+    forms::MsgBox("Impossibile scrivere il file " + nome + ".", forms::vbExclamation, titolo);
+    return false;
+}
+
 bool ScriviFileBook(const std::vector<std::string>& righe) { return files::WriteLines(NomeFileBook(), righe); }
 
 bool ScriviFileAvvio(const DatiAvvio& d) {

@@ -36,6 +36,12 @@ std::string RigaBook(std::string_view prenotazione, std::string_view tipo, std::
 // Replaces the chart file with these lines (none: an empty file).
 bool ScriviFileBook(const std::vector<std::string>& righe);
 
+// Writes a hand-over file that a window or program about to start reads.
+// When it cannot be written the user is told ("Impossibile scrivere il file
+// <nome>.", under `titolo`) and the result is false: the caller starts
+// nothing, since what it would start would read the previous hand-over.
+bool ScriviFilePassaggio(const std::string& nome, const std::vector<std::string>& righe, const std::string& titolo);
+
 struct DatiAvvio {
     int16_t NumeroHotel = 1;
     int32_t NumeroPreventivo = 0;

@@ -27,7 +27,11 @@ void CancellaResiduoPreno(int32_t n) {
     for (size_t i = 0; i < TabelleResiduo.size(); ++i) {
         const auto& t = TabelleResiduo[i];
         std::string sql = std::string("DELETE FROM ") + t.Tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
-        if (std::string_view(t.Tabella) == "Caparre_Prenotazione") sql += " AND CodiceCliente = 0";
+        // Rows of a customer code are not the booking's own: deposits paid by
+        // a customer, and the customers' default segments, which live under
+        // the number 999999.
+        if (std::string_view(t.Tabella) == "Caparre_Prenotazione" || std::string_view(t.Tabella) == "TipiClienti")
+            sql += " AND CodiceCliente = 0";
         basi[i].Execute(sql, {h, n});  // one statement: all or nothing for its file
     }
 }

@@ -12,8 +12,8 @@ struct TabellaResiduo {
     const char* File;  // after PrefissoStagione
 };
 
-// The tables cleared, in order. Deposits keep the rows with a CodiceCliente
-// other than 0; the header, room changes, sub-accounts, voucher, dated notes,
+// The tables cleared, in order. Deposits and market segments keep the rows
+// with a CodiceCliente other than 0; the header, room changes, sub-accounts, voucher, dated notes,
 // meal plan and charge lines are never touched.
 inline constexpr std::array<TabellaResiduo, 8> TabelleResiduo{{
     {"Note_Prenotazione", "note_prenotazione.mdb"},

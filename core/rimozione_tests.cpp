@@ -71,13 +71,25 @@ TEST_F(Rimozione, AnUnsavedBookingLosesItsRowsInTheEightTablesOnly) {
 
     CancellaResiduoPreno(provvisorio);
 
-    EXPECT_EQ(Residui(data, "", 2, provvisorio), 1) << "only the deposit of another customer";
+    EXPECT_EQ(Residui(data, "", 2, provvisorio), 2) << "only the deposit and the segment of a customer";
     EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "CodiceCliente = 12"), 1);
-    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = ?", {provvisorio}), 1)
-        << "market segments go whatever their customer code; hotel 1 keeps its own";
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroHotel = 2 and NumeroPrenotazione = ?",
+                         {provvisorio}),
+              1);
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "CodiceCliente = 12"), 1);
     EXPECT_EQ(Intoccabili(data, 2, provvisorio), 5);
     EXPECT_EQ(Residui(data, "", 1, provvisorio), 8);
     EXPECT_EQ(Residui(data, "", 2, 40), 8);
+}
+
+// The customers' default segments are stored under the number 999999: a
+// removal for that number takes only the booking's own rows.
+TEST_F(Rimozione, TheCustomersDefaultSegmentsStay) {
+    Semina(data, "", 2, 999999);
+    for (int cliente : {5, 6}) Aggiungi("TipiAssegnati.mdb", "TipiClienti", 2, 999999, cliente);
+    CancellaResiduoPreno(999999);
+    EXPECT_EQ(Residui(data, "", 2, 999999), 2);
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 999999 and CodiceCliente = 0"), 0);
 }
 
 TEST_F(Rimozione, NoRowsLeftIsNotAFailure) {

@@ -45,7 +45,8 @@ void ScriviStorico(std::string_view tipoOp, std::string_view operatore, std::str
     rs["DataOp"] = m.data;
     rs["OraOp"] = m.ora;
     rs["TipoOp"] = tipoOp;
-    rs["Operatore"] = operatore;
+    // Normalised here, whoever calls: the log is searched by operator.
+    rs["Operatore"] = FormattaCampo(operatore, 0);
     rs["Operazione"] = text::Left(operazione, 100);
     rs.Update();
 }

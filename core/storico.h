@@ -8,8 +8,9 @@
 namespace core {
 
 // One operations-log row for the current hotel: kind "PR", "AB", "ST" or "UT",
-// the operator as the caller passes it, and the description (its first 100
-// characters). A failure is a db::Error for the caller.
+// the operator normalised as text (upper case, "'" as "´", " " when empty),
+// and the description (its first 100 characters). A failure is a db::Error
+// for the caller.
 void ScriviStorico(std::string_view tipoOp, std::string_view operatore, std::string_view operazione);
 
 // One booking-history row: "I" new booking saved, "M" booking changed, "C"

@@ -19,14 +19,14 @@ protected:
     TestDataFolder data;
 };
 
-TEST_F(Storico, OperationsLogRowTakesHotelDateAndTimeOfTheCall) {
+TEST_F(Storico, OperationsLogRowTakesHotelDateTimeOfTheCallAndTheNormalisedOperator) {
     G().NumeroHotel = 3;
     ScriviStorico("PR", "Dell'Acqua", "Registrata Prenotazione n. 12 (ROSSI)");
     files::SetFixedNow(files::DateTime{2024, 12, 31, 23, 59, 59});
     ScriviStorico("AB", "", std::string(130, 'x'));
     files::SetFixedNow(files::DateTime{2025, 1, 1, 0, 0, 1});  // a run that passes midnight
     G().RsStorico = db::OpenDatabase("Storico.mdb").OpenRecordset("SELECT * FROM Storico WHERE DataOp = ?", {"20241231"});
-    ScriviStorico("ST", "Bianchi", "Stampa");  // through the recordset kept open since the start day
+    ScriviStorico("ST", " bianchi ", "Stampa");  // through the recordset kept open since the start day
     G().RsStorico.reset();
 
     auto righe = data.rows("Storico.mdb", "Storico");
@@ -35,7 +35,9 @@ TEST_F(Storico, OperationsLogRowTakesHotelDateAndTimeOfTheCall) {
     EXPECT_EQ(righe[0]["DataOp"], db::Value("20240305"));
     EXPECT_EQ(righe[0]["OraOp"], db::Value("0905"));
     EXPECT_EQ(righe[0]["TipoOp"], db::Value("PR"));
-    EXPECT_EQ(righe[0]["Operatore"], db::Value("Dell'Acqua")) << "the log stores the operator as passed";
+    EXPECT_EQ(righe[0]["Operatore"], db::Value("DELL´ACQUA"));
+    EXPECT_EQ(righe[1]["Operatore"], db::Value(" ")) << "no operator";
+    EXPECT_EQ(righe[2]["Operatore"], db::Value("BIANCHI"));
     EXPECT_EQ(righe[0]["Operazione"], db::Value("Registrata Prenotazione n. 12 (ROSSI)"));
     EXPECT_EQ(righe[1]["DataOp"], db::Value("20241231"));
     EXPECT_EQ(righe[1]["OraOp"], db::Value("2359"));

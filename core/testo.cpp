@@ -1,6 +1,12 @@
 #include "core/testo.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -109,12 +115,78 @@ std::string FormattaCampo(text::Currency valore, int modo) {
     return Normalizza(s, modo);
 }
 
+namespace {
+
+// The settings file as last read, and what identifies that version of it. A
+// save asks for a dozen lines, and an oversized file read at every call made
+// it crawl; a file replaced whole (a new inode) or edited (a new time or size)
+// is read again at the next call.
+struct FileParametri {
+    std::string percorso;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    off_t dimensione = 0;
+    long long modificaSec = 0, modificaNsec = 0;
+    std::vector<std::string> righe;
+    bool letto = false;
+
+    bool Uguale(const std::string& p, const struct stat& st) const {
+        return letto && percorso == p && dispositivo == st.st_dev && inode == st.st_ino &&
+               dimensione == st.st_size && modificaSec == st.st_mtim.tv_sec && modificaNsec == st.st_mtim.tv_nsec;
+    }
+};
+
+// File times advance by the system's tick, not by the nanosecond: two writes
+// within one tick may leave the same time. A file that changed in the last
+// seconds is read at every call until its time is safely past.
+bool Recente(const struct stat& st) {
+    const auto adesso = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(adesso).count() - st.st_mtim.tv_sec < 3;
+}
+
+std::mutex mutexParametri;
+FileParametri parametri;
+
+// Line n of a file's lines by the settings rule: the last line when the
+// file is shorter, "" for n <= 0 or no line.
+std::string Riga(const std::vector<std::string>& righe, int riga) {
+    if (riga <= 0 || righe.empty()) return "";
+    size_t i = std::min(static_cast<size_t>(riga), righe.size()) - 1;
+    return text::Trim(righe[i]);
+}
+
+}  // namespace
+
 std::string LeggiParametro(int riga) {
-    auto righe = files::ReadLines("Parametri.txt");
-    if (!righe) return "N";
-    if (riga <= 0 || righe->empty()) return "";
-    size_t i = std::min(static_cast<size_t>(riga), righe->size()) - 1;
-    return text::Trim((*righe)[i]);
+    std::lock_guard lock(mutexParametri);
+    const auto trovato = files::Resolve("Parametri.txt");
+    if (!trovato) {
+        parametri = {};
+        return "N";
+    }
+    struct stat st {};
+    std::error_code ec;
+    const std::string percorso = std::filesystem::absolute(*trovato, ec).string();
+    if (ec || ::stat(percorso.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A name that resolves but cannot be examined is read as it is.
+        parametri = {};
+        const auto righe = files::ReadLines("Parametri.txt");
+        return righe ? Riga(*righe, riga) : "N";
+    }
+    if (!parametri.Uguale(percorso, st) || Recente(st)) {
+        // Examined before reading: a change made during the read shows as a
+        // newer version at the next call and is read then.
+        auto righe = files::ReadLines("Parametri.txt");
+        if (!righe) {
+            parametri = {};
+            return "N";
+        }
+        parametri = {percorso, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                     std::move(*righe), true};
+    }
+    // A short file gives its last line for every later line: stored files
+    // rely on it.
+    return Riga(parametri.righe, riga);
 }
 
 std::string EstraiCampo(std::string_view testo, int n) {

@@ -25,13 +25,13 @@ std::string FormattaCampo(text::Currency valore, int modo);
 // The lines of "Parametri.txt" in use; "S" switches a feature on.
 inline constexpr int ParametroCanaleTebaide = 3;           // channel room-change file
 inline constexpr int ParametroEsportaWeb = 6;              // web export and outside-system lines
+inline constexpr int ParametroAnnoInCorso = 8;             // arrivals in a later year asked about
 inline constexpr int ParametroArrangiamentoStagionale = 12;
 inline constexpr int ParametroArchivioStorico = 14;
 inline constexpr int ParametroEvidenziaCampi = 23;         // pale yellow fields to fill
 inline constexpr int ParametroAggiornaAbituali = 24;
 inline constexpr int ParametroApriArrangiamento = 25;
 inline constexpr int ParametroRegistraAbituali = 26;
-inline constexpr int ParametroAnnoInCorso = 31;
 inline constexpr int ParametroDisponibilitaCanale = 33;    // channel availability file
 inline constexpr int ParametroPagamentoObbligatorio = 36;
 inline constexpr int ParametroCartaReferente = 38;         // card and contact instead of the address
@@ -47,7 +47,9 @@ inline constexpr int ParametroMailObbligatoria = 73;
 inline constexpr int ParametroCodiceDestinatario = 86;
 
 // Line n of "Parametri.txt", trimmed; the last line when the file is shorter,
-// "" for n <= 0 or an empty file, "N" when there is no file. Read at each call.
+// "" for n <= 0 or an empty file, "N" when there is no file. The file is read
+// again only when it has changed (another file, time or size), so a changed
+// file takes effect at the next call.
 std::string LeggiParametro(int riga);
 
 // The n-th comma-ended field; the first character is never part of a field.

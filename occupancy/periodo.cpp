@@ -128,9 +128,11 @@ void TagliaRiserva(const std::string& camera, const std::string& dal, const std:
 void AggiornaMonitorPeriodo(const std::string& camera, const std::string& dal, const std::string& al,
                             const std::string& modo, int32_t blocco, int32_t /*prenotazione*/,
                             const std::string& nomeDitta) {
-    if (modo != "I" && modo != "C") return;
+    // Only the save cuts: loading a booking ("C") must leave the tables as
+    // they are, or every load would cut the block again.
+    if (modo != "I") return;
     const std::string stanza = text::Trim(camera);
-    if (modo == "I") TagliaCamereBlocco(stanza, dal, al, blocco);
+    TagliaCamereBlocco(stanza, dal, al, blocco);
     TagliaRiserva(stanza, dal, al, blocco, nomeDitta);
 }
 

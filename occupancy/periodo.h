@@ -13,8 +13,8 @@ namespace occupancy {
 // nights changes: moved start or end, deleted, or split in two (the new row
 // copies every field).
 // Mode "I" (the save) cuts the block's room row, re-posting the block's rows
-// for the room on the board, then the reservation. Mode "C" (the load) cuts
-// the reservation only. Any other mode does nothing.
+// for the room on the board, then the reservation. Any other mode, the
+// load's "C" included, changes nothing.
 // Reservations are cleared on the board under "Allotments" and written again
 // under `nomeDitta` (the booking's company, normalised), for the current
 // hotel and core::G().CodiceTitolareAllotment. `prenotazione` is not read.

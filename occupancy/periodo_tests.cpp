@@ -62,27 +62,29 @@ TEST_F(Periodo, TheStayIsCutOutOfTheFirstOverlappingRowOfTheRoom) {
             Riserva("12", "20240301", "20240320");
             RigaBlocco("12", "20240301", "20240320");
             AggiornaMonitorPeriodo("12", c.dal, c.al, modo, 500, 60, "acme");
-            EXPECT_EQ(Riserve(), c.riserva) << modo << " " << c.dal << "-" << c.al;
-            // Only the save's mode cuts the block's room row; a split row
-            // keeps every other field.
+            // Only the save's mode cuts; the load's leaves both tables as
+            // they are. A split row keeps every other field.
+            const bool salva = std::string(modo) == "I";
+            EXPECT_EQ(Riserve(), salva ? c.riserva : std::vector<std::string>{"12 20240301-20240320"})
+                << modo << " " << c.dal << "-" << c.al;
             std::vector<std::string> righe;
-            for (const std::string& r : std::string(modo) == "I" ? c.blocco
-                                                                  : std::vector<std::string>{"12 20240301-20240320"})
+            for (const std::string& r : salva ? c.blocco : std::vector<std::string>{"12 20240301-20240320"})
                 righe.push_back(r + " VISTA MARE");
             EXPECT_EQ(RigheBlocco(), righe) << modo << " " << c.dal << "-" << c.al;
         }
     }
 }
 
-TEST_F(Periodo, OnlyModesCAndIActAndOnlyOnTheBlocksRoom) {
+TEST_F(Periodo, OnlyTheSavesModeActsAndOnlyOnTheBlocksRoom) {
     Riserva("12", "20240301", "20240320");
     Riserva("14", "20240301", "20240320");
     AggiornaMonitorPeriodo("12", "20240305", "20240310", "X", 500, 60, "ACME");
-    AggiornaMonitorPeriodo("12", "20240305", "20240310", "C", 501, 60, "ACME");
+    AggiornaMonitorPeriodo("12", "20240305", "20240310", "C", 500, 60, "ACME");
+    AggiornaMonitorPeriodo("12", "20240305", "20240310", "I", 501, 60, "ACME");
     AggiornaMonitorPeriodo("15", "20240305", "20240310", "I", 500, 60, "ACME");
     EXPECT_EQ(Riserve(), (std::vector<std::string>{"12 20240301-20240320", "14 20240301-20240320"}));
-    // The load's cut and then the save's leave the reservation as one cut.
-    AggiornaMonitorPeriodo("12", "20240305", "20240310", "C", 500, 60, "ACME");
+    // A second save's cut of the same stay finds nothing more to take.
+    AggiornaMonitorPeriodo("12", "20240305", "20240310", "I", 500, 60, "ACME");
     AggiornaMonitorPeriodo("12", "20240305", "20240310", "I", 500, 60, "ACME");
     EXPECT_EQ(Riserve(), (std::vector<std::string>{"12 20240301-20240304", "14 20240301-20240320",
                                                    "12 20240310-20240320"}));
@@ -91,7 +93,7 @@ TEST_F(Periodo, OnlyModesCAndIActAndOnlyOnTheBlocksRoom) {
 TEST_F(Periodo, TheBoardShowsWhatRemainsOfTheReservation) {
     Riserva("12", "20240301", "20240320");
     RegistraMonitorAllot("12", "20240301", "20240320", "ACME", 1, 1, 0);
-    AggiornaMonitorPeriodo("12", "20240305", "20240310", "C", 500, 60, "acme");
+    AggiornaMonitorPeriodo("12", "20240305", "20240310", "I", 500, 60, "acme");
     for (int g : {1, 4, 10, 12, 20}) EXPECT_EQ(Board("20240312", "Uso", g), "Y") << g;
     for (int g : {5, 6, 9, 21}) EXPECT_EQ(Board("20240312", "Uso", g), " ") << g;
 }
