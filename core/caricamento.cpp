@@ -32,12 +32,6 @@ std::vector<std::string> TipiCameraAllotment(int16_t hotel, std::string_view tip
     return tipi;
 }
 
-std::string RigaFotoCamere(std::string_view camera, std::string_view arrivo, std::string_view partenza,
-                           std::string_view preferenze) {
-    return text::PadRight(text::Trim(camera), 6) + " " + std::string(arrivo) + " " + std::string(partenza) + " " +
-           text::Trim(preferenze);
-}
-
 void CancellaPersoneSenzaPrenotazione(int16_t hotel) {
     db::OpenDatabase("ARGB_Prenotazione.mdb")
         .Execute("DELETE FROM ARGB_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = 0", {hotel});

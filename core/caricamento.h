@@ -19,10 +19,6 @@ std::string DataDaArchivioCoda(std::string_view aaaammgg);
 // repeats included, blank types left out.
 std::vector<std::string> TipiCameraAllotment(int16_t hotel, std::string_view tipoTitolare, int32_t titolare);
 
-// One line of the channel room snapshot "TebaideStore.txt".
-std::string RigaFotoCamere(std::string_view camera, std::string_view arrivo, std::string_view partenza,
-                           std::string_view preferenze);
-
 // Deletes the persons-by-age rows of the hotel left under booking number 0.
 void CancellaPersoneSenzaPrenotazione(int16_t hotel);
 
