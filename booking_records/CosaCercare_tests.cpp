@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "booking_records/CambioCamera.h"
 #include "booking_records/CosaCercare.h"
@@ -10,6 +12,7 @@
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_records::CosaCercare;
@@ -192,6 +195,52 @@ TEST_F(Ricerca, TrovaFromTheBookingScreenListsTheFoundBookings) {
     EXPECT_EQ(screen.List1(0).List(0), "ROSSI MARIO              31 01/08/2024 05/08/2024 C    80,00");
     EXPECT_EQ(screen.List1(0).List(1).substr(0, 27), "ROSSINI ANNA             32");
     EXPECT_EQ(screen.Label1(16).Caption(), "Nome Cliente         Numero Arrivo     Partenza   T Prezzo");
+}
+
+// "&Trova" by name finds every name that begins with the typed text: those
+// going on with "´", an accented letter or "ÿ" too, and with a date the
+// typed "*", "?" and "[" stand for themselves.
+TEST_F(Ricerca, TrovaByNameFindsTheNamesBeginningWithTheTypedText) {
+    files::SetWorkstation({1, 0, ""});
+    int n = 40;
+    for (const char* nome : {"D´AMICO", "DZ", "CAFFè", "CAFFÿ", "A*B", "AXB", "A?C", "[X]", "XY", "E"}) {
+        ++n;
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NomeCliente", nome}, {"TipoPrenotazione", "C"},
+                  {"Ditta", " "}, {"NVoucher", " "}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"DataArrivo", "20240801"},
+                  {"DataPartenza", "20240805"}, {"Prezzo", "80"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", std::to_string(100 + n)}});
+    }
+    struct Caso {
+        const char *nome, *arrivo;
+        std::vector<std::string> numeri;
+    };
+    const Caso casi[] = {
+        {"d", "", {"41", "42"}},
+        {"caff", "", {"43", "44"}},
+        {"d", "01/08/2024", {"41", "42"}},
+        {"a*", "01/08/2024", {"45"}},
+        {"a?", "01/08/2024", {"47"}},
+        {"[x]", "01/08/2024", {"48"}},
+    };
+    auto& screen = ui.start<booking_screen::RIVizivNDT>();
+    for (const Caso& caso : casi) {
+        ui.expectDialog("CosaCercare", [&caso](forms::Form& f) {
+            auto& d = static_cast<CosaCercare&>(f);
+            d.Text1(0).type(caso.arrivo);
+            d.Text1(1).type(caso.nome);
+            d.Combo1->select(8);  // "Tutte"
+            d.Tasto(0).click();
+        });
+        screen.Tasto(3).click();
+        ui.verifyAllExpectationsMet();
+        std::vector<std::string> trovati;
+        for (int i = 0; i < screen.List1(0).ListCount(); ++i)
+            trovati.push_back(text::Trim(screen.List1(0).List(i).substr(21, 6)));
+        EXPECT_EQ(trovati, caso.numeri) << caso.nome << " " << caso.arrivo;
+    }
 }
 
 // "Cam&bio" opens the room changes on the screen's from-date and room.

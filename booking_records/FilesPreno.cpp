@@ -1,6 +1,7 @@
 #include "booking_records/FilesPreno.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "core/globals.h"
 #include "core/storico.h"
@@ -23,6 +24,25 @@ db::Recordset Tabella() {
 
 std::string Percorso(const std::string& cartella, const std::string& file) {
     return !cartella.empty() && cartella.back() == Sep ? cartella + file : cartella + Sep + file;
+}
+
+// A stored link is opened only as a plain file name inside its own folder: a
+// row written by hand or by another program could otherwise name any file
+// of the workstation ("/etc/x" or "../../x" as the name, ".." in the folder).
+bool ComponenteRisalita(std::string_view percorso) {
+    size_t inizio = 0;
+    while (inizio <= percorso.size()) {
+        size_t fine = percorso.find_first_of("/\\", inizio);
+        if (fine == std::string_view::npos) fine = percorso.size();
+        if (percorso.substr(inizio, fine - inizio) == "..") return true;
+        inizio = fine + 1;
+    }
+    return false;
+}
+
+bool CollegamentoValido(const std::string& cartella, const std::string& file) {
+    return !file.empty() && file != "." && file != ".." && file.find_first_of("/\\:") == std::string::npos &&
+           !ComponenteRisalita(cartella);
 }
 
 // A folder that is gone or cannot be read leaves the lists where they are.
@@ -54,9 +74,12 @@ void FilesPreno::Ricarica() {
     const auto& g = core::G();
     db::Recordset rs = Tabella();
     List1->Clear();
+    collegamenti_.clear();
     for (bool ok = rs.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}); ok;
-         ok = rs.FindNext(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}))
-        List1->AddItem(Percorso(rs["Directory"].AsString(), rs["Files"].AsString()));
+         ok = rs.FindNext(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione})) {
+        collegamenti_.push_back({rs["Directory"].AsString(), rs["Files"].AsString()});
+        List1->AddItem(Percorso(collegamenti_.back().cartella, collegamenti_.back().file));
+    }
 }
 
 void FilesPreno::Drive1_Change() { ImpostaCartella(*Dir1, Drive1->Drive()); }
@@ -78,9 +101,17 @@ void FilesPreno::File1_Click() {
     Apri(Percorso(Dir1->Path(), nome));
 }
 
-bool FilesPreno::Naviga() {
+bool FilesPreno::Naviga(bool avvisa) {
     const std::string riga = List1->Text();
     if (text::Trim(riga).empty()) return false;
+    const int i = List1->ListIndex();
+    if (i >= 0 && static_cast<size_t>(i) < collegamenti_.size() &&
+        !CollegamentoValido(collegamenti_[i].cartella, collegamenti_[i].file)) {
+        if (avvisa)
+            forms::MsgBox("L'allegato " + riga + " non è un file della sua cartella: non viene aperto.",
+                          forms::vbOKOnly + forms::vbExclamation, "Files esterni - Allegati");
+        return false;
+    }
     const auto p = riga.rfind(Sep);
     if (p == std::string::npos) return false;
     const std::string cartella = p == 0 ? std::string(1, Sep) : riga.substr(0, p);
@@ -90,10 +121,12 @@ bool FilesPreno::Naviga() {
     return true;
 }
 
-void FilesPreno::List1_Click() { Naviga(); }
+// A click only browses to the link: the refusal of a bad one is said once,
+// on the double click that would open it.
+void FilesPreno::List1_Click() { Naviga(false); }
 
 void FilesPreno::List1_DblClick() {
-    if (Naviga()) Apri(Percorso(Dir1->Path(), File1->Pattern()));
+    if (Naviga(true)) Apri(Percorso(Dir1->Path(), File1->Pattern()));
 }
 
 void FilesPreno::Tasto_Click(int Index) {

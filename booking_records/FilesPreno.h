@@ -4,6 +4,7 @@
 // never copies. Paths use "/" and the drive field holds the first two
 // characters of the folder path.
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 
@@ -36,8 +37,13 @@ public:
 
 private:
     void Ricarica();
-    bool Naviga();
+    bool Naviga(bool avvisa);
     void Apri(const std::string& percorso);
+
+    struct Collegamento {
+        std::string cartella, file;
+    };
+    std::vector<Collegamento> collegamenti_;  // the rows behind List1, line by line
 };
 
 }  // namespace booking_records

@@ -130,4 +130,34 @@ TEST_F(FilesPrenoTest, RootLinksDoubleClickOpensAndReactivationReturnsToTheStart
     ui.verifyAllExpectationsMet();
 }
 
+// A stored link opens only a plain file name inside its own folder: a name
+// that is a path, or ".." anywhere, is refused with a message before the
+// lists move or anything opens.
+TEST_F(FilesPrenoTest, ALinkOutsideItsFolderIsRefusedBeforeAnythingOpens) {
+    const struct {
+        std::string cartella, file;
+    } cattivi[] = {
+        {cartella, "/etc/hostname"},
+        {cartella, "../../a.txt"},
+        {cartella + "/..", "a.txt"},
+        {cartella, "sotto/a.txt"},
+        {cartella, ".."},
+    };
+    for (const auto& c : cattivi)
+        data.add(Mdb, Tab, {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"Drive", "/T"}, {"Directory", c.cartella},
+                            {"Files", c.file}});
+    auto& w = ui.start<FilesPreno>();
+    ASSERT_EQ(w.List1->ListCount(), static_cast<int>(std::size(cattivi)));
+    w.Dir1->SetPath(cartella + "/sotto");
+    for (int i = 0; i < w.List1->ListCount(); ++i) {
+        const std::string riga = w.List1->List(i);
+        ui.expectMsgBox("L'allegato " + riga + " non è un file della sua cartella: non viene aperto.",
+                        "Files esterni - Allegati", forms::vbOK);
+        w.List1->dblClickItem(i);
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(ui.documents().empty()) << riga;
+        EXPECT_EQ(w.Dir1->Path(), cartella + "/sotto") << riga;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,10 @@ TEST_F(Finestre, CambioCameraRecordsAndRemovesChanges) {
         const auto righe = Righe(w.List1(0));
         ASSERT_EQ(righe.size(), 3u);
         EXPECT_EQ(righe[0], "10/07/2024 123456 --> 7     ");
-        EXPECT_EQ(righe[1].substr(0, 17) + righe[1].substr(17), righe[1]);
+        // Every line: date, room left, " --> " from column 18, room taken.
+        for (const std::string& r : righe) EXPECT_EQ(r.substr(17, 5), " --> ") << r;
+        EXPECT_EQ(std::set<std::string>(righe.begin() + 1, righe.end()),
+                  (std::set<std::string>{"15/07/2024 101    --> L´103 ", "15/07/2024 201    --> 202   "}));
         EXPECT_EQ(data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroCameraD = 'L´103'"), 1);
         // A click on a line recalls it; "&Cancella" removes it.
         w.List1->SetListIndex(0);

@@ -26,6 +26,17 @@ struct Camera {
     std::string date, prezzo;
 };
 
+// A typed text as a Like pattern of the names that begin with it: Jet's
+// wildcard characters in it stand for themselves.
+std::string IniziaCon(const std::string& testo) {
+    std::string p;
+    for (char c : testo) {
+        if (c == '*' || c == '?' || c == '#' || c == '[') p += std::string("[") + c + "]";
+        else p += c;
+    }
+    return p + "*";
+}
+
 std::string Riga(const Testata& t, long long numero, const Camera& camera) {
     return PadRight(Left(Trim(t.nome), 20), 20) + " " + PadLeft(std::to_string(numero), 6) + " " + camera.date +
            Left(t.tipo, 1) + " " + PadLeft(camera.prezzo, 8);
@@ -75,23 +86,25 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
         pr.push_back(c.CercaData);
         if (c.CercaCliente > " ") {
             ch += " and NomeCliente Like ?";
-            ph.push_back(c.CercaCliente + "*");
+            ph.push_back(IniziaCon(c.CercaCliente));
         }
         if (c.CercaDitta > " ") {
             ch += " and Ditta Like ?";
-            ph.push_back(c.CercaDitta + "*");
+            ph.push_back(IniziaCon(c.CercaDitta));
         }
         tipo();
     } else {
+        // The names from the text up to the text followed by Chr(255): in the
+        // collation "´", accented letters and "ÿ" sort above "Z".
         if (c.CercaCliente > " ") {
             ch += " and (NomeCliente >= ? and NomeCliente <= ?)";
             ph.push_back(c.CercaCliente);
-            ph.push_back(c.CercaCliente + "ZZZ");
+            ph.push_back(c.CercaCliente + '\xFF');
         }
         if (c.CercaDitta > " ") {
             ch += " and (Ditta >= ? and Ditta <= ?)";
             ph.push_back(c.CercaDitta);
-            ph.push_back(c.CercaDitta + "ZZZ");
+            ph.push_back(c.CercaDitta + '\xFF');
         }
         tipo();
     }

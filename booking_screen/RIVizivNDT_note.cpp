@@ -1,6 +1,7 @@
 // The notes panel: short notes of the booking on the screen, each for one day
-// of the stay (or all of it) and one room (or all of them). A note is found
-// again by booking, room and day; the data layer compares texts without
+// of the stay (or all of it) and one room (or all of them). Booking numbers
+// are drawn per hotel, so a note belongs to its hotel and booking number; it
+// is found again by those, room and day; the data layer compares texts without
 // regard to case and trailing blanks, so a line picked from the list (room
 // padded to six, an undated note's ten blanks) finds its stored row.
 #include "core/dates.h"
@@ -19,14 +20,16 @@ using text::Mid;
 using text::Trim;
 
 constexpr std::string_view kNotaVuota = "<nota>";
-constexpr std::string_view kCriterioNota = "NumeroPrenotazione = ? and NumeroCamera = ? and DataRif = ?";
+constexpr std::string_view kCriterioNota =
+    "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and DataRif = ?";
 
 // DD/MM/YYYY as the stored YYYYMMDD, cut by position.
 std::string ChiaveData(const std::string& data) { return core::DataArchivio(data); }
 
-db::Recordset NoteDellaPrenotazione(std::int32_t numero) {
+db::Recordset NoteDellaPrenotazione(std::int16_t hotel, std::int32_t numero) {
     return db::OpenDatabase("Note_Prenotazione_dett.mdb")
-        .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroPrenotazione = ?", {numero});
+        .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroHotel = ? and NumeroPrenotazione = ?",
+                       {hotel, numero});
 }
 
 }  // namespace
@@ -36,13 +39,14 @@ void RIVizivNDT::RegistraNota() {
     if (text::UCase(testo) == text::UCase(kNotaVuota) || Trim(testo).empty()) return;
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? " " : ChiaveData(data);
+    const std::int16_t hotel = G().NumeroHotel;
     const std::int32_t numero = G().NumeroPrenotazione;
-    db::Recordset rs = NoteDellaPrenotazione(numero);
-    if (rs.FindFirst(kCriterioNota, {numero, Text1(40).Text(), chiave})) {
+    db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
+    if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
         rs.Edit();
     } else {
         rs.AddNew();
-        rs["NumeroHotel"] = G().NumeroHotel;
+        rs["NumeroHotel"] = hotel;
         rs["DataRif"] = chiave;
         rs["NumeroPrenotazione"] = numero;
         rs["NumeroCamera"] = core::FormattaCampo(Text1(40).Text(), 0);
@@ -56,11 +60,12 @@ void RIVizivNDT::RegistraNota() {
 }
 
 void RIVizivNDT::CancellaNota() {
+    const std::int16_t hotel = G().NumeroHotel;
     const std::int32_t numero = G().NumeroPrenotazione;
-    db::Recordset rs = NoteDellaPrenotazione(numero);
+    db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
-    if (rs.FindFirst(kCriterioNota, {numero, Text1(40).Text(), chiave})) rs.Delete();
+    if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) rs.Delete();
     AggiornaLista();
 }
 

@@ -124,6 +124,34 @@ TEST_F(NotePrenotazione, PickedNoteDeletedFieldsKept) {
     ui.verifyAllExpectationsMet();
 }
 
+// Booking numbers are drawn per hotel: booking 42 of hotel 1 neither shows,
+// replaces nor deletes the notes of booking 42 of hotel 2.
+TEST_F(NotePrenotazione, AnotherHotelsBookingOfTheSameNumberKeepsItsNotes) {
+    data.add("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 42}, {"DataRif", "20240815"}, {"NumeroCamera", "101"},
+              {"Testo", "DELL'ALTRO HOTEL"}});
+    auto& s = Avvia(42);
+    G().NumeroHotel = 1;
+    s.AggiornaLista();
+    EXPECT_EQ(s.List1(3).ListCount(), 0);
+    s.Text1(39).SetText("15/08/2024");
+    s.Text1(40).SetText("101");
+    s.Tasto(17).click();
+    EXPECT_EQ(Righe().size(), 1u);
+    Nota(s, "15/08/2024", "101", "mia");
+    const auto righe = data.rows("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroHotel = ?", {2});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].at("Testo"), db::Value("DELL'ALTRO HOTEL"));
+    ASSERT_EQ(s.List1(3).ListCount(), 1);
+    EXPECT_EQ(s.List1(3).List(0), "15/08/2024 101    MIA");
+    s.List1(3).select(0);
+    s.Tasto(17).click();
+    EXPECT_EQ(s.List1(3).ListCount(), 0);
+    EXPECT_EQ(Righe().size(), 1u);
+    EXPECT_EQ(Righe()[0].at("NumeroHotel"), db::Value(2));
+    ui.verifyAllExpectationsMet();
+}
+
 TEST_F(NotePrenotazione, NewBookingNoteUnderTheWorkingNumber) {
     auto& s = ui.start<RIVizivNDT>();
     const auto provvisorio = G().NumeroPrenotazione;

@@ -1,6 +1,6 @@
 // Dated notes of a booking, each for one room (" " all rooms) and one day
-// (" " the whole stay). The notes panel finds them by booking number, room
-// and day, without the hotel; every season shares the one file.
+// (" " the whole stay). The notes panel finds them by hotel, booking number,
+// room and day; every season shares the one file.
 #include "platform/db/schema.h"
 
 namespace {
@@ -12,6 +12,6 @@ const TableDecl NotePrenotazioneDett{Table{
     {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"NumeroCamera", Text(6)}, {"DataRif", Text(8)},
      {"Testo", Text(100)}},
     PrimaryKey{},
-    {Index{"Prenotazione", {"NumeroPrenotazione", "DataRif", "NumeroCamera"}}}}};
+    {Index{"Prenotazione", {"NumeroHotel", "NumeroPrenotazione", "DataRif", "NumeroCamera"}}}}};
 
 }  // namespace

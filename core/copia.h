@@ -22,7 +22,7 @@ inline constexpr std::array<TabellaPrenotazione, 11> TabellePrenotazione{{
     {"Camere_Prenotazione", "Camere_Prenotazione.mdb", false, true},
     {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", false, false},
     {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", false, false},
-    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", false, false},
+    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", false, true},
     {"Files_Prenotazione", "Files_Prenotazione.mdb", false, false},
     {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", false, false},
     {"Note_Prenotazione", "Note_Prenotazione.mdb", true, true},

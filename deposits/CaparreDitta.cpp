@@ -334,9 +334,10 @@ void CaparreDitta::Cancella() {
         db::Recordset rs = Caparre().OpenRecordset("Caparre_Prenotazione");
         if (rs.FindFirst("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
                          {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())})) {
+            // Deleted first: a deletion that fails leaves no log row claiming it.
+            rs.Delete();
             core::ScriviStorico("PR", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
                                 "Cancellata Caparra della Ditta " + G().DittaCaparre);
-            rs.Delete();
         }
     }
     RiempiLista();

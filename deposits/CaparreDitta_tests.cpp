@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -234,6 +235,20 @@ TEST_F(CaparreDittaTest, DeleteAsksLogsTheCompanyAndRemovesTheFirstMatch) {
     EXPECT_EQ(w.Text1(0).Text(), "");
     EXPECT_EQ(w.Text1(4).Text(), "NOTA") << "the note stays";
     EXPECT_EQ(w.Combo1->Text(), "BO");
+}
+
+// The log row follows the deletion: an instalment that cannot be deleted
+// stays and no row claims it went.
+TEST_F(CaparreDittaTest, AFailedDeleteLogsNothing) {
+    Rata(1, "20250301", 300);
+    RifiutaCancellazioni("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
+    auto& w = ui.start<CaparreDitta>();
+    w.List1->SetListIndex(0);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    EXPECT_THROW(w.Tasto(1).click(), db::Error);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe().size(), 1u);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 }
 
 TEST(NumeroPrenotazioneDitta, OnlyCodesThatFitInThirtyTwoBits) {

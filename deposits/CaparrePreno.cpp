@@ -68,8 +68,10 @@ CaparrePreno::CaparrePreno() : Form("CaparrePreno") {
     Tasto.Click = [this](int i) { Tasto_Click(i); };
 }
 
-// A booking not yet saved keeps its instalments under the working number,
-// which the booking save moves to the final number.
+// The window opens from the booking's hub, and "&Altro..." saves a new
+// booking before the hub opens, so the number is the booking's own. The
+// working number is only a fallback: the booking save does not renumber
+// instalments stored under it.
 std::int32_t CaparrePreno::Prenotazione() const {
     const auto n = G().NumeroPrenotazione;
     return n < 1 ? occupancy::NumeroProvvisorio() : n;
@@ -367,9 +369,10 @@ void CaparrePreno::Cancella() {
         db::Recordset rs =
             db::OpenDatabase(G().PrefissoStagione + FileCaparre).OpenRecordset("Caparre_Prenotazione");
         if (rs.FindFirst(criterio, p)) {
+            // Deleted first: a deletion that fails leaves no log row claiming it.
+            rs.Delete();
             core::ScriviStorico("PR", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
                                 "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
-            rs.Delete();
         }
     }
     RiempiLista();

@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "platform/forms/headless.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -192,6 +193,20 @@ TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {
     EXPECT_EQ(log[0]["Operazione"], db::Value("Cancellata Caparra della Prenotazione n. 7"));
     EXPECT_EQ(log[0]["Operatore"], db::Value("ROSSI"));
     EXPECT_EQ(w.List1->ListCount(), 0);
+}
+
+// The log row follows the deletion: an instalment that cannot be deleted
+// stays and no row claims it went.
+TEST_F(CaparrePrenoTest, AFailedDeleteLogsNothing) {
+    Rata("20250301", 300);
+    RifiutaCancellazioni("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
+    auto& w = ui.start<CaparrePreno>();
+    w.List1->SetListIndex(0);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    EXPECT_THROW(w.Tasto(1).click(), db::Error);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe().size(), 1u);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -49,6 +50,33 @@ protected:
 
     TestDataFolder data;
 };
+
+// A save in an archived season lays the instalments out in that season's
+// file; when the save then fails, its copy puts that file's rows back.
+TEST_F(RegistraCaparraTest, AFailedSaveInAnArchivedSeasonPutsItsInstalmentsBack) {
+    core::G().PrefissoStagione = "2023";
+    data.add("2023Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodScaCap", "T1"}, {"DataRegistrazione", "20250110"}});
+    data.add("2023ScadCaparre.mdb", "ScadCaparre",
+             {{"NumeroHotel", 1}, {"Sigla", "T1"}, {"NScadenze", 1}, {"Tipo", ",R0,"}, {"Valore", ",100%,"}});
+    data.add("2023Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
+              {"DataScadenza", "20250101"}, {"Importo", 450}, {"DataRicevimento", " "}, {"ImportoRicevuto", 0},
+              {"TipoPagamento", " "}, {"NoteCaparra", " "}, {"NumeroCamera", " "}});
+    const auto prima = data.rows("2023Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
+    core::BloccoPrenotazioni blocco;
+    ASSERT_TRUE(blocco.Prendi(1000));
+    {
+        core::ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, 7);
+        m.Inizia();
+        deposits::RegistraCaparra(1, 7, 1000);
+        ASSERT_NE(data.rows("2023Caparre_Prenotazione.mdb", "Caparre_Prenotazione"), prima);
+    }  // not confirmed: a later step of the save failed
+    EXPECT_EQ(data.rows("2023Caparre_Prenotazione.mdb", "Caparre_Prenotazione"), prima);
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione"), 0);
+    core::G().PrefissoStagione.clear();
+}
 
 TEST_F(RegistraCaparraTest, LaysOutTheTermsAndRebuildsThemTheSame) {
     Prenotazione("T1");

@@ -418,10 +418,12 @@ void ListaClientiPreno::Cancella(bool tutti) {
         p.emplace_back(G().NumeroPrenotazione);
         if (!tutti) p.emplace_back(static_cast<long>(text::Val(Text1(0).Text())));
         while (rs.FindFirst(criterio, p)) {
+            const std::string nome = Testo(rs["NomeCliente"].Get());
+            // Deleted first: a deletion that fails leaves no log row claiming it.
+            rs.Delete();
             core::ScriviStorico("PR", G().OperatoreCorrente,
                                 "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione) +
-                                    " (" + Testo(rs["NomeCliente"].Get()) + ")");
-            rs.Delete();
+                                    " (" + nome + ")");
             if (!tutti) break;
         }
         rs.Close();

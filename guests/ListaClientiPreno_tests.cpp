@@ -9,6 +9,7 @@
 #include "guests/libro_excel.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using guests::ListaClientiPreno;
@@ -232,6 +233,22 @@ TEST_F(ListaClienti, RegistraEditsOrAddsAndPreparesTheNext) {
     EXPECT_EQ(w.Text1(1).Text(), "");
     EXPECT_EQ(w.ActiveControl(), &w.Text1(3));
     EXPECT_EQ(w.List1->ListCount(), 6);
+}
+
+// The log row follows the deletion: a guest whose row cannot be deleted
+// stays listed and no row claims it went.
+TEST_F(ListaClienti, AFailedDeleteLogsNothing) {
+    Ospite(1, "VERDI", "101");
+    RifiutaCancellazioni("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione");
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (int tasto : {1, 3}) {
+        w.Text1(0).SetText("1");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes);
+        EXPECT_THROW(w.Tasto(tasto).click(), db::Error) << tasto;
+        ui.verifyAllExpectationsMet();
+    }
+    EXPECT_EQ(Ospiti().size(), 1u);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 }
 
 TEST_F(ListaClienti, DeletionsAskAndLogEachGuest) {

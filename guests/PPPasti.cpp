@@ -1,5 +1,10 @@
 #include "guests/PPPasti.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <vector>
+
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -16,15 +21,63 @@ namespace {
 
 constexpr const char* Campi[] = {"Colazione", "Pranzo", "Cena", "PacketLunch", "Adulti", "Ragazzi", "Bambini", "Gratis"};
 
+constexpr const char* Titolo = "Piano Pasti";
+
+// A counter as its shortest text, without the zero before the point, so that
+// .25 and -.5 fit their three characters as 1.5 does.
+std::string TestoContatore(double v) {
+    std::string s = TestoNumero(v);
+    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    return s;
+}
+
+bool Sta(double v) { return TestoContatore(v).size() <= 3; }
+
 // A counter longer than its three characters is put whole (never cut to a
-// wrong number); the line's later columns then move right.
+// wrong number); the line's later columns then move right, and LeggiRiga
+// refuses the line, so such a line is never stored or edited.
 std::string Riga(const std::string& giorno, const double (&c)[8], bool bloccoFinale) {
     std::string s = giorno + " ";
     for (int i = 0; i < 8; ++i) {
-        s += text::PadLeft(TestoNumero(c[i]), 3);
+        s += text::PadLeft(TestoContatore(c[i]), 3);
         if (i < 7 || bloccoFinale) s += " ";
     }
     return s;
+}
+
+// A whole number text: [-]digits[.digits] or [-].digits.
+bool Numero(std::string_view t) {
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-') ++i;
+    size_t cifre = 0;
+    bool punto = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') ++cifre;
+        else if (t[i] == '.' && !punto) punto = true;
+        else return false;
+    }
+    return cifre > 0;
+}
+
+// The eight counters of a plan line, read by position; false when the line
+// does not keep the layout (a counter that did not fit its column).
+bool LeggiRiga(const std::string& riga, double (&c)[8]) {
+    if (riga.size() != 42 && !(riga.size() == 43 && riga[42] == ' ')) return false;
+    for (int k = 0; k < 8; ++k) {
+        const size_t inizio = 11 + 4 * k;
+        if (riga[inizio - 1] != ' ') return false;
+        const std::string campo = text::Trim(riga.substr(inizio, 3));
+        if (!Numero(campo)) return false;
+        c[k] = text::Val(campo);
+    }
+    return true;
+}
+
+void AvvisoRiga(const std::string& riga) {
+    forms::MsgBox("Le quantità del " + text::Left(riga, 10) +
+                      " non stanno nelle colonne (al massimo 3 caratteri): cancellare la riga e reinserirla.",
+                  forms::vbOKOnly + forms::vbExclamation, Titolo);
 }
 
 std::string Criterio() { return "NumeroHotel = ? and Tipo = ? and NumeroPrenotazione = ?"; }
@@ -120,6 +173,12 @@ void PPPasti::List1_Click() {
     if (i < 0) return;
     const std::string riga = List1->List(i);
     if (text::Trim(riga).empty()) return;
+    double c[8];
+    if (!LeggiRiga(riga, c)) {
+        // Its boxes would take cut counters and store them.
+        AvvisoRiga(riga);
+        return;
+    }
     Text1(2).SetText(text::Left(riga, 10));
     for (int k = 0; k < 8; ++k) Text1(3 + k).SetText(Mid(riga, 12 + 4 * k, 3));
     RigaInModifica = i;
@@ -131,15 +190,33 @@ void PPPasti::AzzeraCaselle() {
     for (int k = 3; k <= 10; ++k) Text1(k).SetText("0");
 }
 
-std::string PPPasti::RigaDaCaselle() const {
+std::optional<std::string> PPPasti::RigaDaCaselle() {
     double c[8];
-    for (int k = 0; k < 8; ++k) c[k] = text::Val(Text1(3 + k).Text());
+    for (int k = 0; k < 8; ++k) {
+        c[k] = text::Val(Text1(3 + k).Text());
+        if (!Sta(c[k])) {
+            forms::MsgBox("Il valore " + TestoContatore(c[k]) +
+                              " non sta nella colonna: al massimo 3 caratteri (da -99 a 999, o come 1.5 e .25).",
+                          forms::vbOKOnly + forms::vbExclamation, Titolo);
+            Text1(3 + k).SetFocus();
+            return std::nullopt;
+        }
+    }
     return Riga(Text1(2).Text(), c, false);
 }
 
 void PPPasti::T_Click(int Index) {
     switch (Index) {
     case 0: {  // "&Registra": the list replaces the stored plan
+        std::vector<std::array<double, 8>> contatori(List1->ListCount());
+        for (int i = 0; i < List1->ListCount(); ++i) {
+            double c[8];
+            if (!LeggiRiga(List1->List(i), c)) {
+                AvvisoRiga(List1->List(i));
+                return;
+            }
+            std::copy(std::begin(c), std::end(c), contatori[i].begin());
+        }
         db::Database d = db::OpenDatabase("PPasti.mdb");
         db::Transaction tr(d);
         d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
@@ -152,7 +229,7 @@ void PPPasti::T_Click(int Index) {
             rs["NumeroPrenotazione"] = G().NumeroPianoPasti;
             rs["CodiceCliente"] = 0;
             rs["DataRif"] = core::DataArchivio(riga);
-            for (int k = 0; k < 8; ++k) rs[Campi[k]] = text::Val(Mid(riga, 12 + 4 * k, 3));
+            for (int k = 0; k < 8; ++k) rs[Campi[k]] = contatori[i][k];
             rs.Update();
         }
         rs.Close();
@@ -173,12 +250,18 @@ void PPPasti::T_Click(int Index) {
     case 2: Unload(); break;
     case 3:  // "C&onferma"
         if (RigaInModifica < 0) {
-            if (core::CtrlData(std::string_view(Text1(2).Text()))) List1->AddItem(RigaDaCaselle());
+            if (core::CtrlData(std::string_view(Text1(2).Text()))) {
+                const auto riga = RigaDaCaselle();
+                if (!riga) break;
+                List1->AddItem(*riga);
+            }
             AzzeraCaselle();
             Text1(2).SetFocus();
         } else {
             const int i = RigaInModifica;
-            List1->SetList(i, RigaDaCaselle());
+            const auto riga = RigaDaCaselle();
+            if (!riga) break;
+            List1->SetList(i, *riga);
             AzzeraCaselle();
             List1->SetListIndex(-1);
             RigaInModifica = -1;

@@ -4,6 +4,7 @@
 // copy; "&Registra" replaces the stored plan in PPasti by it.
 // Inputs: G().NumeroPianoPasti (the booking, the working number when not
 // saved) and G().TipoPianoPasti ("P").
+#include <optional>
 #include <string>
 
 #include "platform/forms/forms.h"
@@ -36,7 +37,9 @@ private:
 
     void RiempiGiorni();
     void AzzeraCaselle();
-    std::string RigaDaCaselle() const;
+    // The line of the boxes; nullopt (said, focus on the box) when a counter
+    // does not fit its three characters.
+    std::optional<std::string> RigaDaCaselle();
 };
 
 }  // namespace guests

@@ -134,6 +134,64 @@ TEST_F(PianoPasti, RegistraReplacesStoredPlanCancellaOnlyTheList) {
     ui.verifyAllExpectationsMet();
 }
 
+// A counter keeps its value from the box to the table: .25 and -.5 fit their
+// three characters; what cannot be shown there is refused, never cut.
+TEST_F(PianoPasti, CountersAreStoredWholeOrRefused) {
+    PPPasti& d = ui.start<PPPasti>();
+    Invio(d, 2, "05/05/2024");
+    Invio(d, 3, ".25");
+    Invio(d, 4, "-.5");
+    Invio(d, 5, "5");
+    d.T(3).click();
+    ASSERT_EQ(d.List1->ListCount(), 1);
+    EXPECT_EQ(d.List1->List(0), "05/05/2024 .25 -.5   5   0   0   0   0   0");
+    for (const char* largo : {"1000", "12.5"}) {
+        Invio(d, 2, "06/05/2024");
+        d.Text1(6).SetText(largo);
+        ui.expectMsgBox(std::string("Il valore ") + largo +
+                            " non sta nella colonna: al massimo 3 caratteri (da -99 a 999, o come 1.5 e .25).",
+                        "Piano Pasti", forms::vbOK);
+        d.T(3).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(d.List1->ListCount(), 1) << largo;
+        EXPECT_EQ(d.ActiveControl(), &d.Text1(6));
+        EXPECT_EQ(d.Text1(6).Text(), largo);
+    }
+    d.T(0).click();
+    auto righe = data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0]["Colazione"].AsDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(righe[0]["Pranzo"].AsDouble(), -0.5);
+    EXPECT_DOUBLE_EQ(righe[0]["Cena"].AsDouble(), 5);
+    // Reopened, the line reads back the same.
+    d.Unload();
+    PPPasti& e = ui.start<PPPasti>();
+    EXPECT_EQ(e.List1->List(0), "05/05/2024 .25 -.5   5   0   0   0   0   0 ");
+    e.List1->select(0);
+    EXPECT_EQ(e.Text1(3).Text(), ".25");
+}
+
+// A stored counter too wide for its column (written elsewhere) is shown whole;
+// the line is neither edited nor stored again with cut counters.
+TEST_F(PianoPasti, AStoredCounterTooWideIsNeverCut) {
+    Riga(40, "20240301", 1000);
+    PPPasti& d = ui.start<PPPasti>();
+    ASSERT_EQ(d.List1->ListCount(), 1);
+    const std::string avviso =
+        "Le quantità del 01/03/2024 non stanno nelle colonne (al massimo 3 caratteri): cancellare la riga e "
+        "reinserirla.";
+    ui.expectMsgBox(avviso, "Piano Pasti", forms::vbOK);
+    d.List1->select(0);
+    EXPECT_EQ(d.Text1(2).Text(), "");  // not loaded for editing
+    ui.expectMsgBox(avviso, "Piano Pasti", forms::vbOK);
+    d.T(0).click();
+    ui.verifyAllExpectationsMet();
+    auto righe = data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0]["Colazione"].AsDouble(), 1000);
+    EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 7);
+}
+
 TEST_F(PianoPasti, BookingZeroDeletesItsRows) {
     Riga(0, "20240101", 1);
     Riga(40, "20240101", 1);

@@ -2,6 +2,7 @@
 #include "printing/listato.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "core/globals.h"
@@ -44,6 +45,26 @@ std::string DataOra(const files::DateTime& t, bool ora) {
 
 text::Currency Importo(std::string valore) {
     return text::ParseItalianAmount(core::FormattaCampo(valore, 2)).value_or(text::Currency{});
+}
+
+// The number a looked-up value begins with, decimals kept: a stored number
+// reads back as "12,5", a text may hold "12.5"; rounding it would show and
+// total 13.
+text::Currency NumeroInizialeEsatto(std::string_view testo) {
+    size_t i = 0;
+    while (i < testo.size() && testo[i] == ' ') ++i;
+    std::string numero;
+    if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) numero += testo[i++];
+    bool separatore = false;
+    for (; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c >= '0' && c <= '9') numero += c;
+        else if ((c == '.' || c == ',') && !separatore) {
+            separatore = true;
+            numero += '.';
+        } else break;
+    }
+    return text::Currency::FromDouble(std::strtod(numero.c_str(), nullptr));
 }
 
 std::string RegolaData(const ColonnaStampa& c, std::string valore) {
@@ -152,10 +173,10 @@ private:
             if (text::Len(valore) > w) {
                 cella = text::Left(valore, w);
             } else {
-                long numero = NumeroIniziale(valore);
-                if (numero != 0 || valore == "0") {
+                const text::Currency numero = NumeroInizialeEsatto(valore);
+                if (numero != text::Currency{} || valore == "0") {
                     cella = text::PadLeft(valore, w);
-                    if (c.Totale == "S") totali_[i] += text::Currency(numero);
+                    if (c.Totale == "S") totali_[i] += numero;
                 } else {
                     cella = text::PadRight(valore, w);
                 }

@@ -15,6 +15,9 @@ using namespace db;
 const TableDecl VociProva{Table{"ListaProva.mdb", "Voci",
                                 {{"NumeroHotel", Integer}, {"Codice", Long}, {"Nome", Text(40)},
                                  {"Importo", Currency}, {"DataArrivo", Text(8)}, {"Tipo", Text(6)}}, PrimaryKey{}, {}}};
+const TableDecl QuoteProva{Table{"QuoteProva.mdb", "Quote",
+                                 {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Quota", Double}, {"Nota", Text(10)}},
+                                 PrimaryKey{}, {}}};
 const TableDecl TipiProva{Table{"TipiProva.mdb", "Tipi",
                                 {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(40)}}, PrimaryKey{}, {}}};
 
@@ -86,6 +89,22 @@ TEST_F(Listing, LookUpEuroAndBoxStyle) {
                                    v + "Strana  " + v + "  1.936" + v};
     EXPECT_EQ(l.Righe, righe);
     EXPECT_EQ(l.Chiusura[2].back(), char(217));
+}
+
+// A looked-up number keeps its decimals in the cell and in the total, stored
+// as a number ("12,5") or as text ("0.4").
+TEST_F(Listing, LookUpNumbersKeepTheirDecimals) {
+    data.writeText("Quote.stp", {"0,Quote,ListaProva.mdb,Voci,",
+                                 "1,Quota,QuoteProva.mdb,Quote,Quota,7,S,S,Sigla,Tipo",
+                                 "2,Nota,QuoteProva.mdb,Quote,Nota,5,S,S,Sigla,Tipo"});
+    data.add("QuoteProva.mdb", "Quote", {{"NumeroHotel", 1}, {"Sigla", "A"}, {"Quota", 12.5}, {"Nota", "0.4"}});
+    data.add("QuoteProva.mdb", "Quote", {{"NumeroHotel", 1}, {"Sigla", "B"}, {"Quota", 2}, {"Nota", "1.25"}});
+    voce(1, 1, "A", 0, "", "A");
+    voce(1, 2, "B", 0, "", "B");
+    Listato l = PreparaListato("Quote.stp", {"", {}}, "Codice", 1);
+    EXPECT_EQ(l.Righe, (std::vector<std::string>{"|   12,5|  0.4|", "|      2| 1.25|"}));
+    ASSERT_EQ(l.Chiusura.size(), 3u);
+    EXPECT_EQ(l.Chiusura[1], "|  14,50| 1,65|");
 }
 
 TEST_F(Listing, UnknownNamesFromTheDefinitionListNoRows) {

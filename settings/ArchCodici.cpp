@@ -359,9 +359,10 @@ void ArchCodici::Cancella() {
             // An operator's code is a personal access code: the log names the
             // operator only.
             const std::string codice = tipo == 7 ? std::string() : Campo(rs, "Sigla") + " - ";
-            core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
-                                "Cancellato Codice : " + codice + Campo(rs, "Descrizione"));
+            const std::string voce = "Cancellato Codice : " + codice + Campo(rs, "Descrizione");
+            // Deleted first: a deletion that fails leaves no log row claiming it.
             rs.Delete();
+            core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0), voce);
         }
         if (tipo != 3) CaricaLista(DelTipo, {G().NumeroHotel, tipo}, 9999);
     }

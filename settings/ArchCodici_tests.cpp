@@ -8,6 +8,7 @@
 #include "platform/forms/headless.h"
 #include "settings/ArchCodici.h"
 #include "settings/Colori.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using settings::ArchCodici;
@@ -199,6 +200,20 @@ TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
     EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Tipo = 7"), 0);
     EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Codice : MARIO'"), 1);
     ui.verifyAllExpectationsMet();
+}
+
+// The log row follows the deletion: a deletion that fails leaves the code
+// and no row claiming it went.
+TEST_F(Codici, AFailedDeleteLogsNothing) {
+    Codice(1, 5, "CI", "CARTA");
+    RifiutaCancellazioni("CodiciVari.mdb", "CodiciVari");
+    ArchCodici& f = Apri(5);
+    f.Text1(0).SetText("CI");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    EXPECT_THROW(f.Tasto(1).click(), db::Error);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 1);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 }
 
 TEST_F(Codici, NameSearchAndPrintAndColours) {

@@ -405,10 +405,11 @@ void ArchListini::Cancella() {
         {
             db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
             if (!voci.FindFirst(UnaVoce, {hotel, Sigla(), Codice(Text1(2).Text())})) return;
+            // Deleted first: a deletion that fails leaves no log row claiming it.
+            voci.Delete();
             core::ScriviStorico("AB", operatore,
                                 text::Trim("Cancellato Voce di Tariffario : " + Norm(Text1(2).Text(), 1) + " in " +
                                            Norm(Sigla(), 0)));
-            voci.Delete();
         }
         Invio(0);
         return;
@@ -419,10 +420,11 @@ void ArchListini::Cancella() {
     {
         db::Recordset testate = d.OpenRecordset("NomiTariffari");
         if (!testate.FindFirst(DelListino, {hotel, sigla})) return;
-        core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(Sigla(), 0));
+        // Deleted first: a deletion that fails leaves no log row claiming it.
         testate.Delete();
         db::Recordset voci = d.OpenRecordset("Tariffari");
         while (voci.FindFirst(DelListino, {hotel, sigla})) voci.Delete();
+        core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(Sigla(), 0));
     }
     for (int i = 0; i <= 6; ++i) Text1(i).SetText("");
     CaricaListini(d);

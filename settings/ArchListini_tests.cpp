@@ -8,6 +8,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "settings/ArchListini.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using settings::ArchListini;
@@ -282,6 +283,27 @@ TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
     EXPECT_EQ(f.Text1(0).Text(), "");
     EXPECT_EQ(f.List2->ListCount(), 0);
     files::SetFixedNow(std::nullopt);
+}
+
+// The log row follows the deletion: a deletion that fails leaves the list
+// whole and no row claiming it went.
+TEST_F(Listini, AFailedDeleteLogsNothing) {
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 20, Euro(11000));
+    RifiutaCancellazioni("Tariffari.mdb", "NomiTariffari");
+    RifiutaCancellazioni("Tariffari.mdb", "Tariffari");
+    for (const char* voce : {"", "20\r"}) {
+        ArchListini& f = Apri("EST");
+        f.Text1(2).SetText("");
+        if (*voce) f.Text1(2).type(voce);  // else the whole list
+        ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes);
+        EXPECT_THROW(f.Tasto(1).click(), db::Error) << "[" << voce << "]";
+        ui.verifyAllExpectationsMet();
+        f.Unload();
+    }
+    EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 1);
+    EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), 1);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 }
 
 TEST_F(Listini, CopyTakesEveryItemOfTheSourceList) {

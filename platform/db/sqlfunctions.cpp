@@ -6,7 +6,10 @@
 // SQLite holds UTF-8, so each character is taken back to its 1252 byte and
 // folded with text::FoldCase (to lower case); the order is the byte order of
 // the folded 1252 texts. So "DBL   " = "dbl", "" = " ", "à" = "À", and
-// "D" <= "D´AMICO" <= "DZZ" <= "D" + Chr(255) < "E".
+// "D" <= "DZZ" < "D´AMICO" < "Dÿ" = "D" + Chr(255) < "DÿA" < "E": the names
+// that begin with a text lie between it and the text followed by Chr(255),
+// all but those going on with "ÿ" and more; "ZZZ" in its place would miss
+// every one going on with "´", an accented letter or "ÿ".
 #include <algorithm>
 #include <array>
 #include <cfloat>
