@@ -5,6 +5,7 @@
 #include "booking_records/NotePreno.h"
 #include "booking_records/Sottoconti.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/testo.h"
 #include "deposits/CaparrePreno.h"
 #include "guests/ListaClientiPreno.h"
@@ -94,10 +95,13 @@ void AltreInfoPreno::ArchivioMail() {
             db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             // A booking without rooms hands blank dates.
             const bool camera = camere.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione});
-            files::WriteLines(nome, {testa["Ditta"].AsString(), text::PrintNumber(g.NumeroPrenotazione),
-                                     testa["NomeCliente"].AsString(),
-                                     camera ? camere["DataArrivo"].AsString() : std::string(" "),
-                                     camera ? camere["DataPartenza"].AsString() : std::string(" ")});
+            if (!core::ScriviFilePassaggio(nome,
+                                           {testa["Ditta"].AsString(), text::PrintNumber(g.NumeroPrenotazione),
+                                            testa["NomeCliente"].AsString(),
+                                            camera ? camere["DataArrivo"].AsString() : std::string(" "),
+                                            camera ? camere["DataPartenza"].AsString() : std::string(" ")},
+                                           "Arch.Mail"))
+                return;
         }
     }
     Avvia("RegMail.exe", "Arch.Mail");

@@ -638,10 +638,11 @@ void ArranPreno::Cancella() {
                                static_cast<long long>(text::Val(Mid(riga, 1, 5))), DataArchivio(Mid(riga, 62, 10)),
                                static_cast<long long>(text::Val(Mid(riga, 56, 5)))}))
                 continue;
+            // Logged once it is gone, as every window does.
+            rs.Delete();
             core::ScriviStorico("PR", FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
                                 "Cancellato Arrangiamento su Prenot. n. " + std::to_string(g.NumeroPrenotazione) +
                                     " della Camera n. " + Trim(g.CameraArrangiamento));
-            rs.Delete();
         }
     }
     CaricaRighe();

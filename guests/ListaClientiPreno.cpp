@@ -6,6 +6,7 @@
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "guests/libro_excel.h"
@@ -359,7 +360,9 @@ void ListaClientiPreno::Tasto_Click(int Index) {
         break;
     }
     case 4: {
-        files::WriteLines("Stampa2.pss", {"RoomList.st2", text::PrintNumber(G().NumeroPrenotazione)});
+        // Without its parameters the report runner would print the previous ones.
+        if (!core::ScriviFilePassaggio("Stampa2.pss", {"RoomList.st2", text::PrintNumber(G().NumeroPrenotazione)}, Titolo))
+            break;
         std::string errore;
         if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore))
             forms::MsgBox(errore, forms::vbExclamation, Titolo);

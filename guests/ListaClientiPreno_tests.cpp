@@ -2,6 +2,8 @@
 // the group import through a stand-in workbook reader.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 
 #include "core/globals.h"
@@ -283,6 +285,18 @@ TEST_F(ListaClienti, StampaWritesTheParametersAndStartsTheRunner) {
     EXPECT_EQ(files::ReadLines("Stampa2.pss").value(), (std::vector<std::string>{"RoomList.st2", " 30 "}));
     ASSERT_EQ(ui.started().size(), 1u);
     EXPECT_EQ(ui.started()[0].name, "Diduro2.exe");
+}
+
+// Without its parameters the runner would print the list of the booking
+// named in the previous file: nothing starts.
+TEST_F(ListaClienti, AStampaWhoseParametersCannotBeWrittenStartsNothing) {
+    Ospite(1, "A", "101");
+    std::filesystem::create_directory(data.path() / "Stampa2.pss");
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectMsgBox("Impossibile scrivere il file Stampa2.pss.", "Rooming list", forms::vbOK);
+    w.Tasto(4).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(ui.started().empty());
 }
 
 // A workbook held in memory: cells by "B2".
