@@ -99,7 +99,7 @@ protected:
             availability::StampaDisponibilita(periodo, tipi, cont, nome);
         } else {
             forms::HeadlessDriver ui;
-            ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", risposta);
+            ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", risposta, forms::vbQuestion);
             availability::StampaCamereLibere(periodo, tipi, cont, nome);
             ui.verifyAllExpectationsMet();
         }

@@ -105,7 +105,7 @@ struct Banco {
         screen->List1(2).AddItem(r.Build());
     }
     void Registra() {
-        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK);
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         screen->Tasto(0).click();
     }
 };

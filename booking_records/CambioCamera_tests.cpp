@@ -85,7 +85,7 @@ TEST_F(CambiCamera, AFailureLeavesTheChangesAsTheyWereAndIsToldWithTheLockFree) 
             w.Text1(0).SetText("15/07/2024");
             w.Text1(1).SetText(c.lasciata);
             w.Text1(2).SetText("105");
-            ui.expectMsgBox(forms::StartsWith(std::string(c.testo) + ":\r\nerrore 3035 - "), "Cambio Camera", forms::vbOK,
+            ui.expectMsgBox(forms::StartsWith(std::string(c.testo) + ":\r\nerrore 3035 - "), "Cambio Camera", forms::vbOK, forms::vbExclamation,
                             [&] { libero = BloccoLibero(); });
             w.T(c.tasto).click();
             EXPECT_EQ(w.Text1(1).Text(), c.lasciata);

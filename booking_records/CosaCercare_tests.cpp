@@ -103,7 +103,7 @@ TEST_F(Ricerca, CercaSetsCriteriaAndOutcome) {
 TEST_F(Ricerca, NoCriterionOrBadDateKeepsTheDialogOpen) {
     Apri([this](CosaCercare& d) {
         d.Combo1->select(8);
-        ui.expectMsgBox("E' necessario inserire il criterio di ricerca!", "Ricerca Prenotazioni", forms::vbOK);
+        ui.expectMsgBox("E' necessario inserire il criterio di ricerca!", "Ricerca Prenotazioni", forms::vbOK, forms::vbExclamation);
         d.Tasto(0).click();
         EXPECT_TRUE(d.IsLoaded());
         // On "&Cerca" a bad date is emptied without a message.
@@ -123,7 +123,7 @@ TEST_F(Ricerca, EnterMovesThroughTheBoxes) {
         EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
         Scrivi(d, 3, "12");
         EXPECT_EQ(d.ActiveControl(), &d.Tasto(0));
-        ui.expectMsgBox("La Data deve essere inserita\r\nnel formato gg/mm/aaaa!", "Data Errata", forms::vbOK);
+        ui.expectMsgBox("La Data deve essere inserita\r\nnel formato gg/mm/aaaa!", "Data Errata", forms::vbOK, forms::SenzaIcona);
         Scrivi(d, 0, "311324");
         EXPECT_EQ(d.Text1(0).Text(), "");
         Scrivi(d, 0, "010224");
@@ -152,13 +152,13 @@ TEST_F(Ricerca, CompanyLookUpOffersHotelOneCompaniesByPrefix) {
         return n + "\r\nlocalità : " + l + "\r\nE' la Ditta cercata?";
     };
     Apri([&](CosaCercare& d) {
-        ui.expectMsgBox(domanda("ACME SPA", "ROMA"), "Ditte Abituali", forms::vbNo);
-        ui.expectMsgBox(domanda("ACME SRL", "MILANO"), "Ditte Abituali", forms::vbNo);
+        ui.expectMsgBox(domanda("ACME SPA", "ROMA"), "Ditte Abituali", forms::vbNo, forms::vbQuestion);
+        ui.expectMsgBox(domanda("ACME SRL", "MILANO"), "Ditte Abituali", forms::vbNo, forms::vbQuestion);
         Scrivi(d, 2, "acme");
         EXPECT_EQ(d.Text1(2).Text(), "ACME");
         EXPECT_EQ(d.ActiveControl(), &d.Combo1(0));
-        ui.expectMsgBox(domanda("ACME SPA", "ROMA"), "Ditte Abituali", forms::vbNo);
-        ui.expectMsgBox(domanda("ACME SRL", "MILANO"), "Ditte Abituali", forms::vbYes);
+        ui.expectMsgBox(domanda("ACME SPA", "ROMA"), "Ditte Abituali", forms::vbNo, forms::vbQuestion);
+        ui.expectMsgBox(domanda("ACME SRL", "MILANO"), "Ditte Abituali", forms::vbYes, forms::vbQuestion);
         Scrivi(d, 2, "ACME");
         EXPECT_EQ(d.Text1(2).Text(), "ACME SRL");
         d.Tasto(1).click();

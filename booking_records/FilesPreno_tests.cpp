@@ -75,7 +75,7 @@ TEST_F(FilesPrenoTest, LinksOnceOpensAndRemovesWithALogRow) {
     // Chosen in another folder: Yes deletes nothing and logs nothing.
     w.Dir1->SetPath(cartella + "/sotto");
     Scegli(w, "a.txt");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Allegati", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Allegati", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(2).click();
     EXPECT_EQ(data.count(Mdb, Tab), 1);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
@@ -86,10 +86,10 @@ TEST_F(FilesPrenoTest, LinksOnceOpensAndRemovesWithALogRow) {
     EXPECT_EQ(w.File1->Pattern(), "b'c.txt");
     ASSERT_EQ(w.File1->ListCount(), 1);
     w.File1->select(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Allegati", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Allegati", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(2).click();
     EXPECT_EQ(data.count(Mdb, Tab), 1);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Allegati", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Allegati", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(2).click();
     EXPECT_EQ(data.count(Mdb, Tab), 0);
     EXPECT_EQ(w.List1->ListCount(), 0);
@@ -152,7 +152,7 @@ TEST_F(FilesPrenoTest, ALinkOutsideItsFolderIsRefusedBeforeAnythingOpens) {
     for (int i = 0; i < w.List1->ListCount(); ++i) {
         const std::string riga = w.List1->List(i);
         ui.expectMsgBox("L'allegato " + riga + " non è un file della sua cartella: non viene aperto.",
-                        "Files esterni - Allegati", forms::vbOK);
+                        "Files esterni - Allegati", forms::vbOK, forms::vbExclamation);
         w.List1->dblClickItem(i);
         ui.verifyAllExpectationsMet();
         EXPECT_TRUE(ui.documents().empty()) << riga;

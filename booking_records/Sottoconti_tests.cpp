@@ -28,7 +28,7 @@ protected:
         data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 2}, {"NumeroCamera", "101"}});
     }
     ~SottocontiTest() override { core::ResetGlobals(); }
-    void DataErrata() { ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK); }
+    void DataErrata() { ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK, forms::SenzaIcona); }
     TestDataFolder data;
     forms::HeadlessDriver ui;
 };
@@ -59,7 +59,7 @@ TEST_F(SottocontiTest, EnterChecksEachBox) {
     w.Text1(2).SetText("");
     w.Text1(2).type("\r");
     EXPECT_TRUE(w.Tasto(0).HasFocus());
-    ui.expectMsgBox("Arrangiamento NON CODIFICATO!", "Dati errati", forms::vbOK);
+    ui.expectMsgBox("Arrangiamento NON CODIFICATO!", "Dati errati", forms::vbOK, forms::vbExclamation);
     w.Text1(3).type("bb\r");  // another hotel's code
     EXPECT_EQ(w.Text1(3).Text(), "");
     w.Text1(3).type("mp\r");
@@ -72,7 +72,7 @@ TEST_F(SottocontiTest, EnterChecksEachBox) {
         EXPECT_EQ(w.Text1(c.box).Text(), c.left) << c.typed;
         EXPECT_EQ(w.Text1(c.box + 1).HasFocus(), c.moves) << c.typed;
     }
-    ui.expectMsgBox("Numero Camera NON CODIFICATO!", "Dati errati", forms::vbOK);
+    ui.expectMsgBox("Numero Camera NON CODIFICATO!", "Dati errati", forms::vbOK, forms::vbExclamation);
     w.Text1(6).type("999\r");
     EXPECT_EQ(w.Text1(6).Text(), "");
     w.Text1(6).type("101\r");
@@ -109,19 +109,19 @@ TEST_F(SottocontiTest, RegistraAddsOrChangesRecallShowsAndCancellaLogsAndDeletes
     EXPECT_EQ(righe[1]["NumeroPersone"].AsString(), "0");
     EXPECT_EQ(w.List1->ListCount(), 2);
 
-    ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     EXPECT_EQ(data.count(Mdb, Tab), 2);
     w.Text1(1).SetText("01/03/2024");
     w.Text1(6).SetText("101");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();  // no such sub-account: no log row, boxes emptied
     EXPECT_EQ(data.count(Mdb, Tab), 2);
     EXPECT_EQ(w.Text1(6).Text(), "");
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
     w.Text1(1).SetText("010224");
     w.Text1(6).SetText("101");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     EXPECT_EQ(data.count(Mdb, Tab, "NumeroCamera = '101'"), 0);
     EXPECT_EQ(data.count("Storico.mdb", "Storico",

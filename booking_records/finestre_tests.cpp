@@ -168,7 +168,7 @@ TEST_F(Finestre, InsSegmentiShowsAndStoresTheBookingsOrCustomersCodes) {
 TEST_F(Finestre, InsSegmentiWithoutAValidHandOffWritesNothing) {
     files::WriteLines("segmenti3.pss", {"999999", "12abc"});
     ui.expectDialog("InsSegmenti");
-    ui.expectMsgBox("File segmenti3.pss mancante o non valido!", "Tipologia Cliente", forms::vbOK);
+    ui.expectMsgBox("File segmenti3.pss mancante o non valido!", "Tipologia Cliente", forms::vbOK, forms::vbExclamation);
     forms::App().Get<InsSegmenti>().Show(forms::vbModal);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti"), 0);

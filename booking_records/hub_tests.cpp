@@ -50,7 +50,7 @@ TEST_F(Hub, ConfermaPicksTheStatesTemplateOrTheFallback) {
     G().NumeroPrenotazione = 123;
     Testata(123, "D");
     Premi(6, [this] {
-        ui.expectMsgBox("Attenzione! La lettera di conferma non esiste!", "Testo mancante", forms::vbOK);
+        ui.expectMsgBox("Attenzione! La lettera di conferma non esiste!", "Testo mancante", forms::vbOK, forms::vbExclamation);
     });
     EXPECT_FALSE(files::Exists("stampa2.pss"));
     EXPECT_TRUE(ui.started().empty());
@@ -131,10 +131,10 @@ TEST_F(Hub, NoteShowsUrgentNotesSavesNormalisedAndDeletesWithALogRow) {
     });
     nota([this](NotePreno& n) {
         EXPECT_EQ(n.Text1->Text(), "VIP\r\n");  // line breaks stay
-        ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbNo);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
         n.Tasto(1).click();
         EXPECT_EQ(n.Text1->Text(), "VIP\r\n");
-        ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbYes);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         n.Tasto(1).click();
         EXPECT_EQ(n.Text1->Text(), "");
         EXPECT_TRUE(n.IsLoaded());

@@ -41,7 +41,7 @@ protected:
     }
     void Obbligatoria() {
         core::G().CodiceAssistenza = "=";
-        ui.expectMsgBox("L'Agenzia è obbligatoria!", "Codice Mancante", vbOK);
+        ui.expectMsgBox("L'Agenzia è obbligatoria!", "Codice Mancante", vbOK, forms::vbExclamation);
     }
 
     TestDataFolder data;
@@ -64,14 +64,14 @@ TEST_F(Agenzia, RequiredFirstAgencyRefusesCancelButNotNoToEveryHit) {
     Agenzia_(1, 1, "VIAGGI");
     core::G().CodiceAssistenza = "=";
     screen.CodiceAgenziaPreno = 9;
-    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbNo);
+    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbNo, forms::vbQuestion);
     Invio(2, "viaggi");
     EXPECT_EQ(screen.CodiceAgenziaPreno, 0);
     EXPECT_EQ(screen.Text1(2).Text(), "VIAGGI");
     EXPECT_EQ(screen.ActiveControl(), &screen.Text1(24));
 
     screen.CodiceAgenziaPreno = 9;
-    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbCancel);
+    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbCancel, forms::vbQuestion);
     Obbligatoria();
     screen.Text1(2).pressEnter();
     ui.verifyAllExpectationsMet();
@@ -86,7 +86,7 @@ TEST_F(Agenzia, NameRangeOfHotelOne) {
     Agenzia_(2, 4, "VIAGGI BIS");
     Agenzia_(1, 5, "VIAGGI");
     for (const char* nome : {"VIAGGI", "VIAGGI E TURISMO", "VIAGGIMONDO"})
-        ui.expectMsgBox(Box(nome), "Agenzie Abituali", vbNo);
+        ui.expectMsgBox(Box(nome), "Agenzie Abituali", vbNo, forms::vbQuestion);
     Invio(2, "viaggi");
 }
 
@@ -97,9 +97,9 @@ TEST_F(Agenzia, TakenWithoutReplacingLinksNotesAndName) {
               {"Nota", "COMMISSIONE 10"}});
     screen.Text1(3).SetText("555");
     for (int campo : {2, 24}) {
-        ui.expectMsgBox(Box("VIAGGI SRL"), "Agenzie Abituali", vbYes);
-        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
-        ui.expectMsgBox("COMMISSIONE 10\r\n", "Informazioni urgenti", vbOK);
+        ui.expectMsgBox(Box("VIAGGI SRL"), "Agenzie Abituali", vbYes, forms::vbQuestion);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectMsgBox("COMMISSIONE 10\r\n", "Informazioni urgenti", vbOK, forms::vbInformation);
         Invio(campo, "viaggi");
         EXPECT_EQ(screen.Text1(campo).Text(), "VIAGGI SRL");
     }
@@ -120,8 +120,8 @@ TEST_F(Agenzia, CalendarCodeGoesToTheCalendarOnlyFromTheFirstAgency) {
         SCOPED_TRACE(c.campo);
         screen.Text1(27).SetText("C0");
         screen.Text1(6).SetText("L0");
-        ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbYes);
-        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
+        ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbYes, forms::vbQuestion);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         Invio(c.campo, "viaggi");
         EXPECT_EQ(screen.Text1(27).Text(), c.calendario);
         EXPECT_EQ(screen.Text1(6).Text(), c.listino);
@@ -141,7 +141,7 @@ TEST_F(Agenzia, EmptiedSecondAgencyDropsItsLink) {
 TEST_F(Agenzia, SecondAgencyKeepsItsCodeOnNoOrCancel) {
     Agenzia_(1, 5, "VIAGGI");
     screen.CodiceAgenzia2Preno = 9;
-    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbCancel);
+    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbCancel, forms::vbQuestion);
     Invio(24, "viaggi");
     EXPECT_EQ(screen.CodiceAgenzia2Preno, 9);
     EXPECT_EQ(screen.ActiveControl(), &screen.Text1(26));
@@ -156,11 +156,11 @@ TEST_F(Agenzia, ReferringToTheAgencysAllotmentListsItsRoomTypes) {
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "SUI"}, {"QuantitàCamere", 1},
               {"NumeroCamera", "1"}, {"DataArrivo", "20240601"}, {"TipoPrenotazione", "R"}});
     screen.Combo2->AddItem("DOP");  // what a company entry left
-    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbYes);
+    ui.expectMsgBox(Box("VIAGGI"), "Agenzie Abituali", vbYes, forms::vbQuestion);
     ui.expectMsgBox("Esiste un Allotment per questa Agenzia\r\nControllare la situazione delle Vendite?",
-                    "Ricerca Allotments", vbNo);
-    ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
+                    "Ricerca Allotments", vbNo, forms::vbQuestion);
+    ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     Invio(2, "viaggi");
     EXPECT_EQ(core::G().CodiceAllotment, 60);
     EXPECT_EQ(screen.TipoTitolareAllotment, "A");

@@ -151,7 +151,7 @@ TEST_F(Avvio, AStartFileNamingNoStoredBookingOfItsHotelOpensANewBooking) {
         forms::HeadlessDriver run;
         run.expectMsgBox(std::string(c.messaggio) +
                              "\r\nSi apre una nuova prenotazione: il numero le sarà assegnato alla registrazione.",
-                         "Avvio", forms::vbOK);
+                         "Avvio", forms::vbOK, forms::vbExclamation);
         RIVizivNDT& s = run.start<RIVizivNDT>();
         run.verifyAllExpectationsMet();
         EXPECT_FALSE(s.WasUnloaded());
@@ -258,7 +258,7 @@ TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
         ASSERT_TRUE(core::ScriviFileBook(c.righe));
         forms::HeadlessDriver run;
         if (c.righe.size() == 1 && c.righe[0] == riga)
-            run.expectMsgBox("La prenotazione n. 125 non è stata trovata.", "Carica prenotazione", forms::vbOK);
+            run.expectMsgBox("La prenotazione n. 125 non è stata trovata.", "Carica prenotazione", forms::vbOK, forms::vbExclamation);
         RIVizivNDT& s = run.start<RIVizivNDT>();
         run.verifyAllExpectationsMet();
         EXPECT_EQ(s.Label1(17).Caption(), "Camera Arrivo     Partenza");
@@ -412,7 +412,7 @@ TEST_F(Avvio, ASecondCopyOnTheWorkstationLeavesTheFirstCopysRowsAlone) {
 TEST_F(Avvio, AStartThatCannotGoOnSaysWhyAndEnds) {
     data.writeText("AggBook.txt", {"S"});
     data.writeText("PrepaCam.mdb", {"non è un database"});
-    ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\n"), "Avvio", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\n"), "Avvio", forms::vbOK, forms::vbCritical);
     RIVizivNDT& s = Start();
     EXPECT_TRUE(s.WasUnloaded());
     EXPECT_FALSE(files::Exists("T0")) << "a run that never started writes no flags";
@@ -421,7 +421,7 @@ TEST_F(Avvio, AStartThatCannotGoOnSaysWhyAndEnds) {
 
 TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
     data.writeText("RIViziv2.txt", {" 1 ", "dodici", "", " 0 "});
-    ui.expectMsgBox(forms::StartsWith("Il file di passaggio RIViziv2.txt non è valido: la riga 2"), "Avvio", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Il file di passaggio RIViziv2.txt non è valido: la riga 2"), "Avvio", forms::vbOK, forms::vbCritical);
     RIVizivNDT& s = Start();
     EXPECT_TRUE(s.WasUnloaded());
     EXPECT_FALSE(files::Exists("RIViziv2.txt"));

@@ -90,7 +90,7 @@ protected:
         screen.Text1(10).type("010624");
         screen.List1(2).Clear();
         for (const char* c : {"101", "102"}) screen.List1(2).AddItem(Camera(c).Build());
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         screen.Tasto(0).click();
         ui.verifyAllExpectationsMet();
 
@@ -217,7 +217,7 @@ TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupanc
         f.close();
     });
     bool libero = false;
-    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, [&] { libero = BloccoLibero(); });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] { libero = BloccoLibero(); });
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(libero);
@@ -308,7 +308,7 @@ TEST(CambioHotelNota, TheNoteLineCarriesTheKindAndOnlyAMessageCarriesItsText) {
                 if (!sc.nota.empty()) d.Text2->type(sc.nota);
                 d.Tasto(0).click();
             });
-            ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
+            ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
             s.Tasto(CambiaHtl).click();
             ui.verifyAllExpectationsMet();
         }
@@ -348,7 +348,7 @@ TEST_F(CambioHotel, TheBookingsSideRowsMoveWithIt) {
     RigheLaterali(1, 43);
     Dialogo({1, 0, ""});
     ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
-    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     for (const Laterale& t : Laterali) {
@@ -365,9 +365,9 @@ TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
     RigheLaterali(1, 42);
     screen.Text1(0).SetText("");
     Dialogo({1, 3, "urgente"});
-    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK);
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK, forms::vbExclamation);
     bool libero = false;
-    ui.expectMsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. 1.", "Cambia Hotel", forms::vbOK,
+    ui.expectMsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. 1.", "Cambia Hotel", forms::vbOK, forms::vbExclamation,
                     [&] { libero = BloccoLibero(); });
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
@@ -395,7 +395,7 @@ TEST_F(CambioHotel, AFailureHalfWayLeavesTheBookingWhereItWas) {
     sqlite3_close(c);
 
     Dialogo({1, 0, ""});
-    ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK, forms::vbExclamation);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     ExpectAncoraNellHotel1();
@@ -409,7 +409,7 @@ TEST_F(CambioHotel, ANumberAlreadyInUseInTheTargetHotelStopsTheMove) {
     data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
              {{"NumeroHotel", 2}, {"NumeroPrenotazione", 41}, {"NumeroCliente", 9}});
     Dialogo({1, 0, ""});
-    ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK, forms::vbExclamation);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Conta("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 2, 41), 1);
@@ -422,7 +422,7 @@ TEST_F(CambioHotel, ANumberAlreadyInUseInTheTargetHotelStopsTheMove) {
 
 TEST_F(CambioHotel, OnlyAStoredBookingOutsideAnAllotmentMoves) {
     // A new booking on the screen: nothing of its own to move.
-    ui.expectMsgBox("Nessuna prenotazione attiva!", "Cambia Hotel", forms::vbOK);
+    ui.expectMsgBox("Nessuna prenotazione attiva!", "Cambia Hotel", forms::vbOK, forms::vbExclamation);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
 
@@ -431,7 +431,7 @@ TEST_F(CambioHotel, OnlyAStoredBookingOutsideAnAllotmentMoves) {
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoPrenotazione", "D"}, {"Operatore", "D"}, {"CodiceAllotment", 7}});
     G().NumeroPrenotazione = 50;
     ui.expectMsgBox("Una prenotazione legata ad un allotment non può essere trasferita ad un altro hotel!", "Cambia Hotel",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 50), 1);
@@ -452,7 +452,7 @@ TEST_F(CambioHotel, AFailureAtAnyStepOfTheMoveLeavesEveryTableAsItWas) {
         bool libero = false;
         ui.expectMsgBox(forms::MatchesRegex("Trasferimento non riuscito \\(errore 3035 - .*\\)\\.\r\n"
                                             "La prenotazione è rimasta nell'hotel n\\. 1\\."),
-                        "Cambia Hotel", forms::vbOK, [&] { libero = BloccoLibero(); });
+                        "Cambia Hotel", forms::vbOK, forms::vbExclamation, [&] { libero = BloccoLibero(); });
         screen.Tasto(CambiaHtl).click();
         ui.verifyAllExpectationsMet();
         core::FallisciAlPasso("");
@@ -484,7 +484,7 @@ TEST_F(CambioHotel, ARoomTakenInTheTargetHotelStopsTheMove) {
     ui.expectMsgBox(forms::MatchesRegex("Trasferimento non riuscito \\(errore 3197 - la camera n\\. 102 non è "
                                         "disponibile nell'hotel n\\. 2 in quei giorni\\)\\.\r\n"
                                         "La prenotazione è rimasta nell'hotel n\\. 1\\."),
-                    "Cambia Hotel", forms::vbOK);
+                    "Cambia Hotel", forms::vbOK, forms::vbExclamation);
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
@@ -497,12 +497,12 @@ TEST_F(CambioHotel, AWayBackThatFailsLeavesTheBookingWholeInTheTargetHotel) {
     Prenotazione42();
     screen.Text1(0).SetText("");
     Dialogo({1, 0, ""});
-    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK,
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", forms::vbOK, forms::vbExclamation,
                     [] { core::FallisciAlPasso("annulla-sposta"); });
     bool libero = false;
     ui.expectMsgBox("Impossibile riportare la prenotazione nell'hotel n. 1 (errore 3035 - Errore provocato al passo "
                     "annulla-sposta.).\r\nLa prenotazione è registrata come n. 41 dell'hotel n. 2.",
-                    "Cambia Hotel", forms::vbOK, [&] { libero = BloccoLibero(); });
+                    "Cambia Hotel", forms::vbOK, forms::vbCritical, [&] { libero = BloccoLibero(); });
     screen.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     core::FallisciAlPasso("");

@@ -28,23 +28,23 @@ TEST_F(RigaCamera, ArrivalIsCompletedCheckedAndWarnsAboutPastAndDuplicateRequest
     RIVizivNDT& s = Start();
     s.Text1(0).SetText("D´ANNA");
 
-    ui.expectMsgBox("La data deve essere inserita\r\nnel formato gg/mm/aaaa!", "Data errata", vbOK);
+    ui.expectMsgBox("La data deve essere inserita\r\nnel formato gg/mm/aaaa!", "Data errata", vbOK, forms::vbExclamation);
     Invio(s, 15, "1/6/2024");  // another length: left as typed, then refused
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.Text1(15).Text(), "");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
 
-    ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", vbNo);
+    ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     Invio(s, 15, "190524");
     EXPECT_EQ(s.Text1(15).Text(), "");
-    ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", vbYes);
+    ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     Invio(s, 15, "19052024");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.Text1(15).Text(), "19/05/2024");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(31));
 
     // The same customer arriving the same day on booking 50.
-    ui.expectMsgBox("Trovata Prenotazione n. 50\r\nContinuo?", "Probabile doppia richiesta", vbNo);
+    ui.expectMsgBox("Trovata Prenotazione n. 50\r\nContinuo?", "Probabile doppia richiesta", vbNo, forms::vbExclamation | forms::vbDefaultButton2);
     Invio(s, 15, "010624");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.Text1(15).Text(), "01/06/2024");
@@ -62,7 +62,7 @@ TEST_F(RigaCamera, LaterYearAsksWhenLineEightSaysSo) {
     RIVizivNDT& s = Start();
     Invio(s, 15, "311224");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(31));
-    ui.expectMsgBox("La data è superiore all'anno in corso!\r\nContinuo?", "Data errata", vbNo);
+    ui.expectMsgBox("La data è superiore all'anno in corso!\r\nContinuo?", "Data errata", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     Invio(s, 15, "010125");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.Text1(15).Text(), "");
@@ -71,7 +71,7 @@ TEST_F(RigaCamera, LaterYearAsksWhenLineEightSaysSo) {
 TEST_F(RigaCamera, DepartureAndQuantity) {
     RIVizivNDT& s = Start();
     s.Text1(15).SetText("03/06/2024");
-    ui.expectMsgBox("Il periodo non è stato inserito correttamente!", "Date errate", vbOK);
+    ui.expectMsgBox("Il periodo non è stato inserito correttamente!", "Date errate", vbOK, forms::vbExclamation);
     Invio(s, 16, "010624");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
@@ -98,18 +98,18 @@ TEST_F(RigaCamera, RoomNumberIsLookedUpAndCheckedForTheStay) {
     EXPECT_EQ(s.Text1(18).Text(), " ");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(19));
 
-    ui.expectMsgBox("La camera non è agibile, controllare!", "Situazione Camere", vbOK);
+    ui.expectMsgBox("La camera non è agibile, controllare!", "Situazione Camere", vbOK, forms::vbExclamation);
     Invio(s, 18, "104");
     EXPECT_EQ(s.Text1(18).Text(), "104");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(18));
 
-    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK);
+    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK, forms::vbExclamation);
     Invio(s, 18, "102");
     EXPECT_EQ(s.Text1(18).Text(), "");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(18));
 
     ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione (Allotment) n. 51\r\nContinuo?",
-                    "Disponibilità", vbYes);
+                    "Disponibilità", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     s.Text1(17).SetText("3");
     Invio(s, 18, "103");
     ui.verifyAllExpectationsMet();
@@ -151,7 +151,7 @@ TEST_F(RigaCamera, RoomTypeTakesTheQuoteDefaultsAndMustBeInTheAllotment) {
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"NumeroCamera", "201"}, {"TipoCamera", "SGL"},
               {"QuantitàCamere", 1}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240610"}, {"TipoPrenotazione", "R"}});
     ui.expectMsgBox("Questo tipo di camera NON E' presente nell'Allotment,\r\nSelezionare un tipo di riferimento!",
-                    "Prenotazioni", vbOK);
+                    "Prenotazioni", vbOK, forms::vbExclamation);
     Invio(s, 19, "DBL");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.ActiveControl(), &s.Combo2(0));

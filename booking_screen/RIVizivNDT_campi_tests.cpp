@@ -204,7 +204,7 @@ TEST_F(CampiPrenotazione, OptionDateMustBeValidAndNotPast) {
     };
     for (const Caso& c : casi) {
         s.Text1(10).SetText(c.scritto);
-        if (c.messaggio) ui.expectMsgBox(c.messaggio, "Data errata", forms::vbOK);
+        if (c.messaggio) ui.expectMsgBox(c.messaggio, "Data errata", forms::vbOK, forms::vbExclamation);
         s.Text1(10).pressEnter();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(s.Text1(10).Text(), c.testo) << c.scritto;
@@ -270,7 +270,7 @@ TEST_F(CampiPrenotazione, PlusInCustomerTypeHandsTheBookingToTheSegments) {
 TEST_F(CampiPrenotazione, CustomerTypeRequiredWithOptionEquals) {
     RIVizivNDT& s = Start();
     G().CodiceAssistenza = "A=";
-    ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK);
+    ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK, forms::vbExclamation);
     s.Text1(34).type("\r");
     EXPECT_EQ(Fuoco(s), &s.Text1(34));
     ui.verifyAllExpectationsMet();
@@ -284,7 +284,7 @@ TEST_F(CampiPrenotazione, WithLine41EnterInCustomerTypeOpensTheSegmentsFirst) {
     RIVizivNDT& s = Start();
     G().CodiceAssistenza = "=";
     ui.expectDialog("InsSegmenti", [](forms::Form& f) { f["T"](1).click(); });
-    ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK);
+    ui.expectMsgBox("La Tipologia Cliente è obbligatoria!", "Codice Mancante", forms::vbOK, forms::vbExclamation);
     s.Text1(34).type("\r");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Righe("segmenti2.pss"), (std::vector<std::string>{"-2 ", " 0 "}));
@@ -331,7 +331,7 @@ TEST_F(CampiPrenotazione, PlusInRoomPersonsHandsTheLineToTheAgeClasses) {
 TEST_F(CampiPrenotazione, AHandOverThatCannotBeWrittenOpensNoWindow) {
     RIVizivNDT& s = Start();
     ASSERT_TRUE(files::MakeFolder("segmenti2.pss"));  // a folder in the file's place
-    ui.expectMsgBox("Impossibile scrivere il file segmenti2.pss.", "Assegnazione Tipologia Cliente", forms::vbOK);
+    ui.expectMsgBox("Impossibile scrivere il file segmenti2.pss.", "Assegnazione Tipologia Cliente", forms::vbOK, forms::vbExclamation);
     s.Text1(34).type("+");
     ui.verifyAllExpectationsMet();
 
@@ -340,7 +340,7 @@ TEST_F(CampiPrenotazione, AHandOverThatCannotBeWrittenOpensNoWindow) {
     s.Text1(20).focus();
     s.Text1(20).SetText("3");
     s.Text1(20).SetSelStart(1);
-    ui.expectMsgBox("Impossibile scrivere il file paxpre2.pss.", "Tipo Presenze", forms::vbOK);
+    ui.expectMsgBox("Impossibile scrivere il file paxpre2.pss.", "Tipo Presenze", forms::vbOK, forms::vbExclamation);
     s.Text1(20).type("+");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 0);
@@ -398,7 +398,7 @@ TEST_F(CampiPrenotazione, AnArrivalHourFileThatIsNoHourIsLeftOutAndTheBookingSav
     camera.Arrangiamento = "BB";
     camera.Prezzo = "100";
     s.List1(2).AddItem(camera.Build());
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 
@@ -441,7 +441,7 @@ TEST_F(Voucher, YesKeepsTheBookingBeingTyped) {
     RIVizivNDT& s = Scrivi();
     s.Text1(0).SetText("VERDI");
     ui.expectMsgBox("Una prenotazione con questo N.Voucher è già stata inserita!\r\nContinuo?",
-                    "Controllo numero voucher", forms::vbYes);
+                    "Controllo numero voucher", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     s.Text1(26).pressEnter();
     EXPECT_EQ(Fuoco(s), &s.Text1(3));
     EXPECT_EQ(s.Text1(0).Text(), "VERDI");
@@ -453,7 +453,7 @@ TEST_F(Voucher, NoLoadsTheOtherBooking) {
     RIVizivNDT& s = Scrivi();
     s.Text1(0).SetText("VERDI");
     ui.expectMsgBox(forms::StartsWith("Una prenotazione con questo N.Voucher"), "Controllo numero voucher",
-                    forms::vbNo);
+                    forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.Text1(26).pressEnter();
     EXPECT_EQ(G().NumeroPrenotazione, 7);
     EXPECT_EQ(s.PrenotazioneCaricata, 1);

@@ -107,7 +107,7 @@ protected:
     }
     // The questions up to the reason, answered.
     void Conferma(const std::string& motivo) {
-        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         ui.expectInputBox(Motivo, "Prenotazioni", motivo);
     }
     long Testate(int32_t n, int16_t h = 1) {
@@ -124,10 +124,10 @@ TEST_F(Cancellazione, CancellingKeepsTheRowsWithStatusAAndFreesTheRoom) {
     Prenotazione(1, 7, "C");
     ASSERT_EQ(Tabellone(1), "7");
     SulloSchermo(7, 0);
-    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectInputBox(Motivo, "Prenotazioni", "   ");
     ui.expectInputBox(Motivo, "Prenotazioni", "  cliente malato");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
 
@@ -172,7 +172,7 @@ TEST_F(Cancellazione, DeletingRemovesTheBookingOfThisHotelOnly) {
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NSegmento", 1}});
     SulloSchermo(7, 0);
     Conferma("doppia");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
 
@@ -200,7 +200,7 @@ TEST_F(Cancellazione, DeletingTellsTheOutsideSystemAndTheWebOfEveryRoom) {
     Prenotazione(1, 7, "C");
     SulloSchermo(7, 0);
     Conferma("x");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(*files::ReadAll("altea/import.txt"), "01/06/2024|03/06/2024|DBL|-1\r\n");
@@ -217,12 +217,12 @@ TEST_F(Cancellazione, WarningsAnsweredNoChangeNothing) {
              {{"NumeroHotel", 1}, {"Codice", "100007"}, {"TipoDocumento", "FATTURA"}, {"NDocumento", 12},
               {"DataEmissione", "20240503"}, {"Totale", "1234,5"}});
     screen.Text1(4).SetFocus();
-    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbNo);
+    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
-    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes);
+    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectMsgBox("Esiste almeno un acconto (FATTURA 12 del 03/05/2024 per € 1234,5) collegato, continuo?",
-                    "Controllo Acconti", forms::vbNo);
+                    "Controllo Acconti", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_FALSE(files::Exists("T0"));
@@ -236,7 +236,7 @@ TEST_F(Cancellazione, AnnullaOnTheReasonChangesNothing) {
     Prenotazione(1, 7, "C");
     SulloSchermo(7, 0);
     const auto prima = StatoArchivio();
-    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectInputBox(Motivo, "Prenotazioni", "");
     ui.expectInputBoxCancel(Motivo, "Prenotazioni");
     screen.Tasto(1).click();
@@ -262,19 +262,19 @@ TEST_F(Cancellazione, TheNextBookingStartsWithEveryFieldEmptyAndNothingPicked) {
     r.Partenza = "03/06/2024";
     r.Persone = 2;
     screen.List1(2).AddItem(r.Build());
-    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo);
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.List1(2).select(1);
     ui.verifyAllExpectationsMet();
 
     Conferma("disdetta");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     for (int i = 35; i <= 43; ++i) EXPECT_EQ(screen.Text1(i).Text(), "") << "Text1(" << i << ")";
 
     // Nothing waits: the save of the next booking goes straight to its checks.
     ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 }
@@ -283,7 +283,7 @@ TEST_F(Cancellazione, NoToTheConfirmationOnlySignalsAndGoesToTheName) {
     Prenotazione(1, 7, "C");
     SulloSchermo(7, 0);
     screen.Text1(4).SetFocus();
-    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbNo);
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(files::Exists("T0"));
@@ -303,7 +303,7 @@ TEST_F(Cancellazione, TheCapitalGraveEOptionNeverDeletes) {
         core::G().CodiceAssistenza = opzioni;
         Conferma("x");
         const bool chiede = std::string(opzioni) == "è";
-        if (chiede) ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+        if (chiede) ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         screen.Tasto(1).click();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Testate(n), chiede ? 0 : 1);
@@ -319,7 +319,7 @@ TEST_F(Cancellazione, AnAllotmentBookingGivesItsRoomsBackToTheHolder) {
     Prenotazione(1, 7, "D", "A", 9);
     SulloSchermo(7, 3);
     Conferma("x");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     auto riserva = data.rows("Allotments.mdb", "Riserva");
@@ -336,7 +336,7 @@ TEST_F(Cancellazione, TheStoredStatusDecidesWhatComesOffTheBoard) {
     Prenotazione(1, 7, "C");
     SulloSchermo(7, 4);  // "Waiting List" on the screen, not saved
     Conferma("x");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Tabellone(1), "");
@@ -345,7 +345,7 @@ TEST_F(Cancellazione, TheStoredStatusDecidesWhatComesOffTheBoard) {
 TEST_F(Cancellazione, ABookingNeverSavedLosesItsSideRowsOnDeletion) {
     Laterale(1, -1);
     Conferma("x");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     for (const auto& [file, tabella] : Laterali) EXPECT_EQ(data.count(file, tabella), 0) << tabella;
@@ -401,11 +401,11 @@ TEST_F(Cancellazione, AFailureAtAnyStepLeavesTheBookingAsItWas) {
         else
             core::FallisciAlPasso(c.passo);
         Conferma("x");
-        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", c.definitiva ? forms::vbYes : forms::vbNo);
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", c.definitiva ? forms::vbYes : forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
         bool libero = false;
         ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:\r\nerrore [0-9]+ - .*\r\n"
                                             "La prenotazione è rimasta come era prima\."),
-                        "Cancella Prenotazione", forms::vbOK, [&] { libero = BloccoLibero(); });
+                        "Cancella Prenotazione", forms::vbOK, forms::vbCritical, [&] { libero = BloccoLibero(); });
         screen.Tasto(1).click();
         ui.verifyAllExpectationsMet();
         core::FallisciAlPasso("");
@@ -436,10 +436,10 @@ TEST_F(Cancellazione, DeletingTellsTheChannelOfEveryRoomOnceTheLockIsFree) {
     data.writeText("TebaideStore.txt", altrui);
     SulloSchermo(7, 0);
     Conferma("x");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes);
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     bool libero = false;
     ui.expectMsgBox("La cancellazione della prenotazione n. 7 non sarà automatica!", "Cancella da TebaideMedia",
-                    forms::vbOK, [&] { libero = BloccoLibero(); });
+                    forms::vbOK, forms::vbExclamation, [&] { libero = BloccoLibero(); });
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(libero);

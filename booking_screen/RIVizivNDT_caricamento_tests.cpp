@@ -256,7 +256,7 @@ TEST_F(Caricamento, ASnapshotThatCannotBeWrittenIsToldAndTheBookingStillLoads) {
     Prenotazione42();
     std::filesystem::create_directory(data.path() / "TebaideStore.txt");
     RIVizivNDT& s = Start();
-    ui.expectMsgBox(forms::StartsWith("Impossibile scrivere il file TebaideStore.txt"), "Carica prenotazione", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Impossibile scrivere il file TebaideStore.txt"), "Carica prenotazione", forms::vbOK, forms::vbExclamation);
     Carica(s, 42);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.Text1(0).Text(), "ROSSI MARIO");
@@ -274,7 +274,7 @@ TEST_F(Caricamento, AMissingBookingIsToldAndTheScreenStartsANewBooking) {
     s.Text1(18).SetText("12");
 
     s.List1(1).AddItem("    14 05/03/2024 10/03/2024 C 000999");
-    ui.expectMsgBox("La prenotazione n. 999 non è stata trovata.", "Carica prenotazione", forms::vbOK);
+    ui.expectMsgBox("La prenotazione n. 999 non è stata trovata.", "Carica prenotazione", forms::vbOK, forms::vbExclamation);
     s.List1(1).select(0);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(G().NumeroPrenotazione, -2) << "the workstation's working number";
@@ -290,7 +290,7 @@ TEST_F(Caricamento, AMissingBookingIsToldAndTheScreenStartsANewBooking) {
               std::tuple("14", "05/03/2024", "10/03/2024"));
 
     ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 999"), 0);
@@ -370,7 +370,7 @@ TEST_F(RegistraDopoCaricamento, ANewBookingSavedAfterALoadSendsNoCancellationOfT
     ASSERT_EQ(s.Text1(0).Text(), "CLIENTE 1");
 
     // Away from booking 77 without saving it: a number deleted meanwhile.
-    ui.expectMsgBox("La prenotazione n. 998 non è stata trovata.", "Carica prenotazione", forms::vbOK);
+    ui.expectMsgBox("La prenotazione n. 998 non è stata trovata.", "Carica prenotazione", forms::vbOK, forms::vbExclamation);
     DalTabellone(s, "    14 01/09/2024 03/09/2024 C 000998");
     ui.verifyAllExpectationsMet();
     s.Text1(0).type("bianchi");
@@ -388,7 +388,7 @@ TEST_F(RegistraDopoCaricamento, ANewBookingSavedAfterALoadSendsNoCancellationOfT
     s.List1(2).Clear();
     s.List1(2).AddItem(r.Build());
     // Numbers go on above the highest stored.
-    ui.expectMsgBox("Numero assegnato : 78", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 78", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 
@@ -412,7 +412,7 @@ TEST_F(RegistraDopoCaricamento, TheAllotmentTypeOfARoomComesBackAndIsStoredAgain
     EXPECT_EQ(Mid(s.List1(2).List(0), 173, 7), "   SGL ");
     EXPECT_EQ(Mid(s.List1(2).List(1), 173, 7), Space(7)) << "room 14 is counted under its own type";
 
-    ui.expectMsgBox("Numero assegnato : 60", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 60", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     auto rif = data.rows("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione");

@@ -64,7 +64,7 @@ TEST_F(CheckIn, ACommaInTheRoomOrTheDatesIsRefused) {
         screen.Text1(18).SetText(c.camera);
         screen.Text1(15).SetText(c.arrivo);
         screen.Text1(16).SetText(c.partenza);
-        ui.expectMsgBox("La camera e le date non possono contenere la virgola!", "Check-In diretto", forms::vbOK);
+        ui.expectMsgBox("La camera e le date non possono contenere la virgola!", "Check-In diretto", forms::vbOK, forms::vbExclamation);
         screen.Tasto(20).click();
         ui.verifyAllExpectationsMet();
         EXPECT_FALSE(screen.WasUnloaded());
@@ -77,7 +77,7 @@ TEST_F(CheckIn, ACommaInTheRoomOrTheDatesIsRefused) {
 TEST_F(CheckIn, NoRoomMeansNoHandOver) {
     auto& screen = Start(2);
     screen.Text1(18).SetText("   ");
-    ui.expectMsgBox("Deve essere selezionata una camera!", "Check-In diretto", forms::vbOK);
+    ui.expectMsgBox("Deve essere selezionata una camera!", "Check-In diretto", forms::vbOK, forms::vbExclamation);
     screen.Tasto(20).click();
     ui.verifyAllExpectationsMet();
     EXPECT_FALSE(screen.WasUnloaded());
@@ -97,7 +97,7 @@ TEST_F(CheckIn, TheHandOverIsBothFilesOrNeither) {
         core::G().NumeroPrenotazione = 1234;
         screen.Text1(18).SetText("101");
         bool libero = false;
-        ui.expectMsgBox("Impossibile scrivere il file cbook2.pss", "Check-In diretto", forms::vbOK, [&] {
+        ui.expectMsgBox("Impossibile scrivere il file cbook2.pss", "Check-In diretto", forms::vbOK, forms::vbExclamation, [&] {
             core::BloccoPrenotazioni altraPostazione;
             libero = altraPostazione.Prendi(0);
         });

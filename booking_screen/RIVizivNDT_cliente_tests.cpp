@@ -72,7 +72,7 @@ TEST_F(Cliente, NameRangeOffersEveryCardBeginningWithTheTextInNameOrder) {
     Scheda("ClientiAbituali.mdb", 2, 5, "ABC BIS");  // registers live under hotel 1 only
     Scheda("ClientiAbituali.mdb", 1, 6, "ABCÈ");    // accented names stay within the range
     for (const char* nome : {"ABC", "ABC D", "ABCDE", "ABCÈ"})
-        ui.expectMsgBox(Box(nome), "Clienti Abituali", vbNo);
+        ui.expectMsgBox(Box(nome), "Clienti Abituali", vbNo, forms::vbQuestion);
     Invio("abc");
     EXPECT_EQ(screen.CodiceClientePreno, 0);
     EXPECT_EQ(screen.Label2->Caption(), " ");
@@ -95,13 +95,13 @@ TEST_F(Cliente, EveryLookUpRunsInOrderWhateverTheEarlierOnesGave) {
               {"NumeroCamera", "14"}, {"DataArrivo", "20240511"}});
 
     // A changed name refused: the loaded name comes back and every look-up runs with it.
-    ui.expectMsgBox("Attenzione! Si sta modificando il nominativo del Cliente!\r\nContinuo?", "Modifica Dati", vbNo);
-    ui.expectMsgBox(Box("ROSSI", false), "Clienti Indesiderati", vbYes);
-    ui.expectMsgBox("NON ACCETTARE\r\n", "Informazioni urgenti", vbOK);
-    ui.expectMsgBox(Box("ROSSI MARIO"), "Clienti Abituali", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
-    ui.expectMsgBox("ALLERGICO\r\n", "Informazioni urgenti", vbOK);
-    ui.expectMsgBox("ROSSI MARIO\r\nè alloggiato nella camera 12\r\ndal 10/05/2024", "Clienti Alloggiato", vbOK);
+    ui.expectMsgBox("Attenzione! Si sta modificando il nominativo del Cliente!\r\nContinuo?", "Modifica Dati", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox(Box("ROSSI", false), "Clienti Indesiderati", vbYes, forms::vbExclamation);
+    ui.expectMsgBox("NON ACCETTARE\r\n", "Informazioni urgenti", vbOK, forms::vbInformation);
+    ui.expectMsgBox(Box("ROSSI MARIO"), "Clienti Abituali", vbYes, forms::vbQuestion);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("ALLERGICO\r\n", "Informazioni urgenti", vbOK, forms::vbInformation);
+    ui.expectMsgBox("ROSSI MARIO\r\nè alloggiato nella camera 12\r\ndal 10/05/2024", "Clienti Alloggiato", vbOK, forms::vbExclamation);
     Invio("verdi");
 }
 
@@ -110,8 +110,8 @@ TEST_F(Cliente, CancelOnAnUnwantedHitStillSearchesTheRegularCustomers) {
     Scheda("ClientiIndesiderati.mdb", 1, 8, "ROSSI BIS");
     Scheda("ClientiIndesiderati.mdb", 2, 9, "ROSSI TER");  // another hotel's list
     Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI");
-    ui.expectMsgBox(Box("ROSSI", false), "Clienti Indesiderati", vbCancel);
-    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbCancel);
+    ui.expectMsgBox(Box("ROSSI", false), "Clienti Indesiderati", vbCancel, forms::vbExclamation);
+    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbCancel, forms::vbQuestion);
     Invio("rossi");
     EXPECT_EQ(screen.CodiceClientePreno, 0);
     EXPECT_EQ(screen.ActiveControl(), &screen.Text1(1));
@@ -124,8 +124,8 @@ TEST_F(Cliente, TakenWithoutReplacingLinksOnly) {
     data.add("TipiAssegnati.mdb", "TipiClienti",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 3}, {"NSegmento", 1}, {"Sigla", "BUS"}});
     screen.Text1(3).SetText("555");
-    ui.expectMsgBox(Box("ROSSI MARIO"), "Clienti Abituali", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
+    ui.expectMsgBox(Box("ROSSI MARIO"), "Clienti Abituali", vbYes, forms::vbQuestion);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
     EXPECT_EQ(screen.CodiceClientePreno, 3);
     EXPECT_EQ(screen.Label2->Caption(), "(A)");
@@ -160,8 +160,8 @@ TEST_F(Cliente, TakenAndReplacedCopiesTheCardNotesSegmentsCompanyAndAgency) {
     screen.Text1(2).SetText("TYPED AGENCY");  // agency 6 is not in the register
     screen.CodiceAgenziaPreno = 44;
 
-    ui.expectMsgBox(Box("ROSSI MARIO"), "Clienti Abituali", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
+    ui.expectMsgBox(Box("ROSSI MARIO"), "Clienti Abituali", vbYes, forms::vbQuestion);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
 
     const std::pair<int, std::string> attesi[] = {
@@ -183,8 +183,8 @@ TEST_F(Cliente, TakenAndReplacedCopiesTheCardNotesSegmentsCompanyAndAgency) {
 TEST_F(Cliente, BlankFirstPhoneTakesTheSecondAndLeavesTheBookingsSecondPhone) {
     Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI", {{"Telefono1", "  "}, {"Telefono2", "333999"}});
     core::G().AltriDatiPreno.Telefono2 = "PRIMA";
-    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
+    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes, forms::vbQuestion);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
     EXPECT_EQ(screen.Text1(3).Text(), "333999");
     EXPECT_EQ(core::G().AltriDatiPreno.Telefono2, "PRIMA");
@@ -203,7 +203,7 @@ TEST_F(Cliente, GuestsInHouseAreLookedForInTheHotelOfTheBooking) {
     ospite(1, 1, "12", "N");
     ospite(2, 2, "20", "S");  // departed
     ospite(2, 3, "21", nullptr);
-    ui.expectMsgBox("BIANCHI\r\nè alloggiato nella camera 21\r\ndal 10/05/2024", "Clienti Alloggiato", vbOK);
+    ui.expectMsgBox("BIANCHI\r\nè alloggiato nella camera 21\r\ndal 10/05/2024", "Clienti Alloggiato", vbOK, forms::vbExclamation);
     Invio("bianchi");
     EXPECT_EQ(screen.ActiveControl(), &screen.Text1(1));
 }
@@ -216,9 +216,9 @@ TEST_F(Cliente, HistoricalArchiveInTheDataFolderIsSearchedBeforeTheRegister) {
     Scheda("suite/ClientiArchivio.mdb", 1, 41, "ROSSI", {{"Telefono1", "0999"}});
     Scheda("ClientiArchivio.mdb", 1, 40, "ROSSI", {{"Telefono1", "0612"}});
     Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI");
-    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
-    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbNo);  // then the register, as always
+    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes, forms::vbQuestion);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbNo, forms::vbQuestion);  // then the register, as always
     Invio("rossi");
     EXPECT_EQ(screen.CodiceClientePreno, 40);
     EXPECT_EQ(screen.Text1(3).Text(), "0612");
@@ -241,8 +241,8 @@ TEST_F(Cliente, LeavingTheScreenKeepsTheCustomersDefaultSegments) {
     Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI");
     data.add("TipiAssegnati.mdb", "TipiClienti",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 3}, {"NSegmento", 1}, {"Sigla", "BUS"}});
-    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes);
+    ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes, forms::vbQuestion);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
     ASSERT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 999999 and CodiceCliente = 0"), 1);
 

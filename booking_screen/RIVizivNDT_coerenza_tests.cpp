@@ -49,11 +49,11 @@ TEST_F(ListeCoerenza, ZeroListsHeadersWithoutRoomsAndRoomsWithoutHeader) {
     Camera(1, 90, "13", 0, "20240810", "20240811");
     Testata(1, 91, "A", "ANNULLATA");        // other states are never without rooms
     auto& s = ui.start<RIVizivNDT>();
-    ui.expectMsgBox("Hotel: 1   N.Pren: 57   Cliente: ROSSI   Ditta:  \r\n", "Elenco Prenotazioni senza Camere", forms::vbOK);
+    ui.expectMsgBox("Hotel: 1   N.Pren: 57   Cliente: ROSSI   Ditta:  \r\n", "Elenco Prenotazioni senza Camere", forms::vbOK, forms::SenzaIcona);
     ui.expectMsgBox("Hotel: 2   N.Pren: 88   Dal: 01/08/2024   Al: 05/08/2024\r\n"
                     "Hotel: 2   N.Pren: 88   Dal: 02/08/2024   Al: 05/08/2024\r\n"
                     "Hotel: 1   N.Pren: 90   Dal: 10/08/2024   Al: 11/08/2024\r\n",
-                    "Elenco Prenotazioni senza Scheda", forms::vbOK);
+                    "Elenco Prenotazioni senza Scheda", forms::vbOK, forms::SenzaIcona);
     s.Tasto(12).type("0");
     EXPECT_EQ(s.MousePointer(), forms::vbDefault);
     ui.verifyAllExpectationsMet();
@@ -71,7 +71,7 @@ TEST_F(ListeCoerenza, AListsAllotmentBookingsWithoutCode) {
     Camera(1, 8, "5", 0);
     auto& s = ui.start<RIVizivNDT>();
     ui.expectMsgBox("Hotel: 1   N.Pren: 5   Cliente: SENZA CODICE   Ditta: \r\n",
-                    "Elenco Prenotazioni Da Allotments senza Codice Allotments", forms::vbOK);
+                    "Elenco Prenotazioni Da Allotments senza Codice Allotments", forms::vbOK, forms::SenzaIcona);
     s.Tasto(12).type("A");
     ui.verifyAllExpectationsMet();
 }
@@ -81,8 +81,8 @@ TEST_F(ListeCoerenza, OtherKeysAndButtonsDoNothingAndEmptyListsShowEmpty) {
     s.Tasto(12).type("a1");
     s.Tasto(11).type("0");
     ui.verifyAllExpectationsMet();
-    ui.expectMsgBox("", "Elenco Prenotazioni senza Camere", forms::vbOK);
-    ui.expectMsgBox("", "Elenco Prenotazioni senza Scheda", forms::vbOK);
+    ui.expectMsgBox("", "Elenco Prenotazioni senza Camere", forms::vbOK, forms::SenzaIcona);
+    ui.expectMsgBox("", "Elenco Prenotazioni senza Scheda", forms::vbOK, forms::SenzaIcona);
     // Pointing at the button takes the focus from the field being typed.
     s.Text1(3).focus();
     s.Tasto(12).hover();

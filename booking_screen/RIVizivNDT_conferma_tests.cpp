@@ -49,7 +49,7 @@ TEST_F(Conferma, SecondLineOfTheSameRoomMayStartOnTheChangeoverDayButNotOverlap)
     EXPECT_EQ(s.Label1(35).Caption(), "  2");
 
     Campi(s, "04/06/2024", "06/06/2024", "101");
-    ui.expectMsgBox("La camera è già stata assegnata!", "Prenotazioni", vbOK);
+    ui.expectMsgBox("La camera è già stata assegnata!", "Prenotazioni", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.List1(2).ListCount(), 2);
@@ -63,7 +63,7 @@ TEST_F(Conferma, RoomTakenByAnotherBookingIsRefusedAnAllotmentBlockAsksFirst) {
     Occupata(51, "103", "20240601", "20240610", "R");
     RIVizivNDT& s = Start();
     Campi(s, "01/06/2024", "03/06/2024", "102");
-    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK);
+    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.List1(2).ListCount(), 0);
@@ -71,7 +71,7 @@ TEST_F(Conferma, RoomTakenByAnotherBookingIsRefusedAnAllotmentBlockAsksFirst) {
     for (int risposta : {vbNo, vbYes}) {
         Campi(s, "01/06/2024", "03/06/2024", "103");
         ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione (Allotment) n. 51\r\nContinuo?",
-                        "Disponibilità", risposta);
+                        "Disponibilità", risposta, forms::vbQuestion | forms::vbDefaultButton2);
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
     }
@@ -84,8 +84,8 @@ TEST_F(Conferma, DateQuantityAndPersonsChecks) {
     Occupata(50, "102", "20240609", "20240612");
     // The same day: the period message, and the room check still runs.
     Campi(s, "10/06/2024", "10/06/2024", "102");
-    ui.expectMsgBox("Il periodo non può essere inferiore a un giorno!", "Data errata", vbOK);
-    ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", vbOK);
+    ui.expectMsgBox("Il periodo non può essere inferiore a un giorno!", "Data errata", vbOK, forms::vbExclamation);
+    ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
     // Departure before arrival, quantity 0, persons blank, a date that is no
     // date: refused without a word.
@@ -99,7 +99,7 @@ TEST_F(Conferma, DateQuantityAndPersonsChecks) {
     // An arrival in the past asks; Yes takes it.
     for (int risposta : {vbNo, vbYes}) {
         Campi(s, "19/05/2024", "21/05/2024", "101");
-        ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", risposta);
+        ui.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", risposta, forms::vbQuestion | forms::vbDefaultButton2);
         s.Tasto(10).click();
     }
     ui.verifyAllExpectationsMet();
@@ -146,7 +146,7 @@ TEST_F(Conferma, PriceKeepsWithinItsEightColumns) {
         EXPECT_EQ(core::FormattaCampo(r.Prezzo, 2), video);  // what the pick shows again
     }
     Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", "123456");
-    ui.expectMsgBox("Il prezzo della camera non può superare 99.999,99!", "Prenotazioni", vbOK);
+    ui.expectMsgBox("Il prezzo della camera non può superare 99.999,99!", "Prenotazioni", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.List1(2).ListCount(), 3);

@@ -53,8 +53,8 @@ protected:
         ui.verifyAllExpectationsMet();
     }
     void Prendi(const std::string& nome, int sostituire) {
-        ui.expectMsgBox(Box(nome), "Ditte Abituali", vbYes);
-        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", sostituire);
+        ui.expectMsgBox(Box(nome), "Ditte Abituali", vbYes, forms::vbQuestion);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", sostituire, forms::vbQuestion | forms::vbDefaultButton2);
     }
     void Blocco(int32_t n, int32_t ditta, const std::vector<std::string>& tipi) {
         data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
@@ -94,7 +94,7 @@ TEST_F(Ditta, NameRangeOfHotelOneNoToEveryHitKeepsCodeAndText) {
     Azienda(2, 4, "ROSSI BIS");
     Azienda(1, 5, "ROSSI");
     core::G().CodiceDittaPreno = 9;
-    for (const char* nome : {"ROSSI", "ROSSI SPA", "ROSSINI SRL"}) ui.expectMsgBox(Box(nome), "Ditte Abituali", vbNo);
+    for (const char* nome : {"ROSSI", "ROSSI SPA", "ROSSINI SRL"}) ui.expectMsgBox(Box(nome), "Ditte Abituali", vbNo, forms::vbQuestion);
     Invio("rossi");
     EXPECT_EQ(core::G().CodiceDittaPreno, 9);
     EXPECT_EQ(screen.Text1(1).Text(), "ROSSI");
@@ -104,7 +104,7 @@ TEST_F(Ditta, NameRangeOfHotelOneNoToEveryHitKeepsCodeAndText) {
 TEST_F(Ditta, CancelUnlinksTheCompany) {
     Azienda(1, 5, "ROSSI");
     core::G().CodiceDittaPreno = 9;
-    ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbCancel);
+    ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbCancel, forms::vbQuestion);
     Invio("ros");
     EXPECT_EQ(core::G().CodiceDittaPreno, 0);
     EXPECT_EQ(screen.Text1(1).Text(), "ROS");
@@ -121,7 +121,7 @@ TEST_F(Ditta, TakenWithoutReplacingLinksNotesNameAndOffer) {
     data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 1}, {"CodiceDitta", 5}, {"Sigla", "CONV"}});
     screen.Text1(3).SetText("555");
     Prendi("ROSSI SPA", vbNo);
-    ui.expectMsgBox("SOLO BONIFICO\r\n", "Informazioni urgenti", vbOK);
+    ui.expectMsgBox("SOLO BONIFICO\r\n", "Informazioni urgenti", vbOK, forms::vbInformation);
     Invio("rossi");
     EXPECT_EQ(core::G().CodiceDittaPreno, 5);
     EXPECT_EQ(screen.Text1(1).Text(), "ROSSI SPA");
@@ -153,7 +153,7 @@ TEST_F(Ditta, ReplacingCopiesTheDataAndOnRequestTheAddress) {
         screen.Text1(1).SetText("");
 
         Prendi("ROSSI", vbYes);
-        ui.expectMsgBox("Sostituire anche l'indirizzo?", "Abituali", indirizzo);
+        ui.expectMsgBox("Sostituire anche l'indirizzo?", "Abituali", indirizzo, forms::vbQuestion);
         Invio("rossi");
         EXPECT_EQ(screen.Combo6->Text(), "SC60");
         const std::pair<int, std::string> dati[] = {{3, "02111"}, {27, " "},   {6, "AZI"},
@@ -172,7 +172,7 @@ TEST_F(Ditta, DepositTermsNotInTheListKeepTheSelection) {
     for (const char* v : {" ", "SC30"}) screen.Combo6->AddItem(v);
     screen.Combo6->SetListIndex(1);
     Prendi("ROSSI", vbYes);
-    ui.expectMsgBox("Sostituire anche l'indirizzo?", "Abituali", vbNo);
+    ui.expectMsgBox("Sostituire anche l'indirizzo?", "Abituali", vbNo, forms::vbQuestion);
     Invio("rossi");
     EXPECT_EQ(screen.Combo6->Text(), "SC30");
 }
@@ -181,11 +181,11 @@ TEST_F(Ditta, ReferringToTheCompanysAllotmentFillsTheRoomTypes) {
     Azienda(1, 5, "ROSSI");
     Blocco(50, 5, {"DOP", "SIN", "DOP", ""});
     Blocco(51, 6, {"TRI"});  // another company's block
-    ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbYes);
+    ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbYes, forms::vbQuestion);
     ui.expectMsgBox("Esiste un Allotment per questa Ditta\r\nControllare la situazione delle Vendite?",
-                    "Ricerca Allotments", vbNo);
-    ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbYes);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
+                    "Ricerca Allotments", vbNo, forms::vbQuestion);
+    ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
     EXPECT_TRUE(screen.Combo2->Enabled());
     EXPECT_EQ(Voci(screen.Combo2), (std::vector<std::string>{"DOP", "SIN", "DOP"}));
@@ -202,17 +202,17 @@ TEST_F(Ditta, AllotmentNotReferredLeavesTheBoxDisabledWithItsEntries) {
     screen.Combo2->AddItem("OLD");
     screen.Combo2->SetEnabled(true);
     core::G().CodiceAllotment = 7;
-    ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbYes);
+    ui.expectMsgBox(Box("ROSSI"), "Ditte Abituali", vbYes, forms::vbQuestion);
     ui.expectMsgBox("Esiste un Allotment per questa Ditta\r\nControllare la situazione delle Vendite?",
-                    "Ricerca Allotments", vbYes);
+                    "Ricerca Allotments", vbYes, forms::vbQuestion);
     // The sales sheet opens on the block, then the booking's number is back.
     core::G().NumeroPrenotazione = -1;
     ui.expectDialog("Vendite", [](forms::Form& f) {
         EXPECT_EQ(core::G().NumeroPrenotazione, 50);
         f["Tasto"](0).click();
     });
-    ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbNo);
-    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo);
+    ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
     EXPECT_FALSE(screen.Combo2->Enabled());
     EXPECT_EQ(Voci(screen.Combo2), (std::vector<std::string>{"OLD"}));

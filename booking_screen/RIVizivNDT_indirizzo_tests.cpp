@@ -95,7 +95,7 @@ TEST_F(Indirizzo, FoundValuesFillOnlyTheEmptyFields) {
 
 TEST_F(Indirizzo, UnknownTownIsOnlyReported) {
     Campi("", "lazio", "");
-    ui.expectMsgBox("Residenza non in archivio!", "Codice Mancante", vbOK);
+    ui.expectMsgBox("Residenza non in archivio!", "Codice Mancante", vbOK, forms::vbExclamation);
     Invio(13);
     Atteso("", "LAZIO", "", 14);
 }
@@ -114,13 +114,13 @@ TEST_F(Indirizzo, UnknownPostcodeOrProvinceOffersTheArchiveToAnIdentifiedOperato
         SCOPED_TRACE(c.archivio);
         Campi("", "", "");
         screen.Text1(c.campo).SetText(c.valore);
-        ui.expectMsgBox(c.domanda, "Codice Mancante", vbNo);
+        ui.expectMsgBox(c.domanda, "Codice Mancante", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
         Invio(c.campo);
         EXPECT_EQ(screen.ActiveControl(), &screen.Text1(c.fuoco));
 
         // The operator prompt left with Escape: no log, no archive.
         core::G().CodiceAssistenza = "P";
-        ui.expectMsgBox(c.domanda, "Codice Mancante", vbYes);
+        ui.expectMsgBox(c.domanda, "Codice Mancante", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         ui.expectDialog("Operatore", [](forms::Form& f) {
             static_cast<core::Operatore&>(f).Text1->pressKey(forms::vbKeyEscape);
         });
@@ -130,7 +130,7 @@ TEST_F(Indirizzo, UnknownPostcodeOrProvinceOffersTheArchiveToAnIdentifiedOperato
         EXPECT_EQ(data.count("Storico.mdb", "Storico", "TipoOp = 'AB'"), 0);
 
         data.writeText("opg1.txt", {"Mario"});
-        ui.expectMsgBox(c.domanda, "Codice Mancante", vbYes);
+        ui.expectMsgBox(c.domanda, "Codice Mancante", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         ui.expectDialog("ArchCodici", [&](forms::Form& f) {
             EXPECT_EQ(static_cast<settings::ArchCodici&>(f).SSFrame1->Caption(),
                       c.tipoCodice == 3 ? "Scheda Codici Comuni " : "Scheda Codici Province ");
@@ -153,7 +153,7 @@ TEST_F(Indirizzo, NewPostcodeEnteredInTheCodeArchiveIsFoundAfterwards) {
     data.writeText("opg1.txt", {"Mario"});
     Campi("", "", "");
     screen.Text1(12).SetText("00999");
-    ui.expectMsgBox("Vuoi inserire ora il nuovo C.A.P. in archivio?", "Codice Mancante", vbYes);
+    ui.expectMsgBox("Vuoi inserire ora il nuovo C.A.P. in archivio?", "Codice Mancante", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectDialog("ArchCodici", [](forms::Form& f) {
         auto& arch = static_cast<settings::ArchCodici&>(f);
         arch.Text1(0).type("z999\r");

@@ -62,7 +62,7 @@ TEST_F(Lettere, ConfirmationListShowsCaptionsAndAPickStartsTheLetterProgram) {
 
     // A template missing from the folder: said, nothing written or started.
     ASSERT_TRUE(files::Delete("RozivAzaz3.txt"));
-    ui.expectMsgBox("File non trovato! (conf1.doc)", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("File non trovato! (conf1.doc)", "Prenotazioni", forms::vbOK, forms::vbExclamation);
     screen.List1(4).select(0);
     ui.verifyAllExpectationsMet();
     EXPECT_FALSE(files::Exists("RozivAzaz3.txt"));
@@ -84,7 +84,7 @@ TEST_F(Lettere, TemplateNamesThatLeaveTheTemplateFolderAreRefused) {
     ASSERT_EQ(screen.List1(4).ListCount(), static_cast<int>(righe.size()));
     for (int i = 0; i < screen.List1(4).ListCount(); ++i) {
         const std::string nome = i < static_cast<int>(nomi.size()) ? nomi[i] : "";
-        ui.expectMsgBox("File non trovato! (" + nome + ")", "Prenotazioni", forms::vbOK);
+        ui.expectMsgBox("File non trovato! (" + nome + ")", "Prenotazioni", forms::vbOK, forms::vbExclamation);
         screen.List1(4).select(i);
         ui.verifyAllExpectationsMet();
     }
@@ -102,7 +102,7 @@ TEST_F(Lettere, AnUnsavedBookingGetsNoLetterAndAMissingListShowsNothing) {
     EXPECT_FALSE(screen.List1(4).Visible());
 
     core::G().NumeroPrenotazione = -3;  // the working number of a new booking
-    ui.expectMsgBox("Nessuna prenotazione attiva!", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Nessuna prenotazione attiva!", "Prenotazioni", forms::vbOK, forms::vbExclamation);
     screen.Tasto(Conferma).click();
     ui.verifyAllExpectationsMet();
     EXPECT_FALSE(screen.List1(4).Visible());
@@ -126,7 +126,7 @@ TEST_F(Lettere, ALetterProgramThatCannotStartIsSaid) {
     Modello("off.doc");
     ui.launcher().missingPrograms.insert("RozivAzaz");
     screen.Tasto(Offerta).click();
-    ui.expectMsgBox(forms::AnyText(), "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox(forms::AnyText(), "Prenotazioni", forms::vbOK, forms::vbExclamation);
     screen.List1(4).select(0);
     ui.verifyAllExpectationsMet();
     // The parameters stay written for a later start.

@@ -47,7 +47,7 @@ TEST_F(ListeCamere, PickedLineIsChangedAndReconfirmedWithItsChargeLines) {
     EXPECT_EQ(s.ActiveControl(), &s.Text1(15));
 
     s.Text1(16).SetText("04/06/2024");
-    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbNo);
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
     ASSERT_EQ(s.List1(2).ListCount(), 2);
@@ -73,7 +73,7 @@ TEST_F(ListeCamere, APickNotReconfirmedIsDroppedWithItsSideRowsOnlyOnYes) {
     s.List1(2).SetListIndex(-1);
 
     ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
-                    "Selezione camere", vbNo);
+                    "Selezione camere", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.List1(2).select(0);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(text::Trim(s.Text1(18).Text()), "101");  // nothing changed
@@ -82,7 +82,7 @@ TEST_F(ListeCamere, APickNotReconfirmedIsDroppedWithItsSideRowsOnlyOnYes) {
 
     s.List1(2).SetListIndex(-1);
     ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
-                    "Selezione camere", vbYes);
+                    "Selezione camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     s.List1(2).select(0);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(text::Trim(s.Text1(18).Text()), "102");
@@ -100,13 +100,13 @@ TEST_F(ListeCamere, ARefusedReconfirmationKeepsThePickWaiting) {
     Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("103", "01/06/2024", "03/06/2024")}, "  2");
     s.List1(2).select(0);
     s.Text1(18).SetText("102");
-    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK);
+    ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
     EXPECT_EQ(s.List1(2).ListCount(), 1);
     EXPECT_EQ(s.CameraScelta, "101   ");
     // Leaving it is still warned about.
     s.List1(2).SetListIndex(-1);
-    ui.expectMsgBox(forms::StartsWith("Attenzione! La camera selezionata"), "Selezione camere", vbNo);
+    ui.expectMsgBox(forms::StartsWith("Attenzione! La camera selezionata"), "Selezione camere", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.List1(2).select(0);
     ui.verifyAllExpectationsMet();
 }
@@ -121,12 +121,12 @@ TEST_F(ListeCamere, APickedLineWithoutARoomMustBeReconfirmedBeforeTheSave) {
     s.Text1(0).type("rossi");
     s.Text1(4).type("4");
     Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("", "01/06/2024", "03/06/2024", "2")}, "  3");
-    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo);
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.List1(2).select(1);
     ui.verifyAllExpectationsMet();
 
     const char* avviso = "Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?";
-    ui.expectMsgBox(avviso, "Registra prenotazione", vbNo);
+    ui.expectMsgBox(avviso, "Registra prenotazione", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione"), 0);
@@ -134,7 +134,7 @@ TEST_F(ListeCamere, APickedLineWithoutARoomMustBeReconfirmedBeforeTheSave) {
 
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", vbOK);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42"), 2);
@@ -144,14 +144,14 @@ TEST_F(ListeCamere, APickedLineWithoutARoomMustBeReconfirmedBeforeTheSave) {
     Elenco(s, {Riga("101", "05/06/2024", "07/06/2024"), Riga("", "05/06/2024", "07/06/2024", "2")}, "  3");
     s.Text1(0).type("verdi");
     s.Text1(4).type("2");
-    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo);
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.List1(2).select(1);
-    ui.expectMsgBox(avviso, "Registra prenotazione", vbYes);
-    ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", vbOK);
+    ui.expectMsgBox(avviso, "Registra prenotazione", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 43"), 1);
-    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK);
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK, forms::vbExclamation);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 }
@@ -176,7 +176,7 @@ TEST_F(ListeCamere, LoadingAnotherBookingForgetsThePickedLine) {
     ASSERT_EQ(core::G().NumeroPrenotazione, 8);
     EXPECT_EQ(s.CameraScelta, "");
     s.Text1(4).SetText("");
-    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK);
+    ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK, forms::vbExclamation);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Addebiti("*101", 8), std::vector<std::string>{"20240610-20240612"});
@@ -194,13 +194,13 @@ TEST_F(ListeCamere, PeriodIsCarriedToEveryRoomWhereTheRoomIsFree) {
     s.List1(2).select(0);
     s.Text1(15).SetText("02/06/2024");
     s.Text1(16).SetText("05/06/2024");
-    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbYes);
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectMsgBox("ATTENZIONE!\r\nConfermando questa operazione tutte le camere di questa prenotazione\r\n"
                     "avranno lo stesso periodo di quella appena inserita!\r\nContinuo?",
-                    "Prenotazioni", vbYes);
+                    "Prenotazioni", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     // Room 103 is taken in the new period: one message per refused date.
-    ui.expectMsgBox("Attenzione! Trovata Prenotazione n. 50", "Operazione non completa", vbOK);
-    ui.expectMsgBox("Attenzione! Trovata Prenotazione n. 50", "Operazione non completa", vbOK);
+    ui.expectMsgBox("Attenzione! Trovata Prenotazione n. 50", "Operazione non completa", vbOK, forms::vbExclamation);
+    ui.expectMsgBox("Attenzione! Trovata Prenotazione n. 50", "Operazione non completa", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
 
@@ -224,8 +224,8 @@ TEST_F(ListeCamere, LineWithoutARoomIsAssignedFreeRoomsAndTheRestConfirmed) {
     Elenco(s, {tipo}, "  3");
     Addebito("*DBL", "20240601", "20240603");
 
-    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes);
-    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbYes);
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbYes, forms::vbQuestion);
     s.List1(2).select(0);
     ui.verifyAllExpectationsMet();
 
@@ -247,8 +247,8 @@ TEST_F(ListeCamere, LineWithoutARoomIsAssignedFreeRoomsAndTheRestConfirmed) {
 TEST_F(ListeCamere, FullyAssignedLineLeavesNothingWaiting) {
     RIVizivNDT& s = Start();
     Elenco(s, {Riga("", "01/06/2024", "03/06/2024", "2"), Riga("201", "01/06/2024", "03/06/2024", "1", "SGL")}, "  3");
-    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes);
-    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbNo);
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbNo, forms::vbQuestion);
     s.List1(2).select(0);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.Text1(17).Text(), "0");

@@ -85,7 +85,7 @@ void CambiaPersone(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::string& 
     s.Text1(20).SetText(persone);
     s.Tasto(10).click();
     s.Text1(4).SetText(persone);
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 }
@@ -119,7 +119,7 @@ protected:
         s.Text1(21).SetText("bb");
         s.Text1(22).SetText("90");
         s.Tasto(10).click();
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }

@@ -69,7 +69,7 @@ protected:
         for (const RigaCameraPreno& c : camere) screen.List1(2).AddItem(c.Build());
     }
     void Registra(const std::string& numero) {
-        ui.expectMsgBox("Numero assegnato : " + numero, "Prenotazioni", forms::vbOK);
+        ui.expectMsgBox("Numero assegnato : " + numero, "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         screen.Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }
@@ -109,8 +109,8 @@ TEST_F(Registrazione, NewBookingIsNumberedStoredLoggedPostedAndTheScreenReset) {
     data.writeText("StpPreno.st2", {"x"});
     Compila("rossi d'amico", "2", {Camera("101", "01/06/2024", "03/06/2024")});
     screen.Text1(7).type("250");
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
-    ui.expectMsgBox("Stampo la scheda prenotazione?", "Prenotazioni", forms::vbYes);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    ui.expectMsgBox("Stampo la scheda prenotazione?", "Prenotazioni", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 
@@ -190,8 +190,8 @@ TEST_F(Registrazione, ARoomTakenMeanwhileIsRefusedAndNamedInTheOutcome) {
               {"QuantitàCamere", 1}, {"DataArrivo", "20240602"}, {"DataPartenza", "20240605"},
               {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}});
     Compila("Rossi", "4", {Camera("101", "01/06/2024", "03/06/2024"), Camera("102", "01/06/2024", "03/06/2024")});
-    ui.expectMsgBox("La camera n. 101    non è disponibile!", "Registra Prenotazione", forms::vbOK);
-    ui.expectMsgBox("Numero assegnato : 42\r\nCamere non registrate: 101", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("La camera n. 101    non è disponibile!", "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox("Numero assegnato : 42\r\nCamere non registrate: 101", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 
@@ -210,7 +210,7 @@ TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBack) {
     const long storia = data.count("Storico1.mdb", "Storico");
     ui.expectMsgBox(forms::MatchesRegex("L'errore \\([0-9]+ - .*\\)\r\nha interrotto la registrazione: "
                                         "la prenotazione è rimasta come era prima\\."),
-                    "Recupera Prenotazione", forms::vbOK);
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 
@@ -233,8 +233,8 @@ TEST_F(Registrazione, ANewBookingThatFailsTwiceIsNeverReportedAsSaved) {
     Compila("Rossi", "2", {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")});
     const int32_t provvisorio = core::G().NumeroPrenotazione;
     ui.expectMsgBox(forms::MatchesRegex("L.errore .*\r\nha interrotto la registrazione: nulla è stato registrato, riprovo\\."),
-                    "Recupera Prenotazione", forms::vbOK);
-    ui.expectMsgBox(forms::StartsWith("La registrazione non è riuscita:\r\nerrore "), "Registra Prenotazione", forms::vbOK);
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox(forms::StartsWith("La registrazione non è riuscita:\r\nerrore "), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Copie(), 0);
@@ -270,7 +270,7 @@ TEST_F(Registrazione, ChecksRefuseBeforeAnythingIsWritten) {
         screen.Text1(8).SetText("20");
         screen.Text1(5).SetText("");
         core::G().CodiceAssistenza = c.opzioni;
-        ui.expectMsgBox(c.testo, c.titolo, forms::vbOK);
+        ui.expectMsgBox(c.testo, c.titolo, forms::vbOK, forms::vbExclamation);
         screen.Tasto(0).click();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(screen.ActiveControl(), &screen.Text1(c.focus));
@@ -279,7 +279,7 @@ TEST_F(Registrazione, ChecksRefuseBeforeAnythingIsWritten) {
     core::G().CodiceAssistenza = "";
     Compila("Rossi", "3", {Camera("101", "01/06/2024", "03/06/2024")});
     ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
-                    "Errore", forms::vbNo);
+                    "Errore", forms::vbNo, forms::vbExclamation | forms::vbDefaultButton2);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 0);
@@ -316,7 +316,7 @@ TEST_F(Registrazione, AFailureAtAnyStepLeavesNothingOfTheAttempt) {
             SCOPED_TRACE(std::string(memorizzata ? "stored booking, step " : "new booking, step ") + passo);
             if (memorizzata) {
                 Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
-                ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK);
+                ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
                 screen.Tasto(0).click();
                 ui.verifyAllExpectationsMet();
                 Carica(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(),
@@ -337,10 +337,10 @@ TEST_F(Registrazione, AFailureAtAnyStepLeavesNothingOfTheAttempt) {
             }
             if (!memorizzata)
                 ui.expectMsgBox(forms::MatchesRegex("L.errore [\\s\\S]*nulla è stato registrato, riprovo\\."),
-                                "Recupera Prenotazione", forms::vbOK);
+                                "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
             ui.expectMsgBox(memorizzata ? forms::MatchesRegex("L.errore [\\s\\S]*la prenotazione è rimasta come era prima\\.")
                                         : forms::StartsWith("La registrazione non è riuscita:"),
-                            forms::MatchesRegex(".*"), forms::vbOK);
+                            forms::MatchesRegex(".*"), forms::vbOK, memorizzata ? forms::vbExclamation : forms::vbCritical);
             screen.Tasto(0).click();
             ui.verifyAllExpectationsMet();
             core::FallisciAlPasso("");
@@ -362,7 +362,7 @@ TEST_F(Registrazione, AFailureAtAnyStepLeavesNothingOfTheAttempt) {
 TEST_F(Registrazione, TheLockIsFreeWhileTheNumberIsShown) {
     Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
     bool libero = false;
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, [&] {
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] {
         core::BloccoPrenotazioni altraPostazione;
         libero = altraPostazione.Prendi(0);
     });
@@ -437,11 +437,11 @@ protected:
     // The company typed in and its allotment referred to, as the user does.
     void DallAllotment() {
         ui.expectMsgBox("ACME\r\nlocalità : MILANO\r\nProvincia : MI\r\nNote : PAGA A 30\r\nE' la Ditta cercata?",
-                        "Ditte Abituali", forms::vbYes);
+                        "Ditte Abituali", forms::vbYes, forms::vbQuestion);
         ui.expectMsgBox("Esiste un Allotment per questa Ditta\r\nControllare la situazione delle Vendite?",
-                        "Ricerca Allotments", forms::vbNo);
-        ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", forms::vbYes);
-        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbNo);
+                        "Ricerca Allotments", forms::vbNo, forms::vbQuestion);
+        ui.expectMsgBox("Fare riferimento all'Allotment?", "Ricerca Allotments", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
         screen.Text1(1).type("acme");
         screen.Text1(1).pressEnter();
         ui.verifyAllExpectationsMet();
@@ -552,7 +552,7 @@ TEST_F(RegistrazioneAllotment, TwoLinesByTypeFromAnotherAllotmentTypeSave) {
 TEST_F(Registrazione, ARoomLineWithoutValidDatesIsRefused) {
     Compila("ROSSI", "2", {Camera("101", "  /  /    ", "03/06/2024")});
     ui.expectMsgBox("Le date della camera 101 non sono valide!\r\nCorreggere arrivo e partenza prima di registrare.",
-                    "Scheda Incompleta", forms::vbOK);
+                    "Scheda Incompleta", forms::vbOK, forms::vbExclamation);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(screen.ActiveControl(), &screen.Text1(15));
@@ -569,7 +569,7 @@ TEST_F(Registrazione, ARoomLineWithoutValidDatesIsRefused) {
     screen.RecuperaPrenotazione();
     const auto prima = StatoArchivio();
     ui.expectMsgBox("Le date della camera 102 non sono valide!\r\nCorreggere arrivo e partenza prima di registrare.",
-                    "Scheda Incompleta", forms::vbOK);
+                    "Scheda Incompleta", forms::vbOK, forms::vbExclamation);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
@@ -632,8 +632,8 @@ TEST_F(Registrazione, AFailedPrintParameterFileStartsNoReportRunner) {
     Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
     ui.expectMsgBox(forms::MatchesRegex("L'errore \\(75 - [\\s\\S]*Stampa2\\.pss[\\s\\S]*\\)\r\nsi è verificato dopo "
                                         "la registrazione della prenotazione\\."),
-                    "Registra Prenotazione", forms::vbOK);
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+                    "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(ui.started().empty());

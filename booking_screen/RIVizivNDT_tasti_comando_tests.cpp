@@ -46,7 +46,7 @@ protected:
             if (files::Exists("T" + std::to_string(t))) out.push_back("T" + std::to_string(t));
         return out;
     }
-    void RefusedSave() { ui.expectMsgBox(Incompleta, "Scheda Incompleta", forms::vbOK); }
+    void RefusedSave() { ui.expectMsgBox(Incompleta, "Scheda Incompleta", forms::vbOK, forms::vbExclamation); }
 
     TestDataFolder data;
     forms::HeadlessDriver ui;
@@ -57,7 +57,7 @@ TEST_F(TastiComando, RegistraStopsOnAnUnconfirmedRoomAnsweredNo) {
     screen.CameraScelta = "101";
     screen.Label2->SetCaption("(A)");
     ui.expectMsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
-                    "Registra prenotazione", forms::vbNo);
+                    "Registra prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(Flags().empty());
@@ -66,7 +66,7 @@ TEST_F(TastiComando, RegistraStopsOnAnUnconfirmedRoomAnsweredNo) {
 
     // Yes goes on to the save, whose refusal still blanks the mark and signals.
     ui.expectMsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
-                    "Registra prenotazione", forms::vbYes);
+                    "Registra prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     RefusedSave();
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
@@ -76,7 +76,7 @@ TEST_F(TastiComando, RegistraStopsOnAnUnconfirmedRoomAnsweredNo) {
 
 TEST_F(TastiComando, RegistraWantsAPaymentModeWhenTheSettingsSaySo) {
     Parametri({36});
-    ui.expectMsgBox("La modalità di pagamento è obbligatoria!", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("La modalità di pagamento è obbligatoria!", "Prenotazioni", forms::vbOK, forms::vbExclamation);
     screen.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(screen.ActiveControl(), &*screen.Combo5);
@@ -157,7 +157,7 @@ TEST_F(TastiComando, AltroSavesANewBookingFirstAndOpensIt) {
     screen.Text1(0).type("ROSSI");
     screen.Text1(4).type("2");
     screen.List1(2).AddItem(r.Build());
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     ui.expectDialog("AltreInfoPreno", [](forms::Form& f) {
         EXPECT_EQ(core::G().NumeroPrenotazione, 42);
         f["Tasto"](3).click();
@@ -207,7 +207,7 @@ TEST_F(TastiComando, StoricoSoggiorniWritesTheNameAndStartsThePrint) {
     files::Delete("qx/DevavarEdazida.exe");
     ui.launcher().missingPrograms.insert("diduro2");
     ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma \"Diduro2.exe\""), "Storico Soggiorni",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     screen.Tasto(11).click();
     ui.verifyAllExpectationsMet();
 }

@@ -261,7 +261,7 @@ TEST_F(SchedaArrangiamento, PriceListLocksPricesThatWereSet) {
     s.Text1(3).type("7\r");
     EXPECT_EQ(s.Text1(5).Text(), "15");
     s.Text1(4).type("\r");  // focus goes to the unit price
-    ui.expectMsgBox("Importo non modificabile quando è impostato un Tariffario!", "Arrangiamento", forms::vbOK);
+    ui.expectMsgBox("Importo non modificabile quando è impostato un Tariffario!", "Arrangiamento", forms::vbOK, forms::vbExclamation);
     s.Text1(5).type("20\r");
     EXPECT_EQ(s.Text1(5).Text(), "15");
     EXPECT_EQ(s.ActiveControl(), &s.Text1(5));
@@ -362,11 +362,11 @@ TEST_F(SchedaArrangiamento, CancellaDeletesTheSelectedLinesWithALogRow) {
     Riga("*12", 7, "Garage", 1, 10, 10, 1, "20240903");
     ArranPreno& s = Apri();
     s.List1(0).select(1);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.Tasto(1).click();
     EXPECT_EQ(Righe(), 3);
 
-    ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     s.Tasto(1).click();
     auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
     ASSERT_EQ(r.size(), 2u);
@@ -388,7 +388,7 @@ TEST_F(SchedaArrangiamento, EsciWithoutArrangementOffersToDeleteTheRoomsLines) {
         Riga("*14", 1, "Altra camera", 1, 60, 60, 1, "20240902");
         ArranPreno& s = Apri();
         s.Text1(2).SetText(" ");
-        ui.expectMsgBox(forms::StartsWith("Uscire senza aver compilato"), "Uscita senza arrangiamento", risposta);
+        ui.expectMsgBox(forms::StartsWith("Uscire senza aver compilato"), "Uscita senza arrangiamento", risposta, forms::vbQuestion | forms::vbDefaultButton2);
         s.Text1(3).pressKey(forms::vbKeyEscape);  // Esc in the code box is Esci
         EXPECT_TRUE(s.WasUnloaded());
         // No: the room keeps its line. Yes: the room's two lines go, the other room's stay.

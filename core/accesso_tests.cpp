@@ -127,7 +127,7 @@ TEST_F(Accesso, AFailureReadingTheOperatorsIdentifiesNobodyAndSaysSo) {
     G().CodiceAssistenza = "P";
     data.writeText("CodiciVari.mdb", {"non è un database"});
     Digita("rossi\r");
-    ui.expectMsgBox(forms::StartsWith("Impossibile leggere l'archivio degli operatori:\r\n"), "Operatore", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Impossibile leggere l'archivio degli operatori:\r\n"), "Operatore", forms::vbOK, forms::vbExclamation);
     EXPECT_FALSE(IdentificaOperatore());
     EXPECT_EQ(G().CodiceOperatoreCorrente, "");
 }
@@ -181,7 +181,7 @@ TEST_F(Accesso, ClosingThePromptWithoutEnterRefuses) {
 
 TEST_F(Accesso, AFailureReadingTheCodesRefusesAndSaysSo) {
     data.writeText("CodIns.mdb", {"non è un database"});
-    ui.expectMsgBox(forms::StartsWith("Impossibile leggere i codici di accesso:\r\n"), "Codice Operatore", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Impossibile leggere i codici di accesso:\r\n"), "Codice Operatore", forms::vbOK, forms::vbExclamation);
     EXPECT_EQ(CtrlCodiceAccesso("ArchDitte", "AggAge"), 0);
 }
 

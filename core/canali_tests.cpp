@@ -192,7 +192,7 @@ TEST_F(Canali, ACancelledRoomWithoutReferenceIsAWarningNotALine) {
     Camera(123, "DBL", "20240801", "20240805", "101", "R-76");
     Camera(123, "DBL", "20240801", "20240805", "105", "R-80");
     ui.expectMsgBox("La cancellazione della prenotazione n. 123 non sarà automatica!", "Cancella da TebaideMedia",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     core::ScriviCamereCanale(123, "P", "Mod");
     ASSERT_EQ(FileCanale().size(), 1u);
     EXPECT_EQ(FileCanale()[0].second, (Lines{"01/08/2024,05/08/2024,101,123,P,Mod,R-76,",
@@ -204,7 +204,7 @@ TEST_F(Canali, CancellingABookingWithoutReferencesWarnsOncePerRoom) {
     Camera(9, "DBL", "20240801", "20240805", "2");
     for (int i = 0; i < 2; ++i)
         ui.expectMsgBox("La cancellazione della prenotazione n. 9 non sarà automatica!", "Cancella da TebaideMedia",
-                        forms::vbOK);
+                        forms::vbOK, forms::vbExclamation);
     core::ScriviCamereCanale(9, "P", "Canc");
     auto f = FileCanale();
     ASSERT_EQ(f.size(), 1u);

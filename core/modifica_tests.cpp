@@ -215,13 +215,13 @@ TEST_F(Modifica, NoChangeStartsWithoutTheBookingLock) {
 TEST_F(Modifica, ABoxRaisedUnderTheLockIsShownOnceItIsReleased) {
     forms::HeadlessDriver ui;
     AvvisoDopoBlocco("Errore riscontrato nella Prenotazione n. 7", forms::vbOKOnly, "Errore");
-    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 7", "Errore", forms::vbOK, [] {
+    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 7", "Errore", forms::vbOK, forms::SenzaIcona, [] {
         BloccoPrenotazioni altra;
         EXPECT_TRUE(altra.Prendi(0));
     });
     blocco.Rilascia();
     ui.verifyAllExpectationsMet();
-    ui.expectMsgBox("subito", "Errore", forms::vbOK);
+    ui.expectMsgBox("subito", "Errore", forms::vbOK, forms::SenzaIcona);
     AvvisoDopoBlocco("subito", forms::vbOKOnly, "Errore");
     ui.verifyAllExpectationsMet();
 }

@@ -27,7 +27,7 @@ protected:
                            {G().NumeroHotel, G().NumeroPrenotazione});
         return r.empty() ? "<nessuna>" : r[0]["Notes"].AsString();
     }
-    void Box(const std::string& testo) { ui.expectMsgBox(testo, "Informazioni urgenti", forms::vbOK); }
+    void Box(const std::string& testo) { ui.expectMsgBox(testo, "Informazioni urgenti", forms::vbOK, forms::vbInformation); }
 
     TestDataFolder data;
     forms::HeadlessDriver ui;
@@ -137,7 +137,7 @@ TEST_F(NoteUrgenti, EmailNotesReachTheRegistersInLowerCase) {
         Nota(c.tipo, 2, 1, "NOTA@NON.EMAIL", 0);
         Nota(c.tipo, 3, core::NotaEmail, "SENZA@SCHEDA.IT", 0);  // no register entry: passed over
         Nota(c.tipo % 3 + 1, 2, core::NotaEmail, "ALTRO@TIPO.IT", 0);
-        ui.expectMsgBox("Trasferimento terminato!", "Copia mail", forms::vbOK);
+        ui.expectMsgBox("Trasferimento terminato!", "Copia mail", forms::vbOK, forms::SenzaIcona);
         core::CopiaMailDaNote(c.tipo);
         ui.verifyAllExpectationsMet();
         auto r = data.rows(c.file, tabella);
@@ -149,7 +149,7 @@ TEST_F(NoteUrgenti, EmailNotesReachTheRegistersInLowerCase) {
 }
 
 TEST_F(NoteUrgenti, TheClosingMessageComesAlsoWhenNothingWasCopied) {
-    ui.expectMsgBox("Trasferimento terminato!", "Copia mail", forms::vbOK);
+    ui.expectMsgBox("Trasferimento terminato!", "Copia mail", forms::vbOK, forms::SenzaIcona);
     core::CopiaMailDaNote(1);
 }
 

@@ -126,7 +126,7 @@ TEST_F(Passaggi, TheNewCopyIsOurOwnProgram) {
     ui.launcher().selfResult = false;
     ui.launcher().errorText = "Impossibile avviare una nuova copia del programma: Permesso negato.";
     ui.expectMsgBox("Impossibile avviare una nuova copia del programma: Permesso negato.", "Avvio programma",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     EXPECT_FALSE(AvviaNuovaCopia());
 }
 

@@ -89,7 +89,7 @@ TEST_F(CaparreDittaTest, EnterInTheFields) {
     EXPECT_EQ(w.Text1(4).Text(), "ACCONTO");
     EXPECT_EQ(w.ActiveControl(), &w.Text1(2));
     w.Text1(2).SetText("31/02/2025");
-    ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK);
+    ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK, forms::SenzaIcona);
     w.Text1(2).pressEnter();
     EXPECT_EQ(w.Text1(2).Text(), "");
     EXPECT_EQ(w.ActiveControl(), &w.Text1(2));
@@ -111,19 +111,19 @@ TEST_F(CaparreDittaTest, EnterInTheFields) {
 TEST_F(CaparreDittaTest, SaveRefusalsWriteNothing) {
     auto& w = ui.start<CaparreDitta>();
     Scheda(w, "500", "01/03/2025", "0,50", "05/02/2025");
-    ui.expectMsgBox("Deve essere assegnato l'hotel di riferimento!", "Hotel per scadenza caparra", forms::vbOK);
+    ui.expectMsgBox("Deve essere assegnato l'hotel di riferimento!", "Hotel per scadenza caparra", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     EXPECT_EQ(w.ActiveControl(), &w.Combo2(0));
     w.Combo2->SetListIndex(0);
-    ui.expectMsgBox("Deve essere assegnata la tipologia di incasso!", "Tipo Cassa", forms::vbOK);
+    ui.expectMsgBox("Deve essere assegnata la tipologia di incasso!", "Tipo Cassa", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     EXPECT_EQ(w.ActiveControl(), &w.Combo1(0));
     w.Combo1->SetListIndex(1);
     Scheda(w, "500", "", "200", "05/02/2025");
-    ui.expectMsgBox("La data di scadenza è obbligatoria!", "Data Manacante", forms::vbOK);
+    ui.expectMsgBox("La data di scadenza è obbligatoria!", "Data Manacante", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     Scheda(w, "500", "01/03/2025", "200", "");
-    ui.expectMsgBox("La data di ricevimento è obbligatoria!", "Data Manacante", forms::vbOK);
+    ui.expectMsgBox("La data di ricevimento è obbligatoria!", "Data Manacante", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     EXPECT_EQ(w.Text1(2).Text(), " ") << "the card keeps its normalised contents";
     ui.verifyAllExpectationsMet();
@@ -203,7 +203,7 @@ TEST_F(CaparreDittaTest, ClickLoadsByDateAndAmountAndShowsTheRowsOwnHotel) {
     EXPECT_EQ(w.Text1(1).Text(), "01/04/2025");
     EXPECT_EQ(w.Combo1->Text(), "CC");
     EXPECT_EQ(w.Combo2->Text(), "");
-    ui.expectMsgBox("Deve essere assegnato l'hotel di riferimento!", "Hotel per scadenza caparra", forms::vbOK);
+    ui.expectMsgBox("Deve essere assegnato l'hotel di riferimento!", "Hotel per scadenza caparra", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     ui.verifyAllExpectationsMet();
 }
@@ -212,16 +212,16 @@ TEST_F(CaparreDittaTest, DeleteAsksLogsTheCompanyAndRemovesTheFirstMatch) {
     Rata(2, "20250301", 300);
     Rata(1, "20250301", 300);
     auto& w = ui.start<CaparreDitta>();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();  // empty card: nothing found, nothing logged
     EXPECT_EQ(Righe().size(), 2u);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 
     w.List1->SetListIndex(0);
     w.Combo1->SetListIndex(1);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     auto r = Righe();
@@ -244,7 +244,7 @@ TEST_F(CaparreDittaTest, AFailedDeleteLogsNothing) {
     RifiutaCancellazioni("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
     auto& w = ui.start<CaparreDitta>();
     w.List1->SetListIndex(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_THROW(w.Tasto(1).click(), db::Error);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Righe().size(), 1u);
@@ -262,7 +262,7 @@ TEST_F(CaparreDittaTest, ACodeWithoutPseudoNumberOpensWithNothingToSave) {
     core::G().CodiceDittaCaparre = 2138483648;
     Rata(1, "20250301", 300, " ", 9000000);
     ui.expectMsgBox("Il codice della ditta non consente uno scadenziario caparre.", "Scadenziario Caparre",
-                    forms::vbOK);
+                    forms::vbOK, forms::vbExclamation);
     auto& w = ui.start<CaparreDitta>();
     EXPECT_EQ(w.List1->ListCount(), 0);
     EXPECT_FALSE(w.Tasto(0).Enabled());

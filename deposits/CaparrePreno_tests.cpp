@@ -78,7 +78,7 @@ TEST_F(CaparrePrenoTest, EnterInTheFields) {
 
     w.Text1(1).focus();
     w.Text1(1).SetText("31/02/2025");
-    ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK);
+    ui.expectMsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", "Data errata", forms::vbOK, forms::SenzaIcona);
     w.Text1(1).pressEnter();
     EXPECT_EQ(w.Text1(1).Text(), "");
 
@@ -103,18 +103,18 @@ TEST_F(CaparrePrenoTest, EnterInTheFields) {
 
 TEST_F(CaparrePrenoTest, SaveRefusals) {
     auto& w = ui.start<CaparrePreno>();
-    ui.expectMsgBox("I campi Importo e data scadenza devono essere compilati!", "Caparre", forms::vbOK);
+    ui.expectMsgBox("I campi Importo e data scadenza devono essere compilati!", "Caparre", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     w.Text1(0).SetText("300,00");
     w.Text1(1).SetText("01/03/2025");
     w.Text1(3).SetText("100");
     w.Combo1->SetListIndex(0);
-    ui.expectMsgBox("Deve essere assegnata la tipologia di incasso!", "Tipo Cassa", forms::vbOK);
+    ui.expectMsgBox("Deve essere assegnata la tipologia di incasso!", "Tipo Cassa", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     EXPECT_EQ(w.ActiveControl(), &w.Combo1(0));
     w.Combo1->SetListIndex(1);
     w.Text1(2).SetText("");
-    ui.expectMsgBox("La data di ricevimento è obbligatoria!", "Data Manacante", forms::vbOK);
+    ui.expectMsgBox("La data di ricevimento è obbligatoria!", "Data Manacante", forms::vbOK, forms::vbExclamation);
     w.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(Righe().empty());
@@ -160,7 +160,7 @@ TEST_F(CaparrePrenoTest, ReceiptCardAndNewInstalment) {
     auto& w = ui.start<CaparrePreno>();
     w.Text1(0).SetText("1.500,00");
     w.Text1(1).SetText("01/03/2025");
-    ui.expectMsgBox("Stampo la scheda caparra?", "Caparre", forms::vbYes);
+    ui.expectMsgBox("Stampo la scheda caparra?", "Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     ASSERT_EQ(ui.started().size(), 1u);
@@ -177,14 +177,14 @@ TEST_F(CaparrePrenoTest, ReceiptCardAndNewInstalment) {
 TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {
     Rata("20250301", 300);
     auto& w = ui.start<CaparrePreno>();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();  // empty card: nothing found, nothing logged
     EXPECT_EQ(Righe().size(), 1u);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
     w.List1->SetListIndex(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(Righe().empty());
@@ -202,7 +202,7 @@ TEST_F(CaparrePrenoTest, AFailedDeleteLogsNothing) {
     RifiutaCancellazioni("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
     auto& w = ui.start<CaparrePreno>();
     w.List1->SetListIndex(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_THROW(w.Tasto(1).click(), db::Error);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Righe().size(), 1u);

@@ -105,10 +105,10 @@ TEST_F(ListaClienti, CrossCheckNamesEveryDiscrepancy) {
                      "Camera 201 utilizzata nella rooming list non risulta assegnata alla prenotazione!" + CRLF +
                      "Camera 201 utilizzata nella rooming list non risulta assegnata alla prenotazione!" + CRLF + CRLF +
                      "continuo?");
-    ui.expectMsgBox(m, "Camere assegnate discordanti", forms::vbNo);
+    ui.expectMsgBox(m, "Camere assegnate discordanti", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(2).click();
     EXPECT_TRUE(w.IsLoaded());
-    ui.expectMsgBox(m, "Camere assegnate discordanti", forms::vbYes);
+    ui.expectMsgBox(m, "Camere assegnate discordanti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(2).click();
     EXPECT_TRUE(w.WasUnloaded());
 }
@@ -155,14 +155,14 @@ TEST_F(ListaClienti, EntryLookUpsCompleteAndMoveOn) {
     EXPECT_EQ(w.ActiveControl(), &w.Text1(11));
     Invio(w, 7, "germania");
     EXPECT_EQ(w.Text1(7).Text(), "GERMANIA D D");
-    ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK);
+    ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK, forms::vbExclamation);
     Invio(w, 7, "l'aquila");
     EXPECT_EQ(w.Text1(7).Text(), " ");
     EXPECT_EQ(w.ActiveControl(), &w.Text1(11));
-    ui.expectMsgBox("Residenza non in archivio!", "Rooming list", forms::vbOK);
+    ui.expectMsgBox("Residenza non in archivio!", "Rooming list", forms::vbOK, forms::vbExclamation);
     Invio(w, 8, "atlantide");
     EXPECT_EQ(w.Text1(8).Text(), "ATLANTIDE");
-    ui.expectMsgBox("Tipo di documento non in archivio!", "Rooming list", forms::vbOK);
+    ui.expectMsgBox("Tipo di documento non in archivio!", "Rooming list", forms::vbOK, forms::vbExclamation);
     Invio(w, 11, "xx");
     EXPECT_EQ(w.Text1(11).Text(), " ");
     EXPECT_EQ(w.ActiveControl(), &w.Text1(12));
@@ -206,7 +206,7 @@ TEST_F(ListaClienti, PickListFollowsTheTypedPrefixOfHotelOne) {
     w.Text1(7).type("L'");  // an apostrophe is only a character
     EXPECT_EQ(w.List2->ListCount(), 1);
     // The stored name keeps its apostrophe, the typed one is normalised.
-    ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK);
+    ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK, forms::vbExclamation);
     w.List2->select(0);
     EXPECT_EQ(w.Text1(7).Text(), " ");
 }
@@ -245,7 +245,7 @@ TEST_F(ListaClienti, AFailedDeleteLogsNothing) {
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     for (int tasto : {1, 3}) {
         w.Text1(0).SetText("1");
-        ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         EXPECT_THROW(w.Tasto(tasto).click(), db::Error) << tasto;
         ui.verifyAllExpectationsMet();
     }
@@ -257,20 +257,20 @@ TEST_F(ListaClienti, DeletionsAskAndLogEachGuest) {
     for (int n = 1; n <= 3; ++n) Ospite(n, n == 2 ? "VERDI" : "X", "101");
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     w.Text1(0).SetText("2");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     EXPECT_EQ(Ospiti().size(), 3u);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     EXPECT_EQ(Ospiti().size(), 2u);
     auto log = data.rows("Storico.mdb", "Storico", "");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["Operazione"].AsString(), "Cancellato Lista Clienti della Prenotazione n. 30 (VERDI)");
     w.Text1(0).SetText("2");  // nobody: no log row
-    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(1).click();
     EXPECT_EQ(data.rows("Storico.mdb", "Storico", "").size(), 1u);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Lista Clienti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     w.Tasto(3).click();
     EXPECT_EQ(Ospiti().size(), 0u);
     EXPECT_EQ(data.rows("Storico.mdb", "Storico", "").size(), 3u);
@@ -293,7 +293,7 @@ TEST_F(ListaClienti, AStampaWhoseParametersCannotBeWrittenStartsNothing) {
     Ospite(1, "A", "101");
     std::filesystem::create_directory(data.path() / "Stampa2.pss");
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    ui.expectMsgBox("Impossibile scrivere il file Stampa2.pss.", "Rooming list", forms::vbOK);
+    ui.expectMsgBox("Impossibile scrivere il file Stampa2.pss.", "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(4).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(ui.started().empty());
@@ -327,7 +327,7 @@ TEST_F(ListaClienti, ImportReplacesTheListWithTheWorksheetRows) {
             {"C5", "dopo il vuoto"}});
     });
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK);
+    ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(aperto, files::PathFor("gruppi") / "ListaGruppo.xls");
@@ -353,7 +353,7 @@ TEST_F(ListaClienti, UnreadableWorkbookLeavesTheListAsItWas) {
     Ospite(1, "VECCHIO", "101");
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     // No reader installed: no workbook can be read.
-    ui.expectMsgBox(forms::StartsWith("Impossibile leggere il file "), "Rooming list", forms::vbOK);
+    ui.expectMsgBox(forms::StartsWith("Impossibile leggere il file "), "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Ospiti().size(), 1u);

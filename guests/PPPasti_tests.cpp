@@ -109,12 +109,12 @@ TEST_F(PianoPasti, RegistraReplacesStoredPlanCancellaOnlyTheList) {
     Riga(41, "20240101", 9);
     PPPasti& d = ui.start<PPPasti>();
     d.List1->select(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     d.T(1).click();
     EXPECT_EQ(d.List1->ListCount(), 1);
     EXPECT_EQ(d.Text1(3).Text(), "0");
     d.List1->select(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     d.T(1).click();
     EXPECT_EQ(d.List1->ListCount(), 0);
     EXPECT_EQ(data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40").size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(PianoPasti, CountersAreStoredWholeOrRefused) {
         d.Text1(6).SetText(largo);
         ui.expectMsgBox(std::string("Il valore ") + largo +
                             " non sta nella colonna: al massimo 3 caratteri (da -99 a 999, o come 1.5 e .25).",
-                        "Piano Pasti", forms::vbOK);
+                        "Piano Pasti", forms::vbOK, forms::vbExclamation);
         d.T(3).click();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(d.List1->ListCount(), 1) << largo;
@@ -180,10 +180,10 @@ TEST_F(PianoPasti, AStoredCounterTooWideIsNeverCut) {
     const std::string avviso =
         "Le quantità del 01/03/2024 non stanno nelle colonne (al massimo 3 caratteri): cancellare la riga e "
         "reinserirla.";
-    ui.expectMsgBox(avviso, "Piano Pasti", forms::vbOK);
+    ui.expectMsgBox(avviso, "Piano Pasti", forms::vbOK, forms::vbExclamation);
     d.List1->select(0);
     EXPECT_EQ(d.Text1(2).Text(), "");  // not loaded for editing
-    ui.expectMsgBox(avviso, "Piano Pasti", forms::vbOK);
+    ui.expectMsgBox(avviso, "Piano Pasti", forms::vbOK, forms::vbExclamation);
     d.T(0).click();
     ui.verifyAllExpectationsMet();
     auto righe = data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40");

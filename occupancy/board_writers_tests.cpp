@@ -79,7 +79,7 @@ TEST_F(BoardWriters, ABadRowWritesNothing) {
     Riga(42, "12", "DBL", 1, "20240510", "20240512", "C");
     Riga(42, "12", "DBL", 2, "20240520", "20240518", "C");
     forms::HeadlessDriver ui;
-    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 42", "Errore", forms::vbOK);
+    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 42", "Errore", forms::vbOK, forms::SenzaIcona);
     RegistraMonitor("P", 42, 1, "12");
     EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 0);
 }

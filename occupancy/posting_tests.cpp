@@ -222,7 +222,7 @@ TEST_F(Posting, ABadDatePostsNothingAtAll) {
     Riga(42, "12", "DBL", 1, "20240510", "20240515", "C");
     Riga(42, "14", "DBL", 1, "20240520", "20240518", "C");  // departure before arrival
     forms::HeadlessDriver ui;
-    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 42", "Errore", forms::vbOK);
+    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 42", "Errore", forms::vbOK, forms::SenzaIcona);
     AggiornaDisponibilita("P", 42, 1);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 0);
@@ -231,7 +231,7 @@ TEST_F(Posting, ABadDatePostsNothingAtAll) {
     // A status without the board is checked in the counters step.
     Testata(43, "W");
     Riga(43, "15", "DBL", 1, "20240231", "20240303", "W");
-    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 43", "Errore", forms::vbOK);
+    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 43", "Errore", forms::vbOK, forms::SenzaIcona);
     AggiornaDisponibilita("P", 43, 1);
     EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 0);
 }
@@ -241,7 +241,7 @@ TEST_F(Posting, ACounterThatWouldNotFitStopsThePostingWhole) {
     Riga(42, "12", "DBL", 1, "20240510", "20240515", "C");
     Riga(42, " ", "DBL", 20000, "20240510", "20240515", "C");
     forms::HeadlessDriver ui;
-    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 42", "Errore", forms::vbOK);
+    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 42", "Errore", forms::vbOK, forms::SenzaIcona);
     AggiornaDisponibilita("P", 42, 1);
     EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 0);
     EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 0);

@@ -119,9 +119,9 @@ protected:
         RegistraMonitorAllot("107", "20260108", "20260112", "ACME", 1, 1, 35);
         SalvaD(51);
         AggiornaDisponibilita("P", 53, 1);
-        ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 58", "Errore", forms::vbOK);
+        ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 58", "Errore", forms::vbOK, forms::SenzaIcona);
         AggiornaDisponibilita("P", 58, 1);
-        ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 59", "Errore", forms::vbOK);
+        ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 59", "Errore", forms::vbOK, forms::SenzaIcona);
         AggiornaDisponibilita("P", 59, 1);
         core::G().NumeroHotel = 2;
         AggiornaDisponibilita("P", 42, 1);

@@ -172,12 +172,12 @@ TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
     ArchCodici& f = Apri(5);
     core::G().OperatoreCorrente = "luca";
     f.Text1(0).SetText("ci");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 1);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 
-    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 0);
     EXPECT_EQ(data.count("Storico.mdb", "Storico",
@@ -187,7 +187,7 @@ TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
     EXPECT_EQ(f.List1->ListCount(), 0);
 
     // A missing code: nothing logged.
-    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
     f.Unload();
@@ -195,7 +195,7 @@ TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
     // An operator's personal code never reaches the log.
     ArchCodici& o = Apri(7);
     o.Text1(0).SetText("12345");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     o.Tasto(1).click();
     EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Tipo = 7"), 0);
     EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Codice : MARIO'"), 1);
@@ -209,7 +209,7 @@ TEST_F(Codici, AFailedDeleteLogsNothing) {
     RifiutaCancellazioni("CodiciVari.mdb", "CodiciVari");
     ArchCodici& f = Apri(5);
     f.Text1(0).SetText("CI");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_THROW(f.Tasto(1).click(), db::Error);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 1);

@@ -260,11 +260,11 @@ TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
     ArchListini& f = Apri("EST");
     core::G().OperatoreCorrente = "luca";
     f.Text1(2).type("20\r");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbNo);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 2);
 
-    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 1);
     EXPECT_EQ(data.count("Storico.mdb", "Storico",
@@ -274,7 +274,7 @@ TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
     EXPECT_EQ(f.List1->ListCount(), 1);
 
     f.Text1(2).SetText("");
-    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 0);
     EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), 0);
@@ -296,7 +296,7 @@ TEST_F(Listini, AFailedDeleteLogsNothing) {
         ArchListini& f = Apri("EST");
         f.Text1(2).SetText("");
         if (*voce) f.Text1(2).type(voce);  // else the whole list
-        ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         EXPECT_THROW(f.Tasto(1).click(), db::Error) << "[" << voce << "]";
         ui.verifyAllExpectationsMet();
         f.Unload();

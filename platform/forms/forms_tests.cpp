@@ -453,8 +453,8 @@ TEST(Headless, UnexpectedBoxesFailTheTestQuotingTextAndTitle) {
     // A different title; then an expectation never met.
     failures = failuresOf([] {
         HeadlessDriver ui;
-        ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", vbYes);
-        ui.expectMsgBox("Operazione completata!", "", vbOK);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", vbYes, vbQuestion);
+        ui.expectMsgBox("Operazione completata!", "", vbOK, SenzaIcona);
         EXPECT_THROW(MsgBox("Sei sicuro?", vbYesNo + vbQuestion, "Cancella"), UnexpectedUi);
     });
     ASSERT_EQ(failures.size(), 2u);
@@ -465,11 +465,24 @@ TEST(Headless, UnexpectedBoxesFailTheTestQuotingTextAndTitle) {
     // An answer the box has no button for.
     failures = failuresOf([] {
         HeadlessDriver ui;
-        ui.expectMsgBox("Fatto", AnyText(), vbYes);
+        ui.expectMsgBox("Fatto", AnyText(), vbYes, SenzaIcona);
         EXPECT_THROW(MsgBox("Fatto"), UnexpectedUi);
     });
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_THAT(failures[0], HasSubstr("answered Yes"));
+
+    // The right text and answer, but the wrong button ready or the wrong icon:
+    // a destructive question must not have Yes ready when the test says No.
+    failures = failuresOf([] {
+        HeadlessDriver ui;
+        ui.expectMsgBox("Sei sicuro?", "Cancella", vbNo, vbQuestion | vbDefaultButton2);
+        EXPECT_THROW(MsgBox("Sei sicuro?", vbYesNo + vbQuestion, "Cancella"), UnexpectedUi);
+        ui.expectMsgBox("Fatto", "Esito", vbOK, vbInformation);
+        EXPECT_THROW(MsgBox("Fatto", vbOKOnly + vbExclamation, "Esito"), UnexpectedUi);
+    });
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_THAT(failures[0], HasSubstr("with vbQuestion, button 1 ready, but the test expected vbQuestion, button 2 ready"));
+    EXPECT_THAT(failures[1], HasSubstr("with vbExclamation, button 1 ready, but the test expected vbInformation"));
 
     // A dialog expected to close itself that waits for the user instead.
     failures = failuresOf([] {
@@ -496,13 +509,13 @@ TEST(Headless, BoxesMatchByPrefixOrPatternAndCallbacksScriptTheirOwnBoxes) {
     };
     ui.expectDialog("Ask", [&](Form& f) {
         // Scripted while the dialog is open: comes before the boxes that follow it.
-        ui.expectMsgBox(MatchesRegex("Conferma .* cliente"), "Ask", vbNo);
+        ui.expectMsgBox(MatchesRegex("Conferma .* cliente"), "Ask", vbNo, forms::SenzaIcona);
         static_cast<Ask&>(f).Tasto.Click = [&f](int) {
             if (MsgBox("Conferma il cliente", vbYesNo, "Ask") == vbNo) f.Unload();
         };
         static_cast<Ask&>(f).Tasto(0).click();
     });
-    ui.expectMsgBox(StartsWith("Numero assegnato : "), "RIViziv", vbOK);
+    ui.expectMsgBox(StartsWith("Numero assegnato : "), "RIViziv", vbOK, forms::SenzaIcona);
     ui.expectInputBox("Nome?", "Nuovo", "Bianchi");
     ui.expectInputBoxCancel("Altro?", "RIViziv");
     card.Tasto(0).click();

@@ -57,6 +57,23 @@ std::string answerName(int a) {
     }
 }
 
+// The icon and the default button of a box, as a test states them.
+std::string aspettoName(int buttons) {
+    std::string out;
+    switch (buttons & 0xF0) {
+    case vbCritical: out = "vbCritical"; break;
+    case vbQuestion: out = "vbQuestion"; break;
+    case vbExclamation: out = "vbExclamation"; break;
+    case vbInformation: out = "vbInformation"; break;
+    default: out = "no icon"; break;
+    }
+    switch (buttons & 0xF00) {
+    case vbDefaultButton2: return out + ", button 2 ready";
+    case vbDefaultButton3: return out + ", button 3 ready";
+    default: return out + ", button 1 ready";
+    }
+}
+
 bool answerFits(int buttons, int answer) {
     switch (buttons & 7) {
         case vbOKOnly: return answer == vbOK;
@@ -139,21 +156,18 @@ void HeadlessDriver::unexpected(const std::string& what) {
     throw UnexpectedUi(text::ToUtf8(msg));
 }
 
-void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer) {
-    Expectation e;
-    e.what = What::MsgBox;
-    e.text = std::move(text);
-    e.title = std::move(title);
-    e.answer = answer;
-    add(std::move(e));
+void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, int aspetto) {
+    expectMsgBox(std::move(text), std::move(title), answer, aspetto, nullptr);
 }
 
-void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, std::function<void()> whileShown) {
+void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, int aspetto,
+                                  std::function<void()> whileShown) {
     Expectation e;
     e.what = What::MsgBox;
     e.text = std::move(text);
     e.title = std::move(title);
     e.answer = answer;
+    e.aspetto = aspetto;
     e.whileShown = std::move(whileShown);
     add(std::move(e));
 }
@@ -255,6 +269,8 @@ int HeadlessDriver::MsgBox(const std::string& prompt, int buttons, const std::st
     if (!answerFits(buttons, e.answer))
         unexpected(shown + " answered " + answerName(e.answer) + ", a button it does not have (buttons " +
                    std::to_string(buttons & 7) + ")");
+    if ((buttons & 0xFF0) != (e.aspetto & 0xFF0))
+        unexpected(shown + " with " + aspettoName(buttons) + ", but the test expected " + aspettoName(e.aspetto));
     log_.push_back(shown + " -> " + answerName(e.answer));
     if (e.whileShown) e.whileShown();
     return e.answer;

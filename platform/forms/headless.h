@@ -48,6 +48,9 @@ inline TextMatch StartsWith(std::string prefix) { return TextMatch::StartsWith(s
 inline TextMatch MatchesRegex(std::string pattern) { return TextMatch::Regex(std::move(pattern)); }
 inline TextMatch AnyText() { return TextMatch::Any(); }
 
+// A message box with no icon and its first button ready.
+inline constexpr int SenzaIcona = 0;
+
 class HeadlessDriver : public Driver {
 public:
     // Installs itself as the application's driver and a process::RecordingLauncher.
@@ -65,10 +68,13 @@ public:
         return f;
     }
 
-    void expectMsgBox(TextMatch text, TextMatch title, int answer);
+    // `aspetto` is the icon and the default button the box must show
+    // (forms::vbQuestion | forms::vbDefaultButton2; SenzaIcona for neither):
+    // a box asking "Sei sicuro?" with the wrong button ready fails the test.
+    void expectMsgBox(TextMatch text, TextMatch title, int answer, int aspetto);
     // As above; `whileShown` runs while the box is up (what another
     // workstation, or the user elsewhere, does meanwhile).
-    void expectMsgBox(TextMatch text, TextMatch title, int answer, std::function<void()> whileShown);
+    void expectMsgBox(TextMatch text, TextMatch title, int answer, int aspetto, std::function<void()> whileShown);
     void expectInputBox(TextMatch prompt, TextMatch title, std::string answer);
     void expectInputBoxCancel(TextMatch prompt, TextMatch title);
     // The modal dialog `formName` opens; `drive` types, clicks and closes it.
@@ -121,6 +127,7 @@ private:
         bool hasCallback = false;
         std::function<void(Form&)> drive;
         std::function<void()> whileShown;
+        int aspetto = 0;  // icon and default button of a message box
     };
     void add(Expectation e);
     Expectation take(What what, const std::string& shown);
