@@ -176,7 +176,8 @@ Uscite EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, 
             for (const RigaCamera& c : camere) {
                 // Back under the allotment's type the save counted the room in.
                 std::string tipo = Trim(c.tipo);
-                if (rif.FindFirst("NumeroCamera = ?", {c.camera}) && !Trim(rif["TipoCameraAll"].AsString()).empty())
+                if (rif.FindFirst("NumeroCamera = ? and TipoCameraPre = ?", {c.camera, c.tipo}) &&
+                    !Trim(rif["TipoCameraAll"].AsString()).empty())
                     tipo = Trim(rif["TipoCameraAll"].AsString());
                 occupancy::AggiornaUsoAllotment(testata.codiceTitolare, testata.titolare, c.arrivo, c.partenza, tipo,
                                                 c.camera, -c.quantita);

@@ -89,7 +89,8 @@ protected:
     void Laterale(int16_t h, int32_t n) {
         const std::pair<std::string, db::Value> campi[] = {
             {"NumeroHotel", h},           {"NumeroPrenotazione", n},     {"NumeroCamera", "101"}, {"NumeroCameraP", "101"},
-            {"DataCambio", "20240601"},   {"DataArrivo", "20240601"},    {"NumeroCliente", 1},    {"CodiceCliente", 0}};
+            {"DataCambio", "20240601"},   {"DataArrivo", "20240601"},    {"NumeroCliente", 1},    {"CodiceCliente", 0},
+            {"TipoCameraPre", "DBL"}};
         for (const auto& [file, tabella] : Laterali) {
             db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
             rs.AddNew();

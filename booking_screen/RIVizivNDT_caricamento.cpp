@@ -248,7 +248,7 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
         r.Preferenze = rs["Preferenze"].AsString();
         r.Allestimento = rs["Allestimento"].AsString();
         r.TipoOriginale = rs["TipoCameraOrig"].AsString();
-        if (!nascoste && rif.FindFirst("NumeroCamera = ?", {camera}))
+        if (!nascoste && rif.FindFirst("NumeroCamera = ? and TipoCameraPre = ?", {camera, rs["TipoCamera"].Get()}))
             r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
         if (!nascoste) foto.push_back({camera, dal, al, rs["Preferenze"].AsString()});
         G().OffertaCamera = r.Offerta;

@@ -566,10 +566,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
 
         const std::string tipoTrim = Trim(tipo);
         const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
-        // One reference per room number: lines by type share the blank
-        // number, and the first such line's reference stands for them.
-        if (altroTipo &&
-            !rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {hotel, n, camera})) {
+        // One reference per room number and booked type: lines by type share
+        // the blank number, and the first line of a type stands for its type.
+        if (altroTipo && !rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                                        {hotel, n, camera, tipo})) {
             rif.AddNew();
             rif["NumeroHotel"] = hotel;
             rif["NumeroPrenotazione"] = n;

@@ -426,7 +426,7 @@ protected:
         data.add("Generico1.mdb", "Camere_Riserva",
                  {{"CodiceAllotments", 30}, {"NumeroCamera", "101"}, {"DataInizio", "20240601"},
                   {"DataFine", "20240610"}});
-        for (const char* tipo : {"DBL", "DOP"})
+        for (const char* tipo : {"DBL", "DOP", "SIN"})
             for (int g = 1; g <= 5; ++g)
                 data.add("Allotments.mdb", "Riserva",
                          {{"NumeroHotel", 1}, {"NumeroPrenotazione", 30}, {"TipoDitta", "D"}, {"CodiceDitta", 5},
@@ -544,6 +544,31 @@ TEST_F(RegistrazioneAllotment, TwoLinesByTypeFromAnotherAllotmentTypeSave) {
     Registra("42");
     EXPECT_EQ(data.count("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione", "NumeroPrenotazione = 42", {}), 1);
     EXPECT_EQ(Usate("DOP"), uso);
+    EXPECT_EQ(Usate("DBL"), nessuno);
+}
+
+// Two lines by type of different booked types, each counted under its own
+// other allotment type: each keeps its reference, and a second save gives
+// back and takes again exactly what the first took.
+TEST_F(RegistrazioneAllotment, LinesByTypeOfDifferentTypesKeepTheirOwnReferences) {
+    DallAllotment();
+    RigaCameraPreno uno = Camera("", "01/06/2024", "03/06/2024", 2, "1");
+    RigaCameraPreno due = Camera("", "01/06/2024", "03/06/2024", 2, "2");
+    due.TipoCamera = "SGL";
+    uno.TipoAllotment = "DOP";
+    due.TipoAllotment = "SIN";
+    Compila("BIANCHI", "4", {uno, due});
+    Registra("42");
+    EXPECT_EQ(data.count("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione", "NumeroPrenotazione = 42", {}), 2);
+    const std::vector<long> dop{1, 1, 0, 0, 0}, sin{2, 2, 0, 0, 0}, nessuno{0, 0, 0, 0, 0};
+    EXPECT_EQ(Usate("DOP"), dop);
+    EXPECT_EQ(Usate("SIN"), sin);
+
+    Ricarica(42);
+    Registra("42");
+    EXPECT_EQ(data.count("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione", "NumeroPrenotazione = 42", {}), 2);
+    EXPECT_EQ(Usate("DOP"), dop);
+    EXPECT_EQ(Usate("SIN"), sin);
     EXPECT_EQ(Usate("DBL"), nessuno);
 }
 

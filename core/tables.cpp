@@ -49,7 +49,9 @@ const TableDecl RifAllotPrenotazione{Table{
     "RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
     {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"NumeroCamera", Text(6)},
      {"TipoCameraPre", Text(6)}, {"TipoCameraAll", Text(6)}},
-    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "NumeroCamera"},
+    // The booked type is in the key: lines by type share the blank room
+    // number, and each booked type keeps its own reference.
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "NumeroCamera", "TipoCameraPre"},
     {PerNumero()}}};
 
 const TableDecl VoucherPrenotazione{Table{

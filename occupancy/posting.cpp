@@ -371,8 +371,8 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
         db::Database rif = db::OpenDatabase("RifAllot_Prenotazione.mdb");
         db::Recordset rs = rif.OpenRecordset(
             "SELECT TipoCameraAll FROM RifAllot_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
-            "AND NumeroCamera = ?",
-            {hotel, r.prenotazione, Trim(r.camera)});
+            "AND NumeroCamera = ? AND TipoCameraPre = ?",
+            {hotel, r.prenotazione, Trim(r.camera), Trim(r.tipoCamera)});
         if (!rs.Eof() && !Trim(rs["TipoCameraAll"].AsString()).empty()) piano.tipoAllotment = Trim(rs["TipoCameraAll"].AsString());
     }
     return p;

@@ -403,11 +403,12 @@ private:
         if (db::FileExists("RifAllot_Prenotazione.mdb")) {
             db::Recordset rif = db::OpenDatabase("RifAllot_Prenotazione.mdb")
                                     .OpenRecordset(
-                                        "SELECT NumeroCamera, TipoCameraAll FROM RifAllot_Prenotazione WHERE "
+                                        "SELECT NumeroCamera, TipoCameraPre, TipoCameraAll FROM RifAllot_Prenotazione WHERE "
                                         "NumeroHotel = ? AND NumeroPrenotazione = ?",
                                         {hotel_, p.n});
             for (; !rif.Eof(); rif.MoveNext())
-                tipiAllotment.emplace(Piega(rif["NumeroCamera"].AsString()), Trim(rif["TipoCameraAll"].AsString()));
+                tipiAllotment.emplace(Piega(rif["NumeroCamera"].AsString()) + "\n" + Piega(rif["TipoCameraPre"].AsString()),
+                                      Trim(rif["TipoCameraAll"].AsString()));
         }
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                                .OpenRecordset(
@@ -417,7 +418,7 @@ private:
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string camera = rs["NumeroCamera"].AsString();
             std::string tipo = Trim(rs["TipoCamera"].AsString());
-            if (const auto it = tipiAllotment.find(Piega(camera)); it != tipiAllotment.end() && !it->second.empty())
+            if (const auto it = tipiAllotment.find(Piega(camera) + "\n" + Piega(tipo)); it != tipiAllotment.end() && !it->second.empty())
                 tipo = it->second;
             usi_.push_back({codice, titolare, rs["DataArrivo"].AsString(), rs["DataPartenza"].AsString(), tipo, camera,
                             static_cast<long>(rs["QuantitàCamere"].AsLong())});

@@ -413,32 +413,73 @@ void Connection::EnsureSchema(const std::string& schema, std::string_view fileNa
                 if (create && isKey(f.name)) d += " NOT NULL";
                 return d;
             };
-            if (!exists) {
-                const bool rowidCounter = t->key.fields.size() == 1 &&
-                    std::any_of(t->fields.begin(), t->fields.end(), [&](const FieldDecl& f) {
-                        return f.type.kind == Kind::Counter && text::EqualsNoCase(f.name, t->key.fields[0]);
-                    });
-                std::string create = "CREATE TABLE IF NOT EXISTS " + qualifier + QuoteIdent(t->name) + " (";
+            const bool rowidCounter = t->key.fields.size() == 1 &&
+                std::any_of(t->fields.begin(), t->fields.end(), [&](const FieldDecl& f) {
+                    return f.type.kind == Kind::Counter && text::EqualsNoCase(f.name, t->key.fields[0]);
+                });
+            const auto create = [&](const std::string& name) {
+                std::string c = "CREATE TABLE IF NOT EXISTS " + qualifier + QuoteIdent(name) + " (";
                 for (size_t i = 0; i < t->fields.size(); ++i) {
-                    if (i) create += ", ";
-                    if (rowidCounter && isKey(t->fields[i].name)) create += QuoteIdent(t->fields[i].name) + " INTEGER PRIMARY KEY";
-                    else create += columnDef(t->fields[i], true);
+                    if (i) c += ", ";
+                    if (rowidCounter && isKey(t->fields[i].name)) c += QuoteIdent(t->fields[i].name) + " INTEGER PRIMARY KEY";
+                    else c += columnDef(t->fields[i], true);
                 }
                 if (!rowidCounter && !t->key.fields.empty()) {
-                    create += ", PRIMARY KEY (";
-                    for (size_t i = 0; i < t->key.fields.size(); ++i) create += (i ? ", " : "") + QuoteIdent(t->key.fields[i]);
-                    create += ")";
+                    c += ", PRIMARY KEY (";
+                    for (size_t i = 0; i < t->key.fields.size(); ++i) c += (i ? ", " : "") + QuoteIdent(t->key.fields[i]);
+                    c += ")";
                 }
-                sql.push_back(create + ")");
+                return c + ")";
+            };
+            bool rifatta = false;
+            if (!exists) {
+                sql.push_back(create(t->name));
             } else {
                 const TableInfo* info = FindTable(schema, t->name);
                 for (const FieldDecl& f : t->fields)
                     if (info && info->Find(f.name) < 0)
                         sql.push_back("ALTER TABLE " + qualifier + QuoteIdent(info->name) + " ADD COLUMN " + columnDef(f, false));
+                // A table stored under a key that its declaration has since
+                // widened is rebuilt under the declared key, its rows copied
+                // (a blank in a new key field where it held none). Only a
+                // widening: every stored key field is still in the key, and
+                // every stored column is declared, so nothing can be lost.
+                if (info && !rowidCounter) {
+                    std::vector<std::string> chiave;
+                    Stmt st = Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk");
+                    st.BindText(1, text::ToUtf8(info->name));
+                    st.BindText(2, schema);
+                    while (st.Step()) chiave.push_back(text::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
+                    const bool diversa = chiave.size() != t->key.fields.size() ||
+                                         !std::equal(chiave.begin(), chiave.end(), t->key.fields.begin(),
+                                                     [](const std::string& a, const std::string& b) { return text::EqualsNoCase(a, b); });
+                    const bool allargata = std::all_of(chiave.begin(), chiave.end(), [&](const std::string& k) { return isKey(k); });
+                    const bool dichiarate = std::all_of(info->columns.begin(), info->columns.end(), [&](const ColumnInfo& c) {
+                        return std::any_of(t->fields.begin(), t->fields.end(), [&](const FieldDecl& f) { return text::EqualsNoCase(f.name, c.name); });
+                    });
+                    if (diversa && allargata && dichiarate && !t->key.fields.empty()) {
+                        const std::string nuova = info->name + "__chiave";
+                        std::string colonne, valori;
+                        for (const FieldDecl& f : t->fields) {
+                            if (info->Find(f.name) < 0) continue;
+                            if (!colonne.empty()) colonne += ", ", valori += ", ";
+                            colonne += QuoteIdent(f.name);
+                            const bool testo = f.type.kind == Kind::Text || f.type.kind == Kind::Memo || f.type.kind == Kind::Date;
+                            valori += isKey(f.name) ? "coalesce(" + QuoteIdent(f.name) + (testo ? ", '')" : ", 0)") : QuoteIdent(f.name);
+                        }
+                        sql.push_back("DROP TABLE IF EXISTS " + qualifier + QuoteIdent(nuova));
+                        sql.push_back(create(nuova));
+                        sql.push_back("INSERT INTO " + qualifier + QuoteIdent(nuova) + " (" + colonne + ") SELECT " + valori +
+                                      " FROM " + qualifier + QuoteIdent(info->name) + " ORDER BY rowid");
+                        sql.push_back("DROP TABLE " + qualifier + QuoteIdent(info->name));
+                        sql.push_back("ALTER TABLE " + qualifier + QuoteIdent(nuova) + " RENAME TO " + QuoteIdent(t->name));
+                        rifatta = true;
+                    }
+                }
             }
             for (const Index& ix : t->indexes) {
                 const std::string ixName = t->name + "_" + ix.name;
-                if (std::find(indexNames.begin(), indexNames.end(), Fold(ixName)) != indexNames.end()) continue;
+                if (!rifatta && std::find(indexNames.begin(), indexNames.end(), Fold(ixName)) != indexNames.end()) continue;
                 std::string create = std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + "IF NOT EXISTS " +
                                      qualifier + QuoteIdent(ixName) + " ON " + QuoteIdent(t->name) + " (";
                 for (size_t i = 0; i < ix.fields.size(); ++i) create += (i ? ", " : "") + QuoteIdent(ix.fields[i]);

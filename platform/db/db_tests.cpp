@@ -41,6 +41,10 @@ const db::TableDecl kTipi{db::Table{"ProvaTipi.mdb", "ProvaTipi",
 // Two declarations of one table merge their fields; a type clash is reported when the file opens.
 const db::TableDecl kUnione1{db::Table{"ProvaUnione.mdb", "Unione", {{"A", db::Long}}, {}, {}}};
 const db::TableDecl kUnione2{db::Table{"ProvaUnione.mdb", "unione", {{"B", db::Text(5)}}, {}, {}}};
+// Stored by an earlier version under the key (A, B); declared now with C too.
+const db::TableDecl kChiaveAllargata{db::Table{
+    "ProvaChiave.mdb", "Riferimenti", {{"A", db::Long}, {"B", db::Text(6)}, {"C", db::Text(6)}, {"D", db::Text(6)}},
+    db::PrimaryKey{"A", "B", "C"}, {db::Index{"PerD", {"D"}}}}};
 const db::TableDecl kConflitto1{db::Table{"ProvaConflitto.mdb", "Conflitto", {{"A", db::Long}}, {}, {}}};
 const db::TableDecl kConflitto2{db::Table{"ProvaConflitto.mdb", "Conflitto", {{"A", db::Text(5)}}, {}, {}}};
 
@@ -155,6 +159,34 @@ TEST(DbFiles, CrossFileTextsReachAnyNumberOfSeasons) {
             EXPECT_EQ(rs.RecordCount(), 1);
         }
     }
+}
+
+// A key the declaration has widened: the stored table is rebuilt under it at
+// the first open, every row kept in its order, and two rows that differ only
+// in the new key field can then be stored.
+TEST(DbFiles, AStoredTableTakesItsWidenedKeyWithItsRows) {
+    TestDataFolder data;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / "ProvaChiave.mdb").c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TABLE Riferimenti (A INTEGER NOT NULL, B TEXT NOT NULL, C TEXT, D TEXT, "
+                               "PRIMARY KEY (A, B));"
+                               "INSERT INTO Riferimenti VALUES (2, 'y', 'z', 'd2'), (1, 'x', NULL, 'd1');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    auto righe = data.rows("ProvaChiave.mdb", "Riferimenti");
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0]["A"], db::Value(2));
+    EXPECT_EQ(righe[1]["C"], db::Value(""));  // a blank where the new key field held nothing
+    EXPECT_EQ(righe[1]["D"], db::Value("d1"));
+    data.add("ProvaChiave.mdb", "Riferimenti", {{"A", 1}, {"B", "x"}, {"C", "w"}});
+    EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti", "A = 1"), 2);
+    EXPECT_EQ(ErrorNumber([&] { data.add("ProvaChiave.mdb", "Riferimenti", {{"A", 1}, {"B", "x"}, {"C", "w"}}); }), 3022);
+    db::CloseAll();  // a second open finds nothing to change
+    EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti"), 3);
 }
 
 TEST(DbFiles, OldJetAndDamagedFilesAreRefusedNamedAndLeftUntouched) {
