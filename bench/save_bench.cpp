@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "booking_records/lista_prenotazioni.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
@@ -173,6 +174,19 @@ void Numero(benchmark::State& state) {
     }
 }
 BENCHMARK(Numero)->Unit(benchmark::kMicrosecond);
+
+// The booking search "&Trova" by the beginning of a name: 11 of 7,000 bookings.
+void CercaNome(benchmark::State& state) {
+    B();
+    core::Globals::Ricerca c;
+    c.CercaCliente = "CLIENTE 69";
+    c.CercaTipo = "T";
+    c.CercaHotel = "  1";
+    size_t righe = 0;
+    for (auto _ : state) righe = booking_records::RigheListaPrenotazioni(c, "Ok").size();
+    state.counters["righe"] = static_cast<double>(righe);
+}
+BENCHMARK(CercaNome)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

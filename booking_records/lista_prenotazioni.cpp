@@ -111,6 +111,29 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
 
     std::vector<std::string> righe;
     try {
+        // A search by name, company or voucher finds few headers: their rooms
+        // are read booking by booking, not every room row of the hotel.
+        if (!perNumero && !perData && (c.CercaCliente > " " || c.CercaDitta > " " || !Trim(c.CercaVoucher).empty())) {
+            db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
+                                      .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
+                                                         " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                                     ph);
+            db::Database dbCamere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb");
+            for (; !teste.Eof(); teste.MoveNext()) {
+                const long long hotel = teste["NumeroHotel"].AsLong(), numero = teste["NumeroPrenotazione"].AsLong();
+                const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
+                db::Recordset camere = dbCamere.OpenRecordset(
+                    "SELECT DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE NumeroHotel = ? AND "
+                    "NumeroPrenotazione = ?",
+                    {hotel, numero});
+                for (; !camere.Eof(); camere.MoveNext())
+                    righe.push_back(Riga(t, numero,
+                                         {core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
+                                              core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
+                                          text::Format(camere["Prezzo"].AsCurrency(), "0.00")}));
+            }
+            return righe;
+        }
         db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
                                   .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
                                                      " ORDER BY NumeroHotel, NumeroPrenotazione;",

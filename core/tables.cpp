@@ -31,7 +31,8 @@ const TableDecl SchedaPrenotazione{Table{
      {"Stato", Text(255)}, {"Nazione", Text(255)}, {"OffertaS", Text(255)}, {"TipoCliente", Text(255)},
      {"Pagamento", Text(255)}, {"CodScaCap", Text(255)}, {"DataScadenza", Text(8)}, {"Prezzo", Currency}},
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
-    {PerNumero()}}};
+    // The booking search by name takes a range of names of one hotel.
+    {PerNumero(), Index{"Nome", {"NumeroHotel", "NomeCliente"}}}}};
 
 const TableDecl CamerePrenotazione{Table{
     "Camere_Prenotazione.mdb", "Camere_Prenotazione",
