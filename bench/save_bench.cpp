@@ -188,6 +188,19 @@ void CercaNome(benchmark::State& state) {
 }
 BENCHMARK(CercaNome)->Unit(benchmark::kMillisecond);
 
+// The list of one arrival day: 100 of 7,000 bookings.
+void ListaArrivi(benchmark::State& state) {
+    B();
+    core::Globals::Ricerca c;
+    c.CercaData = "20270105";
+    c.CercaTipo = "T";
+    c.CercaHotel = "  1";
+    size_t righe = 0;
+    for (auto _ : state) righe = booking_records::RigheListaPrenotazioni(c, "Ok").size();
+    state.counters["righe"] = static_cast<double>(righe);
+}
+BENCHMARK(ListaArrivi)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

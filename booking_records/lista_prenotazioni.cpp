@@ -134,6 +134,35 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
             }
             return righe;
         }
+        // A day's list: the day's room rows are few; each booking's header
+        // is looked up by its key, with the header criteria.
+        if (perData && !perNumero && Trim(c.CercaVoucher).empty()) {
+            db::Recordset camere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb")
+                                       .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
+                                                          " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                                      pr);
+            using Chiave = std::pair<long long, long long>;  // hotel, booking
+            std::map<Chiave, Camera> prime;                   // each booking's first room found
+            for (; !camere.Eof(); camere.MoveNext())
+                prime.emplace(Chiave{camere["NumeroHotel"].AsLong(), camere["NumeroPrenotazione"].AsLong()},
+                              Camera{core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
+                                         core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
+                                     text::Format(camere["Prezzo"].AsCurrency(), "0.00")});
+            db::Database dbTeste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb");
+            const std::string perChiave =
+                "SELECT NomeCliente, TipoPrenotazione FROM Scheda_Prenotazione WHERE " + ch +
+                " and NumeroHotel = ? and NumeroPrenotazione = ?";
+            for (const auto& [k, camera] : prime) {
+                db::Params p = ph;
+                p.push_back(k.first);
+                p.push_back(k.second);
+                db::Recordset t = dbTeste.OpenRecordset(perChiave, p);
+                if (!t.Eof())
+                    righe.push_back(Riga(Testata{t["NomeCliente"].AsString(), t["TipoPrenotazione"].AsString()}, k.second,
+                                         camera));
+            }
+            return righe;
+        }
         db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
                                   .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
                                                      " ORDER BY NumeroHotel, NumeroPrenotazione;",

@@ -44,7 +44,8 @@ const TableDecl CamerePrenotazione{Table{
      {"GiorniTariffa", Long}, {"Note", Text(100)}, {"Preferenze", Text(100)}, {"CodiceAllotment", Long},
      {"OffertaS", Text(6)}, {"Food", Long}, {"Beverage", Long}, {"Allestimento", Text(6)}},
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "TipoCamera", "QuantitàCamere", "NumeroCamera", "DataArrivo"},
-    {PerNumero()}}};
+    // The lists of a day's arrivals and departures.
+    {PerNumero(), Index{"Arrivo", {"NumeroHotel", "DataArrivo"}}, Index{"Partenza", {"NumeroHotel", "DataPartenza"}}}}};
 
 const TableDecl RifAllotPrenotazione{Table{
     "RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
