@@ -162,6 +162,26 @@ void BM_EditAndUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_EditAndUpdate)->Unit(benchmark::kMicrosecond);
 
+// A read-only snapshot (an aggregate) on a connection that has already
+// prepared a few hundred other statements, as a program's does after a while.
+static void BM_SnapshotOnABusyConnection(benchmark::State& state) {
+    Data();
+    db::Database d = db::OpenDatabase("BenchPreno.mdb");
+    for (int i = 0; i < 300; ++i)
+        d.OpenRecordset("SELECT * FROM Preno WHERE NumeroPrenotazione = ? AND NumeroHotel > " + std::to_string(i), {1});
+    long long n = 0;
+    for (auto _ : state) {
+        db::Recordset rs = d.OpenRecordset("SELECT Max(NumeroPrenotazione) AS M FROM Preno WHERE NumeroHotel = ?", {2});
+        n += rs["M"].AsLong();
+        // fifty of the other statements are used again between two snapshots
+        for (int i = 0; i < 50; ++i)
+            d.OpenRecordset("SELECT * FROM Preno WHERE NumeroPrenotazione = ? AND NumeroHotel > " + std::to_string(i),
+                            {n % kRows + 1})
+                .Eof();
+    }
+}
+BENCHMARK(BM_SnapshotOnABusyConnection)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

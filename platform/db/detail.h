@@ -126,6 +126,8 @@ public:
     uint64_t generation = 0;     // raised by every write, invalidates read-ahead rows
     int txDepth = 0;             // open Transaction objects
     int tempCounter = 0;
+    // Snapshot tables no recordset uses, by their columns, ready to be filled again.
+    std::unordered_map<std::string, std::vector<std::string>> tempLiberi;
     int held = 0;  // statements in use: the cache is pruned only when none is
     std::unordered_map<std::string, std::shared_ptr<Source>> sources;  // by SQL text
     std::unordered_map<std::string, std::shared_ptr<Translation>> statements;  // Execute and counters, by text
@@ -188,7 +190,8 @@ struct Source {
     std::vector<SourceColumn> columns;
     std::vector<std::string> names;
     std::unordered_map<std::string, int> byName;  // folded name -> column
-    std::string tempTable;                        // a snapshot's copy, dropped with it
+    std::string tempTable;                        // a snapshot's copy, emptied with it for the next one
+    std::string tempColonne;                      // its columns, as CREATE TABLE lists them
     struct Criterion {
         std::string sql;
         int params = 0;

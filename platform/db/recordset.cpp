@@ -76,8 +76,7 @@ void SelectColumns(Connection& c, Source& src, const Translation& tr) {
 // Rows of a SELECT that is not simple, copied into a temporary table that the
 // recordset then reads like a table, read-only.
 std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Params& params) {
-    const std::string temp = "rs_" + std::to_string(++c.tempCounter);
-    std::string create = "CREATE TEMP TABLE \"" + temp + "\" (";
+    std::string create;  // the columns, as CREATE TABLE lists them
     {
         Stmt st = c.Prepare(tr.sql);
         std::vector<std::string> seen;
@@ -96,18 +95,32 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
             create += (i ? ", " : "") + QuoteIdent(name) + " " + StoredTypeName(type) + (numeric ? "" : " COLLATE JETCI");
         }
     }
-    c.Exec(create + ")");
+    // A table of the same columns that an earlier snapshot left is emptied
+    // and used again: creating one is a schema change, after which SQLite
+    // prepares every cached statement of the connection anew.
+    std::string temp;
+    auto& liberi = c.tempLiberi[create];
+    if (!liberi.empty()) {
+        temp = liberi.back();
+        liberi.pop_back();
+        c.Exec("DELETE FROM temp.\"" + temp + "\"");
+    } else {
+        temp = "rs_" + std::to_string(++c.tempCounter);
+        c.Exec("CREATE TEMP TABLE \"" + temp + "\" (" + create + ")");
+    }
     try {
         Stmt ins = c.PrepareOnce("INSERT INTO temp.\"" + temp + "\" " + tr.sql);
         for (size_t i = 0; i < params.size(); ++i) ins.Bind(static_cast<int>(i + 1), params[i]);
         ins.Step();
     } catch (...) {
-        sqlite3_exec(c.db, ("DROP TABLE temp.\"" + temp + "\"").c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(c.db, ("DELETE FROM temp.\"" + temp + "\"").c_str(), nullptr, nullptr, nullptr);
+        c.tempLiberi[create].push_back(temp);
         throw;
     }
     auto src = std::make_shared<Source>();
     src->readOnly = true;
     src->tempTable = temp;
+    src->tempColonne = create;
     src->table = c.FindTable("temp", temp);
     src->from = src->table->sqlName;
     src->list = "*";
@@ -179,9 +192,10 @@ struct Recordset::Impl {
 
     ~Impl() {
         if (!src || src->tempTable.empty()) return;
-        sqlite3_exec(c->db, ("DROP TABLE IF EXISTS temp.\"" + src->tempTable + "\"").c_str(), nullptr, nullptr, nullptr);
-        c->ForgetTable("temp", src->tempTable);
-        c->ForgetStatementsUsing("\"" + src->tempTable + "\"");
+        // Emptied and kept for the next snapshot of the same columns.
+        if (sqlite3_exec(c->db, ("DELETE FROM temp.\"" + src->tempTable + "\"").c_str(), nullptr, nullptr, nullptr) ==
+            SQLITE_OK)
+            c->tempLiberi[src->tempColonne].push_back(src->tempTable);
     }
 
     const Source::Criterion& Criterion(std::string_view text) {

@@ -287,6 +287,24 @@ TEST_F(Recordsets, AFindWalkSeesDeletionsAndEditsMadeOnTheWay) {
     EXPECT_EQ(rs["Voce"].AsLong(), 10);
 }
 
+// Snapshots of the same columns share nothing while they are open, and one
+// taken after another closed holds only its own rows.
+TEST_F(Recordsets, SnapshotsOfTheSameColumnsKeepTheirOwnRows) {
+    for (long voce : {1, 2, 3}) Add(1, 10, "101", "20240601", voce);
+    Add(2, 20, "201", "20240601", 9);
+    const char* somma = "SELECT NumeroHotel, Sum(Voce) AS Voce FROM Righe WHERE NumeroHotel = ? GROUP BY NumeroHotel";
+    {
+        db::Recordset uno = Open(somma, {1});
+        db::Recordset due = Open(somma, {2});
+        EXPECT_EQ(Walk(uno), (std::vector<long long>{6}));
+        EXPECT_EQ(Walk(due), (std::vector<long long>{9}));
+    }
+    Add(1, 10, "101", "20240601", 4);
+    db::Recordset tre = Open(somma, {1});
+    EXPECT_EQ(Walk(tre), (std::vector<long long>{10}));
+    EXPECT_EQ(tre.RecordCount(), 1);
+}
+
 TEST_F(Recordsets, NoCurrentRecordAndOtherMisuseGiveJetErrors) {
     db::Recordset rs = Open("SELECT * FROM Righe WHERE Voce = 1");
     EXPECT_TRUE(rs.Eof());
