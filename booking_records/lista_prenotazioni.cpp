@@ -37,6 +37,13 @@ std::string IniziaCon(const std::string& testo) {
     return p + "*";
 }
 
+// The room columns of a line, from a room row.
+Camera ColonneCamera(db::Recordset& camere) {
+    return {core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
+                core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
+            text::Format(camere["Prezzo"].AsCurrency(), "0.00")};
+}
+
 std::string Riga(const Testata& t, long long numero, const Camera& camera) {
     return PadRight(Left(Trim(t.nome), 20), 20) + " " + PadLeft(std::to_string(numero), 6) + " " + camera.date +
            Left(t.tipo, 1) + " " + PadLeft(camera.prezzo, 8);
@@ -127,10 +134,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                     "NumeroPrenotazione = ?",
                     {hotel, numero});
                 for (; !camere.Eof(); camere.MoveNext())
-                    righe.push_back(Riga(t, numero,
-                                         {core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
-                                              core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
-                                          text::Format(camere["Prezzo"].AsCurrency(), "0.00")}));
+                    righe.push_back(Riga(t, numero, ColonneCamera(camere)));
             }
             return righe;
         }
@@ -145,9 +149,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
             std::map<Chiave, Camera> prime;                   // each booking's first room found
             for (; !camere.Eof(); camere.MoveNext())
                 prime.emplace(Chiave{camere["NumeroHotel"].AsLong(), camere["NumeroPrenotazione"].AsLong()},
-                              Camera{core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
-                                         core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
-                                     text::Format(camere["Prezzo"].AsCurrency(), "0.00")});
+                              ColonneCamera(camere));
             db::Database dbTeste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb");
             const std::string perChiave =
                 "SELECT NomeCliente, TipoPrenotazione FROM Scheda_Prenotazione WHERE " + ch +
@@ -179,9 +181,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
         // run in the SELECTs' order (hotel, then number).
         std::map<Chiave, std::vector<Camera>> stanze;
         for (; !camere.Eof(); camere.MoveNext())
-            stanze[chiave(camere)].push_back({core::DataDaArchivio(camere["DataArrivo"].AsString()) + " " +
-                                                  core::DataDaArchivio(camere["DataPartenza"].AsString()) + " ",
-                                              text::Format(camere["Prezzo"].AsCurrency(), "0.00")});
+            stanze[chiave(camere)].push_back(ColonneCamera(camere));
         if (perNumero || perData) {
             // One line per booking, from its first room row found.
             std::map<Chiave, Testata> trovate;
