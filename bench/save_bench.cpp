@@ -175,30 +175,20 @@ void Numero(benchmark::State& state) {
 }
 BENCHMARK(Numero)->Unit(benchmark::kMicrosecond);
 
-// The booking search "&Trova" by the beginning of a name: 11 of 7,000 bookings.
-void CercaNome(benchmark::State& state) {
+// The booking list for one search of hotel 1, as the screen fills it.
+void Lista(benchmark::State& state, core::Globals::Ricerca c) {
     B();
-    core::Globals::Ricerca c;
-    c.CercaCliente = "CLIENTE 69";
     c.CercaTipo = "T";
     c.CercaHotel = "  1";
     size_t righe = 0;
     for (auto _ : state) righe = booking_records::RigheListaPrenotazioni(c, "Ok").size();
     state.counters["righe"] = static_cast<double>(righe);
 }
+// "&Trova" by the beginning of a name: 111 of 7,000 bookings.
+void CercaNome(benchmark::State& state) { Lista(state, {.CercaCliente = "CLIENTE 69"}); }
 BENCHMARK(CercaNome)->Unit(benchmark::kMillisecond);
-
 // The list of one arrival day: 100 of 7,000 bookings.
-void ListaArrivi(benchmark::State& state) {
-    B();
-    core::Globals::Ricerca c;
-    c.CercaData = "20270105";
-    c.CercaTipo = "T";
-    c.CercaHotel = "  1";
-    size_t righe = 0;
-    for (auto _ : state) righe = booking_records::RigheListaPrenotazioni(c, "Ok").size();
-    state.counters["righe"] = static_cast<double>(righe);
-}
+void ListaArrivi(benchmark::State& state) { Lista(state, {.CercaData = "20270105"}); }
 BENCHMARK(ListaArrivi)->Unit(benchmark::kMillisecond);
 
 }  // namespace
