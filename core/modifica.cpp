@@ -196,6 +196,36 @@ Riconteggio& Riconta() {
     return r;
 }
 
+// The recovery file lies in the shared data folder: what it names goes into
+// SQL text only when it is what this program writes there, a declared file
+// and table and a criterion of the table's fields, "and", "or", "=" and "?"
+// (every value bound).
+void ControllaAmbito(const AmbitoCopia& a) {
+    const auto rifiuta = [&] {
+        throw db::Error(3049, "Il file " + std::string(FileRipristino) + " contiene un record di ripristino non valido (" +
+                                  a.file + ", " + a.tabella + ").");
+    };
+    if (a.file.find_first_of("/\\:") != std::string::npos || !db::IsDeclaredFile(a.file) ||
+        !db::IsKnownTable(a.file, a.tabella))
+        rifiuta();
+    size_t segnaposti = 0;
+    std::string parola;
+    const auto chiudi = [&] {
+        if (parola.empty()) return;
+        if (parola == "?") ++segnaposti;
+        else if (parola != "=" && !text::EqualsNoCase(parola, "and") && !text::EqualsNoCase(parola, "or") &&
+                 !db::IsKnownField(a.file, a.tabella, parola))
+            rifiuta();
+        parola.clear();
+    };
+    for (char c : a.criterio) {
+        if (c == ' ' || c == '(' || c == ')') chiudi();
+        else parola += c;
+    }
+    chiudi();
+    if (segnaposti != a.valori.size()) rifiuta();
+}
+
 // Earliest and latest day of room rows, per hotel.
 struct PeriodoRiconto {
     int16_t hotel;
@@ -245,6 +275,7 @@ void Ripristina(long long id) {
     }
     const std::string copia = mod["Copia"].AsString();
     const std::vector<AmbitoCopia> ambiti = DecodificaAmbiti(copia);
+    for (const AmbitoCopia& a : ambiti) ControllaAmbito(a);
 
     // Files in the order first named; each one's tables in one transaction.
     std::vector<std::string> fileOrdine;

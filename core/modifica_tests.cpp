@@ -202,6 +202,31 @@ TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
     EXPECT_EQ(Riconti().size(), 1u);
 }
 
+// The recovery file is in the shared folder: a record whose criterion is not
+// one this program writes is refused, and runs nothing.
+TEST_F(Modifica, ARecordNamingSomethingElseIsRefusedAndRunsNothing) {
+    {
+        ModificaPrenotazione m("Registra");
+        m.Prenotazione(1, 7);
+        m.Inizia();
+        // left for recovery, as by a dead process
+        db::Recordset rs = db::OpenDatabase("Ripristino.mdb").OpenRecordset("Modifiche");
+        rs.MoveFirst();
+        std::string copia = rs["Copia"].AsString();
+        const std::string lecito = "(NumeroHotel = ? and NumeroPrenotazione = ?)";
+        const size_t k = copia.find(lecito);
+        ASSERT_NE(k, std::string::npos);
+        const std::string ostile = "(NumeroHotel = ? and NumeroPrenotazione = ?) or 1=1";
+        copia.replace(k - 3, 3 + lecito.size(), std::to_string(ostile.size()) + ":" + ostile);
+        rs.Edit();
+        rs["Copia"] = copia;
+        rs.Update();
+        EXPECT_EQ(ErrorNumber([&] { m.Annulla(); }), 3049);
+    }
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 2);  // booking 8 not touched
+    EXPECT_EQ(Record(), 1);  // kept, for someone to look at
+}
+
 TEST_F(Modifica, NoChangeStartsWithoutTheBookingLock) {
     blocco.Rilascia();
     ModificaPrenotazione m("Registra");
