@@ -1,8 +1,12 @@
 #include "platform/files/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +15,9 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/text/text.h"
 
@@ -40,22 +47,171 @@ SplitName Split(std::string_view name) {
     return out;
 }
 
+// ---- Folder listings --------------------------------------------------------------
+// A name that is missing, or spelt with other letter case, needs the folder's
+// listing. Listings are kept and used again while the folder is unchanged:
+// each look-up stats the folder (one call instead of a listing), and any entry
+// added, removed or renamed there, by this process or by another workstation,
+// gives the folder a new modification time. Two changes within one tick of the
+// file system's clock share a time, so a listing taken too soon after the
+// folder's last change may lack a second change of that tick: while it
+// changed that recently, each look-up reads the folder for itself and nothing
+// is kept (git's "racy" rule). A name found in a kept listing is checked on
+// the disk before it is returned.
+
+std::string Folded(std::string_view name1252) {
+    std::string out(name1252);
+    for (char& c : out) c = static_cast<char>(text::FoldCase(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool Ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A name on the disk (UTF-8) as the program holds it (1252); most are plain ASCII.
+std::string NameFromDisk(std::string_view entry) { return Ascii(entry) ? std::string(entry) : text::FromUtf8(entry); }
+
+// The names in a folder, "." and ".." left out, with what readdir knows of
+// their type (DT_UNKNOWN when it does not say). False when it cannot be read.
+template <typename F>
+bool ForEachEntry(const fs::path& folder, F&& each) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return false;
+    errno = 0;
+    while (const struct dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name != "." && name != "..") each(name, e->d_type);
+        errno = 0;
+    }
+    const bool ok = errno == 0;
+    ::closedir(d);
+    return ok;
+}
+
+struct Listing {
+    struct stat folder{};  // as the folder was when listed
+    std::unordered_map<std::string, std::string> byName;  // folded 1252 name -> entry, UTF-8
+    std::vector<std::string> temps;  // entries "~....tmp" (see RemoveLeftoverTemps)
+};
+
+bool Unchanged(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_size == b.st_size;
+}
+
+// How long after a folder's last change a listing may still miss a change
+// stamped with the same time. Local disks stamp with the kernel's clock, in
+// ticks of its coarse clock; any other file system (a network share, whose
+// server stamps with its own clock, or one keeping seconds or two) gets two
+// seconds: workstations whose clocks differ by more than that are not served.
+std::chrono::nanoseconds RacyWindow(const fs::path& folder) {
+    struct statfs info{};
+    if (::statfs(folder.c_str(), &info) == 0) {
+        switch (static_cast<unsigned long>(info.f_type)) {
+        case EXT4_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC: {
+            struct timespec res{};
+            ::clock_getres(CLOCK_REALTIME_COARSE, &res);
+            const auto tick = std::chrono::seconds(res.tv_sec) + std::chrono::nanoseconds(res.tv_nsec);
+            return std::max<std::chrono::nanoseconds>(2 * tick, std::chrono::milliseconds(20));
+        }
+        default: break;
+        }
+    }
+    return std::chrono::seconds(2);
+}
+
+std::chrono::nanoseconds Since(const struct timespec& now, const struct timespec& then) {
+    return std::chrono::seconds(now.tv_sec - then.tv_sec) + std::chrono::nanoseconds(now.tv_nsec - then.tv_nsec);
+}
+
+class Listings {
+public:
+    // The kept listing of `folder` (whose stat is `st`) when the folder is
+    // unchanged since; else a new one when it can be kept; else nullptr: the
+    // folder changed too recently, and the caller reads it for itself.
+    const Listing* Of(const fs::path& folder, const struct stat& st) {
+        const auto key = std::make_pair(st.st_dev, st.st_ino);
+        auto it = kept_.find(key);
+        if (it != kept_.end()) {
+            if (Unchanged(it->second.folder, st)) return &it->second;
+            kept_.erase(it);
+        }
+        struct timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);  // before reading: a change after this may be missing
+        const auto age = Since(now, st.st_mtim);
+        if (age.count() < 0 || age < Window(folder, st.st_dev)) return nullptr;
+        Listing l;
+        l.folder = st;
+        const bool read = ForEachEntry(folder, [&](std::string_view entry, unsigned char) {
+            if (entry.starts_with('~') && entry.ends_with(".tmp")) l.temps.emplace_back(entry);
+            auto [at, added] = l.byName.try_emplace(Folded(NameFromDisk(entry)), entry);
+            // Several spellings on a case-sensitive disk: the lowest, so the
+            // choice never depends on directory order.
+            if (!added && entry < at->second) at->second = entry;
+        });
+        if (!read) return nullptr;
+        if (kept_.size() >= 64) kept_.clear();
+        return &kept_.emplace(key, std::move(l)).first->second;
+    }
+    void Forget(const struct stat& st) { kept_.erase(std::make_pair(st.st_dev, st.st_ino)); }
+    std::mutex mutex;
+
+private:
+    std::chrono::nanoseconds Window(const fs::path& folder, dev_t dev) {
+        auto it = windows_.find(dev);
+        if (it == windows_.end()) it = windows_.emplace(dev, RacyWindow(folder)).first;
+        return it->second;
+    }
+    std::map<std::pair<dev_t, ino_t>, Listing> kept_;
+    std::map<dev_t, std::chrono::nanoseconds> windows_;
+};
+
+Listings& Kept() {
+    static Listings listings;
+    return listings;
+}
+
+fs::path Folder(const fs::path& dir) { return dir.empty() ? fs::path(".") : dir; }
+
+// The entry of `folder` named `part` ignoring case, read from the folder itself.
+std::optional<std::string> Scan(const fs::path& folder, std::string_view part) {
+    std::optional<std::string> found;
+    ForEachEntry(folder, [&](std::string_view entry, unsigned char) {
+        if (Ascii(entry) ? !text::EqualsNoCase(entry, part) : !text::EqualsNoCase(text::FromUtf8(entry), part)) return;
+        if (!found || entry < *found) found = std::string(entry);  // the lowest spelling, as above
+    });
+    return found;
+}
+
 // The entry of `dir` named `part` ignoring case; the exact spelling wins.
 std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& part) {
     std::error_code ec;
     const fs::path exact = dir / text::ToUtf8(part);
     if (fs::exists(fs::symlink_status(exact, ec))) return exact;
     if (part == "." || part == "..") return std::nullopt;
-    std::optional<fs::path> found;
-    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (!text::EqualsNoCase(text::FromUtf8(entry), part)) continue;
-        // Several spellings on a case-sensitive disk: take the lowest, so the
-        // choice never depends on directory order.
-        if (!found || entry < found->filename().string()) found = dir / entry;
+    const fs::path folder = Folder(dir);
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    {
+        std::lock_guard lock(Kept().mutex);
+        if (const Listing* l = Kept().Of(folder, st)) {
+            const auto it = l->byName.find(Folded(part));
+            if (it == l->byName.end()) return std::nullopt;
+            fs::path found = dir / it->second;
+            if (fs::exists(fs::symlink_status(found, ec))) return found;
+            // Gone though the folder looked unchanged: read the folder itself.
+            Kept().Forget(st);
+        }
     }
-    return found;
+    const auto found = Scan(folder, part);
+    if (!found) return std::nullopt;
+    return dir / *found;
 }
 
 // Resolves as many leading components as exist; `resolved` counts them.
@@ -118,21 +274,35 @@ bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || err
 // than a minute. A write takes milliseconds, so such a file belongs to a
 // process that took over a dead writer's number, or to a writer stopped that
 // long, whose rename then fails and is reported while the file stays whole.
+// The folder's listing (kept while the folder is unchanged) says which
+// temporary files are there.
 void RemoveLeftoverTemps(const fs::path& target) {
     const std::string name = target.filename().string();
-    const auto now = fs::file_time_type::clock::now();
-    std::vector<fs::path> leftovers;
-    std::error_code ec;
-    for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec), end;
-         !ec && it != end; it.increment(ec)) {
-        const pid_t pid = TempWriter(it->path().filename().string(), name);
-        if (pid <= 0) continue;
-        std::error_code timeEc;
-        const auto written = fs::last_write_time(it->path(), timeEc);
-        if (!timeEc && Running(pid) && now - written < std::chrono::minutes(1)) continue;
-        leftovers.push_back(it->path());
+    const fs::path folder = Folder(target.parent_path());
+    std::vector<std::string> temps;
+    {
+        struct stat st{};
+        if (::stat(folder.c_str(), &st) != 0) return;
+        std::lock_guard lock(Kept().mutex);
+        if (const Listing* l = Kept().Of(folder, st)) {
+            for (const std::string& entry : l->temps)
+                if (TempWriter(entry, name) > 0) temps.push_back(entry);
+        } else {
+            ForEachEntry(folder, [&](std::string_view entry, unsigned char) {
+                if (entry.starts_with('~') && TempWriter(std::string(entry), name) > 0) temps.emplace_back(entry);
+            });
+        }
     }
-    for (const fs::path& p : leftovers) fs::remove(p, ec);
+    if (temps.empty()) return;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (const std::string& entry : temps) {
+        const fs::path p = target.parent_path() / entry;
+        std::error_code timeEc;
+        const auto written = fs::last_write_time(p, timeEc);
+        if (!timeEc && Running(TempWriter(entry, name)) && now - written < std::chrono::minutes(1)) continue;
+        fs::remove(p, ec);
+    }
 }
 
 // Puts the finished temporary file in the target's place, with the mode of the
@@ -251,13 +421,16 @@ std::vector<std::string> List(std::string_view pattern) {
         folder = *resolved;
     }
     std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeEc;
-        if (!it->is_regular_file(typeEc)) continue;
-        std::string name = text::FromUtf8(it->path().filename().string());
-        if (text::MatchesPattern(name, filePattern)) names.push_back(std::move(name));
-    }
+    ForEachEntry(folder, [&](std::string_view entry, unsigned char type) {
+        std::string name = NameFromDisk(entry);
+        if (!text::MatchesPattern(name, filePattern)) return;
+        if (type != DT_REG) {  // a link, or a file system that does not say: as stat sees it
+            struct stat st{};
+            if (type != DT_LNK && type != DT_UNKNOWN) return;
+            if (::stat((folder / entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        }
+        names.push_back(std::move(name));
+    });
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const int c = text::CompareNoCase(a, b);
         return c != 0 ? c < 0 : a < b;

@@ -11,7 +11,10 @@
 
 namespace files {
 
-// The existing file or folder whose name equals `name` ignoring case.
+// The existing file or folder whose name equals `name` ignoring case. The
+// exact spelling is tried first; a name missing or spelt otherwise is looked
+// up in a listing of its folder, kept while the folder's modification time
+// stays the same (so what other workstations add or remove is seen at once).
 std::optional<std::filesystem::path> Resolve(std::string_view name);
 bool Exists(std::string_view name);
 // The resolved path when it exists, else the path to create (existing folder

@@ -1,6 +1,8 @@
 // Literals in this file are 1252 bytes ("à" is 0xE0); UTF-8 is spelt in escapes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,6 +306,86 @@ int InChild(F body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The data folder's modification time set to `at` (seconds from now), as if
+// its last change had been stamped then.
+void StampFolder(double at) {
+    struct timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec + static_cast<long long>(at * 1e9);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {ns / 1000000000LL, ns % 1000000000LL}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ".", times, 0), 0);
+}
+
+struct timespec FolderStamp() {
+    struct stat st{};
+    ::stat(".", &st);
+    return st.st_mtim;
+}
+
+void RestoreStamp(const struct timespec& t) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, t};
+    ::utimensat(AT_FDCWD, ".", times, 0);
+}
+
+// Other workstations add and remove files at any time: a look-up after their
+// change sees it, whatever this process looked up before.
+TEST_F(DataFolder, LookUpsSeeWhatAnotherProcessJustAddedOrRemoved) {
+    Put("Parametri.txt", "S\r\n");
+    StampFolder(-60);  // a quiet folder: its listing is kept
+    EXPECT_EQ(Resolve("PARAMETRI.TXT"), fs::path("Parametri.txt"));
+    EXPECT_FALSE(Exists("nuovo.txt"));
+    ASSERT_EQ(InChild([] { return std::ofstream("Nuovo.TXT") ? 0 : 1; }), 0);
+    EXPECT_EQ(Resolve("nuovo.txt"), fs::path("Nuovo.TXT"));
+    EXPECT_EQ(Resolve("NUOVO.TXT"), fs::path("Nuovo.TXT"));
+
+    StampFolder(-60);
+    EXPECT_EQ(Resolve("parametri.txt"), fs::path("Parametri.txt"));
+    ASSERT_EQ(InChild([] { return fs::remove("Parametri.txt") ? 0 : 1; }), 0);
+    EXPECT_FALSE(Exists("parametri.txt"));
+    EXPECT_EQ(PathFor("parametri.txt"), fs::path("parametri.txt"));
+
+    // A file removed while the folder kept its stamp (a change within the
+    // same tick of a coarse clock) is not given out from the kept listing.
+    StampFolder(-60);
+    EXPECT_EQ(Resolve("nuovo.txt"), fs::path("Nuovo.TXT"));
+    const struct timespec stamp = FolderStamp();
+    ASSERT_EQ(InChild([&] {
+                  const bool ok = fs::remove("Nuovo.TXT");
+                  RestoreStamp(stamp);
+                  return ok ? 0 : 1;
+              }),
+              0);
+    EXPECT_FALSE(Exists("nuovo.txt"));
+}
+
+// A listing taken while the folder's last change is too recent to tell apart
+// from one more change with the same stamp is used once, never kept; a
+// listing of a quiet folder is kept until the folder's stamp changes.
+TEST_F(DataFolder, AListingTakenTooSoonAfterTheFoldersLastChangeIsNotKept) {
+    const auto addedInSameTick = [](const char* name) {
+        const struct timespec stamp = FolderStamp();
+        ASSERT_EQ(InChild([&] {
+                      std::ofstream f(name);
+                      RestoreStamp(stamp);
+                      return f ? 0 : 1;
+                  }),
+                  0);
+        ASSERT_EQ(FolderStamp().tv_nsec, stamp.tv_nsec);
+    };
+    StampFolder(1);  // just changed (or by a workstation whose clock runs ahead)
+    EXPECT_FALSE(Exists("primo.txt"));
+    addedInSameTick("Primo.txt");
+    EXPECT_EQ(Resolve("primo.txt"), fs::path("Primo.txt"));
+
+    StampFolder(-60);
+    EXPECT_FALSE(Exists("secondo.txt"));
+    addedInSameTick("Secondo.txt");
+    EXPECT_FALSE(Exists("secondo.txt"));  // the kept listing: the stamp says nothing changed
+    EXPECT_EQ(Resolve("Secondo.txt"), fs::path("Secondo.txt"));  // the exact spelling is always tried first
+    StampFolder(-30);
+    EXPECT_EQ(Resolve("secondo.txt"), fs::path("Secondo.txt"));
 }
 
 TEST_F(DataFolder, LockIsExclusiveAcrossProcesses) {
