@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "platform/db/db.h"
 #include "testsupport/processes.h"
@@ -82,6 +83,30 @@ TEST(Processes, ACommittedRowIsSeenAtTheNextQuery) {
     EXPECT_EQ(kept.RecordCount(), 2);
 }
 
+
+// A Find walk reads its matches ahead a chunk at a time: what another
+// workstation commits meanwhile is seen once the chunk read is a moment old.
+TEST(Processes, AFindWalkSeesWhatAnotherWorkstationChangedAhead) {
+    TestDataFolder data;
+    for (int i = 1; i <= 40; ++i) data.add("ProvaProcessi.mdb", "Storico", {{"NumeroHotel", 1}, {"Operazione", "A" + std::to_string(i)}});
+    db::Recordset rs = db::OpenDatabase("ProvaProcessi.mdb").OpenRecordset("Storico");
+    std::vector<std::string> seen;
+    for (rs.FindFirst("NumeroHotel = ?", {1}); !rs.NoMatch(); rs.FindNext("NumeroHotel = ?", {1})) {
+        seen.push_back(rs["Operazione"].AsString());
+        if (seen.size() != 3) continue;
+        ASSERT_TRUE(InChildren(1, [](int) {
+            db::Database d = db::OpenDatabase("ProvaProcessi.mdb");
+            d.Execute("DELETE FROM Storico WHERE Operazione = ?", {"A5"});
+            d.Execute("UPDATE Storico SET NumeroHotel = 2 WHERE Operazione = ?", {"A6"});
+            d.Execute("UPDATE Storico SET Operazione = ? WHERE Operazione = ?", {"A7 cambiata", "A7"});
+            d.Execute("UPDATE Storico SET Operazione = ? WHERE Operazione = ?", {"A30 cambiata", "A30"});
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_EQ(seen.size(), 38u);
+    EXPECT_THAT(std::vector<std::string>(seen.begin() + 2, seen.begin() + 5), testing::ElementsAre("A3", "A4", "A7 cambiata"));
+    EXPECT_EQ(seen[27], "A30 cambiata");
+}
 
 void AddStorico(std::string_view operazione) {
     db::Recordset rs = db::OpenDatabase("ProvaProcessi.mdb").OpenRecordset("Storico");

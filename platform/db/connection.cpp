@@ -32,6 +32,36 @@ int TableInfo::Find(std::string_view field) const {
     return -1;
 }
 
+namespace {
+
+// Refuses what is not an SQLite database, reading the first bytes of the
+// file through the connection's own handle before it reads any page (see
+// CheckDatabaseFile). `wal` tells whether the file is in WAL mode already.
+void CheckHeader(sqlite3* conn, std::string_view name, bool* wal = nullptr) {
+    char buf[32] = {};
+    sqlite3_int64 n = 0;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods &&
+        f->pMethods->xFileSize(f, &n) == SQLITE_OK && n > 0) {
+        n = std::min<sqlite3_int64>(n, sizeof buf);
+        if (f->pMethods->xRead(f, buf, static_cast<int>(n), 0) != SQLITE_OK) n = 0;
+    }
+    if (n == 0) return;
+    if (n >= 16 && std::memcmp(buf, "SQLite format 3", 16) == 0) {
+        // Bytes 18 and 19 are 2 in a WAL file: SQLite opens it in WAL mode by itself.
+        if (wal) *wal = n >= 20 && buf[18] == 2 && buf[19] == 2;
+        return;
+    }
+    if (n >= 19 && (std::memcmp(buf + 4, "Standard Jet DB", 15) == 0 || std::memcmp(buf + 4, "Standard ACE DB", 15) == 0))
+        throw Error(3343, "Il file " + std::string(name) +
+                              " contiene un archivio in un formato non supportato (Microsoft Access/Jet): "
+                              "va convertito prima di usarlo con questo programma. Il file non è stato modificato.");
+    throw Error(3343, "Il file " + std::string(name) +
+                          " non è un archivio valido o è danneggiato. Il file non è stato modificato.");
+}
+
+}  // namespace
+
 // The first bytes of the file are read through a connection of SQLite's own,
 // never through a handle of ours: on Linux, closing any handle of a file drops
 // every lock the process holds on it, and then a workstation that leaves
@@ -39,29 +69,19 @@ int TableInfo::Find(std::string_view field) const {
 // still write into. SQLite keeps one set of locks per file for the process and
 // holds back the close of a handle while a lock of another connection stands.
 // The connection reads no page, so it never opens the "-wal" or "-shm".
-void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name) {
+void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name, bool* wal) {
     sqlite3* probe = nullptr;
     if (sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(probe);
         return;  // missing or unreadable: the real open says what is wrong
     }
-    char buf[32] = {};
-    sqlite3_int64 n = 0;
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(probe, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods &&
-        f->pMethods->xFileSize(f, &n) == SQLITE_OK && n > 0) {
-        n = std::min<sqlite3_int64>(n, sizeof buf);
-        if (f->pMethods->xRead(f, buf, static_cast<int>(n), 0) != SQLITE_OK) n = 0;
+    try {
+        CheckHeader(probe, name, wal);
+    } catch (...) {
+        sqlite3_close_v2(probe);
+        throw;
     }
     sqlite3_close_v2(probe);
-    if (n == 0) return;
-    if (n >= 16 && std::memcmp(buf, "SQLite format 3", 16) == 0) return;
-    if (n >= 19 && (std::memcmp(buf + 4, "Standard Jet DB", 15) == 0 || std::memcmp(buf + 4, "Standard ACE DB", 15) == 0))
-        throw Error(3343, "Il file " + std::string(name) +
-                              " contiene un archivio in un formato non supportato (Microsoft Access/Jet): "
-                              "va convertito prima di usarlo con questo programma. Il file non è stato modificato.");
-    throw Error(3343, "Il file " + std::string(name) +
-                          " non è un archivio valido o è danneggiato. Il file non è stato modificato.");
 }
 
 // ---- Stmt ------------------------------------------------------------------------------
@@ -135,7 +155,8 @@ void Connection::SetWal(const std::string& schema) {
     }
 }
 
-Connection::Connection(std::filesystem::path p, std::string n) : path(std::move(p)), name(std::move(n)) {
+Connection::Connection(std::filesystem::path p, std::string n, std::string_view shown)
+    : path(std::move(p)), name(std::move(n)) {
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
@@ -144,16 +165,19 @@ Connection::Connection(std::filesystem::path p, std::string n) : path(std::move(
         throw Error(3024, "Impossibile aprire il file " + name + " (" + sqlite3_errstr(rc) + ")");
     }
     try {
+        // Before anything reads the file: an old Jet file is refused untouched.
+        bool wal = false;
+        CheckHeader(db, shown.empty() ? std::string_view(name) : shown, &wal);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 10000);
         // A double-quoted name that is no column must be an error, never a string.
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         RegisterFunctions(db);
-        SetWal("main");
-        Exec("PRAGMA synchronous=NORMAL");
-        // Walks through a secondary index read table pages out of order.
-        Exec("PRAGMA cache_size=-8000");  // 8 MB at most, taken as pages are read
+        if (!wal) SetWal("main");
+        // Walks through a secondary index read table pages out of order:
+        // 8 MB of cache at most, taken as pages are read.
+        Exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000");
         // A file that grew without ever being analysed (a data folder made by a tool)
         // gets its statistics now: every criterion starts with NumeroHotel, which
         // selects little, and without statistics SQLite takes its index over better ones.
@@ -316,7 +340,8 @@ void Connection::Attach(Attachment& a, const std::function<bool(const std::strin
             x.attached = false;
         }
     }
-    CheckDatabaseFile(a.path, a.name);
+    bool wal = false;
+    CheckDatabaseFile(a.path, a.name, &wal);
     {
         sqlite3_stmt* st = nullptr;
         const std::string sql = "ATTACH DATABASE ?1 AS " + a.alias;
@@ -329,7 +354,7 @@ void Connection::Attach(Attachment& a, const std::function<bool(const std::strin
         if (rc != SQLITE_DONE && rc != SQLITE_OK) Fail(rc, sql);
     }
     a.attached = true;
-    SetWal(a.alias);
+    if (!wal) SetWal(a.alias);
     EnsureSchema(a.alias, a.name);
 }
 
@@ -371,16 +396,16 @@ void Connection::ForgetTable(const std::string& schema, std::string_view table) 
 
 void Connection::LoadColumns(TableInfo& info) {
     info.columns.clear();
-    Stmt st = Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)");
-    st.BindText(1, text::ToUtf8(info.name));
-    st.BindText(2, info.schema);
+    // The pragma itself (cid, name, type, notnull, dflt_value, pk): its table-valued
+    // form runs it inside another statement, at twice the cost, once per table and file.
+    Stmt st = PrepareOnce("PRAGMA \"" + info.schema + "\".table_info(" + QuoteIdent(info.name) + ")");
     while (st.Step()) {
         ColumnInfo c;
-        c.name = text::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+        c.name = text::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
         c.type = TypeFromStoredName(type ? type : "");
-        c.notNull = sqlite3_column_int(st.get(), 2) != 0;
-        c.pk = sqlite3_column_int(st.get(), 3) != 0;
+        c.notNull = sqlite3_column_int(st.get(), 3) != 0;
+        c.pk = sqlite3_column_int(st.get(), 5) != 0;
         info.columns.push_back(std::move(c));
     }
 }
@@ -392,6 +417,13 @@ void Connection::EnsureSchema(const std::string& schema, std::string_view fileNa
     const std::vector<const Table*> decls = DeclaredTables(fileName);
     if (decls.empty()) return;
     const std::string qualifier = schema == "main" ? "" : "\"" + schema + "\".";
+    // A file brought up to these very declarations says so in one read.
+    const int stamp = DeclarationStamp(fileName);
+    const std::string stampPragma = "PRAGMA \"" + schema + "\".user_version";
+    {
+        Stmt st = Prepare(stampPragma);
+        if (st.Step() && sqlite3_column_int(st.get(), 0) == stamp) return;
+    }
 
     // The statements that would bring the file up to its declarations.
     const auto plan = [&]() {
@@ -489,10 +521,19 @@ void Connection::EnsureSchema(const std::string& schema, std::string_view fileNa
         return sql;
     };
 
-    if (plan().empty()) return;
+    const std::string setStamp = stampPragma + " = " + std::to_string(stamp);
+    if (plan().empty()) {
+        // Nothing to create: the stamp alone, if the file can be written
+        // without waiting (a read-only file is checked at every open instead).
+        sqlite3_busy_timeout(db, 100);
+        sqlite3_exec(db, setStamp.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db, 10000);
+        return;
+    }
     Exec("BEGIN IMMEDIATE");
     try {
         for (const std::string& s : plan()) Exec(s);  // again inside the lock: another process may have been first
+        Exec(setStamp);
         Exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

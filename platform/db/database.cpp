@@ -143,12 +143,11 @@ std::shared_ptr<Connection> Open(std::string_view fileName) {
     std::filesystem::path path;
     if (const auto found = files::Resolve(fileName)) {
         path = *found;
-        detail::CheckDatabaseFile(path, fileName);
     } else {
         if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
         path = files::PathFor(fileName);
     }
-    auto c = std::make_shared<Connection>(Normal(path), BaseName(fileName));
+    auto c = std::make_shared<Connection>(Normal(path), BaseName(fileName), fileName);
     c->EnsureSchema("main", fileName);
     Cache()[key] = Cached{folder, c};
     return c;
@@ -303,6 +302,52 @@ void Transaction::Rollback() {
     ++c_->generation;
     if (level_ == 0) c_->Exec("ROLLBACK");
     else c_->Exec("ROLLBACK TO sp" + std::to_string(level_) + "; RELEASE sp" + std::to_string(level_));
+}
+
+// ---- Look-ups --------------------------------------------------------------------------------
+
+std::vector<std::optional<Value>> LookUp(Database& d, std::string_view table, std::string_view field,
+                                         std::string_view criterion, const std::vector<Params>& values) {
+    Connection& c = d.C();
+    const detail::TableInfo* t = c.FindTable("main", table);
+    if (!t) throw Error(3078, "Tabella " + std::string(table) + " non trovata nel file " + c.name + ".");
+    const int k = t->Find(field);
+    if (k < 0)
+        throw Error(3265, "Elemento non trovato in questo insieme: campo " + std::string(field) + " (tabella " + t->name +
+                              ", file " + c.name + ").");
+    const detail::ColumnInfo& col = t->columns[static_cast<size_t>(k)];
+    const std::string key = "\x03" + t->name + "\x03" + col.name + "\x03" + std::string(criterion);
+    auto it = c.statements.find(key);
+    if (it == c.statements.end()) {
+        auto tr = std::make_shared<detail::Translation>(detail::Translate(c, criterion, 0, {t}, true));
+        tr->sql = "SELECT " + detail::QuoteIdent(col.name) + " FROM " + t->sqlName + " WHERE " + tr->sql +
+                  " ORDER BY rowid LIMIT 1";
+        it = c.statements.emplace(key, std::move(tr)).first;
+    }
+    const detail::Translation& tr = *it->second;
+    for (const Params& p : values) detail::CheckParams(tr.params, p.size(), criterion);
+    std::vector<std::optional<Value>> found;
+    found.reserve(values.size());
+    if (values.empty()) return found;
+    c.EnsureAttached(tr.schemas);
+    // One read transaction for all: each query alone would begin and end its own.
+    const bool own = sqlite3_get_autocommit(c.db) != 0;
+    if (own) c.Exec("BEGIN");
+    try {
+        Stmt st = c.Prepare(tr.sql);
+        for (const Params& p : values) {
+            int n = 1;
+            for (const Value& v : p) st.Bind(n++, v);
+            if (st.Step()) found.emplace_back(detail::ReadColumn(st.get(), 0, col.type));
+            else found.emplace_back(std::nullopt);
+            sqlite3_reset(st.get());
+        }
+    } catch (...) {
+        if (own) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (own) c.Exec("COMMIT");
+    return found;
 }
 
 }  // namespace db

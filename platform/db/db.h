@@ -26,14 +26,19 @@
 // with MoveNext or MovePrevious visits the rows that were there when it began,
 // as a DAO keyset, reading their fields a few hundred at a time. So does a
 // walk with FindNext (or FindPrevious) and the same criterion and values: its
-// first step notes every match after the current row, each step then reads
-// the next of them that still exists and still matches, as it is now. Rows
-// others add (or change so they match) after that first step may be missed by
-// the walk, and rows others move in the order keep their place in it; rows
-// this recordset adds that match are reached. Rows this recordset added or
-// changed stay in it even when they no longer meet its WHERE, as in a DAO
-// dynaset. SELECT texts that join tables, group, aggregate,
-// use DISTINCT or TOP give read-only snapshots taken at open.
+// first step notes every match after the current row, each step then goes to
+// the next of them that still exists and still matches, as it is now (they
+// are read a few hundred ahead, again after a write to the file by this
+// process, and when that read is over 50 ms old: a change another workstation
+// commits meanwhile may show up to 50 ms late; past its first rows a walk
+// reads ahead only the fields read so far, the others when first asked for,
+// and a row deleted meanwhile then gives 3167). Rows others add (or change so
+// they match) after that first step may be missed by the walk, and rows others
+// move in the order keep their place in it; rows this recordset adds that
+// match are reached. Rows this recordset added or changed stay in it even
+// when they no longer meet its WHERE, as in a DAO dynaset. SELECT texts that
+// join tables, group, aggregate, use DISTINCT or TOP give read-only snapshots
+// taken at open.
 //
 // Amounts: a Currency field holds ten-thousandths as an integer, so amounts
 // and their sums are exact. SQL texts see it as its decimal value inside
@@ -50,6 +55,7 @@
 // while a Transaction is open on the connection (Error 3000), and writes to
 // two files are each atomic, not atomic together.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +171,8 @@ private:
     friend class Transaction;
     friend long long DrawCounter(Database&, std::string_view, std::string_view, std::string_view, const Params&);
     friend Value AddToField(Database&, std::string_view, std::string_view, const Value&, std::string_view, const Params&);
+    friend std::vector<std::optional<Value>> LookUp(Database&, std::string_view, std::string_view, std::string_view,
+                                                    const std::vector<Params>&);
     explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
     detail::Connection& C() const;
     std::shared_ptr<detail::Connection> c_;
@@ -218,6 +226,14 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
 // criterion, atomically; returns the new value. No such row: Error 3021.
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,
                  std::string_view criterion, const Params& params = {});
+
+// Look-ups for a list: for each set of values in turn, the field of the first
+// row (in stored order) of the table meeting the criterion, as a FindFirst on
+// the table would find it; nullopt when no row meets it. One statement and
+// one read of the file for them all, where a recordset would run a query per
+// value. Unknown table 3078, unknown field 3265.
+std::vector<std::optional<Value>> LookUp(Database& db, std::string_view table, std::string_view field,
+                                         std::string_view criterion, const std::vector<Params>& values);
 
 // For identifiers that come from data (listing definitions): whether the
 // file has (or declares) the table, and the table the field.

@@ -189,6 +189,46 @@ TEST(DbFiles, AStoredTableTakesItsWidenedKeyWithItsRows) {
     EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti"), 3);
 }
 
+// A file brought up to its declarations is marked with them: later opens see
+// the mark in one read and compare nothing. A mark of other declarations (an
+// earlier version's, or another file's that came with a copy) has the file
+// compared and brought up again.
+TEST(DbFiles, AFileMarkedWithItsDeclarationsIsNotComparedAgain) {
+    TestDataFolder data;
+    const auto raw = [&](const std::string& file, const char* sql) {
+        sqlite3* c = nullptr;
+        long long out = -1;
+        EXPECT_EQ(sqlite3_open((data.path() / file).c_str(), &c), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(c, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+        if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(c);
+        return out;
+    };
+    const auto reopen = [](const char* file) {
+        db::CloseAll();
+        return db::OpenDatabase(file).TableNames();
+    };
+    const char* indice = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ProvaSchede_Nome'";
+    reopen("ProvaSchede.mdb");
+    db::CloseAll();
+    raw("ProvaSchede.mdb", "DROP INDEX ProvaSchede_Nome");  // behind the layer's back, mark kept
+    reopen("ProvaSchede.mdb");
+    EXPECT_EQ(raw("ProvaSchede.mdb", indice), 0);
+    db::CloseAll();
+    raw("ProvaSchede.mdb", "PRAGMA user_version = 12345");
+    reopen("ProvaSchede.mdb");
+    EXPECT_EQ(raw("ProvaSchede.mdb", indice), 1);
+    db::CloseAll();
+    EXPECT_NE(raw("ProvaSchede.mdb", "PRAGMA user_version"), 12345);
+
+    data.add("ProvaTipi.mdb", "ProvaTipi", {{"Lungo", 1}});
+    db::CopyFile("ProvaTipi.mdb", "ProvaSchede.mdb");
+    EXPECT_THAT(reopen("ProvaSchede.mdb"), testing::UnorderedElementsAre("ProvaTipi", "ProvaSchede"));
+    EXPECT_EQ(raw("ProvaSchede.mdb", indice), 1);
+}
+
 TEST(DbFiles, OldJetAndDamagedFilesAreRefusedNamedAndLeftUntouched) {
     TestDataFolder data;
     const std::string jet = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2000, '\x55');

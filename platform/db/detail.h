@@ -93,7 +93,8 @@ struct Translation;
 
 class Connection {
 public:
-    Connection(std::filesystem::path path, std::string name);
+    // `shown` names the file in the refusal of one that is no database (default: name).
+    Connection(std::filesystem::path path, std::string name, std::string_view shown = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -149,8 +150,15 @@ private:
 
 // Refuses a file that is not an SQLite database (an old Jet file, a damaged
 // file), before a connection is opened on it. A missing or empty file passes.
-// Safe while other connections of the process have the file open.
-void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name);
+// Safe while other connections of the process have the file open. `wal`, when
+// given, tells whether the file is in WAL mode already.
+void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name, bool* wal = nullptr);
+
+// A number (never 0) that changes whenever the declarations of this file's
+// tables change: fields, types, keys, indexes (schema.cpp). A file brought up
+// to its declarations keeps it as SQLite's user_version, so that later opens
+// see in one read that there is nothing to create.
+int DeclarationStamp(std::string_view fileName);
 
 // ---- Jet SQL ----------------------------------------------------------------------
 struct Translation {
@@ -169,6 +177,8 @@ struct Translation {
     std::vector<std::string> currencyOutputs;  // output columns holding ten-thousandths
 };
 
+// Error 3061 unless a text with `expected` parameters was given `given` values.
+void CheckParams(int expected, size_t given, std::string_view text);
 Translation Translate(Connection& c, std::string_view jet, int firstParam,
                       const std::vector<const TableInfo*>& context, bool expression);
 

@@ -7,6 +7,7 @@
 // so do FindNext/FindPrevious walks (Impl::found), so nothing stays open in
 // SQLite between calls and a walk costs one sort, not one per step.
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
 #include "platform/db/db.h"
@@ -21,6 +22,7 @@ struct Row {
     long long rowid = 0;
     std::vector<SqlVal> keys;
     std::vector<Value> values;
+    std::vector<char> lacking;  // fields not read (1), for a Find walk's row read with the asked ones only
 };
 
 namespace {
@@ -128,13 +130,14 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
     return src;
 }
 
+}  // namespace
+
 void CheckParams(int expected, size_t given, std::string_view text) {
     if (static_cast<size_t>(expected) != given)
         throw Error(3061, "Numero di parametri errato: attesi " + std::to_string(expected) + ", passati " +
                               std::to_string(given) + " (" + std::string(text) + ")");
 }
 
-}  // namespace
 }  // namespace detail
 
 using detail::Connection;
@@ -174,9 +177,13 @@ struct Recordset::Impl {
     // A FindNext/FindPrevious walk: on its first step, the row ids of every
     // match after the current row, in the walk's order (one query: asking for
     // "the next match" each time sorts the matches each time when no index
-    // gives the recordset's order). Each step reads the next of them that
-    // still exists and still matches. Valid while the recordset stays on the
-    // row the walk last landed on (or deleted it).
+    // gives the recordset's order). The steps read the next of them that still
+    // exist and still match a chunk at a time (a query and a read transaction
+    // per step were most of a long list's time), and read them again when the
+    // file was written meanwhile by anything but this recordset, or when the
+    // chunk was read more than kFresh ago (changes of other workstations).
+    // Valid while the recordset stays on the row the walk last landed on (or
+    // deleted it).
     struct FindWalk {
         bool valid = false;
         std::string text;
@@ -184,8 +191,18 @@ struct Recordset::Impl {
         bool forward = true;
         long long at = 0;  // the row the walk stands on
         std::vector<long long> ids;
-        size_t next = 0;
+        size_t next = 0;      // ids before it were visited or skipped
+        size_t readEnd = 0;   // ids before it were read into `ready` (or found gone)
+        std::deque<std::pair<size_t, Row>> ready;  // the matches read ahead, with their place in ids
+        int chunks = 0;       // read since the walk began or its rows were found old
+        uint64_t generation = 0;
+        std::chrono::steady_clock::time_point readAt;
     } found;
+    static constexpr std::chrono::milliseconds kFresh{50};
+    // The fields read through Field since the recordset opened: after its
+    // first chunk a Find walk reads only those (a list reads a few fields of
+    // a wide table), the others when they are asked for.
+    std::vector<char> asked;
     std::vector<long long> extras;  // rows written here that no longer meet the WHERE
     std::string extrasJson;
     long long lastModified = 0;
@@ -293,10 +310,45 @@ struct Recordset::Impl {
         return r;
     }
 
+    // A row of a query reading only the fields marked '1'.
+    Row ReadAsked(sqlite3_stmt* st, const std::string& fields) const {
+        Row r;
+        r.rowid = sqlite3_column_int64(st, 0);
+        const int nk = static_cast<int>(src->keys.size());
+        for (int k = 0; k < nk; ++k) r.keys.push_back(detail::ColumnSqlVal(st, 1 + k));
+        r.values.resize(src->columns.size());
+        r.lacking.assign(src->columns.size(), 1);
+        int col = 1 + nk;
+        for (size_t j = 0; j < fields.size(); ++j) {
+            if (fields[j] != '1') continue;
+            r.values[j] = detail::ReadColumn(st, col++, src->columns[j].type);
+            r.lacking[j] = 0;
+        }
+        return r;
+    }
+
+    void Asked(int column) {
+        if (asked.size() != src->columns.size()) asked.assign(src->columns.size(), 0);
+        asked[static_cast<size_t>(column)] = 1;
+    }
+
+    // The fields of the current row that were left unread, as they are now.
+    void Complete() {
+        if (cur.lacking.empty()) return;
+        c->EnsureAttached(src->schemas);
+        Stmt st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE rowid = ?1");
+        st.BindInt(1, cur.rowid);
+        if (!st.Step()) throw Error(3167, "Il record è stato cancellato da un'altra postazione (file " + c->name + ").");
+        for (size_t j = 0; j < src->columns.size(); ++j)
+            if (cur.lacking[j]) cur.values[j] = detail::ReadColumn(st.get(), static_cast<int>(j), src->columns[j].type);
+        cur.lacking.clear();
+    }
+
     // limit 0: the keyset (row ids and keys of every row in reach). A walk is
     // capped to the rows that were there when it began.
     std::vector<Row> Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
-                           bool forward, bool seek, int limit, bool capped = false) {
+                           bool forward, bool seek, int limit, bool capped = false,
+                           std::vector<long long>* idsOnly = nullptr) {
         c->EnsureAttached(src->schemas, crit ? &crit->schemas : nullptr);
         Stmt st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped));
         int n = 1;
@@ -311,7 +363,10 @@ struct Recordset::Impl {
         if (capped) st.BindInt(n++, walkMax);
         if (limit > 0) st.BindInt(n, limit);
         std::vector<Row> rows;
-        while (st.Step()) rows.push_back(ReadRow(st.get(), limit > 0));
+        if (idsOnly)
+            while (st.Step()) idsOnly->push_back(sqlite3_column_int64(st.get(), 0));
+        else
+            while (st.Step()) rows.push_back(ReadRow(st.get(), limit > 0));
         return rows;
     }
 
@@ -331,8 +386,10 @@ struct Recordset::Impl {
     // This recordset's own write: the fields it read ahead stay good.
     void Wrote() {
         const bool current = valuesGeneration == c->generation;
+        const bool foundCurrent = found.generation == c->generation;
         ++c->generation;
         if (current) valuesGeneration = c->generation;
+        if (foundCurrent) found.generation = c->generation;
     }
 
     void DropEdit() { mode = EditMode::None; }
@@ -463,21 +520,33 @@ struct Recordset::Impl {
         }
         if (!FindWalkGoesOn(text, params, forward, seek)) {
             found.valid = false;
-            std::vector<Row> rows = Fetch(&crit, text, params, forward, seek, 0);
             found.ids.clear();
-            found.ids.reserve(rows.size());
-            for (const Row& r : rows) found.ids.push_back(r.rowid);
+            Fetch(&crit, text, params, forward, seek, 0, false, &found.ids);
             found.next = 0;
+            found.readEnd = 0;
+            found.chunks = 0;
+            found.ready.clear();
             found.text = std::string(text);
             found.params = params;
             found.forward = forward;
+        } else if (found.readEnd > found.next && (found.generation != c->generation ||
+                                                  std::chrono::steady_clock::now() - found.readAt > kFresh)) {
+            found.ready.clear();  // read again, as they are now
+            found.readEnd = found.next;
+            found.chunks = 0;
         }
-        while (found.next < found.ids.size()) {
-            const long long id = found.ids[found.next++];
-            std::vector<Row> rows = ReadIfMatches(crit, text, params, id, true);
-            if (rows.empty()) continue;  // deleted, or changed so it no longer matches
+        for (;;) {
+            if (found.ready.empty()) {
+                if (found.readEnd >= found.ids.size()) break;
+                ReadMatches(crit, params);
+                continue;
+            }
+            auto [place, row] = std::move(found.ready.front());
+            found.ready.pop_front();
+            found.next = place + 1;
             StopWalk();
-            Land(std::move(rows.front()));
+            const long long id = row.rowid;
+            Land(std::move(row));
             found.valid = true;
             found.at = id;
             noMatch = false;
@@ -485,6 +554,88 @@ struct Recordset::Impl {
         }
         found.valid = false;
         return false;
+    }
+
+    // The fields of the next ids of the Find walk that still exist and still
+    // match: a few first (a walk often stops early), then a few hundred.
+    void ReadMatches(const Source::Criterion& crit, const Params& critParams) {
+        std::string fields;  // '1' for each field to read; empty: all
+        if (found.chunks > 0 && src->list == "*" && asked.size() == src->columns.size() &&
+            std::find(asked.begin(), asked.end(), 0) != asked.end())
+            fields.assign(asked.begin(), asked.end());
+        for (char& f : fields) f = f ? '1' : '0';
+        const size_t n = std::min(found.ids.size() - found.readEnd, found.chunks++ == 0 ? size_t{16} : size_t{256});
+        const auto [lo, hi] = std::minmax_element(found.ids.begin() + static_cast<long>(found.readEnd),
+                                                  found.ids.begin() + static_cast<long>(found.readEnd + n));
+        // Ids close together (most of a table's rows match) are read by a
+        // range of row ids, in one pass; else one by one from the list.
+        const bool range = static_cast<unsigned long long>(*hi - *lo) < 4 * n;
+        std::string ids;
+        if (!range) {
+            ids = "[";
+            for (size_t i = 0; i < n; ++i) {
+                if (i) ids += ',';
+                ids += std::to_string(found.ids[found.readEnd + i]);
+            }
+            ids += "]";
+        }
+        std::string key(found.text);
+        key += '\x01';
+        key += range ? 'G' : 'C';
+        key += UseExtras() ? 'x' : '-';
+        key += fields;
+        auto it = src->queries.find(key);
+        if (it == src->queries.end()) {
+            int next = src->baseParams + crit.params + 1;
+            // The conditions are wrapped so that no index serves them: the ids
+            // are the few rows to read, an index on the criterion would make
+            // SQLite visit every match for each chunk.
+            std::string sql = "SELECT rowid";
+            for (const std::string& k : src->keys) sql += ", " + k;
+            if (fields.empty()) {
+                sql += ", " + src->list;
+            } else {
+                for (size_t j = 0; j < fields.size(); ++j)
+                    if (fields[j] == '1') sql += ", " + detail::QuoteIdent(src->columns[j].name);
+            }
+            sql += " FROM " + src->from + " WHERE ";
+            if (UseExtras())
+                sql += "coalesce((" + src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(next++) +
+                       ")), 0) AND ";
+            else if (Members())
+                sql += "coalesce((" + src->where + "), 0) AND ";
+            sql += "coalesce((" + crit.sql + "), 0) AND ";
+            if (range) sql += "rowid BETWEEN " + detail::Param(next) + " AND " + detail::Param(next + 1);
+            else sql += "rowid IN (SELECT value FROM json_each(" + detail::Param(next) + "))";
+            it = src->queries.emplace(std::move(key), std::move(sql)).first;
+        }
+        c->EnsureAttached(src->schemas, &crit.schemas);
+        std::vector<Row> read;  // by row id
+        {
+            Stmt st = c->Prepare(it->second);
+            int k = 1;
+            for (const Value& v : base) st.Bind(k++, v);
+            for (const Value& v : critParams) st.Bind(k++, v);
+            if (UseExtras()) st.BindText(k++, extrasJson);
+            if (range) {
+                st.BindInt(k, *lo);
+                st.BindInt(k + 1, *hi);
+            } else {
+                st.BindText(k, ids);
+            }
+            read.reserve(n);
+            while (st.Step()) read.push_back(fields.empty() ? ReadRow(st.get(), true) : ReadAsked(st.get(), fields));
+        }
+        const auto byId = [](const Row& a, const Row& b) { return a.rowid < b.rowid; };
+        if (!std::is_sorted(read.begin(), read.end(), byId)) std::sort(read.begin(), read.end(), byId);
+        for (size_t i = found.readEnd; i < found.readEnd + n; ++i) {
+            const long long id = found.ids[i];
+            auto r = std::lower_bound(read.begin(), read.end(), id, [](const Row& a, long long b) { return a.rowid < b; });
+            if (r != read.end() && r->rowid == id) found.ready.emplace_back(i, std::move(*r));  // else deleted, or no longer matching
+        }
+        found.readEnd += n;
+        found.generation = c->generation;
+        found.readAt = std::chrono::steady_clock::now();
     }
 
     static bool SameParams(const Params& a, const Params& b) {
@@ -644,6 +795,7 @@ void Recordset::AddNew() {
 void Recordset::Edit() {
     M().NeedWritable();
     M().NeedCurrent();
+    M().Complete();
     M().mode = EditMode::Edit;
     M().buffer = M().cur.values;
     M().dirty.assign(M().src->columns.size(), 0);
@@ -787,6 +939,8 @@ Value Field::Get() const {
     auto& m = rs_->M();
     if (m.mode != EditMode::None) return m.buffer[static_cast<size_t>(column_)];
     m.NeedCurrent();
+    m.Asked(column_);
+    if (!m.cur.lacking.empty() && m.cur.lacking[static_cast<size_t>(column_)]) m.Complete();
     return m.cur.values[static_cast<size_t>(column_)];
 }
 

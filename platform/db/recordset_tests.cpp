@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/db/db.h"
@@ -285,6 +286,138 @@ TEST_F(Recordsets, AFindWalkSeesDeletionsAndEditsMadeOnTheWay) {
     EXPECT_EQ(rs["Voce"].AsLong(), 3);
     ASSERT_TRUE(rs.FindNext(crit, {1}));
     EXPECT_EQ(rs["Voce"].AsLong(), 10);
+}
+
+// A Find walk long enough to be read in several chunks, on a criterion an
+// index serves, in an order of the SELECT's: every match once, in order, both
+// ways; rows changed by another recordset ahead of the walk, in a chunk read
+// already or in one still to read, are seen as they are now.
+TEST_F(Recordsets, ALongFindWalkSeesEachMatchOnceAndChangesAhead) {
+    {
+        db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+        db::Transaction t(d);
+        db::Recordset rs = Open("Righe");
+        for (long i = 1; i <= 1400; ++i) {
+            rs.AddNew();
+            rs["NumeroHotel"] = i % 2 ? 1 : 2;
+            rs["NumeroPrenotazione"] = i % 7;
+            rs["NumeroCamera"] = "1";
+            rs["Voce"] = i;
+            rs.Update();
+        }
+        t.Commit();
+    }
+    db::Recordset rs = Open("SELECT * FROM Righe ORDER BY Voce DESC");
+    const char* crit = "NumeroHotel = ? and NumeroPrenotazione >= ?";
+    std::vector<long long> expected;
+    for (long i = 1399; i >= 1; i -= 2) expected.push_back(i);
+    std::vector<long long> seen;
+    for (rs.FindFirst(crit, {1, 0}); !rs.NoMatch(); rs.FindNext(crit, {1, 0})) seen.push_back(rs["Voce"].AsLong());
+    EXPECT_THAT(seen, ElementsAreArray(expected));
+    seen.clear();
+    for (rs.FindLast(crit, {1, 0}); !rs.NoMatch(); rs.FindPrevious(crit, {1, 0})) seen.push_back(rs["Voce"].AsLong());
+    EXPECT_THAT(seen, ElementsAreArray(expected.rbegin(), expected.rend()));
+
+    db::Recordset other = Open("Righe");
+    auto change = [&](long voce, const char* field, Value v) {
+        ASSERT_TRUE(other.FindFirst("Voce = ?", {voce}));
+        if (v.IsNull()) {
+            other.Delete();
+            return;
+        }
+        other.Edit();
+        other[field] = v;
+        other.Update();
+    };
+    seen.clear();
+    std::vector<std::string> rooms;
+    for (rs.FindFirst(crit, {1, 0}); !rs.NoMatch(); rs.FindNext(crit, {1, 0})) {
+        const long long voce = rs["Voce"].AsLong();
+        if (voce == 1376) continue;  // a new match: the walk may miss it
+        seen.push_back(voce);
+        rooms.push_back(rs["NumeroCamera"].AsString());
+        if (voce == 1391) {  // the first chunk is read: these are in it and in the ones after
+            for (long v : {1381L, 901L}) change(v, "", Value());
+            for (long v : {1379L, 899L}) change(v, "NumeroHotel", 2);
+            for (long v : {1377L, 897L}) change(v, "NumeroCamera", "9");
+            change(1376, "NumeroHotel", 1);
+        }
+    }
+    std::vector<long long> left;
+    for (long long v : expected)
+        if (v != 1381 && v != 901 && v != 1379 && v != 899) left.push_back(v);
+    EXPECT_THAT(seen, ElementsAreArray(left));
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(rooms[i], seen[i] == 1377 || seen[i] == 897 ? "9" : "1") << seen[i];
+}
+
+// A long Find walk reads, after its first rows, only the fields asked for so
+// far: a field first asked for later, a row edited, or a row another
+// recordset deleted all still behave as if every field had been read.
+TEST_F(Recordsets, ALongFindWalkReadsFieldsAskedForLate) {
+    {
+        db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+        db::Transaction t(d);
+        db::Recordset rs = Open("Righe");
+        for (long i = 1; i <= 700; ++i) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            rs["NumeroCamera"] = std::to_string(i);
+            rs["Voce"] = i;
+            rs["Importo"] = Currency::FromRaw(i);
+            rs.Update();
+        }
+        t.Commit();
+    }
+    db::Recordset rs = Open("SELECT * FROM Righe WHERE NumeroHotel = ?", {1});
+    db::Recordset other = Open("Righe");
+    long long n = 0;
+    for (rs.FindFirst("Voce > ?", {0}); !rs.NoMatch(); rs.FindNext("Voce > ?", {0})) {
+        const long long voce = rs["Voce"].AsLong();
+        EXPECT_EQ(voce, ++n);
+        if (voce % 100 == 0) {
+            EXPECT_EQ(rs["NumeroCamera"].AsString(), std::to_string(voce));
+        }
+        if (voce == 300) {
+            rs.Edit();
+            EXPECT_EQ(rs["Importo"].AsCurrency(), Currency::FromRaw(300));
+            rs["DataInizio"] = "20240101";
+            rs.Update();
+            EXPECT_EQ(rs["NumeroCamera"].AsString(), "300");
+        }
+        if (voce == 500) {
+            ASSERT_TRUE(other.FindFirst("Voce = ?", {500}));
+            other.Delete();
+            EXPECT_EQ(ErrorNumber([&] { (void)rs["NumeroPrenotazione"].Get(); }), 3167);
+            EXPECT_EQ(rs["Voce"].AsLong(), 500);
+        }
+    }
+    EXPECT_EQ(n, 700);
+    EXPECT_EQ(data.rows("ProvaRighe.mdb", "Righe", "Voce = 300").at(0).at("Importo"), Value(Currency::FromRaw(300)));
+}
+
+// Look-ups for a list: each set of values gets the field of its first row in
+// stored order, as FindFirst would, inside a transaction too.
+TEST_F(Recordsets, LookUpGivesTheFirstMatchForEachSetOfValues) {
+    Add(1, 10, "101", "20240101", 7);
+    Add(1, 10, "102", "20240101", 8);
+    Add(2, 10, "201", "20240101", 9);
+    Add(1, 11, "103", Value(), 10);
+    db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+    const char* crit = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    EXPECT_THAT(db::LookUp(d, "righe", "NumeroCamera", crit, {{1, 10}, {2, 10}, {1, 12}, {1, 10}, {1, "11"}}),
+                ElementsAre(Value("101"), Value("201"), std::nullopt, Value("101"), Value("103")));
+    EXPECT_THAT(db::LookUp(d, "Righe", "DataInizio", crit, {{1, 11}}), ElementsAre(Value()));  // found, Null
+    EXPECT_TRUE(db::LookUp(d, "Righe", "Voce", crit, {}).empty());
+    {
+        db::Transaction t(d);
+        Add(3, 10, "301", "20240101", 11);
+        EXPECT_THAT(db::LookUp(d, "Righe", "Voce", crit, {{3, 10}}), ElementsAre(Value(11)));
+    }
+    EXPECT_THAT(db::LookUp(d, "Righe", "Voce", crit, {{3, 10}}), ElementsAre(std::nullopt));
+    EXPECT_EQ(ErrorNumber([&] { db::LookUp(d, "Manca", "Voce", crit, {{1, 10}}); }), 3078);
+    EXPECT_EQ(ErrorNumber([&] { db::LookUp(d, "Righe", "Manca", crit, {{1, 10}}); }), 3265);
+    EXPECT_EQ(ErrorNumber([&] { db::LookUp(d, "Righe", "Voce", crit, {{1, 10}, {1}}); }), 3061);
 }
 
 // Snapshots of the same columns share nothing while they are open, and one

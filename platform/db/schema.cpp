@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <deque>
 
+#include "platform/db/detail.h"
 #include "platform/text/text.h"
 
 namespace db {
@@ -107,6 +109,55 @@ std::string DeclarationConflicts(std::string_view fileName) {
             out += "Tabella " + e.table.name + ":" + e.conflicts + " ";
     return out;
 }
+
+}  // namespace db
+
+namespace db::detail {
+
+int DeclarationStamp(std::string_view fileName) {
+    const auto folded = [](std::string_view name) {
+        std::string out(name);
+        for (char& c : out) c = static_cast<char>(text::FoldCase(static_cast<unsigned char>(c)));
+        return out;
+    };
+    // Sorted where order means nothing to the file, so the order in which
+    // subsystems register (link order) never changes the stamp. The first
+    // word changes when what EnsureSchema does for a declaration changes.
+    std::vector<std::string> tables;
+    for (const Table* t : DeclaredTables(fileName)) {
+        std::string d = folded(t->name) + "(";
+        std::vector<std::string> fields;
+        for (const FieldDecl& f : t->fields) fields.push_back(folded(f.name) + " " + StoredTypeName(f.type));
+        std::sort(fields.begin(), fields.end());
+        for (const std::string& f : fields) d += f + ",";
+        d += ")key(";
+        for (const std::string& k : t->key.fields) d += folded(k) + ",";
+        d += ")";
+        std::vector<std::string> indexes;
+        for (const Index& ix : t->indexes) {
+            std::string i = folded(ix.name) + (ix.unique ? " unique(" : "(");
+            for (const std::string& f : ix.fields) i += folded(f) + ",";
+            indexes.push_back(i + ")");
+        }
+        std::sort(indexes.begin(), indexes.end());
+        for (const std::string& i : indexes) d += i;
+        tables.push_back(std::move(d));
+    }
+    std::sort(tables.begin(), tables.end());
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    const auto mix = [&](std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xff) * 1099511628211ull;
+    };
+    mix("schema 1");
+    for (const std::string& t : tables) mix(t);
+    const int stamp = static_cast<int>((h ^ (h >> 31)) & 0x7fffffff);
+    return stamp != 0 ? stamp : 1;
+}
+
+}  // namespace db::detail
+
+namespace db {
 
 std::string StoredTypeName(FieldType type) {
     switch (type.kind) {
