@@ -64,7 +64,9 @@ std::string TestoColonna(db::Recordset& rs, const Colonna& c, std::array<text::C
         const db::Value v = rs.Field(*c.campo).Get();
         // Amounts and dates are converted whole: cut first, a narrow column
         // would show another amount (12345,56 as 1.234,00 in width 5) or date.
-        s = c.importo || c.data ? v.AsString() : text::Left(v.AsString(), c.larghezza - 1);
+        s = v.AsString();
+        if (!c.importo && !c.data && static_cast<long>(s.size()) > c.larghezza - 1)
+            s.resize(static_cast<size_t>(std::max(c.larghezza - 1, 0)));
         if (c.importo) s = FormattaCampo(std::string_view(s), 2);
         // A blank date shows as a blank column rather than "// ".
         if (c.data) s = text::Trim(s).empty() ? "" : DataVideo(s);

@@ -1,9 +1,13 @@
 #include "core/dates.h"
 #include "printing/listato.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/testo.h"
@@ -74,14 +78,100 @@ std::string RegolaData(const ColonnaStampa& c, std::string valore) {
     return text::Space(10);
 }
 
+// The fields a listed row needs, read while the listing walks its rows; the
+// look-up columns are filled afterwards, all the rows' keys at once.
+struct RigaLetta {
+    std::vector<std::optional<db::Value>> campi;  // by the engine's slot; none: a field the table lacks
+    std::vector<std::optional<db::Value>> ricerche;  // by column: the value looked up, none when no row has the key
+};
+
 class Motore {
 public:
     Motore(const DefinizioneStampa& d, text::Currency fattore, int16_t hotel)
         : d_(d), fattore_(fattore), hotel_(hotel), precedenti_(d.Colonne.size()), totali_(d.Colonne.size()) {}
 
-    std::string Riga(db::Recordset& rs) {
+    // Which fields of the listed table each column reads, letter case ignored
+    // as the recordset does.
+    void Prepara(const std::vector<std::string>& campiTabella) {
+        auto slot = [&](std::string_view nome) {
+            for (size_t k = 0; k < campiTabella.size(); ++k) {
+                if (!text::EqualsNoCase(campiTabella[k], nome)) continue;
+                auto it = std::find(indici_.begin(), indici_.end(), static_cast<int>(k));
+                if (it != indici_.end()) return static_cast<int>(it - indici_.begin());
+                indici_.push_back(static_cast<int>(k));
+                return static_cast<int>(indici_.size() - 1);
+            }
+            return -1;
+        };
+        hotelRiga_ = slot("NumeroHotel");
+        for (const ColonnaStampa& c : d_.Colonne) {
+            if (c.ChiaveRicerca > " ") slotColonna_.push_back(slot(c.ChiaveRiga));
+            else if (text::Left(c.Campo, 4) == "EURO") slotColonna_.push_back(slot(text::Mid(c.Campo, 5)));
+            else slotColonna_.push_back(slot(c.Campo));
+        }
+    }
+
+    RigaLetta Leggi(db::Recordset& rs) const {
+        RigaLetta r;
+        r.campi.reserve(indici_.size());
+        for (int k : indici_) {
+            try {
+                r.campi.emplace_back(rs.Field(k).Get());
+            } catch (const std::exception&) {
+                r.campi.emplace_back(std::nullopt);
+            }
+        }
+        r.ricerche.resize(d_.Colonne.size());
+        return r;
+    }
+
+    // Each look-up column's values for all the rows: one look-up per distinct
+    // key, in one read of its file, kept for this listing only.
+    void Ricerca(std::vector<RigaLetta>& righe) {
+        ricercaValida_.assign(d_.Colonne.size(), false);
+        if (righe.empty()) return;
+        for (size_t i = 0; i < d_.Colonne.size(); ++i) {
+            const ColonnaStampa& c = d_.Colonne[i];
+            if (!(c.ChiaveRicerca > " ") || !TabellaNota(c.DatabaseRicerca, c.TabellaRicerca) ||
+                !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, c.ChiaveRicerca) ||
+                !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, c.Campo) ||
+                !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, "NumeroHotel") || hotelRiga_ < 0 || slotColonna_[i] < 0)
+                continue;
+            std::unordered_map<std::string, size_t> posto;  // the key's place in `valori`
+            std::vector<db::Params> valori;
+            std::vector<size_t> diRiga;
+            diRiga.reserve(righe.size());
+            for (const RigaLetta& r : righe) {
+                const auto& h = r.campi[static_cast<size_t>(hotelRiga_)];
+                const auto& k = r.campi[static_cast<size_t>(slotColonna_[i])];
+                if (!h || !k) {
+                    diRiga.push_back(SIZE_MAX);
+                    continue;
+                }
+                const std::string hotel = Chiave(*h);
+                auto [it, nuovo] = posto.emplace(std::to_string(hotel.size()) + ':' + hotel + Chiave(*k), valori.size());
+                if (nuovo) valori.push_back({*h, *k});
+                diRiga.push_back(it->second);
+            }
+            std::vector<std::optional<db::Value>> trovati;
+            try {
+                // The key goes in bound whatever its type, so a stored apostrophe
+                // cannot change the query.
+                db::Database dbr = db::OpenDatabase(c.DatabaseRicerca);
+                trovati = db::LookUp(dbr, c.TabellaRicerca, c.Campo, "NumeroHotel = ? and [" + c.ChiaveRicerca + "] = ?",
+                                     valori);
+            } catch (const std::exception&) {
+                continue;
+            }
+            ricercaValida_[i] = true;
+            for (size_t n = 0; n < righe.size(); ++n)
+                if (diRiga[n] != SIZE_MAX) righe[n].ricerche[i] = trovati[diRiga[n]];
+        }
+    }
+
+    std::string Riga(const RigaLetta& r) {
         std::string riga(1, stile_->verticale);
-        for (size_t i = 0; i < d_.Colonne.size(); ++i) riga += Cella(rs, i) + stile_->verticale;
+        for (size_t i = 0; i < d_.Colonne.size(); ++i) riga += Cella(r, i) + stile_->verticale;
         return riga;
     }
 
@@ -100,28 +190,43 @@ public:
     const Stile* stile_ = &Semplice;
 
 private:
-    std::string Cella(db::Recordset& rs, size_t i) {
+    // Exact: two keys share a look-up only when they are the same value of the same type.
+    static std::string Chiave(const db::Value& v) {
+        char buf[40];
+        switch (v.GetType()) {
+        case db::Value::Type::Null: return "N";
+        case db::Value::Type::Long: return "L" + std::to_string(v.AsLong());
+        case db::Value::Type::Double: std::snprintf(buf, sizeof buf, "D%.17g", v.AsDouble()); return buf;
+        case db::Value::Type::Currency: return "C" + std::to_string(v.AsCurrency().Raw());
+        case db::Value::Type::Text: return "T" + v.AsString();
+        }
+        return "";
+    }
+
+    const std::optional<db::Value>& Campo(const RigaLetta& r, size_t i) const {
+        static const std::optional<db::Value> manca;
+        const int k = slotColonna_[i];
+        return k < 0 ? manca : r.campi[static_cast<size_t>(k)];
+    }
+
+    std::string Cella(const RigaLetta& r, size_t i) {
         const ColonnaStampa& c = d_.Colonne[i];
         int w = static_cast<int>(c.Larghezza);
-        if (c.ChiaveRicerca > " ") return CellaRicerca(rs, i);
+        if (c.ChiaveRicerca > " ") return CellaRicerca(r, i);
         std::string valore;
         std::optional<std::string> campo;
+        const std::optional<db::Value>& v = Campo(r, i);
+        if (!v) return text::Space(w);  // a field the table lacks
         if (text::Left(c.Campo, 4) == "EURO") {
             try {
-                valore = text::Format(rs[text::Mid(c.Campo, 5)].AsCurrency() * fattore_, "#,##0");
+                valore = text::Format(v->AsCurrency() * fattore_, "#,##0");
             } catch (const std::exception&) {
                 return text::Space(w);
             }
         } else {
-            db::Value v;
-            try {
-                v = rs[c.Campo].Get();
-            } catch (const std::exception&) {
-                return text::Space(w);  // a field the table lacks
-            }
-            campo = v.AsString();
+            campo = v->AsString();
             if (c.Ripeti == "N" && *campo == precedenti_[i]) valore = " ";
-            else if (v.GetType() == db::Value::Type::Currency) valore = core::FormattaCampo(*campo, 2);
+            else if (v->GetType() == db::Value::Type::Currency) valore = core::FormattaCampo(*campo, 2);
             else valore = *campo;
         }
         valore = RegolaData(c, valore);
@@ -143,26 +248,12 @@ private:
         return cella;
     }
 
-    std::string CellaRicerca(db::Recordset& rs, size_t i) {
+    std::string CellaRicerca(const RigaLetta& r, size_t i) {
         const ColonnaStampa& c = d_.Colonne[i];
         int w = static_cast<int>(c.Larghezza);
-        if (!TabellaNota(c.DatabaseRicerca, c.TabellaRicerca) ||
-            !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, c.ChiaveRicerca) ||
-            !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, c.Campo) ||
-            !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, "NumeroHotel"))
-            return text::Space(w);
+        if (!ricercaValida_[i] || !r.ricerche[i]) return text::Space(w);
         try {
-            // The key goes in bound whatever its type, so a stored apostrophe
-            // cannot change the query.
-            db::Params valori{rs["NumeroHotel"].Get(), rs[c.ChiaveRiga].Get()};
-            std::string criterio = "NumeroHotel = ? and [" + c.ChiaveRicerca + "] = ?";
-            db::Database dbr = db::OpenDatabase(c.DatabaseRicerca);
-            db::Recordset r = dbr.OpenRecordset("SELECT * FROM [" + c.TabellaRicerca + "] WHERE " + criterio, valori);
-            bool trovato = r.FindFirst(criterio, valori);
-            db::Value v = trovato ? r[c.Campo].Get() : db::Value{};
-            r.Close();
-            dbr.Close();
-            if (!trovato) return text::Space(w);
+            const db::Value& v = *r.ricerche[i];
             std::string testo = v.AsString();
             std::string valore;
             if (c.Ripeti == "N" && testo == precedenti_[i]) valore = " ";
@@ -193,6 +284,10 @@ private:
     int16_t hotel_;
     std::vector<std::string> precedenti_;
     std::vector<text::Currency> totali_;
+    std::vector<int> indici_;        // slot -> field index in the listed table
+    std::vector<int> slotColonna_;   // column -> slot of the field it shows, or of its look-up key; -1 none
+    int hotelRiga_ = -1;             // slot of the row's NumeroHotel
+    std::vector<bool> ricercaValida_;  // the column's look-up ran
 };
 
 std::string RigaHotel(int16_t hotel) {
@@ -237,20 +332,38 @@ Listato PreparaListato(std::string_view fileStp, const CriteriStampa& criteri, s
 
     const std::string& file = d.Testata.Database;
     const std::string& tabella = d.Testata.Tabella;
+    std::vector<RigaLetta> righe;
     if (TabellaNota(file, tabella) && CampoNoto(file, tabella, "NumeroHotel") && CampoNoto(file, tabella, campoOrdine)) {
         try {
-            std::string sql = "SELECT * FROM [" + tabella + "]";
+            // Only the fields the columns show or look up by: reading every
+            // field of every row was most of a long listing's time.
+            std::vector<std::string> campi{"NumeroHotel"};
+            for (const ColonnaStampa& c : d.Colonne) {
+                const std::string nome = c.ChiaveRicerca > " "             ? c.ChiaveRiga
+                                         : text::Left(c.Campo, 4) == "EURO" ? text::Mid(c.Campo, 5)
+                                                                            : c.Campo;
+                if (CampoNoto(file, tabella, nome) &&
+                    std::none_of(campi.begin(), campi.end(), [&](const std::string& n) { return text::EqualsNoCase(n, nome); }))
+                    campi.push_back(nome);
+            }
+            std::string sql = "SELECT ";
+            for (size_t k = 0; k < campi.size(); ++k) sql += (k ? ", [" : "[") + campi[k] + "]";
+            sql += " FROM [" + tabella + "]";
             if (!text::Trim(criteri.Testo).empty()) sql += " WHERE " + criteri.Testo;
             sql += " ORDER BY [" + std::string(campoOrdine) + "]";
             db::Database dbl = db::OpenDatabase(file);
             db::Recordset rs = dbl.OpenRecordset(sql, criteri.Valori);
+            m.Prepara(rs.Fields());
             for (bool trovato = rs.FindFirst("NumeroHotel = ?", {hotel}); trovato;
                  trovato = rs.FindNext("NumeroHotel = ?", {hotel}))
-                l.Righe.push_back(m.Riga(rs));
+                righe.push_back(m.Leggi(rs));
         } catch (const std::exception&) {
-            // The listing ends with the rows written so far.
+            // The listing ends with the rows read so far.
         }
     }
+    m.Ricerca(righe);
+    l.Righe.reserve(righe.size());
+    for (const RigaLetta& r : righe) l.Righe.push_back(m.Riga(r));
     l.Chiusura = {bordi[1], m.Totali(), bordi[2]};
     return l;
 }

@@ -91,6 +91,40 @@ TEST_F(Listing, LookUpEuroAndBoxStyle) {
     EXPECT_EQ(l.Chiusura[2].back(), char(217));
 }
 
+// Each row gets the value of its own key, however many rows share it: the
+// first row of the look-up table with the key (letter case ignored) and the
+// hotel, blanks when none has it, and "no repeats" compares with the value
+// shown last.
+TEST_F(Listing, LookUpGivesEachRowTheValueOfItsKey) {
+    data.writeText("Tipi.stp", {"0,Tipi,ListaProva.mdb,Voci,",
+                                "1,Cod,,,Codice,3,N,S,",
+                                "2,Tipo,TipiProva.mdb,Tipi,Descrizione,10,N,S,Sigla,Tipo",
+                                "3,Rip,TipiProva.mdb,Tipi,Descrizione,7,N,N,Sigla,Tipo",
+                                "4,Manca,,,Manca,2,N,S,",
+                                "5,C,,,codice,1,N,S,"});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 2}, {"Sigla", "A"}, {"Descrizione", "Altro"}});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 1}, {"Sigla", "A"}, {"Descrizione", "Singola"}});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 1}, {"Sigla", "B"}, {"Descrizione", "Doppia"}});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 1}, {"Sigla", "B"}, {"Descrizione", "Seconda"}});
+    data.add("TipiProva.mdb", "Tipi", {{"NumeroHotel", 2}, {"Sigla", "C"}, {"Descrizione", "Altro"}});
+    const Value tipi[] = {"A", "B", "C", "A", "A", "a", "Q", Value(), "B"};
+    int codice = 0;
+    for (const Value& t : tipi) data.add("ListaProva.mdb", "Voci", {{"NumeroHotel", 1}, {"Codice", ++codice}, {"Tipo", t}});
+    data.add("ListaProva.mdb", "Voci", {{"NumeroHotel", 2}, {"Codice", 20}, {"Tipo", "B"}});
+    Listato l = PreparaListato("Tipi.stp", {"", {}}, "Codice", 1);
+    const std::string vuota(10, ' '), nessuna(7, ' ');
+    // A field the table lacks leaves its column blank; a field shown twice shows in both.
+    EXPECT_EQ(l.Righe, (std::vector<std::string>{"|  1|Singola   |Singola|  |1|",
+                                                 "|  2|Doppia    |Doppia |  |2|",
+                                                 "|  3|" + vuota + "|" + nessuna + "|  |3|",
+                                                 "|  4|Singola   |Singola|  |4|",
+                                                 "|  5|Singola   |" + nessuna + "|  |5|",
+                                                 "|  6|Singola   |" + nessuna + "|  |6|",
+                                                 "|  7|" + vuota + "|" + nessuna + "|  |7|",
+                                                 "|  8|" + vuota + "|" + nessuna + "|  |8|",
+                                                 "|  9|Doppia    |Doppia |  |9|"}));
+}
+
 // A looked-up number keeps its decimals in the cell and in the total, stored
 // as a number ("12,5") or as text ("0.4").
 TEST_F(Listing, LookUpNumbersKeepTheirDecimals) {
