@@ -2,13 +2,18 @@
 // (every booking posted on the board and in the counters). Targets: posting
 // or taking out a booking of 3 rooms for 14 nights under 5 ms; one free-room
 // check under 200 us; the free-room list (300 rooms, 7 nights) under 30 ms.
+// Then, on a hotel of 100 rooms with 2,000, 7,000 and 20,000 bookings: the
+// month of the planning board for every room (goal under 0.7 ms) and the
+// automatic choice of a room of a type (goal under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
+#include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
 #include "testsupport/test_data_folder.h"
@@ -124,10 +129,28 @@ public:
     int32_t ultima = 0, prova = 0;
 };
 
-Albergo& A() {
-    static std::unique_ptr<Albergo> a = std::make_unique<Albergo>();
-    return *a;
+// One data folder at a time (each one is the current folder while it lives):
+// asking for another fixture drops the one in use first.
+struct Cartella {
+    virtual ~Cartella() = default;
+};
+std::unique_ptr<Cartella> inUso;
+std::string nomeInUso;
+
+template <class T, class... A>
+T& Usa(const std::string& nome, A... argomenti) {
+    if (nomeInUso != nome) {
+        inUso.reset();
+        nomeInUso.clear();
+        inUso = std::make_unique<T>(argomenti...);
+        nomeInUso = nome;
+    }
+    return static_cast<T&>(*inUso);
 }
+
+struct AlbergoGrande : Cartella, Albergo {};
+
+Albergo& A() { return Usa<AlbergoGrande>("grande"); }
 
 void PostaPrenotazione(benchmark::State& state) {
     const int32_t n = A().prova;
@@ -181,6 +204,194 @@ void ListaCamereLibere(benchmark::State& state) {
 }
 BENCHMARK(ListaCamereLibere)->Unit(benchmark::kMillisecond);
 
+// ---- 100 rooms, a given number of bookings ------------------------------------
+
+// Day d of 2027 and after, "YYYYMMDD".
+std::string Giorno2027(int d) { return Dopo("20270101", d); }
+
+// As the save benchmark fills the year: bookings of 2 nights every 4 days,
+// room by room, every booking posted. Past the last of them, the first 30
+// rooms in text order are taken for a week, 3 rooms are out of order and 3
+// guests are in house, so that the room choice walks past 36 rooms.
+class Albergo100 : public Cartella {
+public:
+    explicit Albergo100(int prenotazioni) {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Quantita", 100}});
+        for (int c = 0; c < 100; ++c)
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", Camera(c)}, {"TipoCamera", "DBL"}, {"PostiLetto", 2},
+                      {"Agibile", "S"}});
+        const int giri = (prenotazioni + 99) / 100;
+        libero = giri * 4 + 7;
+        {
+            db::Database schede = db::OpenDatabase("Scheda_Prenotazione.mdb");
+            db::Database righe = db::OpenDatabase("Camere_Prenotazione.mdb");
+            db::Transaction t1(schede), t2(righe);
+            db::Recordset s = schede.OpenRecordset("Scheda_Prenotazione");
+            db::Recordset r = righe.OpenRecordset("Camere_Prenotazione");
+            const auto aggiungi = [&](int32_t n, int camera, int dal, int notti) {
+                s.AddNew();
+                s["NumeroHotel"] = 1;
+                s["NumeroPrenotazione"] = n;
+                s["NomeCliente"] = "CLIENTE " + std::to_string(n);
+                s["TipoPrenotazione"] = "C";
+                s.Update();
+                r.AddNew();
+                r["NumeroHotel"] = 1;
+                r["NumeroPrenotazione"] = n;
+                r["NumeroCamera"] = Camera(camera);
+                r["TipoCamera"] = "DBL";
+                r["QuantitàCamere"] = 1;
+                r["DataArrivo"] = Giorno2027(dal);
+                r["DataPartenza"] = Giorno2027(dal + notti);
+                r["TipoPrenotazione"] = "C";
+                r["NumeroPersone"] = 2;
+                r.Update();
+            };
+            for (int n = 1; n <= prenotazioni; ++n) aggiungi(n, (n - 1) % 100, (n - 1) / 100 * 4, 2);
+            ultima = prenotazioni;
+            for (int c = 0; c < 30; ++c) aggiungi(++ultima, c, libero - 2, 7);
+            t2.Commit();
+            t1.Commit();
+        }
+        for (int32_t n = 1; n <= ultima; ++n) occupancy::AggiornaDisponibilita("P", n, 1);
+        for (int c = 30; c < 33; ++c)
+            data.add("Generico.mdb", "Camere_Inagibili",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", Camera(c)}, {"DataInizio", Giorno2027(libero - 3)},
+                      {"DataFine", Giorno2027(libero + 1)}});
+        for (int c = 33; c < 36; ++c)
+            data.add("Scheda_Cliente.mdb", "Scheda_Cliente",
+                     {{"NumeroHotel", 1}, {"NumeroProgressivo", c}, {"NumeroPrenotazione", 90000 + c},
+                      {"NumeroCamera", Camera(c)}, {"DataArrivo", Giorno2027(libero - 1)},
+                      {"DataPartenza", Giorno2027(libero + 3)}, {"Partito", " "}});
+        {
+            db::Recordset rs = db::OpenDatabase("NumeriCamere.mdb")
+                                   .OpenRecordset("SELECT NumeroCamera FROM NumeriCamere ORDER BY NumeroCamera");
+            for (; !rs.Eof(); rs.MoveNext()) camere.push_back(rs["NumeroCamera"].AsString());
+        }
+        // As a program started on this folder finds it: files opened anew,
+        // with the statistics SQLite plans its queries by.
+        db::CloseAll();
+    }
+    static std::string Camera(int i) { return std::to_string(100 + i); }
+
+    TestDataFolder data;
+    int32_t ultima = 0;
+    int libero = 0;  // the day the room choice is asked for
+    std::vector<std::string> camere;
+};
+
+Albergo100& B(int prenotazioni) {
+    return Usa<Albergo100>("100/" + std::to_string(prenotazioni), prenotazioni);
+}
+
+// One cell of the board as the screen shows it.
+struct Cella {
+    std::string uso, codice, cliente, rosso, verde, blu;
+};
+using Griglia = std::vector<std::vector<Cella>>;
+
+Cella DaTesti(const occupancy::TestiMonitor& t, int d) {
+    return {occupancy::LeggiGiorno(t.Uso, 1, d),     occupancy::LeggiGiorno(t.Codice, 5, d),
+            occupancy::LeggiGiorno(t.Cliente, 3, d), occupancy::LeggiGiorno(t.Red, 3, d),
+            occupancy::LeggiGiorno(t.Green, 3, d),   occupancy::LeggiGiorno(t.Blue, 3, d)};
+}
+
+// February 2027 (filled by every size): one month record per room.
+void TabellonePerCamera(benchmark::State& state, int prenotazioni) {
+    Albergo100& a = B(prenotazioni);
+    db::Database d = db::OpenDatabase("Disponibilita.mdb");
+    Griglia g(a.camere.size(), std::vector<Cella>(31));
+    for (auto _ : state) {
+        for (size_t c = 0; c < a.camere.size(); ++c) {
+            std::optional<occupancy::MeseMonitor> m = occupancy::ApriMeseMonitor(d, 1, 2027, 2, a.camere[c], false);
+            const occupancy::TestiMonitor vuoto;
+            for (int giorno = 1; giorno <= 31; ++giorno) g[c][giorno - 1] = DaTesti(m ? *m : vuoto, giorno);
+        }
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+// The same month read for all rooms at once.
+void TabelloneUnaQuery(benchmark::State& state, int prenotazioni) {
+    Albergo100& a = B(prenotazioni);
+    db::Database d = db::OpenDatabase("Disponibilita.mdb");
+    Griglia g(a.camere.size(), std::vector<Cella>(31));
+    for (auto _ : state) {
+        const occupancy::MeseTabellone mese = occupancy::LeggiMeseMonitor(d, 1, 2027, 2);
+        for (size_t c = 0; c < a.camere.size(); ++c) {
+            const occupancy::TestiMonitor& t = mese.Camera(a.camere[c]);
+            for (int giorno = 1; giorno <= 31; ++giorno) {
+                const occupancy::CellaMonitor v = occupancy::LeggiCella(t, giorno);
+                Cella& cella = g[c][giorno - 1];
+                cella.uso = v.Uso;
+                cella.codice = v.Codice;
+                cella.cliente = v.Cliente;
+                cella.rosso = v.Red;
+                cella.verde = v.Green;
+                cella.blu = v.Blue;
+            }
+        }
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+// The automatic choice of one free room for the week past the bookings.
+void SceltaCamera(benchmark::State& state, int prenotazioni) {
+    Albergo100& a = B(prenotazioni);
+    occupancy::RichiestaAssegnazione q{1, "DBL", occupancy::DataVideo(Giorno2027(a.libero)),
+                                       occupancy::DataVideo(Giorno2027(a.libero + 3)), 2, 0, false};
+    std::string scelta;
+    for (auto _ : state) {
+        const int restanti = occupancy::AssegnaCamere(
+            q, [](const std::string&) { return false; },
+            [&](const std::string& camera, int) {
+                scelta = camera;
+                return true;
+            });
+        benchmark::DoNotOptimize(restanti);
+    }
+    state.SetLabel(scelta);
+}
+
+// The same choice for two nights in the middle of the bookings, when every
+// room is free: the old walk stopped at the first room.
+void SceltaCameraNelPassato(benchmark::State& state, int prenotazioni) {
+    Albergo100& a = B(prenotazioni);
+    const int giorno = (a.libero - 7) / 8 * 4 + 2;
+    occupancy::RichiestaAssegnazione q{1, "DBL", occupancy::DataVideo(Giorno2027(giorno)),
+                                       occupancy::DataVideo(Giorno2027(giorno + 2)), 2, 0, false};
+    std::string scelta;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(occupancy::AssegnaCamere(
+            q, [](const std::string&) { return false; },
+            [&](const std::string& camera, int) {
+                scelta = camera;
+                return true;
+            }));
+    }
+    state.SetLabel(scelta);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // Size by size, so that each folder is built once.
+    for (int n : {2000, 7000, 20000}) {
+        const std::string dopo = "/" + std::to_string(n);
+        benchmark::RegisterBenchmark(("TabellonePerCamera" + dopo).c_str(), TabellonePerCamera, n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("TabelloneUnaQuery" + dopo).c_str(), TabelloneUnaQuery, n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("SceltaCamera" + dopo).c_str(), SceltaCamera, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("SceltaCameraNelPassato" + dopo).c_str(), SceltaCameraNelPassato, n)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    inUso.reset();
+    benchmark::Shutdown();
+    return 0;
+}

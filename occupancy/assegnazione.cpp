@@ -1,6 +1,7 @@
 // The automatic room assignment: free rooms of one type for a room line
 // that names none, and the type's charge lines copied onto each room.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/globals.h"
@@ -57,24 +58,35 @@ int AssegnaCamere(const RichiestaAssegnazione& q, const std::function<bool(const
     if (restanti <= 0) return restanti;
     int persone = q.persone;
     const int16_t hotel = core::G().NumeroHotel;
-    db::Database d = db::OpenDatabase("NumeriCamere.mdb");
-    // Text order of the room number: 101 before 12 before 2.
-    db::Recordset rs = d.OpenRecordset("Select * From NumeriCamere Order by NumeroCamera;");
-    const char* criterio = "NumeroHotel = ? and TipoCamera = ? and Agibile <> 'I'";
-    const db::Params valori{hotel, text::Trim(q.tipoCamera)};
-    for (bool trovata = rs.FindFirst(criterio, valori); restanti > 0 && trovata;
-         trovata = rs.FindNext(criterio, valori)) {
-        const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
+    // The in-service rooms of the type, in text order of the room number: 101
+    // before 12 before 2.
+    std::vector<std::pair<std::string, int>> candidate;  // room, beds
+    {
+        db::Database d = db::OpenDatabase("NumeriCamere.mdb");
+        db::Recordset rs = d.OpenRecordset(
+            "SELECT NumeroCamera, PostiLetto FROM NumeriCamere WHERE NumeroHotel = ? AND TipoCamera = ? AND "
+            "Agibile <> ? ORDER BY NumeroCamera",
+            {hotel, text::Trim(q.tipoCamera), "I"});
+        for (; !rs.Eof(); rs.MoveNext())
+            candidate.emplace_back(text::Trim(rs["NumeroCamera"].AsString()),
+                                   static_cast<int>(rs["PostiLetto"].AsLong()));
+    }
+    // What holds the rooms over the stay is read once, when a room is first
+    // asked about; the walk below writes none of the tables it comes from.
+    std::optional<CamereOccupate> occupate;
+    for (const auto& [camera, posti] : candidate) {
+        if (restanti <= 0) break;
         if (inLista(camera)) continue;
-        if (!CtrlCameraOccupata(camera, q.arrivo, q.partenza, "P", q.prenotazione)) continue;
+        if (!occupate) occupate.emplace(q.arrivo, q.partenza, "P", q.prenotazione);
+        if (!occupate->Libera(camera)) continue;
         if (q.mantieniArrangiamento) CopiaArrangiamentoTipo(q.prenotazione, q.tipoCamera, camera);
         int perCamera = persone / restanti;
-        const int posti = static_cast<int>(rs["PostiLetto"].AsLong());
         if (perCamera > posti) perCamera = posti;
         if (perCamera <= 0) perCamera = 1;
         persone -= perCamera;
         if (aggiungi(camera, perCamera)) --restanti;
     }
+    if (occupate) occupate->Ragione();
     return restanti;
 }
 

@@ -1,6 +1,10 @@
 // The free-room check: out-of-service periods, guests in house, other
 // bookings. Each call reads the files afresh, so it sees what other
-// workstations stored up to that moment.
+// workstations stored up to that moment; CamereOccupate reads them once for
+// many rooms of one stay, and both judge the rows found by the same rules.
+#include <algorithm>
+#include <optional>
+
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
@@ -8,91 +12,215 @@
 
 namespace occupancy {
 
+namespace {
+
+using Righe = CamereOccupate::Righe;
+
+// Guests in house are looked at except for an option without a booking of
+// its own; the booking's own guests are no conflict.
+bool GuardaOspiti(const std::string& tipo, int32_t n) { return !(tipo == "O" && n <= 0); }
+
+// Whose booking rows are no conflict. n > 0: booking n's; the working number:
+// the allotment block drawn from; 0 (the save, whose own rows are already
+// taken out): none. Any other n does not look at bookings (nullopt).
+std::optional<std::optional<int32_t>> Escluso(int32_t n, const core::Globals& g) {
+    if (n > 0) return std::optional<int32_t>(n);
+    if (n == NumeroProvvisorio()) return std::optional<int32_t>(g.CodiceAllotment);
+    if (n != 0) return std::nullopt;
+    return std::optional<int32_t>();
+}
+
+// The verdict on the rows found for one room; the last finding leaves its
+// reason in TestoAppoggio, an allotment block its number in PrenotazioneTrovata.
+// `esatta` tells whether the rows' order could change that reason.
+bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Globals& g, bool* esatta = nullptr) {
+    bool libera = true, certa = true;
+    g.PrenotazioneTrovata = 0;
+    if (r.inagibile) {
+        libera = false;
+        g.TestoAppoggio = "Trovata Camera Inagibile";
+    }
+    if (ospiti && !r.ospiti.empty()) {
+        bool propri = false;
+        long long ultima = 0;
+        for (const auto& [progressivo, prenotazione] : r.ospiti) {
+            ultima = progressivo;
+            if ((n > 0 && prenotazione == n) || ultima == n) propri = true;
+        }
+        if (!propri) {
+            libera = false;
+            g.TestoAppoggio = "Trovato Cliente n. " + std::to_string(ultima);
+            certa = std::all_of(r.ospiti.begin(), r.ospiti.end(), [&](const auto& o) { return o.first == ultima; });
+        }
+    }
+    if (prenotazioni) {
+        // Confirmed, drawn from an allotment, optioned and allotment blocks
+        // hold the room (tested here: a list of texts in the criterion costs
+        // more than the few rows it would spare). The last row found decides
+        // the reason; rows of one booking give the same.
+        std::optional<std::pair<bool, long long>> prima;
+        for (const auto& [trovata, stato] : r.prenotazioni) {
+            if (!(text::EqualsNoCase(stato, "C") || text::EqualsNoCase(stato, "D") || text::EqualsNoCase(stato, "O") ||
+                  text::EqualsNoCase(stato, "R")))
+                continue;
+            libera = false;
+            const bool allotment = text::EqualsNoCase(stato, "R");
+            if (!prima) {
+                prima.emplace(allotment, trovata);
+                certa = true;
+            } else if (*prima != std::pair(allotment, trovata)) {
+                certa = false;
+            }
+            if (allotment) {
+                g.PrenotazioneTrovata = static_cast<int32_t>(trovata);
+                g.TestoAppoggio = "Trovata Prenotazione (Allotment) n. " + std::to_string(trovata);
+            } else {
+                g.PrenotazioneTrovata = 0;
+                g.TestoAppoggio = "Trovata Prenotazione n. " + std::to_string(trovata);
+            }
+        }
+    }
+    if (esatta) *esatta = certa;
+    return libera;
+}
+
+// A room number as the data layer compares it: trailing blanks and letter
+// case ignored, leading blanks kept.
+std::string Piega(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(text::FoldCase(static_cast<unsigned char>(c)));
+    return out;
+}
+
+constexpr const char* kInagibili = "SELECT NumeroCamera FROM Camere_Inagibili WHERE NumeroHotel = ?{camera} "
+                                   "AND DataInizio < ? AND DataFine >= ?";
+constexpr const char* kOspiti =
+    "SELECT NumeroCamera, NumeroProgressivo, NumeroPrenotazione FROM Scheda_Cliente WHERE NumeroHotel = ?{camera} "
+    "AND Partito <> ? AND DataArrivo < ? AND DataPartenza > ? AND NumeroProgressivo > 0";
+constexpr const char* kPrenotazioni =
+    "SELECT NumeroCamera, NumeroPrenotazione, TipoPrenotazione FROM Camere_Prenotazione WHERE NumeroHotel = ?{camera} "
+    "AND DataArrivo < ? AND DataPartenza > ? AND NumeroPersone > 0 AND NumeroPrenotazione > 0";
+
+// The text for one room (its number bound after the hotel) or for every room.
+std::string Testo(const char* sql, bool unaCamera) {
+    return text::Replace(sql, "{camera}", unaCamera ? " AND NumeroCamera = ?" : "");
+}
+// The same with `altro` added and, for every room, `ordine`: the order of an
+// index that starts with the departures, which SQLite then walks from the
+// stay's first day on, where in the order the rows were stored it would read
+// the whole past of the hotel. (Out-of-service periods are few: read as stored.)
+std::string Testo(const char* sql, bool unaCamera, std::string_view altro, std::string_view ordine) {
+    std::string t = Testo(sql, unaCamera);
+    t += altro;
+    if (!unaCamera) t += ordine;
+    return t;
+}
+
+// The rows of the stay for one room (`camera`) or for every room of the
+// hotel (nullopt), each handed to `fn` with its room.
+struct Lettura {
+    int16_t hotel;
+    std::string dal, al;  // YYYYMMDD
+    std::optional<std::string> camera;
+
+    db::Params Valori(std::initializer_list<db::Value> altri) const {
+        db::Params p{hotel};
+        if (camera) p.push_back(*camera);
+        for (const db::Value& v : altri) p.push_back(v);
+        return p;
+    }
+    template <class Fn>
+    void Inagibili(Fn fn) const {
+        db::Database d = db::OpenDatabase("Generico.mdb");
+        db::Recordset rs = d.OpenRecordset(Testo(kInagibili, camera.has_value()), Valori({al, dal}));
+        for (; !rs.Eof(); rs.MoveNext()) fn(rs["NumeroCamera"]);
+    }
+    template <class Fn>
+    void Ospiti(Fn fn) const {
+        db::Database d = db::OpenDatabase("Scheda_Cliente.mdb");
+        db::Recordset rs =
+            d.OpenRecordset(Testo(kOspiti, camera.has_value(), "", " ORDER BY DataPartenza"), Valori({"S", al, dal}));
+        for (; !rs.Eof(); rs.MoveNext())
+            fn(rs["NumeroCamera"], rs["NumeroProgressivo"].AsLong(), rs["NumeroPrenotazione"].AsLong());
+    }
+    template <class Fn>
+    void Prenotazioni(std::optional<int32_t> escluso, Fn fn) const {
+        db::Params p = Valori({al, dal});
+        if (escluso) p.push_back(*escluso);
+        db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
+        db::Recordset rs =
+            d.OpenRecordset(Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
+                                  " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"), p);
+        for (; !rs.Eof(); rs.MoveNext())
+            fn(rs["NumeroCamera"], rs["NumeroPrenotazione"].AsLong(), text::Trim(rs["TipoPrenotazione"].AsString()));
+    }
+};
+
+}  // namespace
+
 int32_t NumeroProvvisorio() { return -files::PCLocal(); }
 
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n) {
     core::Globals& g = core::G();
-    const int16_t hotel = g.NumeroHotel;
-    const std::string dal = DataArchivio(arrivo), al = DataArchivio(partenza);
-    bool libera = true;
-    g.PrenotazioneTrovata = 0;
-
+    const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
+    Righe r;
     // Out of service: the last day is included.
-    {
-        db::Database d = db::OpenDatabase("Generico.mdb");
-        db::Recordset rs = d.OpenRecordset(
-            "SELECT NumeroCamera FROM Camere_Inagibili WHERE NumeroHotel = ? AND NumeroCamera = ? "
-            "AND DataInizio < ? AND DataFine >= ?",
-            {hotel, camera, al, dal});
-        if (!rs.Eof()) {
-            libera = false;
-            g.TestoAppoggio = "Trovata Camera Inagibile";
-        }
-    }
+    l.Inagibili([&](const db::Field&) { r.inagibile = true; });
+    const bool ospiti = GuardaOspiti(tipo, n);
+    if (ospiti) l.Ospiti([&](const db::Field&, long long progressivo, long long prenotazione) {
+        r.ospiti.emplace_back(progressivo, prenotazione);
+    });
+    const auto escluso = Escluso(n, g);
+    if (escluso) l.Prenotazioni(*escluso, [&](const db::Field&, long long prenotazione, std::string stato) {
+        r.prenotazioni.emplace_back(prenotazione, std::move(stato));
+    });
+    return Giudica(r, ospiti, escluso.has_value(), n, g);
+}
 
-    // Guests in house; the booking's own guests are no conflict.
-    if (!(tipo == "O" && n <= 0)) {
-        db::Database d = db::OpenDatabase("Scheda_Cliente.mdb");
-        db::Recordset rs = d.OpenRecordset(
-            "SELECT NumeroProgressivo, NumeroPrenotazione FROM Scheda_Cliente WHERE NumeroHotel = ? "
-            "AND NumeroCamera = ? AND Partito <> ? AND DataArrivo < ? AND DataPartenza > ? AND NumeroProgressivo > 0",
-            {hotel, camera, "S", al, dal});
-        if (!rs.Eof()) {
-            bool propri = false;
-            long ultima = 0;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                ultima = rs["NumeroProgressivo"].AsLong();
-                if ((n > 0 && rs["NumeroPrenotazione"].AsLong() == n) || ultima == n) propri = true;
-            }
-            if (!propri) {
-                libera = false;
-                g.TestoAppoggio = "Trovato Cliente n. " + std::to_string(ultima);
-            }
-        }
-    }
+CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& partenza, const std::string& tipo,
+                               int32_t n)
+    : arrivo_(arrivo), partenza_(partenza), tipo_(tipo), n_(n) {
+    core::Globals& g = core::G();
+    const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), std::nullopt};
+    // A row without a room number is no room's: `NumeroCamera = ?` never meets it.
+    const auto righe = [&](const db::Field& camera) -> Righe* {
+        const db::Value v = camera.Get();
+        return v.IsNull() ? nullptr : &camere_[Piega(v.AsString())];
+    };
+    l.Inagibili([&](const db::Field& camera) {
+        if (Righe* r = righe(camera)) r->inagibile = true;
+    });
+    if (GuardaOspiti(tipo, n)) l.Ospiti([&](const db::Field& camera, long long progressivo, long long prenotazione) {
+        if (Righe* r = righe(camera)) r->ospiti.emplace_back(progressivo, prenotazione);
+    });
+    const auto escluso = Escluso(n, g);
+    prenotazioni_ = escluso.has_value();
+    if (escluso) l.Prenotazioni(*escluso, [&](const db::Field& camera, long long prenotazione, std::string stato) {
+        if (Righe* r = righe(camera)) r->prenotazioni.emplace_back(prenotazione, std::move(stato));
+    });
+}
 
-    // Other bookings. n > 0: all but n; the working number: all but the
-    // allotment block drawn from; 0 (the save, whose own rows are already
-    // taken out): all of them.
-    std::string escluso;
-    db::Params p;
-    p.reserve(5);
-    for (const db::Value& v : {db::Value(hotel), db::Value(camera), db::Value(al), db::Value(dal)}) p.push_back(v);
-    if (n > 0) {
-        escluso = " AND NumeroPrenotazione <> ?";
-        p.push_back(n);
-    } else if (n == NumeroProvvisorio()) {
-        escluso = " AND NumeroPrenotazione <> ?";
-        p.push_back(g.CodiceAllotment);
-    } else if (n != 0) {
-        return libera;
+bool CamereOccupate::Libera(const std::string& camera) {
+    static const Righe nessuna;
+    const auto it = camere_.find(Piega(camera));
+    bool esatta = true;
+    const Righe& righe = it == camere_.end() ? nessuna : it->second;
+    const bool libera = Giudica(righe, GuardaOspiti(tipo_, n_), prenotazioni_, n_, core::G(), &esatta);
+    if (!libera) {
+        dubbia_.reset();
+        if (!esatta) dubbia_ = camera;
     }
-    db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
-    db::Recordset rs = d.OpenRecordset(
-        "SELECT NumeroPrenotazione, TipoPrenotazione FROM Camere_Prenotazione WHERE NumeroHotel = ? "
-        "AND NumeroCamera = ? AND DataArrivo < ? AND DataPartenza > ? AND NumeroPersone > 0 AND NumeroPrenotazione > 0" +
-            escluso,
-        p);
-    // Confirmed, drawn from an allotment, optioned and allotment blocks hold
-    // the room (tested here: a list of texts in the criterion costs more than
-    // the few rows it would spare). The last row found decides the reason.
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string stato = text::Trim(rs["TipoPrenotazione"].AsString());
-        if (!(text::EqualsNoCase(stato, "C") || text::EqualsNoCase(stato, "D") || text::EqualsNoCase(stato, "O") ||
-              text::EqualsNoCase(stato, "R")))
-            continue;
-        const long trovata = rs["NumeroPrenotazione"].AsLong();
-        libera = false;
-        if (text::EqualsNoCase(stato, "R")) {
-            g.PrenotazioneTrovata = static_cast<int32_t>(trovata);
-            g.TestoAppoggio = "Trovata Prenotazione (Allotment) n. " + std::to_string(trovata);
-        } else {
-            g.PrenotazioneTrovata = 0;
-            g.TestoAppoggio = "Trovata Prenotazione n. " + std::to_string(trovata);
-        }
-    }
+    liberaDopo_ = libera;
     return libera;
+}
+
+void CamereOccupate::Ragione() {
+    if (!dubbia_) return;
+    CtrlCameraOccupata(*dubbia_, arrivo_, partenza_, tipo_, n_);
+    if (liberaDopo_) core::G().PrenotazioneTrovata = 0;
+    dubbia_.reset();
 }
 
 }  // namespace occupancy

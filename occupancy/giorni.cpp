@@ -22,6 +22,14 @@ std::string Riempi(std::string_view s, size_t n) {
 // The field's text as 31 slots of width w.
 std::string Campo(db::Recordset& rs, const char* nome, int w) { return Riempi(rs[nome].AsString(), size_t(Giorni * w)); }
 
+// A key as the data layer compares it: trailing blanks and letter case ignored.
+std::string PiegaChiave(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(text::FoldCase(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::string DueCifre(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
 
 }  // namespace
@@ -94,6 +102,54 @@ std::optional<MeseMonitor> ApriMeseMonitor(db::Database& d, int16_t hotel, int a
     m.Green = Campo(m.rs, "Green", 3);
     m.Blue = Campo(m.rs, "Blue", 3);
     return m;
+}
+
+std::string MeseTabellone::Chiave(std::string_view camera) const {
+    return PiegaChiave(ChiaveMese(anno_, mese_, camera));
+}
+
+const TestiMonitor& MeseTabellone::Camera(std::string_view camera) const {
+    const auto it = camere_.find(Chiave(camera));
+    return it == camere_.end() ? vuoto_ : it->second;
+}
+
+MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mese) {
+    MeseTabellone m;
+    m.anno_ = anno;
+    m.mese_ = mese;
+    m.vuoto_ = {std::string(Giorni, ' '),     std::string(Giorni * 5, ' '), std::string(Giorni * 3, ' '),
+                std::string(Giorni * 3, ' '), std::string(Giorni * 3, ' '), std::string(Giorni * 3, ' ')};
+    // Every key of the month starts with its six digits, the room follows.
+    // In the order of the keys SQLite reads just the month off the primary key.
+    const std::string primo = ChiaveMese(anno, mese, "");
+    const std::string dopo = ChiaveMese(mese == 12 ? anno + 1 : anno, mese % 12 + 1, "");
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT AMC, Uso, Codice, Cliente, Red, Green, Blue FROM Monitor "
+        "WHERE NumeroHotel = ? AND AMC >= ? AND AMC < ? ORDER BY AMC",
+        {hotel, primo, dopo});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        // The first of two keys equal but for letter case is the one a look-up by key finds.
+        auto [it, nuovo] = m.camere_.try_emplace(PiegaChiave(rs["AMC"].AsString()));
+        if (!nuovo) continue;
+        TestiMonitor& t = it->second;
+        t.Uso = Campo(rs, "Uso", 1);
+        t.Codice = Campo(rs, "Codice", 5);
+        t.Cliente = Campo(rs, "Cliente", 3);
+        t.Red = Campo(rs, "Red", 3);
+        t.Green = Campo(rs, "Green", 3);
+        t.Blue = Campo(rs, "Blue", 3);
+    }
+    return m;
+}
+
+CellaMonitor LeggiCella(const TestiMonitor& t, int giorno) {
+    const auto slot = [giorno](std::string_view testo, size_t w) {
+        static constexpr std::string_view bianchi = "     ";
+        const size_t inizio = size_t(giorno - 1) * w;
+        if (giorno < 1 || inizio + w > testo.size()) return bianchi.substr(0, w);
+        return testo.substr(inizio, w);
+    };
+    return {slot(t.Uso, 1), slot(t.Codice, 5), slot(t.Cliente, 3), slot(t.Red, 3), slot(t.Green, 3), slot(t.Blue, 3)};
 }
 
 void MeseTipi::Registra() {

@@ -111,6 +111,57 @@ TEST_F(Occupazione, NewMonthRecordsHoldBlanksAndTheRoomCount) {
     EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 2);
 }
 
+TEST_F(Occupazione, AMonthOfTheBoardReadAtOnceGivesWhatEachRoomsRecordGives) {
+    const auto mese = [&](int16_t hotel, const std::string& amc, const db::Value& uso, const db::Value& cliente) {
+        data.add("Disponibilita.mdb", "Monitor",
+                 {{"NumeroHotel", hotel}, {"AMC", amc}, {"Uso", uso}, {"Codice", ScriviGiorno("", 5, 3, "   42")},
+                  {"Cliente", cliente}, {"Red", ScriviGiorno("", 3, 31, "217")}, {"Green", std::string(93, '0')},
+                  {"Blue", "255"}});
+    };
+    mese(1, "202405101", ScriviGiorno(ScriviGiorno("", 1, 1, "C"), 1, 31, "O"), ScriviGiorno("", 3, 2, "ROS"));
+    mese(1, "20240512", "CC", db::Value());  // an old record: short texts, a Null field
+    mese(1, "202405a7 ", "O", "BIA");
+    mese(1, "2024051", "Y", "ALL");
+    mese(2, "202405101", "X", "VER");         // another hotel
+    mese(1, "202404101", "A", "APR");         // the months around
+    mese(1, "202406101", "G", "GIU");
+    mese(1, "202412101", "D", "DIC");
+    mese(1, "202501101", "G", "GEN");
+    db::Database d = db::OpenDatabase("Disponibilita.mdb");
+    const std::string camere[] = {"101", " 101 ", "12", "A7", "a7", "1", "10", "13", ""};
+    const std::tuple<int16_t, int, int, size_t> mesi[] = {{1, 2024, 5, 4},  {2, 2024, 5, 1}, {1, 2024, 4, 1},
+                                                          {1, 2024, 12, 1}, {1, 2025, 1, 1}, {1, 2024, 7, 0}};
+    for (const auto& [hotel, anno, m, records] : mesi) {
+        const MeseTabellone tutte = LeggiMeseMonitor(d, hotel, anno, m);
+        EXPECT_EQ(tutte.Records(), records) << anno << m;
+        for (const std::string& camera : camere) {
+            const std::string dove = std::to_string(hotel) + " " + ChiaveMese(anno, m, camera);
+            const std::optional<MeseMonitor> una = ApriMeseMonitor(d, hotel, anno, m, camera, false);
+            EXPECT_EQ(tutte.HaRecord(camera), una.has_value()) << dove;
+            const TestiMonitor& t = tutte.Camera(camera);
+            if (una) {
+                EXPECT_EQ(std::tie(t.Uso, t.Codice, t.Cliente, t.Red, t.Green, t.Blue),
+                          std::tie(una->Uso, una->Codice, una->Cliente, una->Red, una->Green, una->Blue))
+                    << dove;
+            }
+            const TestiMonitor nessuno;
+            const TestiMonitor& u = una ? *una : nessuno;
+            for (int g = 1; g <= 31; ++g) {
+                const CellaMonitor c = LeggiCella(t, g);
+                const std::string letta = std::string(c.Uso) + "|" + std::string(c.Codice) + "|" +
+                                          std::string(c.Cliente) + "|" + std::string(c.Red) + "|" +
+                                          std::string(c.Green) + "|" + std::string(c.Blue);
+                const std::string attesa = LeggiGiorno(u.Uso, 1, g) + "|" + LeggiGiorno(u.Codice, 5, g) + "|" +
+                                           LeggiGiorno(u.Cliente, 3, g) + "|" + LeggiGiorno(u.Red, 3, g) + "|" +
+                                           LeggiGiorno(u.Green, 3, g) + "|" + LeggiGiorno(u.Blue, 3, g);
+                EXPECT_EQ(letta, attesa) << dove << " day " << g;
+            }
+        }
+    }
+    // Nothing was created by reading.
+    EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 9);
+}
+
 TEST_F(Occupazione, CellColourFallsBackToTheBaseRowThenToBlack) {
     const auto colore = [&](const char* cat, const char* utente, long codice, int16_t hotel) {
         const Colore c = ColoreCella(cat, utente, codice, hotel);

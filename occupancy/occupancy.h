@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/dates.h"
 #include "platform/db/db.h"
@@ -69,6 +71,31 @@ struct MeseMonitor : TestiMonitor {
 // with blanks in every slot, or, with crea false, gives nullopt.
 std::optional<MeseMonitor> ApriMeseMonitor(db::Database& disponibilita, int16_t hotel, int anno, int mese,
                                            std::string_view camera, bool crea = true);
+
+// A month of the board for every room of a hotel, read in one query: what
+// the planning board and the availability chart show. A room gives the texts
+// ApriMeseMonitor would read for it, all blanks when it has no record.
+class MeseTabellone {
+public:
+    const TestiMonitor& Camera(std::string_view camera) const;
+    bool HaRecord(std::string_view camera) const { return camere_.contains(Chiave(camera)); }
+    size_t Records() const { return camere_.size(); }
+
+private:
+    friend MeseTabellone LeggiMeseMonitor(db::Database&, int16_t, int, int);
+    std::string Chiave(std::string_view camera) const;
+    int anno_ = 0, mese_ = 0;
+    std::unordered_map<std::string, TestiMonitor> camere_;  // by key, letter case folded
+    TestiMonitor vuoto_;
+};
+MeseTabellone LeggiMeseMonitor(db::Database& disponibilita, int16_t hotel, int anno, int mese);
+
+// One day of a room's month: views of the slots of texts 31 slots long, as
+// MeseTabellone and ApriMeseMonitor give them (the texts must outlive it).
+struct CellaMonitor {
+    std::string_view Uso, Codice, Cliente, Red, Green, Blue;
+};
+CellaMonitor LeggiCella(const TestiMonitor& mese, int giorno);
 
 // A `DisponibilitàTipi` record held for editing.
 struct MeseTipi : TestiTipi {
@@ -162,6 +189,35 @@ void AggiornaUsoAllotment(int32_t codiceTitolare, const std::string& tipoTitolar
 // drawn from an allotment, whose rows are already taken out) none.
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n);
+
+// The free-room check of many rooms for one stay: the out-of-service
+// periods, guests in house and bookings of the current hotel over the stay
+// are read once, when it is made. Libera answers as CtrlCameraOccupata would
+// for the room at that moment, and leaves its reason too, except when the
+// check would name one of several rows by the order they were stored in:
+// Ragione then reads that room again, so that TestoAppoggio and
+// PrenotazioneTrovata are what the room-by-room checks of every room asked
+// so far would have left.
+class CamereOccupate {
+public:
+    CamereOccupate(const std::string& arrivo, const std::string& partenza, const std::string& tipo, int32_t n);
+    bool Libera(const std::string& camera);
+    void Ragione();
+
+    struct Righe {
+        bool inagibile = false;
+        std::vector<std::pair<long long, long long>> ospiti;          // NumeroProgressivo, NumeroPrenotazione
+        std::vector<std::pair<long long, std::string>> prenotazioni;  // NumeroPrenotazione, trimmed state
+    };
+
+private:
+    std::string arrivo_, partenza_, tipo_;
+    int32_t n_;
+    bool prenotazioni_;  // whether other bookings are looked at, by n
+    std::unordered_map<std::string, Righe> camere_;  // by room, as the data layer compares it
+    std::optional<std::string> dubbia_;  // the last room taken, when its reason is left in doubt
+    bool liberaDopo_ = false;            // the room asked last was free
+};
 
 // Minus the workstation number: the number unsaved rows are kept under.
 int32_t NumeroProvvisorio();

@@ -62,7 +62,11 @@ const TableDecl SchedaCliente{Table{
      {"DataArrivo", Text(8)}, {"DataPartenza", Text(8)}, {"Partito", Text(1)}, {"Preferenze", Text(255)},
      {"CodiceAgenzia", Long}},
     PrimaryKey{"NumeroHotel", "NumeroProgressivo"},
-    {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataArrivo"}}}}};
+    // The room choice reads the guests of every room over a stay in the
+    // order of their departures, from the stay's first day on: the cards
+    // still to come, few beside the past ones.
+    {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataArrivo"}},
+     Index{"Partenza", {"NumeroHotel", "DataPartenza"}}}}};
 
 // The hotel's room register.
 const TableDecl NumeriCamere{Table{
@@ -73,10 +77,14 @@ const TableDecl NumeriCamere{Table{
     {}}};
 
 // The free-room check looks a room's bookings up by room and period; the
-// index holds every field the check reads, so no row is visited.
+// index holds every field the check reads, so no row is visited. The room
+// choice reads the bookings of every room over a stay in the order of
+// "Periodo", from the stay's first day on: the departures still to come, few
+// beside the past ones, are walked in the index alone.
 const TableDecl CamerePrenotazionePerCamera{Table{
     "Camere_Prenotazione.mdb", "Camere_Prenotazione", {}, PrimaryKey{},
     {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataArrivo", "DataPartenza", "NumeroPersone", "TipoPrenotazione",
-                      "NumeroPrenotazione"}}}}};
+                      "NumeroPrenotazione"}},
+     Index{"Periodo", {"NumeroHotel", "DataPartenza", "DataArrivo", "NumeroPersone", "NumeroPrenotazione"}}}}};
 
 }  // namespace
