@@ -2,6 +2,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/caricamento.h"
 #include "platform/db/db.h"
@@ -118,23 +119,46 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
 
     std::vector<std::string> righe;
     try {
-        // A search by name, company or voucher finds few headers: their rooms
-        // are read booking by booking, not every room row of the hotel.
+        // A search by name, company or voucher finds few headers: only their
+        // rooms are read, a few hundred bookings of a hotel per query.
         if (!perNumero && !perData && (c.CercaCliente > " " || c.CercaDitta > " " || !Trim(c.CercaVoucher).empty())) {
-            db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
-                                      .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
-                                                         " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                                     ph);
+            struct Trovata {
+                long long hotel, numero;
+                Testata testata;
+            };
+            std::vector<Trovata> trovate;
+            {
+                db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
+                                          .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
+                                                             " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                                         ph);
+                for (; !teste.Eof(); teste.MoveNext())
+                    trovate.push_back({teste["NumeroHotel"].AsLong(), teste["NumeroPrenotazione"].AsLong(),
+                                       Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()}});
+            }
+            // Each booking's rows in the order stored, as a query of that booking alone gives them.
+            std::map<std::pair<long long, long long>, std::vector<Camera>> stanze;
             db::Database dbCamere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb");
-            for (; !teste.Eof(); teste.MoveNext()) {
-                const long long hotel = teste["NumeroHotel"].AsLong(), numero = teste["NumeroPrenotazione"].AsLong();
-                const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
+            constexpr size_t Blocco = 400;
+            for (size_t i = 0; i < trovate.size();) {
+                const long long hotel = trovate[i].hotel;
+                db::Params p{hotel};
+                std::string elenco;
+                for (; i < trovate.size() && trovate[i].hotel == hotel && p.size() <= Blocco; ++i) {
+                    elenco += elenco.empty() ? "?" : ", ?";
+                    p.push_back(trovate[i].numero);
+                }
                 db::Recordset camere = dbCamere.OpenRecordset(
-                    "SELECT DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE NumeroHotel = ? AND "
-                    "NumeroPrenotazione = ?",
-                    {hotel, numero});
+                    "SELECT NumeroPrenotazione, DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE "
+                    "NumeroHotel = ? AND NumeroPrenotazione IN (" + elenco + ")",
+                    p);
                 for (; !camere.Eof(); camere.MoveNext())
-                    righe.push_back(Riga(t, numero, ColonneCamera(camere)));
+                    stanze[{hotel, camere["NumeroPrenotazione"].AsLong()}].push_back(ColonneCamera(camere));
+            }
+            for (const Trovata& t : trovate) {
+                auto s = stanze.find({t.hotel, t.numero});
+                if (s == stanze.end()) continue;
+                for (const Camera& camera : s->second) righe.push_back(Riga(t.testata, t.numero, camera));
             }
             return righe;
         }
