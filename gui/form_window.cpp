@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "gui/qt_driver.h"
@@ -129,6 +130,7 @@ void FormWindow::build() {
     setPalette(pal);
     for (Control* c : form_->Controls())
         if (!widgets_.count(c) && !timers_.count(c)) create(*c);
+    scrollHeadings();
     applyGeometry();
     formChanged(Prop::MousePointer);
 }
@@ -153,7 +155,7 @@ QWidget* FormWindow::create(Control& c) {
         QObject::connect(t, &QTimer::timeout, this, [this, &c] {
             if (detached_ || !form_->IsLoaded()) return;
             // A timer on a form behind a modal dialog waits for the next tick.
-            if (forms::Form* m = forms::App().ModalForm(); m && m != form_) return;
+            if (blocked()) return;
             forward([&c] { c.fireTimer(); });
         });
         applyTimer(c);
@@ -191,11 +193,9 @@ QWidget* FormWindow::create(Control& c) {
             break;
         }
         case Kind::ListBox: case Kind::FileList: case Kind::DirList: {
-            auto* l = new QListWidget(parent);
-            l->setUniformItemSizes(true);
+            auto* l = new ListWidget(parent);
             l->setSelectionMode(QAbstractItemView::ExtendedSelection);
             l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             l->setTextElideMode(Qt::ElideNone);
             l->setContextMenuPolicy(Qt::NoContextMenu);
             l->setStyle(listStyle());
@@ -336,6 +336,8 @@ void FormWindow::connectSignals(Control& c, QWidget* w) {
             QObject::connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, cp](int v) {
                 if (!syncing_ && v != cp->TopIndex()) forward([cp, v] { cp->userScroll(v); });
             });
+            QObject::connect(l->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                             [this, cp] { scrollHeading(*cp); });
             break;
         }
         case Kind::SpinButton: {
@@ -541,6 +543,50 @@ void FormWindow::applyTimer(Control& c) {
     }
 }
 
+Control* FormWindow::headingOf(const Control& list) const {
+    // In twips: the designer leaves at most a row's gap between a heading and its list.
+    constexpr int kSlack = 30, kMaxGap = 150;
+    Control* best = nullptr;
+    int bestGap = 0;
+    for (Control* c : form_->Controls()) {
+        if (c->kind() != Kind::Label || c->Container() != list.Container() || c->Alignment() != 0) continue;
+        const int gap = list.Top() - (c->Top() + c->Height());
+        if (gap < -kSlack || gap > kMaxGap || std::abs(c->Left() - list.Left()) > kSlack) continue;
+        if (2 * c->Width() < list.Width() || c->Width() > list.Width() + kSlack) continue;
+        if (!best || std::abs(gap) < bestGap) {
+            best = c;
+            bestGap = std::abs(gap);
+        }
+    }
+    return best;
+}
+
+void FormWindow::scrollHeading(const Control& list) {
+    auto* l = qobject_cast<QListWidget*>(widgetOf(list));
+    if (!l) return;
+    Control* heading = headingOf(list);
+    QWidget* label = heading ? widgetOf(*heading) : nullptr;
+    QPointer<QWidget>& was = headings_[&list];
+    if (was && was != label) was->setContentsMargins(0, 0, 0, 0);
+    was = label;
+    // The label's text starts left of the label by as much as the lines have scrolled (a
+    // margin that counts the screen's safe area cannot be negative).
+    if (label) {
+        label->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+        label->setContentsMargins(-l->horizontalScrollBar()->value(), 0, 0, 0);
+    }
+}
+
+void FormWindow::scrollHeadings() {
+    for (Control* c : form_->Controls())
+        if (isListView(c->kind())) scrollHeading(*c);
+}
+
+bool FormWindow::blocked() const {
+    forms::Form* m = forms::App().ModalForm();
+    return m && m != form_;
+}
+
 void FormWindow::propertyChanged(Control& c, Prop p, int index, int col) {
     if (!built_ || detached_) return;
     if (c.kind() == Kind::Timer) {
@@ -557,6 +603,7 @@ void FormWindow::apply(Control& c, QWidget* w, Prop p, int index, int col) {
     switch (p) {
         case Prop::Geometry:
             applyPlace(c, w);
+            if (c.kind() == Kind::Label || isListView(c.kind())) scrollHeadings();
             break;
         case Prop::Text: case Prop::PasswordChar:
             if (c.kind() == Kind::Grid) applyGridCell(c, w, c.Row(), c.Col());
@@ -757,6 +804,7 @@ void FormWindow::detach() {
     for (auto& [c, t] : timers_) t->stop();
     for (auto it = owners_.begin(); it != owners_.end(); ++it) it.key()->removeEventFilter(this);
     owners_.clear();
+    headings_.clear();
     widgets_.clear();
     timers_.clear();
 }
@@ -810,6 +858,21 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     Control& c = **it;
     QWidget* w = widgetOf(c);
     if (!w) return false;
+    // Behind the model's modal dialog the controls take nothing from the user (the model
+    // would refuse it): Qt may still send a window it blocks the pointer's comings and
+    // goings, and a focus as the dialog closes.
+    if (blocked()) {
+        switch (event->type()) {
+            case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::InputMethod: case QEvent::Wheel:
+            case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                return true;
+            case QEvent::FocusIn: case QEvent::Enter:
+                return false;
+            default:
+                break;
+        }
+    }
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
@@ -878,7 +941,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::Enter:
-            if (c.array().MouseMove && c.IsEffectivelyEnabled() && !syncing_)
+            if (c.array().MouseMove && c.IsEffectivelyEnabled() && c.IsEffectivelyVisible() && !syncing_)
                 forward([&c] { c.hover(); });
             return false;
         case QEvent::Wheel:
@@ -971,7 +1034,7 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
 
 void FormWindow::keyPressEvent(QKeyEvent* e) {
     // No control holds the keyboard (a form without focusable controls, or between two).
-    if (detached_ || IsModifierKey(e->key())) return;
+    if (detached_ || blocked() || IsModifierKey(e->key())) return;
     if (Control* active = form_->ActiveControl()) key(active, e);
 }
 
@@ -983,7 +1046,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
     // The title bar's close box asks the form (QueryUnload may refuse); the model hides
     // or unloads the window itself when it agrees.
     e->ignore();
-    if (form_->IsLoaded() && form_->IsVisible()) forward([this] { form_->close(); });
+    if (form_->IsLoaded() && form_->IsVisible() && !blocked()) forward([this] { form_->close(); });
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

@@ -66,6 +66,13 @@ private:
     void applyGrid(forms::Control& c, QWidget* w);
     void applyGridCell(forms::Control& c, QWidget* w, int row, int col);
     void applyTimer(forms::Control& c);
+    // A list's heading: the label lying just above it, as wide as it and aligned with its left
+    // edge; nullptr when there is none. The heading scrolls sideways with the list's lines.
+    forms::Control* headingOf(const forms::Control& list) const;
+    void scrollHeading(const forms::Control& list);
+    void scrollHeadings();
+    // A modal dialog of the model other than this form is open: this window takes no input.
+    bool blocked() const;
 
     // Runs a user action on the model; failures are reported, never thrown into Qt.
     void forward(const std::function<void()>& action);
@@ -79,6 +86,7 @@ private:
     std::unordered_map<const forms::Control*, QWidget*> widgets_;
     std::unordered_map<const forms::Control*, QTimer*> timers_;
     QHash<QObject*, forms::Control*> owners_;  // widgets and their inner parts
+    std::unordered_map<const forms::Control*, QPointer<QWidget>> headings_;  // list -> scrolled heading
     int syncing_ = 0;
     bool skipRelease_ = false;  // the release ending a double click clicks nothing
     bool detached_ = false;

@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -44,6 +47,7 @@ QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
 // One application for the whole test program, offscreen: CI has no display.
 void EnsureQtApp() {
+    static gui::ToolkitNoiseFilter quiet;  // as the program does, before the application
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -212,6 +216,34 @@ std::pair<int, int> InkColumns(const QImage& img, const QRect& area) {
                 break;
             }
     return {first, last};
+}
+
+// Which pixel columns of `area` hold dark ink.
+std::vector<bool> InkProfile(const QImage& img, const QRect& area) {
+    const QRect a = area.intersected(img.rect());
+    std::vector<bool> ink;
+    for (int x = a.left(); x <= a.right(); ++x) {
+        bool any = false;
+        for (int y = a.top(); y <= a.bottom() && !any; ++y) any = qGray(img.pixel(x, y)) < 128;
+        ink.push_back(any);
+    }
+    return ink;
+}
+
+// The share of columns two profiles agree on, the second shifted by up to `slack` pixels.
+double BestAgreement(const std::vector<bool>& a, const std::vector<bool>& b, int slack) {
+    double best = 0;
+    for (int shift = -slack; shift <= slack; ++shift) {
+        int same = 0, n = 0;
+        for (int i = 0; i < int(a.size()); ++i) {
+            const int j = i + shift;
+            if (j < 0 || j >= int(b.size())) continue;
+            ++n;
+            same += a[i] == b[j];
+        }
+        if (n > 0) best = std::max(best, double(same) / n);
+    }
+    return best;
 }
 
 TEST_F(QtDriverTest, BookingScreenReadsAsATidyForm) {
@@ -490,6 +522,237 @@ TEST_F(QtDriverTest, ClicksOnListsCombosChecksAndSpinsReachTheModel) {
     ASSERT_EQ(arrows.size(), 2);
     QTest::mouseClick(arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1], Qt::LeftButton);
     EXPECT_EQ(f.heard, (std::vector<std::string>{"Combo2_Click", "Chk_Click", "Sp1_SpinUp"}));
+}
+
+// Two plain windows: the one that opens the other, and the other.
+class Sotto : public forms::Form {
+public:
+    Sotto() : Form("Sotto") { SetCaption("Sotto"); }
+};
+class Sopra : public forms::Form {
+public:
+    Sopra() : Form("Sopra") { SetCaption("Sopra"); }
+};
+
+TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwise) {
+    enum class Ask { Nothing, Place, ScreenCentre };
+    struct Case {
+        const char* what;
+        QRect owner, window;  // twips; the window's left and top count for Ask::Place only
+        Ask ask;
+        bool modal;
+    };
+    const Case cases[] = {
+        {"modal dialog", {3000, 2250, 6000, 4500}, {0, 0, 3000, 1800}, Ask::Nothing, true},
+        {"modeless child", {3000, 2250, 6000, 4500}, {0, 0, 3000, 1800}, Ask::Nothing, false},
+        {"dialog larger than its owner, owner in a corner", {150, 150, 4500, 3000}, {0, 0, 9000, 6000}, Ask::Nothing, true},
+        {"dialog placed by its form", {3000, 2250, 6000, 4500}, {1500, 1200, 3000, 1800}, Ask::Place, true},
+        {"dialog centred on the screen", {150, 150, 4500, 3000}, {0, 0, 3000, 1800}, Ask::ScreenCentre, true},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& owner = forms::App().Get<Sotto>();
+        owner.Move(c.owner.x(), c.owner.y(), c.owner.width(), c.owner.height());
+        owner.Show(forms::vbModeless);
+        QWidget* ownerWindow = driver_->window(owner);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ownerWindow));
+        ASSERT_EQ(ownerWindow->frameGeometry().topLeft(), QPoint(driver_->px(c.owner.x()), driver_->px(c.owner.y())));
+
+        auto& dlg = forms::App().Get<Sopra>();
+        dlg.Move(c.window.x(), c.window.y(), c.window.width(), c.window.height());
+        if (c.ask == Ask::ScreenCentre) dlg.CentreOnScreen();
+        const QPoint asked(driver_->px(dlg.Left()), driver_->px(dlg.Top()));
+        QRect shown;
+        auto look = [&] {
+            QWidget* w = driver_->window(dlg);
+            ASSERT_NE(w, nullptr);
+            shown = w->frameGeometry();
+        };
+        if (c.modal) {
+            QTimer::singleShot(0, [&] {
+                look();
+                dlg.Unload();
+            });
+            dlg.Show(forms::vbModal);
+        } else {
+            dlg.Show(forms::vbModeless);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(driver_->window(dlg)));
+            look();
+            // The model knows where the window went: a later change of size keeps it there.
+            EXPECT_EQ(QPoint(driver_->px(dlg.Left()), driver_->px(dlg.Top())), shown.topLeft());
+            dlg.SetWidth(dlg.Width() + 300);
+            EXPECT_EQ(driver_->window(dlg)->frameGeometry().topLeft(), shown.topLeft());
+            dlg.Unload();
+        }
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                            << shown.height();
+        const QPoint ownerCentre = ownerWindow->frameGeometry().center();
+        switch (c.ask) {
+            case Ask::Nothing:
+                if (shown.width() < ownerWindow->frameGeometry().width()) {
+                    EXPECT_LE((shown.center() - ownerCentre).manhattanLength(), 2);
+                } else {
+                    // Too big to centre there: as near as the screen allows.
+                    EXPECT_EQ(shown.topLeft(), screen.topLeft());
+                }
+                break;
+            case Ask::Place:
+            case Ask::ScreenCentre:
+                EXPECT_EQ(shown.topLeft(), asked);
+                break;
+        }
+        owner.Unload();
+    }
+
+    // Message and input boxes open over the active window.
+    auto& owner = forms::App().Get<Sotto>();
+    owner.Move(3000, 2250, 6000, 4500);
+    owner.Show(forms::vbModeless);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(driver_->window(owner)));
+    const QPoint ownerCentre = driver_->window(owner)->frameGeometry().center();
+    QPoint boxCentre, inputCentre;
+    OnNextModal<QMessageBox>([&](QMessageBox& box) {
+        boxCentre = box.frameGeometry().center();
+        box.done(0);
+    });
+    forms::MsgBox("Camera occupata", forms::vbOKOnly, "Camere");
+    OnNextModal<QDialog>([&](QDialog& dlg) {
+        inputCentre = dlg.frameGeometry().center();
+        dlg.reject();
+    });
+    forms::InputBox("Numero camera:", "Camere", "");
+    EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2);
+    EXPECT_LE((inputCentre - ownerCentre).manhattanLength(), 2);
+}
+
+TEST_F(QtDriverTest, ListLinesWiderThanTheBoxScrollSidewaysWithTheirHeading) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    screen.Show(forms::vbModeless);
+    QWidget* window = driver_->window(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The booked rooms: persons, board and price come after the seventieth column.
+    auto* list = qobject_cast<QListWidget*>(driver_->widget(screen.List1(2)));
+    auto* label = driver_->widget(screen.Label1(26));
+    ASSERT_NE(list, nullptr);
+    const std::string line =
+        "101  DBL 12/03/2026 15/03/2026  3 Rossi Mario                Confermata  BB   2 HB  Listino A   123,45 FINE";
+    screen.Label1(26).SetCaption(line);
+    screen.List1(2).Clear();
+    screen.List1(2).AddItem(line);
+    screen.List1(2).AddItem("102  SGL");
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 0);
+
+    // Scrolled to its end, the line's last letters show in the box, the heading's over them.
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QImage img = window->grab().toImage();
+    const QRect view(list->viewport()->mapTo(window, QPoint()), list->viewport()->size());
+    const QRect item = list->visualItemRect(list->item(0));
+    const QRect itemArea = QRect(list->viewport()->mapTo(window, item.topLeft()), item.size()).intersected(view);
+    const QRect labelArea(label->mapTo(window, QPoint()), label->size());
+    const QRect headingArea(view.left(), labelArea.top(), view.width(), labelArea.height());
+    const auto shown = InkColumns(img, itemArea);
+    const int textEnd = list->viewport()->mapTo(window, item.topLeft()).x() +
+                        QFontMetrics(list->font()).horizontalAdvance(gui::ToQ(line));
+    EXPECT_LE(textEnd, view.right() + 1);
+    EXPECT_NEAR(shown.second, textEnd - 1, 3);  // the "E" of FINE
+    // The heading holds the same text: column for column, the same letters show.
+    EXPECT_GT(BestAgreement(InkProfile(img, itemArea), InkProfile(img, headingArea), 2), 0.97);
+
+    // Back at the start, the heading is back too.
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->contentsRect().left(), 0);
+
+    // Blanks at the end of a line are nothing to scroll to.
+    screen.List1(2).Clear();
+    screen.List1(2).AddItem("101  DBL" + std::string(300, ' '));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(QtDriverTest, AWindowBehindAModalDialogHearsNothingFromThePointer) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    screen.Show(forms::vbModeless);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(driver_->window(screen)));
+    int moves = 0;
+    auto mouseMove = screen.Tasto.MouseMove;
+    screen.Tasto.MouseMove = [&](int, int, int, float, float) { ++moves; };
+    QWidget* button = driver_->widget(screen.Tasto(4));
+    ASSERT_NE(button, nullptr);
+    auto enter = [&] {
+        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(button, &e);
+    };
+    enter();
+    EXPECT_EQ(moves, 1);
+
+    // Qt sends a window it blocks the pointer's entering as the dialog closes.
+    auto& dlg = forms::App().Get<Conferma>();
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, [&] {
+        enter();
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(driver_->widget(screen.Text1(1)), &focus);
+        dlg.Unload();
+    });
+    dlg.Show(forms::vbModal);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(said, "");
+    screen.Tasto.MouseMove = mouseMove;
+}
+
+TEST(ToolkitNoise, TheToolkitsNotesAboutItselfAreDroppedAndEverythingElseGoesOn) {
+    struct Case {
+        QtMsgType type;
+        const char* category;
+        const char* message;
+        bool noise;
+    };
+    const Case cases[] = {
+        {QtWarningMsg, "qt.qpa.xcb", "QXcbConnection: XCB error: 3 (BadWindow)", true},
+        {QtWarningMsg, "qt.pointer.dispatch", "skipping QEventPoint(id=1): no target window", true},
+        {QtInfoMsg, "qt.qpa.wayland", "Wayland does not support QWindow::requestActivate()", true},
+        {QtWarningMsg, "default", "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", true},
+        {QtWarningMsg, "default", "This plugin does not support raise()", true},
+        {QtWarningMsg, "default", "Qt: Session management error: None of the authentication protocols specified are supported", true},
+        // What tells of a fault stays.
+        {QtWarningMsg, "qt.qpa.plugin", "Could not load the Qt platform plugin \"xcb\"", false},
+        {QtCriticalMsg, "qt.qpa.xcb", "could not connect to display", false},
+        {QtWarningMsg, "default", "QObject::connect: No such signal QListWidget::nothing()", false},
+        {QtWarningMsg, nullptr, "QPainter::begin: Paint device returned engine == 0", false},
+        {QtWarningMsg, "riviziv", "the booking could not be saved", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(gui::ToolkitNoiseFilter::IsNoise(c.type, c.category, QString::fromUtf8(c.message)), c.noise);
+    }
+
+    // Installed, it passes on to the handler that was there before, and puts it back when gone.
+    static std::vector<std::string> heard;
+    heard.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        heard.push_back(m.toStdString());
+    });
+    {
+        gui::ToolkitNoiseFilter outer;
+        gui::ToolkitNoiseFilter inner;  // the program's and the driver's
+        static const QLoggingCategory xcb("qt.qpa.xcb");
+        qCWarning(xcb) << "XCB error";
+        qWarning("This plugin does not support raise()");
+        qWarning("a real warning");
+    }
+    qWarning("after");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a real warning", "after"}));
 }
 
 TEST(QtKeys, QtKeysBecomeTheToolkitsCodesAndWindows1252Characters) {

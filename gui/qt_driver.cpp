@@ -54,7 +54,57 @@ QStringList nameFilters(const std::string& filter) {
     return out;
 }
 
+ToolkitNoiseFilter* innermost = nullptr;
+thread_local ToolkitNoiseFilter* passing = nullptr;  // the filter whose next handler is running
+
+bool showEveryMessage() {
+    static const bool all = qEnvironmentVariableIntValue("RIVIZIV_QT_WARNINGS") != 0;
+    return all;
+}
+
 }  // namespace
+
+ToolkitNoiseFilter::ToolkitNoiseFilter() : previous_(qInstallMessageHandler(&handle)), outer_(innermost) {
+    innermost = this;
+}
+
+ToolkitNoiseFilter::~ToolkitNoiseFilter() {
+    innermost = outer_;
+    qInstallMessageHandler(previous_);
+}
+
+bool ToolkitNoiseFilter::IsNoise(QtMsgType type, const char* category, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) return false;
+    const QLatin1StringView cat(category ? category : "");
+    // Qt's own logging categories, but for the plug-in loader's: when the display's plug-in
+    // cannot load, its notes tell what is missing.
+    if (cat.startsWith(QLatin1StringView("qt.")) && !cat.startsWith(QLatin1StringView("qt.qpa.plugin")))
+        return true;
+    static const char* const notes[] = {
+        "QStandardPaths: ",                      // runtime folder missing or with loose permissions
+        "This plugin does not support",          // a platform without raise(), size hints...
+        "Warning: Ignoring XDG_SESSION_TYPE",    // a Wayland session: X11 through XWayland
+        "Qt: Session management error",          // no session manager to talk to
+        "QSocketNotifier: Can only be used with threads started with QThread",  // accessibility bus
+        "libpng warning: ",                      // a picture file's harmless colour profile
+    };
+    for (const char* n : notes)
+        if (message.startsWith(QLatin1StringView(n))) return true;
+    return false;
+}
+
+void ToolkitNoiseFilter::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // A handler installed between two filters may hand the message back to this function:
+    // it then goes on below the filter that passed it on, and is not judged twice.
+    if (!passing && !showEveryMessage() && IsNoise(type, context.category, message)) return;
+    ToolkitNoiseFilter* f = passing ? passing->outer_ : innermost;
+    while (f && f->previous_ == &handle) f = f->outer_;
+    if (!f || !f->previous_) return;
+    ToolkitNoiseFilter* const saved = passing;
+    passing = f;
+    f->previous_(type, context, message);
+    passing = saved;
+}
 
 QtDriver::QtDriver() {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -116,6 +166,7 @@ void QtDriver::FormShown(forms::Form& form) {
         windows_[&form] = w;
         w->build();
     }
+    FormWindow* owner = ownerOf(form);
     const bool dialog = form.IsModal() || form.BorderStyle() == 3;
     Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
     if (form.BorderStyle() == 0) flags |= Qt::FramelessWindowHint;
@@ -125,17 +176,49 @@ void QtDriver::FormShown(forms::Form& form) {
     w->setWindowModality(form.IsModal() ? Qt::ApplicationModal : Qt::NonModal);
     // A dialog stays above the window that opened it.
     if (form.IsModal()) {
-        forms::Form* opener = forms::App().ActiveForm();
-        FormWindow* owner = opener && opener != &form ? find(*opener) : nullptr;
-        if (!owner && forms::App().MainForm()) owner = find(*forms::App().MainForm());
         w->winId();
         if (owner && owner != w && owner->windowHandle() && w->windowHandle())
             w->windowHandle()->setTransientParent(owner->windowHandle());
     }
+    place(form, owner);
     w->applyGeometry();
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+FormWindow* QtDriver::ownerOf(const forms::Form& form) const {
+    for (const forms::Form* f : {forms::App().ActiveForm(), forms::App().MainForm()})
+        if (f && f != &form)
+            if (FormWindow* w = find(*f); w && w->isVisible()) return w;
+    return nullptr;
+}
+
+void QtDriver::place(forms::Form& form, FormWindow* owner) {
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const forms::Size s = ScreenSize();
+    const int left = form.Left(), top = form.Top();
+    if (left == std::max(0, (s.width - form.Width()) / 2) && top == std::max(0, (s.height - form.Height()) / 2) &&
+        (left != 0 || top != 0))
+        return;  // CentreOnScreen
+    // The outer size, with the frame the window manager gives the owner (none, when it gives
+    // none; the designer's frame when there is no owner to learn from).
+    const QPoint extra = frameExtra(form);
+    QSize outer(std::max(1, px(form.Width()) - extra.x()), std::max(1, px(form.Height()) - extra.y()));
+    if (form.BorderStyle() != 0) {
+        const QRect frame = owner ? owner->frameGeometry() : QRect(), inner = owner ? owner->geometry() : QRect();
+        const QSize margins = owner ? frame.size() - inner.size() : QSize(extra.x(), extra.y());
+        outer += margins;
+    }
+    const QRect area = screen->availableGeometry();
+    QRect r(QPoint(px(left), px(top)), outer);
+    if (left == 0 && top == 0) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    // Whole on the screen when it fits; its top left corner on it when it does not.
+    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+    if (r.topLeft() != QPoint(px(left), px(top)))
+        form.userMoved(twips(r.left()), twips(r.top()), form.Width(), form.Height());
 }
 
 void QtDriver::FormHidden(forms::Form& form) {

@@ -5,6 +5,8 @@
 // Italian buttons. Needs a QApplication; install it with App().SetDriver(&driver).
 #include <QPoint>
 #include <QRect>
+#include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <unordered_map>
@@ -18,6 +20,28 @@ class QWidget;
 namespace gui {
 
 class FormWindow;
+
+// Keeps the toolkit's notes about itself (platform plug-in, pointer dispatch, a missing
+// runtime folder, features the platform lacks...) off standard error while alive: they are
+// not the user's business. Every other message goes on to the handler installed before.
+// RIVIZIV_QT_WARNINGS=1 lets everything through. The driver holds one; the program also
+// makes one before the application object, whose start prints some of them. Instances
+// nest: the last made must be the first destroyed.
+class ToolkitNoiseFilter {
+public:
+    ToolkitNoiseFilter();
+    ~ToolkitNoiseFilter();
+    ToolkitNoiseFilter(const ToolkitNoiseFilter&) = delete;
+    ToolkitNoiseFilter& operator=(const ToolkitNoiseFilter&) = delete;
+
+    // Whether a message of this type, logging category and text is the toolkit's noise.
+    static bool IsNoise(QtMsgType type, const char* category, const QString& message);
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    QtMessageHandler previous_;
+    ToolkitNoiseFilter* outer_;
+};
 
 class QtDriver : public forms::Driver {
 public:
@@ -65,6 +89,15 @@ public:
 private:
     FormWindow* find(const forms::Form& form) const;
     QWidget* dialogParent() const;  // the window of the active form, for boxes
+    // The window a form opens over: the active form's (the one that opened it), else the
+    // main form's; nullptr when neither shows.
+    FormWindow* ownerOf(const forms::Form& form) const;
+    // Where a window opens, decided as it is shown: where its form put it (Move, or
+    // CentreOnScreen), else, while its form has never said (left and top 0, the designer's
+    // default), centred over its owner. Always whole on the screen when it fits.
+    void place(forms::Form& form, FormWindow* owner);
+
+    ToolkitNoiseFilter quiet_;
 
     double twipsPerPixel_;
     std::unordered_map<const forms::Form*, FormWindow*> windows_;

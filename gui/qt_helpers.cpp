@@ -1,8 +1,13 @@
 #include "gui/qt_helpers.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "gui/qt_text.h"
 #include "platform/text/text.h"
@@ -172,6 +177,81 @@ void FrameWidget::paintEvent(QPaintEvent*) {
     p.fillRect(caption, palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(caption, Qt::AlignCenter, shown);
+}
+
+namespace {
+
+QString withoutTrailingBlanks(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    return s.left(n);
+}
+
+// With uniform item sizes the view asks the size of the first line only, and makes every
+// line as wide as that: the first line answers with the width of the widest.
+class WidestLineDelegate : public QStyledItemDelegate {
+public:
+    explicit WidestLineDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const int own = QFontMetrics(option.font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        s.setWidth(std::max(1, s.width() - own + list_->widestLine()));
+        return s;
+    }
+
+private:
+    ListWidget* list_;
+};
+
+}  // namespace
+
+ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
+    setUniformItemSizes(true);
+    setItemDelegate(new WidestLineDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QAbstractItemModel* m = model();
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (widest_ >= 0) measure(first, last);
+    });
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { widest_ = -1; });
+    QObject::connect(m, &QAbstractItemModel::modelReset, this, [this] { widest_ = -1; });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, this, [this] {
+        widest_ = -1;
+        scheduleDelayedItemsLayout();  // a line's new text may widen or narrow them all
+    });
+}
+
+int ListWidget::widestLine() const {
+    if (widest_ < 0) {
+        widest_ = 0;
+        measure(0, count() - 1);
+    }
+    return widest_;
+}
+
+void ListWidget::measure(int first, int last) const {
+    const QFontMetrics fm(font());
+    // No letter is wider than maxWidth: a line that short cannot be the widest, and the
+    // fixed-pitch lines of equal length are measured once.
+    const int widestLetter = std::max(1, fm.maxWidth());
+    for (int i = std::max(0, first); i <= last && i < count(); ++i) {
+        const QString line = withoutTrailingBlanks(item(i)->text());
+        if (line.size() * widestLetter > widest_) widest_ = std::max(widest_, fm.horizontalAdvance(line));
+    }
+}
+
+void ListWidget::changeEvent(QEvent* e) {
+    QListWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        widest_ = -1;
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void ListWidget::updateGeometries() {
+    QListWidget::updateGeometries();
+    horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
 }
 
 LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {

@@ -3,6 +3,7 @@
 // and the two controls Qt has no widget for (spin button, line).
 #include <QColor>
 #include <QFont>
+#include <QListWidget>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,24 @@ protected:
 
 private:
     QString title_;
+};
+
+// A list box. Every line has the height of the first (long lists stay cheap), and the
+// width of the widest, so that lines wider than the box scroll sideways instead of being
+// cut; blanks at a line's end do not count. The arrows scroll by one character.
+class ListWidget : public QListWidget {
+public:
+    explicit ListWidget(QWidget* parent);
+    // The width in pixels of the widest line, its trailing blanks left out.
+    int widestLine() const;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void updateGeometries() override;
+
+private:
+    void measure(int first, int last) const;
+    mutable int widest_ = -1;  // -1: to be measured again
 };
 
 // A straight line from (x1, y1) to (x2, y2) in the parent's pixels; lets the mouse through.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (pass extra cmake options as arguments).
+# RIVIZIV_TARGETS="a b" builds only those targets (and what they need); by default, all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja "$@" >/dev/null
-cmake --build build --parallel "$(nproc)"
+targets=()
+for t in ${RIVIZIV_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build build --parallel "$(nproc)" "${targets[@]}"
