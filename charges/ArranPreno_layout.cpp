@@ -27,9 +27,9 @@ void ArranPreno::CreaControlli() {
     SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
     SetFont(forms::Font{"Arial", 8.25});
     SetBorderStyle(3);
-    Move(0, 0, 11400, 7800);
+    Move(0, 0, 11400, 8160);
 
-    Add(SSFrame1, 0).Move(120, 60, 11040, 7200);
+    Add(SSFrame1, 0).Move(120, 60, 11040, 7560);
     constexpr int L = 1200, Code = 800, W = 10800;
     forms::RowLayout rows(SSFrame1(0), 120, 270, 300, 45);
 
@@ -46,7 +46,7 @@ void ArranPreno::CreaControlli() {
         .label(Label1, 15, "Add. ogni :", 900).field(Text1, 8, 450).label(Label1, 16, "gg.", 300)
         .label(Label1, 17, "Extra su C.:", 1000).field(Text1, 9, 400);
     rows.next().label(Label1, 18, "Dalla data .:", L).field(Text1, 12, 1100)
-        .at(2400).label(Label1, 19, "Alla data .:", 900).field(Text1, 13, 1100);
+        .at(2600).label(Label1, 19, "Alla data .:", 900).field(Text1, 13, 1100);
     rows.next().label(Label1, 8, "", W);
     rows.next(2400).place(List1, 0, W);
     rows.next().label(Label1, 10, "", W);

@@ -13,11 +13,11 @@ struct Campo {
     const char* etichetta;
     int larghezza, lunghezza;
 };
-constexpr Campo Riga1[] = {{0, "", 500, 3},          {3, "N.Camera", 800, 6},   {2, "Tipo Camera ", 800, 6},
+constexpr Campo Riga1[] = {{0, "", 500, 3},          {3, "N.Camera", 800, 6},   {2, "Tipo Camera ", 1000, 6},
                            {1, "Nome Cliente", 2600, 100}, {4, "Prov", 450, 2},  {5, "Stato", 600, 6},
-                           {6, "Data nascita", 1100, 10}, {10, "Nazionalità", 700, 6}, {11, "Tipo doc.", 800, 6},
+                           {6, "Data nascita", 1100, 10}, {10, "Nazionalità", 850, 6}, {11, "Tipo doc.", 800, 6},
                            {12, "Numero documento", 1500, 100}};
-constexpr Campo Riga2[] = {{8, "Residenza", 2600, 100}, {9, "Sesso", 450, 1}, {7, "Luogo di nascita", 2600, 100},
+constexpr Campo Riga2[] = {{8, "Residenza", 2600, 100}, {9, "Sesso", 500, 1}, {7, "Luogo di nascita", 2600, 100},
                            {13, "Data rilascio", 1100, 10}, {14, "Luogo rilascio documento", 2600, 100}};
 
 }  // namespace

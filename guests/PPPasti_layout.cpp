@@ -7,19 +7,19 @@ namespace guests {
 PPPasti::PPPasti() : Form("PPPasti") {
     SetCaption("Gestione Piano Pasti");
     SetBorderStyle(3);
-    Move(0, 0, 6600, 6300);
+    Move(0, 0, 7260, 6300);
     const forms::Font fisso{"Courier New", 8.25};
     forms::RowLayout lista(*this, 120, 120, 240, 0);
-    lista.next().labelFont(fisso).label(Label1, 0, "Data Rif.  Col Pra Cen P.L Ad. Rg. Ba. Gr.", 6240);
-    lista.next(2800).place(List1, 0, 6240);
+    lista.next().labelFont(fisso).label(Label1, 0, "Data Rif.  Col Pra Cen P.L Ad. Rg. Ba. Gr.", 7020);
+    lista.next(2800).place(List1, 0, 7020);
     List1->SetFont(fisso);
-    Add(Frame1, 0).Move(120, 3240, 6240, 1560).SetCaption("Piano Pasti ");
+    Add(Frame1, 0).Move(120, 3240, 7020, 1560).SetCaption("Piano Pasti ");
     forms::RowLayout rows(Frame1(0), 120, 240, 285, 60);
     rows.next().label(Label1, 1, "Dal", 360).field(Text1, 0, 1100).label(Label1, 2, "Al", 300).field(Text1, 1, 1100);
     rows.next().label(Label1, 3, "Data", 360).field(Text1, 2, 1100);
     const char* titoli[] = {"Col.", "Pra.", "Cena", "P.L", "Ad.", "Rg.", "Ba.", "Gr."};
     rows.next();
-    for (int i = 0; i < 8; ++i) rows.label(Label1, 4 + i, titoli[i], 360).field(Text1, 3 + i, 330);
+    for (int i = 0; i < 8; ++i) rows.label(Label1, 4 + i, titoli[i], 400).field(Text1, 3 + i, 330);
     Text1(0).SetMaxLength(10);
     Text1(1).SetMaxLength(10);
     Text1(2).SetMaxLength(10);

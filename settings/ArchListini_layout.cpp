@@ -9,14 +9,14 @@ namespace settings {
 void ArchListini::Disegna() {
     SetCaption("Archivio Listini Prezzi - Convenzioni - Stagionalità");
     SetBorderStyle(3);
-    Move(0, 0, 12600, 9600);
+    Move(0, 0, 12600, 9960);
     const forms::Font mono{"Courier New", 8.25};
 
-    Add(Frame1, 0).Move(120, 60, 6600, 3300);
+    Add(Frame1, 0).Move(120, 60, 6600, 3480);
     Frame1(0).SetCaption("Elenco Voci di Addebito ");
-    Add(Frame1, 1).Move(6840, 60, 5520, 3300);
+    Add(Frame1, 1).Move(6840, 60, 5520, 3480);
     Frame1(1).SetCaption("Elenco Listini Disponibili ");
-    Add(Frame1, 2).Move(120, 3420, 12240, 5220);
+    Add(Frame1, 2).Move(120, 3600, 12240, 5220);
     Frame1(2).SetCaption("Scheda Listini ");
 
     auto lista = [&](forms::ControlArray& intestazione, forms::ControlArray& l, forms::Control& cornice, int left,
@@ -52,7 +52,7 @@ void ArchListini::Disegna() {
     Add(List1, 0, &Frame1(2)).Move(5940, 480, 6180, 4560);
     List1->SetFont(mono);
 
-    forms::RowLayout comandi(*this, 120, 8760, 420, 60, 120);
+    forms::RowLayout comandi(*this, 120, 8940, 420, 60, 120);
     comandi.next()
         .button(Tasto, 0, "&Registra", 1400)
         .button(Tasto, 1, "&Cancella", 1400)

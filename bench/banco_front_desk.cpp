@@ -1,0 +1,580 @@
+// The front desk's waits, each on seeded data folders of 2,000, 7,000 and
+// 20,000 bookings (100 rooms, every booking stored by the booking screen's
+// own save: tools/dati_prova.h). Each figure carries its size and its goal
+// in its name ("SalvaNuova/7000/goal<3ms").
+//
+//   ./bench/banco_front_desk [--dimensioni=2000,7000] [Google Benchmark flags]
+//
+// The folders are built once under <build>/bench-data/<size>-<seed> (about
+// a minute and a half for 20,000) and copied to a scratch folder for each
+// group of figures; the saves work on a copy of their own. The "first"
+// figures run ten copies of this program, each timing its very first save
+// or search, and give the median.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_records/lista_prenotazioni.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "printing/listato.h"
+#include "testsupport/list_form.h"
+#include "tools/dati_prova.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t Seme = 1;
+constexpr int Figli = 10;
+
+fs::path CartellaDati(int dimensione) {
+    const char* altrove = std::getenv("BANCO_DATI");
+    const fs::path base = altrove && *altrove ? fs::path(altrove) : fs::path(BANCO_DATI_DIR);
+    return base / (std::to_string(dimensione) + "-" + std::to_string(Seme));
+}
+
+// What the program does at start for workstation 1 on the day the folder's
+// bookings were taken.
+void Postazione() {
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    files::SetFixedNow(files::DateTime{dati_prova::AnnoOggi, dati_prova::MeseOggi, dati_prova::GiornoOggi, 10, 0, 0});
+}
+
+// Builds the folder of that size when it is missing, in a child process so
+// that this one starts the figures with nothing open; an interrupted build
+// never passes for a whole folder.
+void AssicuraCartella(int dimensione) {
+    const fs::path cartella = CartellaDati(dimensione);
+    if (fs::exists(cartella / dati_prova::FileRiepilogo)) return;
+    const fs::path parziale = cartella.string() + ".parziale";
+    fs::remove_all(parziale);
+    fs::create_directories(parziale);
+    std::fprintf(stderr, "Creo %s (%d prenotazioni)...\n", cartella.c_str(), dimensione);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            fs::current_path(parziale);
+            dati_prova::CreaDatiProva(dimensione, Seme, [](int fatte, int totale) {
+                std::fprintf(stderr, "  %d/%d\n", fatte, totale);
+            });
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "errore: %s\n", text::ToUtf8(e.what()).c_str());
+            rc = 1;
+        }
+        std::exit(rc);  // the databases closed as at the end of the tool: no journal left beside them
+    }
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+        std::fprintf(stderr, "la cartella di %d prenotazioni non e' stata creata\n", dimensione);
+        std::exit(1);
+    }
+    fs::remove_all(cartella);
+    fs::rename(parziale, cartella);
+}
+
+fs::path CopiaDiLavoro(int dimensione) {
+    std::string modello = (fs::temp_directory_path() / "banco-front-desk-XXXXXX").string();
+    if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
+    fs::copy(CartellaDati(dimensione), modello, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return modello;
+}
+
+const std::vector<dati_prova::Soggiorno>& Soggiorni(int dimensione) {
+    static std::map<int, std::vector<dati_prova::Soggiorno>> piani;
+    auto& p = piani[dimensione];
+    if (p.empty()) p = dati_prova::Pianifica(dimensione, Seme);
+    return p;
+}
+
+// The rooms' nights as the folder holds them, for saves that must find
+// their room free: stays are taken from the second quarter of the folder's
+// days on, room after room, then day after day.
+class Libere {
+public:
+    Libere(const std::vector<dati_prova::Soggiorno>& s, int giorni) : inizio_(giorni / 4) {
+        for (const auto& x : s) Prendi(x.stanza, x.arrivo, x.notti);
+    }
+    struct Posto {
+        int stanza, arrivo;
+    };
+    Posto Cerca(int notti) {
+        for (;; ++cursore_) {
+            const int stanza = static_cast<int>(cursore_ % dati_prova::Camere);
+            const int arrivo = inizio_ + static_cast<int>(cursore_ / dati_prova::Camere);
+            if (!Libera(stanza, arrivo, notti)) continue;
+            Prendi(stanza, arrivo, notti);
+            return {stanza, arrivo};
+        }
+    }
+
+private:
+    std::vector<bool>& Notti(int stanza, int fino) {
+        auto& n = presa_[stanza];
+        if (static_cast<int>(n.size()) < fino) n.resize(fino + 64, false);
+        return n;
+    }
+    bool Libera(int stanza, int arrivo, int notti) {
+        auto& n = Notti(stanza, arrivo + notti);
+        for (int d = arrivo; d < arrivo + notti; ++d)
+            if (n[d]) return false;
+        return true;
+    }
+    void Prendi(int stanza, int arrivo, int notti) {
+        auto& n = Notti(stanza, arrivo + notti);
+        for (int d = arrivo; d < arrivo + notti; ++d) n[d] = true;
+    }
+    std::array<std::vector<bool>, dati_prova::Camere> presa_;
+    int inizio_;
+    long cursore_ = 0;
+};
+
+booking_screen::RigaCameraPreno RigaCamera(int stanza, int arrivo, int notti, int persone) {
+    const dati_prova::Stanza& s = dati_prova::Stanze()[stanza];
+    booking_screen::RigaCameraPreno r;
+    r.Quantita = "1";
+    r.TipoCamera = s.tipo;
+    r.NumeroCamera = s.numero;
+    r.Arrivo = dati_prova::Giorno(arrivo, true);
+    r.Partenza = dati_prova::Giorno(arrivo + notti, true);
+    r.Persone = persone;
+    r.Arrangiamento = "BB";
+    r.Prezzo = "110,00";
+    r.GiorniPacchetto = "0";
+    r.Preferenze = "VISTA MARE";
+    return r;
+}
+
+// A new walk-in booking of one room for two nights (or one person in a
+// single) typed on the screen, ready for "&Registra".
+void CompilaNuova(booking_screen::RIVizivNDT& s, Libere& libere) {
+    const Libere::Posto p = libere.Cerca(2);
+    const int persone = std::min(2, dati_prova::Stanze()[p.stanza].posti);
+    s.Text1(0).type("Neri Paolo");
+    s.Text1(4).type(std::to_string(persone));
+    s.List1(2).Clear();
+    s.List1(2).AddItem(RigaCamera(p.stanza, p.arrivo, 2, persone).Build());
+}
+
+void Registra(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s) {
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+}
+
+// "&Trova" by the name "Rossi", every kind of booking, into the screen's list.
+void TrovaRossi(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s) {
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(1).type("rossi");
+        d.Combo1->select(8);  // "Tutte"
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();
+}
+
+// A scratch copy of a folder as the current data folder, with the booking
+// screen started on it.
+struct Banco {
+    int dimensione;
+    fs::path cartella, precedente = fs::current_path();
+    dati_prova::Riepilogo riepilogo;
+    std::optional<Libere> libere;
+    std::unique_ptr<forms::HeadlessDriver> ui;
+    booking_screen::RIVizivNDT* schermo = nullptr;
+
+    explicit Banco(int d) : dimensione(d), cartella(CopiaDiLavoro(d)) {
+        db::CloseAll();
+        fs::current_path(cartella);
+        riepilogo = dati_prova::LeggiRiepilogo();
+        libere.emplace(Soggiorni(d), riepilogo.giorni);
+        Postazione();
+        ui = std::make_unique<forms::HeadlessDriver>();
+        schermo = &ui->start<booking_screen::RIVizivNDT>();
+    }
+    ~Banco() {
+        ui.reset();
+        db::CloseAll();
+        std::error_code ec;
+        fs::current_path(precedente, ec);
+        fs::remove_all(cartella, ec);
+    }
+    // The middle day of the folder, "YYYYMMDD".
+    std::string GiornoCentrale() const { return dati_prova::Giorno(riepilogo.giorni / 2); }
+};
+
+// Figures that only read share one copy per size; each figure that writes
+// gets a fresh copy of its own.
+std::unique_ptr<Banco> banco;
+std::string proprietario;
+Banco& Usa(int dimensione, const std::string& chi) {
+    if (!banco || banco->dimensione != dimensione || proprietario != chi) {
+        banco.reset();
+        banco = std::make_unique<Banco>(dimensione);
+        proprietario = chi;
+    }
+    return *banco;
+}
+
+// With BANCO_MOSTRA set, the first lines of what a figure filled, on stderr,
+// to see what is measured.
+void Mostra(const char* figura, const std::vector<std::string>& righe) {
+    static std::set<std::string> mostrate;
+    if (!std::getenv("BANCO_MOSTRA") || !mostrate.insert(figura).second) return;
+    std::fprintf(stderr, "%s: %zu righe\n", figura, righe.size());
+    for (size_t i = 0; i < righe.size() && i < 3; ++i) std::fprintf(stderr, "  %s\n", text::ToUtf8(righe[i]).c_str());
+}
+std::vector<std::string> Righe(const forms::Control& lista) {
+    std::vector<std::string> r;
+    for (int i = 0; i < lista.ListCount(); ++i) r.push_back(lista.List(i));
+    return r;
+}
+
+// ---- The figures --------------------------------------------------------------
+
+// Click on "&Registra" to the empty screen: a new one-room booking.
+void SalvaNuova(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "SalvaNuova");
+    for (auto _ : state) {
+        state.PauseTiming();
+        CompilaNuova(*b.schermo, *b.libere);
+        state.ResumeTiming();
+        Registra(*b.ui, *b.schermo);
+    }
+}
+
+// A stored booking loaded on the screen, its phone number changed, saved.
+void SalvaModifica(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "SalvaModifica");
+    long i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int32_t n = static_cast<int32_t>(1 + (i * 7919) % dimensione);
+        core::G().NumeroPrenotazione = n;
+        b.schermo->RecuperaPrenotazione();
+        b.schermo->Text1(3).SetText("0541 " + std::to_string(100000 + i++));
+        state.ResumeTiming();
+        b.ui->expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        b.schermo->Tasto(0).click();
+    }
+}
+
+void TrovaRossiFigura(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "letture");
+    for (auto _ : state) TrovaRossi(*b.ui, *b.schermo);
+    state.counters["righe"] = b.schermo->List1(0).ListCount();
+    Mostra("TrovaRossi", Righe(b.schermo->List1(0)));
+}
+
+void ListaArrivi(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "letture");
+    core::Globals::Ricerca c;
+    c.CercaData = b.GiornoCentrale();
+    c.CercaTipo = "T";
+    c.CercaHotel = "  1";
+    std::vector<std::string> righe;
+    for (auto _ : state) righe = booking_records::RigheListaPrenotazioni(c, "Ok");
+    state.counters["righe"] = static_cast<double>(righe.size());
+    Mostra("ListaArrivi", righe);
+}
+
+// The month board: for every room of the register, in its order, the 31
+// days' use letter, booking number and name piece.
+struct CellaTabellone {
+    std::string uso, codice, cliente;
+};
+struct Tabellone {
+    std::vector<std::string> camere;
+    std::vector<std::array<CellaTabellone, 31>> giorni;
+};
+Tabellone LeggiTabellone(int16_t hotel, int anno, int mese) {
+    Tabellone t;
+    db::Database disponibilita = db::OpenDatabase("Disponibilita.mdb");
+    db::Recordset camere = db::OpenDatabase("NumeriCamere.mdb")
+                               .OpenRecordset("SELECT NumeroCamera FROM NumeriCamere WHERE NumeroHotel = ? "
+                                              "ORDER BY NumeroCamera",
+                                              {hotel});
+    const occupancy::MeseTabellone tabellone = occupancy::LeggiMeseMonitor(disponibilita, hotel, anno, mese);
+    for (; !camere.Eof(); camere.MoveNext()) {
+        const std::string camera = camere["NumeroCamera"].AsString();
+        t.camere.push_back(camera);
+        auto& riga = t.giorni.emplace_back();
+        const occupancy::TestiMonitor& m = tabellone.Camera(camera);
+        for (int d = 1; d <= 31; ++d) {
+            const occupancy::CellaMonitor c = occupancy::LeggiCella(m, d);
+            riga[d - 1] = {std::string(c.Uso), std::string(c.Codice), std::string(c.Cliente)};
+        }
+    }
+    return t;
+}
+
+void TabelloneMese(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "letture");
+    const std::string giorno = b.GiornoCentrale();
+    const int anno = std::stoi(giorno.substr(0, 4)), mese = std::stoi(giorno.substr(4, 2));
+    Tabellone t;
+    for (auto _ : state) t = LeggiTabellone(1, anno, mese);
+    long occupate = 0;
+    for (const auto& riga : t.giorni)
+        for (const auto& c : riga) occupate += c.codice.find_first_not_of(" 0") != std::string::npos;
+    state.counters["camere"] = static_cast<double>(t.camere.size());
+    state.counters["notti_occupate"] = static_cast<double>(occupate);
+}
+
+// The rooms file in columns, up to 9,999 lines (fewer at 2,000 and 7,000
+// bookings: one line per room row).
+void ListaColonne(benchmark::State& state, int dimensione) {
+    Usa(dimensione, "letture");
+    core::LayoutColonne l;
+    core::AzzeraColonne(l);
+    l(1) = {"N.", "NumeroPrenotazione", 7, "S", "R"};
+    l(2) = {"Tipo", "TipoCamera", 7, "S", "L"};
+    l(3) = {"Camera", "NumeroCamera", 7, "S", "L"};
+    l(4) = {"Arrivo", "DataArrivo", 11, "S", "L"};
+    l(5) = {"Partenza", "DataPartenza", 11, "S", "L"};
+    l(6) = {"Pers", "NumeroPersone", 5, "N", "R"};
+    l(7) = {"Prezzo", "Prezzo", 14, "N", "R"};
+    ElencoDiProva form;
+    db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+    for (auto _ : state) {
+        std::string totali = core::CaricaListaColonne(rs, "NumeroHotel = ?", {1}, *form.List1, *form.Label1, l, 9999);
+        benchmark::DoNotOptimize(totali);
+    }
+    state.counters["righe"] = form.List1->ListCount();
+    Mostra("ListaColonne", form.Righe());
+}
+
+// The bookings present in the middle month, with the customer's name looked
+// up in the booking header.
+void ListatoPresenze(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "letture");
+    files::WriteLines("PresenzeMese.stp", {"0,Presenze del mese,Camere_Prenotazione.mdb,Camere_Prenotazione,",
+                                           "1,Numero,,,NumeroPrenotazione,7,N,S,",
+                                           "2,Camera,,,NumeroCamera,6,N,S,",
+                                           "3,Cliente,Scheda_Prenotazione.mdb,Scheda_Prenotazione,NomeCliente,25,N,S,"
+                                           "NumeroPrenotazione,NumeroPrenotazione",
+                                           "4,Arrivo,,,DataArrivo,10,N,S,",
+                                           "5,Partenza,,,DataPartenza,10,N,S,",
+                                           "6,Pers,,,NumeroPersone,5,S,S,",
+                                           "7,Prezzo,,,Prezzo,10,S,S,"});
+    const std::string giorno = b.GiornoCentrale();
+    const std::string primo = giorno.substr(0, 6) + "01", ultimo = giorno.substr(0, 6) + "31";
+    const printing::CriteriStampa criteri{"DataArrivo <= ? and DataPartenza > ?", {ultimo, primo}};
+    printing::Listato l;
+    for (auto _ : state) l = printing::PreparaListato("PresenzeMese.stp", criteri, "DataArrivo", text::Currency(1));
+    state.counters["righe"] = static_cast<double>(l.Righe.size());
+    Mostra("ListatoPresenze", l.Righe);
+    // The name column (after "|Numero |Camera|") must show names.
+    if (l.Righe.empty() || l.Righe.front().find_first_not_of(' ', 16) >= 41)
+        state.SkipWithError("il listato non mostra il nome del cliente");
+}
+
+// "Assegnazione camere automatico?" answered Yes for one double room of a
+// three-night stay, as the screen calls it, on days spread over the folder.
+void AssegnaCamere(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "letture");
+    booking_screen::RIVizivNDT& s = *b.schermo;
+    const int giorni = std::max(1, b.riepilogo.giorni / 2);
+    long i = 0, assegnate = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.List1(2).Clear();
+        const int arrivo = b.riepilogo.giorni / 4 + static_cast<int>((i++ * 3) % giorni);
+        const std::string dal = dati_prova::Giorno(arrivo, true), al = dati_prova::Giorno(arrivo + 3, true);
+        state.ResumeTiming();
+        assegnate += 1 - s.AssegnaCamere(1, "DBL", dal, al, "C", 2, s.List1(2), core::G().NumeroPrenotazione, 0, "BB",
+                                         text::Currency(110), "", false);
+    }
+    s.List1(2).Clear();
+    state.counters["assegnate"] = benchmark::Counter(static_cast<double>(assegnate), benchmark::Counter::kAvgIterations);
+}
+
+// ---- The first save and search of a fresh process -------------------------------
+
+// In a copy of this program: the screen started on the folder, then the very
+// first save (argomenti: the room index, the arrival day) or the very first
+// search, timed; prints the milliseconds.
+int Figlio(int argc, char** argv) {
+    if (argc < 4) return 2;
+    const std::string cosa = argv[2];
+    fs::current_path(argv[3]);
+    Postazione();
+    forms::HeadlessDriver ui;
+    booking_screen::RIVizivNDT& s = ui.start<booking_screen::RIVizivNDT>();
+    // The wall time, and the processor time of this process: a machine busy
+    // with other work stretches the first and not the second.
+    std::chrono::steady_clock::duration tempo{};
+    double cpu = 0;
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    std::string esito;
+    if (cosa == "salva" && argc == 6) {
+        const int stanza = std::atoi(argv[4]), arrivo = std::atoi(argv[5]);
+        const int persone = std::min(2, dati_prova::Stanze()[stanza].posti);
+        s.Text1(0).type("Neri Paolo");
+        s.Text1(4).type(std::to_string(persone));
+        s.List1(2).AddItem(RigaCamera(stanza, arrivo, 2, persone).Build());
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuMs();
+        Registra(ui, s);
+        tempo = std::chrono::steady_clock::now() - t0;
+        cpu = cpuMs() - c0;
+        esito = s.Text1(0).Text().empty() && ui.pendingExpectations() == 0 ? "ok" : "non-registrata";
+    } else if (cosa == "trova") {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuMs();
+        TrovaRossi(ui, s);
+        tempo = std::chrono::steady_clock::now() - t0;
+        cpu = cpuMs() - c0;
+        esito = std::to_string(s.List1(0).ListCount());
+    } else {
+        return 2;
+    }
+    std::printf("%.4f %.4f %s\n", std::chrono::duration<double, std::milli>(tempo).count(), cpu, esito.c_str());
+    return 0;
+}
+
+// The output of a copy of this program run with the arguments.
+std::string Esegui(const std::vector<std::string>& argomenti) {
+    int tubo[2];
+    if (pipe(tubo) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tubo[1], 1);
+        close(tubo[0]);
+        close(tubo[1]);
+        std::vector<char*> argv;
+        static char nome[] = "banco_front_desk";
+        argv.push_back(nome);
+        for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(tubo[1]);
+    std::string uscita;
+    char buf[256];
+    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) uscita.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) throw std::runtime_error("processo figlio fallito: " + uscita);
+    return uscita;
+}
+
+// The median of ten fresh processes on one scratch copy (the saves each on
+// a room free for its nights).
+void PrimaVolta(benchmark::State& state, int dimensione, bool salva) {
+    Usa(dimensione, "letture");  // the figures of this size before share nothing with the copies
+    const fs::path cartella = CopiaDiLavoro(dimensione);
+    Libere libere(Soggiorni(dimensione), dati_prova::LeggiRiepilogo().giorni);
+    for (auto _ : state) {
+        std::vector<double> ms, cpu;
+        std::string esito;
+        for (int k = 0; k < Figli; ++k) {
+            std::vector<std::string> argomenti{"--figlio", salva ? "salva" : "trova", cartella.string()};
+            if (salva) {
+                const Libere::Posto p = libere.Cerca(2);
+                argomenti.push_back(std::to_string(p.stanza));
+                argomenti.push_back(std::to_string(p.arrivo));
+            }
+            std::istringstream uscita(Esegui(argomenti));
+            double tempo = 0, processore = 0;
+            uscita >> tempo >> processore >> esito;
+            ms.push_back(tempo);
+            cpu.push_back(processore);
+            if (salva && esito != "ok") state.SkipWithError(("salvataggio non riuscito: " + esito).c_str());
+        }
+        const auto mediana = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return (v[Figli / 2 - 1] + v[Figli / 2]) / 2;
+        };
+        state.SetIterationTime(mediana(ms) / 1000);
+        state.counters["cpu_ms"] = mediana(cpu);
+        state.counters["min_ms"] = ms.front();
+        state.counters["max_ms"] = ms.back();
+        if (!salva) state.counters["righe"] = std::stod(esito);
+    }
+    std::error_code ec;
+    fs::remove_all(cartella, ec);
+}
+
+void RegistraFigure(int d) {
+    const std::string n = "/" + std::to_string(d) + "/";
+    const auto ms = [](benchmark::internal::Benchmark* b) { return b->Unit(benchmark::kMillisecond); };
+    // Figures that only read first, on one copy; then those that write.
+    ms(benchmark::RegisterBenchmark(("TrovaRossi" + n + "goal<3ms").c_str(), TrovaRossiFigura, d));
+    ms(benchmark::RegisterBenchmark(("ListaArrivi" + n + "goal<3ms").c_str(), ListaArrivi, d));
+    ms(benchmark::RegisterBenchmark(("TabelloneMese" + n + "goal<0.7ms").c_str(), TabelloneMese, d));
+    ms(benchmark::RegisterBenchmark(("ListaColonne" + n + "goal<25ms").c_str(), ListaColonne, d));
+    ms(benchmark::RegisterBenchmark(("ListatoPresenze" + n + "goal<10ms").c_str(), ListatoPresenze, d));
+    ms(benchmark::RegisterBenchmark(("AssegnaCamere" + n + "goal<1ms").c_str(), AssegnaCamere, d));
+    ms(benchmark::RegisterBenchmark(("SalvaNuova" + n + "goal<3ms").c_str(), SalvaNuova, d));
+    ms(benchmark::RegisterBenchmark(("SalvaModifica" + n + "goal<4ms").c_str(), SalvaModifica, d));
+    ms(benchmark::RegisterBenchmark(("PrimoSalvataggio" + n + "goal<8ms").c_str(), PrimaVolta, d, true))
+        ->UseManualTime()
+        ->Iterations(1);
+    ms(benchmark::RegisterBenchmark(("PrimaRicerca" + n + "goal<8ms").c_str(), PrimaVolta, d, false))
+        ->UseManualTime()
+        ->Iterations(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--figlio") return Figlio(argc, argv);
+    std::vector<int> dimensioni{2000, 7000, 20000};
+    int resto = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.starts_with("--dimensioni=")) {
+            dimensioni.clear();
+            for (size_t p = 13; p < a.size();) {
+                const size_t virgola = std::min(a.find(',', p), a.size());
+                dimensioni.push_back(std::stoi(std::string(a.substr(p, virgola - p))));
+                p = virgola + 1;
+            }
+        } else {
+            argv[resto++] = argv[i];
+        }
+    }
+    argc = resto;
+    for (int d : dimensioni) AssicuraCartella(d);
+    for (int d : dimensioni) RegistraFigure(d);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    banco.reset();
+    return 0;
+}

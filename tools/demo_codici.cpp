@@ -1,0 +1,308 @@
+// The code tables of the demo folder: what a front desk finds configured
+// on its first day (rooms, board, prices, offers, terms, colours, the
+// companies, agencies and regular customers), for both hotels.
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_interno.h"
+
+namespace demo {
+
+namespace {
+
+using namespace std::chrono;
+
+void Riga(db::Recordset& rs, Campi campi) {
+    rs.AddNew();
+    for (const auto& [nome, valore] : campi) rs[nome] = valore;
+    rs.Update();
+}
+
+struct Tipo {
+    const char* sigla;
+    const char* descrizione;
+    int posti;
+};
+constexpr Tipo Tipi[] = {
+    {"SGL", "SINGOLA", 1}, {"DBL", "DOPPIA", 2}, {"TRP", "TRIPLA", 3}, {"SUI", "JUNIOR SUITE", 4}};
+
+// The board items and their prices under each list; the rack rate is the
+// high season's.
+struct Voce {
+    int codice;
+    const char* descrizione;
+    const char* reparto;
+    int bassa, alta;
+};
+constexpr Voce Voci[] = {{1, "PERNOTTAMENTO", "ARR", 70, 100},  {2, "PRIMA COLAZIONE", "ARR", 8, 10},
+                         {3, "PRANZO", "ARR", 18, 22},          {4, "CENA", "ARR", 22, 28},
+                         {10, "TASSA DI SOGGIORNO", "TAS", 2, 2}, {11, "GARAGE", "EXT", 15, 15},
+                         {12, "MINIBAR", "EXT", 5, 5}};
+
+// An arrangement is one night of the room and the meals of two persons.
+struct Arrangiamento {
+    const char* sigla;
+    const char* descrizione;
+    std::initializer_list<std::pair<int, int>> componenti;  // item, quantity
+};
+const Arrangiamento Arrangiamenti[] = {
+    {"RO", "SOLO PERNOTTAMENTO", {{1, 1}}},
+    {"BB", "PERNOTTAMENTO E COLAZIONE", {{1, 1}, {2, 2}}},
+    {"HB", "MEZZA PENSIONE", {{1, 1}, {2, 2}, {4, 2}}},
+    {"FB", "PENSIONE COMPLETA", {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
+};
+
+const Voce& VoceDi(int codice) {
+    for (const Voce& v : Voci)
+        if (v.codice == codice) return v;
+    throw std::logic_error("voce sconosciuta");
+}
+
+void Hotels() {
+    // Hotel 1 asks for the operator's code ("P") and prices each booked room
+    // from its arrangement and the calendar's price list ("M").
+    Aggiungi("AnagraficaHotels.mdb", "AnagraficaHotels",
+             {{"Numero", 1}, {"RagioneSociale", "HOTEL MIRAMARE"}, {"CodiceAssistenza", "PM"}});
+    Aggiungi("AnagraficaHotels.mdb", "AnagraficaHotels",
+             {{"Numero", 2}, {"RagioneSociale", "HOTEL BELVEDERE"}, {"CodiceAssistenza", ""}});
+    for (int hotel : {1, 2}) {
+        for (auto [sigla, descrizione] : {std::pair{"01", "CONTANTI"}, {"02", "CARTA DI CREDITO"},
+                                          {"03", "BONIFICO BANCARIO"}, {"04", "ASSEGNO"}})
+            Aggiungi("ModoPagamento.mdb", "ModoPagamento",
+                     {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+        for (auto [sigla, descrizione] : {std::pair{"CULLA", "CULLA"}, {"LETAGG", "LETTO AGGIUNTO"},
+                                          {"MATRIM", "LETTO MATRIMONIALE"}, {"SEPAR", "LETTI SEPARATI"}})
+            Aggiungi("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+        Aggiungi("OfferteSpeciali.mdb", "OfferteSpeciali",
+                 {{"NumeroHotel", hotel}, {"Sigla", "STD"}, {"Descrizione", "TARIFFA STANDARD"}, {"Standard", 1},
+                  {"DataInizioA", "20000101"}, {"DataFineA", "20991231"}, {"DataInizio", "20000101"},
+                  {"DataFine", "20991231"}, {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0},
+                  {"DopoTotGiorni", 0}, {"PerNumeroGiorni", 0}, {"ScontoApplicato", 0}, {"Ripetere", 0}});
+    }
+    Aggiungi("ScadCaparre.mdb", "ScadCaparre",
+             {{"NumeroHotel", 1}, {"Sigla", TerminiCaparra}, {"Descrizione", "30% SUBITO, SALDO 30 GG PRIMA DELL´ARRIVO"},
+              {"Base", "S"}, {"NScadenze", 2}, {"Tipo", ",R0,A-30,"}, {"Valore", ",30%,70%,"}});
+    Aggiungi("ScadCaparre.mdb", "ScadCaparre",
+             {{"NumeroHotel", 1}, {"Sigla", "FISSA"}, {"Descrizione", "CAPARRA FISSA ENTRO 3 GIORNI"}, {"Base", "N"},
+              {"NScadenze", 1}, {"Tipo", ",R3,"}, {"Valore", ",200,"}});
+    for (auto [sigla, nome] : {std::pair{Operatori[0], "ANNA BIANCHI"}, {Operatori[1], "MARCO ROSSI"}})
+        Aggiungi("CodiciVari.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", 7}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", " "},
+                  {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+    for (auto [sigla, descrizione] : {std::pair{"AFF", "AFFARI"}, {"COP", "COPPIA"}, {"FAM", "FAMIGLIA"},
+                                      {"GRP", "GRUPPO"}})
+        Aggiungi("CodiciVari.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", 6}, {"Sigla", sigla}, {"Descrizione", descrizione}, {"CAP", " "},
+                  {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+    files::WriteLines("ModPrenoLista.txt", {"TELEFONO", "E-MAIL", "AGENZIA", "DI PERSONA"});
+}
+
+void Stanze() {
+    for (const Tipo& t : Tipi) {
+        int quante = 0;
+        for (const Camera& c : demo::Camere()) quante += c.tipo == t.sigla;
+        Aggiungi("TipiCamere.mdb", "TipiCamere",
+                 {{"NumeroHotel", Hotel}, {"Sigla", t.sigla}, {"Descrizione", t.descrizione}, {"Tipologia", "C"},
+                  {"Quantita", quante}});
+        Aggiungi("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", Hotel}, {"TipoCamera", t.sigla}, {"SiglaArr", "BB"}});
+    }
+    db::Database d = db::OpenDatabase("NumeriCamere.mdb");
+    db::Transaction tr(d);
+    db::Recordset rs = d.OpenRecordset("NumeriCamere");
+    for (const Camera& c : demo::Camere())
+        Riga(rs, {{"NumeroHotel", Hotel}, {"NumeroCamera", c.numero}, {"TipoCamera", c.tipo}, {"PostiLetto", c.posti},
+                  {"Agibile", "S"}});
+    tr.Commit();
+}
+
+void Listini(int annoCorrente) {
+    for (const Voce& v : Voci)
+        Aggiungi("VociFattura.mdb", "VociFattura",
+                 {{"NumeroHotel", Hotel}, {"Codice", v.codice}, {"Descrizione", v.descrizione},
+                  {"Importo", text::Currency(v.alta)}, {"Reparto", v.reparto}, {"NConto", 1}, {"Pacchetto", 0}});
+    for (const Arrangiamento& a : Arrangiamenti) {
+        Aggiungi("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", Hotel}, {"Sigla", a.sigla}, {"Descrizione", a.descrizione}});
+        for (auto [voce, quantita] : a.componenti)
+            Aggiungi("Arrangiamenti.mdb", "Arrangiamenti",
+                     {{"NumeroHotel", Hotel}, {"Sigla", a.sigla}, {"CodiceVoce", voce},
+                      {"Descrizione", VoceDi(voce).descrizione}, {"Quantita", static_cast<double>(quantita)},
+                      {"Importo", text::Currency(VoceDi(voce).alta)}});
+    }
+    for (auto [sigla, descrizione] : {std::pair{"BASSA", "LISTINO BASSA STAGIONE"}, {"ALTA", "LISTINO ALTA STAGIONE"}}) {
+        Aggiungi("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", Hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+        for (const Voce& v : Voci)
+            Aggiungi("Tariffari.mdb", "Tariffari",
+                     {{"NumeroHotel", Hotel}, {"Sigla", sigla}, {"CodiceVoce", v.codice},
+                      {"Importo", text::Currency(std::string(sigla) == "ALTA" ? v.alta : v.bassa)},
+                      {"Descrizione", v.descrizione}, {"VocePrincipale", 0}, {"VariazionePercentuale", 0},
+                      {"VariazioneImporto", text::Currency(0)}});
+    }
+    // The calendar of this year and the next, day by day.
+    {
+        db::Database d = db::OpenDatabase("Calendari.mdb");
+        db::Transaction tr(d);
+        db::Recordset rs = d.OpenRecordset("Calendari");
+        const sys_days fine{year{annoCorrente + 1} / December / 31};
+        for (sys_days g{year{annoCorrente} / January / 1}; g <= fine; g += days{1}) {
+            const std::string giorno = Aaaammgg(g);
+            Riga(rs, {{"NumeroHotel", Hotel}, {"Sigla", Calendario}, {"Descrizione", "CALENDARIO STAGIONI"},
+                      {"Data", giorno}, {"SiglaTariffario", ListinoDelGiorno(giorno)}});
+        }
+        tr.Commit();
+    }
+    // Special offers of this year and the next: a long stay in low season
+    // (linked to its price list: the eighth night on is 10 % off) and an
+    // early booking offer to quote by hand.
+    const std::string dal = std::to_string(annoCorrente) + "0101", al = std::to_string(annoCorrente + 1) + "1231";
+    Aggiungi("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", Hotel}, {"Sigla", "LUNGO"}, {"Descrizione", "SOGGIORNO LUNGO: -10% DALL'OTTAVA NOTTE"},
+              {"Standard", 0}, {"DataInizioA", dal}, {"DataFineA", al}, {"DataInizio", dal}, {"DataFine", al},
+              {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 8}, {"DopoTotGiorni", 7},
+              {"PerNumeroGiorni", 30}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
+    Aggiungi("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", Hotel}, {"Sigla", "EARLY"}, {"Descrizione", "PRENOTA PRIMA: -15%"}, {"Standard", 0},
+              {"DataInizioA", dal}, {"DataFineA", al}, {"DataInizio", dal}, {"DataFine", al},
+              {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 3}, {"DopoTotGiorni", 0},
+              {"PerNumeroGiorni", 30}, {"ScontoApplicato", 15.0}, {"Ripetere", 0}});
+    Aggiungi("RifOfferteS.mdb", "RifOfferteS",
+             {{"NumeroHotel", Hotel}, {"Tipo", 2}, {"CodiceDitta", 0}, {"SiglaListino", "BASSA"}, {"Sigla", "LUNGO"},
+              {"Descrizione", "SOGGIORNO LUNGO"}});
+}
+
+// The board colours: each category's own, and the allotment company's.
+void Colori() {
+    struct Colore {
+        const char* tipo;
+        int r, g, b;
+    };
+    for (const Colore& c : {Colore{"OCCUP", 255, 0, 0}, {"CONFE", 217, 0, 255}, {"OPZIO", 0, 205, 0},
+                            {"ATCAP", 255, 165, 0}, {"ALLOT", 255, 198, 255}, {"INAGI", 141, 195, 255},
+                            {"TIPOC", 0, 0, 0}})
+        Aggiungi("Colori.mdb", "Colori",
+                 {{"NumeroHotel", Hotel}, {"Tipo", c.tipo}, {"Utente", " "}, {"Codice", 0}, {"Rosso", c.r},
+                  {"Verde", c.g}, {"Blu", c.b}});
+    Aggiungi("Colori.mdb", "Colori",
+             {{"NumeroHotel", Hotel}, {"Tipo", "ALLOT"}, {"Utente", "D"}, {"Codice", CodiceDittaAllotment},
+              {"Rosso", 0}, {"Verde", 160}, {"Blu", 255}});
+}
+
+// Companies, agencies and regular customers live under hotel 1 for all hotels.
+void Anagrafiche(const std::string& oggi) {
+    struct Ditta {
+        int codice;
+        const char* nome;
+        const char* localita;
+        const char* provincia;
+    };
+    for (const Ditta& d : {Ditta{CodiceDittaAllotment, DittaAllotment, "RIMINI", "RN"},
+                           {2, "TECNOSISTEMI SPA", "MILANO", "MI"},
+                           {3, "STUDIO LEGALE FERRI", "BOLOGNA", "BO"}})
+        Aggiungi("DitteAbituali.mdb", "DitteAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", d.codice}, {"RagioneSociale", d.nome}, {"Localita", d.localita},
+                  {"Provincia", d.provincia}, {"Nazione", "ITALIA"}, {"Calendario", Calendario},
+                  {"CodScaCap", TerminiCaparra}, {"DataInserimento", oggi}});
+    for (const Ditta& a : {Ditta{1, "AGENZIA SOLE E MARE", "RAVENNA", "RA"}, {2, "BLU VACANZE TOUR OPERATOR", "TORINO", "TO"}})
+        Aggiungi("AgenzieAbituali.mdb", "AgenzieAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", a.codice}, {"RagioneSociale", a.nome}, {"Localita", a.localita},
+                  {"Provincia", a.provincia}, {"Nazione", "ITALIA"}, {"Commissione", 10.0}, {"DataInserimento", oggi}});
+    struct Cliente {
+        const char* nome;
+        const char* localita;
+        const char* camera;
+    };
+    int codice = 0;
+    for (const Cliente& c : {Cliente{"BRAMBILLA GIORGIO", "MONZA", "108"}, {"ESPOSITO CARMELA", "NAPOLI", "205"},
+                             {"FONTANA LUCIA", "VERONA", "303"}, {"GALLI PIETRO", "PARMA", "110"},
+                             {"MORETTI ELENA", "FIRENZE", "307"}, {"SANTORO DAVIDE", "BARI", "102"}})
+        Aggiungi("ClientiAbituali.mdb", "ClientiAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", ++codice}, {"CognomeNome", c.nome}, {"Localita", c.localita},
+                  {"Nazione", "ITALIA"}, {"Camera", c.camera}, {"Arrangiamento", "BB"}, {"DataInserimento", oggi}});
+    Aggiungi("Contatori.mdb", "Contatori",
+             {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", codice}, {"Ditte", 3}, {"Agenzie", 2}});
+    Aggiungi("Contatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"PrenotazioniHotel", 0}});
+}
+
+}  // namespace
+
+void Aggiungi(const char* file, const char* tabella, Campi campi) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
+    Riga(rs, campi);
+}
+
+std::string Aaaammgg(sys_days g) {
+    const year_month_day d{g};
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d%02u%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+    return b;
+}
+
+std::string Ggmmaaaa(sys_days g) {
+    const std::string a = Aaaammgg(g);
+    return a.substr(6, 2) + "/" + a.substr(4, 2) + "/" + a.substr(0, 4);
+}
+
+sys_days Oggi() {
+    const files::DateTime n = files::Now();
+    return sys_days{year{n.year} / n.month / n.day};
+}
+
+const std::vector<Camera>& Camere() {
+    // Floor 1: 101-104 single, 105-114 double; floor 2: 201-202 single,
+    // 203-210 double, 211-214 triple; floor 3: 301-302 double, 303-306
+    // triple, 307-312 junior suites.
+    static const std::vector<Camera> c = [] {
+        std::vector<Camera> out;
+        const auto piano = [&](int primo, std::initializer_list<std::pair<int, const char*>> gruppi) {
+            int n = primo;
+            for (auto [quante, tipo] : gruppi)
+                for (int i = 0; i < quante; ++i, ++n) {
+                    int posti = 0;
+                    for (const Tipo& t : Tipi)
+                        if (std::string(t.sigla) == tipo) posti = t.posti;
+                    out.push_back({std::to_string(n), tipo, posti});
+                }
+        };
+        piano(101, {{4, "SGL"}, {10, "DBL"}});
+        piano(201, {{2, "SGL"}, {8, "DBL"}, {4, "TRP"}});
+        piano(301, {{2, "DBL"}, {4, "TRP"}, {6, "SUI"}});
+        return out;
+    }();
+    return c;
+}
+
+std::string ListinoDelGiorno(const std::string& aaaammgg) {
+    // High season: 15 June to 15 September, and 20 December to 6 January.
+    const std::string md = aaaammgg.substr(4, 4);
+    const bool alta = (md >= "0615" && md <= "0915") || md >= "1220" || md <= "0106";
+    return alta ? "ALTA" : "BASSA";
+}
+
+int PrezzoNotte(const std::string& listino, const std::string& arrangiamento) {
+    for (const Arrangiamento& a : Arrangiamenti) {
+        if (arrangiamento != a.sigla) continue;
+        int totale = 0;
+        for (auto [voce, quantita] : a.componenti)
+            totale += quantita * (listino == "BASSA" ? VoceDi(voce).bassa : VoceDi(voce).alta);
+        return totale;
+    }
+    throw std::invalid_argument("arrangiamento sconosciuto: " + arrangiamento);
+}
+
+void CreaCodici() {
+    const std::string oggi = Aaaammgg(Oggi());
+    Hotels();
+    Stanze();
+    Listini(static_cast<int>(year_month_day{Oggi()}.year()));
+    Colori();
+    Anagrafiche(oggi);
+}
+
+}  // namespace demo

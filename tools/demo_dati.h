@@ -1,0 +1,56 @@
+#pragma once
+// The demo data folder: HOTEL MIRAMARE (hotel 1) as a small working hotel
+// with rooms, board arrangements, price lists, calendars, offers, deposit
+// terms, an allotment block and bookings over the coming months, and HOTEL
+// BELVEDERE (hotel 2) with its codes only. Dates are relative to the day it
+// is made; everything else comes from a fixed seed, so two folders made on
+// the same day are the same.
+#include <string>
+#include <vector>
+
+namespace demo {
+
+inline constexpr int Hotel = 1;
+
+struct Camera {
+    std::string numero, tipo;
+    int posti = 0;
+};
+// The 40 rooms of hotel 1 over three floors, in number order.
+const std::vector<Camera>& Camere();
+
+// The calendar every booking of the demo uses: day by day, the price list of
+// the season ("ALTA" or "BASSA").
+inline constexpr const char* Calendario = "STD";
+// The price list the calendar gives on a day (YYYYMMDD).
+std::string ListinoDelGiorno(const std::string& aaaammgg);
+// The price of one night of an arrangement ("RO", "BB", "HB", "FB") under a
+// price list, in whole euros; the price of the items themselves (the rack
+// rate, used without a calendar or price list) under listino "".
+int PrezzoNotte(const std::string& listino, const std::string& arrangiamento);
+
+// The operators of hotel 1, whose code the program asks before a save.
+inline constexpr const char* Operatori[] = {"ANNA", "MARCO"};
+
+// The deposit terms "30A": 30 % at once, the rest 30 days before arrival.
+inline constexpr const char* TerminiCaparra = "30A";
+
+// The company holding the allotment block.
+inline constexpr const char* DittaAllotment = "VIAGGI ADRIATICO SRL";
+
+// The bookings the demo saved.
+struct Riepilogo {
+    int prenotazioni = 0, annullate = 0;
+    std::string primoArrivo, ultimaPartenza;  // YYYYMMDD
+};
+
+// Fills the current folder, which must be empty: the codes of both hotels
+// (CreaCodici), then the allotment block and the bookings of hotel 1 typed
+// on the booking screen and saved with its own "&Registra", some then
+// cancelled with "&Cancella" (CreaPrenotazioni). Throws std::runtime_error
+// (or forms::UnexpectedUi) when the screen does not behave as a clerk expects.
+Riepilogo CreaDemo();
+void CreaCodici();
+Riepilogo CreaPrenotazioni();
+
+}  // namespace demo
