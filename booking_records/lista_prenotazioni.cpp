@@ -1,5 +1,6 @@
 #include "booking_records/lista_prenotazioni.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -128,15 +129,24 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
             };
             std::vector<Trovata> trovate;
             {
-                db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
-                                          .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
-                                                             " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                                         ph);
+                // Read in the order of the index on the name when a name is given: in
+                // number order SQLite would walk every header of the hotel.
+                db::Recordset teste =
+                    db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
+                        .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione FROM "
+                                       "Scheda_Prenotazione WHERE " + ch +
+                                           (c.CercaCliente > " " ? " ORDER BY NomeCliente;"
+                                                                 : " ORDER BY NumeroHotel, NumeroPrenotazione;"),
+                                       ph);
                 for (; !teste.Eof(); teste.MoveNext())
                     trovate.push_back({teste["NumeroHotel"].AsLong(), teste["NumeroPrenotazione"].AsLong(),
                                        Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()}});
+                std::sort(trovate.begin(), trovate.end(), [](const Trovata& a, const Trovata& b) {
+                    return std::pair(a.hotel, a.numero) < std::pair(b.hotel, b.numero);
+                });
             }
-            // Each booking's rows in the order stored, as a query of that booking alone gives them.
+            // Each booking's rows in the order stored, as a query of that booking alone gives them;
+            // in number order SQLite takes the rows through the key instead of walking the table.
             std::map<std::pair<long long, long long>, std::vector<Camera>> stanze;
             db::Database dbCamere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb");
             constexpr size_t Blocco = 400;
@@ -150,7 +160,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                 }
                 db::Recordset camere = dbCamere.OpenRecordset(
                     "SELECT NumeroPrenotazione, DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE "
-                    "NumeroHotel = ? AND NumeroPrenotazione IN (" + elenco + ")",
+                    "NumeroHotel = ? AND NumeroPrenotazione IN (" + elenco + ") ORDER BY NumeroHotel, NumeroPrenotazione",
                     p);
                 for (; !camere.Eof(); camere.MoveNext())
                     stanze[{hotel, camere["NumeroPrenotazione"].AsLong()}].push_back(ColonneCamera(camere));

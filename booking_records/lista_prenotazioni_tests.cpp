@@ -135,3 +135,25 @@ TEST_F(ListaPrenotazioni, DateSearchMatchesNameBeginnings) {
 }
 
 }  // namespace
+
+// A name search reads the headers in name order and the rooms by booking; the
+// list still runs by hotel and number, each booking's rooms in stored order.
+TEST_F(ListaPrenotazioni, NameSearchKeepsHotelNumberAndStoredRoomOrder) {
+    Testata(2, 7, "ROSSETTI", "C");
+    Camera(2, 7, "20240905", "20240906");
+    Testata(1, 9, "ROSSI", "C");
+    for (const char* dal : {"20240803", "20240801", "20240802"}) Camera(1, 9, dal, "20240810");
+    Testata(1, 4, "ROSSINI", "O");
+    Camera(1, 4, "20240701", "20240702");
+    Testata(1, 5, "BIANCHI", "C");
+    Camera(1, 5, "20240701", "20240702");
+    auto c = Criteri();
+    c.CercaHotel = "Tutti";
+    c.CercaCliente = "ross";
+    const auto righe = RigheListaPrenotazioni(c, "");
+    EXPECT_EQ(Numeri(righe), (std::vector<std::string>{"     4", "     9", "     9", "     9", "     7"}));
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[1].substr(28, 10), "03/08/2024");
+    EXPECT_EQ(righe[2].substr(28, 10), "01/08/2024");
+    EXPECT_EQ(righe[3].substr(28, 10), "02/08/2024");
+}

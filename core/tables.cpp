@@ -31,8 +31,9 @@ const TableDecl SchedaPrenotazione{Table{
      {"Stato", Text(255)}, {"Nazione", Text(255)}, {"OffertaS", Text(255)}, {"TipoCliente", Text(255)},
      {"Pagamento", Text(255)}, {"CodScaCap", Text(255)}, {"DataScadenza", Text(8)}, {"Prezzo", Currency}},
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
-    // The booking search by name takes a range of names of one hotel.
-    {PerNumero(), Index{"Nome", {"NumeroHotel", "NomeCliente"}}}}};
+    // The booking search by name takes a range of names, of one hotel or of all:
+    // the name first, since a range of hotels would leave the names unused.
+    {PerNumero(), Index{"Cliente", {"NomeCliente", "NumeroHotel"}}}}};
 
 const TableDecl CamerePrenotazione{Table{
     "Camere_Prenotazione.mdb", "Camere_Prenotazione",
