@@ -1,6 +1,7 @@
 // How the seeded data folder is made: the stays are planned first, all from
 // one random sequence, on a map of the rooms' nights, so that every save
 // finds its room free and the folder comes out the same for the same seed.
+#include "tools/caso.h"
 #include "tools/dati_prova.h"
 
 #include <algorithm>
@@ -23,30 +24,7 @@ namespace {
 
 using namespace std::chrono;
 
-// A small generator of our own: the standard distributions may differ from
-// one library to another, and the folder must not.
-class Caso {
-public:
-    explicit Caso(uint32_t seme) : s_(0x9E3779B97F4A7C15ull ^ seme) {}
-    uint32_t operator()(uint32_t n) {
-        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<uint32_t>((z ^ (z >> 31)) % n);
-    }
-    // An index drawn with the given weights.
-    size_t Pesato(const std::vector<int>& pesi) {
-        int totale = 0;
-        for (int p : pesi) totale += p;
-        int x = static_cast<int>((*this)(static_cast<uint32_t>(totale)));
-        for (size_t i = 0; i < pesi.size(); ++i)
-            if ((x -= pesi[i]) < 0) return i;
-        return pesi.size() - 1;
-    }
-
-private:
-    uint64_t s_;
-};
+using strumenti::Caso;
 
 struct Tipo {
     const char* sigla;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/caso.h"
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
@@ -34,21 +35,7 @@ namespace {
 using namespace std::chrono;
 using booking_screen::RIVizivNDT;
 
-// A small generator of our own: the standard distributions differ from one
-// library to another, and the folder must not.
-class Caso {
-public:
-    explicit Caso(uint64_t seme) : s_(0x9E3779B97F4A7C15ull ^ seme) {}
-    int operator()(int n) {
-        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<int>((z ^ (z >> 31)) % static_cast<uint64_t>(n));
-    }
-
-private:
-    uint64_t s_;
-};
+using strumenti::Caso;
 
 constexpr uint64_t Seme = 20260601;
 constexpr int Prenotazioni = 36;
