@@ -71,14 +71,24 @@ int AssegnaCamere(const RichiestaAssegnazione& q, const std::function<bool(const
             candidate.emplace_back(text::Trim(rs["NumeroCamera"].AsString()),
                                    static_cast<int>(rs["PostiLetto"].AsLong()));
     }
-    // What holds the rooms over the stay is read once, when a room is first
-    // asked about; the walk below writes none of the tables it comes from.
+    // The first rooms are asked about one by one: a stay among few bookings
+    // mostly finds one of them free, and reading what holds every room would
+    // cost more. Past them, what holds the rooms over the stay is read once;
+    // the walk below writes none of the tables it comes from.
+    constexpr int UnaAllaVolta = 3;
+    int chieste = 0;
     std::optional<CamereOccupate> occupate;
     for (const auto& [camera, posti] : candidate) {
         if (restanti <= 0) break;
         if (inLista(camera)) continue;
-        if (!occupate) occupate.emplace(q.arrivo, q.partenza, "P", q.prenotazione);
-        if (!occupate->Libera(camera)) continue;
+        bool libera;
+        if (chieste++ < UnaAllaVolta) {
+            libera = CtrlCameraOccupata(camera, q.arrivo, q.partenza, "P", q.prenotazione);
+        } else {
+            if (!occupate) occupate.emplace(q.arrivo, q.partenza, "P", q.prenotazione);
+            libera = occupate->Libera(camera);
+        }
+        if (!libera) continue;
         if (q.mantieniArrangiamento) CopiaArrangiamentoTipo(q.prenotazione, q.tipoCamera, camera);
         int perCamera = persone / restanti;
         if (perCamera > posti) perCamera = posti;
