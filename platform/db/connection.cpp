@@ -176,8 +176,11 @@ Connection::Connection(std::filesystem::path p, std::string n, std::string_view 
         RegisterFunctions(db);
         if (!wal) SetWal("main");
         // Walks through a secondary index read table pages out of order:
-        // 8 MB of cache at most, taken as pages are read.
-        Exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000");
+        // 8 MB of cache at most, taken as pages are read. Pages are read
+        // through a mapping of the file rather than one system call each: a
+        // process's first search reads hundreds of scattered pages (writes
+        // still go through the file, so the mapping is only ever read).
+        Exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000; PRAGMA mmap_size=268435456");
         // A file that grew without ever being analysed (a data folder made by a tool)
         // gets its statistics now: every criterion starts with NumeroHotel, which
         // selects little, and without statistics SQLite takes its index over better ones.
