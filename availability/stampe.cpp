@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "printing/file_stampa.h"
 
 namespace availability {
 
@@ -127,13 +128,11 @@ void PerTipo(db::Recordset& tipi, Fn fn) {
 }
 
 void Scrivi(const std::vector<std::string>& righe) {
-    const std::string nome = FilePrintWorkstation();
-    if (!files::WriteLines(nome, righe)) throw std::runtime_error("Impossibile scrivere il file di stampa " + nome);
+    if (!printing::ScriviFileStampa(righe))
+        throw std::runtime_error("Impossibile scrivere il file di stampa " + printing::NomeFileStampa());
 }
 
 }  // namespace
-
-std::string FilePrintWorkstation() { return "fd" + std::to_string(files::PCLocal()); }
 
 void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
                          const std::string& nomeHotel) {

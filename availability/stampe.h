@@ -8,9 +8,6 @@
 
 namespace availability {
 
-// "fd" followed by the workstation number, no extension, in the data folder.
-std::string FilePrintWorkstation();
-
 // Detailed print: per room type of the current hotel (`Tipologia` "C", in
 // the order of `tipi`) the occupied, confirmed, optioned, allotment and free
 // rooms of each day, then the free rooms of all types. `periodo` is
