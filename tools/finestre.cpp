@@ -39,6 +39,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
+#include "printing/Anteprima.h"
 #include "settings/ArchCodici.h"
 #include "settings/ArchListini.h"
 #include "settings/Colori.h"
@@ -164,6 +165,10 @@ std::vector<Window> Elenco() {
         G().CodiceDittaCaparre = 1;
         G().DittaCaparre = "DITTA DIMOSTRATIVA SRL";
         return Apri<deposits::CaparreDitta>();
+    });
+    add("Anteprima", []() -> forms::Form& {  // a report in the print file, or the preview closes at once
+        files::WriteLines("fd" + std::to_string(files::PCLocal()), {"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3" "ROSSI \xB3 1.234,56\xB3", "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"});
+        return Apri<printing::Anteprima>();
     });
     add("ArchListini", Semplice<settings::ArchListini>(false));
     add("Colori", Semplice<settings::Colori>(false));

@@ -360,6 +360,10 @@ std::optional<std::vector<std::string>> ReadLines(std::string_view name) {
         converted = text::FromUtf8(all);
         all = converted;
     }
+    return SplitLines(all);
+}
+
+std::vector<std::string> SplitLines(std::string_view all) {
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < all.size(); ++i) {

@@ -29,6 +29,9 @@ std::filesystem::path PathFor(std::string_view name);
 // with multi-byte sequences is converted to 1252, otherwise its bytes are
 // 1252 already; a UTF-8 BOM is dropped. nullopt when the file is missing.
 std::optional<std::vector<std::string>> ReadLines(std::string_view name);
+// The same split of bytes already read, kept as they are (no UTF-8 guess):
+// for files whose bytes are not a text encoding, such as box characters.
+std::vector<std::string> SplitLines(std::string_view bytes);
 std::optional<std::string> ReadAll(std::string_view name);  // raw bytes
 
 // Written whole (temporary file "~name.pid.n.tmp" in the same folder, then

@@ -1,0 +1,208 @@
+#include "printing/Anteprima.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "printing/conversione.h"
+#include "printing/file_stampa.h"
+#include "printing/posta.h"
+
+namespace printing {
+
+namespace {
+
+constexpr int32_t PrimaPagina = 20000, AltraPagina = 26000;
+constexpr const char* FileSeparatori = "SeparatoreXLS.txt";
+constexpr const char* TitoloExcel = "Esportazione Excel";
+
+// Lines as stored, byte for byte: the box characters are not a text encoding.
+std::optional<std::vector<std::string>> LeggiRighe(const std::string& nome) {
+    const auto contenuto = files::ReadAll(nome);
+    if (!contenuto) return std::nullopt;
+    return files::SplitLines(*contenuto);
+}
+
+bool Cifra(const std::string& riga, long p) {  // p from 1; outside the line there is no digit
+    return p >= 1 && p <= long(riga.size()) && riga[p - 1] >= '0' && riga[p - 1] <= '9';
+}
+
+bool TraCifre(const std::string& riga, long p) {
+    return Cifra(riga, p - 1) && Cifra(riga, p + 1) && Cifra(riga, p + 2);
+}
+
+}  // namespace
+
+void ApriAnteprima() { forms::App().Get<Anteprima>().Show(forms::vbModal); }
+
+void Anteprima::Form_Load() {
+    if (files::Exists(NomeFileStampa())) Apri();
+}
+
+void Anteprima::Apri() {
+    auto righe = LeggiFileStampa();
+    aperto_ = righe.has_value();
+    righe_ = aperto_ ? std::move(*righe) : std::vector<std::string>{};
+    posizione_ = 0;
+}
+
+void Anteprima::Chiudi() {
+    aperto_ = false;
+    righe_.clear();
+    posizione_ = 0;
+}
+
+void Anteprima::Form_Unload(int&) { Chiudi(); }
+
+void Anteprima::Form_Activate() {
+    Disponi();
+    if (!aperto_) {
+        Unload();
+        return;
+    }
+    RiempiPagina(PrimaPagina);
+}
+
+void Anteprima::RiempiPagina(int32_t limite) {
+    CaratteriLetti = 0;
+    inizioPagina_ = posizione_;
+    std::string testo;
+    while (posizione_ < righe_.size() && CaratteriLetti < limite) {
+        RigaLetta = righe_[posizione_++];
+        CaratteriLetti += int32_t(RigaLetta.size());
+        std::string riga = RigaLetta;
+        testo += ConvertiAccenti(riga) + "\r\n";
+    }
+    finePagina_ = posizione_;
+    Text1->SetText(testo);
+    AltrePagine = posizione_ < righe_.size() ? 1 : 0;
+}
+
+void Anteprima::Tasto_Click(int Index) {
+    switch (Index) {
+    case 0:
+        Unload();
+        break;
+    case 1:
+        if (Text1->Font().Size > 1) Text1->SetFontSize(Text1->Font().Size - 1);
+        break;
+    case 2:
+        Text1->SetFontSize(Text1->Font().Size + 1);
+        break;
+    case 3:
+        if (AltrePagine == 1) RiempiPagina(AltraPagina);
+        Text1->SetFocus();
+        break;
+    case 4:
+        Chiudi();
+        Apri();
+        RiempiPagina(AltraPagina);
+        Text1->SetFocus();
+        break;
+    case 5:
+        InviaEMail(Text1->Text());
+        break;
+    case 6:
+        Salva();
+        break;
+    case 7:
+        if (ConvertiXLS(NomeFileStampa())) {
+            std::string errore;  // no program for CSV files: nothing to say
+            process::CurrentLauncher().OpenDocument(NomeFileStampa() + ".csv", errore);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Anteprima::Salva() {
+    // The box holds one page: the lines of the file around it are kept, so
+    // that saving a correction on one page does not drop the rest of the report.
+    std::string contenuto;
+    const size_t fine = std::min(finePagina_, righe_.size()), inizio = std::min(inizioPagina_, fine);
+    const bool altre = inizio > 0 || fine < righe_.size();
+    for (size_t i = 0; i < inizio; ++i) contenuto += righe_[i] + "\r\n";
+    const std::string& testo = Text1->Text();
+    contenuto += testo;
+    if (!altre || testo.size() < 2 || testo.compare(testo.size() - 2, 2, "\r\n") != 0) contenuto += "\r\n";
+    for (size_t i = fine; i < righe_.size(); ++i) contenuto += righe_[i] + "\r\n";
+    Chiudi();
+    if (files::WriteAll(NomeFileStampa(), contenuto)) {
+        inizioPagina_ = inizio;
+        finePagina_ = inizio + files::SplitLines(testo).size();
+    } else {
+        forms::MsgBox("Impossibile salvare il file " + NomeFileStampa() + ".", forms::vbOKOnly + forms::vbExclamation,
+                      "Salva");
+    }
+    Apri();
+}
+
+void Anteprima::InviaEMail(const std::string&) { InviaPosta(PostaDaTesto(Text1->Text())); }
+
+SeparatoriXLS LeggiSeparatoriXLS() {
+    SeparatoriXLS s;
+    const auto righe = files::ReadLines(FileSeparatori);
+    if (!righe) return s;
+    if (righe->size() > 0) s.SeparatoreCampi = (*righe)[0];
+    if (righe->size() > 1) s.SeparatoreDecimali = (*righe)[1];
+    if (righe->size() > 2) s.SimboloValuta = (*righe)[2];
+    return s;
+}
+
+std::string RigaXLS(const std::string& riga, const SeparatoriXLS& s) {
+    std::string out;
+    const long n = long(riga.size());
+    for (long p = 1; p <= n; ++p) {
+        const unsigned char c = static_cast<unsigned char>(riga[p - 1]);
+        switch (c) {
+        case 218: case 194: case 191: case 195: case 197: case 192: case 193: case 217: case 179: case '|':
+            out += s.SeparatoreCampi;
+            break;
+        case 180:
+            out += p == n ? s.SeparatoreCampi : std::string(" ");
+            break;
+        case 196:
+            out += ' ';
+            break;
+        case ',':
+            if (TraCifre(riga, p)) {
+                const size_t bianco = out.rfind(' ');
+                if (bianco != std::string::npos && !s.SimboloValuta.empty()) out[bianco] = s.SimboloValuta[0];
+                out += s.SeparatoreDecimali;
+            } else {
+                out += ' ';
+            }
+            break;
+        case '.':
+            if (!TraCifre(riga, p)) out += '.';
+            break;
+        case '-':
+            out += Cifra(riga, p + 1) ? '-' : ' ';
+            break;
+        default:
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+bool Anteprima::ConvertiXLS(const std::string& Testo) {
+    const SeparatoriXLS s = LeggiSeparatoriXLS();
+    const auto righe = LeggiRighe(Testo);
+    if (!righe) {
+        forms::MsgBox("Impossibile leggere il file " + Testo + ".", forms::vbOKOnly + forms::vbExclamation, TitoloExcel);
+        return false;
+    }
+    std::string csv;
+    for (const auto& r : *righe) csv += RigaXLS(r, s) + "\r\n";
+    if (!files::WriteAll(Testo + ".csv", csv)) {
+        forms::MsgBox("Impossibile scrivere il file " + Testo + ".csv: forse è ancora aperto nel foglio di calcolo.",
+                      forms::vbOKOnly + forms::vbExclamation, TitoloExcel);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace printing
