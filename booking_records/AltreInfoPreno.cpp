@@ -13,6 +13,7 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/parametri_stampa.h"
 
 namespace booking_records {
 
@@ -68,21 +69,7 @@ void AltreInfoPreno::Conferma() {
     if (g.NumeroPrenotazione <= 0) return;
     db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
     if (!rs.FindFirst(CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione})) return;
-    // The state code names a template of the data folder, never a path.
-    std::string stato = text::Trim(rs["Stato"].AsString());
-    if (stato.find_first_of("/\\:.") != std::string::npos) stato = "?";
-    std::string modello = "Conferma" + stato + ".st2";
-    if (!files::Exists(modello)) modello = "ConfermaI.st2";
-    if (!files::Exists(modello)) {
-        forms::MsgBox("Attenzione! La lettera di conferma non esiste!", forms::vbExclamation, "Testo mancante");
-        return;
-    }
-    if (!files::WriteLines("stampa2.pss", {modello, text::PrintNumber(g.NumeroHotel),
-                                           text::PrintNumber(g.NumeroPrenotazione)})) {
-        forms::MsgBox("Impossibile scrivere il file stampa2.pss", forms::vbExclamation, "Conferma");
-        return;
-    }
-    Avvia("diduro2.exe", "Conferma");
+    printing::StampaConferma(rs["Stato"].AsString(), g.NumeroHotel, g.NumeroPrenotazione);
 }
 
 void AltreInfoPreno::ArchivioMail() {

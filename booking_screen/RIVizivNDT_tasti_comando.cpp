@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/parametri_stampa.h"
 
 namespace booking_screen {
 
@@ -27,13 +28,6 @@ namespace {
 bool ProgrammaPresente(const std::string& nome) {
     const std::string cartella = files::CurrentWorkstation().DirQX;
     return !cartella.empty() && files::Exists(cartella + "/" + nome);
-}
-
-// Starts a program of the suite, not awaited; a failure is told.
-void Avvia(const std::string& nome, const std::string& titolo) {
-    std::string errore;
-    if (!process::CurrentLauncher().StartProgram(nome, {}, errore))
-        forms::MsgBox(errore, forms::vbExclamation, titolo);
 }
 
 bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, const std::string& titolo) {
@@ -161,8 +155,7 @@ void RIVizivNDT::ComandoStoricoSoggiorni() {
     auto& g = G();
     g.Param1 = std::to_string(g.NumeroHotel);
     g.Param2 = core::FormattaCampo(Text1(0).Text(), 0);
-    if (!Scrivi("Stampa2.pss", {"DevavarEdazida.st2", g.Param2}, "Storico Soggiorni")) return;
-    Avvia(ProgrammaPresente("DevavarEdazida.exe") ? "DevavarEdazida.exe" : "Diduro2.exe", "Storico Soggiorni");
+    printing::StampaStoricoSoggiorni(Text1(0).Text(), "Storico Soggiorni");
 }
 
 void RIVizivNDT::ComandoScheda() {

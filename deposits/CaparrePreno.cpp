@@ -16,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/parametri_stampa.h"
 
 namespace deposits {
 
@@ -336,15 +337,11 @@ void CaparrePreno::Registra() {
 void CaparrePreno::StampaScheda(const std::string& ricevimento) {
     if (!files::Exists("SchCapPreno.st2")) return;
     auto& g = G();
-    if (!files::WriteLines("Stampa2.pss", {"SchCapPreno.st2", std::to_string(g.NumeroHotel),
-                                           std::to_string(Prenotazione()), ricevimento})) {
-        forms::MsgBox("Impossibile scrivere il file Stampa2.pss.", forms::vbExclamation, "Caparre");
+    if (!printing::ScriviParametri(printing::FileParametri,
+                                   printing::RigheRicevutaCaparra(g.NumeroHotel, Prenotazione(), ricevimento), "Caparre"))
         return;
-    }
     if (forms::MsgBox("Stampo la scheda caparra?", Domanda, "Caparre") != forms::vbYes) return;
-    std::string errore;
-    if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore))
-        forms::MsgBox(errore, forms::vbExclamation, "Caparre");
+    printing::AvviaRunner(printing::Runner, "Caparre");
 }
 
 void CaparrePreno::Cancella() {

@@ -14,6 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/parametri_stampa.h"
 
 namespace guests {
 
@@ -361,11 +362,7 @@ void ListaClientiPreno::Tasto_Click(int Index) {
     }
     case 4: {
         // Without its parameters the report runner would print the previous ones.
-        if (!core::ScriviFilePassaggio("Stampa2.pss", {"RoomList.st2", text::PrintNumber(G().NumeroPrenotazione)}, Titolo))
-            break;
-        std::string errore;
-        if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore))
-            forms::MsgBox(errore, forms::vbExclamation, Titolo);
+        printing::StampaRoomingList(G().NumeroPrenotazione, Titolo);
         break;
     }
     case 5: Importa(); break;
