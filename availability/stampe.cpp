@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "printing/aperture.h"
 #include "printing/file_stampa.h"
 
 namespace availability {
@@ -170,7 +171,7 @@ void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Re
     righe.push_back(corpo);
     righe.push_back(LineaBox(char(192), kOriz, char(193), char(217)));
     Scrivi(righe);
-    // MenuStampa: shown modally on the print file once it exists.
+    printing::ApriMenuStampa();
 }
 
 void ScriviCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
@@ -207,7 +208,7 @@ void StampaCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Rec
                                       "Stampa Disponibilità") == forms::vbYes;
     // Disponibilita: busy pointer while the report is built.
     ScriviCamereLibere(periodo, tipi, contatori, nomeHotel, libere);
-    // MenuStampa: shown modally on the print file once it exists.
+    printing::ApriMenuStampa();
 }
 
 }  // namespace availability

@@ -10,6 +10,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "printing/conversione.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -95,14 +96,16 @@ protected:
         db::Database d = db::OpenDatabase("Disponibilita.mdb");
         db::Recordset tipi = t.OpenRecordset("TipiCamere");
         db::Recordset cont = d.OpenRecordset("DisponibilitàTipi");
+        forms::HeadlessDriver ui;
         if (dettagliata) {
+            ui.expectDialog("MenuStampa");  // no printer row: it closes at once
             availability::StampaDisponibilita(periodo, tipi, cont, nome);
         } else {
-            forms::HeadlessDriver ui;
             ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", risposta, forms::vbQuestion);
+            ui.expectDialog("MenuStampa");
             availability::StampaCamereLibere(periodo, tipi, cont, nome);
-            ui.verifyAllExpectationsMet();
         }
+        ui.verifyAllExpectationsMet();
         auto bytes = files::ReadAll("fd3");
         EXPECT_TRUE(bytes.has_value());
         std::vector<std::string> righe;
@@ -198,3 +201,57 @@ TEST_F(Stampe, PeriodAcrossALeapFebruaryReadsEachMonthsRow) {
 }
 
 }  // namespace
+
+// The report by room type reaches a printer row that writes a file: the
+// bytes sent are the report's lines, converted unless the option letters
+// hold "K"; the dated copy for the word processor holds the report as made.
+TEST_F(Stampe, PrintByRoomTypeGoesThroughThePrintMenu) {
+    Tipo(1, "DBL", "C", 10);
+    data.add("Stampanti.mdb", "Stampanti",
+             {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "FILE"}, {"Linea", "uscita.prn"}, {"TipoStampa", 2}});
+    for (const char* opzioni : {"", "K"}) {
+        SCOPED_TRACE(opzioni);
+        db::Database h = db::OpenDatabase("AnagraficaHotels.mdb");
+        db::Recordset rs = h.OpenRecordset("AnagraficaHotels");
+        if (rs.FindFirst("Numero = 1")) rs.Delete();
+        rs.AddNew();
+        rs["Numero"] = 1;
+        rs["CodiceAssistenza"] = opzioni;
+        rs.Update();
+
+        db::Database t = db::OpenDatabase("TipiCamere.mdb");
+        db::Database d = db::OpenDatabase("Disponibilita.mdb");
+        db::Recordset tipi = t.OpenRecordset("TipiCamere");
+        db::Recordset cont = d.OpenRecordset("DisponibilitàTipi");
+        forms::HeadlessDriver ui;
+        ui.expectDialog("MenuStampa", [&](forms::Form& menu) {
+            auto& tasto = menu["Tasto"];
+            EXPECT_EQ(menu["Combo1"](0).Text(), "FILE");
+            menu["Chk"](0).click();  // normal print: the control sequence C7..C11
+            tasto(0).click();
+            ui.expectDialog("Anteprima", [](forms::Form& f) { f["Tasto"](0).click(); });
+            tasto(1).click();
+            ui.expectDialog("Anteprima1", [](forms::Form& f) { f["Tasto"](0).click(); });
+            tasto(3).click();
+            tasto(4).click();
+            tasto(2).click();
+        });
+        availability::StampaDisponibilita("09/03/2025", tipi, cont, "Miramare");
+        ui.verifyAllExpectationsMet();
+
+        const auto report = files::ReadAll("fd3");
+        ASSERT_TRUE(report);
+        std::string atteso(5, '\0');
+        for (std::string riga : files::SplitLines(*report)) {
+            if (*opzioni != 'K') printing::ConvertiAccenti(riga);
+            atteso += riga + "\r\n";
+        }
+        atteso += '\f';
+        EXPECT_EQ(files::ReadAll("uscita.prn"), atteso);
+        EXPECT_EQ(atteso.find('\xC4') != std::string::npos, *opzioni == 'K') << "box characters kept only with K";
+
+        const std::string copia = "doc\\fd3202503081405.doc";
+        EXPECT_EQ(files::ReadAll(copia), report);
+        EXPECT_EQ(ui.documents(), std::vector<std::string>{copia});
+    }
+}

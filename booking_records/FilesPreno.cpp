@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/aperture.h"
 
 namespace booking_records {
 
@@ -156,7 +157,7 @@ void FilesPreno::Tasto_Click(int Index) {
         g.Param1 = std::to_string(g.NumeroHotel);
         g.Param2 = std::to_string(g.NumeroPrenotazione);
         g.NomeStampa = "Files_Prenotazione";
-        // Stampa (the listing dialog) modally, once it is built; its return runs Form_Activate again.
+        printing::ApriStampa();  // its return runs Form_Activate again
         break;
     case 2:
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,

@@ -9,6 +9,7 @@
 #include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
+#include "printing/aperture.h"
 
 namespace booking_records {
 
@@ -231,7 +232,7 @@ void Sottoconti::Tasto_Click(int Index) {
         g.Param1 = std::to_string(g.NumeroHotel);
         g.Param2 = std::to_string(g.NumeroPrenotazione);
         g.NomeStampa = "Sottoconti";
-        // Stampa (the listing dialog) modally, once it is built.
+        printing::ApriStampa();
         break;
     default: break;
     }

@@ -130,7 +130,10 @@ TEST_F(SottocontiTest, RegistraAddsOrChangesRecallShowsAndCancellaLogsAndDeletes
               1);
     EXPECT_TRUE(w.Text1(0).HasFocus());
 
+    ui.expectDialog("Stampa");
+    ui.expectMsgBox("Sottoconti.stp - Inesistente!", "File Mancante", forms::vbOK, forms::vbCritical);
     w.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(G().NomeStampa, "Sottoconti");
     EXPECT_EQ(G().Param1, "2");
     EXPECT_EQ(G().Param2, "125");

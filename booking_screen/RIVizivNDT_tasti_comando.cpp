@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/aperture.h"
 #include "printing/parametri_stampa.h"
 
 namespace booking_screen {
@@ -81,8 +82,7 @@ void RIVizivNDT::ComandoStampe() {
     g.Param7 = std::to_string(g.NumeroHotel);
     g.Param8 = std::to_string(g.NumeroPrenotazione);
     g.NumeroElencoStampe = 3;
-    // TODO: UtilitaStampe1 (the print-utility list) modally, once the
-    // listings are built.
+    printing::ApriUtilitaStampe();
 }
 
 void RIVizivNDT::ComandoTrova() {

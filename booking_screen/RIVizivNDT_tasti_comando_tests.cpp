@@ -216,7 +216,14 @@ TEST_F(TastiComando, SmallButtonsHandOverTheirValuesAndEveryClickHidesTheLetters
     core::G().NumeroHotel = 3;
     core::G().NumeroPrenotazione = -2;
     screen.List1(4).SetVisible(true);
+    data.writeText("QXUtils3.txt", {"Elenco clienti,Clienti.stp"});
+    ui.expectDialog("UtilitaStampe1", [](forms::Form& f) {
+        EXPECT_EQ(f.Caption(), "Elenco Stampe Disponibili n. 3");
+        EXPECT_EQ(f["Grid1"](0).TextMatrix(1, 0), "Elenco clienti");
+        f["Tasto"](1).click();
+    });
     screen.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(core::G().Param7, "3");
     EXPECT_EQ(core::G().Param8, "-2");
     EXPECT_EQ(core::G().NumeroElencoStampe, 3);

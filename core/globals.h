@@ -82,7 +82,7 @@ struct Globals {
     std::shared_ptr<files::DataFolderLock> BloccoPostazione;  // held by the first copy
     // ---- booking screen buttons: hand-overs to archives, searches and listings ----
     int32_t CodiceDaAprire = 0;                // customer code the customer archive opens on
-    std::string Param1, Param2, Param7, Param8;  // listing parameters
+    std::string Param1, Param2, Param3, Param4, Param5, Param6, Param7, Param8;  // listing parameters
     int16_t NumeroElencoStampe = 0;            // print-utility list to show
     // The booking search record, filled by the search dialog, read by the booking list.
     struct Ricerca {

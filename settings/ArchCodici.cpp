@@ -13,6 +13,7 @@
 #include "core/storico.h"
 #include "core/testo.h"
 #include "platform/text/text.h"
+#include "printing/aperture.h"
 #include "settings/Colori.h"
 
 namespace settings {
@@ -372,7 +373,7 @@ void ArchCodici::Cancella() {
 void ArchCodici::Stampa() {
     const int tipo = Tipo();
     G().NomeStampa = tipo >= 0 && tipo <= 3 ? "Comuni" : "Codici_Vari";
-    // The listing dialog Stampa, shown modally on NomeStampa: not built yet.
+    printing::ApriStampa();
 }
 
 void ArchCodici::ApriColori() {

@@ -225,7 +225,10 @@ TEST_F(Codici, NameSearchAndPrintAndColours) {
     EXPECT_EQ(f.List1->ListCount(), 2);
     EXPECT_EQ(f.ActiveControl(), &f.Tasto(0));
 
+    ui.expectDialog("Stampa");
+    ui.expectMsgBox("Codici_Vari.stp - Inesistente!", "File Mancante", forms::vbOK, forms::vbCritical);
     f.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(core::G().NomeStampa, "Codici_Vari");
 
     f.Text1(0).SetText("  ");
@@ -244,3 +247,29 @@ TEST_F(Codici, NameSearchAndPrintAndColours) {
 }
 
 }  // namespace
+
+TEST_F(Codici, PrintOnProvincesOpensTheListingDialogAndItsPreview) {
+    Codice(1, 2, "RM", "ROMA");
+    Codice(1, 2, "MI", "MILANO");
+    data.writeText("Comuni.stp", {std::string("0,Province,") + settings::FileCodici(2) + ",CodiciVari,", "1,Sigla,,,Sigla,6,N,S,",
+                                  "2,Descrizione,,,Descrizione,20,N,S,"});
+    ArchCodici& f = Apri(2);
+    ui.expectDialog("Stampa", [this](forms::Form& s) {
+        EXPECT_EQ(s.Caption(), "Stampa - Comuni");
+        auto& campo = s["Combo1"](0);
+        for (int k = 0; k < campo.ListCount(); ++k)
+            if (campo.List(k) == "Sigla") campo.select(k);
+        s["Text1"](0).type("rm");
+        ui.expectDialog("Anteprima", [](forms::Form& a) {
+            const std::string& testo = a["Text1"](0).Text();
+            EXPECT_NE(testo.find("ROMA"), std::string::npos);
+            EXPECT_EQ(testo.find("MILANO"), std::string::npos);
+            a["Tasto"](0).click();
+        });
+        s["Tasto"](2).click();
+        s["Tasto"](1).click();
+    });
+    f.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(core::G().NomeStampa, "Comuni");
+}

@@ -16,6 +16,7 @@
 #include "core/testo.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/aperture.h"
 
 namespace settings {
 
@@ -473,7 +474,7 @@ void ArchListini::Copia() {
 
 void ArchListini::Stampa() {
     G().NomeStampa = "Tariffari";
-    // The listing dialog Stampa, shown modally on NomeStampa: not built yet.
+    printing::ApriStampa();
 }
 
 }  // namespace settings

@@ -330,7 +330,10 @@ TEST_F(Listini, F9StartsTheCalculatorAndPrintNamesTheListing) {
     f.Text1(3).pressKey(forms::vbKeyF9);
     ASSERT_EQ(ui.started().size(), 1u);
     EXPECT_EQ(ui.started()[0].name, "EuroC.exe");
+    ui.expectDialog("Stampa");
+    ui.expectMsgBox("Tariffari.stp - Inesistente!", "File Mancante", forms::vbOK, forms::vbCritical);
     f.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(core::G().NomeStampa, "Tariffari");
 }
 

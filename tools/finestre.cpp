@@ -40,6 +40,10 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "printing/Anteprima.h"
+#include "printing/Anteprima1.h"
+#include "printing/MenuStampa.h"
+#include "printing/Stampa.h"
+#include "printing/UtilitaStampe1.h"
 #include "settings/ArchCodici.h"
 #include "settings/ArchListini.h"
 #include "settings/Colori.h"
@@ -169,6 +173,40 @@ std::vector<Window> Elenco() {
     add("Anteprima", []() -> forms::Form& {  // a report in the print file, or the preview closes at once
         files::WriteLines("fd" + std::to_string(files::PCLocal()), {"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3" "ROSSI \xB3 1.234,56\xB3", "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"});
         return Apri<printing::Anteprima>();
+    });
+    // The print menu and the list preview close at once without a report or a printer row of hotel 1.
+    auto stampaPronta = [] {
+        files::WriteLines("fd" + std::to_string(files::PCLocal()), {"\xB3" "ROSSI \xB3 1.234,56\xB3"});
+        db::Recordset rs = db::OpenDatabase("Stampanti.mdb").OpenRecordset("Stampanti");
+        if (rs.FindFirst("NumeroHotel = ?", {1})) return;
+        rs.AddNew();
+        rs["Numero"] = 1;
+        rs["NumeroHotel"] = 1;
+        rs["Destinazione"] = "FILE";
+        rs["Linea"] = "stampa.prn";
+        rs["TipoStampa"] = "0";
+        rs.Update();
+    };
+    add("MenuStampa", [stampaPronta]() -> forms::Form& {
+        stampaPronta();
+        return Apri<printing::MenuStampa>();
+    });
+    add("Anteprima1", [stampaPronta]() -> forms::Form& {
+        stampaPronta();
+        return Apri<printing::Anteprima1>();
+    });
+    add("UtilitaStampe1", []() -> forms::Form& {  // a list with a few entries, so the grid shows rows
+        G().NumeroElencoStampe = 3;
+        files::WriteLines("QXUtils3.txt", {"Elenco clienti,Clienti.stp", "Scheda prenotazione,Scheda.st2",
+                                           "Calcolatrice,EuroC.exe"});
+        return Apri<printing::UtilitaStampe1>();
+    });
+    add("Stampa", [stampaPronta]() -> forms::Form& {  // a definition on the code table, or the dialog closes
+        stampaPronta();
+        G().NomeStampa = "Comuni";
+        files::WriteLines("Comuni.stp", {std::string("0,Province,") + settings::FileCodici(2) + ",CodiciVari,",
+                                         "1,Sigla,,,Sigla,6,N,S,", "2,Descrizione,,,Descrizione,30,N,S,"});
+        return Apri<printing::Stampa>();
     });
     add("ArchListini", Semplice<settings::ArchListini>(false));
     add("Colori", Semplice<settings::Colori>(false));

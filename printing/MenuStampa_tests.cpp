@@ -1,0 +1,117 @@
+#include "printing/MenuStampa.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "printing/aperture.h"
+#include "printing/file_stampa.h"
+#include "testsupport/test_data_folder.h"
+
+using namespace printing;
+
+namespace {
+
+class PrintMenu : public ::testing::Test {
+protected:
+    PrintMenu() : prima_(files::CurrentWorkstation()) {
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+    }
+    ~PrintMenu() override {
+        files::SetWorkstation(prima_);
+        core::ResetGlobals();
+    }
+    void stampante(long numero, long hotel, const char* nome, const char* linea, long tipo = 2) {
+        data.add("Stampanti.mdb", "Stampanti",
+                 {{"Numero", numero}, {"NumeroHotel", hotel}, {"Destinazione", nome}, {"Linea", linea},
+                  {"TipoStampa", tipo}});
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+
+private:
+    files::Workstation prima_;
+};
+
+}  // namespace
+
+TEST_F(PrintMenu, WithoutPrintersOfHotelOneClosesAtOnceAndSetsTheHotel) {
+    stampante(1, 2, "ALTRO", "altro.prn");
+    core::G().NumeroHotel = 0;
+    ASSERT_TRUE(ScriviFileStampa({"riga"}));
+    ui.expectDialog("MenuStampa");
+    ApriMenuStampa();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(forms::App().IfLoaded<MenuStampa>(), nullptr);
+    EXPECT_EQ(core::G().NumeroHotel, 1);
+}
+
+TEST_F(PrintMenu, ReturningFromAPreviewSelectsTheFirstDestinationAgain) {
+    stampante(1, 1, "PRIMA", "prima.prn");
+    stampante(2, 1, "SECONDA", "seconda.prn");
+    ASSERT_TRUE(ScriviFileStampa({"riga"}));
+    ui.expectDialog("MenuStampa", [&](forms::Form& f) {
+        auto& m = static_cast<MenuStampa&>(f);
+        EXPECT_EQ(m.Combo1->ListCount(), 2);
+        EXPECT_EQ(m.Chk->Value(), 1);
+        EXPECT_EQ(m.Combo2->List(0), "<nessuna stampante>");
+        m.Combo1->select(1);
+        ui.expectDialog("Anteprima", [](forms::Form& a) { a["Tasto"](0).click(); });
+        m.Tasto(1).click();
+        EXPECT_EQ(m.Combo1->Text(), "PRIMA");
+        m.Tasto(2).click();
+    });
+    ApriMenuStampa();
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(PrintMenu, PrintsOnTheChosenDestinationAgainAndAgain) {
+    stampante(1, 1, "PRIMA", "prima.prn");
+    stampante(2, 1, "SECONDA", "seconda.prn");
+    data.add("Stampanti.mdb", "SetStampa", {{"TipoStampa", 2}, {"Compresso", "015027077000000000018"}, {"Grassetto", ""}});
+    ASSERT_TRUE(ScriviFileStampa({"uno", "due"}));
+    ui.expectDialog("MenuStampa", [&](forms::Form& f) {
+        auto& m = static_cast<MenuStampa&>(f);
+        m.Combo1->select(1);
+        m.Tasto(0).click();
+        EXPECT_EQ(files::ReadAll("seconda.prn"), std::string("\x0F\x1B\x4D\0\0", 5) + "uno\r\ndue\r\n\f");
+        m.Combo2->select(0);  // "no printer installed" names no target
+        m.Chk->click();
+        m.Tasto(0).click();
+        EXPECT_EQ(files::ReadAll("seconda.prn"), std::string("\x12\0\0\0\0", 5) + "uno\r\ndue\r\n\f");
+        m.Tasto(2).click();
+    });
+    ApriMenuStampa();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(files::Exists("prima.prn"));
+}
+
+TEST_F(PrintMenu, WithoutThePrintFileOnlyTheControlSequenceIsSent) {
+    stampante(1, 1, "PRIMA", "prima.prn");
+    ui.expectDialog("MenuStampa", [&](forms::Form& f) {
+        f["Tasto"](0).click();
+        f["Tasto"](2).click();
+    });
+    ApriMenuStampa();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(files::ReadAll("prima.prn"), std::string(5, '\0'));
+}
+
+TEST_F(PrintMenu, WindowsPrinterIsNotAvailableYetAndSaysSo) {
+    stampante(1, 1, "LASER", "HP", 5);
+    data.add("Stampanti.mdb", "SetStampa", {{"TipoStampa", 5}, {"Compresso", "008000000000000001"}, {"Grassetto", ""}});
+    ASSERT_TRUE(ScriviFileStampa({"uno"}));
+    ui.expectDialog("MenuStampa", [&](forms::Form& f) {
+        ui.expectMsgBox("La stampa sulla stampante HP non è disponibile in questa versione.", "Stampa", forms::vbOK,
+                        forms::vbExclamation);
+        f["Tasto"](0).click();
+        f["Tasto"](2).click();
+    });
+    ApriMenuStampa();
+    ui.verifyAllExpectationsMet();
+}

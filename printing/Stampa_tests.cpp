@@ -1,0 +1,185 @@
+// The listing dialog driven as a user works it: criteria, saved filter,
+// preview, print and the missing definition.
+#include "printing/Stampa.h"
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "platform/db/schema.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "printing/Anteprima.h"
+#include "printing/aperture.h"
+#include "printing/file_stampa.h"
+#include "testsupport/test_data_folder.h"
+
+using namespace printing;
+
+namespace {
+
+using namespace db;
+const TableDecl OspitiProva{Table{"StampaProva.mdb", "Ospiti",
+                                  {{"NumeroHotel", Integer}, {"Codice", Long}, {"Cognome", Text(40)}, {"DataArrivo", Text(8)}},
+                                  PrimaryKey{}, {}}};
+
+constexpr forms::Color Giallo = 0x80FFFF;
+
+class ListingDialog : public ::testing::Test {
+protected:
+    ListingDialog() : prima_(files::CurrentWorkstation()) {
+        files::SetWorkstation({3, 0, ""});
+        files::SetFixedNow(files::DateTime{2026, 1, 15, 9, 5, 0});
+        core::G().NumeroHotel = 1;
+        core::G().CodiceAssistenza = "";
+        core::G().NomeStampa = "Ospiti";
+        data.writeText("Ospiti.stp", {"0,Elenco Ospiti,StampaProva.mdb,Ospiti,", "1,Cod,,,Codice,4,N,S,",
+                                      "2,Cognome,,,Cognome,12,N,S,", "3,Arrivo,,,DataArrivo,10,N,S,"});
+        data.add("Stampanti.mdb", "Stampanti", {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "Laser"}});
+        data.add("Stampanti.mdb", "Stampanti", {{"Numero", 0}, {"NumeroHotel", 1}, {"Destinazione", "Nascosta"}});
+        data.add("Stampanti.mdb", "Stampanti", {{"Numero", 2}, {"NumeroHotel", 1}, {"Destinazione", "Aghi"}});
+        ospite(1, 1, "ROSSI", "20260110");
+        ospite(1, 2, "BIANCHI", "20260201");
+        ospite(2, 3, "ROSSI", "20260110");  // another hotel
+        ospite(1, 4, "ROSSINI", "20260301");
+    }
+    ~ListingDialog() override {
+        files::SetFixedNow(std::nullopt);
+        files::SetWorkstation(prima_);
+        for (auto* p : {&core::G().Param1, &core::G().Param2}) p->clear();
+    }
+    void ospite(int hotel, int codice, const char* cognome, const char* arrivo) {
+        data.add("StampaProva.mdb", "Ospiti",
+                 {{"NumeroHotel", hotel}, {"Codice", codice}, {"Cognome", cognome}, {"DataArrivo", arrivo}});
+    }
+    static int Voce(const forms::Control& c, const std::string& testo) {
+        for (int k = 0; k < c.ListCount(); ++k)
+            if (c.List(k) == testo) return k;
+        ADD_FAILURE() << "no item " << testo;
+        return 0;
+    }
+    // The codes of the rows listed in the print file (the lines framed by "|" after the heading).
+    static std::vector<std::string> Codici() {
+        std::vector<std::string> v;
+        const auto righe = LeggiFileStampa();
+        if (!righe) return v;
+        for (size_t i = 5; i + 4 < righe->size(); ++i) v.push_back(text::Trim(text::Mid((*righe)[i], 2, 4)));
+        return v;
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+
+private:
+    files::Workstation prima_;
+};
+
+}  // namespace
+
+TEST_F(ListingDialog, OffersTheTableFieldsOperatorsAndPrinters) {
+    auto& s = ui.start<Stampa>();
+    EXPECT_EQ(s.Caption(), "Stampa - Ospiti");
+    for (int i : {0, 7, 8}) {
+        ASSERT_EQ(s.Combo1(i).ListCount(), 4);
+        EXPECT_EQ(s.Combo1(i).Text(), "NumeroHotel");
+    }
+    EXPECT_EQ(s.Combo1(9).ListCount(), 2);
+    EXPECT_EQ(s.Combo1(9).Text(), "Laser");
+    EXPECT_EQ(s.Combo2(3).ListCount(), 8);
+    EXPECT_EQ(s.Combo2(3).Text(), " uguale a ");
+    EXPECT_EQ(s.Opt(0).Value(), 1);
+}
+
+TEST_F(ListingDialog, PreviewListsTheChosenRowsInThePrintFile) {
+    auto& s = ui.start<Stampa>();
+    s.Combo1(0).select(Voce(s.Combo1(0), "Cognome"));
+    s.Combo2(0).select(OperatoreInclude);
+    s.Text1(0).type("rossi\r");
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(1));
+    s.Combo1(8).select(Voce(s.Combo1(8), "Codice"));
+    ui.expectDialog("Anteprima", [](forms::Form& f) {
+        EXPECT_NE(static_cast<Anteprima&>(f).Text1->Text().find("ROSSINI"), std::string::npos);
+        static_cast<Anteprima&>(f).Tasto(0).click();
+    });
+    s.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(s.Text1(0).Text(), "ROSSI");
+    EXPECT_EQ(LeggiFileStampa()->back(), "\f");
+}
+
+TEST_F(ListingDialog, DateRowIsCompletedOnEnterAndTheLastRowGoesToPrint) {
+    auto& s = ui.start<Stampa>();
+    s.Combo1(2).select(Voce(s.Combo1(2), "DataArrivo"));
+    s.Combo2(2).select(4);
+    s.Text1(2).type("010226\r");
+    EXPECT_EQ(s.Text1(2).Text(), "01/02/2026");
+    s.Combo1(3).select(Voce(s.Combo1(3), "DataArrivo"));
+    s.Combo2(3).select(OperatoreInclude);
+    s.Text1(3).type("0102\r");
+    EXPECT_EQ(s.Text1(3).Text(), "0102");
+    s.Text1(7).type("\r");
+    EXPECT_EQ(s.ActiveControl(), &s.Tasto(0));
+}
+
+TEST_F(ListingDialog, SavedFilterSetsItsRowsWithThePlaceholderValues) {
+    data.writeText("Ospiti.fil", {"Compresso = N", "In Ordine di Codice", "NumeroHotel = Param1", "Cognome <> Param2",
+                                  "Codice LIKE 9"});
+    core::G().Param1 = "1";
+    core::G().Param2 = "BIANCHI";
+    auto& s = ui.start<Stampa>();
+    EXPECT_EQ(s.Opt(1).Value(), 1);
+    EXPECT_EQ(s.Combo1(8).Text(), "Codice");
+    EXPECT_EQ(s.Text1(0).Text(), "1");
+    EXPECT_EQ(s.Combo2(1).Text(), " diverso da ");
+    EXPECT_EQ(s.Text1(1).Text(), "BIANCHI");
+    EXPECT_EQ(s.Combo1(1).BackColor(), Giallo);
+    EXPECT_EQ(s.Text1(1).BackColor(), Giallo);
+    // An unknown code sets the field and value, not the operator.
+    EXPECT_EQ(s.Combo1(2).Text(), "Codice");
+    EXPECT_EQ(s.Combo2(2).Text(), " uguale a ");
+    EXPECT_NE(s.Combo2(2).BackColor(), Giallo);
+    s.Text1(2).type("\b");  // the row on Codice 9 would list nothing
+    s.Tasto(0).click();
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"1", "4"}));
+    // Saving writes the values, not the placeholder names.
+    ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(3).click();
+    EXPECT_EQ(files::ReadLines("Ospiti.fil"),
+              (std::vector<std::string>{"Compresso = N", "In Ordine di Codice", "NumeroHotel = 1", "Cognome <> BIANCHI"}));
+    ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    s.Text1(0).type("2");
+    s.Tasto(3).click();
+    EXPECT_EQ(files::ReadLines("Ospiti.fil")->at(2), "NumeroHotel = 1");
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(ListingDialog, NoCriterionIsRefusedAndNothingIsPrinted) {
+    auto& s = ui.start<Stampa>();
+    for (int tasto : {0, 2}) {
+        ui.expectMsgBox("E' necessario definire un criterio di stampa!", "Mancano dati!", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(tasto).click();
+    }
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(files::Exists(NomeFileStampa()));
+}
+
+TEST_F(ListingDialog, MarkerFilePrintsAtOnceAndCloses) {
+    data.writeText("Ospiti.fil", {"Compresso = S", "In Ordine di Codice", "Cognome = ROSSI"});
+    data.writeText("MCCnf.txt", {""});
+    ui.expectDialog("Stampa");
+    ApriStampa();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(forms::App().IfLoaded<Stampa>(), nullptr);
+}
+
+TEST_F(ListingDialog, MissingDefinitionIsNamedAndTheDialogCloses) {
+    core::G().NomeStampa = "Comuni";
+    ui.expectDialog("Stampa");
+    ui.expectMsgBox("Comuni.stp - Inesistente!", "File Mancante", forms::vbOK, forms::vbCritical);
+    ApriStampa();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(forms::App().IfLoaded<Stampa>(), nullptr);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the print menu and the list preview share when a report leaves the
+// program: the settings of one print, the raw output to a port or file named
+// in the printer table, and the line printing on a Windows printer.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printing/conversione.h"
+#include "printing/stampanti.h"
+
+namespace printing {
+
+// The settings of one print on a destination of the printer table, read
+// afresh at every press of the print button.
+struct StampaScelta {
+    std::string Font;             // FontStampa()
+    long Lunghezza = 60;          // lines per page, 0 no page breaks
+    ImpostazioniStampa Numeri;    // of the destination's printer type
+    std::string Bersaglio;        // printer device, port or file
+};
+// nullopt when the destination has no row in the printer table.
+std::optional<StampaScelta> LeggiStampaScelta(const std::string& destinazione, bool compresso);
+
+// How the lines go out.
+struct ModoStampa {
+    bool Compresso = false;
+    bool Orizzontale = false;
+    bool FronteRetro = false;
+    bool PaginaMenu = true;  // the print menu's pages: top margin (G6) and orientation on
+                             // every page; the list preview's have neither
+    bool RigheVuote = false; // option "U": pad the page with empty lines instead of a form feed
+    bool Converti = true;    // convert each line (ConvertiAccenti on ports, Converti2 on printers)
+    bool Enfasi = true;      // "ç" switches the emphasis (false: printed as it is)
+};
+
+// Sends the control sequence and the lines, as raw bytes, to the port or
+// file named `Bersaglio` (relative names in the data folder), created or
+// emptied. `righe` nullopt: only the control sequence is sent (the report is
+// missing). False, with the reason in `errore`, when the target cannot be written.
+bool StampaSuPorta(const StampaScelta& s, const std::optional<std::vector<std::string>>& righe, const ModoStampa& m,
+                   std::string& errore);
+// The bytes StampaSuPorta sends.
+std::string BytesPorta(const StampaScelta& s, const std::vector<std::string>* righe, const ModoStampa& m);
+
+// A document on a Windows printer, as the line printing drives it.
+class DocumentoStampa : public PaginaStampante {
+public:
+    virtual void Carattere(const std::string& nome, double punti) = 0;
+    virtual void Orientamento(bool orizzontale) = 0;
+    virtual void FronteRetro() = 0;  // two-sided, horizontal page turn
+    virtual void NuovaPagina() = 0;
+    virtual void FineDocumento() = 0;  // the document goes to the printer
+};
+
+// Opens a document on the installed printer of that device name (or the
+// current printer when none matches). The page output is not part of this
+// build: it answers nullptr with the reason in `errore`.
+std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(const std::string& stampante, std::string& errore);
+
+// The lines on a Windows printer: each page opened by a blank line in
+// "Times New Roman", then the print font.
+void StampaSuDocumento(DocumentoStampa& d, const StampaScelta& s, const std::vector<std::string>& righe,
+                       const ModoStampa& m);
+
+// The option letters of the installation, read afresh from hotel 1 of the
+// hotel register; "" when there is no such row or the register cannot be read.
+std::string LeggiOpzioniStampa();
+
+// The placeholder the printer choice shows when no Windows printer is installed.
+inline constexpr const char* NessunaStampante = "<nessuna stampante>";
+// The device names of the installed Windows printers; empty for now (no
+// page output in this build).
+std::vector<std::string> StampantiInstallate();
+
+}  // namespace printing
