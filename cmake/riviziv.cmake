@@ -23,3 +23,4 @@ function(riviziv_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/glob_folder.cmake)
