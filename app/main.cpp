@@ -15,16 +15,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "gui/qt_driver.h"
+#include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 
 namespace {
+
+// The user's cache folder, where the program keeps what only speeds it up.
+std::filesystem::path FileIstruzioni() {
+    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c == '/') return std::filesystem::path(c) / "riviziv" / "istruzioni.txt";
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return std::filesystem::path(h) / ".cache" / "riviziv" / "istruzioni.txt";
+    return {};
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,12 +77,22 @@ protected:
                 if (!window->grab().save(screenshot_, "PNG"))
                     std::fprintf(stderr, "riviziv: cannot write %s\n", screenshot_.toLocal8Bit().constData());
                 QCoreApplication::exit(0);
+                return;
             }
+            PreparaAlRiposo();
         });
         return false;
     }
 
 private:
+    // The statements remembered from the last run are compiled a few at a time
+    // while the event loop is idle, so the window answers the clerk at once.
+    void PreparaAlRiposo() {
+        QTimer::singleShot(0, this, [this] {
+            if (db::PreparaIstruzioniRicordate(40) > 0) PreparaAlRiposo();
+        });
+    }
+
     Clock::time_point mainStart_;
     bool timing_;
     QString screenshot_;
@@ -104,6 +123,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (auto ws = files::ReadWorkstation(error)) {
         files::SetWorkstation(*ws);
+        if (const auto f = FileIstruzioni(); !f.empty()) db::RicordaIstruzioni(f);
         FirstPaint firstPaint(mainStart, std::getenv("RIVIZIV_TIMING") != nullptr, screenshot);
         try {
             auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
@@ -123,6 +143,7 @@ int main(int argc, char** argv) {
         driver.MsgBox(error, forms::vbCritical, "RIViziv");
         rc = 1;
     }
+    db::SalvaIstruzioniRicordate();
     forms::App().DestroyForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     forms::App().SetDriver(nullptr);

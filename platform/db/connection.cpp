@@ -220,6 +220,7 @@ Stmt Connection::Prepare(const std::string& sql) {
                                           nullptr);
         if (rc != SQLITE_OK) Fail(rc, sql);
         it = stmts_.emplace(sql, st).first;
+        AnnotaIstruzione(*this, sql);
     }
     return Stmt(*this, it->second, false);
 }
@@ -390,6 +391,7 @@ const TableInfo* Connection::FindTable(const std::string& schema, std::string_vi
     info->name = canonical;
     info->sqlName = schema == "main" ? QuoteIdent(canonical) : "\"" + schema + "\"." + QuoteIdent(canonical);
     LoadColumns(*info);
+    AnnotaTabella(*this, schema, canonical);
     return tables_.emplace(key, std::move(info)).first->second.get();
 }
 

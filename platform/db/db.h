@@ -54,6 +54,8 @@
 // covers one file; a file first named by `IN 'X.mdb'` cannot be attached
 // while a Transaction is open on the connection (Error 3000), and writes to
 // two files are each atomic, not atomic together.
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,6 +170,7 @@ public:
 
 private:
     friend Database OpenDatabase(std::string_view);
+    friend size_t PreparaIstruzioniRicordate(size_t);
     friend class Transaction;
     friend long long DrawCounter(Database&, std::string_view, std::string_view, std::string_view, const Params&);
     friend Value AddToField(Database&, std::string_view, std::string_view, const Value&, std::string_view, const Params&);
@@ -199,6 +202,19 @@ void DeleteFile(std::string_view fileName);
 // Drops the cached connections (tests, season changes). Handles still held
 // keep their own connection until released.
 void CloseAll();
+
+// Statements compiled in one run, remembered in the user's cache file for the
+// next run, which compiles them in an idle moment after start-up so that its
+// first save and search run as fast as the later ones. Nothing is remembered
+// until RicordaIstruzioni names the file (the program does; tests do not);
+// an empty name stops it.
+void RicordaIstruzioni(const std::filesystem::path& file);
+// Compiles up to `quante` remembered statements not compiled yet in this run,
+// in the current data folder, opening only database files that exist; a text
+// that no longer compiles is passed over. Returns how many are left.
+size_t PreparaIstruzioniRicordate(size_t quante);
+// Writes the list back (whole, through a temporary file) when this run added to it.
+void SalvaIstruzioniRicordate();
 
 // A write transaction on one file (BEGIN IMMEDIATE; nested ones are
 // savepoints). Rolled back on destruction unless committed.

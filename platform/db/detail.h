@@ -148,6 +148,11 @@ private:
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;  // schema + '\n' + folded name
 };
 
+// The remembered statements of db.h: a statement or table description met for
+// the first time in this run.
+void AnnotaIstruzione(const Connection& c, const std::string& sql);
+void AnnotaTabella(const Connection& c, const std::string& schema, const std::string& table);
+
 // Refuses a file that is not an SQLite database (an old Jet file, a damaged
 // file), before a connection is opened on it. A missing or empty file passes.
 // Safe while other connections of the process have the file open. `wal`, when
@@ -209,6 +214,14 @@ struct Source {
     };
     std::unordered_map<std::string, Criterion> criteria;  // by Jet text
     std::unordered_map<std::string, std::string> queries;  // generated texts by shape
+    std::string key;  // the text the connection keeps it under; "" for a snapshot
 };
+
+// The remembered statements of db.h: a recordset text or a criterion met for
+// the first time in this run, and their preparation in the next run.
+void AnnotaSorgente(const Connection& c, const std::string& text);
+void AnnotaCriterio(const Connection& c, const std::string& source, std::string_view text);
+void PreparaSorgente(Connection& c, const std::string& text);
+void PreparaCriterio(Connection& c, const std::string& source, const std::string& text);
 
 }  // namespace db::detail

@@ -220,6 +220,7 @@ struct Recordset::Impl {
         if (it != src->criteria.end()) return it->second;
         std::vector<const detail::TableInfo*> context{src->table};
         const detail::Translation tr = detail::Translate(*c, text, src->baseParams, context, true);
+        if (!src->key.empty()) detail::AnnotaCriterio(*c, src->key, text);
         return src->criteria.emplace(std::string(text), Source::Criterion{tr.sql, tr.params, tr.schemas}).first->second;
     }
 
@@ -960,13 +961,59 @@ FieldType Field::Type() const { return rs_->M().src->columns[static_cast<size_t>
 
 // ---- Database ---------------------------------------------------------------------------------
 
+namespace detail {
+
+// A table's or a simple SELECT's source, kept by the connection under its text.
+std::shared_ptr<Source> KeepSource(Connection& c, const std::string& key, std::shared_ptr<Source> src) {
+    src->key = key;
+    c.sources[key] = src;
+    AnnotaSorgente(c, key);
+    return src;
+}
+
+std::shared_ptr<Source> SimpleSource(Connection& c, const std::string& key, const Translation& tr) {
+    auto src = std::make_shared<Source>();
+    src->table = tr.table;
+    src->from = tr.from;
+    src->where = tr.where;
+    src->list = tr.list;
+    src->keys = tr.keys;
+    src->desc = tr.desc;
+    src->baseParams = tr.params;
+    src->schemas = tr.schemas;
+    SelectColumns(c, *src, tr);
+    // Faults in the WHERE (an unknown field) show at open, as in Jet.
+    c.Prepare("SELECT " + src->list + " FROM " + src->from + (src->where.empty() ? "" : " WHERE " + src->where));
+    return KeepSource(c, key, std::move(src));
+}
+
+void PreparaSorgente(Connection& c, const std::string& text) {
+    if (c.sources.count(text)) return;
+    if (!StartsWithSelect(text)) {
+        KeepSource(c, text, TableSource(c, text));
+        return;
+    }
+    const Translation tr = Translate(c, text, 0, {}, false);
+    if (tr.kind == Translation::Kind::Select && tr.simple) SimpleSource(c, text, tr);
+}
+
+void PreparaCriterio(Connection& c, const std::string& source, const std::string& text) {
+    auto it = c.sources.find(source);
+    if (it == c.sources.end() || it->second->criteria.count(text)) return;
+    Source& src = *it->second;
+    const Translation tr = Translate(c, text, src.baseParams, {src.table}, true);
+    src.criteria.emplace(text, Source::Criterion{tr.sql, tr.params, tr.schemas});
+}
+
+}  // namespace detail
+
 Recordset Database::OpenRecordset(std::string_view text, const Params& params) {
     Connection& c = C();
     std::shared_ptr<Source> src;
     if (!detail::StartsWithSelect(text)) {
         const std::string key(text);
         auto it = c.sources.find(key);
-        src = it != c.sources.end() ? it->second : (c.sources[key] = detail::TableSource(c, text));
+        src = it != c.sources.end() ? it->second : detail::KeepSource(c, key, detail::TableSource(c, text));
         detail::CheckParams(0, params.size(), text);
     } else {
         const std::string key(text);
@@ -983,19 +1030,7 @@ Recordset Database::OpenRecordset(std::string_view text, const Params& params) {
                 src = detail::Snapshot(c, tr, params);
                 src->schemas = tr.schemas;
             } else {
-                src = std::make_shared<Source>();
-                src->table = tr.table;
-                src->from = tr.from;
-                src->where = tr.where;
-                src->list = tr.list;
-                src->keys = tr.keys;
-                src->desc = tr.desc;
-                src->baseParams = tr.params;
-                src->schemas = tr.schemas;
-                detail::SelectColumns(c, *src, tr);
-                // Faults in the WHERE (an unknown field) show at open, as in Jet.
-                c.Prepare("SELECT " + src->list + " FROM " + src->from + (src->where.empty() ? "" : " WHERE " + src->where));
-                c.sources[key] = src;
+                src = detail::SimpleSource(c, key, tr);
             }
         }
     }
