@@ -113,7 +113,10 @@ void Anteprima1::Stampa() {
     if (scelta->Numeri.StampanteWindows()) {
         if (righe.empty()) return;
         auto documento = ApriDocumentoStampa(scelta->Bersaglio, errore);
-        if (documento) StampaSuDocumento(*documento, *scelta, righe, modo);
+        if (documento) {
+            StampaSuDocumento(*documento, *scelta, righe, modo);
+            errore = documento->Errore();
+        }
     } else {
         StampaSuPorta(*scelta, righe, modo, errore);
     }

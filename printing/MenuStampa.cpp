@@ -107,7 +107,10 @@ void MenuStampa::Stampa() {
     if (scelta->Numeri.StampanteWindows()) {
         if (!righe) return;
         auto documento = ApriDocumentoStampa(scelta->Bersaglio, errore);
-        if (documento) StampaSuDocumento(*documento, *scelta, *righe, modo);
+        if (documento) {
+            StampaSuDocumento(*documento, *scelta, *righe, modo);
+            errore = documento->Errore();
+        }
     } else {
         StampaSuPorta(*scelta, righe, modo, errore);
     }

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "platform/pagine/pagine.h"
 #include "printing/aperture.h"
 #include "printing/file_stampa.h"
 #include "testsupport/test_data_folder.h"
@@ -21,8 +22,10 @@ protected:
     PrintMenu() : prima_(files::CurrentWorkstation()) {
         core::ResetGlobals();
         files::SetWorkstation({3, 0, ""});
+        pagine::FissaStampanti(std::vector<std::string>{});  // none installed, whatever this machine has
     }
     ~PrintMenu() override {
+        pagine::FissaStampanti(std::nullopt);
         files::SetWorkstation(prima_);
         core::ResetGlobals();
     }
@@ -102,13 +105,14 @@ TEST_F(PrintMenu, WithoutThePrintFileOnlyTheControlSequenceIsSent) {
     EXPECT_EQ(files::ReadAll("prima.prn"), std::string(5, '\0'));
 }
 
-TEST_F(PrintMenu, WindowsPrinterIsNotAvailableYetAndSaysSo) {
+TEST_F(PrintMenu, PrinterWithoutAnyInstalledSaysSo) {
     stampante(1, 1, "LASER", "HP", 5);
     data.add("Stampanti.mdb", "SetStampa", {{"TipoStampa", 5}, {"Compresso", "008000000000000001"}, {"Grassetto", ""}});
     ASSERT_TRUE(ScriviFileStampa({"uno"}));
     ui.expectDialog("MenuStampa", [&](forms::Form& f) {
-        ui.expectMsgBox("La stampa sulla stampante HP non è disponibile in questa versione.", "Stampa", forms::vbOK,
-                        forms::vbExclamation);
+        ui.expectMsgBox(pagine::Disponibile() ? "Nessuna stampante installata: impossibile stampare su HP."
+                                              : "La stampa sulla stampante HP non è disponibile in questa versione.",
+                        "Stampa", forms::vbOK, forms::vbExclamation);
         f["Tasto"](0).click();
         f["Tasto"](2).click();
     });

@@ -10,6 +10,7 @@
 #include "printing/aperture.h"
 #include "printing/file_stampa.h"
 #include "printing/stampanti.h"
+#include "printing/uscita_listato.h"
 
 namespace printing {
 
@@ -51,17 +52,11 @@ int IndiceVoce(const forms::Control& c, const std::string& voce) {
 
 void ApriStampa() { forms::App().Get<Stampa>().Show(forms::vbModal); }
 
-void EseguiStampa(std::string_view fileStp, std::string_view stampante, const CriteriStampa& criteri,
-                  std::string_view campoOrdine, bool compresso) {
-    (void)stampante;
-    (void)compresso;
+std::string EseguiStampa(std::string_view fileStp, std::string_view stampante, const CriteriStampa& criteri,
+                         std::string_view campoOrdine, bool compresso) {
     Listato l = PreparaListato(fileStp, criteri, campoOrdine, FattoreEuro());
-    if (l.Testata.empty()) return;  // the definition could not be read: nothing is put out
-    std::vector<std::string> righe = std::move(l.Testata);
-    righe.insert(righe.end(), l.Righe.begin(), l.Righe.end());
-    righe.insert(righe.end(), l.Chiusura.begin(), l.Chiusura.end());
-    if (text::InStr(core::G().CodiceAssistenza, "U") == 0) righe.emplace_back(1, SaltoPagina);
-    ScriviFileStampa(righe);
+    if (l.Testata.empty()) return {};  // the definition could not be read: nothing is put out
+    return StampaListato(l, stampante, compresso);
 }
 
 void Stampa::Form_Load() {
@@ -170,8 +165,13 @@ void Stampa::Esegui(bool anteprima) {
         return;
     }
     SetMousePointer(forms::vbHourglass);
-    EseguiStampa(fileStp_, anteprima ? "---" : Combo1(9).Text(), criteri, Combo1(8).Text(), Opt(0).Value() == 1);
+    const std::string errore =
+        EseguiStampa(fileStp_, anteprima ? "---" : Combo1(9).Text(), criteri, Combo1(8).Text(), Opt(0).Value() == 1);
     SetMousePointer(forms::vbDefault);
+    if (!errore.empty()) {
+        forms::MsgBox(errore, forms::vbOKOnly + forms::vbExclamation, "Stampa");
+        return;
+    }
     if (anteprima) ApriAnteprima();
 }
 

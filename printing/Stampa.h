@@ -43,10 +43,10 @@ private:
     bool campiCaricati_ = false;      // the field boxes are filled once per opening
 };
 
-// Runs the listing engine and puts the listing out for the printer chosen
-// ("---" for the preview). Pages on a printer are not made yet: every
-// listing goes into the workstation print file, as the preview's does.
-void EseguiStampa(std::string_view fileStp, std::string_view stampante, const CriteriStampa& criteri,
-                  std::string_view campoOrdine, bool compresso);
+// Runs the listing engine and puts the listing out on the printer chosen
+// ("---" for the preview: the workstation print file). "" when done, else
+// why the listing could not be printed.
+std::string EseguiStampa(std::string_view fileStp, std::string_view stampante, const CriteriStampa& criteri,
+                         std::string_view campoOrdine, bool compresso);
 
 }  // namespace printing

@@ -36,7 +36,9 @@ protected:
         core::G().NomeStampa = "Ospiti";
         data.writeText("Ospiti.stp", {"0,Elenco Ospiti,StampaProva.mdb,Ospiti,", "1,Cod,,,Codice,4,N,S,",
                                       "2,Cognome,,,Cognome,12,N,S,", "3,Arrivo,,,DataArrivo,10,N,S,"});
-        data.add("Stampanti.mdb", "Stampanti", {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "Laser"}});
+        // The first printer writes into the workstation print file, which the tests read.
+        data.add("Stampanti.mdb", "Stampanti",
+                 {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "Laser"}, {"Linea", "FD3"}});
         data.add("Stampanti.mdb", "Stampanti", {{"Numero", 0}, {"NumeroHotel", 1}, {"Destinazione", "Nascosta"}});
         data.add("Stampanti.mdb", "Stampanti", {{"Numero", 2}, {"NumeroHotel", 1}, {"Destinazione", "Aghi"}});
         ospite(1, 1, "ROSSI", "20260110");

@@ -1,10 +1,13 @@
 #include "printing/uscita_stampa.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/db/db.h"
 #include "platform/files/files.h"
+#include "platform/pagine/pagine.h"
+#include "platform/text/text.h"
 #include "printing/file_stampa.h"
 
 namespace printing {
@@ -14,6 +17,41 @@ namespace {
 long Intero(double v) { return std::lround(v); }
 
 long Margine(const StampaScelta& s, const ModoStampa& m) { return m.PaginaMenu ? Intero(s.Numeri.Margine()) : 0; }
+
+// A database file of the data folder, or one of SQLite's files beside it.
+bool Archivio(const std::string& bersaglio) {
+    std::string nome = text::Trim(bersaglio);
+    for (const char* coda : {"-wal", "-shm", "-journal"})
+        if (nome.size() > std::strlen(coda) && text::EqualsNoCase(nome.substr(nome.size() - std::strlen(coda)), coda))
+            nome.resize(nome.size() - std::strlen(coda));
+    return nome.size() > 4 && text::EqualsNoCase(nome.substr(nome.size() - 4), ".mdb");
+}
+
+// A document of the page output seen as the Windows printer the print
+// paths drive.
+class DocumentoPagine final : public DocumentoStampa {
+public:
+    explicit DocumentoPagine(std::unique_ptr<pagine::Documento> d) : d_(std::move(d)) {}
+    void Stampa(std::string_view testo, bool fineRiga) override { d_->Testo(testo, fineRiga); }
+    void Enfasi(bool attiva) override { d_->Grassetto(attiva); }
+    double DimensioneFont() const override { return d_->Punti(); }
+    void ImpostaDimensioneFont(double punti) override { d_->Punti(punti); }
+    void Carattere(const std::string& nome, double punti) override { d_->Carattere(nome, punti); }
+    void Orientamento(bool orizzontale) override { d_->Orientamento(orizzontale); }
+    void FronteRetro() override { d_->FronteRetro(true); }
+    void NuovaPagina() override { d_->NuovaPagina(); }
+    void FineDocumento() override {
+        if (finito_) return;
+        finito_ = true;
+        d_->Fine(errore_);
+    }
+    std::string Errore() const override { return errore_; }
+
+private:
+    std::unique_ptr<pagine::Documento> d_;
+    std::string errore_;
+    bool finito_ = false;
+};
 
 }  // namespace
 
@@ -70,27 +108,54 @@ std::string BytesPorta(const StampaScelta& s, const std::vector<std::string>* ri
     return out;
 }
 
-bool StampaSuPorta(const StampaScelta& s, const std::optional<std::vector<std::string>>& righe, const ModoStampa& m,
-                   std::string& errore) {
-    const std::string bytes = BytesPorta(s, righe ? &*righe : nullptr, m);
+bool ScriviSuPorta(const std::string& bersaglio, std::string_view bytes, std::string& errore) {
+    if (Archivio(bersaglio)) {
+        errore = "Impossibile stampare su " + bersaglio + ": è un archivio del programma.";
+        return false;
+    }
     // Written in place, not through a temporary file: the target may be a device.
-    std::ofstream f(files::PathFor(s.Bersaglio), std::ios::binary | std::ios::trunc);
+    std::ofstream f(files::PathFor(bersaglio), std::ios::binary | std::ios::trunc);
     if (f) f.write(bytes.data(), std::streamsize(bytes.size()));
     if (f) f.close();
     if (!f) {
-        errore = "Impossibile scrivere su " + s.Bersaglio + ".";
+        errore = "Impossibile scrivere su " + bersaglio + ".";
         return false;
     }
     return true;
 }
 
-std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(const std::string& stampante, std::string& errore) {
-    errore = "La stampa sulla stampante " + (stampante.empty() ? std::string("predefinita") : stampante) +
-             " non è disponibile in questa versione.";
-    return nullptr;
+bool StampaSuPorta(const StampaScelta& s, const std::optional<std::vector<std::string>>& righe, const ModoStampa& m,
+                   std::string& errore) {
+    return ScriviSuPorta(s.Bersaglio, BytesPorta(s, righe ? &*righe : nullptr, m), errore);
 }
 
-std::vector<std::string> StampantiInstallate() { return {}; }
+bool StampaPdf(std::string_view stampante) {
+    const std::string nome = text::Trim(std::string(stampante));
+    return nome.size() > 4 && text::EqualsNoCase(nome.substr(nome.size() - 4), ".pdf");
+}
+
+std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(const std::string& stampante, std::string& errore) {
+    pagine::Destinazione d;
+    if (StampaPdf(stampante)) {
+        d.Pdf = files::PathFor(text::Trim(stampante));
+    } else {
+        const std::string nome = stampante.empty() ? std::string("predefinita") : stampante;
+        if (!pagine::Disponibile()) {
+            errore = "La stampa sulla stampante " + nome + " non è disponibile in questa versione.";
+            return nullptr;
+        }
+        if (pagine::Stampanti().empty()) {
+            errore = "Nessuna stampante installata: impossibile stampare su " + nome + ".";
+            return nullptr;
+        }
+        pagine::ScegliStampante(stampante);  // none of that name: the current printer stays
+    }
+    auto documento = pagine::Apri(d, errore);
+    if (!documento) return nullptr;
+    return std::make_unique<DocumentoPagine>(std::move(documento));
+}
+
+std::vector<std::string> StampantiInstallate() { return pagine::Stampanti(); }
 
 std::string LeggiOpzioniStampa() {
     try {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "printing/conversione.h"
@@ -35,6 +36,12 @@ struct ModoStampa {
     bool Enfasi = true;      // "ç" switches the emphasis (false: printed as it is)
 };
 
+// Writes raw bytes to the port or file named (relative names in the data
+// folder), created or emptied. A name that is one of the program's database
+// files is refused, so a mistaken printer row cannot destroy an archive.
+// False, with the reason in `errore`, when the target cannot be written.
+bool ScriviSuPorta(const std::string& bersaglio, std::string_view bytes, std::string& errore);
+
 // Sends the control sequence and the lines, as raw bytes, to the port or
 // file named `Bersaglio` (relative names in the data folder), created or
 // emptied. `righe` nullopt: only the control sequence is sent (the report is
@@ -52,11 +59,18 @@ public:
     virtual void FronteRetro() = 0;  // two-sided, horizontal page turn
     virtual void NuovaPagina() = 0;
     virtual void FineDocumento() = 0;  // the document goes to the printer
+    // After FineDocumento: why the document could not be printed, "" when it was.
+    virtual std::string Errore() const { return {}; }
 };
 
-// Opens a document on the installed printer of that device name (or the
-// current printer when none matches). The page output is not part of this
-// build: it answers nullptr with the reason in `errore`.
+// A device name ending in ".pdf" is a PDF file (relative names in the data
+// folder) rather than a print queue.
+bool StampaPdf(std::string_view stampante);
+
+// Opens a document on the installed printer of that device name, which
+// becomes the program's current printer (the current printer stays when none
+// matches), or on the PDF file it names. nullptr, with the reason in
+// `errore`, when no printer is installed or this build has no page output.
 std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(const std::string& stampante, std::string& errore);
 
 // The lines on a Windows printer: each page opened by a blank line in
@@ -70,8 +84,8 @@ std::string LeggiOpzioniStampa();
 
 // The placeholder the printer choice shows when no Windows printer is installed.
 inline constexpr const char* NessunaStampante = "<nessuna stampante>";
-// The device names of the installed Windows printers; empty for now (no
-// page output in this build).
+// The device names of the installed printers (print queues), in the
+// system's order; empty when none is installed.
 std::vector<std::string> StampantiInstallate();
 
 }  // namespace printing
