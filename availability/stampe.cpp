@@ -1,5 +1,8 @@
 #include "availability/stampe.h"
 
+#include "availability/aperture.h"
+
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -208,6 +211,99 @@ void StampaCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Rec
                                       "Stampa Disponibilità") == forms::vbYes;
     // Disponibilita: busy pointer while the report is built.
     ScriviCamereLibere(periodo, tipi, contatori, nomeHotel, libere);
+    printing::ApriMenuStampa();
+}
+
+void ScriviTotaliDispo(const std::string& periodo, db::Recordset& categorie, db::Recordset& membri,
+                       db::Recordset& contatori, const std::string& nomeHotel, bool libere) {
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::vector<std::string> date = DatePeriodo(periodo);
+    std::vector<std::string> righe = Intestazione(nomeHotel, date, false);
+    const std::string separatore = LineaBox(char(195), kOriz, char(197), char(180));
+    std::string corpo = LineaBox(kVert, ' ', kVert, kVert);
+
+    // Rooms of each type of the hotel, by code as the data layer compares it.
+    std::map<std::string, long> quantita;
+    {
+        db::Recordset rs =
+            db::OpenDatabase("TipiCamere.mdb").OpenRecordset("SELECT * FROM TipiCamere WHERE NumeroHotel = ?", {hotel});
+        for (; !rs.Eof(); rs.MoveNext())
+            quantita.emplace(text::UCase(text::RTrim(rs["Sigla"].AsString())), static_cast<long>(rs["Quantita"].AsLong()));
+    }
+
+    struct Totali {
+        long cifra = 0, occupate = 0, confermate = 0, opzionate = 0, allotment = 0;
+    };
+    std::vector<Totali> totali(kGiorni);
+    const char* criterioCategorie = "NumeroHotel = ?";
+    const char* criterioMembri = "Sigla = ?";
+    for (bool ok = categorie.FindFirst(criterioCategorie, {hotel}); ok;
+         ok = categorie.FindNext(criterioCategorie, {hotel})) {
+        const std::string sigla = categorie["Sigla"].AsString();
+        std::vector<std::string> tipi;
+        for (bool m = membri.FindFirst(criterioMembri, {sigla}); m; m = membri.FindNext(criterioMembri, {sigla}))
+            tipi.push_back(membri["TipoCamera"].AsString());
+        long camere = 0;
+        for (const std::string& t : tipi)
+            if (auto q = quantita.find(text::UCase(text::RTrim(t))); q != quantita.end()) camere += q->second;
+
+        std::string riga = corpo;
+        CellaTipo(riga, sigla.substr(0, 5));  // as stored, leading blanks included
+        for (int d = 1; d <= kGiorni; ++d) {
+            Conteggi somma;
+            for (const std::string& t : tipi) {
+                Conteggi c = LeggiConteggi(contatori, date[d - 1], text::Trim(t));
+                if (!c.trovato) continue;
+                somma.occupate += c.occupate;
+                somma.confermate += c.confermate;
+                somma.opzionate += c.opzionate;
+                somma.allotment += c.allotment;
+            }
+            const long cifra = libere ? camere - somma.Prese() : somma.Prese();
+            Totali& t = totali[d - 1];
+            t.cifra += cifra;
+            t.occupate += somma.occupate;
+            t.confermate += somma.confermate;
+            t.opzionate += somma.opzionate;
+            t.allotment += somma.allotment;
+            CellaValore(riga, d, cifra);
+        }
+        righe.push_back(riga);
+        corpo = riga;
+    }
+    righe.push_back(separatore);
+
+    // The labels take the type cell and the border after it.
+    auto rigaTotali = [&corpo](const char* etichetta, auto valore) {
+        std::string r = corpo;
+        r.replace(1, 6, etichetta);
+        for (int d = 1; d <= kGiorni; ++d) CellaValore(r, d, valore(d - 1));
+        return r;
+    };
+    righe.push_back(rigaTotali("TOTALI", [&](int i) { return totali[i].cifra; }));
+    righe.push_back(LineaBox(char(192), kOriz, char(193), char(217)));
+    righe.push_back(rigaTotali("Occup.", [&](int i) { return totali[i].occupate; }));
+    righe.push_back(rigaTotali("Conf. ", [&](int i) { return totali[i].confermate; }));
+    righe.push_back(rigaTotali("Opzio.", [&](int i) { return totali[i].opzionate; }));
+    righe.push_back(rigaTotali("Allot.", [&](int i) { return totali[i].allotment; }));
+    righe.push_back("");
+    righe.push_back(rigaTotali("Canc. ", [](int) { return 0L; }));
+    Scrivi(righe);
+}
+
+void StampaTotaliDispo(const std::string& periodo, db::Recordset& categorie, db::Recordset& membri,
+                       db::Recordset& contatori, const std::string& nomeHotel) {
+    const bool libere = forms::MsgBox("Stampa Camere Libere?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
+                                      "Stampa Disponibilità") == forms::vbYes;
+    forms::Form* chiamante = forms::App().ActiveForm();
+    if (chiamante) chiamante->SetMousePointer(forms::vbHourglass);
+    try {
+        ScriviTotaliDispo(periodo, categorie, membri, contatori, nomeHotel, libere);
+    } catch (...) {
+        if (chiamante) chiamante->SetMousePointer(forms::vbDefault);
+        throw;
+    }
+    if (chiamante) chiamante->SetMousePointer(forms::vbDefault);
     printing::ApriMenuStampa();
 }
 

@@ -24,4 +24,11 @@ void StampaCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Rec
 void ScriviCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
                         const std::string& nomeHotel, bool libere);
 
+// The report of StampaTotaliDispo (declared with the openers) for a given
+// answer, without the question: one line per macro category of the current
+// hotel with its free rooms (`libere`) or its rooms taken on each day, then
+// the day totals of those figures and of the four counts of all categories.
+void ScriviTotaliDispo(const std::string& periodo, db::Recordset& categorie, db::Recordset& membri,
+                       db::Recordset& contatori, const std::string& nomeHotel, bool libere);
+
 }  // namespace availability

@@ -1,5 +1,7 @@
 #include "availability/stampe.h"
 
+#include "availability/aperture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -200,6 +202,91 @@ TEST_F(Stampe, PeriodAcrossALeapFebruaryReadsEachMonthsRow) {
     EXPECT_EQ(righe[6], Corpo("DBL  ", "    ", Valori(0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}})));
 }
 
+
+// The print by macro category, with the totals of all categories.
+class StampaMacro : public Stampe {
+protected:
+    void Categoria(int hotel, const std::string& sigla, std::vector<std::string> tipi) {
+        data.add("TipiCamere_Macro.mdb", "TipiCamere_MacroN", {{"NumeroHotel", hotel}, {"Sigla", sigla}});
+        for (const auto& t : tipi) data.add("TipiCamere_Macro.mdb", "TipiCamere_Macro", {{"Sigla", sigla}, {"TipoCamera", t}});
+    }
+    std::vector<std::string> StampaTotali(int risposta) {
+        db::Database m = db::OpenDatabase("TipiCamere_Macro.mdb");
+        db::Database d = db::OpenDatabase("Disponibilita.mdb");
+        db::Recordset categorie = m.OpenRecordset("TipiCamere_MacroN");
+        db::Recordset membri = m.OpenRecordset("TipiCamere_Macro");
+        db::Recordset cont = d.OpenRecordset("DisponibilitàTipi");
+        forms::HeadlessDriver ui;
+        ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", risposta,
+                        forms::vbQuestion | forms::vbDefaultButton1);
+        ui.expectDialog("MenuStampa");
+        availability::StampaTotaliDispo("09/03/2025", categorie, membri, cont, " Hotel Miramare ");
+        ui.verifyAllExpectationsMet();
+        auto bytes = files::ReadAll("fd3");
+        EXPECT_TRUE(bytes.has_value());
+        return bytes ? files::SplitLines(*bytes) : std::vector<std::string>{};
+    }
+    // A totals line: the six-character label over the type cell and its border.
+    static std::string Totale(const std::string& etichetta, const Celle& giorni) {
+        std::string r = Corpo("     ", "    ", giorni);
+        r.replace(1, 6, etichetta);
+        return r;
+    }
+    std::vector<std::string> Chiusura(const Celle& cifre, const Celle& occ, const Celle& con, const Celle& opz,
+                                      const Celle& all) {
+        return {kSep, Totale("TOTALI", cifre), kBottom, Totale("Occup.", occ), Totale("Conf. ", con),
+                Totale("Opzio.", opz), Totale("Allot.", all), "", Totale("Canc. ", Valori(0))};
+    }
+};
+
+TEST_F(StampaMacro, HotelWithoutCategoriesPrintsTheTotalsBlockWithZeros) {
+    Categoria(2, "FAM", {"DBL"});  // another hotel's
+    Tipo(2, "DBL", "C", 4);
+    std::vector<std::string> atteso = Intestazione(false);
+    const Celle zero = Valori(0);
+    for (const auto& r : Chiusura(zero, zero, zero, zero, zero)) atteso.push_back(r);
+    for (int risposta : {forms::vbYes, forms::vbNo}) EXPECT_EQ(StampaTotali(risposta), atteso);
+}
+
+TEST_F(StampaMacro, CategoriesSumTheirMemberTypesFreeOrTakenByTheAnswer) {
+    // STD: 10 DBL and 5 TWN rooms; TWN has no counters in March. The code
+    // of the second category is stored with a leading blank.
+    Categoria(1, "STD", {"DBL", "TWN"});
+    Categoria(1, " SUITE", {"JS", "NOROW"});  // a member without a TipiCamere row adds nothing
+    Tipo(1, "DBL", "C", 10);
+    Tipo(1, "TWN", "C", 5);
+    Tipo(1, "JS", "C", 2);
+    Tipo(2, "JS", "C", 50);  // another hotel's rooms do not count
+    Contatori(1, "202503DBL", {{10, 4}, {11, 1}}, {{11, 2}}, {{11, 3}}, {{11, 1}});
+    Contatori(1, "202503JS", {{12, 1}}, {}, {}, {{12, 1}});
+    Contatori(2, "202503DBL", {{10, 9}});
+    struct Caso {
+        std::string opzioni;
+        int risposta;
+        Celle std, suite, totale;
+        Celle opz, all;  // the count totals that depend on nothing but the counters
+    };
+    const Celle occ = Valori(0, {{1, 4}, {2, 1}, {3, 1}}), con = Valori(0, {{2, 2}});
+    const Celle opz = Valori(0, {{2, 3}}), all = Valori(0, {{2, 1}, {3, 1}});
+    const Caso casi[] = {
+        {"", forms::vbYes, Valori(15, {{1, 11}, {2, 8}}), Valori(2, {{3, 0}}), Valori(17, {{1, 13}, {2, 10}, {3, 15}})},
+        {"YA", forms::vbYes, Valori(15, {{1, 11}, {2, 12}}), Valori(2, {{3, 1}}),
+         Valori(17, {{1, 13}, {2, 14}, {3, 16}})},
+        {"ya", forms::vbNo, Valori(0, {{1, 4}, {2, 7}}), Valori(0, {{3, 2}}), Valori(0, {{1, 4}, {2, 7}, {3, 2}})},
+        {"A", forms::vbNo, Valori(0, {{1, 4}, {2, 6}}), Valori(0, {{3, 1}}), Valori(0, {{1, 4}, {2, 6}, {3, 1}})},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.opzioni + " " + std::to_string(c.risposta));
+        core::G().CodiceAssistenza = c.opzioni;
+        std::vector<std::string> atteso = Intestazione(false);
+        atteso.push_back(Corpo("STD  ", "    ", c.std));
+        atteso.push_back(Corpo(" SUIT", "    ", c.suite));
+        for (const auto& r : Chiusura(c.totale, occ, con, opz, all)) atteso.push_back(r);
+        std::vector<std::string> righe = StampaTotali(c.risposta);
+        EXPECT_EQ(righe, atteso);
+        EXPECT_EQ(righe.size(), 6u + 2 + 9);
+    }
+}
 }  // namespace
 
 // The report by room type reaches a printer row that writes a file: the

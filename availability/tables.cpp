@@ -14,4 +14,37 @@ const TableDecl TipiCamere{Table{
     PrimaryKey{"NumeroHotel", "Sigla"},
     {}}};
 
+// Macro categories of room types, one row per hotel and category; kept
+// outside this program.
+const TableDecl TipiCamereMacroN{Table{
+    "TipiCamere_Macro.mdb", "TipiCamere_MacroN",
+    {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(255)}},
+    PrimaryKey{"NumeroHotel", "Sigla"},
+    {}}};
+
+// The member room types of each macro category. It carries no hotel number:
+// the members are found by the category code alone.
+const TableDecl TipiCamereMacro{Table{
+    "TipiCamere_Macro.mdb", "TipiCamere_Macro",
+    {{"Sigla", Text(6)}, {"TipoCamera", Text(6)}},
+    PrimaryKey{},
+    {Index{"Categoria", {"Sigla", "TipoCamera"}}}}};
+
+// Events of a hotel's days, shown above the chart's day columns. `AMC` is
+// the year, then month and day each right-aligned in two blank-padded
+// characters. A day may hold several events: the first one found is shown.
+const TableDecl Manifestazioni{Table{
+    "Manifestazioni.mdb", "Manifestazioni",
+    {{"NumeroHotel", Integer}, {"AMC", Text(8)}, {"DescrEstesa", Text(255)}},
+    PrimaryKey{},
+    {Index{"Giorno", {"NumeroHotel", "AMC"}}}}};
+
+// The company billed for a guest card (`CodiceCliente` is the card's
+// number), written by the front desk.
+const TableDecl DittaIntestataria{Table{
+    "Ditta_Intestataria.mdb", "Ditta_Intestataria",
+    {{"NumeroHotel", Integer}, {"CodiceCliente", Long}, {"RagioneSociale", Text(255)}},
+    PrimaryKey{},
+    {Index{"Scheda", {"NumeroHotel", "CodiceCliente"}}}}};
+
 }  // namespace

@@ -17,9 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -231,17 +232,9 @@ QWidget* FormWindow::create(Control& c) {
         case Kind::SpinButton:
             w = new SpinWidget(parent);
             break;
-        case Kind::Grid: {
-            auto* t = new QTableWidget(parent);
-            t->horizontalHeader()->hide();
-            t->verticalHeader()->hide();
-            t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            t->setSelectionMode(QAbstractItemView::SingleSelection);
-            t->setWordWrap(false);
-            t->setContextMenuPolicy(Qt::NoContextMenu);
-            w = t;
+        case Kind::Grid:
+            w = new GridView(c, [this](int twips) { return driver_.px(twips); }, parent);
             break;
-        }
         case Kind::PictureBox: {
             auto* l = new QLabel(parent);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -260,6 +253,8 @@ QWidget* FormWindow::create(Control& c) {
                                                                            : Qt::NoFocus);
     widgets_[&c] = w;
     watch(w, c);
+    if (auto* g = dynamic_cast<GridView*>(w))
+        for (QTableView* heading : g->headings()) watch(heading, c);  // clicks on the fixed cells
     connectSignals(c, w);
     applyAll(c, w);
     // Frames and pictures lie under the controls placed beside them.
@@ -503,36 +498,9 @@ void FormWindow::applyListState(Control& c, QWidget* w) {
     }
 }
 
-void FormWindow::applyGrid(Control& c, QWidget* w) {
-    auto* t = static_cast<QTableWidget*>(w);
-    t->setRowCount(c.Rows());
-    t->setColumnCount(c.Cols());
-    for (int col = 0; col < c.Cols(); ++col) t->setColumnWidth(col, driver_.px(c.ColWidth(col)));
-    const int rowHeight = QFontMetrics(t->font()).height() + 4;
-    t->verticalHeader()->setMinimumSectionSize(1);
-    t->verticalHeader()->setDefaultSectionSize(rowHeight);
-    for (int r = 0; r < c.Rows(); ++r)
-        for (int col = 0; col < c.Cols(); ++col) applyGridCell(c, w, r, col);
-    if (c.Rows() > 0 && c.Cols() > 0) t->setCurrentCell(c.Row(), c.Col());
-}
+void FormWindow::applyGrid(Control&, QWidget* w) { static_cast<GridView*>(w)->shapeChanged(); }
 
-void FormWindow::applyGridCell(Control& c, QWidget* w, int r, int col) {
-    auto* t = static_cast<QTableWidget*>(w);
-    if (r < 0 || col < 0 || r >= t->rowCount() || col >= t->columnCount()) return;
-    QTableWidgetItem* item = t->item(r, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        t->setItem(r, col, item);
-    }
-    const bool fixed = r < c.FixedRows() || col < c.FixedCols();
-    item->setText(ToQ(c.TextMatrix(r, col)));
-    item->setTextAlignment(hAlign(c.ColAlignment(col)) | Qt::AlignVCenter);
-    forms::Color back = c.CellBackColor(r, col);
-    if (fixed && back == c.BackColor()) back = forms::kFaceColor;  // fixed cells look like headings
-    item->setBackground(ToQColor(back));
-    item->setForeground(ToQColor(c.CellForeColor(r, col)));
-    item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-}
+void FormWindow::applyGridCell(Control&, QWidget* w, int, int) { static_cast<GridView*>(w)->cellsChanged(); }
 
 void FormWindow::applyTimer(Control& c) {
     QTimer* t = timers_[&c];
@@ -714,7 +682,7 @@ void FormWindow::apply(Control& c, QWidget* w, Prop p, int index, int col) {
             applyGridCell(c, w, index, col);
             break;
         case Prop::GridCurrent:
-            if (auto* t = qobject_cast<QTableWidget*>(w)) t->setCurrentCell(c.Row(), c.Col());
+            if (c.kind() == Kind::Grid) static_cast<GridView*>(w)->followCurrent();
             break;
         case Prop::Picture:
             if (c.kind() == Kind::PictureBox) {
@@ -983,10 +951,15 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
             return true;
         }
         case Kind::Grid: {
-            auto* t = static_cast<QTableWidget*>(w);
-            if (watched != t->viewport()) return false;
+            auto* t = static_cast<GridView*>(w);
+            const QModelIndex at = t->cellAt(watched, me->position().toPoint());
+            const auto& headings = t->headings();
+            if (watched != t->viewport() &&
+                std::find_if(headings.begin(), headings.end(), [watched](QTableView* v) {
+                    return watched == v->viewport();
+                }) == headings.end())
+                return false;
             if (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) return true;
-            const QModelIndex at = t->indexAt(me->position().toPoint());
             if (!at.isValid()) {
                 if (type == QEvent::MouseButtonPress) forward([&c] { c.focus(); });
                 return true;

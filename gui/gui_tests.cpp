@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -522,6 +524,120 @@ TEST_F(QtDriverTest, ClicksOnListsCombosChecksAndSpinsReachTheModel) {
     ASSERT_EQ(arrows.size(), 2);
     QTest::mouseClick(arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1], Qt::LeftButton);
     EXPECT_EQ(f.heard, (std::vector<std::string>{"Combo2_Click", "Chk_Click", "Sp1_SpinUp"}));
+}
+
+// A season's chart: 300 rooms by 365 days, two fixed rows and two fixed columns.
+class Stagione : public forms::Form {
+public:
+    forms::ControlArray& Grid1 = Single("Grid1", forms::Kind::Grid);
+    std::vector<std::string> heard;
+    Stagione() : Form("Stagione") {
+        Move(0, 0, 15000, 9000);
+        Add(Grid1, 0).Move(120, 120, 14500, 8000);
+        auto log = [this](std::string what) {
+            return [this, what](int) {
+                heard.push_back(what + " " + std::to_string(Grid1->Row()) + "," + std::to_string(Grid1->Col()));
+            };
+        };
+        Grid1.Click = log("Click");
+        Grid1.DblClick = log("DblClick");
+    }
+    // What a chart's filler does: shape, widths, then every cell with its colours.
+    void Riempi() {
+        forms::Control& g = *Grid1;
+        g.SetRows(302);
+        g.SetCols(367);
+        g.SetFixedRows(2);
+        g.SetFixedCols(2);
+        g.SetColWidth(0, 900);
+        g.SetColWidth(1, 600);
+        for (int c = 2; c < 367; ++c) {
+            g.SetColWidth(c, 600);
+            g.SetColAlignment(c, 1);
+            g.SetTextMatrix(0, c, std::to_string(c - 1));
+            g.SetTextMatrix(1, c, "Lun");
+        }
+        for (int r = 2; r < 302; ++r) {
+            g.SetTextMatrix(r, 0, "C" + std::to_string(r - 1));
+            for (int c = 2; c < 367; ++c) {
+                g.SetTextMatrix(r, c, std::to_string((r * c) % 9));
+                if ((r + c) % 3 == 0) g.SetCellBackColor(r, c, forms::RGB(255, 0, 0));
+            }
+        }
+    }
+};
+
+TEST_F(QtDriverTest, ASeasonGridPaintsOnlyWhatShowsAndClicksReachTheModel) {
+    auto& f = forms::App().Get<Stagione>();
+    f.Show(forms::vbModeless);
+    QWidget* finestra = driver_->window(f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(finestra));
+    auto* view = dynamic_cast<gui::GridView*>(driver_->widget(f.Grid1(0)));
+    ASSERT_NE(view, nullptr);
+
+    QElapsedTimer tempo;
+    tempo.start();
+    f.Riempi();
+    QCoreApplication::processEvents();
+    view->flush();
+    const qint64 riempimento = tempo.restart();
+    finestra->grab();
+    const qint64 primo = tempo.restart();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    finestra->grab();
+    const qint64 disegno = tempo.elapsed();
+    std::printf("season grid 300 x 365: fill %lld ms, first paint %lld ms, paint after a scroll %lld ms "
+                "(goal: < 100 ms)\n",
+                static_cast<long long>(riempimento), static_cast<long long>(primo), static_cast<long long>(disegno));
+    EXPECT_LT(disegno, 100);
+    EXPECT_LT(riempimento, 3000);
+
+    // The view reads the control's cells through its model: no item per cell.
+    QAbstractItemModel* m = view->model();
+    ASSERT_EQ(m->rowCount(), 302);
+    ASSERT_EQ(m->columnCount(), 367);
+    EXPECT_EQ(m->data(m->index(7, 20), Qt::DisplayRole).toString(), QString::number((7 * 20) % 9));
+    EXPECT_EQ(m->data(m->index(7, 20), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(m->data(m->index(7, 20), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(m->data(m->index(0, 20), Qt::BackgroundRole).value<QBrush>().color(), gui::ToQColor(forms::kFaceColor))
+        << "fixed cells look like headings";
+    EXPECT_EQ(view->columnWidth(0), driver_->px(900));
+    EXPECT_EQ(view->columnWidth(20), driver_->px(600));
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m->index(10, 20)).center());
+    EXPECT_EQ(f.heard, std::vector<std::string>{"Click 10,20"});
+
+    // To the season's end: the fixed rows and columns stay in place over the scrolled cells.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect ultima = view->visualRect(m->index(301, 366));
+    ASSERT_TRUE(view->viewport()->rect().contains(ultima.center()));
+    const auto& testate = view->headings();
+    ASSERT_EQ(testate.size(), 3u);
+    EXPECT_EQ(view->cellAt(testate[0]->viewport(), QPoint(ultima.center().x(), 2)), m->index(0, 366))
+        << "the top heading scrolls sideways with the cells";
+    EXPECT_EQ(view->cellAt(testate[1]->viewport(), QPoint(2, ultima.center().y())), m->index(301, 0))
+        << "the left heading scrolls up and down with the cells";
+    f.heard.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, ultima.center());
+    const QPoint at = view->viewport()->mapTo(finestra, view->visualRect(m->index(300, 365)).center());
+    QTest::mouseDClick(finestra->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(f.heard, (std::vector<std::string>{"Click 301,366", "Click 300,365", "DblClick 300,365"}));
+
+    // A click on a heading reaches the model as a click on that cell.
+    f.heard.clear();
+    QTest::mouseClick(testate[1]->viewport(), Qt::LeftButton, {}, QPoint(2, ultima.center().y()));
+    ASSERT_EQ(f.heard.size(), 1u);
+    EXPECT_EQ(f.heard[0].substr(0, 5), "Click");
+
+    // The current cell set in code shows in the view.
+    f.Grid1->SetRow(50);
+    f.Grid1->SetCol(60);
+    EXPECT_EQ(view->currentIndex(), m->index(50, 60));
+    const QRect corrente = view->visualRect(m->index(50, 60));
+    EXPECT_TRUE(view->viewport()->rect().contains(corrente.center()));
+    EXPECT_GE(corrente.left(), testate[1]->width()) << "made visible beside the headings, not under them";
 }
 
 // Two plain windows: the one that opens the other, and the other.

@@ -1,10 +1,12 @@
 #include "gui/qt_helpers.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -272,6 +274,219 @@ void LineWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QPen(color_, 1));
     p.drawLine(a_, b_);
+}
+
+// ---- grid -------------------------------------------------------------------------
+
+GridModel::GridModel(const forms::Control& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), rows_(grid.Rows()), cols_(grid.Cols()) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    const int r = index.row(), c = index.column();
+    // Between a change of the control's shape and its application the counts may differ.
+    if (!index.isValid() || r >= grid_.Rows() || c >= grid_.Cols()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return ToQ(grid_.TextMatrix(r, c));
+        case Qt::TextAlignmentRole: {
+            const int a = grid_.ColAlignment(c);
+            const Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: {
+            forms::Color back = grid_.CellBackColor(r, c);
+            const bool fixed = r < grid_.FixedRows() || c < grid_.FixedCols();
+            if (fixed && back == grid_.BackColor()) back = forms::kFaceColor;  // headings
+            return QBrush(ToQColor(back));
+        }
+        case Qt::ForegroundRole:
+            return QBrush(ToQColor(grid_.CellForeColor(r, c)));
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const bool fixed = index.row() < grid_.FixedRows() || index.column() < grid_.FixedCols();
+    return fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void GridModel::reshape() {
+    beginResetModel();
+    rows_ = grid_.Rows();
+    cols_ = grid_.Cols();
+    endResetModel();
+}
+
+namespace {
+
+// Paints a cell as the grid control does: its colour, its text cut at the cell's edge.
+// Far cheaper than the style's item painting, which a screenful of cells would feel.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& i) const override {
+        const bool current = opt.state & QStyle::State_Selected;
+        p->fillRect(opt.rect, current ? opt.palette.highlight() : i.data(Qt::BackgroundRole).value<QBrush>());
+        const QString t = i.data(Qt::DisplayRole).toString();
+        if (t.isEmpty()) return;
+        p->setPen(current ? opt.palette.color(QPalette::HighlightedText)
+                          : i.data(Qt::ForegroundRole).value<QBrush>().color());
+        const auto align = i.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        p->drawText(opt.rect.adjusted(2, 0, -2, 0), int(align) | Qt::TextSingleLine, t);
+    }
+};
+
+void PrepareTable(QTableView* v, QAbstractItemModel* model) {
+    v->setModel(model);
+    v->setItemDelegate(new GridDelegate(v));
+    v->horizontalHeader()->hide();
+    v->verticalHeader()->hide();
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setWordWrap(false);
+    v->setContextMenuPolicy(Qt::NoContextMenu);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // One height for every row: no row is measured.
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setMinimumSectionSize(1);
+    v->horizontalHeader()->setMinimumSectionSize(1);
+}
+
+}  // namespace
+
+GridView::GridView(const forms::Control& grid, std::function<int(int)> px, QWidget* parent)
+    : QTableView(parent), grid_(grid), px_(std::move(px)), model_(new GridModel(grid, this)) {
+    PrepareTable(this, model_);
+    top_ = heading();
+    left_ = heading();
+    corner_ = heading();
+    QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, top_->horizontalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+    applyShape();
+}
+
+namespace {
+
+// A fixed part of the grid: it scrolls only with the cells beside it, never to show a cell.
+class HeadingView : public QTableView {
+public:
+    using QTableView::QTableView;
+    void scrollTo(const QModelIndex&, ScrollHint) override {}
+};
+
+}  // namespace
+
+QTableView* GridView::heading() {
+    auto* v = new HeadingView(this);
+    v->setAutoScroll(false);
+    PrepareTable(v, model_);
+    v->setSelectionModel(selectionModel());  // the current cell shows in the headings too
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setFrameShape(QFrame::NoFrame);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->hide();
+    fissi_.push_back(v);
+    return v;
+}
+
+void GridView::shapeChanged() {
+    if (pending_) return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] { flush(); });
+}
+
+void GridView::flush() {
+    if (pending_) applyShape();
+}
+
+void GridView::cellsChanged() {
+    if (pending_) return;  // the shape's application repaints everything
+    viewport()->update();
+    for (QTableView* v : fissi_)
+        if (v->isVisible()) v->viewport()->update();
+}
+
+void GridView::followCurrent() {
+    if (pending_) return;
+    const int r = grid_.Row(), c = grid_.Col();
+    if (r < 0 || c < 0 || r >= model_->rowCount() || c >= model_->columnCount()) return;
+    const QModelIndex i = model_->index(r, c);
+    if (currentIndex() != i) selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+}
+
+void GridView::applyShape() {
+    pending_ = false;
+    if (model_->rowCount() != grid_.Rows() || model_->columnCount() != grid_.Cols()) model_->reshape();
+    const int rowHeight = QFontMetrics(font()).height() + 4;
+    const int cols = grid_.Cols();
+    std::vector<int> widths(cols);
+    for (int c = 0; c < cols; ++c) widths[c] = std::max(0, px_(grid_.ColWidth(c)));
+    for (QTableView* v : {static_cast<QTableView*>(this), top_, left_, corner_}) {
+        v->verticalHeader()->setDefaultSectionSize(rowHeight);
+        QHeaderView* h = v->horizontalHeader();
+        for (int c = 0; c < cols; ++c)
+            if (h->sectionSize(c) != widths[c]) h->resizeSection(c, widths[c]);
+    }
+    fixedWidth_ = 0;
+    for (int c = 0; c < std::min(grid_.FixedCols(), cols); ++c) fixedWidth_ += widths[c];
+    fixedHeight_ = std::min(grid_.FixedRows(), grid_.Rows()) * rowHeight;
+    placeHeadings();
+    followCurrent();
+    viewport()->update();
+    for (QTableView* v : fissi_) v->viewport()->update();
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    placeHeadings();
+}
+
+void GridView::placeHeadings() {
+    if (!top_) return;  // while the base class is being built
+    const QRect vp = viewport()->geometry();
+    const int w = std::min(fixedWidth_, vp.width()), h = std::min(fixedHeight_, vp.height());
+    top_->setGeometry(vp.x(), vp.y(), vp.width(), h);
+    left_->setGeometry(vp.x(), vp.y(), w, vp.height());
+    corner_->setGeometry(vp.x(), vp.y(), w, h);
+    top_->setVisible(h > 0);
+    left_->setVisible(w > 0);
+    corner_->setVisible(w > 0 && h > 0);
+    corner_->raise();
+    top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    left_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+QModelIndex GridView::cellAt(const QObject* vp, QPoint pos) const {
+    if (vp == viewport()) return indexAt(pos);
+    for (QTableView* v : fissi_)
+        if (vp == v->viewport()) return v->indexAt(pos);
+    return {};
+}
+
+// A cell is made visible beside the headings, not under them.
+void GridView::scrollTo(const QModelIndex& index, ScrollHint) {
+    if (!index.isValid()) return;
+    const QRect area = viewport()->rect().adjusted(fixedWidth_, fixedHeight_, 0, 0);
+    if (index.column() >= grid_.FixedCols()) {
+        const int x = columnViewportPosition(index.column()), w = columnWidth(index.column());
+        QScrollBar* b = horizontalScrollBar();
+        if (x < area.left()) b->setValue(b->value() - (area.left() - x));
+        else if (x + w > area.right() + 1) b->setValue(b->value() + std::min(x + w - area.right() - 1, x - area.left()));
+    }
+    if (index.row() >= grid_.FixedRows()) {
+        const int y = rowViewportPosition(index.row()), h = rowHeight(index.row());
+        QScrollBar* b = verticalScrollBar();
+        if (y < area.top()) b->setValue(b->value() - (area.top() - y));
+        else if (y + h > area.bottom() + 1) b->setValue(b->value() + std::min(y + h - area.bottom() - 1, y - area.top()));
+    }
 }
 
 }  // namespace gui

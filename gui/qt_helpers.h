@@ -3,7 +3,9 @@
 // and the two controls Qt has no widget for (spin button, line).
 #include <QColor>
 #include <QFont>
+#include <QAbstractTableModel>
 #include <QListWidget>
+#include <QTableView>
 #include <QWidget>
 
 #include <functional>
@@ -77,6 +79,65 @@ protected:
 private:
     void measure(int first, int last) const;
     mutable int widest_ = -1;  // -1: to be measured again
+};
+
+// The cells of a grid control, read from the control when a cell is painted: no item
+// is kept per cell, so a season of days by hundreds of rooms costs only what is on screen.
+// The fixed rows and columns look like headings.
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(const forms::Control& grid, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Takes the control's row and column counts again (the views forget their state).
+    void reshape();
+
+private:
+    const forms::Control& grid_;
+    int rows_ = 0, cols_ = 0;
+};
+
+// A grid control's view. The fixed rows and columns stay in place, drawn over the
+// scrolling cells by three small views on the same model (top, left, corner). Changes of
+// the control's shape are applied once the current event is done, so that a fill that sets
+// hundreds of widths and cells lays the grid out once; cell changes only repaint.
+class GridView : public QTableView {
+public:
+    // `px` turns twips into pixels.
+    GridView(const forms::Control& grid, std::function<int(int)> px, QWidget* parent);
+
+    void shapeChanged();  // rows, columns, fixed ones, widths, alignment, font or colours
+    void cellsChanged();  // a cell's text or colours
+    void followCurrent();  // the control's current cell
+    // Applies a pending shape change now.
+    void flush();
+    // The cell under a point of one of the grid's viewports (invalid elsewhere).
+    QModelIndex cellAt(const QObject* viewport, QPoint pos) const;
+    // The fixed-part views, whose viewports take the clicks on the headings.
+    const std::vector<QTableView*>& headings() const { return fissi_; }
+    GridModel* gridModel() const { return model_; }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void updateGeometries() override;
+
+private:
+    void applyShape();
+    void placeHeadings();
+    QTableView* heading();
+
+    const forms::Control& grid_;
+    std::function<int(int)> px_;
+    GridModel* model_;
+    QTableView* top_ = nullptr;
+    QTableView* left_ = nullptr;
+    QTableView* corner_ = nullptr;
+    std::vector<QTableView*> fissi_;
+    bool pending_ = false;
+    int fixedWidth_ = 0, fixedHeight_ = 0;
 };
 
 // A straight line from (x1, y1) to (x2, y2) in the parent's pixels; lets the mouse through.

@@ -1,0 +1,471 @@
+#include "availability/DettaglioDispo.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "availability/aperture.h"
+#include "core/globals.h"
+#include "core/passaggi.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+#include "printing/aperture.h"
+#include "printing/file_stampa.h"
+
+namespace availability {
+
+namespace {
+
+constexpr const char* Titolo = "Situazione dettagliata delle camere";
+
+// One query per source, restricted to the hotel and the day; every value bound.
+constexpr const char* CamereGiorno =
+    "Select * From Camere_Prenotazione Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ? "
+    "and NumeroPrenotazione > 0";
+constexpr const char* SchedeGiorno =
+    "Select NumeroPrenotazione, NomeCliente, Ditta, Agenzia, TipoPrenotazione, DataScadenza From Scheda_Prenotazione "
+    "Where NumeroHotel = ? and NumeroPrenotazione In (Select NumeroPrenotazione From Camere_Prenotazione "
+    "In 'Camere_Prenotazione.mdb' Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?)";
+constexpr const char* AddebitiPrenotazioni =
+    "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
+    "and CodiceCliente In (Select NumeroPrenotazione From Camere_Prenotazione In 'Camere_Prenotazione.mdb' "
+    "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
+constexpr const char* RiservaGiorno = "Select * From Riserva Where NumeroHotel = ? and DataAllotments = ?";
+constexpr const char* RiservaCamera =
+    "NumeroHotel = ? and NumeroPrenotazione = ? and DataAllotments = ? and TipoCamere = ? and NumeroCamera = ?";
+constexpr const char* RiservaTipo = "NumeroHotel = ? and NumeroPrenotazione = ? and DataAllotments = ? and TipoCamere = ?";
+constexpr const char* CodiciArrangiamento = "Select Sigla, Tipo From NomiArrangiamenti Where NumeroHotel = ?";
+constexpr const char* SchedeClienteGiorno =
+    "Select * From Scheda_Cliente Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?";
+constexpr const char* DitteSchede =
+    "Select CodiceCliente, RagioneSociale From Ditta_Intestataria Where NumeroHotel = ? and CodiceCliente In "
+    "(Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' Where NumeroHotel = ? "
+    "and DataArrivo <= ? and DataPartenza > ?)";
+constexpr const char* AddebitiSchede =
+    "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
+    "and CodiceCliente In (Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' "
+    "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
+constexpr const char* CamereHotel = "Select NumeroCamera, TipoCamera From NumeriCamere Where NumeroHotel = ?";
+constexpr const char* InagibiliGiorno =
+    "Select * From Camere_Inagibili Where NumeroHotel = ? and DataInizio <= ? and DataFine >= ?";
+constexpr const char* SchedeCamera =
+    "Select NumeroHotel From Scheda_Cliente Where DataArrivo <= ? and DataPartenza > ? and NumeroCamera = ?";
+
+// Texts as the data layer compares them: letter case and trailing blanks
+// do not count.
+std::string Chiave(std::string_view s) { return text::UCase(text::RTrim(s)); }
+
+std::string Taglia(std::string_view s, int n) { return text::Left(text::Trim(s), n); }
+
+std::string DataVideo(std::string_view d) {
+    return text::Mid(d, 7, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
+}
+
+std::string StatoPrenotazione(const std::string& t) {
+    static const std::map<std::string, std::string> testi{
+        {"O", "Opzionata"}, {"T", "Attesa caparra"}, {"C", "Confermata"}, {"R", "Riserva"}, {"D", "Da Allotment"}};
+    auto it = testi.find(t);
+    return it == testi.end() ? "" : it->second;
+}
+
+bool EtichettaAmmette(const std::string& etichetta, const std::string& stato) {
+    if (stato != "R" && stato != "C" && stato != "O" && stato != "D" && stato != "T") return false;
+    if (etichetta.empty() || etichetta == "Lib") return true;
+    if (etichetta == "Con") return stato == "C" || stato == "D";
+    if (etichetta == "Opz") return stato == "O" || stato == "T";
+    if (etichetta == "All") return stato == "R";
+    return false;
+}
+
+std::string Importo(text::Currency v) { return text::Format(v, "0.00"); }
+
+struct Testata {
+    std::string cliente, ditta, agenzia, stato, scadenza;
+};
+
+// The charge lines valid on the day, by owner and room, in stored order.
+using Addebiti = std::map<std::pair<long long, std::string>, std::vector<std::pair<std::string, text::Currency>>>;
+
+Addebiti LeggiAddebiti(db::Database& arr, const char* sql, const db::Params& p) {
+    Addebiti a;
+    db::Recordset rs = arr.OpenRecordset(sql, p);
+    for (; !rs.Eof(); rs.MoveNext())
+        a[{rs["CodiceCliente"].AsLong(), Chiave(rs["NumeroCamera"].AsString())}].emplace_back(
+            rs["Arrangiamento"].AsString(), rs["ImportoTotale"].AsCurrency());
+    return a;
+}
+
+// The code of the last match and the sum of the amounts.
+std::pair<std::string, text::Currency> Somma(const Addebiti& a, long long codice, const std::string& camera) {
+    std::pair<std::string, text::Currency> r;
+    auto it = a.find({codice, Chiave(camera)});
+    if (it == a.end()) return r;
+    for (const auto& [arr, importo] : it->second) {
+        r.first = arr;
+        r.second += importo;
+    }
+    return r;
+}
+
+}  // namespace
+
+int CampoTrattamento(const std::string& tipo) {
+    if (tipo == "S") return 0;
+    if (tipo == "C") return 1;
+    if (tipo == "M" || tipo == "1") return 2;
+    if (tipo == "P") return 3;
+    if (tipo == "A") return 4;
+    return -2;
+}
+
+std::string ComponiRigaDettaglio(const RigaDettaglio& r) {
+    std::string riga;
+    riga.reserve(200);
+    auto campo = [&riga](const std::string& s) {
+        riga += s;
+        riga += '|';
+    };
+    campo(text::PadRight(r.cliente, 30));
+    campo(text::PadRight(r.ditta, 25));
+    campo(text::PadRight(r.agenzia, 25));
+    campo(text::PadLeft(r.quantita, 3));
+    campo(text::PadRight(r.tipo, 5));
+    campo(text::PadRight(r.camera, 6));
+    campo(text::PadRight(DataVideo(r.arrivo), 10));
+    campo(text::PadRight(DataVideo(r.partenza), 10));
+    campo(text::PadRight(r.genere, 4));
+    campo(text::PadLeft(r.numero, 6));
+    campo(text::PadRight(r.stato, 14));
+    campo(text::PadRight(r.scadenza.empty() ? "" : DataVideo(r.scadenza), 10));
+    campo(" €" + text::PadLeft(Importo(r.importo), 8));
+    campo(" " + text::PadRight(r.arrangiamento, 7));
+    if (r.trattamento == -2) return riga;
+    for (int i = 0; i < 5; ++i) campo(i == r.trattamento ? text::PadLeft(std::to_string(r.persone), 3) : "   ");
+    return riga;
+}
+
+std::string RigaTotaliDettaglio(const TotaliDettaglio& t) {
+    std::string riga = text::Space(83) + text::PadLeft(std::to_string(t.camere), 3) + text::Space(74) + " €" +
+                       text::PadLeft(Importo(t.importo), 8) + "|        |";
+    for (int p : t.persone) riga += text::PadLeft(std::to_string(p), 3) + "|";
+    return riga;
+}
+
+void ApriDettaglioDispo() {
+    forms::App().Get<DettaglioDispo>().Show(forms::vbModal);
+}
+
+void DettaglioDispo::Form_Load() {
+    const forms::Size schermo = forms::App().ScreenSize();
+    Move((schermo.width - Width()) / 2, (schermo.height - Height()) / 2, Width(), Height());
+    const auto& criteri = core::G().CriteriRicerca;
+    TipoCameraRiga = criteri.CercaData;
+    EtichettaRiga = criteri.CercaCliente;
+    GiornoDettaglio = criteri.CercaDitta;
+}
+
+void DettaglioDispo::Disponi() {
+    const int W = Width(), H = Height();
+    forms::Control &t0 = Tasto(0), &t1 = Tasto(1), &t2 = Tasto(2), &t3 = Tasto(3);
+    const int W1 = t1.Width(), W2 = t2.Width(), W3 = t3.Width();
+    const int top = H - 500 - t1.Height();
+    t1.Move(75, top, W1, t1.Height());
+    t2.Move(75 + W1 + 50, top, W2, t2.Height());
+    t3.Move(75 + W1 + 50 + W2 + 50, top, W3, t3.Height());
+    t0.Move(75 + W1 + 50 + W2 + 50 + W3 + 50, top, W - 350 - W1 - W2 - W3, t0.Height());
+    SSFrame1->Move(75, SSFrame1->Top(), W - 245, H - 600 - t0.Height());
+    Label1->SetWidth(SSFrame1->Width() - 250);
+    List1->Move(List1->Left(), List1->Top(), Label1->Width(), SSFrame1->Height() - Label1->Height() - 500);
+    AltezzaLista = List1->Height();
+}
+
+void DettaglioDispo::Form_Activate() {
+    Disponi();
+    static const std::map<std::string, std::string> suffissi{{"", " (Tutte)"},
+                                                             {"Lib", " (Tutte)"},
+                                                             {"Occ", " (Occupate)"},
+                                                             {"Con", " (Prenotazioni Confermate)"},
+                                                             {"Opz", " (Prenotazioni Opzionate e in attesa Caparra)"},
+                                                             {"All", " (Allotments)"}};
+    if (auto it = suffissi.find(EtichettaRiga); it != suffissi.end())
+        SetCaption("Situazione dettagliata delle camere del " + GiornoDettaglio + it->second);
+
+    SetMousePointer(forms::vbHourglass);
+    List1->Clear();
+    std::vector<std::string> righe;
+    std::optional<std::string> errore;
+    try {
+        righe = RigheGiorno();
+    } catch (const db::Error& e) {
+        errore = e.Description();
+    }
+    for (const std::string& r : righe) List1->AddItem(r);
+    SetMousePointer(forms::vbDefault);
+    if (errore)
+        forms::MsgBox("Impossibile leggere la situazione del giorno " + GiornoDettaglio + ":\r\n" + *errore,
+                      forms::vbExclamation, Titolo);
+}
+
+std::vector<std::string> DettaglioDispo::RigheGiorno() const {
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::string giorno =
+        text::Mid(GiornoDettaglio, 7, 4) + text::Mid(GiornoDettaglio, 4, 2) + text::Mid(GiornoDettaglio, 1, 2);
+    const std::string tipoRiga = text::Trim(TipoCameraRiga);
+    auto tipoAmmesso = [&tipoRiga](const std::string& tipo) {
+        return tipoRiga.empty() || tipoRiga == "Totali" || text::Trim(tipo) == tipoRiga;
+    };
+
+    std::vector<std::string> righe;
+    TotaliDettaglio totali;
+
+    db::Database arrangiamenti = db::OpenDatabase("Arrangiamento.mdb");
+    std::map<std::string, std::string> codici;  // arrangement code -> board type, first row wins
+    {
+        db::Database nomi = db::OpenDatabase("Arrangiamenti.mdb");
+        db::Recordset rs = nomi.OpenRecordset(CodiciArrangiamento, {hotel});
+        for (; !rs.Eof(); rs.MoveNext()) codici.emplace(Chiave(rs["Sigla"].AsString()), rs["Tipo"].AsString());
+    }
+    // Board field of a code: -1 when the code is unknown.
+    auto trattamento = [&codici](const std::string& codice) {
+        auto it = codici.find(Chiave(codice));
+        return it == codici.end() ? -1 : CampoTrattamento(it->second);
+    };
+    auto aggiungi = [&](RigaDettaglio& r, int camere) {
+        totali.camere += camere;
+        totali.importo += r.importo;
+        if (r.trattamento >= 0) totali.persone[r.trattamento] += r.persone;
+        righe.push_back(ComponiRigaDettaglio(r));
+    };
+
+    if (EtichettaRiga != "Occ") {
+        db::Database camere = db::OpenDatabase("Camere_Prenotazione.mdb");
+        db::Database schede = db::OpenDatabase("Scheda_Prenotazione.mdb");
+        db::Database allotments = db::OpenDatabase("Allotments.mdb");
+        std::map<long long, Testata> testate;
+        {
+            db::Recordset rs = schede.OpenRecordset(SchedeGiorno, {hotel, hotel, giorno, giorno});
+            for (; !rs.Eof(); rs.MoveNext())
+                testate.emplace(rs["NumeroPrenotazione"].AsLong(),
+                                Testata{rs["NomeCliente"].AsString(), rs["Ditta"].AsString(), rs["Agenzia"].AsString(),
+                                        rs["TipoPrenotazione"].AsString(), rs["DataScadenza"].AsString()});
+        }
+        const Addebiti addebiti =
+            LeggiAddebiti(arrangiamenti, AddebitiPrenotazioni, {hotel, hotel, giorno, giorno, giorno, giorno});
+        std::optional<db::Recordset> riserva;  // opened for the first allotment block of the day
+
+        db::Recordset rs = camere.OpenRecordset(CamereGiorno, {hotel, giorno, giorno});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string tipo = rs["TipoCamera"].AsString();
+            if (!tipoAmmesso(tipo)) continue;
+            if (rs["NumeroPersone"].AsLong() <= 0) continue;
+            const long long numero = rs["NumeroPrenotazione"].AsLong();
+            auto t = testate.find(numero);
+            if (t == testate.end()) continue;
+            const Testata& testata = t->second;
+            if (!EtichettaAmmette(EtichettaRiga, testata.stato)) continue;
+
+            const std::string camera = rs["NumeroCamera"].AsString();
+            RigaDettaglio r;
+            r.cliente = Taglia(testata.cliente, 30);
+            r.ditta = Taglia(testata.ditta, 25);
+            r.agenzia = Taglia(testata.agenzia, 25);
+            long long quantita = 0;
+            if (testata.stato == "R") {
+                if (!riserva) riserva = allotments.OpenRecordset(RiservaGiorno, {hotel, giorno});
+                if (riserva->FindFirst(RiservaCamera, {hotel, numero, giorno, tipo, camera}) ||
+                    riserva->FindFirst(RiservaTipo, {hotel, numero, giorno, tipo}))
+                    quantita = (*riserva)["CamereNonUtilizzate"].AsLong();
+            } else {
+                quantita = rs["QuantitàCamere"].AsLong();
+            }
+            r.quantita = Taglia(std::to_string(quantita), 3);
+            r.tipo = Taglia(tipo, 5);
+            r.camera = Taglia(camera, 6);
+            r.arrivo = rs["DataArrivo"].AsString();
+            r.partenza = rs["DataPartenza"].AsString();
+            r.genere = "Pren";
+            r.numero = std::to_string(numero);
+            r.stato = StatoPrenotazione(testata.stato);
+            if (testata.stato == "O" && text::Trim(testata.scadenza).size() == 8) r.scadenza = text::Trim(testata.scadenza);
+            auto [codice, importo] = Somma(addebiti, numero, "*" + camera);
+            if (importo == text::Currency(0)) importo = rs["Prezzo"].AsCurrency();
+            if (text::Trim(codice).empty()) codice = rs["Trattamento"].AsString();
+            r.importo = importo;
+            r.arrangiamento = codice;
+            r.trattamento = trattamento(text::Trim(codice));
+            r.persone = static_cast<int>(rs["NumeroPersone"].AsLong());
+            aggiungi(r, static_cast<int>(quantita));
+        }
+    }
+
+    if (EtichettaRiga == "Occ" || EtichettaRiga == "Lib" || EtichettaRiga.empty()) {
+        std::map<std::string, std::string> tipiCamera;  // room -> its type, first row wins
+        {
+            db::Database numeri = db::OpenDatabase("NumeriCamere.mdb");
+            db::Recordset rs = numeri.OpenRecordset(CamereHotel, {hotel});
+            for (; !rs.Eof(); rs.MoveNext())
+                tipiCamera.emplace(Chiave(rs["NumeroCamera"].AsString()), rs["TipoCamera"].AsString());
+        }
+        auto tipoDi = [&tipiCamera](const std::string& camera) {
+            auto it = tipiCamera.find(Chiave(text::Trim(camera)));
+            return it == tipiCamera.end() ? std::string() : Taglia(it->second, 5);
+        };
+
+        // Lodged guests: the day's cards of the hotel, counted per room as
+        // PaxCam counts them, and listed from each party's first card.
+        struct Scheda {
+            long long numero, componente, agenzia;
+            std::string partito, nome, camera, arrivo, partenza;
+        };
+        std::vector<Scheda> schede;
+        std::map<std::string, int> personeCamera;
+        {
+            db::Database sc = db::OpenDatabase("Scheda_Cliente.mdb");
+            db::Recordset rs = sc.OpenRecordset(SchedeClienteGiorno, {hotel, giorno, giorno});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                Scheda s{rs["NumeroProgressivo"].AsLong(), rs["NumeroComponente"].AsLong(), rs["CodiceAgenzia"].AsLong(),
+                         rs["Partito"].AsString(),         rs["NomeCliente"].AsString(),      rs["NumeroCamera"].AsString(),
+                         rs["DataArrivo"].AsString(),      rs["DataPartenza"].AsString()};
+                ++personeCamera[Chiave(s.camera)];
+                if (s.numero > 0) schede.push_back(std::move(s));
+            }
+        }
+        std::map<long long, std::string> ditte;
+        {
+            db::Database di = db::OpenDatabase("Ditta_Intestataria.mdb");
+            db::Recordset rs = di.OpenRecordset(DitteSchede, {hotel, hotel, giorno, giorno});
+            for (; !rs.Eof(); rs.MoveNext()) ditte.emplace(rs["CodiceCliente"].AsLong(), rs["RagioneSociale"].AsString());
+        }
+        std::map<long long, std::string> agenzie;
+        {
+            std::set<long long> codiciAgenzia;
+            for (const Scheda& s : schede)
+                if (s.componente == 1) codiciAgenzia.insert(s.agenzia);
+            std::vector<db::Params> valori;
+            for (long long c : codiciAgenzia) valori.push_back({c});
+            if (!valori.empty()) {
+                db::Database ag = db::OpenDatabase("AgenzieAbituali.mdb");
+                auto trovate = db::LookUp(ag, "AgenzieAbituali", "RagioneSociale", "NumeroHotel = 1 and Codice = ?", valori);
+                auto c = codiciAgenzia.begin();
+                for (const auto& v : trovate) {
+                    if (v) agenzie.emplace(*c, v->AsString());
+                    ++c;
+                }
+            }
+        }
+        const Addebiti addebiti =
+            LeggiAddebiti(arrangiamenti, AddebitiSchede, {hotel, hotel, giorno, giorno, giorno, giorno});
+
+        for (const Scheda& s : schede) {
+            if (s.componente != 1 || s.partito == "S") continue;
+            RigaDettaglio r;
+            r.cliente = Taglia(s.nome, 30);
+            if (auto d = ditte.find(s.numero); d != ditte.end()) r.ditta = Taglia(d->second, 25);
+            if (auto a = agenzie.find(s.agenzia); a != agenzie.end()) r.agenzia = Taglia(a->second, 25);
+            r.quantita = "1";
+            r.tipo = tipoDi(s.camera);
+            if (!tipoAmmesso(r.tipo)) continue;
+            r.camera = Taglia(s.camera, 6);
+            r.arrivo = s.arrivo;
+            r.partenza = s.partenza;
+            r.genere = "All.";
+            r.numero = std::to_string(s.numero);
+            r.stato = "Alloggiato";
+            auto [codice, importo] = Somma(addebiti, s.numero, s.camera);
+            r.importo = importo;
+            r.arrangiamento = codice;
+            r.trattamento = trattamento(codice);
+            r.persone = personeCamera[Chiave(s.camera)];
+            aggiungi(r, 1);
+        }
+
+        db::Database generico = db::OpenDatabase("Generico.mdb");
+        db::Recordset rs = generico.OpenRecordset(InagibiliGiorno, {hotel, giorno, giorno});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            RigaDettaglio r;
+            r.cliente = "Inagibile";
+            r.ditta = Taglia(rs["Note"].AsString(), 25);
+            r.quantita = "1";
+            r.tipo = tipoDi(rs["NumeroCamera"].AsString());
+            if (!tipoAmmesso(r.tipo)) continue;
+            r.camera = Taglia(rs["NumeroCamera"].AsString(), 6);
+            r.arrivo = rs["DataInizio"].AsString();
+            r.partenza = rs["DataFine"].AsString();
+            r.genere = "Ina.";
+            r.stato = "Camera inag.";
+            aggiungi(r, 1);
+        }
+    }
+
+    const std::string trattini(200, '-');
+    righe.push_back(trattini);
+    righe.push_back(RigaTotaliDettaglio(totali));
+    righe.push_back(trattini);
+    return righe;
+}
+
+int16_t DettaglioDispo::PaxCam(const std::string& NCam, const std::string& DataR) {
+    db::Database sc = db::OpenDatabase("Scheda_Cliente.mdb");
+    db::Recordset rs = sc.OpenRecordset(SchedeCamera, {DataR, DataR, NCam});
+    int16_t n = 0;
+    const db::Params hotel{core::G().NumeroHotel};
+    for (bool ok = rs.FindFirst("NumeroHotel = ?", hotel); ok; ok = rs.FindNext("NumeroHotel = ?", hotel)) ++n;
+    return n;
+}
+
+void DettaglioDispo::List1_Click() {
+    if (List1->ListIndex() < 0) return;
+    const std::string riga = List1->List(List1->ListIndex());
+    if (text::Trim(riga).empty()) return;
+    const std::string genere = text::Mid(riga, 123, 4);
+    // The dash lines and the totals line hold no room: handing them over
+    // would put a room made of dashes into the next booking.
+    if (genere != "Pren" && genere != "All." && genere != "Ina.") return;
+    std::vector<std::string> righe;
+    if (genere != "Ina.") {
+        const long numero = static_cast<long>(text::Val(text::Mid(riga, 128, 6)));
+        righe.push_back(core::RigaBook(text::ZeroFill(numero, 5), genere == "Pren" ? "P" : "O",
+                                       text::Trim(text::Mid(riga, 94, 6)), text::Mid(riga, 101, 10),
+                                       text::Mid(riga, 112, 10)));
+    }
+    if (!core::ScriviFilePassaggio(core::NomeFileBook(), righe, Titolo)) return;
+    if (genere == "Pren") core::AvviaNuovaCopia();
+}
+
+void DettaglioDispo::Tasto_Click(int Index) {
+    switch (Index) {
+        case 0:
+            Unload();
+            break;
+        case 1: {
+            std::vector<std::string> righe{std::string(131, '-'), Label1->Caption(), std::string(131, '-')};
+            for (int i = 0; i < List1->ListCount(); ++i) righe.push_back(List1->List(i));
+            if (!printing::ScriviFileStampa(righe)) {
+                forms::MsgBox("Impossibile scrivere il file di stampa " + printing::NomeFileStampa() + ".",
+                              forms::vbExclamation, Titolo);
+                return;
+            }
+            printing::ApriMenuStampa();
+            break;
+        }
+        case 2:
+            CambiaCarattere(1);
+            break;
+        case 3:
+            CambiaCarattere(-1);
+            break;
+    }
+}
+
+void DettaglioDispo::CambiaCarattere(double passo) {
+    // Below 4 points the lines cannot be read, above 20 a line no longer
+    // fits a screen.
+    auto dimensione = [passo](double attuale) { return std::clamp(attuale + passo, 4.0, 20.0); };
+    Label1->SetFontSize(dimensione(Label1->Font().Size));
+    List1->SetFontSize(dimensione(List1->Font().Size));
+    List1->SetHeight(AltezzaLista);
+}
+
+}  // namespace availability
