@@ -1,8 +1,9 @@
 #include "booking_screen/RIVizivNDT.h"
+#include "availability/aperture.h"
 #include "booking_records/CambioCamera.h"
-
 #include "core/globals.h"
 #include "core/testo.h"
+#include "customers/aperture.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -98,7 +99,7 @@ void RIVizivNDT::Tasto_Click(int Index) {
     case 8: ComandoAltro(); break;              // "&Altro..."
     case 9:                                     // "Sc." customer
         core::G().CodiceDaAprire = CodiceClientePreno;
-        // TODO: open ArchClienti modally once the customer archive exists.
+        customers::ApriArchClienti();
         break;
     case 10:                                    // "Co&nferma camere"
         ConfermaCamere();
@@ -106,7 +107,7 @@ void RIVizivNDT::Tasto_Click(int Index) {
     case 11: ComandoStoricoSoggiorni(); break;  // "Storico Soggiorni"
     case 12: CambiaHotelPreno(); break;         // "C&ambia Htl"
     case 13:                                    // "&Dispon."
-        // TODO: open Disponibilita modally once the availability chart exists.
+        availability::ApriDisponibilita();
         break;
     case 14: {                                  // "Cam&bio"
         auto& cambio = forms::App().Get<booking_records::CambioCamera>();

@@ -191,6 +191,8 @@ public:
     void InvioCliente();
     // The historical customer archive "ClientiArchivio.mdb" (data folder).
     void RicercaArchivio();
+    // The booking's guest registered, or its card updated, in the regular customers.
+    void RegistraAbituali();
     // Enter in Text1(1): the company register, its allotment, offer and data.
     void InvioDitta();
     // Enter in Text1(2) (first agency) or Text1(24) (second agency).

@@ -72,8 +72,10 @@ std::optional<std::string> RagioneSociale(const char* file, const char* tabella,
 }
 
 // A regular customer taken (from the register or the historical archive):
-// linked whatever the answer, its data onto the card on Yes.
-void PrendiCliente(RIVizivNDT& s, db::Recordset& card) {
+// linked whatever the answer, its data onto the card on Yes. A customer of
+// the historical archive brings its preferences into the room line's note
+// and its e-mail from its e-mail note, whatever its archived card holds.
+void PrendiCliente(RIVizivNDT& s, db::Recordset& card, bool storico) {
     const bool sostituire = SostituireDati();
     core::Globals& g = G();
 
@@ -105,11 +107,18 @@ void PrendiCliente(RIVizivNDT& s, db::Recordset& card) {
     // hotel the booking is for.
     {
         db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-        const bool trovata = note.FindFirst("NumeroHotel = 1 and Tipo = 1 and CodiceCliente = ? and NumeroNota = 9998",
-                                            {s.CodiceClientePreno});
-        s.Text1(35).SetText(trovata ? note["Nota"].AsString() : " ");
+        const auto nota = [&](int numero) -> std::string {
+            return note.FindFirst("NumeroHotel = 1 and Tipo = 1 and CodiceCliente = ? and NumeroNota = ?",
+                                  {s.CodiceClientePreno, numero})
+                       ? note["Nota"].AsString()
+                       : " ";
+        };
+        s.Text1(storico ? 23 : 35).SetText(nota(9998));
+        if (storico)
+            g.AltriDatiPreno.EMail = nota(core::NotaEmail);
+        else
+            g.AltriDatiPreno.EMail = card["Email"].IsNull() ? " " : text::LCase(card["Email"].AsString());
     }
-    g.AltriDatiPreno.EMail = card["Email"].IsNull() ? " " : text::LCase(card["Email"].AsString());
 
     CopiaSegmenti(s.CodiceClientePreno);
 
@@ -130,7 +139,7 @@ void CercaAbituali(RIVizivNDT& s, db::Database d) {
     db::Recordset rs = CercaPerNome(d, "ClientiAbituali", "CognomeNome", s.Text1(0).Text());
     if (ScegliAbituale(rs, 1, forms::vbQuestion, "Clienti Abituali",
                        [](db::Recordset& r) { return TestoCliente(r, true); }) == EsitoScelta::Presa)
-        PrendiCliente(s, rs);
+        PrendiCliente(s, rs, false);
 }
 
 }  // namespace
@@ -148,11 +157,12 @@ void RIVizivNDT::InvioCliente() {
             g.NomeClienteCaricato = Text1(0).Text();
     }
 
-    // Unwanted customers of the current hotel: only their urgent notes.
+    // Unwanted customers: only their urgent notes. The list is shared by
+    // every hotel, kept under hotel 1 like the register it is copied from.
     {
         db::Database d = db::OpenDatabase("ClientiIndesiderati.mdb");
         db::Recordset rs = CercaPerNome(d, "ClientiAbituali", "CognomeNome", Text1(0).Text());
-        if (ScegliAbituale(rs, g.NumeroHotel, forms::vbExclamation, "Clienti Indesiderati",
+        if (ScegliAbituale(rs, 1, forms::vbExclamation, "Clienti Indesiderati",
                            [](db::Recordset& r) { return TestoCliente(r, false); }) == EsitoScelta::Presa)
             core::MostraNoteUrgenti(core::NotaIndesiderato, static_cast<int32_t>(rs["Codice"].AsLong()));
     }
@@ -186,7 +196,7 @@ void RIVizivNDT::RicercaArchivio() {
         if (ScegliAbituale(rs, 1, forms::vbQuestion, "Clienti Abituali",
                            [](db::Recordset& r) { return TestoCliente(r, true); }) != EsitoScelta::Presa)
             return false;
-        PrendiCliente(*this, rs);
+        PrendiCliente(*this, rs, true);
         return true;
     }();
     if (presa) Text1(1).SetFocus();

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/rimozione.h"
 #include "core/testo.h"
+#include "customers/registra_abituali.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
@@ -54,10 +55,7 @@ void RIVizivNDT::ComandoRegistra() {
     }
     // Whatever the save does, the pick is over: it was abandoned or there was none.
     DimenticaSceltaCamera();
-    if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") {
-        // TODO: RegistraAbituali() (the customer card kept in step with the
-        // booking) once the customer archive is built.
-    }
+    if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") RegistraAbituali();
     if (core::LeggiParametro(core::ParametroPagamentoObbligatorio) == "S" && Combo5->Text() == "<sel.pag.>") {
         forms::MsgBox("La modalità di pagamento è obbligatoria!", forms::vbExclamation, "Prenotazioni");
         Combo5->SetFocus();
@@ -68,6 +66,26 @@ void RIVizivNDT::ComandoRegistra() {
     // A refused save may have changed rows too (the customer card): the
     // other workstations look again either way.
     AvvisaTerminali();
+}
+
+void RIVizivNDT::RegistraAbituali() {
+    const auto campo = [this](int i) { return Text1(i).Text(); };
+    customers::DatiOspite o;
+    o.nome = campo(0);
+    o.telefono = campo(3);
+    o.arrangiamento = campo(5);
+    o.listino = campo(6);
+    o.indirizzo = campo(11);
+    o.cap = campo(12);
+    o.localita = campo(13);
+    o.provincia = campo(14);
+    o.note = campo(25);
+    o.stato = campo(30);
+    o.nazione = campo(32);
+    o.tipoCliente = campo(34);
+    o.ditta = G().CodiceDittaPreno;
+    o.agenzia = CodiceAgenziaPreno;
+    CodiceClientePreno = customers::RegistraAbituali(CodiceClientePreno, o);
 }
 
 void RIVizivNDT::AvvisaTerminali() {

@@ -231,6 +231,7 @@ TEST_F(TastiComando, SmallButtonsHandOverTheirValuesAndEveryClickHidesTheLetters
 
     screen.CodiceClientePreno = 0;
     core::G().CodiceDaAprire = 9;
+    ui.expectDialog("ArchClienti", [](forms::Form& f) { f["Tasto"](6).click(); });
     screen.Tasto(9).click();
     EXPECT_EQ(core::G().CodiceDaAprire, 0);
 

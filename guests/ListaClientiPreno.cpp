@@ -1,5 +1,6 @@
 // The guest list: records, entry with look-ups, commands and group import.
 #include "guests/ListaClientiPreno.h"
+#include "guests/SelGrpExcel.h"
 
 #include <vector>
 
@@ -435,8 +436,7 @@ void ListaClientiPreno::Cancella(bool tutti) {
 void ListaClientiPreno::Importa() {
     auto& g = G();
     g.FileExcelGruppo = "ListaGruppo.xls";
-    // TODO(customer archive): open SelGrpExcel modally once it exists; it
-    // replaces FileExcelGruppo with the workbook chosen.
+    ApriSelGrpExcel();
     const std::string nome = g.FileExcelGruppo;
     if (Vuoto(nome)) return;
     // Only a file of the group folder: a name never climbs out of it.

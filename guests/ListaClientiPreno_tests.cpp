@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "guests/ListaClientiPreno.h"
+#include "guests/SelGrpExcel.h"
 #include "guests/libro_excel.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -310,6 +311,17 @@ public:
     std::map<std::string, std::string> celle;
 };
 
+// Drives the workbook picker: picks `nome` and confirms.
+std::function<void(forms::Form&)> Scegli(std::string nome) {
+    return [nome](forms::Form& f) {
+        auto& picker = static_cast<guests::SelGrpExcel&>(f);
+        for (int i = 0; i < picker.Combo1->ListCount(); ++i)
+            if (picker.Combo1->List(i) == nome) picker.Combo1->select(i);
+        ASSERT_EQ(picker.Combo1->Text(), nome);
+        picker.T->click();
+    };
+}
+
 TEST_F(ListaClienti, ImportReplacesTheListWithTheWorksheetRows) {
     Ospite(1, "VECCHIO", "101");
     Ospite(9, "VECCHIO", "101");
@@ -326,7 +338,10 @@ TEST_F(ListaClienti, ImportReplacesTheListWithTheWorksheetRows) {
             {"B3", "102"}, {"C3", "bianchi"}, {"I3", "atlantide"},
             {"C5", "dopo il vuoto"}});
     });
+    files::MakeFolder("gruppi");
+    data.writeText("gruppi\\ListaGruppo.xls", {""});
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
     ui.expectMsgBox("Luogo di nascita non in archivio!", "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();
@@ -351,8 +366,11 @@ TEST_F(ListaClienti, ImportReplacesTheListWithTheWorksheetRows) {
 
 TEST_F(ListaClienti, UnreadableWorkbookLeavesTheListAsItWas) {
     Ospite(1, "VECCHIO", "101");
+    files::MakeFolder("Excel");
+    data.writeText("Excel\\ListaGruppo.xls", {"Nome;Camera"});
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    // No reader installed: no workbook can be read.
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+    // No stand-in reader: the file is read as it is, and is no workbook.
     ui.expectMsgBox(forms::StartsWith("Impossibile leggere il file "), "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();

@@ -197,13 +197,94 @@ std::string Giorno(double seriale) {
     return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
 }
 
+// A workbook whose worksheets are read when chosen; shared strings and
+// styles once for all.
 class Xlsx : public LibroExcel {
 public:
-    std::map<std::string, std::string> celle;  // "B2" -> text (1252)
-    std::string Cella(std::string_view colonna, int riga) override {
-        auto it = celle.find(text::UCaseAZ(colonna) + std::to_string(riga));
-        return it == celle.end() ? std::string() : it->second;
+    explicit Xlsx(Zip zip) : zip_(std::move(zip)) {}
+
+    // False when the workbook lists no worksheet or its first one cannot be read.
+    bool Apri() {
+        const auto workbook = zip_.Leggi("xl/workbook.xml");
+        const auto rels = zip_.Leggi("xl/_rels/workbook.xml.rels");
+        if (!workbook || !rels) return false;
+        // Chart sheets have a relationship of another type: they are not listed.
+        std::map<std::string, std::string> parti;
+        Scorri(*rels, "Relationship", [&](const Elemento& e) {
+            const std::string tipo = e.Attr("Type");
+            if (!tipo.empty() && (tipo.size() < 10 || tipo.compare(tipo.size() - 10, 10, "/worksheet") != 0)) return;
+            const std::string d = e.Attr("Target");
+            if (!d.empty()) parti[e.Attr("Id")] = d[0] == '/' ? d.substr(1) : "xl/" + d;
+        });
+        Scorri(*workbook, "sheet", [&](const Elemento& e) {
+            auto it = parti.find(e.Attr("id"));
+            if (it != parti.end()) fogli_.push_back({text::FromUtf8(e.Attr("name")), it->second});
+        });
+        if (auto ss = zip_.Leggi("xl/sharedStrings.xml"))
+            Scorri(*ss, "si", [&](const Elemento& e) { condivise_.push_back(Testi(e.interno)); });
+        if (auto st = zip_.Leggi("xl/styles.xml")) {
+            Scorri(*st, "numFmt",
+                   [&](const Elemento& e) { formati_[std::atoi(e.Attr("numFmtId").c_str())] = e.Attr("formatCode"); });
+            Scorri(*st, "cellXfs", [&](const Elemento& xfs) {
+                Scorri(xfs.interno, "xf", [&](const Elemento& e) { stili_.push_back(std::atoi(e.Attr("numFmtId").c_str())); });
+            });
+        }
+        return ScegliFoglio(1);
     }
+
+    std::vector<std::string> Fogli() override {
+        std::vector<std::string> nomi;
+        for (const auto& f : fogli_) nomi.push_back(f.nome);
+        return nomi;
+    }
+
+    bool ScegliFoglio(int posizione) override {
+        if (posizione < 1 || posizione > static_cast<int>(fogli_.size())) return false;
+        const auto foglio = zip_.Leggi(fogli_[posizione - 1].parte);
+        if (!foglio) return false;
+        celle_.clear();
+        Scorri(*foglio, "c", [&](const Elemento& e) {
+            const std::string rif = e.Attr("r");
+            if (!rif.empty()) celle_[rif] = text::FromUtf8(Testo(e));
+        });
+        return true;
+    }
+
+    std::string Cella(std::string_view colonna, int riga) override {
+        auto it = celle_.find(text::UCaseAZ(colonna) + std::to_string(riga));
+        return it == celle_.end() ? std::string() : it->second;
+    }
+
+private:
+    // The cell's text in UTF-8, as the spreadsheet shows it.
+    std::string Testo(const Elemento& e) const {
+        const std::string tipo = e.Attr("t");
+        std::string v;
+        Scorri(e.interno, "v", [&](const Elemento& x) { v = Entita(x.interno); });
+        if (tipo == "s") {
+            const size_t i = static_cast<size_t>(std::atol(v.c_str()));
+            return i < condivise_.size() && !v.empty() ? condivise_[i] : std::string();
+        }
+        if (tipo == "inlineStr") return Testi(e.interno);
+        if (tipo == "str" || tipo == "e") return v;
+        if (tipo == "b") return v == "1" ? "VERO" : "FALSO";
+        if (v.empty()) return {};
+        // Never the host locale's decimal comma: the part always writes ".".
+        double x = 0;
+        std::from_chars(v.data(), v.data() + v.size(), x);
+        const size_t s = static_cast<size_t>(std::atol(e.Attr("s").c_str()));
+        return s < stili_.size() && FormatoData(stili_[s], formati_) ? Giorno(x) : TestoNumero(x);
+    }
+
+    struct Foglio {
+        std::string nome, parte;
+    };
+    Zip zip_;
+    std::vector<Foglio> fogli_;
+    std::vector<std::string> condivise_;
+    std::map<int, std::string> formati_;
+    std::vector<int> stili_;                    // cell style index -> number format id
+    std::map<std::string, std::string> celle_;  // "B2" -> text (1252)
 };
 
 }  // namespace
@@ -213,59 +294,8 @@ std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file) {
     if (!in) return nullptr;
     Zip zip{std::string(std::istreambuf_iterator<char>(in), {})};
     if (!zip.Valido()) return nullptr;
-    const auto workbook = zip.Leggi("xl/workbook.xml");
-    const auto rels = zip.Leggi("xl/_rels/workbook.xml.rels");
-    if (!workbook || !rels) return nullptr;
-    // The first worksheet in tab order, through its relationship.
-    std::string rid;
-    Scorri(*workbook, "sheet", [&](const Elemento& e) {
-        if (rid.empty()) rid = e.Attr("id");
-    });
-    std::string destinazione;
-    Scorri(*rels, "Relationship", [&](const Elemento& e) {
-        if (e.Attr("Id") == rid) destinazione = e.Attr("Target");
-    });
-    if (destinazione.empty()) return nullptr;
-    const std::string parte = destinazione[0] == '/' ? destinazione.substr(1) : "xl/" + destinazione;
-    const auto foglio = zip.Leggi(parte);
-    if (!foglio) return nullptr;
-
-    std::vector<std::string> condivise;
-    if (auto ss = zip.Leggi("xl/sharedStrings.xml"))
-        Scorri(*ss, "si", [&](const Elemento& e) { condivise.push_back(Testi(e.interno)); });
-    std::map<int, std::string> formati;
-    std::vector<int> stili;  // cell style index -> number format id
-    if (auto st = zip.Leggi("xl/styles.xml")) {
-        Scorri(*st, "numFmt", [&](const Elemento& e) { formati[std::atoi(e.Attr("numFmtId").c_str())] = e.Attr("formatCode"); });
-        Scorri(*st, "cellXfs", [&](const Elemento& xfs) {
-            Scorri(xfs.interno, "xf", [&](const Elemento& e) { stili.push_back(std::atoi(e.Attr("numFmtId").c_str())); });
-        });
-    }
-
-    auto libro = std::make_unique<Xlsx>();
-    Scorri(*foglio, "c", [&](const Elemento& e) {
-        const std::string rif = e.Attr("r"), tipo = e.Attr("t");
-        std::string v;
-        Scorri(e.interno, "v", [&](const Elemento& x) { v = Entita(x.interno); });
-        std::string testo;
-        if (tipo == "s") {
-            const size_t i = static_cast<size_t>(std::atol(v.c_str()));
-            testo = i < condivise.size() && !v.empty() ? condivise[i] : std::string();
-        } else if (tipo == "inlineStr") {
-            testo = Testi(e.interno);
-        } else if (tipo == "str" || tipo == "e") {
-            testo = v;
-        } else if (tipo == "b") {
-            testo = v == "1" ? "VERO" : "FALSO";
-        } else if (!v.empty()) {
-            // Never the host locale's decimal comma: the part always writes ".".
-            double x = 0;
-            std::from_chars(v.data(), v.data() + v.size(), x);
-            const size_t s = static_cast<size_t>(std::atol(e.Attr("s").c_str()));
-            testo = s < stili.size() && FormatoData(stili[s], formati) ? Giorno(x) : TestoNumero(x);
-        }
-        if (!rif.empty()) libro->celle[rif] = text::FromUtf8(testo);
-    });
+    auto libro = std::make_unique<Xlsx>(std::move(zip));
+    if (!libro->Apri()) return nullptr;
     return libro;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A reader for ".xlsx" workbooks (a zip of XML parts): the first worksheet's
+// A reader for ".xlsx" workbooks (a zip of XML parts): the worksheets'
 // cells as the spreadsheet shows them. Formulas are never evaluated (their
 // cached value is read) and macros are never run.
 #include <filesystem>

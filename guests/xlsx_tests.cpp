@@ -110,4 +110,27 @@ TEST_F(LibroXlsx, BrokenOrMissingFilesAreRefused) {
     EXPECT_FALSE(guests::ApriXlsx(Scrivi("tronco.xlsx", tronco)));
 }
 
+// A chart sheet has a tab but no cells: it is not listed, so the position of
+// a listed name is the position of its worksheet.
+TEST_F(LibroXlsx, ChartSheetsAreNotListed) {
+    const std::string wb =
+        R"(<workbook xmlns:r="x"><sheets><sheet name="Grafico" sheetId="1" r:id="rId1"/>)"
+        R"(<sheet name="Dati" sheetId="2" r:id="rId2"/><sheet name="Altri" sheetId="3" r:id="rId3"/></sheets></workbook>)";
+    const std::string rels =
+        R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
+        R"(<Relationship Id="rId2" Type="http://x/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+        R"(<Relationship Id="rId3" Type="http://x/relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)";
+    auto libro = guests::ApriXlsx(Scrivi("g.xlsx", Zip({{"xl/workbook.xml", wb},
+                                                         {"xl/_rels/workbook.xml.rels", rels},
+                                                         {"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
+                                                         {"xl/worksheets/sheet1.xml", Sheet2},
+                                                         {"xl/worksheets/sheet2.xml", Sheet1}},
+                                                        true)));
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Fogli(), (std::vector<std::string>{"Dati", "Altri"}));
+    EXPECT_EQ(libro->Cella("C", 2), "NO");
+    ASSERT_TRUE(libro->ScegliFoglio(2));
+    EXPECT_EQ(libro->Cella("B", 2), "101");
+}
+
 }  // namespace

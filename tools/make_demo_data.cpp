@@ -6,9 +6,14 @@
 #include <string>
 #include <system_error>
 
+#include "customers/privacy.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 #include "tools/demo_dati.h"
+
+namespace {
+constexpr const char* PasswordPrivacyDemo = "PRIVACY";
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -29,9 +34,13 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(folder);
     try {
         const demo::Riepilogo r = demo::CreaDemo();
+        // The password the privacy prompt asks before deleting a customer or printing personal data.
+        if (!customers::ImpostaPasswordPrivacy(PasswordPrivacyDemo))
+            throw std::runtime_error(std::string("impossibile scrivere ") + customers::FilePasswordPrivacy);
         std::cout << "HOTEL MIRAMARE: " << demo::Camere().size() << " camere, " << r.prenotazioni
                   << " prenotazioni (" << r.annullate << " annullate) dal " << r.primoArrivo << " al "
-                  << r.ultimaPartenza << "; operatori ANNA e MARCO\n";
+                  << r.ultimaPartenza << "; operatori ANNA e MARCO; password privacy " << PasswordPrivacyDemo
+                  << "\n";
     } catch (const forms::UnexpectedUi& e) {
         std::cerr << "make-demo-data: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,547 @@
+// The customer register: opening, the customer list, the card loaded from a
+// line, and the commands of the button column (save, new card, delete,
+// searches, prints, notes, document, import). Every event opens the files it
+// needs and closes them; every value reaches the criteria bound.
+#include "customers/ArchClienti.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/note_urgenti.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "customers/aperture.h"
+#include "customers/indesiderati.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+#include "printing/aperture.h"
+#include "printing/parametri_stampa.h"
+
+namespace customers {
+
+using core::FormattaCampo;
+using core::G;
+using forms::MsgBox;
+
+namespace {
+
+const char* const TitoloAbituali = "Clienti Abituali";
+const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
+const char* const Tutti = "NumeroHotel = ? and CognomeNome >= ? and CognomeNome <= ?";
+const char* const IniziaPerA = "NumeroHotel = ? and CognomeNome like ?";
+const char* const NotaEmail = "NumeroHotel = ? and Tipo = ? and CodiceCliente = ? and NumeroNota = ?";
+
+// The field of the register each card field shows, by Text1 index.
+const std::array<const char*, 38> CampiScheda{
+    "Codice",         "CognomeNome",   "Indirizzo",       "Localita",
+    "CAP",            "Provincia",     "Nazione",         "LuogoNascita",
+    "DataNascita",    "Sesso",         "TipoDocumento",   "NumeroDocumento",
+    "AutoritaRilascioDocumento",       "DataRilascioDocumento", "Telefono1",
+    "Telefono2",      "Fax",           "Tariffario",      "Arrangiamento",
+    "Prezzo",         "Sconto",        "Camera",          "TipoCliente",
+    "Etichetta",      "Lingua",        "CapoFamiglia",    "Accompagnatore",
+    "DittaAbituale",  "DataUltimoArrivo", "DataInserimento", "Commento",
+    "TipoFatturazione", "TipoPagamento", "TipoSaldo",     "Stato",
+    "DataMailing",    "AgenziaAbituale", "Email"};
+const std::array<const char*, 3> CampiConsenso{"ConsensoPrivacy", "ConsensoPrivacyMail", "ConsensoPrivacyStor"};
+
+bool CampoData(int i) { return i == 8 || i == 13 || i == 28 || i == 29 || i == 35; }
+bool CampoNumero(int i) { return i == 19 || i == 20 || i == 27; }
+
+// Stored YYYYMMDD as the card shows it; a blank or missing date shows empty.
+std::string DataScheda(const db::Value& v) {
+    const std::string s = v.AsString();
+    return text::Trim(s).empty() ? std::string() : core::DataVideo(s);
+}
+
+// The card's date as stored: YYYYMMDD when valid, else a single blank.
+std::string DataRegistro(const std::string& testo) {
+    std::string d = testo;
+    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
+}
+
+std::string Oggi() {
+    const files::DateTime t = files::Now();
+    char s[16];
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
+    return s;
+}
+
+// A leading whole number, 0 when the text has none.
+long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+
+// Runs an event's work; a data-layer failure is told, naming the file, and
+// the screen keeps what it showed.
+void Protetto(const std::function<void()>& lavoro) {
+    try {
+        lavoro();
+    } catch (const db::Error& e) {
+        MsgBox(e.Description(), forms::vbExclamation, "Archivio Clienti");
+    }
+}
+
+// A log row under hotel 1, whatever hotel is current: the register is one
+// for all hotels.
+void ScriviStoricoRegistro(const std::string& operazione) {
+    const int16_t corrente = G().NumeroHotel;
+    G().NumeroHotel = 1;
+    try {
+        core::ScriviStorico("AB", G().OperatoreCorrente, operazione);
+    } catch (...) {
+        G().NumeroHotel = corrente;
+        throw;
+    }
+    G().NumeroHotel = corrente;
+}
+
+// Documents open with the desktop's program only when they are documents:
+// a file dropped into the shared folder must never run.
+bool DaAprire(const std::string& nome) {
+    static const char* const ammessi[] = {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".tif", ".tiff", ".pdf",
+                                          ".doc", ".docx", ".odt", ".rtf", ".txt", ".xls", ".xlsx", ".ods"};
+    const std::string basso = text::LCase(nome);
+    return std::any_of(std::begin(ammessi), std::end(ammessi), [&](const char* e) {
+        const std::string_view est(e);
+        return basso.size() > est.size() && basso.compare(basso.size() - est.size(), est.size(), est) == 0;
+    });
+}
+
+}  // namespace
+
+ArchClienti::ArchClienti() : Form("ArchClienti") {
+    Disegna();
+    List1.Click = [this](int) { List1_Click(); };
+    List2.Click = [this](int) { List2_Click(); };
+    List3.Click = [this](int) { List3_Click(); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.Change = [this](int i) { Text1_Change(i); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
+    Text2.GotFocus = [this](int) { Text2_GotFocus(); };
+    Text2.KeyPress = [this](int, int& k) { Text2_KeyPress(k); };
+    Text2.LostFocus = [this](int) { Text2_LostFocus(); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+    Tasto.KeyPress = [this](int i, int& k) { Tasto_KeyPress(i, k); };
+    Tasto.MouseMove = [this](int i, int, int, float, float) { Tasto_MouseMove(i); };
+}
+
+void ArchClienti::Form_Load() {
+    CentreOnScreen();
+    CriterioLista = {};
+    ArchivioStoricoAttivo = 0;
+    FileArchivio = FileClienti;
+    CampoCorrente = 0;
+    SchedaCaricata = 0;
+    Text1(0).SetEnabled(false);
+
+    core::AzzeraColonne(ColonneClienti);
+    const struct {
+        const char *titolo, *campo;
+        int larghezza;
+        const char* allineamento;
+    } colonne[] = {{"Nome", "CognomeNome", 20, "L"},  {"Codice", "Codice", 7, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
+                   {"Località", "Localita", 20, "L"}, {"C.A.P.", "CAP", 10, "L"},  {"Pv", "Provincia", 3, "L"},
+                   {"Naz", "Nazione", 3, "L"}};
+    int n = 1;
+    for (const auto& c : colonne) {
+        core::ColonnaLista& col = ColonneClienti(n++);
+        col.TitoloColonna = c.titolo;
+        col.CampoColonna = c.campo;
+        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
+        col.TipoColonna = "S";
+        col.AllineamentoColonna = c.allineamento;
+    }
+
+    const bool nascoste = G().CodiceAssistenza.find('&') != std::string::npos;
+    Text1(28).SetPasswordChar(nascoste ? " " : "");
+    Text1(29).SetPasswordChar(nascoste ? " " : "");
+
+    Protetto([this] {
+        const int32_t codice = G().CodiceDaAprire;
+        if (codice < 1) {
+            CaricaLista({Tutti, {1, "A", "ZZZ"}});
+            return;
+        }
+        CaricaLista({PerCodice, {1, codice}});
+        if (List1->ListCount() > 0) List1->SetListIndex(0);
+    });
+}
+
+void ArchClienti::CaricaLista(const Criterio& criterio) {
+    db::Database d = db::OpenDatabase(FileArchivio);
+    db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE " + criterio.testo + " ORDER BY CognomeNome",
+                                       criterio.valori);
+    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
+    core::CaricaListaColonne(rs, "NumeroHotel = ?", {1}, *List1, *Label2, ColonneClienti, RigheListaClienti);
+}
+
+int32_t ArchClienti::CodiceScheda() const { return static_cast<int32_t>(Numero(Text1(0).Text())); }
+
+void ArchClienti::List1_Click() {
+    if (List1->ListIndex() < 0) return;
+    if (CampoCorrente == 6 || CampoCorrente == 34) {
+        ListaNazioni(CampoCorrente);
+        return;
+    }
+    if (CampoCorrente == 22 || CampoCorrente == 23) {
+        ListaCodici(CampoCorrente);
+        return;
+    }
+    const std::string riga = List1->List(List1->ListIndex());
+    const auto codice = static_cast<int32_t>(Numero(text::Trim(text::Mid(riga, 22, 7))));
+    const std::string nome = text::Trim(text::Left(riga, 20));
+    Protetto([&] { CaricaScheda(codice, nome); });
+}
+
+void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
+    db::Database d = db::OpenDatabase(FileArchivio);
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ? and Instr(CognomeNome, ?) > 0 "
+        "ORDER BY CognomeNome",
+        {1, codice, nome});
+    if (rs.Eof()) return;
+    SchedaCaricata = 1;
+    MostraFoto(static_cast<int32_t>(rs["Codice"].AsLong()));
+
+    for (int i = 0; i <= 36; ++i) {
+        const db::Value v = rs[CampiScheda[size_t(i)]].Get();
+        if (i == 35)
+            Text1(i).SetText(v.IsNull() ? std::string(" ") : DataScheda(v));
+        else if (CampoData(i))
+            Text1(i).SetText(DataScheda(v));
+        else
+            Text1(i).SetText(v.AsString());
+    }
+    for (int i = 0; i <= 2; ++i) Chk2(i).SetValue(rs[CampiConsenso[size_t(i)]].AsString() == "S" ? 1 : 0);
+
+    const db::Value email = rs["Email"].Get();
+    if (!email.IsNull()) {
+        Text1(37).SetText(text::LCase(email.AsString()));
+        return;
+    }
+    // Cards registered from a booking keep the address among the notes.
+    db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+    Text1(37).SetText(note.FindFirst(NotaEmail, {1, core::NotaCliente, codice, core::NotaEmail})
+                          ? note["Nota"].AsString()
+                          : std::string());
+}
+
+void ArchClienti::MostraFoto(int32_t codice) {
+    const auto trovati = files::List("Documenti\\C" + std::to_string(codice) + ".jpg");
+    Image1->SetPicture(trovati.empty() ? std::string() : "Documenti\\" + trovati.front());
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+void ArchClienti::Tasto_Click(int Index) {
+    ChiudiRicercaDitte();
+    switch (Index) {
+    case 0: Protetto([this] { Registra(); }); break;
+    case 1: Protetto([this] { Cancella(); }); break;
+    case 2: StampeUtilita(); break;
+    case 3: Note(); break;
+    case 4: Protetto([this] { StampaCliente(true); }); break;
+    case 5: Protetto([this] { StampaCliente(false); }); break;
+    case 6: Unload(); break;
+    case 7: Inserisci(); break;
+    case 8: Protetto([this] { Trova(); }); break;
+    case 9: Protetto([this] { TrovaNomeAccompagnatore(); }); break;
+    case 10: Documento(); break;
+    case 11: Importa(); break;
+    }
+}
+
+// "+" on "&Esci" puts the card on the unwanted-guest list (after its own question).
+void ArchClienti::Tasto_KeyPress(int Index, int& KeyAscii) {
+    if (Index == 6 && KeyAscii == '+') InserisciIndesiderati(Text1(0).Text());
+}
+
+void ArchClienti::Tasto_MouseMove(int Index) {
+    if (Index == 6) Tasto(6).SetFocus();
+}
+
+void ArchClienti::Registra() {
+    const std::string& opzioni = G().CodiceAssistenza;
+    const bool telefono = opzioni.find("Ç") != std::string::npos;
+    if (telefono && text::Trim(Text1(14).Text()).empty()) {
+        MsgBox("Il Campo 'Telefono' è obbligatorio!", forms::vbExclamation, TitoloAbituali);
+        Text1(14).SetFocus();
+        return;
+    }
+    if (telefono) {
+        db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+        if (!note.FindFirst(NotaEmail, {1, core::NotaCliente, CodiceScheda(), core::NotaEmail}))
+            MsgBox("Non è stato inserito l'indirizzo e-mail!", forms::vbExclamation, TitoloAbituali);
+    }
+    if (opzioni.find('=') != std::string::npos && text::Trim(Text1(2).Text()).empty()) {
+        MsgBox("Il Campo 'Indirizzo' è obbligatorio!", forms::vbExclamation, TitoloAbituali);
+        Text1(2).SetFocus();
+        return;
+    }
+    if (text::Trim(Text1(29).Text()).empty()) Text1(29).SetText(Oggi());
+    for (int i = 1; i <= 34; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
+
+    if (CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "") {
+        db::Database d = db::OpenDatabase(FileArchivio);
+        if (CodiceScheda() == CodiceClienteNuovo) Text1(0).SetText(std::to_string(NuovoCodice(d)));
+        const int32_t codice = CodiceScheda();
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
+        if (rs.Eof())
+            rs.AddNew();
+        else
+            rs.Edit();
+        ScriviRiga(rs);
+        RegistraLog(rs, codice);
+
+        CaricaLista(text::Trim(CriterioLista.testo).empty() ? Criterio{IniziaPerA, {1, "A*"}} : CriterioLista);
+
+        db::Recordset contatori = db::OpenDatabase("Contatori.mdb").OpenRecordset("Contatori");
+        if (contatori.FindFirst("NumeroHotel = ?", {1}) && codice > contatori["Clienti"].AsLong()) {
+            contatori.Edit();
+            contatori["Clienti"] = codice;
+            contatori.Update();
+        }
+    }
+
+    if (MsgBox("Vuoi inserire le note?", forms::vbYesNo + forms::vbQuestion, "Note Abituali") == forms::vbYes) Note();
+    Inserisci();
+}
+
+// The code of a new card: the hotel-1 counter drawn in one statement, so that
+// two workstations never get the same code, and drawn again past a code that
+// a stored card already holds (a counter left behind the register).
+int32_t ArchClienti::NuovoCodice(db::Database& clienti) {
+    db::Database d = db::OpenDatabase("Contatori.mdb");
+    {
+        db::Recordset rs = d.OpenRecordset("Contatori");
+        if (!rs.FindFirst("NumeroHotel = ?", {1})) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            for (const char* campo : {"Clienti", "Ditte", "Agenzie", "SchedeNotifica", "IstatC60", "RegistroArrivi",
+                                      "ClientiCasa", "PrenotazioniHotel", "PrenotazioniSale", "PrenotazioniRisto",
+                                      "LungPagNoComp", "LungPagComp", "ClientiExt", "ClientiIndesiderati",
+                                      "Preventivi"})
+                rs[campo] = 0;
+            rs["VarBook"] = 1;
+            try {
+                rs.Update();
+            } catch (const db::Error& e) {
+                if (e.Number() != 3022) throw;  // another workstation made it meanwhile
+            }
+        } else if (rs["Clienti"].IsNull()) {
+            // An empty counter counts as 0, so that the draw gives 1.
+            rs.Edit();
+            rs["Clienti"] = 0;
+            rs.Update();
+        }
+    }
+    int32_t codice = 0;
+    for (;;) {
+        codice = static_cast<int32_t>(db::DrawCounter(d, "Contatori", "Clienti", "NumeroHotel = ?", {1}));
+        db::Recordset rs = clienti.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?",
+                                                 {1, codice});
+        if (rs.Eof()) break;
+    }
+    // The segments entered for the card before it had a code follow it.
+    db::OpenDatabase("TipiAssegnati.mdb")
+        .Execute("UPDATE TipiClienti SET CodiceCliente = ? WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "
+                 "CodiceCliente = ?",
+                 {codice, G().NumeroHotel, 999999, CodiceClienteNuovo});
+    return codice;
+}
+
+void ArchClienti::ScriviRiga(db::Recordset& rs) {
+    auto testo = [this](int i) { return Text1(i).Text(); };
+    rs["NumeroHotel"] = 1;
+    rs["Codice"] = CodiceScheda();
+    const std::pair<const char*, int> testi[] = {
+        {"CognomeNome", 1},      {"Indirizzo", 2},  {"Localita", 3},        {"CAP", 4},
+        {"Provincia", 5},        {"Nazione", 6},    {"Stato", 34},          {"LuogoNascita", 7}};
+    for (const auto& [campo, i] : testi) rs[campo] = testo(i);
+    rs["DataNascita"] = DataRegistro(testo(8));
+    const std::pair<const char*, int> documento[] = {
+        {"Sesso", 9}, {"TipoDocumento", 10}, {"NumeroDocumento", 11}, {"AutoritaRilascioDocumento", 12}};
+    for (const auto& [campo, i] : documento) rs[campo] = testo(i);
+    rs["DataRilascioDocumento"] = DataRegistro(testo(13));
+    rs["Telefono1"] = testo(14);
+    rs["Telefono2"] = testo(15);
+    rs["Fax"] = testo(16);
+    rs["Tariffario"] = text::Left(testo(17), 6);
+    rs["Arrangiamento"] = testo(18);
+    rs["Prezzo"] = testo(19);
+    rs["Sconto"] = testo(20);
+    const std::pair<const char*, int> altri[] = {{"Camera", 21},       {"TipoCliente", 22}, {"Etichetta", 23},
+                                                 {"Lingua", 24},       {"CapoFamiglia", 25}, {"Accompagnatore", 26}};
+    for (const auto& [campo, i] : altri) rs[campo] = testo(i);
+    rs["DataUltimoArrivo"] = DataRegistro(testo(28));
+    rs["DataInserimento"] = DataRegistro(testo(29));
+    rs["DataMailing"] = DataRegistro(testo(35));
+    rs["DittaAbituale"] = testo(27);
+    rs["AgenziaAbituale"] = Numero(testo(36));
+    rs["Commento"] = testo(30);
+    rs["TipoFatturazione"] = testo(31);
+    rs["TipoPagamento"] = testo(32);
+    rs["TipoSaldo"] = testo(33);
+    for (int i = 0; i <= 2; ++i) rs[CampiConsenso[size_t(i)]] = Chk2(i).Value() == 1 ? "S" : "N";
+    rs["Email"] = text::LCase(FormattaCampo(std::string_view(testo(37)), 0));
+}
+
+// Writes the row, then its log: one row per changed field of a card loaded
+// from the register, one insertion row otherwise. Written after the row, so
+// that a save that fails leaves no row claiming it.
+void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
+    std::vector<std::string> righe;
+    std::optional<db::Recordset> prima;
+    if (SchedaCaricata == 1) {
+        prima = db::OpenDatabase(FileArchivio)
+                    .OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
+        if (prima->Eof()) prima.reset();
+    }
+    // A loaded card whose row is gone meanwhile is written again as a new one.
+    if (prima) {
+        {
+            for (const std::string& campo : prima->Fields()) {
+                const db::Value vecchio = (*prima)[campo].Get(), nuovo = rs[campo].Get();
+                if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
+                righe.push_back("Cliente Abituale : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
+                                nuovo.AsString());
+            }
+        }
+    } else {
+        righe.push_back("Cliente Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
+                        rs["CognomeNome"].AsString());
+    }
+    rs.Update();
+    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+}
+
+void ArchClienti::Inserisci() {
+    Text1(0).SetText(std::to_string(CodiceClienteNuovo));
+    for (int i = 1; i <= 37; ++i) Text1(i).SetText("");
+    SchedaCaricata = 0;
+    Text1(1).SetFocus();
+}
+
+bool ArchClienti::AccessoPrivacy() {
+    G().OperatoreCorrente.clear();
+    return ApriPasswdPrivacy();
+}
+
+void ArchClienti::Cancella() {
+    if (!AccessoPrivacy()) return;
+    const int risposta =
+        MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Cliente");
+    if (risposta == forms::vbYes && !text::Trim(Text1(0).Text()).empty()) {
+        db::Database d = db::OpenDatabase(FileArchivio);
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?",
+                                           {1, CodiceScheda()});
+        if (!rs.Eof()) {
+            const std::string nome = rs["CognomeNome"].AsString();
+            rs.Delete();
+            ScriviStoricoRegistro("Cancellato Cliente : " + nome);
+        }
+        CaricaLista({IniziaPerA, {1, "A*"}});
+        SchedaCaricata = 0;
+    }
+    Text1(1).SetFocus();
+}
+
+void ArchClienti::Trova() {
+    if (!text::Trim(Text1(22).Text()).empty() &&
+        MsgBox("Confermi la ricerca per questa tipologia di Cliente?",
+               forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Ricerca Clienti") != forms::vbYes)
+        Text1(22).SetText("");
+    const std::string tipo = text::Trim(Text1(22).Text());
+    if (text::Trim(Text1(1).Text()).empty() && tipo.empty()) return;
+    const std::string nome = text::Trim(FormattaCampo(std::string_view(Text1(1).Text()), 0));
+
+    Criterio c;
+    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S") {
+        c = {"NumeroHotel = ? and Instr(CognomeNome, ?) > 0", {1, nome}};
+    } else {
+        // Names from the typed text up to the text followed by the highest character.
+        c = {"NumeroHotel = ? and CognomeNome >= ? and CognomeNome <= ?", {1, nome, nome + "\xFF"}};
+    }
+    if (!tipo.empty()) {
+        c.testo += " and Instr(TipoCliente, ?) > 0";
+        c.valori.push_back(tipo);
+    }
+    CriterioLista = c;
+    CaricaLista(c);
+}
+
+void ArchClienti::TrovaNomeAccompagnatore() {
+    const std::string accompagnatore = text::Trim(Text1(26).Text());
+    if (text::Trim(Text1(1).Text()).empty() && accompagnatore.empty()) return;
+    const std::string n =
+        text::Trim(FormattaCampo(std::string_view(accompagnatore.empty() ? Text1(1).Text() : accompagnatore), 0));
+    CriterioLista = {"NumeroHotel = ? and (Instr(CognomeNome, ?) > 0 or Instr(Accompagnatore, ?) > 0)", {1, n, n}};
+    CaricaLista(CriterioLista);
+}
+
+void ArchClienti::StampeUtilita() {
+    if (!AccessoPrivacy()) return;
+    G().Param1 = Text1(1).Text();
+    G().Param7 = "1";
+    G().Param8 = Text1(0).Text();
+    G().NumeroElencoStampe = 1;
+    printing::ApriUtilitaStampe();
+}
+
+void ArchClienti::StampaCliente(bool fatturato) {
+    if (!AccessoPrivacy()) return;
+    const std::string nome = FormattaCampo(std::string_view(Text1(1).Text()), 0);
+    G().Param1 = std::to_string(G().NumeroHotel);
+    G().Param2 = nome;
+    const std::string elenco = fatturato ? "Fatturato_Clienti" : "Soggiorni_Clienti";
+    if (files::Exists(elenco + ".stp")) {
+        G().NomeStampa = elenco;
+        printing::ApriStampa();
+        return;
+    }
+    const std::string titolo = fatturato ? "Fatturato" : "Soggiorni";
+    if (fatturato)
+        printing::StampaFatturatoClienti(G().NumeroHotel, nome, titolo);
+    else
+        printing::StampaStoricoSoggiorni(nome, titolo);
+}
+
+void ArchClienti::Note() {
+    const int32_t codice = CodiceScheda();
+    if (codice > 0) ApriNoteAbituali(core::NotaCliente, codice);
+}
+
+void ArchClienti::Documento() {
+    const std::string codice = std::to_string(static_cast<long long>(text::Val(Text1(0).Text())));
+    std::string trovato;
+    for (const std::string& nome : files::List("Documenti\\C" + codice + ".*")) {
+        if (DaAprire(nome)) {
+            trovato = nome;
+            break;
+        }
+    }
+    if (trovato.empty()) {
+        MsgBox("Documento non presente!", forms::vbExclamation, "Documento");
+        return;
+    }
+    std::string errore;
+    if (!process::CurrentLauncher().OpenDocument(files::PathFor("Documenti\\" + trovato).string(), errore))
+        MsgBox(errore, forms::vbExclamation, "Documento");
+}
+
+void ArchClienti::Importa() { ApriImportaCliXLS(); }
+
+void ApriArchClienti() { forms::App().Get<ArchClienti>().Show(forms::vbModal); }
+
+}  // namespace customers

@@ -1,0 +1,112 @@
+#pragma once
+// The register of regular customers: one card per customer, shared by all
+// hotels under NumeroHotel 1, with the list of customers below the card, the
+// pick lists of nations, customer types and label titles, the company
+// look-up, and the commands of the column at the right. The window opens on
+// the customer of core::G().CodiceDaAprire, or on the whole register.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/colonna_lista.h"
+#include "platform/db/db.h"
+#include "platform/forms/forms.h"
+
+namespace customers {
+
+// The register file, and the file of the same layout kept by the suite.
+inline constexpr const char* FileClienti = "ClientiAbituali.mdb";
+inline constexpr const char* FileArchivioStorico = "ClientiArchivio.mdb";
+// Code shown on a card not yet saved.
+inline constexpr int32_t CodiceClienteNuovo = -1;
+// Most lines the customer list shows.
+inline constexpr int RigheListaClienti = 100;
+
+// A criterion with its bound values, kept to refill the list as it was.
+struct Criterio {
+    std::string testo;
+    db::Params valori;
+};
+
+class ArchClienti : public forms::Form {
+public:
+    ArchClienti();
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Chk2 = Array("Chk2", forms::Kind::CheckBox);
+    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Text2 = Single("Text2", forms::Kind::TextBox);
+    forms::ControlArray& List2 = Single("List2", forms::Kind::ListBox);
+    forms::ControlArray& List3 = Single("List3", forms::Kind::ListBox);
+    forms::ControlArray& Image1 = Single("Image1", forms::Kind::PictureBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    void Form_Load() override;
+    void List1_Click();
+    void List2_Click();
+    void List3_Click();
+    void Text1_GotFocus(int Index);
+    void Text1_Change(int Index);
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_LostFocus(int Index);
+    void Text2_GotFocus();
+    void Text2_KeyPress(int& KeyAscii);
+    void Text2_LostFocus();
+    void Tasto_Click(int Index);
+    void Tasto_KeyPress(int Index, int& KeyAscii);
+    void Tasto_MouseMove(int Index);
+
+    // Screen state, read by the tests as a user reads the screen.
+    std::string FileArchivio = FileClienti;
+    int16_t ArchivioStoricoAttivo = 0;
+    Criterio CriterioLista;          // the last search; empty text: none yet
+    int16_t CampoCorrente = 0;
+    int16_t SchedaCaricata = 0;
+    core::LayoutColonne ColonneClienti;
+
+private:
+    void Disegna();  // designer part (ArchClienti_layout.cpp)
+
+    // List and card
+    void CaricaLista(const Criterio& criterio);
+    void CaricaScheda(int32_t codice, const std::string& nome);
+    void MostraFoto(int32_t codice);
+    int32_t CodiceScheda() const;  // the code field's leading number, 0 for none
+
+    // Commands (ArchClienti.cpp)
+    void Registra();
+    void Inserisci();
+    void Cancella();
+    void Trova();
+    void TrovaNomeAccompagnatore();
+    void StampeUtilita();
+    void Note();
+    void StampaCliente(bool fatturato);
+    void Documento();
+    void Importa();
+    bool AccessoPrivacy();
+    void ScriviRiga(db::Recordset& rs);
+    void RegistraLog(db::Recordset& rs, int32_t codice);
+    int32_t NuovoCodice(db::Database& clienti);
+
+    // Field entry (ArchClienti_campi.cpp)
+    void Invio(int Index);
+    void CercaLocalita();
+    void ListaCodici(int Index);
+    void ListaNazioni(int Index);
+    void ApriRicercaDitte();
+    void ChiudiRicercaDitte();
+    void CambiaArchivio();
+    void Rinumera();
+    bool CodiciRiferiti();
+    void SegmentiCliente();
+    bool Vuoto(int Index) const;
+
+    std::optional<db::Recordset> rsDitte_;  // the company look-up while open
+};
+
+}  // namespace customers

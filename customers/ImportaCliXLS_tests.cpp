@@ -1,0 +1,385 @@
+// The customer import, worked as the user works it: settings restored and
+// saved, pairs made and removed, workbooks of both kinds imported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/globals.h"
+#include "customers/ImportaCliXLS.h"
+#include "customers/aperture.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "testsupport/libri_excel.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using customers::ImportaCliXLS;
+using testsupport::CellaProva;
+using testsupport::FoglioProva;
+
+const char* const Titolo = "Importa Clienti da Excel";
+const char* const TitoloImportazione = "Importazione Clienti";
+
+class Importazione : public ::testing::Test {
+protected:
+    Importazione() {
+        core::ResetGlobals();
+        core::G().NumeroHotel = 2;  // the register lives under hotel 1 whatever the current hotel
+    }
+    ~Importazione() override { core::ResetGlobals(); }
+
+    // `allApertura` expects what the dialog shows while it opens.
+    void Apri(std::function<void(ImportaCliXLS&)> guida, std::function<void()> allApertura = {}) {
+        ui.expectDialog("ImportaCliXLS", [&](forms::Form& f) { guida(static_cast<ImportaCliXLS&>(f)); });
+        if (allApertura) allApertura();
+        customers::ApriImportaCliXLS();
+        ui.verifyAllExpectationsMet();
+    }
+    void Cliente(int codice, const char* nome, const db::Value& mail, const char* indirizzo = "VIA VECCHIA") {
+        data.add("ClientiAbituali.mdb", "ClientiAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", codice}, {"CognomeNome", nome}, {"Email", mail},
+                  {"Indirizzo", indirizzo}});
+    }
+    void Contatore(int clienti) {
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Clienti", clienti}, {"PrenotazioniHotel", 7}});
+    }
+    long ContatoreClienti() {
+        auto r = data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 1");
+        return r.empty() ? -1 : static_cast<long>(r[0]["Clienti"].AsLong());
+    }
+    std::vector<std::map<std::string, db::Value>> Clienti() {
+        return data.rows("ClientiAbituali.mdb", "ClientiAbituali", "");
+    }
+    static std::vector<std::string> Voci(forms::Control& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
+        return out;
+    }
+    void Impostazioni(const std::string& libro, const std::string& foglio, std::vector<std::string> coppie) {
+        coppie.insert(coppie.begin(), {libro, foglio});
+        data.writeText("ImportaCliXLS.txt", coppie);
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+// A sheet of customers: a title above, the first name in row 4, a gap in row 10.
+std::vector<FoglioProva> Anagrafiche() {
+    std::vector<std::vector<CellaProva>> r{
+        {"", "Elenco clienti 2024", ""},
+        {},
+        {"", "", "note di servizio"},
+        {"O'Neill Sean", "Sean@Mail.IE", "via roma 1", 85.5, "15/03/1980", 12},
+        {"rossi mario", "ROSSI@MAIL.IT", "via nuova"},  // already registered
+        {"Bianchi Anna", "", "corso italia"},
+        {"o'neill sean", "sean@mail.ie", "ripetuto"},  // repeats row 4
+        {"Verdi Luca", "", "", "", "", ""},
+        {"Neri Ada", "ada@x.it", "viale"},
+        {"", "vuoto@x.it"},
+        {"Dopo Il Vuoto", "mai@x.it"}};
+    return {{"Copertina", {{"nulla"}}}, {"Clienti", r}};
+}
+
+const std::vector<std::string> Coppie{"CognomeNome,A", "Email,B", "Indirizzo,C", "Prezzo,D", "DataNascita,E",
+                                      "DittaAbituale,F"};
+
+TEST_F(Importazione, ActivationListsTheFieldsAndRestoresTheSettings) {
+    Apri([](ImportaCliXLS& w) {
+        EXPECT_EQ(w.Caption(), "Importazione anagrafiche da un foglio Excel");
+        const auto campi = Voci(w.List1(0));
+        ASSERT_GT(campi.size(), 3u);
+        EXPECT_EQ(campi[0], "NumeroHotel");
+        EXPECT_EQ(campi[2], "CognomeNome");
+        EXPECT_EQ(w.Text1(0).Text(), "");
+        EXPECT_EQ(w.Combo1->ListCount(), 0);
+        EXPECT_EQ(w.List1(1).ListCount(), 0);
+        w.T(2).click();
+    });
+
+    testsupport::ScriviXlsx(files::PathFor("clienti.xlsx"), Anagrafiche());
+    const std::string libro = files::PathFor("clienti.xlsx").string();
+    Impostazioni(libro, "Clienti", Coppie);
+    Apri([&](ImportaCliXLS& w) {
+        EXPECT_EQ(w.Text1(0).Text(), libro);
+        EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"Copertina", "Clienti"}));
+        EXPECT_EQ(w.Combo1->ListIndex(), 1);
+        EXPECT_EQ(Voci(w.List1(1)), Coppie);
+        w.T(2).click();
+    });
+
+    // A sheet no longer in the workbook: no sheet chosen.
+    Impostazioni(libro, "Sparito", Coppie);
+    Apri([&](ImportaCliXLS& w) {
+        EXPECT_EQ(w.Combo1->ListCount(), 2);
+        EXPECT_EQ(w.Combo1->ListIndex(), -1);
+        w.close();
+    });
+
+}
+
+TEST_F(Importazione, AMissingWorkbookInTheSettingsIsNamedAndNothingElseRestored) {
+    Impostazioni("/manca/clienti.xls", "Clienti", Coppie);
+    Apri(
+        [](ImportaCliXLS& w) {
+            EXPECT_EQ(w.Text1(0).Text(), "/manca/clienti.xls");
+            EXPECT_EQ(w.Combo1->ListCount(), 0);
+            EXPECT_EQ(w.List1(1).ListCount(), 0);
+            w.close();
+        },
+        [&] {
+            ui.expectMsgBox("File della configurazione precedente non trovato!", Titolo, forms::vbOK,
+                            forms::vbExclamation);
+        });
+}
+
+TEST_F(Importazione, AnUnreadableWorkbookInTheSettingsIsNamedAndItsPairsKept) {
+    data.writeText("vecchio.xls", {"non è un foglio"});
+    const std::string libro = files::PathFor("vecchio.xls").string();
+    Impostazioni(libro, "Clienti", Coppie);
+    Apri([](ImportaCliXLS& w) {
+            EXPECT_EQ(w.Combo1->ListCount(), 0);
+            EXPECT_EQ(Voci(w.List1(1)), Coppie);
+            w.close();
+        },
+        [&] { ui.expectMsgBox("Impossibile leggere il file " + libro + "!", Titolo, forms::vbOK, forms::vbExclamation); });
+}
+
+TEST_F(Importazione, PairsAreMadeReplacedAndRemoved) {
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectMsgBox("Deve essere indicata la lettera della colonna da abbinare!", "Dati mancanti", forms::vbOK,
+                        forms::vbExclamation);
+        w.T(3).click();
+        ui.expectMsgBox("Deve essere selezionata la riga da cancellare!", "Dati mancanti", forms::vbOK,
+                        forms::vbExclamation);
+        w.T(4).click();
+
+        auto abbina = [&](const char* campo, const char* colonna) {
+            for (int i = 0; i < w.List1(0).ListCount(); ++i)
+                if (w.List1(0).List(i) == campo) w.List1(0).select(i);
+            EXPECT_EQ(w.ActiveControl(), &w.Text2(0));
+            w.Text2->type(std::string(colonna) + "\r");
+            EXPECT_EQ(w.ActiveControl(), &w.T(3));
+            w.T(3).click();
+        };
+        abbina("CognomeNome", " a ");
+        abbina("Email", "b");
+        abbina("CognomeNome", "c");  // replaces the field's pair
+        EXPECT_EQ(Voci(w.List1(1)), (std::vector<std::string>{"CognomeNome,C", "Email,B"}));
+
+        // A click on a pair puts its column back and selects its field.
+        w.List1(1).select(1);
+        EXPECT_EQ(w.Text2->Text(), "B");
+        EXPECT_EQ(w.List1(0).Text(), "Email");
+        w.Text2->SetText("Z");
+        w.T(4).click();  // no line "Email,Z": nothing removed
+        EXPECT_EQ(w.List1(1).ListCount(), 2);
+        w.List1(1).select(0);
+        w.T(4).click();
+        EXPECT_EQ(Voci(w.List1(1)), std::vector<std::string>{"Email,B"});
+
+        // Ok with no field selected makes a line without a field.
+        w.List1(0).SetListIndex(-1);
+        w.Text2->SetText("D");
+        w.T(3).click();
+        EXPECT_EQ(Voci(w.List1(1)), (std::vector<std::string>{"Email,B", ",D"}));
+        w.T(2).click();
+    });
+}
+
+TEST_F(Importazione, SettingsAreSavedWhole) {
+    testsupport::ScriviXls(files::PathFor("clienti.xls"), Anagrafiche());
+    const std::string libro = files::PathFor("clienti.xls").string();
+    Impostazioni(libro, "Clienti", {"CognomeNome,A", "Email,B"});
+    Apri([&](ImportaCliXLS& w) {
+        w.List1(1).select(0);
+        w.Text2->SetText("K");
+        w.T(3).click();
+        ui.expectMsgBox("Impostazioni salvate!", Titolo, forms::vbOK, forms::SenzaIcona);
+        w.T(5).click();
+        w.Combo1->SetListIndex(-1);
+        ui.expectMsgBox("Impostazioni salvate!", Titolo, forms::vbOK, forms::SenzaIcona);
+        w.T(5).click();
+        w.close();
+    });
+    EXPECT_EQ(*files::ReadLines("ImportaCliXLS.txt"), (std::vector<std::string>{libro, "", "CognomeNome,K", "Email,B"}));
+}
+
+TEST_F(Importazione, BrowsingListsTheChosenWorkbooksSheets) {
+    testsupport::ScriviXls(files::PathFor("nuovo.xls"), {{"Uno", {{"a"}}}, {"Due", {{"b"}}}});
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectFileDialog(std::nullopt);
+        w.T(0).click();
+        EXPECT_EQ(w.Text1(0).Text(), "");
+        ui.expectFileDialog(files::PathFor("nuovo.xls").string());
+        w.T(0).click();
+        EXPECT_EQ(ui.lastFileDialog().filter, "Microsoft Excel|*.xls;*.xlsx");
+        EXPECT_EQ(w.Text1(0).Text(), files::PathFor("nuovo.xls").string());
+        EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"Uno", "Due"}));
+        // A chosen file that is no workbook is named, and lists no sheet.
+        data.writeText("finto.xls", {"Nome;Email"});
+        ui.expectFileDialog(files::PathFor("finto.xls").string());
+        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("finto.xls").string() + "!", Titolo, forms::vbOK,
+                        forms::vbExclamation);
+        w.T(0).click();
+        EXPECT_EQ(w.Combo1->ListCount(), 0);
+        w.close();
+    });
+}
+
+struct Formato {
+    const char* file;
+    void (*scrivi)(const std::filesystem::path&, const std::vector<FoglioProva>&);
+};
+
+class ImportazioneLibri : public Importazione, public ::testing::WithParamInterface<Formato> {};
+
+TEST_P(ImportazioneLibri, NewCustomersGetCodesFromTheCounter) {
+    Contatore(120);
+    Cliente(5, "ROSSI MARIO", "rossi@mail.it");
+    GetParam().scrivi(files::PathFor(GetParam().file), Anagrafiche());
+    Impostazioni(files::PathFor(GetParam().file).string(), "Clienti", Coppie);
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 4", TitoloImportazione, forms::vbOK,
+                        forms::SenzaIcona);
+        w.T(1).click();
+        EXPECT_FALSE(w.WasUnloaded());  // the dialog stays open
+        w.T(2).click();
+    });
+    EXPECT_EQ(ContatoreClienti(), 124);
+    auto righe = Clienti();
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[0]["Indirizzo"].AsString(), "VIA VECCHIA");  // the registered card is left alone
+    struct Atteso {
+        long codice;
+        const char* nome;
+        const char* mail;
+        const char* indirizzo;
+    };
+    const Atteso attesi[] = {{121, "O´NEILL SEAN", "sean@mail.ie", "VIA ROMA 1"},
+                             {122, "BIANCHI ANNA", " ", "CORSO ITALIA"},
+                             {123, "VERDI LUCA", " ", " "},
+                             {124, "NERI ADA", "ada@x.it", "VIALE"}};
+    for (size_t i = 0; i < 4; ++i) {
+        auto& r = righe[i + 1];
+        SCOPED_TRACE(attesi[i].nome);
+        EXPECT_EQ(r["NumeroHotel"].AsLong(), 1);
+        EXPECT_EQ(r["Codice"].AsLong(), attesi[i].codice);
+        EXPECT_EQ(r["CognomeNome"].AsString(), attesi[i].nome);
+        EXPECT_EQ(r["Email"].AsString(), attesi[i].mail);
+        EXPECT_EQ(r["Indirizzo"].AsString(), attesi[i].indirizzo);
+        EXPECT_EQ(r["Localita"].AsString(), " ");  // no pair: a blank
+        EXPECT_EQ(r["AgenziaAbituale"].AsLong(), 0);
+    }
+    EXPECT_EQ(righe[1]["Prezzo"].AsDouble(), 85.5);
+    EXPECT_EQ(righe[1]["DataNascita"].AsString(), "19800315");
+    EXPECT_EQ(righe[1]["DittaAbituale"].AsLong(), 12);
+    EXPECT_EQ(righe[2]["DataNascita"].AsString(), " ");
+    EXPECT_EQ(righe[2]["Prezzo"].AsDouble(), 0);
+
+    // Importing again finds every customer registered: the counter stays.
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 0", TitoloImportazione, forms::vbOK,
+                        forms::SenzaIcona);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    EXPECT_EQ(ContatoreClienti(), 124);
+    EXPECT_EQ(Clienti().size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formati, ImportazioneLibri,
+                         ::testing::Values(Formato{"clienti.xls", testsupport::ScriviXls},
+                                           Formato{"clienti.xlsx", testsupport::ScriviXlsx}),
+                         [](const auto& i) { return i.index == 0 ? std::string("xls") : std::string("xlsx"); });
+
+TEST_F(Importazione, AnUnreadableWorkbookIsNamedAndNothingImported) {
+    Contatore(120);
+    testsupport::ScriviXls(files::PathFor("clienti.xls"), Anagrafiche());
+    Impostazioni(files::PathFor("clienti.xls").string(), "Clienti", Coppie);
+    Apri([&](ImportaCliXLS& w) {
+        // Another program spoils the workbook after it was listed.
+        data.writeText("clienti.xls", {"non è un foglio"});
+        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("clienti.xls").string() +
+                            "! Nessuna scheda importata.",
+                        TitoloImportazione, forms::vbOK, forms::vbExclamation);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    EXPECT_TRUE(Clienti().empty());
+    EXPECT_EQ(ContatoreClienti(), 120);
+}
+
+TEST_F(Importazione, AValueAFieldCannotTakeStopsTheImportThere) {
+    Contatore(0);
+    testsupport::ScriviXlsx(files::PathFor("c.xlsx"),
+                            {{"F", {{"UNO", "1@x.it", "3"}, {"DUE", "2@x.it", "tre"}, {"TRE", "3@x.it", "4"}}}});
+    Impostazioni(files::PathFor("c.xlsx").string(), "F", {"CognomeNome,A", "Email,B", "DittaAbituale,C"});
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectMsgBox("Riga 2: il valore \"TRE\" non è valido per il campo DittaAbituale. Importazione interrotta.",
+                        TitoloImportazione, forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 1", TitoloImportazione, forms::vbOK,
+                        forms::SenzaIcona);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    auto righe = Clienti();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["Codice"].AsLong(), 1);
+    EXPECT_EQ(ContatoreClienti(), 1);
+}
+
+TEST_F(Importazione, IncompleteOrBrokenPairsAreRefusedBeforeAnythingIsRead) {
+    testsupport::ScriviXlsx(files::PathFor("c.xlsx"), {{"F", {{"UNO", "1@x.it"}}}});
+    const std::string libro = files::PathFor("c.xlsx").string();
+    std::vector<std::string> troppe{"CognomeNome,A", "Email,B"};
+    for (int i = 0; i < 199; ++i) troppe.push_back("Indirizzo,C");
+    const struct {
+        std::string foglio;
+        std::vector<std::string> coppie;
+        const char* messaggio;
+        const char* titolo;
+    } casi[] = {
+        {"F", {"CognomeNome,A"}, "Devono essere abbinate le colonne di CognomeNome e di Email!", "Dati mancanti"},
+        {"", {"CognomeNome,A", "Email,B"}, "Devono essere indicati il file e il foglio da importare!", "Dati mancanti"},
+        {"F", troppe, "Sono ammessi al massimo 200 abbinamenti!", "Dati mancanti"},
+        {"F", {"CognomeNome,A", "Email,B", "Campo; DROP,C"}, "Il campo Campo; DROP non esiste nell'archivio clienti!",
+         TitoloImportazione},
+        {"F", {"CognomeNome,A", "Email,B", "Indirizzo"}, "La colonna \"\" abbinata a Indirizzo non è valida!",
+         TitoloImportazione},
+        {"F", {"CognomeNome,A1", "Email,B"}, "La colonna \"A1\" abbinata a CognomeNome non è valida!", TitoloImportazione},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        Impostazioni(libro, c.foglio, c.coppie);
+        Apri([&](ImportaCliXLS& w) {
+            ui.expectMsgBox(c.messaggio, c.titolo, forms::vbOK, forms::vbExclamation);
+            w.T(1).click();
+            w.T(2).click();
+        });
+    }
+    EXPECT_TRUE(Clienti().empty());
+}
+
+TEST_F(Importazione, PairsAfterALineWithoutAFieldAreNotUsed) {
+    testsupport::ScriviXlsx(files::PathFor("c.xlsx"), {{"F", {{"UNO", "1@x.it", "via a", "roma"}}}});
+    Impostazioni(files::PathFor("c.xlsx").string(), "F",
+                 {"CognomeNome,A", "Codice,D", "NumeroHotel,C", "Indirizzo,C", ",X", "Localita,D", "Email,B"});
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 1", TitoloImportazione, forms::vbOK,
+                        forms::SenzaIcona);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    auto righe = Clienti();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["Indirizzo"].AsString(), "VIA A");
+    EXPECT_EQ(righe[0]["Localita"].AsString(), " ");
+    EXPECT_EQ(righe[0]["Email"].AsString(), " ");  // its pair comes after the line without a field
+    EXPECT_EQ(righe[0]["Codice"].AsLong(), 1);
+    EXPECT_EQ(righe[0]["NumeroHotel"].AsLong(), 1);
+}
+
+}  // namespace

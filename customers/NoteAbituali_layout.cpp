@@ -1,0 +1,50 @@
+// Designer part of the notes dialog: the note on screen (number, urgency,
+// text) over the list of the owner's notes, then the e-mail and preferences
+// notes, all in one frame; the command row at the bottom.
+#include "customers/NoteAbituali.h"
+#include "platform/forms/layout.h"
+
+namespace customers {
+
+void NoteAbituali::Disegna() {
+    SetCaption("Gestione annotazioni per Abituali");
+    SetBorderStyle(3);
+    Move(0, 0, 11040, 6900);
+
+    Add(SSFrame1, 0).Move(120, 60, 10680, 5700);
+    SSFrame1->SetCaption("Scheda Note ");
+    const forms::Color bianco = forms::vbWhite;
+    forms::RowLayout nota(SSFrame1(0), 120, 300, 315, 60);
+    nota.next()
+        .label(Label1, 0, "N.", 300)
+        .field(Combo1, 0, 1100)
+        .skip(240)
+        .label(Label1, 1, "Urgente", 900)
+        .place(Chk, 0, 300);
+    nota.next().label(Label1, 2, "Nota", 500).field(Text1, 0, 9900);
+    Combo1->SetStyle(0).SetBackColor(bianco);
+    Text1->SetMaxLength(80).SetBackColor(bianco);
+
+    const forms::Font mono{"Courier New", 8.25};
+    Add(Label1, 3, &SSFrame1(0)).Move(120, 1080, 10440, 240);
+    Label1(3).SetFont(mono);
+    Add(List1, 0, &SSFrame1(0)).Move(120, 1320, 10440, 3300);
+    List1->SetFont(mono).SetBackColor(0xC0FFFF);
+
+    forms::RowLayout speciali(SSFrame1(0), 120, 4740, 315, 60);
+    speciali.next().label(Label1, 4, "E-Mail ..........: ", 1500).field(Text2, 0, 6000);
+    speciali.next().label(Label1, 5, "Preferenze ..:", 1500).field(Text3, 0, 6000);
+    Text2->SetMaxLength(50).SetBackColor(bianco);
+    Text3->SetMaxLength(50).SetBackColor(bianco);
+
+    forms::RowLayout comandi(*this, 120, 5880, 420, 60, 120);
+    comandi.next()
+        .button(Tasto, 0, "&Registra", 1500)
+        .button(Tasto, 1, "&Stampa", 1500)
+        .button(Tasto, 2, "&Cancella", 1500)
+        .button(Tasto, 4, "Invia", 1500)
+        .button(Tasto, 5, "Pren.", 1500)
+        .button(Tasto, 3, "&Esci", 1500);
+}
+
+}  // namespace customers

@@ -1,0 +1,16 @@
+// Designer part of the privacy prompt: the masked entry inside its frame.
+#include "customers/PasswdPrivacy.h"
+
+namespace customers {
+
+void PasswdPrivacy::Disegna() {
+    SetCaption("Privacy");
+    SetBorderStyle(3);
+    Move(0, 0, 3900, 1500);
+    Add(SSFrame1, 0).Move(120, 60, 3540, 900);
+    SSFrame1->SetCaption("Inserire Password ");
+    Add(Text1, 0, &SSFrame1(0)).Move(240, 360, 3060, 315);
+    Text1->SetPasswordChar("*").SetMaxLength(30).SetBackColor(forms::vbWhite);
+}
+
+}  // namespace customers

@@ -1,0 +1,155 @@
+// The department discounts of a customer: load, the pick of a line, the
+// entry of its discount and the save of every line.
+#include "customers/ScontoAbituali.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "customers/aperture.h"
+#include "guests/numeri.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace customers {
+
+using core::G;
+using forms::MsgBox;
+
+namespace {
+
+const char* const Titolo = "Sconti per reparto";
+const char* const RepartiDelHotel = "NumeroHotel = ?";
+const char* const ScontoDelReparto = "NumeroHotel = ? and Reparto = ? and CodiceCliente = ?";
+
+constexpr size_t Colonne = 28;  // code, blank, name, blank: the discount follows
+
+std::string Campo(const db::Value& v) { return v.IsNull() ? std::string() : v.AsString(); }
+
+// The discount typed: a number read from the left, with a point or the
+// Italian comma as decimal separator; "" and text without a number give 0.
+double Valore(const std::string& testo) {
+    std::string s = testo;
+    std::replace(s.begin(), s.end(), ',', '.');
+    return text::Val(s);
+}
+
+}  // namespace
+
+ScontoAbituali::ScontoAbituali() : Form("ScontoAbituali") {
+    Disegna();
+    List1.Click = [this](int) { List1_Click(); };
+    Text1.GotFocus = [this](int) { Text1_GotFocus(); };
+    Text1.KeyPress = [this](int, int& k) { Text1_KeyPress(k); };
+    T.Click = [this](int) { T_Click(); };
+}
+
+std::string ScontoAbituali::Riga(const std::string& sigla, const std::string& descrizione, const std::string& sconto) {
+    auto colonna = [](const std::string& s, size_t n) {
+        std::string c = s.substr(0, n);
+        c.resize(n, ' ');
+        return c;
+    };
+    std::string riga = colonna(sigla, 6) + " " + colonna(descrizione, 20) + " ";
+    if (!sconto.empty()) riga += std::string(sconto.size() < 3 ? 3 - sconto.size() : 0, ' ') + sconto;
+    return riga;
+}
+
+double ScontoAbituali::ScontoDellaRiga(const std::string& riga) {
+    return riga.size() > Colonne ? text::Val(riga.substr(Colonne, 3)) : 0.0;
+}
+
+// Once per opening: a message box closing gives no new activation to load.
+void ScontoAbituali::Form_Activate() {
+    if (caricato_) return;
+    caricato_ = true;
+    try {
+        Carica();
+    } catch (const db::Error& e) {
+        MsgBox("Impossibile leggere gli sconti per reparto: " + e.Description(), forms::vbExclamation, Titolo);
+        Unload();
+    }
+}
+
+void ScontoAbituali::Carica() {
+    List1->Clear();
+    SSFrame1->SetCaption("Reparti (" + std::to_string(CodiceCliente) + ") ");
+    db::Recordset reparti = db::OpenDatabase("Reparti.mdb").OpenRecordset("Select * From Reparti Order by Sigla;");
+    db::Recordset sconti = db::OpenDatabase("ScoRep_Abituali.mdb").OpenRecordset("ScoRepAbi");
+    const int hotel = G().NumeroHotel;
+    for (bool c = reparti.FindFirst(RepartiDelHotel, {hotel}); c; c = reparti.FindNext(RepartiDelHotel, {hotel})) {
+        const std::string sigla = text::Trim(Campo(reparti["Sigla"].Get()));
+        std::string sconto;
+        if (sconti.FindFirst(ScontoDelReparto, {hotel, sigla, CodiceCliente}))
+            sconto = guests::TestoNumero(sconti["Sconto"].AsDouble());
+        List1->AddItem(Riga(sigla, Campo(reparti["Descrizione"].Get()), sconto));
+    }
+    List1->SetFocus();
+}
+
+void ScontoAbituali::List1_Click() {
+    const int i = List1->ListIndex();
+    if (i < 0 || text::Trim(List1->List(i)).empty()) return;
+    Text1->SetText(guests::TestoNumero(ScontoDellaRiga(List1->List(i))));
+    Text1->SetFocus();
+}
+
+void ScontoAbituali::Text1_GotFocus() {
+    Text1->SetSelStart(0);
+    Text1->SetSelLength(static_cast<int>(Text1->Text().size()));
+}
+
+void ScontoAbituali::Text1_KeyPress(int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    const int i = List1->ListIndex();
+    if (i < 0) return;
+    const std::string sconto = guests::TestoNumero(Valore(Text1->Text()));
+    // The line has three columns for the discount: a wider one would shift
+    // the layout that the save reads back.
+    if (sconto.size() > 3) {
+        MsgBox("Lo sconto " + sconto + " non sta nelle tre cifre previste (da -99 a 999, oppure con un decimale come 2.5)!",
+               forms::vbExclamation, Titolo);
+        return;
+    }
+    const std::string riga = List1->List(i);
+    List1->SetList(i, Riga(riga.substr(0, 6), riga.size() > 7 ? riga.substr(7, 20) : std::string(), sconto));
+    Text1->SetText("0");
+}
+
+void ScontoAbituali::T_Click() {
+    try {
+        db::Database d = db::OpenDatabase("ScoRep_Abituali.mdb");
+        // All the lines or none: a failure halfway leaves the stored discounts as they were.
+        db::Transaction tr(d);
+        db::Recordset rs = d.OpenRecordset("ScoRepAbi");
+        const int hotel = G().NumeroHotel;
+        for (int i = 0; i < List1->ListCount(); ++i) {
+            const std::string riga = List1->List(i);
+            std::string reparto = riga.substr(0, 6);
+            reparto.erase(std::remove(reparto.begin(), reparto.end(), ' '), reparto.end());
+            const double sconto = ScontoDellaRiga(riga);
+            if (rs.FindFirst(ScontoDelReparto, {hotel, reparto, CodiceCliente})) {
+                rs.Edit();
+            } else {
+                rs.AddNew();
+                rs["NumeroHotel"] = hotel;
+                rs["CodiceCliente"] = CodiceCliente;
+                rs["Reparto"] = reparto;
+            }
+            rs["Sconto"] = sconto;
+            rs.Update();
+        }
+        tr.Commit();
+    } catch (const db::Error& e) {
+        MsgBox("Impossibile registrare gli sconti per reparto: " + e.Description(), forms::vbExclamation, Titolo);
+    }
+    Unload();
+}
+
+void ApriScontoAbituali(int32_t codice) {
+    auto& f = forms::App().Get<ScontoAbituali>();
+    f.CodiceCliente = codice;
+    f.Show(forms::vbModal);
+}
+
+}  // namespace customers

@@ -1,0 +1,43 @@
+#pragma once
+// The department discounts of one regular customer for the current hotel:
+// one line per department of `Reparti`, the discount typed into the selected
+// line, every line written to `ScoRepAbi` by "&Registra". Opened through
+// customers::ApriScontoAbituali(codice).
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace customers {
+
+class ScontoAbituali : public forms::Form {
+public:
+    ScontoAbituali();
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& Text1 = Single("Text1", forms::Kind::TextBox);
+    forms::ControlArray& T = Single("T", forms::Kind::CommandButton);
+
+    int32_t CodiceCliente = 0;  // the customer whose discounts are shown
+
+    void Form_Activate() override;
+    void List1_Click();
+    void Text1_GotFocus();
+    void Text1_KeyPress(int& KeyAscii);
+    void T_Click();
+
+    // A department line: code in 6 columns, a blank, the name in 20, a blank,
+    // then the discount right-aligned in 3 columns when there is one.
+    static std::string Riga(const std::string& sigla, const std::string& descrizione, const std::string& sconto);
+    // The discount of a line (columns 29-31; 0 when blank).
+    static double ScontoDellaRiga(const std::string& riga);
+
+private:
+    void Disegna();  // designer part
+    void Carica();
+    bool caricato_ = false;
+};
+
+}  // namespace customers

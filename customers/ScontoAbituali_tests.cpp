@@ -1,0 +1,153 @@
+// The department discounts, worked as the user works them: the lines shown,
+// the discount typed into a line, the save of every line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/globals.h"
+#include "customers/ScontoAbituali.h"
+#include "customers/aperture.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using customers::ScontoAbituali;
+
+class Sconti : public ::testing::Test {
+protected:
+    Sconti() {
+        core::ResetGlobals();
+        core::G().NumeroHotel = 2;
+        Reparto(2, "RIST", "Ristorante sulla terrazza panoramica");
+        Reparto(2, "BAR", "Bar");
+        Reparto(1, "CENTRO", "Centro benessere");  // another hotel's, sorting between
+        Reparto(2, "SPA", "Spa");
+    }
+    ~Sconti() override { core::ResetGlobals(); }
+    void Reparto(int hotel, const char* sigla, const char* descrizione) {
+        data.add("Reparti.mdb", "Reparti", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+    }
+    void Sconto(int hotel, int cliente, const char* reparto, double sconto) {
+        data.add("ScoRep_Abituali.mdb", "ScoRepAbi",
+                 {{"NumeroHotel", hotel}, {"CodiceCliente", cliente}, {"Reparto", reparto}, {"Sconto", sconto}});
+    }
+    // The stored discounts as "hotel/customer/department=discount", in stored order.
+    std::vector<std::string> Salvati() {
+        std::vector<std::string> out;
+        for (auto& r : data.rows("ScoRep_Abituali.mdb", "ScoRepAbi", ""))
+            out.push_back(std::to_string(r["NumeroHotel"].AsLong()) + "/" + std::to_string(r["CodiceCliente"].AsLong()) +
+                          "/" + r["Reparto"].AsString() + "=" + r["Sconto"].AsString());
+        return out;
+    }
+    void Apri(int32_t codice, std::function<void(ScontoAbituali&)> guida) {
+        ui.expectDialog("ScontoAbituali", [&](forms::Form& f) { guida(static_cast<ScontoAbituali&>(f)); });
+        customers::ApriScontoAbituali(codice);
+        ui.verifyAllExpectationsMet();
+    }
+    static std::vector<std::string> Righe(ScontoAbituali& w) {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.List1->ListCount(); ++i) out.push_back(w.List1->List(i));
+        return out;
+    }
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(Sconti, ListsTheHotelsDepartmentsWithTheirStoredDiscounts) {
+    Sconto(2, 7, "BAR", 10);
+    Sconto(2, 7, "SPA", 2.5);
+    Sconto(2, 8, "RIST", 50);  // another customer's
+    Sconto(1, 7, "RIST", 40);  // another hotel's
+    Apri(7, [](ScontoAbituali& w) {
+        EXPECT_EQ(w.Caption(), "Sconti per reparto");
+        EXPECT_EQ(w.SSFrame1->Caption(), "Reparti (7) ");
+        EXPECT_EQ(Righe(w), (std::vector<std::string>{"BAR    Bar                   10",
+                                                      "RIST   Ristorante sulla ter ",
+                                                      "SPA    Spa                  2.5"}));
+        EXPECT_EQ(w.ActiveControl(), &w.List1(0));
+        w.close();  // nothing saved
+    });
+    EXPECT_EQ(Salvati().size(), 4u);
+}
+
+TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
+    struct Caso {
+        const char* digitato;
+        const char* colonne;  // columns 29-31 afterwards; nullptr: refused, line unchanged
+    };
+    const Caso casi[] = {{"15", " 15"}, {"-5", " -5"}, {"abc", "  0"}, {"", "  0"}, {"2,5", "2.5"},
+                         {"7.", "  7"}, {"12,5", nullptr}, {"1000", nullptr}, {"-2.5", nullptr}};
+    Apri(7, [&](ScontoAbituali& w) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.digitato);
+            w.List1->select(0);
+            EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+            const std::string prima = w.List1->List(0);
+            w.Text1->SetText(c.digitato);
+            if (!c.colonne)
+                ui.expectMsgBox(forms::StartsWith("Lo sconto "), "Sconti per reparto", forms::vbOK, forms::vbExclamation);
+            w.Text1->pressEnter();
+            if (c.colonne) {
+                EXPECT_EQ(w.List1->List(0), "BAR    Bar                  " + std::string(c.colonne));
+                EXPECT_EQ(w.Text1->Text(), "0");
+            } else {
+                EXPECT_EQ(w.List1->List(0), prima);
+            }
+            EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+        }
+        // A click shows the line's discount, selected for typing over.
+        w.List1->select(1);
+        w.List1->select(0);
+        EXPECT_EQ(w.Text1->Text(), "7");
+        EXPECT_EQ(w.Text1->SelLength(), 1);
+        // Enter again without typing writes the "0" left in the field.
+        w.Text1->type("9\r\r");
+        EXPECT_EQ(w.List1->List(0).substr(28), "  0");
+        w.close();
+    });
+}
+
+TEST_F(Sconti, EnterWithNoLineSelectedChangesNothing) {
+    Apri(7, [](ScontoAbituali& w) {
+        const auto prima = Righe(w);
+        w.Text1->type("15\r");
+        EXPECT_EQ(Righe(w), prima);
+        EXPECT_EQ(w.Text1->Text(), "15");
+        w.close();
+    });
+}
+
+TEST_F(Sconti, SaveWritesEveryLineAndCloses) {
+    Sconto(2, 7, "BAR", 10);
+    Sconto(2, 7, "PISC", 5);  // a department no longer listed
+    Sconto(1, 7, "BAR", 40);     // another hotel's
+    Apri(7, [](ScontoAbituali& w) {
+        w.List1->select(2);
+        w.Text1->type("20\r");
+        w.List1->select(0);
+        w.Text1->type("-3\r");
+        w.T->click();
+        EXPECT_TRUE(w.WasUnloaded());
+    });
+    EXPECT_EQ(Salvati(), (std::vector<std::string>{"2/7/BAR=-3", "2/7/PISC=5", "1/7/BAR=40", "2/7/RIST=0",
+                                                   "2/7/SPA=20"}));
+    // Saving again unchanged adds nothing.
+    Apri(7, [](ScontoAbituali& w) { w.T->click(); });
+    EXPECT_EQ(Salvati().size(), 5u);
+}
+
+TEST_F(Sconti, ACardNotYetSavedAndAHotelWithoutDepartments) {
+    Apri(0, [](ScontoAbituali& w) { w.T->click(); });
+    EXPECT_EQ(Salvati(), (std::vector<std::string>{"2/0/BAR=0", "2/0/RIST=0", "2/0/SPA=0"}));
+    core::G().NumeroHotel = 3;
+    Apri(7, [](ScontoAbituali& w) {
+        EXPECT_EQ(w.List1->ListCount(), 0);
+        w.T->click();
+        EXPECT_TRUE(w.WasUnloaded());
+    });
+    EXPECT_EQ(Salvati().size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The department discounts of regular customers, one row per hotel, customer
+// and department, and the hotel's departments they are kept for (a table the
+// customer archive only reads).
+#include "platform/db/schema.h"
+
+namespace {
+
+using namespace db;
+
+const TableDecl ScoRepAbi{Table{"ScoRep_Abituali.mdb", "ScoRepAbi",
+                                {{"NumeroHotel", Integer}, {"CodiceCliente", Long}, {"Reparto", Text(6)}, {"Sconto", Double}},
+                                PrimaryKey{"NumeroHotel", "CodiceCliente", "Reparto"},
+                                {}}};
+
+const TableDecl Reparti{Table{"Reparti.mdb", "Reparti",
+                              {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(255)}},
+                              PrimaryKey{"NumeroHotel", "Sigla"},
+                              {}}};
+
+}  // namespace

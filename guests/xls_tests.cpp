@@ -1,0 +1,100 @@
+// Both workbook kinds through ApriLibro, on workbooks the tests write: the
+// kind is told by the content, worksheets are listed and chosen, cells read
+// as the spreadsheet shows them; broken workbooks are refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "guests/libro_excel.h"
+#include "platform/files/files.h"
+#include "testsupport/libri_excel.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using testsupport::CellaProva;
+using testsupport::FoglioProva;
+
+const std::vector<FoglioProva> Fogli{
+    {"Clienti", {{"Nome", "Città", "Importo"},
+                 {"O'Neill", "Città € ", 12.5},
+                 {"ROSSI", CellaProva(), -3},
+                 {"BIANCHI", CellaProva::Data(29295), 120000}}},
+    {"Seconda è", {{"solo qui"}, {CellaProva(), 7}}}};
+
+struct Formato {
+    const char* nome;
+    void (*scrivi)(const std::filesystem::path&, const std::vector<FoglioProva>&);
+};
+
+class LibriExcel : public ::testing::TestWithParam<Formato> {
+protected:
+    TestDataFolder data;
+};
+
+TEST_P(LibriExcel, ListsChoosesAndReadsWorksheets) {
+    const auto p = files::PathFor(GetParam().nome);
+    GetParam().scrivi(p, Fogli);
+    auto libro = guests::ApriLibro(p);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Fogli(), (std::vector<std::string>{"Clienti", "Seconda è"}));
+    struct Caso {
+        const char* colonna;
+        int riga;
+        const char* atteso;
+    };
+    for (const Caso& c : {Caso{"A", 1, "Nome"}, {"B", 1, "Città"}, {"a", 2, "O'Neill"}, {"B", 2, "Città € "},
+                          {"C", 2, "12.5"}, {"B", 3, ""}, {"C", 3, "-3"}, {"B", 4, "15/03/1980"}, {"C", 4, "120000"},
+                          {"D", 2, ""}, {"A", 5, ""}, {"A", 70000, ""}, {"ZZZZ", 1, ""}, {"1", 1, ""}}) {
+        SCOPED_TRACE(std::string(c.colonna) + std::to_string(c.riga));
+        EXPECT_EQ(libro->Cella(c.colonna, c.riga), c.atteso);
+    }
+    EXPECT_TRUE(libro->ScegliFoglio(2));
+    EXPECT_EQ(libro->Cella("A", 1), "solo qui");
+    EXPECT_EQ(libro->Cella("B", 2), "7");
+    EXPECT_EQ(libro->Cella("A", 2), "");
+    EXPECT_FALSE(libro->ScegliFoglio(3));
+    EXPECT_FALSE(libro->ScegliFoglio(0));
+    EXPECT_EQ(libro->Cella("A", 1), "solo qui");  // a refused choice keeps the sheet
+}
+
+// Thousands of rows: the compound file then needs several allocation sectors.
+TEST_P(LibriExcel, ReadsALongSheet) {
+    FoglioProva f{"Lungo", {}};
+    for (int r = 1; r <= 3000; ++r) f.righe.push_back({"NOME " + std::to_string(r), r});
+    const auto p = files::PathFor(GetParam().nome);
+    GetParam().scrivi(p, {f});
+    auto libro = guests::ApriLibro(p);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Cella("A", 1), "NOME 1");
+    EXPECT_EQ(libro->Cella("A", 3000), "NOME 3000");
+    EXPECT_EQ(libro->Cella("B", 2999), "2999");
+    EXPECT_EQ(libro->Cella("A", 3001), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formati, LibriExcel,
+                         ::testing::Values(Formato{"libro.xls", testsupport::ScriviXls},
+                                           Formato{"libro.xlsx", testsupport::ScriviXlsx},
+                                           // The content decides, not the name.
+                                           Formato{"nuovo.xls", testsupport::ScriviXlsx},
+                                           Formato{"vecchio.xlsx", testsupport::ScriviXls}),
+                         [](const auto& i) { return "caso" + std::to_string(i.index); });
+
+TEST(LibriExcelRotti, AreRefused) {
+    TestDataFolder data;
+    auto scrivi = [](const char* nome, const std::string& byte) {
+        const auto p = files::PathFor(nome);
+        std::ofstream(p, std::ios::binary) << byte;
+        return p;
+    };
+    const auto sano = files::PathFor("sano.xls");
+    testsupport::ScriviXls(sano, Fogli);
+    std::string byte = *files::ReadAll("sano.xls");
+    EXPECT_FALSE(guests::ApriLibro(files::PathFor("manca.xls")));
+    EXPECT_FALSE(guests::ApriLibro(scrivi("firma.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 e poi nulla", 21))));
+    EXPECT_FALSE(guests::ApriLibro(scrivi("tronco.xls", byte.substr(0, 700))));
+    EXPECT_FALSE(guests::ApriLibro(scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n")));
+    EXPECT_FALSE(guests::ApriLibro(scrivi("vuoto.xls", "")));
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#pragma once
+// Workbooks written by the tests themselves: an old binary ".xls" (BIFF8 in
+// an OLE2 compound file) and an ".xlsx" (a zip of XML parts, stored), each
+// with text and number cells on one or more worksheets. Just enough of each
+// format for the program's readers; texts are 1252 as in the program.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/text/text.h"
+
+namespace testsupport {
+
+// One cell: empty, a text, a number, or a day number shown as a date.
+struct CellaProva {
+    std::variant<std::monostate, std::string, double> v;
+    bool data = false;
+    CellaProva() = default;
+    CellaProva(const char* s) : v(std::string(s)) {}
+    CellaProva(std::string s) : v(std::move(s)) {}
+    CellaProva(double d) : v(d) {}
+    CellaProva(int n) : v(double(n)) {}
+    static CellaProva Data(int seriale) {
+        CellaProva c(seriale);
+        c.data = true;
+        return c;
+    }
+};
+
+struct FoglioProva {
+    std::string nome;
+    std::vector<std::vector<CellaProva>> righe;  // righe[0] is row 1, righe[r][0] column A
+};
+
+namespace libri_detail {
+
+inline void U16(std::string& b, uint32_t v) { b += char(v & 0xFF), b += char(v >> 8 & 0xFF); }
+inline void U32(std::string& b, uint32_t v) { U16(b, v & 0xFFFF), U16(b, v >> 16); }
+inline void Put32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i) & 0xFF);
+}
+
+// 1252 text as UTF-16 code units.
+inline std::vector<uint16_t> Utf16(const std::string& s1252) {
+    const std::string u = text::ToUtf8(s1252);
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i < u.size();) {
+        const unsigned char c = u[i];
+        uint32_t cp = c;
+        int n = 1;
+        if (c >= 0xF0) cp = c & 0x07, n = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+        for (int k = 1; k < n && i + k < u.size(); ++k) cp = cp << 6 | (uint8_t(u[i + k]) & 0x3F);
+        i += n;
+        out.push_back(cp > 0xFFFF ? uint16_t('?') : uint16_t(cp));
+    }
+    return out;
+}
+
+inline void Record(std::string& b, uint16_t tipo, const std::string& dati) {
+    U16(b, tipo), U16(b, dati.size());
+    b += dati;
+}
+
+inline std::string Bof(uint16_t tipo) {
+    std::string d;
+    U16(d, 0x0600), U16(d, tipo), U16(d, 0x0DBB), U16(d, 0x07CC), U32(d, 0), U32(d, 6);
+    return d;
+}
+
+// The BIFF8 workbook stream.
+inline std::string Biff(const std::vector<FoglioProva>& fogli) {
+    std::string b;
+    Record(b, 0x0809, Bof(0x0005));
+    std::string d;
+    U16(d, 1200);  // texts are UTF-16
+    Record(b, 0x0042, d);
+    d.clear(), U16(d, 0);
+    Record(b, 0x0022, d);  // the 1900 date system
+    for (uint16_t formato : {0, 14}) {  // cell style 0 general, 1 a date
+        d.clear();
+        U16(d, 0), U16(d, formato), U16(d, 0x0001);
+        d.append(14, '\0');
+        Record(b, 0x00E0, d);
+    }
+    std::vector<size_t> posizioni;
+    for (const auto& f : fogli) {
+        d.clear();
+        U32(d, 0), d += '\0', d += '\0';
+        const auto nome = Utf16(f.nome);
+        d += char(nome.size()), d += '\x01';
+        for (uint16_t c : nome) U16(d, c);
+        posizioni.push_back(b.size() + 4);
+        Record(b, 0x0085, d);
+    }
+    Record(b, 0x000A, {});
+    for (size_t i = 0; i < fogli.size(); ++i) {
+        Put32(b, posizioni[i], uint32_t(b.size()));
+        Record(b, 0x0809, Bof(0x0010));
+        size_t colonne = 0;
+        for (const auto& r : fogli[i].righe) colonne = std::max(colonne, r.size());
+        d.clear();
+        U32(d, 0), U32(d, fogli[i].righe.size()), U16(d, 0), U16(d, colonne), U16(d, 0);
+        Record(b, 0x0200, d);
+        for (size_t r = 0; r < fogli[i].righe.size(); ++r)
+            for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
+                const CellaProva& cella = fogli[i].righe[r][c];
+                d.clear();
+                U16(d, r), U16(d, c), U16(d, cella.data ? 1 : 0);
+                // An empty text is a blank cell, as the spreadsheet stores it.
+                if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty()) {
+                    const auto u = Utf16(*s);
+                    U16(d, u.size()), d += '\x01';
+                    for (uint16_t x : u) U16(d, x);
+                    Record(b, 0x0204, d);
+                } else if (const auto* x = std::get_if<double>(&cella.v)) {
+                    char raw[8];
+                    std::memcpy(raw, x, 8);
+                    d.append(raw, 8);
+                    Record(b, 0x0203, d);
+                }
+            }
+        Record(b, 0x000A, {});
+    }
+    return b;
+}
+
+// One stream named "Workbook" in a compound file of 512-byte sectors: the
+// allocation sectors first, then the directory, then the stream.
+inline std::string Ole2(std::string stream) {
+    const uint32_t libero = 0xFFFFFFFF, fine = 0xFFFFFFFE, fat = 0xFFFFFFFD;
+    // Streams under 4096 bytes would live in the mini stream: pad instead.
+    stream.resize(std::max<size_t>(4096, (stream.size() + 511) / 512 * 512), '\0');
+    const uint32_t s = stream.size() / 512;
+    uint32_t f = 1;
+    while (128 * f < f + 1 + s) ++f;
+    std::string out;
+    out += std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    out.append(16, '\0');
+    U16(out, 0x3E), U16(out, 3), U16(out, 0xFFFE), U16(out, 9), U16(out, 6);
+    out.append(6, '\0');
+    U32(out, 0), U32(out, f), U32(out, f), U32(out, 0), U32(out, 4096), U32(out, fine), U32(out, 0), U32(out, fine), U32(out, 0);
+    for (uint32_t i = 0; i < 109; ++i) U32(out, i < f ? i : libero);
+    std::string tab;
+    for (uint32_t i = 0; i < f; ++i) U32(tab, fat);
+    U32(tab, fine);
+    for (uint32_t i = 0; i < s; ++i) U32(tab, i + 1 < s ? f + 2 + i : fine);
+    while (tab.size() < f * 512) U32(tab, libero);
+    out += tab;
+    auto voce = [&](const char* nome, uint8_t tipo, uint32_t figlio, uint32_t inizio, uint32_t dim) {
+        std::string e;
+        size_t n = 0;
+        for (; nome[n]; ++n) U16(e, uint8_t(nome[n]));
+        U16(e, 0);
+        e.resize(64, '\0');
+        U16(e, nome[0] ? (n + 1) * 2 : 0), e += char(tipo), e += char(nome[0] ? 1 : 0);
+        U32(e, libero), U32(e, libero), U32(e, figlio);
+        e.append(16 + 4 + 16, '\0');
+        U32(e, inizio), U32(e, dim), U32(e, 0);
+        return e;
+    };
+    out += voce("Root Entry", 5, 1, fine, 0);
+    out += voce("Workbook", 2, libero, f + 1, stream.size());
+    out += voce("", 0, libero, 0, 0);
+    out += voce("", 0, libero, 0, 0);
+    return out + stream;
+}
+
+inline uint32_t Crc32(const std::string& s) {
+    uint32_t c = 0xFFFFFFFF;
+    for (unsigned char x : s) {
+        c ^= x;
+        for (int k = 0; k < 8; ++k) c = c >> 1 ^ (0xEDB88320 & (0 - (c & 1)));
+    }
+    return ~c;
+}
+
+inline std::string Zip(const std::vector<std::pair<std::string, std::string>>& membri) {
+    std::string out, dir;
+    for (const auto& [nome, dati] : membri) {
+        const uint32_t crc = Crc32(dati), offset = out.size();
+        U32(out, 0x04034b50), U16(out, 20), U16(out, 0), U16(out, 0), U32(out, 0);
+        U32(out, crc), U32(out, dati.size()), U32(out, dati.size()), U16(out, nome.size()), U16(out, 0);
+        out += nome + dati;
+        U32(dir, 0x02014b50), U16(dir, 20), U16(dir, 20), U16(dir, 0), U16(dir, 0), U32(dir, 0), U32(dir, crc);
+        U32(dir, dati.size()), U32(dir, dati.size()), U16(dir, nome.size());
+        U16(dir, 0), U16(dir, 0), U16(dir, 0), U16(dir, 0), U32(dir, 0), U32(dir, offset);
+        dir += nome;
+    }
+    const uint32_t inizio = out.size();
+    out += dir;
+    U32(out, 0x06054b50), U16(out, 0), U16(out, 0), U16(out, membri.size()), U16(out, membri.size());
+    U32(out, dir.size()), U32(out, inizio), U16(out, 0);
+    return out;
+}
+
+inline std::string Xml(const std::string& s1252) {
+    std::string out;
+    for (char c : text::ToUtf8(s1252)) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+inline std::string Colonna(size_t c) {
+    std::string s;
+    for (++c; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
+    return s;
+}
+
+}  // namespace libri_detail
+
+inline void ScriviXls(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli));
+}
+
+inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    using namespace libri_detail;
+    std::string wb = R"(<?xml version="1.0"?><workbook xmlns:r="r"><sheets>)", rels = "<Relationships>";
+    std::vector<std::pair<std::string, std::string>> membri;
+    std::string stili = R"(<styleSheet><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+    for (size_t i = 0; i < fogli.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        wb += "<sheet name=\"" + Xml(fogli[i].nome) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        std::string x = "<worksheet><sheetData>";
+        for (size_t r = 0; r < fogli[i].righe.size(); ++r) {
+            x += "<row r=\"" + std::to_string(r + 1) + "\">";
+            for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
+                const CellaProva& cella = fogli[i].righe[r][c];
+                const std::string rif = Colonna(c) + std::to_string(r + 1);
+                if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty())
+                    x += "<c r=\"" + rif + "\" t=\"inlineStr\"><is><t>" + Xml(*s) + "</t></is></c>";
+                else if (const auto* d = std::get_if<double>(&cella.v))
+                    x += "<c r=\"" + rif + "\"" + (cella.data ? " s=\"1\"" : "") + "><v>" + std::to_string(*d) + "</v></c>";
+            }
+            x += "</row>";
+        }
+        membri.push_back({"xl/worksheets/sheet" + n + ".xml", x + "</sheetData></worksheet>"});
+    }
+    membri.push_back({"xl/workbook.xml", wb + "</sheets></workbook>"});
+    membri.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
+    membri.push_back({"xl/styles.xml", stili});
+    std::ofstream(file, std::ios::binary) << Zip(membri);
+}
+
+}  // namespace testsupport
