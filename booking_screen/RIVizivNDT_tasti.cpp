@@ -11,6 +11,7 @@
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
+#include "seasonal_pricing/aperture.h"
 
 namespace booking_screen {
 
@@ -54,7 +55,7 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     g.CameraPreno = Text1(18).Text();
     g.TipoCameraPreno = Text1(19).Text();
     if (core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
-        // TODO(seasonal arrangement pricing): open ArranPreno2 modally once it exists.
+        seasonal_pricing::ApriArranPreno2();
     } else {
         forms::App().Get<charges::ArranPreno>().Show(forms::vbModal);
     }

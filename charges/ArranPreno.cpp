@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "charges/arrangiamento.h"
+#include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
 #include "core/accesso.h"
 #include "core/colonne.h"
@@ -52,48 +53,6 @@ bool TrovaCameraPreno(db::Recordset& rs) {
     return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
                         "Trim(Left(TipoCamera, 5)) = ?",
                         {g.NumeroHotel, g.NumeroPrenotazione, Trim(text::Left(g.TipoCameraArrangiamento, 5))});
-}
-
-// The booking screen's company box: only whether it is filled matters.
-bool DittaSulloSchermo() {
-    for (forms::Form* f : forms::App().LoadedForms()) {
-        if (f->Name() != "RIVizivNDT") continue;
-        if (auto* t = f->Find("Text1"); t && t->Exists(1)) return Riempito((*t)(1).Text());
-    }
-    return false;
-}
-
-// The booking screen's room lines of the sheet's room take the package days
-// and offer just stored in its row, or the booking's next save would write
-// back what the lines showed before. The lines keep their fixed columns:
-// package days right-aligned at 162 (3), offer at 166 (6).
-void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta) {
-    auto& g = G();
-    const auto chiave = [](const std::string& camera, const std::string& tipo) {
-        const std::string c = Trim(camera);
-        return c.empty() ? Trim(text::Left(Trim(tipo), 5)) : c;
-    };
-    const std::string stanza = chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento);
-    const std::string g3 = Trim(giorni), o6 = Trim(offerta);
-    if (stanza.empty() || text::Len(g3) > 3 || text::Len(o6) > 6) return;
-    for (forms::Form* f : forms::App().LoadedForms()) {
-        if (f->Name() != "RIVizivNDT") continue;
-        forms::ControlArray* liste = f->Find("List1");
-        if (!liste || !liste->Exists(2)) return;
-        forms::Control& lista = (*liste)(2);
-        for (int i = 0; i < lista.ListCount(); ++i) {
-            const std::string riga = lista.List(i);
-            if (text::Len(riga) < 172) continue;
-            const std::string camera = text::Mid(riga, 12, 6);
-            // A line by type belongs to the sheet's room only when the sheet
-            // was opened on a line by type.
-            if (Trim(camera).empty() != Trim(g.CameraArrangiamento).empty()) continue;
-            if (!text::EqualsNoCase(chiave(camera, text::Mid(riga, 5, 6)), stanza)) continue;
-            lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
-                                 text::Mid(riga, 172));
-        }
-        return;
-    }
 }
 
 void Colonna(core::LayoutColonne& l, int i, const char* titolo, const char* campo, int larghezza,
@@ -171,7 +130,7 @@ void ArranPreno::Form_Activate() {
                                               {g.NumeroPrenotazione});
         if (!TrovaCameraPreno(rs)) {
             Text1(8).SetText("1");
-            const bool due = (DittaSulloSchermo() && text::InStr(g.CodiceAssistenza, "@") > 0) ||
+            const bool due = (scheda::DittaSulloSchermo() && text::InStr(g.CodiceAssistenza, "@") > 0) ||
                              text::InStr(g.CodiceAssistenza, "@@") > 0;
             Text1(9).SetText(due ? "2" : "1");
             Text1(10).SetText("1");
@@ -277,34 +236,15 @@ void ArranPreno::List1_Click(int Index) {
 // ---- Field entry ----------------------------------------------------------------------
 
 void ArranPreno::Text1_GotFocus(int Index) {
-    auto& g = G();
     CampoAttivo = static_cast<int16_t>(Index);
-    const db::Params hotel{g.NumeroHotel};
     switch (Index) {
-    case 1: {
-        db::Recordset rs = db::OpenDatabase("Tariffari.mdb").OpenRecordset("NomiTariffari");
-        core::CaricaListaColonne(rs, "NumeroHotel = ? and Sigla > ''", hotel, List1(1), Label1(9), g.ColonneLista4, 9999);
+    case 1:
+    case 2:
+        charges::scheda::CaricaListaCampo(Index, Text1(1).Text(), List1(1), Label1(9));
         break;
-    }
-    case 2: {
-        db::Database d = db::OpenDatabase("Arrangiamenti.mdb");
-        db::Recordset rs;
-        if (core::LeggiParametro(core::ParametroArrangiamentiListino) == "S" && Riempito(Text1(1).Text()))
-            rs = d.OpenRecordset("Select * From NomiArrangiamenti Where Sigla In (Select Sigla From Arrangiamenti "
-                                 "Where CodiceVoce In (Select CodiceVoce From Tariffari in 'Tariffari.mdb' "
-                                 "Where Sigla = ?)) Order by Sigla;",
-                                 {Trim(Text1(1).Text())});
-        else
-            rs = d.OpenRecordset("NomiArrangiamenti");
-        core::CaricaListaColonne(rs, "NumeroHotel = ? and Sigla > ''", hotel, List1(1), Label1(9), g.ColonneLista4, 9999);
+    case 3:
+        charges::scheda::CaricaListaCampo(3, Text1(1).Text(), List1(1), Label1(9));
         break;
-    }
-    case 3: {
-        db::Recordset rs =
-            db::OpenDatabase("VociFattura.mdb").OpenRecordset("Select * From VociFattura Order by Codice;");
-        core::CaricaListaColonne(rs, "NumeroHotel = ? and Codice > 0", hotel, List1(1), Label1(9), g.ColonneLista5, 9999);
-        break;
-    }
     case 5: UnitarioIniziale = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2)); break;
     case 6: TotaleIniziale = Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2)); break;
     default: break;
@@ -314,11 +254,7 @@ void ArranPreno::Text1_GotFocus(int Index) {
 }
 
 void ArranPreno::Text1_KeyDown(int Index, int& KeyCode, int) {
-    if (Index != 0 || KeyCode != forms::vbKeyF1) return;
-    auto& g = G();
-    db::Recordset rs = db::OpenDatabase("Calendari.mdb").OpenRecordset("Calendari");
-    core::CaricaListaColonne(rs, "NumeroHotel = ? and Sigla > ''", {g.NumeroHotel}, List1(1), Label1(9),
-                             g.ColonneLista4, 9999);
+    if (Index == 0 && KeyCode == forms::vbKeyF1) charges::scheda::CaricaListaCampo(0, Text1(1).Text(), List1(1), Label1(9));
 }
 
 void ArranPreno::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -557,7 +493,7 @@ void ArranPreno::Registra() {
             rs["Beverage"] = cifre(11);
             rs["OffertaS"] = offerta;
             rs.Update();
-            AggiornaRigheSchermo(cifre(8), offerta);
+            scheda::AggiornaRigheSchermo(cifre(8), offerta);
         }
         g.OffertaPrenotazione = offerta;
         g.OffertaArrangiamento = offerta;
@@ -662,24 +598,6 @@ void ArranPreno::Esci() {
     Unload();
 }
 
-void ArranPreno::Preventivo() {
-    auto& g = G();
-    g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
-    {
-        db::Recordset rs = db::OpenDatabase("Preventivi.mdb")
-                               .OpenRecordset("select * from NomiPreventivi where NumeroPrenotazione = ?",
-                                              {g.NumeroPrenotazione});
-        if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione})) {
-            g.NomePreventivo.clear();
-            g.NumeroPreventivo = 0;
-            g.NumeroPrenotazionePreventivo = 0;
-        } else {
-            g.NumeroPreventivo = static_cast<int32_t>(rs["Progressivo"].AsLong());
-            g.NomePreventivo = rs["Descrizione"].IsNull() ? "" : rs["Descrizione"].AsString();
-            g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
-        }
-    }
-    // TODO(quotes): open Preventivi modally once it exists; its closing re-runs this sheet's set-up.
-}
+void ArranPreno::Preventivo() { scheda::ConsegnaPreventivo(); }
 
 }  // namespace charges

@@ -1,6 +1,6 @@
 // The charge items (board, supplements, extras) that charge lines,
-// arrangements and price lists name by code, and the supplements of a room or
-// a company. Both are kept by other programs of the suite and read here.
+// arrangements and price lists name by code. They are kept by other programs
+// of the suite and read here.
 #include "platform/db/schema.h"
 
 namespace {
@@ -15,13 +15,5 @@ const TableDecl VociFattura{Table{
      {"Reparto", Text(6)}, {"TipoVoce", Text(1)}, {"NConto", Integer}, {"Pacchetto", Integer}},
     PrimaryKey{},
     {Index{"Codice", {"NumeroHotel", "Codice"}}}}};
-
-// NumeroCamera holds a room number or, for a company's supplements, the
-// company code as digits.
-const TableDecl SupplCamere{Table{
-    "SupplCamere.mdb", "SupplCamere",
-    {{"NumeroHotel", Integer}, {"NumeroCamera", Text(255)}, {"Codice", Long}},
-    PrimaryKey{},
-    {Index{"Camera", {"NumeroHotel", "NumeroCamera"}}}}};
 
 }  // namespace

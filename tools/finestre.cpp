@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "availability/DettaglioDispo.h"
+#include "availability/Disponibilita.h"
 #include "booking_records/AltreInfoPreno.h"
 #include "booking_records/AltriDati.h"
 #include "booking_records/CambiaHotel.h"
@@ -28,6 +30,13 @@
 #include "core/CodIns.h"
 #include "core/Operatore.h"
 #include "core/globals.h"
+#include "customers/ArchClienti.h"
+#include "customers/ImportaCliXLS.h"
+#include "customers/NoteAbituali.h"
+#include "customers/PasswdPrivacy.h"
+#include "customers/StoricoNoteP.h"
+#include "customers/privacy.h"
+#include "customers/ScontoAbituali.h"
 #include "deposits/CaparreDitta.h"
 #include "deposits/CaparrePreno.h"
 #include "gui/qt_helpers.h"
@@ -35,6 +44,7 @@
 #include "guests/ARBG.h"
 #include "guests/ListaClientiPreno.h"
 #include "guests/PPPasti.h"
+#include "guests/SelGrpExcel.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -44,6 +54,9 @@
 #include "printing/MenuStampa.h"
 #include "printing/Stampa.h"
 #include "printing/UtilitaStampe1.h"
+#include "seasonal_pricing/ArranPreno2.h"
+#include "seasonal_pricing/ArranPersonale.h"
+#include "seasonal_pricing/SupplCamere.h"
 #include "settings/ArchCodici.h"
 #include "settings/ArchListini.h"
 #include "settings/Colori.h"
@@ -143,7 +156,50 @@ std::vector<Window> Elenco() {
         g.ArrangiamentoPreno = e.arrangiamento;
         return Apri<charges::ArranPreno>();
     });
+    add("ArranPreno2", []() -> forms::Form& {
+        const Esempio e = Prenotazione();
+        auto& g = G();
+        g.CameraPreno = e.camera;
+        g.TipoCameraPreno = e.tipo;
+        g.DataDalArrangiamento = e.dal;
+        g.DataAlArrangiamento = e.al;
+        g.ArrangiamentoPreno = e.arrangiamento;
+        return Apri<seasonal_pricing::ArranPreno2>();
+    });
+    add("ArranPersonale", []() -> forms::Form& {  // a quote with a composition, or the dialog closes
+        G().NumeroHotel = 1;
+        G().NumeroPreventivo = 1;
+        db::Recordset rs = db::OpenDatabase("ArrangiamentoPersonale.mdb").OpenRecordset("ArrangiamentoPersonale");
+        if (!rs.FindFirst("NumeroHotel = ? and Preventivo = ?", {1, 1})) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            rs["Preventivo"] = 1;
+            rs["NumeroPrenotazione"] = 0;
+            rs["CodiceCliente"] = 0;
+            rs["CodiceVoce"] = 1;
+            rs["Descrizione"] = "PENSIONE COMPLETA";
+            rs["Quantita"] = 1;
+            rs["Pacchetto"] = 1;
+            rs.Update();
+        }
+        return Apri<seasonal_pricing::ArranPersonale>();
+    });
+    for (const int ditta : {1, 0})
+        variante("SupplCamere", ditta > 0 ? "" : "camere", [ditta]() -> forms::Form& {
+            G().NumeroHotel = 1;
+            auto& f = Apri<seasonal_pricing::SupplCamere>();
+            f.CodiceAnagrafica = ditta;
+            return f;
+        });
     add("CambiaHotel", Semplice<booking_records::CambiaHotel>(false));
+    add("Disponibilita", Semplice<availability::Disponibilita>(false));
+    add("DettaglioDispo", []() -> forms::Form& {  // the arrival day of a booking, every room type
+        const Esempio e = Prenotazione();
+        G().CriteriRicerca.CercaData = "Totali";
+        G().CriteriRicerca.CercaCliente = "";
+        G().CriteriRicerca.CercaDitta = e.dal;
+        return Apri<availability::DettaglioDispo>();
+    });
     add("NotePreno", Semplice<booking_records::NotePreno>());
     add("AltriDati", Semplice<booking_records::AltriDati>());
     add("FilesPreno", Semplice<booking_records::FilesPreno>());
@@ -210,6 +266,34 @@ std::vector<Window> Elenco() {
     });
     add("ArchListini", Semplice<settings::ArchListini>(false));
     add("Colori", Semplice<settings::Colori>(false));
+    add("ArchClienti", Semplice<customers::ArchClienti>(false));
+    add("ScontoAbituali", Semplice<customers::ScontoAbituali>(false));
+    add("ImportaCliXLS", Semplice<customers::ImportaCliXLS>(false));
+    add("PasswdPrivacy", []() -> forms::Form& {  // asking: option "P" and a password stored
+        G().CodiceAssistenza = "P";
+        customers::ImpostaPasswordPrivacy("privacy");
+        return Apri<customers::PasswdPrivacy>();
+    });
+    add("NoteAbituali", []() -> forms::Form& {  // on a customer of the register, or the dialog closes
+        db::Recordset rs = db::OpenDatabase("ClientiAbituali.mdb").OpenRecordset("ClientiAbituali");
+        if (!rs.FindFirst("NumeroHotel = ?", {1})) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            rs["Codice"] = 1;
+            rs["CognomeNome"] = "ROSSI MARIO";
+            rs.Update();
+            rs.FindFirst("NumeroHotel = ?", {1});
+        }
+        auto& f = Apri<customers::NoteAbituali>();
+        f.TipoCodice = 1;
+        f.CodiceAnagrafica = int32_t(rs["Codice"].AsLong());
+        return f;
+    });
+    add("StoricoNoteP", []() -> forms::Form& {
+        Prenotazione();
+        return Apri<customers::StoricoNoteP>();
+    });
+    add("SelGrpExcel", Semplice<guests::SelGrpExcel>(false));
     // The code archive shows other fields, lists and captions for each code type.
     for (int tipo : {0, 1, 2, 3, 4, 5, 6, 7, 15})
         variante("ArchCodici", std::to_string(tipo), [tipo]() -> forms::Form& {

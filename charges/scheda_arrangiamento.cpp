@@ -1,0 +1,113 @@
+// What the two arrangement sheets do alike towards the booking screen and the quote window.
+#include "charges/scheda_arrangiamento.h"
+
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/forms/forms.h"
+#include "platform/text/text.h"
+
+namespace charges::scheda {
+
+void CaricaListaCampo(int campo, const std::string& listino, forms::Control& lista, forms::Control& titolo) {
+    auto& g = core::G();
+    const db::Params hotel{g.NumeroHotel};
+    switch (campo) {
+    case 0: {
+        db::Recordset rs = db::OpenDatabase("Calendari.mdb").OpenRecordset("Calendari");
+        core::CaricaListaColonne(rs, "NumeroHotel = ? and Sigla > ''", hotel, lista, titolo, g.ColonneLista4, 9999);
+        break;
+    }
+    case 1: {
+        db::Recordset rs = db::OpenDatabase("Tariffari.mdb").OpenRecordset("NomiTariffari");
+        core::CaricaListaColonne(rs, "NumeroHotel = ? and Sigla > ''", hotel, lista, titolo, g.ColonneLista4, 9999);
+        break;
+    }
+    case 2: {
+        db::Database d = db::OpenDatabase("Arrangiamenti.mdb");
+        db::Recordset rs;
+        if (core::LeggiParametro(core::ParametroArrangiamentiListino) == "S" && !text::Trim(listino).empty())
+            rs = d.OpenRecordset("Select * From NomiArrangiamenti Where Sigla In (Select Sigla From Arrangiamenti "
+                                 "Where CodiceVoce In (Select CodiceVoce From Tariffari in 'Tariffari.mdb' "
+                                 "Where Sigla = ?)) Order by Sigla;",
+                                 {text::Trim(listino)});
+        else
+            rs = d.OpenRecordset("NomiArrangiamenti");
+        core::CaricaListaColonne(rs, "NumeroHotel = ? and Sigla > ''", hotel, lista, titolo, g.ColonneLista4, 9999);
+        break;
+    }
+    case 3: {
+        db::Recordset rs =
+            db::OpenDatabase("VociFattura.mdb").OpenRecordset("Select * From VociFattura Order by Codice;");
+        core::CaricaListaColonne(rs, "NumeroHotel = ? and Codice > 0", hotel, lista, titolo, g.ColonneLista5, 9999);
+        break;
+    }
+    default: break;
+    }
+}
+
+// "&Preventivo": the quote made for the booking on the screen is handed to
+// the quote window (number, name and booking; 0, "" and 0 when the booking
+// has none).
+void ConsegnaPreventivo() {
+    auto& g = core::G();
+    db::Recordset rs = db::OpenDatabase("Preventivi.mdb")
+                           .OpenRecordset("select * from NomiPreventivi where NumeroPrenotazione = ?",
+                                          {g.NumeroPrenotazione});
+    if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione})) {
+        g.NomePreventivo.clear();
+        g.NumeroPreventivo = 0;
+        g.NumeroPrenotazionePreventivo = 0;
+    } else {
+        g.NumeroPreventivo = static_cast<int32_t>(rs["Progressivo"].AsLong());
+        g.NomePreventivo = rs["Descrizione"].IsNull() ? "" : rs["Descrizione"].AsString();
+        g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
+    }
+    // TODO(quotes): open Preventivi modally once it exists; its closing re-runs the sheet's set-up.
+}
+
+// The booking screen's room lines of the sheet's room take the package days
+// and offer just stored in its row, or the booking's next save would write
+// back what the lines showed before. The lines keep their fixed columns:
+// package days right-aligned at 162 (3), offer at 166 (6).
+void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta) {
+    using text::Trim;
+    auto& g = core::G();
+    const auto chiave = [](const std::string& camera, const std::string& tipo) {
+        const std::string c = Trim(camera);
+        return c.empty() ? Trim(text::Left(Trim(tipo), 5)) : c;
+    };
+    const std::string stanza = chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento);
+    const std::string g3 = Trim(giorni), o6 = Trim(offerta);
+    if (stanza.empty() || text::Len(g3) > 3 || text::Len(o6) > 6) return;
+    for (forms::Form* f : forms::App().LoadedForms()) {
+        if (f->Name() != "RIVizivNDT") continue;
+        forms::ControlArray* liste = f->Find("List1");
+        if (!liste || !liste->Exists(2)) return;
+        forms::Control& lista = (*liste)(2);
+        for (int i = 0; i < lista.ListCount(); ++i) {
+            const std::string riga = lista.List(i);
+            if (text::Len(riga) < 172) continue;
+            const std::string camera = text::Mid(riga, 12, 6);
+            // A line by type belongs to the sheet's room only when the sheet
+            // was opened on a line by type.
+            if (Trim(camera).empty() != Trim(g.CameraArrangiamento).empty()) continue;
+            if (!text::EqualsNoCase(chiave(camera, text::Mid(riga, 5, 6)), stanza)) continue;
+            lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
+                                 text::Mid(riga, 172));
+        }
+        return;
+    }
+}
+
+// The booking screen's billed-company box: only whether it is filled matters.
+bool DittaSulloSchermo() {
+    for (forms::Form* f : forms::App().LoadedForms()) {
+        if (f->Name() != "RIVizivNDT") continue;
+        if (auto* t = f->Find("Text1"); t && t->Exists(1)) return !text::Trim((*t)(1).Text()).empty();
+    }
+    return false;
+}
+
+}  // namespace charges::scheda

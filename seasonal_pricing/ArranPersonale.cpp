@@ -1,0 +1,246 @@
+// The personal composition of an arrangement: seeded from the arrangement's
+// standard items at the first opening for a quote, then items stored,
+// changed and deleted one at a time. Every step opens the files it needs.
+#include "seasonal_pricing/ArranPersonale.h"
+
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+#include "seasonal_pricing/aperture.h"
+
+namespace seasonal_pricing {
+
+using core::FormattaCampo;
+using core::G;
+
+namespace {
+
+const char* const kFile = "ArrangiamentoPersonale.mdb";
+const char* const kTabella = "ArrangiamentoPersonale";
+const char* const kDelPreventivo = "NumeroHotel = ? and Preventivo = ?";
+const char* const kVoceDelPreventivo = "NumeroHotel = ? and CodiceVoce = ? and Preventivo = ?";
+// The composition of a quote not yet saved.
+const char* const kProvvisorie =
+    "SELECT * FROM ArrangiamentoPersonale WHERE NumeroHotel = ? and Preventivo = 0 and NumeroPrenotazione = 0 "
+    "and CodiceCliente = 0";
+const char* const kVoce = "NumeroHotel = ? and Codice = ?";
+
+// A field after the digits normaliser as a whole number: an empty field is 0
+// there already; what is still no number (a lone "-") is none.
+std::optional<long long> Intero(const std::string& s) { return text::ParseItalianLong(s); }
+std::optional<double> Numero(const std::string& s) {
+    const auto v = text::ParseItalianAmount(s);
+    if (!v) return std::nullopt;
+    return v->ToDouble();
+}
+
+std::string NonVuoto(std::string s) { return text::Trim(s).empty() ? std::string(" ") : s; }
+
+}  // namespace
+
+void ApriArranPersonale() { forms::App().Get<ArranPersonale>().Show(forms::vbModal); }
+
+ArranPersonale::ArranPersonale() : Form("ArranPersonale") {
+    Disegna();
+    List1.Click = [this](int) { List1_Click(); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+}
+
+void ArranPersonale::Form_Load() {
+    CentreOnScreen();
+    core::AzzeraColonne(colonne_);
+    auto colonna = [this](int n, const char* titolo, const char* campo, int larghezza) {
+        colonne_(n).TitoloColonna = titolo;
+        colonne_(n).CampoColonna = campo;
+        colonne_(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
+    };
+    colonna(1, "Codice", "CodiceVoce", 6);
+    colonna(2, "Descrizione", "Descrizione", 40);
+    colonna(3, "Qnt", "Quantita", 4);
+    colonne_(3).TipoColonna = "N";
+    colonne_(3).AllineamentoColonna = "R";
+    colonna(4, "Pcc", "Pacchetto", 4);
+    colonne_(4).AllineamentoColonna = "R";
+}
+
+void ArranPersonale::Form_Activate() {
+    auto& g = G();
+    const std::string sigla = text::Trim(FormattaCampo(std::string_view(g.TestoAppoggio), 0));
+    g.TestoAppoggio = sigla;
+    PreparaComposizione(sigla);
+    CaricaLista();
+    if (List1->ListCount() > 0) {
+        Text1(0).SetFocus();
+        return;
+    }
+    forms::MsgBox("Sigla Arrangiamento non corretta!", forms::vbExclamation, "Errore");
+    Unload();
+}
+
+// The provisional rows of the hotel go; a quote without a composition gets
+// the arrangement's standard items. One transaction, so another workstation
+// never sees the composition half replaced.
+void ArranPersonale::PreparaComposizione(const std::string& sigla) {
+    auto& g = G();
+    db::Database d = db::OpenDatabase(kFile);
+    db::Transaction tr(d);
+    for (db::Recordset rs = d.OpenRecordset(kProvvisorie, {g.NumeroHotel}); !rs.Eof(); rs.MoveNext()) rs.Delete();
+    db::Recordset rs = d.OpenRecordset(kTabella);
+    if (!rs.FindFirst(kDelPreventivo, {g.NumeroHotel, g.NumeroPreventivo})) {
+        db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
+                              .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? and Sigla = ?",
+                                             {g.NumeroHotel, sigla});
+        for (; !a.Eof(); a.MoveNext()) {
+            rs.AddNew();
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["Preventivo"] = g.NumeroPreventivo;
+            rs["NumeroPrenotazione"] = 0;
+            rs["CodiceCliente"] = 0;
+            rs["CodiceVoce"] = a["CodiceVoce"].Get();
+            rs["Descrizione"] = a["Descrizione"].Get();
+            rs["Quantita"] = 1;
+            rs["Pacchetto"] = 1;
+            rs.Update();
+        }
+    }
+    tr.Commit();
+}
+
+void ArranPersonale::CaricaLista() {
+    auto& g = G();
+    db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+    Label1(5).SetCaption(core::CaricaListaColonne(rs, kDelPreventivo, {g.NumeroHotel, g.NumeroPreventivo}, *List1,
+                                                  Label1(4), colonne_, 9999));
+}
+
+void ArranPersonale::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void ArranPersonale::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    Invio(Index);
+}
+
+void ArranPersonale::Invio(int Index) {
+    Text1(Index).SetText(FormattaCampo(std::string_view(Text1(Index).Text()), 1));
+    switch (Index) {
+    case 0: CercaVoce(); break;
+    case 1: Text1(2).SetFocus(); break;
+    case 2: Tasto(0).SetFocus(); break;
+    default: break;
+    }
+}
+
+// The item of the code field: the quote's own row first, then the charge
+// items; an unknown code empties the card.
+void ArranPersonale::CercaVoce() {
+    auto& g = G();
+    const long long codice = Intero(Text1(0).Text()).value_or(0);
+    db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo})) {
+        Label1(3).SetCaption(text::Trim(rs["Descrizione"].AsString()));
+        Text1(1).SetText(FormattaCampo(std::string_view(rs["Quantita"].AsString()), 1));
+        Text1(2).SetText(rs["Pacchetto"].AsString());
+        descritto_ = codice;
+        Text1(1).SetFocus();
+        return;
+    }
+    db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+    if (v.FindFirst(kVoce, {g.NumeroHotel, codice})) {
+        Label1(3).SetCaption(text::Trim(v["Descrizione"].AsString()));
+        Text1(1).SetText("1");
+        Text1(2).SetText("1");
+        descritto_ = codice;
+        Text1(1).SetFocus();
+        return;
+    }
+    Label1(3).SetCaption("");
+    for (int i = 0; i <= 2; ++i) Text1(i).SetText("");
+    descritto_.reset();
+    Text1(0).SetFocus();
+}
+
+void ArranPersonale::List1_Click() {
+    const int i = List1->ListIndex();
+    if (i < 0) return;
+    const std::string riga = List1->List(i);
+    if (text::Trim(riga).empty()) return;
+    Text1(0).SetText(text::Trim(text::Left(riga, 6)));
+    Invio(0);
+}
+
+void ArranPersonale::Tasto_Click(int Index) {
+    switch (Index) {
+    case 0: Registra(); break;
+    case 1: Cancella(); break;
+    case 2: Unload(); break;
+    default: break;
+    }
+}
+
+void ArranPersonale::NormalizzaCampi() {
+    for (int i = 0; i <= 2; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), 1));
+}
+
+void ArranPersonale::Registra() {
+    auto& g = G();
+    NormalizzaCampi();
+    const auto codice = Intero(Text1(0).Text());
+    const auto quantita = Numero(Text1(1).Text());
+    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return;
+
+    // A code typed without Enter has not been described yet: the row takes
+    // the description of its own item, never the one left on the label.
+    std::string descrizione = Label1(3).Caption();
+    if (descritto_ != *codice) {
+        descrizione.clear();
+        db::Recordset r = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+        db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo}))
+            descrizione = r["Descrizione"].AsString();
+        else if (v.FindFirst(kVoce, {g.NumeroHotel, *codice}))
+            descrizione = v["Descrizione"].AsString();
+    }
+
+    db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo}))
+        rs.Edit();
+    else
+        rs.AddNew();
+    rs["NumeroHotel"] = g.NumeroHotel;
+    rs["Preventivo"] = g.NumeroPreventivo;
+    rs["NumeroPrenotazione"] = 0;
+    rs["CodiceCliente"] = 0;
+    rs["CodiceVoce"] = *codice;
+    rs["Descrizione"] = NonVuoto(text::Trim(descrizione));
+    rs["Quantita"] = *quantita;
+    rs["Pacchetto"] = Intero(Text1(2).Text()).value_or(0);
+    rs.Update();
+
+    CaricaLista();
+    for (int i = 0; i <= 2; ++i) Text1(i).SetText("");
+    Label1(3).SetCaption("");
+    descritto_.reset();
+    Text1(0).SetFocus();
+}
+
+void ArranPersonale::Cancella() {
+    auto& g = G();
+    NormalizzaCampi();
+    const auto codice = Intero(Text1(0).Text());
+    const auto quantita = Numero(Text1(1).Text());
+    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return;
+    db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo})) rs.Delete();
+    CaricaLista();
+    Text1(0).SetFocus();
+}
+
+}  // namespace seasonal_pricing

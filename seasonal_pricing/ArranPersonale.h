@@ -1,0 +1,50 @@
+#pragma once
+// The personal composition of an arrangement for the quote being drawn up:
+// which charge items, how many of each and every how many days. Opened by
+// the quote window (ApriArranPersonale, aperture.h) with the quote in
+// core::G().NumeroPreventivo (0 while unsaved) and the arrangement code in
+// TestoAppoggio; what it edits lives in ArrangiamentoPersonale only.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/colonna_lista.h"
+#include "platform/forms/forms.h"
+
+namespace seasonal_pricing {
+
+class ArranPersonale : public forms::Form {
+public:
+    ArranPersonale();
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void List1_Click();
+    void Tasto_Click(int Index);
+    void Text1_GotFocus(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+
+private:
+    void Disegna();  // designer part (ArranPersonale_layout.cpp)
+
+    void PreparaComposizione(const std::string& sigla);
+    void CaricaLista();
+    void Invio(int Index);
+    void CercaVoce();
+    void NormalizzaCampi();
+    void Registra();
+    void Cancella();
+
+    core::LayoutColonne colonne_;
+    // The item code whose description the label shows; none when the label
+    // describes nothing.
+    std::optional<long long> descritto_;
+};
+
+}  // namespace seasonal_pricing

@@ -1,0 +1,88 @@
+#pragma once
+// The seasonal arrangement sheet: the charge lines of one room line of the
+// booking on the booking screen, built day by day under the price list a
+// calendar gives each date. Inputs come from the shared values the booking
+// screen sets before it opens the sheet; Registra leaves in shared values
+// (and in the stored room row) what the booking screen takes back.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/forms/forms.h"
+#include "platform/text/currency.h"
+
+namespace seasonal_pricing {
+
+class ArranPreno2 : public forms::Form {
+public:
+    ArranPreno2();
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& List1 = Array("List1", forms::Kind::ListBox);
+    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    void Form_Activate() override;
+    void List1_Click(int Index);
+    void Tasto_Click(int Index);
+    void Text1_GotFocus(int Index);
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_LostFocus(int Index);
+
+    // The room's lines rebuilt from the arrangement code: without a price
+    // list one line per item over the stay, with one a line per night and
+    // item; AutoCarica then prices every listed line again, night by night.
+    void CaricaArrangiamento();
+    void CalcolaArrangiamento();
+    void AutoCarica();
+
+    // State for as long as the window exists.
+    int16_t CampoCorrente = 0;
+    int16_t RigaSelezionata = 0;
+    text::Currency UnitarioIniziale{}, TotaleIniziale{};
+    std::string TipoVoceCorrente;
+
+private:
+    void CreaControlli();  // the designer part (ArranPreno2_layout.cpp)
+
+    std::string RigheCamera() const;  // "*" + the room key
+    void CaricaRighe();               // the line list and its totals line
+    void SelezionaRiga(int i);        // as a click on line i of the line list
+    void SelezionaOfferta(const std::string& offerta);
+    void ImpostaPrezzo(int Index, text::Currency v);
+    void Invio(int Index);
+    void InvioVoce();
+    void InvioUnitario();
+    bool BloccoPrezzo(int Index, text::Currency iniziale);
+    void Registra();
+    bool RegistraRighe();
+    void Cancella();
+    void Esci();
+    // The lines of a build, all or none.
+    template <class Scrivi>
+    bool Costruisci(Scrivi&& scrivi);
+
+    // True while a button's access check runs: the prompt it may show makes
+    // the sheet active again when it closes, and the opening must not reload
+    // the fields the command is about to read.
+    bool inControlloAccesso_ = false;
+    // True while AutoCarica replays the entry: a failing step is passed over
+    // in silence.
+    bool inRipetizione_ = false;
+    // The item pick list a replayed focus left to fill once the replay ends.
+    bool voci_da_caricare_ = false;
+    // Fillings of the line list, and the filling and line whose stored
+    // values the fields hold from the last selection: selecting that line
+    // again before anything changes loads nothing new.
+    long riempimenti_ = 0;
+    std::pair<long, int> caricata_{-1, -1};
+    // The replay left the line list to fill again once it ends (its lines
+    // stand where they stood; only the values of saved lines changed).
+    bool righeDaRicaricare_ = false;
+    bool clickSilenzioso_ = false;
+};
+
+}  // namespace seasonal_pricing

@@ -1,0 +1,251 @@
+// The commands of the seasonal arrangement sheet: Registra writes the typed
+// line once per day of its period, each day priced by that day's price
+// list; Cancella deletes the marked lines; Esci; Preventivo.
+#include <chrono>
+#include <cmath>
+
+#include "charges/arrangiamento.h"
+#include "charges/scheda_arrangiamento.h"
+#include "core/accesso.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+#include "seasonal_pricing/ArranPreno2.h"
+#include "seasonal_pricing/ArranPreno2_comune.h"
+#include "seasonal_pricing/prezzi_stagionali.h"
+
+namespace seasonal_pricing {
+
+using core::FormattaCampo;
+using core::G;
+using text::Currency;
+using text::Trim;
+using namespace foglio;
+
+namespace {
+
+// Day number of a valid DD/MM/YYYY; a text that is not a date ends the command.
+long NumeroGiorno(const std::string& d) {
+    if (!core::CtrlData(std::string_view(d))) throw db::Error(13, "Data non valida: \"" + d + "\"");
+    using namespace std::chrono;
+    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 7, 4)))},
+                             month{static_cast<unsigned>(text::Val(text::Mid(d, 4, 2)))},
+                             day{static_cast<unsigned>(text::Val(text::Mid(d, 1, 2)))}};
+    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
+}
+
+std::string Errore(const db::Error& e) {
+    return "errore " + std::to_string(e.Number()) + " - " + e.Description();
+}
+
+}  // namespace
+
+void ArranPreno2::Tasto_Click(int Index) {
+    if (Index < 0 || Index > 3) return;
+    inControlloAccesso_ = true;
+    int esito = 0;
+    try {
+        esito = core::CtrlCodiceAccesso("ArranPreno2", Tasto(Index).Caption());
+    } catch (...) {
+        inControlloAccesso_ = false;
+        throw;
+    }
+    inControlloAccesso_ = false;
+    if (esito != 1) return;
+    switch (Index) {
+    case 0: Registra(); break;
+    case 1: Cancella(); break;
+    case 2: Esci(); break;
+    case 3: charges::scheda::ConsegnaPreventivo(); break;
+    }
+}
+
+void ArranPreno2::Registra() {
+    auto& g = G();
+    g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
+    const std::string offerta = charges::OffertaRiga(Combo1->Text());
+    try {
+        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+        auto cifre = [&](int i) { return FormattaCampo(std::string_view(Text1(i).Text()), 1); };
+        if (!TrovaCameraPreno(rs)) {
+            g.GiorniTariffa = Intero16(text::Val(cifre(8)));
+            g.Food = Intero16(text::Val(cifre(10)));
+            g.Beverage = Intero16(text::Val(cifre(11)));
+        } else {
+            rs.Edit();
+            rs["GiorniTariffa"] = cifre(8);
+            rs["Food"] = cifre(10);
+            rs["Beverage"] = cifre(11);
+            rs["OffertaS"] = offerta;
+            rs.Update();
+            charges::scheda::AggiornaRigheSchermo(cifre(8), offerta);
+        }
+        g.OffertaPrenotazione = offerta;
+        g.OffertaArrangiamento = offerta;
+
+        if (text::Val(Text1(3).Text()) > 0) {
+            // A replayed save that only put a night's line back in its own
+            // place leaves every line where it stands: the replay fills the
+            // list once, at its end.
+            if (!RegistraRighe() || !inRipetizione_) CaricaRighe();
+            else righeDaRicaricare_ = true;
+            const int16_t prima = RigaSelezionata;
+            const int prossima = prima + 1;
+            if (prossima < List1(0).ListCount())
+                SelezionaRiga(prossima);
+            else
+                RigaSelezionata = prima;
+        }
+    } catch (const db::Error& e) {
+        // The replay passes over a failed line in silence.
+        if (inRipetizione_) throw;
+        forms::MsgBox("La riga non è stata registrata:\r\n" + Errore(e), forms::vbExclamation, "Arrangiamento");
+        return;
+    }
+    Text1(12).SetFocus();
+}
+
+// The line of the fields, once for every day from the from-date up to the
+// day before the to-date, replacing the day's line: all the days or none.
+// True when it only replaced one line by a line of the same night, item,
+// codes and end, that no other line of the room shares night and item with.
+bool ArranPreno2::RegistraRighe() {
+    auto& g = G();
+    const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
+    if (voce < -32768 || voce > 32767) throw db::Error(6, "Overflow");
+    const long primo = NumeroGiorno(Text1(12).Text()), ultimo = NumeroGiorno(Text1(13).Text());
+    const std::string calendario = charges::CodiceRiga(Text1(0).Text()), tariffario = charges::CodiceRiga(Text1(1).Text()),
+                      arrangiamento = charges::CodiceRiga(Text1(2).Text());
+    const std::string camera = RigheCamera(), offerta = charges::OffertaRiga(Combo1->Text());
+    const bool stagionale = Riempito(calendario) || Riempito(tariffario);
+    const double quantitaCampo = text::Val(Text1(4).Text());
+    const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
+
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    std::string descrizione;
+    bool conDescrizione = false;
+    {
+        db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+        if (v.FindFirst("NumeroHotel = ? and Codice = ?", {g.NumeroHotel, voce})) {
+            conDescrizione = true;
+            descrizione = v["Descrizione"].AsString();
+        }
+    }
+    db::Transaction t(arr);
+    bool alSuoPosto = ultimo - primo == 1;
+    std::string giorno = Text1(12).Text();
+    for (long n = primo; n < ultimo; ++n) {
+        const std::string dal = core::DataArchivio(giorno);
+        // Under a calendar the day's line goes under the price list its price
+        // comes from, the calendar's list of the day, as the nightly lines of
+        // a build do: the line of a night under another list is that night's
+        // line, not a second one beside it.
+        const std::string listino = Riempito(calendario)
+                                        ? charges::CodiceRiga(SiglaTariff(Trim(calendario), giorno, tariffario))
+                                        : tariffario;
+        db::Recordset rs = arr.OpenRecordset("Select * From Arrangiamento Order by DataInizio,VoceAddebito;");
+        // The day's line is replaced, never updated in place.
+        if (rs.FindFirst(std::string(charges::CriterioRigheCamera) +
+                             " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
+                             "DataInizio = ?",
+                         {g.NumeroHotel, g.NumeroPrenotazione, camera, calendario, listino, arrangiamento, voce, dal})) {
+            alSuoPosto = alSuoPosto && rs["DataFine"].AsString() == core::DataArchivio(core::SommaGiorni(giorno, 1)) &&
+                         rs["Calendario"].AsString() == calendario && rs["Tariffario"].AsString() == listino &&
+                         rs["Arrangiamento"].AsString() == arrangiamento;
+            rs.Delete();
+        } else {
+            alSuoPosto = false;
+        }
+        rs.AddNew();
+        rs["NumeroHotel"] = g.NumeroHotel;
+        rs["CodiceCliente"] = g.NumeroPrenotazione;
+        rs["NumeroCamera"] = camera;
+        rs["Calendario"] = calendario;
+        rs["Tariffario"] = listino;
+        rs["Arrangiamento"] = arrangiamento;
+        rs["VoceAddebito"] = voce;
+        if (conDescrizione) rs["Descrizione"] = descrizione;
+        rs["Quantità"] = quantitaCampo > 0 ? quantitaCampo : 1.0;
+        rs["NumeroConto"] = conto > 0 ? conto : 1LL;
+        if (stagionale) {
+            // The field keeps each day's price: a day the price list does not
+            // price takes the day before's.
+            // The night's list is the calendar's already found above.
+            const Currency u =
+                CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce), ImportoCampo(Text1(5).Text()));
+            ImpostaPrezzo(5, u);
+            ImpostaPrezzo(6, u * quantitaCampo);
+        }
+        rs["ImportoUnitario"] = ImportoCampo(Text1(5).Text());
+        rs["ImportoTotale"] = ImportoCampo(Text1(6).Text());
+        rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
+        rs["DataInizio"] = dal;
+        giorno = core::SommaGiorni(giorno, 1);
+        rs["DataFine"] = core::DataArchivio(giorno);
+        rs["OffertaS"] = offerta;
+        rs["TipoArran"] = " ";
+        rs.Update();
+        if (alSuoPosto)
+            alSuoPosto = arr.OpenRecordset("Select Count(*) As N From Arrangiamento Where NumeroHotel = ? and "
+                                           "CodiceCliente = ? and NumeroCamera = ? and DataInizio = ? and "
+                                           "VoceAddebito = ?",
+                                           {g.NumeroHotel, g.NumeroPrenotazione, camera, dal, voce})["N"]
+                             .AsLong() == 1;
+    }
+    t.Commit();
+    return alSuoPosto;
+}
+
+void ArranPreno2::Cancella() {
+    auto& g = G();
+    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      "Cancella Arrangiamento") != forms::vbYes)
+        return;
+    try {
+        db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+        const int righe = List1(0).ListCount();
+        for (int i = 0; i < righe; ++i) {
+            if (!List1(0).Selected(i)) continue;
+            const std::string riga = List1(0).List(i);
+            Text1(12).SetText(DataInizio(riga));
+            // The marked line itself: the same item on the same day under
+            // another calendar, price list or arrangement is another line.
+            db::Recordset rs = arr.OpenRecordset(
+                std::string("Select * From Arrangiamento Where ") + charges::CriterioRigheCamera +
+                    " and VoceAddebito = ? and DataInizio = ? and Calendario = ? and Tariffario = ? and "
+                    "Arrangiamento = ? Order by DataInizio,VoceAddebito",
+                {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceVoce(riga),
+                 core::DataArchivio(Text1(12).Text()), charges::CodiceRiga(Calendario(riga)),
+                 charges::CodiceRiga(Tariffario(riga)), charges::CodiceRiga(Arrangiamento(riga))});
+            if (rs.Eof()) continue;
+            rs.Delete();
+            // Logged once it is gone.
+            core::ScriviStorico("PR", g.OperatoreCorrente,
+                                "Cancellato Arrangiamento su Prenot. n. " + std::to_string(g.NumeroPrenotazione) +
+                                    " della Camera n. " + Trim(g.CameraArrangiamento));
+        }
+    } catch (const db::Error& e) {
+        forms::MsgBox("Le righe non sono state tutte cancellate:\r\n" + Errore(e), forms::vbExclamation,
+                      "Arrangiamento");
+    }
+    CaricaRighe();
+}
+
+void ArranPreno2::Esci() {
+    auto& g = G();
+    if (!Riempito(Text1(2).Text()) &&
+        forms::MsgBox("Uscire senza aver compilato la casella Arrangiamento comporta la cancellazione di quanto "
+                      "eventualmente inserito! Continuo?",
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      "Uscita senza arrangiamento") == forms::vbYes) {
+        db::OpenDatabase("Arrangiamento.mdb")
+            .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + charges::CriterioRigheCamera,
+                     {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
+    }
+    Unload();
+}
+
+}  // namespace seasonal_pricing

@@ -1,0 +1,295 @@
+// The builds of the seasonal arrangement sheet: the room's lines from the
+// arrangement code, over the whole stay without a price list or night by
+// night under the price list the calendar gives each night, and the replay of
+// the sheet's own entry that prices every listed line again.
+#include <chrono>
+
+#include "charges/arrangiamento.h"
+#include "core/avvio.h"
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+#include "seasonal_pricing/ArranPreno2.h"
+#include "seasonal_pricing/ArranPreno2_comune.h"
+#include "seasonal_pricing/prezzi_stagionali.h"
+
+namespace seasonal_pricing {
+
+using core::FormattaCampo;
+using core::G;
+using text::Currency;
+using text::Trim;
+using namespace foglio;
+
+namespace {
+
+long NumeroGiorno(const std::string& d) {
+    if (!core::CtrlData(std::string_view(d))) throw db::Error(13, "Data non valida: \"" + d + "\"");
+    using namespace std::chrono;
+    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 7, 4)))},
+                             month{static_cast<unsigned>(text::Val(text::Mid(d, 4, 2)))},
+                             day{static_cast<unsigned>(text::Val(text::Mid(d, 1, 2)))}};
+    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
+}
+
+// The rows of a source: the item code (and, for the arrangement's
+// components, quantity and price) in stored order.
+struct VoceFonte {
+    long long voce;
+    double quantita;
+    Currency importo;
+};
+
+std::vector<VoceFonte> Supplementi(const std::string& chi) {
+    std::vector<VoceFonte> out;
+    for (db::Recordset s = db::OpenDatabase("SupplCamere.mdb")
+                               .OpenRecordset("Select * From SupplCamere Where NumeroHotel = ? and NumeroCamera = ?",
+                                              {G().NumeroHotel, chi});
+         !s.Eof(); s.MoveNext())
+        out.push_back({s["Codice"].AsLong(), 1, Currency{}});
+    return out;
+}
+
+std::vector<VoceFonte> Componenti(const std::string& arrangiamento) {
+    std::vector<VoceFonte> out;
+    for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
+                               .OpenRecordset("Select * From Arrangiamenti Where NumeroHotel = ? and Sigla = ?",
+                                              {G().NumeroHotel, arrangiamento});
+         !a.Eof(); a.MoveNext())
+        out.push_back({a["CodiceVoce"].AsLong(), a["Quantita"].AsDouble(), a["Importo"].AsCurrency()});
+    return out;
+}
+
+std::vector<VoceFonte> Composizione() {
+    std::vector<VoceFonte> out;
+    for (db::Recordset p = db::OpenDatabase("ArrangiamentoPersonale.mdb")
+                               .OpenRecordset("Select * From ArrangiamentoPersonale Where NumeroHotel = ? and "
+                                              "NumeroPrenotazione = ?",
+                                              {G().NumeroHotel, G().NumeroPrenotazione});
+         !p.Eof(); p.MoveNext())
+        out.push_back({p["CodiceVoce"].AsLong(), p["Quantita"].AsDouble(), Currency{}});
+    return out;
+}
+
+}  // namespace
+
+// The lines of a build go in as one change of "Arrangiamento.mdb": a failure
+// half-way leaves the room's lines as they were, and says so.
+template <class Scrivi>
+bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
+    try {
+        db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+        db::Database voci = db::OpenDatabase("VociFattura.mdb");
+        db::Transaction t(arr);
+        scrivi(arr, voci);
+        t.Commit();
+        return true;
+    } catch (const db::Error& e) {
+        forms::MsgBox("Le righe dell'arrangiamento non sono state registrate:\r\nerrore " + std::to_string(e.Number()) +
+                          " - " + e.Description(),
+                      forms::vbExclamation, "Arrangiamento");
+        return false;
+    }
+}
+
+void ArranPreno2::CaricaArrangiamento() {
+    auto& g = G();
+    Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
+    const std::string codice = Trim(Text1(2).Text());
+    if (!codice.empty()) {
+        RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0,
+                               core::DataArchivio(Text1(12).Text()), core::DataArchivio(Text1(13).Text()),
+                               RigheCamera(), charges::OffertaRiga(Combo1->Text())};
+        const bool scritte = Costruisci([&](db::Database& arr, db::Database& voci) {
+            ScelteRiga supplemento;
+            supplemento.prezzoDaVoce = true;
+            for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
+                riga.voce = s.voce;
+                ScriviRigaArrangiamento(arr, voci, riga, supplemento);
+            }
+            for (const VoceFonte& c : Componenti(codice)) {
+                ScelteRiga componente;
+                componente.chiave = ChiaveRiga::Giorno;
+                componente.ordineDataVoce = true;
+                componente.quantita = c.quantita;
+                componente.unitario = componente.totale = c.importo;
+                componente.pacchettoDaVoce = true;
+                componente.riserva = c.importo;
+                riga.voce = c.voce;
+                ScriviRigaArrangiamento(arr, voci, riga, componente);
+            }
+        });
+        if (!scritte) return;
+    }
+    CaricaRighe();
+    const int ultima = List1(0).ListCount() - 1;
+    if (!codice.empty() && ultima >= 0) {
+        SelezionaRiga(ultima);
+        RigaSelezionata = static_cast<int16_t>(ultima);
+    }
+    if (!core::Opzione('"') && Riempito(Text1(1).Text())) {
+        AutoCarica();
+        Text1(3).SetFocus();
+    }
+}
+
+void ArranPreno2::CalcolaArrangiamento() {
+    auto& g = G();
+    Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
+    const std::string codice = Trim(Text1(2).Text());
+    const std::string calendario = Trim(FormattaCampo(std::string_view(Text1(0).Text()), 0));
+    const std::string tariffario = charges::CodiceRiga(Text1(1).Text());
+    RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0,
+                           core::DataArchivio(Text1(12).Text()), core::DataArchivio(Text1(13).Text()),
+                           RigheCamera(), charges::OffertaRiga(Combo1->Text())};
+
+    const bool scritte = Costruisci([&](db::Database& arr, db::Database& voci) {
+        if (codice.empty()) {
+            arr.Execute(std::string("DELETE FROM Arrangiamento WHERE ") + charges::CriterioRigheCamera,
+                        {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
+            return;
+        }
+        // The company's supplements over the whole stay, under the sheet's price list.
+        ScelteRiga supplemento;
+        supplemento.prezzoDaVoce = true;
+        const std::string ditta = std::to_string(g.CodiceDittaPreno);
+        for (const VoceFonte& s : Supplementi(ditta)) {
+            riga.voce = s.voce;
+            ScriviRigaArrangiamento(arr, voci, riga, supplemento);
+        }
+        // An arrangement that is not registered gets no day lines.
+        if (db::OpenDatabase("Arrangiamenti.mdb")
+                .OpenRecordset("Select * From NomiArrangiamenti Where NumeroHotel = ? and Sigla = ?",
+                               {g.NumeroHotel, codice})
+                .Eof())
+            return;
+
+        // One line per night of the stay, each under the price list of its night.
+        const std::string dal = Text1(12).Text(), al = Text1(13).Text();
+        const long primo = NumeroGiorno(dal), ultimo = NumeroGiorno(al);
+        std::vector<std::pair<std::string, std::string>> notti;  // night DD/MM/YYYY, its price list
+        for (std::string giorno = dal; static_cast<long>(notti.size()) < ultimo - primo;
+             giorno = core::SommaGiorni(giorno, 1))
+            notti.emplace_back(giorno, calendario.empty() ? tariffario : SiglaTariff(calendario, giorno, tariffario));
+        const auto perNotte = [&](const std::vector<VoceFonte>& fonte, const auto& scelte) {
+            for (const VoceFonte& v : fonte) {
+                const ScelteRiga s = scelte(v);
+                riga.voce = v.voce;
+                const VoceFattura voce = LeggiVoce(voci, v.voce);
+                for (const auto& [giorno, listino] : notti) {
+                    riga.dataInizio = core::DataArchivio(giorno);
+                    riga.dataFine = core::DataArchivio(core::SommaGiorni(giorno, 1));
+                    riga.tariffarioGiorno = listino;
+                    ScriviRigaArrangiamento(arr, voce, riga, s);
+                }
+            }
+        };
+        const auto supplementoNotte = [](const VoceFonte&) {
+            ScelteRiga s;
+            s.chiave = ChiaveRiga::Giorno;
+            s.ordineDataVoce = true;
+            s.riserva = Currency{};
+            return s;
+        };
+        const auto componenteNotte = [](bool pacchettoDaVoce) {
+            return [pacchettoDaVoce](const VoceFonte& c) {
+                ScelteRiga s;
+                s.chiave = ChiaveRiga::Giorno;
+                s.ordineDataVoce = true;
+                s.quantita = c.quantita;
+                s.unitario = s.totale = c.importo;
+                s.riserva = c.importo;
+                if (pacchettoDaVoce) {
+                    s.pacchetto = std::nullopt;
+                    s.pacchettoDaVoce = true;
+                }
+                return s;
+            };
+        };
+        if (!core::Opzione('M') || g.NumeroPrenotazione <= 0) {
+            perNotte(Supplementi(Trim(g.CameraArrangiamento)), supplementoNotte);
+            perNotte(Supplementi(ditta), supplementoNotte);
+            perNotte(Componenti(codice), componenteNotte(false));
+        } else if (const auto propria = Composizione(); !propria.empty()) {
+            perNotte(propria, [](const VoceFonte& p) {
+                ScelteRiga s;
+                s.chiave = ChiaveRiga::Giorno;
+                s.ordineDataVoce = true;
+                s.quantita = p.quantita;
+                return s;
+            });
+        } else {
+            perNotte(Componenti(codice), componenteNotte(true));
+        }
+    });
+    if (!scritte) return;
+
+    CaricaRighe();
+    if (List1(0).ListCount() > 0 && !List1(0).List(0).empty()) {
+        SelezionaRiga(0);
+        RigaSelezionata = 0;
+    }
+    if (Riempito(Text1(1).Text())) {
+        AutoCarica();
+        Text1(12).SetFocus();
+    } else {
+        Text1(3).SetFocus();
+    }
+}
+
+// Every line listed now, in turn: loaded as a click loads it, Enter in the
+// code, quantity and unit price, then "&Registra" (with its access check).
+// Registra moves the selection on; a step that fails is passed over.
+void ArranPreno2::AutoCarica() {
+    const bool prima = inRipetizione_;
+    inRipetizione_ = true;
+    const auto passo = [](const auto& fai) {
+        try {
+            fai();
+        } catch (const db::Error&) {
+        }
+    };
+    try {
+        const int righe = List1(0).ListCount();
+        for (int i = 0; i < righe; ++i) {
+            // The previous save has just selected and loaded this very line.
+            if (caricata_ != std::pair<long, int>{riempimenti_, i} || List1(0).ListIndex() != i)
+                passo([&] { SelezionaRiga(i); });
+            for (int campo : {3, 4, 5})
+                passo([&] {
+                    int invio = forms::vbKeyReturn;
+                    Text1_KeyPress(campo, invio);
+                });
+            passo([&] { Tasto_Click(0); });
+        }
+    } catch (...) {
+        inRipetizione_ = prima;
+        throw;
+    }
+    inRipetizione_ = prima;
+    if (!inRipetizione_ && righeDaRicaricare_) {
+        // The list as the last save would have left it: filled again, with
+        // the line it selected marked (its values are in the fields already).
+        const int scelta = List1(0).ListIndex();
+        const bool marcata = scelta >= 0 && List1(0).Selected(scelta);
+        CaricaRighe();
+        if (marcata && scelta < List1(0).ListCount()) {
+            clickSilenzioso_ = true;
+            List1(0).SetSelected(scelta, true);
+            clickSilenzioso_ = false;
+        }
+    }
+    if (!inRipetizione_ && voci_da_caricare_) {
+        voci_da_caricare_ = false;
+        auto& g = G();
+        db::Recordset rs =
+            db::OpenDatabase("VociFattura.mdb").OpenRecordset("Select * From VociFattura Order by Codice;");
+        core::CaricaListaColonne(rs, "NumeroHotel = ? and Codice > 0", {g.NumeroHotel}, List1(1), Label1(9),
+                                 g.ColonneLista5, 9999);
+    }
+}
+
+}  // namespace seasonal_pricing

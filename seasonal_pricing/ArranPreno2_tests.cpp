@@ -1,0 +1,470 @@
+// The seasonal arrangement sheet, opened from the booking screen and worked
+// as the operator works it.
+#include "seasonal_pricing/ArranPreno2.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "charges/tariffe.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+using core::G;
+using seasonal_pricing::ArranPreno2;
+using text::Currency;
+using text::Trim;
+
+namespace {
+
+// Hotel 1 in summer 2024. Calendar EST gives price list ALTA on 2 August and
+// BASE on the other nights; the half-board arrangement MP is two half-board
+// items and a drink.
+class FoglioStagionale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        files::SetFixedNow(files::DateTime{2024, 7, 20, 9, 30, 0});
+        data.writeParametri({{12, "S"}});
+        Voce(1, "Mezza pensione", 50);
+        Voce(2, "Bevande", 5);
+        Voce(7, "Garage", 10);
+        Voce(9, "Sconto convenzione", 4, "D");
+        for (const char* l : {"BASE", "ALTA"})
+            data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", l}, {"Descrizione", l}});
+        Prezzo("BASE", 1, 60);
+        Prezzo("BASE", 2, 6);
+        Prezzo("ALTA", 1, 80);
+        Prezzo("ALTA", 2, 8);
+        for (const char* giorno : {"20240801", "20240802", "20240803"})
+            data.add("Calendari.mdb", "Calendari",
+                     {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Data", giorno},
+                      {"SiglaTariffario", std::string(giorno) == "20240802" ? "ALTA" : "BASE"}});
+        data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "MP"}, {"Descrizione", "Mezza"}});
+        Componente(1, 2, 50);
+        Componente(2, 1, 5);
+    }
+    void TearDown() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    void Voce(int codice, const char* descrizione, double importo, const char* tipo = " ") {
+        data.add("VociFattura.mdb", "VociFattura",
+                 {{"NumeroHotel", 1}, {"Codice", codice}, {"Descrizione", descrizione}, {"Importo", importo},
+                  {"TipoVoce", tipo}, {"Reparto", "ARR"}, {"NConto", 0}});
+    }
+    void Prezzo(const char* listino, int voce, double importo) {
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", 1}, {"Sigla", listino}, {"CodiceVoce", voce}, {"Importo", importo}});
+    }
+    void Componente(long long voce, double quantita, double importo) {
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "MP"}, {"CodiceVoce", voce}, {"Descrizione", "comp"},
+                  {"Quantita", quantita}, {"Importo", importo}});
+    }
+    void Supplemento(const char* chi, int voce) {
+        data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", chi}, {"Codice", voce}});
+    }
+
+    // The booking screen's room line 101 DBL, 01/08 to 04/08, and its sheet
+    // opened with a double click on the arrangement; `usa` works the sheet.
+    void Apri(const char* listino, const std::function<void(ArranPreno2&)>& usa, const char* calendario = "EST") {
+        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        schermo.Text1(27).SetText(calendario);
+        schermo.Text1(6).SetText(listino);
+        schermo.Text1(15).SetText("01/08/2024");
+        schermo.Text1(16).SetText("04/08/2024");
+        schermo.Text1(18).SetText("101");
+        schermo.Text1(19).SetText("DBL");
+        schermo.Text1(21).SetText("MP");
+        ui.expectDialog("ArranPreno2", [&](forms::Form& f) {
+            auto& s = static_cast<ArranPreno2&>(f);
+            usa(s);
+            if (f.IsLoaded()) s.Tasto(2).click();
+        });
+        schermo.Text1(21).dblClick();
+        ui.verifyAllExpectationsMet();
+    }
+    static void Invio(ArranPreno2& s, int campo) {
+        s.Text1(campo).focus();
+        s.Text1(campo).pressEnter();
+    }
+    // The room's lines as "day item list quantity unit total", in the list's order.
+    std::vector<std::string> Righe() {
+        std::vector<std::string> out;
+        for (const auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*101'"))
+            out.push_back(r.at("DataInizio").AsString() + "-" + r.at("DataFine").AsString().substr(6) + " " +
+                          r.at("VoceAddebito").AsString() + " " + Trim(r.at("Tariffario").AsString()) + " " +
+                          r.at("Quantità").AsString() + " " + r.at("ImportoUnitario").AsString() + " " +
+                          r.at("ImportoTotale").AsString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static Currency TotaleLista(ArranPreno2& s) {
+        return text::ParseItalianAmount(Trim(s.Label1(10).Caption())).value_or(Currency{});
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+// ---- Building and pricing ------------------------------------------------------------------
+
+TEST_F(FoglioStagionale, AStayAcrossAChangeOfPriceListIsPricedNightByNight) {
+    Currency totale;
+    int32_t prenotazione = 0;
+    Apri("BASE", [&](ArranPreno2& s) {
+        EXPECT_EQ(s.Caption(), "Inserimento / Modifica  Arrangiamento su Prenotazioni");
+        EXPECT_EQ(s.Text1(0).Text(), "EST");
+        EXPECT_EQ(s.Text1(1).Text(), "BASE");
+        EXPECT_EQ(s.Text1(2).Text(), "MP");
+        Invio(s, 2);
+        ASSERT_EQ(s.List1(0).ListCount(), 6);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(12));
+        // The list shows the lines as the replay priced them.
+        const std::string notte2 = s.List1(0).List(2);
+        EXPECT_EQ(notte2.substr(46, 8), "  160,00") << notte2;
+        EXPECT_EQ(notte2.substr(61, 10), "02/08/2024") << notte2;
+        EXPECT_EQ(notte2.substr(91, 6), "ALTA  ") << notte2;
+        totale = TotaleLista(s);
+        prenotazione = G().NumeroPrenotazione;
+    });
+    EXPECT_EQ(Righe(), (std::vector<std::string>{
+                           "20240801-02 1 BASE 2 60 120", "20240801-02 2 BASE 1 6 6",
+                           "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 8 8",
+                           "20240803-04 1 BASE 2 60 120", "20240803-04 2 BASE 1 6 6"}));
+    EXPECT_EQ(totale, Currency{420});
+    // What the booking's save prices the room with.
+    int16_t giorni = 1;
+    Currency prezzo{};
+    EXPECT_EQ(charges::CalcolaTotaleSoggiorno("EST", "BASE", "MP", " ", prenotazione, "01/08/2024", "04/08/2024", giorni,
+                                              "101", prezzo),
+              Currency{420});
+}
+
+// The company's supplement and reduction: a line over the stay that the
+// replay turns into nightly lines, beside the nightly lines of the
+// arrangement; a room supplement gets nightly lines too.
+TEST_F(FoglioStagionale, TheCompanysSupplementsAndReductionsAddTheirLines) {
+    Supplemento("123", 7);
+    Supplemento("123", 9);
+    Supplemento("55", 7);  // another company
+    Currency totale;
+    Apri("BASE", [&](ArranPreno2& s) {
+        G().CodiceDittaPreno = 123;
+        Invio(s, 2);
+        totale = TotaleLista(s);
+    });
+    EXPECT_EQ(Righe(), (std::vector<std::string>{
+                           "20240801-02 1 BASE 2 60 120", "20240801-02 2 BASE 1 6 6", "20240801-02 7 BASE 1 10 10",
+                           "20240801-02 9 BASE 1 -4 -4", "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 8 8",
+                           "20240802-03 7 ALTA 1 10 10", "20240802-03 9 ALTA 1 -4 -4", "20240803-04 1 BASE 2 60 120",
+                           "20240803-04 2 BASE 1 6 6", "20240803-04 7 BASE 1 10 10", "20240803-04 9 BASE 1 -4 -4"}));
+    EXPECT_EQ(totale, Currency{438});
+}
+
+TEST_F(FoglioStagionale, WithoutAPriceListEachItemHasOneLineOverTheStay) {
+    Supplemento("0", 7);  // a booking without a company looks under "0"
+    Apri("", [&](ArranPreno2& s) {
+        Invio(s, 2);
+        ASSERT_EQ(s.List1(0).ListCount(), 3);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(3));  // the last line, loaded
+        EXPECT_EQ(s.Text1(3).Text(), "7");
+        EXPECT_EQ(TotaleLista(s), Currency{65});
+    }, " ");
+    // A component's price is its price over the stay, whatever its quantity.
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-04 1  2 50 50", "20240801-04 2  1 5 5",
+                                                 "20240801-04 7  1 10 10"}));
+}
+
+TEST_F(FoglioStagionale, ABlankArrangementUnderAPriceListClearsOnlyThisRoomsLines) {
+    for (const char* camera : {"*101", "*102"})
+        data.add("Arrangiamento.mdb", "Arrangiamento",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", camera}, {"Calendario", "EST"},
+                  {"Tariffario", "BASE"}, {"Arrangiamento", "MP"}, {"VoceAddebito", 1}, {"DataInizio", "20240801"},
+                  {"DataFine", "20240802"}, {"ImportoTotale", 60}});
+    Apri("BASE", [&](ArranPreno2& s) {
+        G().NumeroPrenotazione = -3;
+        s.Text1(2).SetText("");
+        Invio(s, 2);
+        EXPECT_EQ(s.List1(0).ListCount(), 0);
+        s.Text1(2).SetText("MP");  // leaves without the question
+    });
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*101'"), 0);
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*102'"), 1);
+}
+
+// A build that fails half-way leaves the room's lines as they were and says so.
+TEST_F(FoglioStagionale, ABuildThatFailsLeavesTheRoomsPreviousLines) {
+    Componente(70000, 1, 3);  // an item code no line can hold
+    std::vector<std::string> prima;
+    Apri("", [&](ArranPreno2& s) {
+        Componente(3, 1, 1);
+        db::OpenDatabase("Arrangiamenti.mdb").Execute("DELETE FROM Arrangiamenti WHERE CodiceVoce = 70000");
+        Invio(s, 2);  // a first build without the faulty item
+        prima = Righe();
+        Componente(70000, 1, 3);
+        db::OpenDatabase("Arrangiamenti.mdb").Execute("UPDATE Arrangiamenti SET Importo = 9 WHERE CodiceVoce = 3");
+        ui.expectMsgBox("Le righe dell'arrangiamento non sono state registrate:\r\nerrore 6 - Overflow", "Arrangiamento",
+                        forms::vbOK, forms::vbExclamation);
+        Invio(s, 2);
+    }, " ");
+    EXPECT_EQ(prima.size(), 3u);
+    EXPECT_EQ(Righe(), prima);
+}
+
+// The replay saves every line through "&Registra" and its access check: the
+// code is asked once per line, and a line whose save is refused keeps the
+// price the build gave it, without a word from the sheet.
+TEST_F(FoglioStagionale, TheReplayAsksForTheSaveCodeOncePerLine) {
+    data.add("CodIns.mdb", "CodIns", {{"NomeFrm", "ArranPreno2"}, {"TitoloFrm", "&Registra"}, {"Codice", "SEGRETO"}});
+    Apri("BASE", [&](ArranPreno2& s) {
+        for (int i = 0; i < 6; ++i)
+            ui.expectDialog("CodIns", [i](forms::Form& f) { f["Text1"](0).type(i == 2 ? "segreto\r" : "no\r"); });
+        Invio(s, 2);
+        ui.verifyAllExpectationsMet();
+    });
+    EXPECT_EQ(Righe(), (std::vector<std::string>{
+                           "20240801-02 1 BASE 2 50 50", "20240801-02 2 BASE 1 5 5",
+                           "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 5 5",
+                           "20240803-04 1 BASE 2 50 50", "20240803-04 2 BASE 1 5 5"}));
+}
+
+// ---- Single lines -----------------------------------------------------------------------------
+
+TEST_F(FoglioStagionale, RegistraWritesTheTypedLineOncePerNightPricedByThatNightsList) {
+    Apri("BASE", [&](ArranPreno2& s) {
+        s.Text1(3).SetText("2");
+        Invio(s, 3);
+        EXPECT_EQ(s.Label1(3).Caption(), "Bevande");
+        EXPECT_EQ(s.Text1(5).Text(), "6");  // the price list's price
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(4));
+        for (int pass = 0; pass < 2; ++pass) s.Tasto(0).click();  // twice: the nights are replaced
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(12));
+        EXPECT_EQ(s.List1(0).ListCount(), 3);
+    });
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 2 BASE 1 6 6", "20240802-03 2 ALTA 1 8 8",
+                                                 "20240803-04 2 BASE 1 6 6"}));
+    EXPECT_EQ(G().OffertaPrenotazione, " ");
+    EXPECT_EQ(G().GiorniTariffa, 1);  // an unsaved room line hands its settings back
+}
+
+// A night the lists do not price keeps the price of the night before; the
+// first night takes the typed price.
+TEST_F(FoglioStagionale, ANightWithoutAListPriceTakesThePriceBefore) {
+    Apri("BASE", [&](ArranPreno2& s) {
+        s.Text1(3).SetText("7");
+        Invio(s, 3);
+        EXPECT_EQ(s.Text1(5).Text(), "10");  // the item's own price: the list has none
+        s.Text1(5).SetText("0");
+        s.Text1(5).type("12");
+        Invio(s, 5);
+        s.Tasto(0).click();
+    });
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 7 BASE 1 12 12", "20240802-03 7 ALTA 1 12 12",
+                                                 "20240803-04 7 BASE 1 12 12"}));
+}
+
+TEST_F(FoglioStagionale, CancellaDeletesTheMarkedLinesAndLogsEach) {
+    G().OperatoreCorrente = "rossi";
+    Apri("BASE", [&](ArranPreno2& s) {
+        Invio(s, 2);
+        ASSERT_EQ(s.List1(0).ListCount(), 6);
+        for (int i = 0; i < 6; ++i) s.List1(0).SetSelected(i, i == 2 || i == 3);  // the night of 2 August
+        ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+        s.Tasto(1).click();
+        EXPECT_EQ(s.List1(0).ListCount(), 6);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        s.Tasto(1).click();
+        EXPECT_EQ(s.List1(0).ListCount(), 4);
+        EXPECT_EQ(s.Text1(12).Text(), "02/08/2024");
+    });
+    for (const auto& r : Righe()) EXPECT_EQ(r.find("20240802"), std::string::npos) << r;
+    const auto log = data.rows("Storico.mdb", "Storico");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].at("TipoOp").AsString(), "PR");
+    EXPECT_EQ(log[0].at("Operazione").AsString(),
+              "Cancellato Arrangiamento su Prenot. n. " + std::to_string(G().NumeroPrenotazione) + " della Camera n. 101");
+}
+
+TEST_F(FoglioStagionale, EsciWithoutAnArrangementOffersToDeleteTheRoomsLines) {
+    for (const int risposta : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(risposta);
+        Apri("BASE", [&](ArranPreno2& s) {
+            if (risposta == forms::vbNo) Invio(s, 2);
+            s.Text1(2).SetText(" ");
+            ui.expectMsgBox("Uscire senza aver compilato la casella Arrangiamento comporta la cancellazione di quanto "
+                            "eventualmente inserito! Continuo?",
+                            "Uscita senza arrangiamento", risposta, forms::vbQuestion | forms::vbDefaultButton2);
+            s.Tasto(2).click();
+            EXPECT_FALSE(s.IsLoaded());
+        });
+        EXPECT_EQ(Righe().size(), risposta == forms::vbNo ? 6u : 0u);
+        forms::App().DestroyForms();
+    }
+}
+
+// ---- Field entry, worked cases ---------------------------------------------------------------
+
+TEST_F(FoglioStagionale, TheItemKindsPriceTheTypedLine) {
+    Voce(20, "Terzo letto", 10, "A");
+    Voce(21, "Riduzione bimbo", 10, "S");
+    Voce(22, "Sconto", 10, "D");
+    data.add("Arrangiamento.mdb", "Arrangiamento",
+             {{"NumeroHotel", 1}, {"CodiceCliente", -1}, {"NumeroCamera", "*101"}, {"Calendario", " "},
+              {"Tariffario", " "}, {"Arrangiamento", "XX"}, {"VoceAddebito", 1}, {"DataInizio", "20240801"},
+              {"DataFine", "20240804"}, {"NumeroConto", 1}, {"ImportoTotale", 250}});
+    const struct {
+        const char* caso;
+        int voce;
+        const char* quantita;
+        const char* unitario;  // typed after the code
+        const char* unitarioDopo;
+        const char* totaleDopo;
+    } casi[] = {
+        {"plain item", 2, "1", "", "5,00", "5"},
+        {"a reduction is negated", 22, "1", "", "-10", "-10"},
+        {"a typed negative reduction turns positive", 22, "1", "-10", "10", "10"},
+        {"a percentage of the board total", 20, "2", "10", "25", "50"},
+        {"a percentage reduction", 21, "2", "10", "-25", "-50"},
+        {"quantity 0 copies the unit price", 2, "0", "7", "7,00", "7"},
+    };
+    Apri("", [&](ArranPreno2& s) {
+        G().NumeroPrenotazione = -1;
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.caso);
+            s.Text1(4).SetText("");
+            s.Text1(5).SetText("0");
+            s.Text1(6).SetText("0");
+            s.Text1(3).SetText(std::to_string(c.voce));
+            Invio(s, 3);
+            s.Text1(4).SetText(c.quantita);
+            if (*c.unitario) s.Text1(5).SetText(c.unitario);
+            Invio(s, 5);
+            EXPECT_EQ(s.Text1(5).Text(), c.unitarioDopo);
+            EXPECT_EQ(s.Text1(6).Text(), c.totaleDopo);
+        }
+    }, " ");
+}
+
+// Under a price list a price that was not 0 when the field got the focus
+// cannot be changed by hand; one that was 0 can.
+TEST_F(FoglioStagionale, UnderAPriceListAPriceIsLocked) {
+    Apri("BASE", [&](ArranPreno2& s) {
+        s.Text1(3).SetText("1");
+        Invio(s, 3);
+        EXPECT_EQ(s.Text1(5).Text(), "60");
+        s.Text1(5).focus();
+        s.Text1(5).SetText("");
+        s.Text1(5).type("75");
+        ui.expectMsgBox("Importo non modificabile quando è impostato un Tariffario!", "Arrangiamento", forms::vbOK,
+                        forms::vbExclamation);
+        s.Text1(5).pressEnter();
+        EXPECT_EQ(s.Text1(5).Text(), "60");
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(5));
+        s.Text1(6).SetText("0");
+        s.Text1(6).focus();
+        s.Text1(6).type("99");
+        s.Text1(6).pressEnter();  // it was 0
+        EXPECT_EQ(s.Text1(6).Text(), "99,00");
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(7));
+    });
+}
+
+TEST_F(FoglioStagionale, DatesAndCodesMoveAlongTheEntryOrder) {
+    Apri("", [&](ArranPreno2& s) {
+        s.Text1(0).SetText("est");
+        s.Text1(12).SetText("02/08/2024");
+        Invio(s, 0);
+        EXPECT_EQ(s.Text1(1).Text(), "ALTA");  // the calendar's list of the from-date
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(12));
+        s.Text1(12).SetText("010825");
+        Invio(s, 12);
+        EXPECT_EQ(s.Text1(12).Text(), "01/08/2025");
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(13));
+        s.Text1(13).SetText("011325");
+        Invio(s, 13);
+        EXPECT_EQ(s.Text1(13).Text(), "");
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(13));
+        s.Text1(13).SetText("31072025");
+        Invio(s, 13);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(12));  // before the from-date
+        s.Text1(13).SetText("01/08/2025");
+        Invio(s, 13);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(1));
+        s.Text1(1).SetText("NONE");
+        Invio(s, 1);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(1));  // not a price list
+        s.Text1(1).SetText("base");
+        Invio(s, 1);
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(2));  // no lines yet
+        s.Text1(7).SetText("");
+        Invio(s, 7);
+        EXPECT_EQ(s.Text1(7).Text(), "1");
+        ui.expectMsgBox(forms::MatchesRegex("Uscire senza.*"), "Uscita senza arrangiamento", forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        s.Text1(2).SetText("");
+        s.Text1(3).focus();
+        s.Text1(3).pressKey(forms::vbKeyEscape);
+        EXPECT_FALSE(s.IsLoaded());
+    }, " ");
+}
+
+// ---- The booking screen -----------------------------------------------------------------------
+
+// Line 12 decides which sheet the arrangement field opens.
+TEST_F(FoglioStagionale, TheBookingScreenOpensTheSeasonalSheetWithLine12) {
+    for (const char* riga12 : {"S", "N"}) {
+        SCOPED_TRACE(riga12);
+        data.writeParametri({{12, riga12}, {25, "S"}});
+        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        const std::string scheda = std::string(riga12) == "S" ? "ArranPreno2" : "ArranPreno";
+        ui.expectDialog(scheda, [](forms::Form& f) { f.close(); });
+        schermo.Text1(21).focus();
+        schermo.Text1(21).pressKey(forms::vbKeyF1);
+        ui.expectDialog(scheda, [](forms::Form& f) { f.close(); });
+        schermo.Text1(21).SetText("MP");
+        schermo.Text1(21).pressEnter();
+        ui.verifyAllExpectationsMet();
+        forms::App().DestroyForms();
+    }
+}
+
+// The room row's settings and offer, stored by Registra, are those the
+// booking screen's room line shows (and saves) from then on.
+TEST_F(FoglioStagionale, RegistraStoresTheRoomsSettingsInItsRow) {
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "Prenota prima"}, {"DataInizioA", "20240101"},
+              {"DataFineA", "20241231"}});
+    Apri("BASE", [&](ArranPreno2& s) {
+        G().NumeroPrenotazione = 60;
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", "101"}, {"DataArrivo", "20240801"}, {"DataPartenza", "20240804"},
+                  {"GiorniTariffa", 1}, {"Food", 1}, {"Beverage", 1}, {"OffertaS", " "}});
+        s.Text1(8).SetText("7");
+        s.Text1(10).SetText("3");
+        s.Text1(11).SetText("4");
+        s.Combo1->SetListIndex(2);
+        s.Text1(3).SetText("0");
+        s.Tasto(0).click();
+    });
+    const auto r = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 60");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("GiorniTariffa").AsLong(), 7);
+    EXPECT_EQ(r[0].at("Food").AsLong(), 3);
+    EXPECT_EQ(r[0].at("Beverage").AsLong(), 4);
+    EXPECT_EQ(Trim(r[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(G().OffertaArrangiamento, "EARLY");
+}
+
+}  // namespace
