@@ -264,7 +264,7 @@ void ArchClienti::Tasto_Click(int Index) {
 
 // "+" on "&Esci" puts the card on the unwanted-guest list (after its own question).
 void ArchClienti::Tasto_KeyPress(int Index, int& KeyAscii) {
-    if (Index == 6 && KeyAscii == '+') InserisciIndesiderati(Text1(0).Text());
+    if (Index == 6 && KeyAscii == '+' && !text::Trim(Text1(1).Text()).empty()) InserisciIndesiderati(Text1(0).Text());
 }
 
 void ArchClienti::Tasto_MouseMove(int Index) {

@@ -261,6 +261,12 @@ TEST_F(SchedaCliente, PlusOnEsciPutsTheCardOnTheUnwantedList) {
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_EQ(data.count("ClientiIndesiderati.mdb", "ClientiAbituali", "CognomeNome = 'ROSSI MARIO'"), 1);
+
+    // With the name field blank the key does nothing and asks nothing.
+    f.Text1(1).SetText("   ");
+    f.Tasto(6).hover();
+    f.Tasto(6).type("+");
+    EXPECT_EQ(data.count("ClientiIndesiderati.mdb", "ClientiAbituali"), 1);
 }
 
 TEST_F(SchedaCliente, F10RenumbersTheCodesOnlyWhileNothingElseUsesThem) {

@@ -441,14 +441,9 @@ void ListaClientiPreno::Importa() {
     if (Vuoto(nome)) return;
     // Only a file of the group folder: a name never climbs out of it.
     if (nome.find_first_of("/\\") != std::string::npos || nome == "." || nome == "..") return;
-    const int pc = files::PCLocal();
-    auto righe = files::ReadLines("Excel" + std::to_string(pc) + ".txt");
-    std::string cartella = righe && !righe->empty() ? Trim((*righe)[0]) : std::string(".\\Excel");
-    for (char& c : cartella)
-        if (c == '\\') c = '/';
-    std::filesystem::path percorso = cartella;
-    if (percorso.is_relative()) percorso = files::PathFor(cartella);
-    percorso /= nome;
+    // The folder and the name are 1252 text like every name the program
+    // holds: resolved as one name, so an accented letter reaches the file system as it is.
+    const std::filesystem::path percorso = files::PathFor(CartellaGruppi() + "\\" + nome);
 
     // The workbook is opened before the guests are deleted: a workbook that
     // cannot be read leaves the list as it was.

@@ -364,6 +364,24 @@ TEST_F(ListaClienti, ImportReplacesTheListWithTheWorksheetRows) {
     EXPECT_EQ(w.List1->ListCount(), 2);
 }
 
+TEST_F(ListaClienti, AWorkbookWithAnAccentedNameIsFoundOnDisk) {
+    data.writeText("Excel2.txt", {"Gruppi Città"});
+    files::MakeFolder("Gruppi Città");
+    data.writeText("Gruppi Città\\Gita Forlì.xlsx", {""});
+    bool trovato = false;
+    guests::ImpostaLettoreExcel([&](const std::filesystem::path& p) -> std::unique_ptr<guests::LibroExcel> {
+        trovato = std::filesystem::exists(p);
+        return std::make_unique<LibroFinto>(std::map<std::string, std::string>{{"B2", "101"}, {"C2", "verdi"}});
+    });
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("Gita Forlì.xlsx"));
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(trovato);
+    ASSERT_EQ(Ospiti().size(), 1u);
+    EXPECT_EQ(Ospiti()[0]["NomeCliente"].AsString(), "VERDI");
+}
+
 TEST_F(ListaClienti, UnreadableWorkbookLeavesTheListAsItWas) {
     Ospite(1, "VECCHIO", "101");
     files::MakeFolder("Excel");

@@ -638,6 +638,15 @@ TEST_F(QtDriverTest, ASeasonGridPaintsOnlyWhatShowsAndClicksReachTheModel) {
     const QRect corrente = view->visualRect(m->index(50, 60));
     EXPECT_TRUE(view->viewport()->rect().contains(corrente.center()));
     EXPECT_GE(corrente.left(), testate[1]->width()) << "made visible beside the headings, not under them";
+
+    // The arrow keys move the current cell, as on any grid.
+    view->setFocus();
+    f.Grid1->SetFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(f.Grid1->Row(), 51);
+    EXPECT_EQ(f.Grid1->Col(), 61);
+    EXPECT_EQ(view->currentIndex(), m->index(51, 61));
 }
 
 // Two plain windows: the one that opens the other, and the other.
