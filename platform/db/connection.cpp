@@ -181,6 +181,17 @@ Connection::Connection(std::filesystem::path p, std::string n, std::string_view 
         // process's first search reads hundreds of scattered pages (writes
         // still go through the file, so the mapping is only ever read).
         Exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000; PRAGMA mmap_size=268435456");
+        sqlite3_commit_hook(
+            db,
+            [](void* p) {
+                auto* c = static_cast<Connection*>(p);
+                if (!c->scritto) {
+                    c->scritto = true;
+                    AnnotaScrittura(*c);
+                }
+                return 0;
+            },
+            this);
         // A file that grew without ever being analysed (a data folder made by a tool)
         // gets its statistics now: every criterion starts with NumeroHotel, which
         // selects little, and without statistics SQLite takes its index over better ones.
@@ -219,6 +230,7 @@ Stmt Connection::Prepare(const std::string& sql) {
         const int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
                                           nullptr);
         if (rc != SQLITE_OK) Fail(rc, sql);
+        if (!st) throw Error(3075, "Istruzione SQL vuota.");  // only blanks or a comment
         it = stmts_.emplace(sql, st).first;
         AnnotaIstruzione(*this, sql);
     }

@@ -130,6 +130,7 @@ public:
     // Snapshot tables no recordset uses, by their columns, ready to be filled again.
     std::unordered_map<std::string, std::vector<std::string>> tempLiberi;
     int held = 0;  // statements in use: the cache is pruned only when none is
+    bool scritto = false;  // a transaction of this run has written to the file
     std::unordered_map<std::string, std::shared_ptr<Source>> sources;  // by SQL text
     std::unordered_map<std::string, std::shared_ptr<Translation>> statements;  // Execute and counters, by text
     void ForgetTable(const std::string& schema, std::string_view table);
@@ -152,6 +153,7 @@ private:
 // the first time in this run.
 void AnnotaIstruzione(const Connection& c, const std::string& sql);
 void AnnotaTabella(const Connection& c, const std::string& schema, const std::string& table);
+void AnnotaScrittura(const Connection& c);
 
 // Refuses a file that is not an SQLite database (an old Jet file, a damaged
 // file), before a connection is opened on it. A missing or empty file passes.

@@ -27,7 +27,8 @@ struct Memoria {
     bool attiva = false;
     std::filesystem::path file;
     // Kind ('S' statement, 'T' table description, 'R' recordset text, 'C'
-    // criterion on the recordset text `sorgente`), logical file name, text.
+    // criterion on the recordset text `sorgente`, 'W' a file written to),
+    // logical file name, text.
     struct Voce {
         char tipo;
         std::string file, testo, sorgente;
@@ -83,6 +84,8 @@ void AnnotaTabella(const Connection& c, const std::string& schema, const std::st
 
 void AnnotaSorgente(const Connection& c, const std::string& text) { Annota('R', c, text); }
 
+void AnnotaScrittura(const Connection& c) { Annota('W', c, std::string()); }
+
 void AnnotaCriterio(const Connection& c, const std::string& source, std::string_view text) {
     Annota('C', c, std::string(text), source);
 }
@@ -108,7 +111,7 @@ void RicordaIstruzioni(const std::filesystem::path& file) {
             if (c == std::string::npos) continue;
             sorgente = testo.substr(0, c);
             testo.erase(0, c + 1);
-        } else if (tipo != 'S' && tipo != 'T' && tipo != 'R') {
+        } else if (tipo != 'S' && tipo != 'T' && tipo != 'R' && tipo != 'W') {
             continue;
         }
         detail::Aggiungi(tipo, std::move(file), std::move(testo), std::move(sorgente));
@@ -133,7 +136,8 @@ size_t PreparaIstruzioniRicordate(size_t quante) {
             case 'T': c.FindTable("main", v.testo); break;
             case 'R': detail::PreparaSorgente(c, v.testo); break;
             case 'C': detail::PreparaCriterio(c, v.sorgente, v.testo); break;
-            default: c.Prepare(v.testo); break;
+            case 'S': c.Prepare(v.testo); break;
+            default: break;  // written files come after the pages
             }
         } catch (const std::exception&) {
             // Compiled again when the program needs it, with its own message if it fails.
@@ -144,12 +148,28 @@ size_t PreparaIstruzioniRicordate(size_t quante) {
     // page fault on each of the hundreds of pages it visits.
     for (; m.fatte >= m.caricate && quante > 0 && m.toccate < m.caricate; ++m.toccate) {
         const auto& v = m.voci[m.toccate];
-        if (v.tipo != 'T') continue;
+        if (v.tipo != 'T' && v.tipo != 'W') continue;
         --quante;
         try {
             if (!FileExists(v.file)) continue;
             Database d = OpenDatabase(v.file);
             detail::Connection& c = *d.c_;
+            if (v.tipo == 'W') {
+                // A file the last run wrote to gets its write-ahead log started
+                // now: the log's first write waits for the disk, and that wait
+                // is better spent here than in the clerk's first save. The
+                // write stores the stamp the file holds already, and is not
+                // waited for when another workstation is writing.
+                long long stamp = 0;
+                {
+                    detail::Stmt st = c.PrepareOnce("PRAGMA user_version");
+                    if (st.Step()) stamp = sqlite3_column_int64(st.get(), 0);
+                }
+                sqlite3_busy_timeout(c.db, 0);
+                sqlite3_exec(c.db, ("PRAGMA user_version = " + std::to_string(stamp)).c_str(), nullptr, nullptr, nullptr);
+                sqlite3_busy_timeout(c.db, 10000);
+                continue;
+            }
             std::error_code ec;
             if (std::filesystem::file_size(c.path, ec) > detail::kPagineMassime || ec) continue;
             const detail::TableInfo* t = c.FindTable("main", v.testo);
@@ -171,7 +191,7 @@ size_t PreparaIstruzioniRicordate(size_t quante) {
     }
     m.inCorso = false;
     size_t tabelle = 0;
-    for (size_t i = m.toccate; i < m.caricate; ++i) tabelle += m.voci[i].tipo == 'T';
+    for (size_t i = m.toccate; i < m.caricate; ++i) tabelle += m.voci[i].tipo == 'T' || m.voci[i].tipo == 'W';
     return m.caricate - m.fatte + tabelle;
 }
 

@@ -52,7 +52,7 @@ TEST_F(Memoria, TheNextRunCompilesAheadWhatTheFirstNeeded) {
     Lavoro();
     db::SalvaIstruzioniRicordate();
     const std::string prima = Leggi(lista);
-    for (const char* tipo : {"\nS\tProvaMemoria.mdb\t", "\nT\tProvaMemoria.mdb\tProvaMemoria\n",
+    for (const char* tipo : {"\nS\tProvaMemoria.mdb\t", "\nT\tProvaMemoria.mdb\tProvaMemoria\n", "\nW\tProvaMemoria.mdb\t\n",
                              "\nR\tProvaMemoria.mdb\tSELECT * FROM ProvaMemoria WHERE NumeroHotel = ? ORDER BY Nome\n",
                              "\nC\tProvaMemoria.mdb\tSELECT * FROM ProvaMemoria WHERE NumeroHotel = ? ORDER BY Nome\tNome = ?\n"})
         EXPECT_NE(prima.find(tipo), std::string::npos) << tipo;
@@ -81,7 +81,9 @@ TEST_F(Memoria, AListThatNoLongerFitsIsPassedOverWithoutHarm) {
             << "R\tProvaMemoria.mdb\tSELECT * FROM Nessuna WHERE x = ?\n"
             << "X\tProvaMemoria.mdb\tboh\n"                               // unknown kind
             << "riga senza campi\n"
-            << "T\tProvaMemoria.mdb\tProvaMemoria\n";
+            << "T\tProvaMemoria.mdb\tProvaMemoria\n"
+            << "W\tProvaMemoria.mdb\t\n"                                  // its log started, its data untouched
+            << "W\tAssente2.mdb\t\n";
     }
     folder.add("ProvaMemoria.mdb", "ProvaMemoria", {{"NumeroHotel", 1}, {"Codice", 1LL}, {"Nome", "Bianchi"}});
     db::CloseAll();
@@ -89,6 +91,8 @@ TEST_F(Memoria, AListThatNoLongerFitsIsPassedOverWithoutHarm) {
     while (db::PreparaIstruzioniRicordate(3) > 0) {
     }
     EXPECT_FALSE(db::FileExists("Assente.mdb"));
+    EXPECT_FALSE(db::FileExists("Assente2.mdb"));
+    EXPECT_EQ(folder.count("ProvaMemoria.mdb", "ProvaMemoria"), 1);
     Lavoro();  // the data are untouched and work goes on
     EXPECT_EQ(folder.count("ProvaMemoria.mdb", "ProvaMemoria"), 2);
 
