@@ -105,6 +105,9 @@ TEST_F(Sql, JetFunctionsAndOperators) {
         std::vector<long long> codes;
     } cases[] = {
         {"Instr(Note, ?) > 0", {"VISTA"}, {1, 4}},
+        {"Instr(Note, ?) > 0", {"MARE"}, {1}},  // the same statement again, another text looked for
+        {"Instr(CognomeNome, ?) > 0", {"´AM"}, {2}},
+        {"Instr(Sigla, ?) = 1", {"à"}, {4, 5}},
         {"Instr(3, Note, 'sta') = 3", {}, {1, 4}},
         {"InStr(Note, 'zz') = 0", {}, {1, 3, 4, 5, 6}},
         {"Left$(CognomeNome, 1) = ?", {"D"}, {2, 3, 5}},

@@ -149,11 +149,35 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {  // like(pat
     sqlite3_result_int(ctx, LikeMatch(Folded(*Arg(argv[0])), Folded(*Arg(argv[1]))) ? 1 : 0);
 }
 
+// A text argument folded into `out`. Plain ASCII text (most names) needs no
+// conversion, which matters when a search runs this on every row of a register.
+void FoldedArg(sqlite3_value* v, std::string& out) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const auto* p = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        if (std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; })) {
+            const auto& f = FoldTable();
+            out.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = static_cast<char>(f[p[i]]);
+            return;
+        }
+    }
+    out = Folded(*Arg(v));
+}
+
 void FnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
     const long start = argc == 3 ? ArgLong(argv[0]) : 1;
-    const std::string s = Folded(*Arg(argv[argc - 2])), find = Folded(*Arg(argv[argc - 1]));
+    thread_local std::string s;
+    FoldedArg(argv[argc - 2], s);
+    // The text looked for is mostly one value for the whole statement: folded once.
+    if (const auto* kept = static_cast<const std::string*>(sqlite3_get_auxdata(ctx, argc - 1)))
+        return sqlite3_result_int64(ctx, start < 1 ? 0 : text::InStr(start, s, *kept));
+    std::string find;
+    FoldedArg(argv[argc - 1], find);
     sqlite3_result_int64(ctx, start < 1 ? 0 : text::InStr(start, s, find));
+    sqlite3_set_auxdata(ctx, argc - 1, new std::string(std::move(find)),
+                        [](void* p) { delete static_cast<std::string*>(p); });
 }
 
 void FnLeft(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
