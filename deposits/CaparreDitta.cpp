@@ -3,6 +3,7 @@
 // the amount; the save adds the hotel of reference. No payment type and no
 // room take part in any key.
 #include "deposits/CaparreDitta.h"
+#include "deposits/aperture.h"
 
 #include <limits>
 #include <string>
@@ -343,6 +344,12 @@ void CaparreDitta::Cancella() {
     RiempiLista();
     for (int i = 0; i <= 3; ++i) Text1(i).SetText("");
     Text1(0).SetFocus();
+}
+
+void ApriCaparreDitta(std::int32_t codiceDitta, const std::string& ditta) {
+    core::G().CodiceDittaCaparre = codiceDitta;
+    core::G().DittaCaparre = ditta;
+    forms::App().Get<CaparreDitta>().Show(forms::vbModal);
 }
 
 }  // namespace deposits

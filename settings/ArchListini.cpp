@@ -3,6 +3,7 @@
 // pricing and the raises of a whole list. Every action opens the files it
 // needs and closes them at its end; values reach the criteria bound.
 #include "settings/ArchListini.h"
+#include "settings/aperture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -475,6 +476,11 @@ void ArchListini::Copia() {
 void ArchListini::Stampa() {
     G().NomeStampa = "Tariffari";
     printing::ApriStampa();
+}
+
+void ApriArchListini(const std::string& siglaIniziale) {
+    core::G().SiglaListinoIniziale = siglaIniziale;
+    forms::App().Get<ArchListini>().Show(forms::vbModal);
 }
 
 }  // namespace settings

@@ -3,6 +3,7 @@
 // its proposed colour and then the stored one, "&Registra" stores one row per
 // hotel, category and owner.
 #include "settings/Colori.h"
+#include "settings/aperture.h"
 
 #include <optional>
 
@@ -149,6 +150,12 @@ void Colori::Tasto_Click(int Index) {
         break;
     }
     }
+}
+
+void ApriColori(const std::string& tipo, std::int32_t codice) {
+    core::G().TipoUtenteColori = tipo;
+    core::G().CodiceUtenteColori = codice;
+    forms::App().Get<Colori>().Show(forms::vbModal);
 }
 
 }  // namespace settings

@@ -1,0 +1,409 @@
+// The agency register: opening, the agency list, the card loaded from a line,
+// the save with its change log, and the commands of the button column. Every
+// event opens the files it needs and closes them; every value reaches the
+// criteria bound.
+#include "companies/ArchAgenzie.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "companies/agenzie.h"
+#include "companies/aperture.h"
+#include "core/accesso.h"
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/note_urgenti.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "customers/aperture.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+#include "printing/aperture.h"
+#include "printing/parametri_stampa.h"
+#include "settings/aperture.h"
+
+namespace companies {
+
+using core::FormattaCampo;
+using core::G;
+using forms::MsgBox;
+
+namespace {
+
+const char* const TitoloArchivio = "Archivio Agenzie";
+const char* const Seleziona = "SELECT * FROM AgenzieAbituali WHERE ";
+const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
+const char* const Tutte = "NumeroHotel = ?";
+const char* const NotaEmail = "NumeroHotel = ? and CodiceCliente = ? and Tipo = ? and NumeroNota = ?";
+
+// The captions of the buttons, by index: the access codes are keyed by them.
+const std::array<const char*, 10> Titoli{"&Registra", "&Cancella", "&Stampa",  "&Note",     "&Fatturato",
+                                         "S&oggiorni", "&Esci",     "&Inserisci", "&Trova", "Colori"};
+
+// The field of the register each card box shows, by Text1 index.
+const std::array<const char*, 25> CampiScheda{
+    "Codice",        "RagioneSociale", "Indirizzo",     "Localita",        "CAP",
+    "Provincia",     "Nazione",        "Lingua",        "PartitaIva",      "CodiceFiscale",
+    "Telefono1",     "Telefono2",      "Telefono3",     "Fax",             "DataContratto",
+    "Commissione",   "TipoAgenzia",    "Interlocutore", "DataUltimoArrivo", "DataInserimento",
+    "TipoFatturazione", "TipoPagamento", "TipoSaldo",   "Tariffario",      "Email"};
+
+// The order the save writes the fields in, by Text1 index.
+const std::array<int, 24> OrdineScrittura{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                          13, 14, 15, 16, 17, 20, 21, 22, 23, 18, 19, 24};
+
+bool CampoData(int i) { return i == 14 || i == 18 || i == 19; }
+
+// Where Enter goes from each box; 0 is the button "&Registra".
+int Successivo(int i) {
+    switch (i) {
+    case 19: return 23;
+    case 23: return 20;
+    case 22: return 24;
+    case 24: return 0;
+    default: return i + 1;
+    }
+}
+
+// Stored YYYYMMDD as the card shows it: a blank date shows " // ".
+std::string DataScheda(const std::string& d) {
+    return text::Right(d, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
+}
+
+// The card's date as stored: YYYYMMDD when valid, else a single blank.
+std::string DataRegistro(const std::string& testo) {
+    std::string d = testo;
+    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
+}
+
+std::string Oggi() {
+    const files::DateTime t = files::Now();
+    char s[16];
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
+    return s;
+}
+
+// A leading number, 0 when the text has none.
+long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+
+// Runs an event's work; a data-layer failure is told and the screen keeps
+// what it showed.
+void Protetto(const std::function<void()>& lavoro) {
+    try {
+        lavoro();
+    } catch (const db::Error& e) {
+        MsgBox(e.Description(), forms::vbExclamation, TitoloArchivio);
+    }
+}
+
+}  // namespace
+
+ArchAgenzie::ArchAgenzie() : Form("ArchAgenzie") {
+    Disegna();
+    List1.Click = [this](int) { List1_Click(); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+}
+
+void ArchAgenzie::Form_Load() {
+    CentreOnScreen();
+    AgenziaCaricata = 0;
+    Text1(0).SetEnabled(false);
+    core::AzzeraColonne(ColonneAgenzie);
+    // The code column holds seven digits: a click reads the code back from it.
+    const struct {
+        const char *titolo, *campo;
+        int larghezza;
+        const char* allineamento;
+    } colonne[] = {{"Nome", "RagioneSociale", 20, "L"},  {"Codice", "Codice", 8, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
+                   {"Località", "Localita", 20, "L"}, {"C.A.P.", "CAP", 10, "L"},    {"Pv", "Provincia", 2, "L"},
+                   {"Naz", "Nazione", 3, "L"}};
+    int n = 1;
+    for (const auto& c : colonne) {
+        core::ColonnaLista& col = ColonneAgenzie(n++);
+        col.TitoloColonna = c.titolo;
+        col.CampoColonna = c.campo;
+        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
+        col.TipoColonna = "S";
+        col.AllineamentoColonna = c.allineamento;
+    }
+    Protetto([this] { CaricaLista(Tutte, {1}); });
+}
+
+void ArchAgenzie::CaricaLista(const std::string& criterio, const db::Params& valori) {
+    db::Database d = db::OpenDatabase(FileAgenzie);
+    db::Recordset rs = d.OpenRecordset(Seleziona + criterio + " ORDER BY RagioneSociale", valori);
+    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
+    core::CaricaListaColonne(rs, "NumeroHotel = ?", {1}, *List1, *Label2, ColonneAgenzie, RigheListaAgenzie);
+}
+
+int32_t ArchAgenzie::CodiceScheda() const { return static_cast<int32_t>(Numero(text::Trim(Text1(0).Text()))); }
+
+void ArchAgenzie::List1_Click() {
+    if (List1->ListIndex() < 0) return;
+    const std::string riga = List1->List(List1->ListIndex());
+    const auto codice = static_cast<int32_t>(Numero(text::Trim(text::Mid(riga, 21, 9))));
+    Protetto([&] { CaricaScheda(codice); });
+}
+
+void ArchAgenzie::CaricaScheda(int32_t codice) {
+    db::Database d = db::OpenDatabase(FileAgenzie);
+    db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
+    if (rs.Eof()) return;
+    AgenziaCaricata = 1;
+    codiceCaricato_ = codice;
+    for (int i = 0; i <= 23; ++i) {
+        const std::string v = rs[CampiScheda[size_t(i)]].AsString();
+        Text1(i).SetText(CampoData(i) ? DataScheda(v) : v);
+    }
+    const db::Value email = rs["Email"].Get();
+    if (!email.IsNull()) {
+        Text1(24).SetText(text::LCase(email.AsString()));
+        return;
+    }
+    // An agency copied from a company keeps its address among the notes.
+    db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+    Text1(24).SetText(note.FindFirst(NotaEmail, {1, CodiceScheda(), core::NotaAgenzia, core::NotaEmail})
+                          ? note["Nota"].AsString()
+                          : std::string());
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+void ArchAgenzie::Tasto_Click(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(Titoli.size())) return;
+    if (core::CtrlCodiceAccesso("ArchAgenzie", Titoli[size_t(Index)]) == 0) return;
+    switch (Index) {
+    case 0: Protetto([this] { Registra(); }); break;
+    case 1: Protetto([this] { Cancella(); }); break;
+    case 2: StampaElenco(); break;
+    case 3: Note(); break;
+    case 4: Fatturato(); break;
+    case 5: Soggiorni(); break;
+    case 6: Unload(); break;
+    case 7: Inserisci(); break;
+    case 8: Protetto([this] { Trova(); }); break;
+    case 9: Colori(); break;
+    }
+}
+
+void ArchAgenzie::Registra() {
+    if (text::Trim(Text1(19).Text()).empty()) Text1(19).SetText(Oggi());
+    for (int i = 1; i <= 23; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), i == 15 ? 1 : 0));
+
+    const bool registrabile = CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "";
+    if (registrabile && !Memorizza()) return;  // refused: the card stays as typed
+    Tasto_Click(7);
+}
+
+// Draws or asks the code, writes the log and the row, shows the saved agency
+// and raises the counter. False when the typed code belongs to another agency:
+// nothing is written.
+bool ArchAgenzie::Memorizza() {
+    const std::string codicePrima = Text1(0).Text();
+    if (G().CodiceAssistenza.find('D') != std::string::npos) {
+        const std::string risposta =
+            forms::InputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
+        const long long typed = Numero(FormattaCampo(std::string_view(risposta), 1));
+        if (typed != 0 && typed >= -1 && typed <= 2147483647) Text1(0).SetText(std::to_string(typed));
+    }
+    const bool nuova = CodiceScheda() == CodiceAgenziaNuova;
+    db::Database d = db::OpenDatabase(FileAgenzie);
+    if (!nuova) {
+        // A code typed by hand never overwrites another agency's card.
+        db::Recordset altra = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, CodiceScheda()});
+        const bool propria = AgenziaCaricata == 1 && codiceCaricato_ == CodiceScheda();
+        if (!altra.Eof() && !propria) {
+            MsgBox("Codice già assegnato ad un'altra Agenzia!", forms::vbExclamation, TitoloArchivio);
+            Text1(0).SetText(codicePrima);
+            return false;
+        }
+    }
+    if (nuova) Text1(0).SetText(std::to_string(NuovoCodiceAgenzia()));
+    const int32_t codice = CodiceScheda();
+
+    db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
+    std::optional<db::Recordset> prima;
+    if (rs.Eof()) {
+        rs.AddNew();
+    } else {
+        rs.Edit();
+        prima = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
+    }
+    ScriviRiga(rs, codice);
+
+    // The log comes first: one row per changed column of a picked card,
+    // in the table's column order, or one row for a card entered anew.
+    std::vector<std::string> righe;
+    if (AgenziaCaricata == 1 && prima) {
+        for (const std::string& campo : prima->Fields()) {
+            const db::Value vecchio = (*prima)[campo].Get(), nuovo = rs[campo].Get();
+            if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
+            righe.push_back("Agenzia Abituale : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
+                            nuovo.AsString());
+        }
+    } else {
+        righe.push_back("Agenzia Abituale : inserita scheda n. " + rs["Codice"].AsString() + " dell'Agenzia " +
+                        rs["RagioneSociale"].AsString());
+    }
+    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+    rs.Update();
+
+    CaricaLista(PerCodice, {1, codice});
+    AlzaContatoreAgenzie(codice);
+    return true;
+}
+
+void ArchAgenzie::ScriviRiga(db::Recordset& rs, int32_t codice) {
+    rs["NumeroHotel"] = 1;
+    rs["Codice"] = codice;
+    for (int i : OrdineScrittura) {
+        const char* campo = CampiScheda[size_t(i)];
+        const std::string& t = Text1(i).Text();
+        if (CampoData(i))
+            rs[campo] = DataRegistro(t);
+        else if (i == 15)
+            rs[campo] = FormattaCampo(std::string_view(t), 1);
+        else if (i == 24)
+            rs[campo] = text::LCase(FormattaCampo(std::string_view(t), 0));
+        else
+            rs[campo] = t;
+    }
+}
+
+void ArchAgenzie::Inserisci() {
+    Text1(0).SetText(std::to_string(CodiceAgenziaNuova));
+    for (int i = 1; i <= 24; ++i) Text1(i).SetText("");
+    AgenziaCaricata = 0;
+    Text1(1).SetFocus();
+}
+
+bool ArchAgenzie::AccessoPrivacy() {
+    G().OperatoreCorrente.clear();
+    return customers::ApriPasswdPrivacy();
+}
+
+void ArchAgenzie::Cancella() {
+    if (!AccessoPrivacy()) return;
+    const int risposta =
+        MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Agenzia");
+    if (risposta == forms::vbYes) {
+        const int32_t codice = CodiceScheda();
+        db::Database d = db::OpenDatabase(FileAgenzie);
+        db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
+        if (!rs.Eof()) {
+            const std::string nome = rs["RagioneSociale"].AsString();
+            core::ScriviStorico("AB", G().OperatoreCorrente, text::Left("Cancellata Agenzia : " + nome, 100));
+            rs.Delete();
+        }
+        CaricaLista(PerCodice, {1, codice});
+        AgenziaCaricata = 0;
+    }
+    Text1(1).SetFocus();
+}
+
+void ArchAgenzie::StampaElenco() {
+    if (!AccessoPrivacy()) return;
+    G().NomeStampa = "Agenzie_Abituali";
+    printing::ApriStampa();
+}
+
+void ArchAgenzie::Note() {
+    const int32_t codice = CodiceScheda();
+    if (codice > 0) customers::ApriNoteAbituali(core::NotaAgenzia, codice);
+}
+
+void ArchAgenzie::Fatturato() {
+    if (!AccessoPrivacy()) return;
+    G().Param1 = std::to_string(G().NumeroHotel);
+    G().Param2 = FormattaCampo(std::string_view(Text1(0).Text()), 0);
+    if (files::Exists("Fatturato_Agenzie.stp")) {
+        G().NomeStampa = "Fatturato_Agenzie";
+        printing::ApriStampa();
+        return;
+    }
+    printing::StampaFatturatoAgenzie(G().NumeroHotel, G().Param2, "Fatturato");
+}
+
+void ArchAgenzie::Soggiorni() {
+    if (!AccessoPrivacy()) return;
+    G().Param1 = std::to_string(G().NumeroHotel);
+    G().Param2 = std::to_string(Numero(FormattaCampo(std::string_view(Text1(0).Text()), 1)));
+    G().NomeStampa = "Soggiorni_Agenzie";
+    printing::ApriStampa();
+}
+
+void ArchAgenzie::Trova() {
+    if (text::Trim(Text1(1).Text()).empty()) return;
+    const std::string nome = text::Trim(FormattaCampo(std::string_view(Text1(1).Text()), 0));
+    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S")
+        CaricaLista("NumeroHotel = ? and Instr(RagioneSociale, ?) > 0", {1, nome});
+    else  // names from the typed text up to the text followed by the highest character
+        CaricaLista("NumeroHotel = ? and RagioneSociale >= ? and RagioneSociale <= ?", {1, nome, nome + "\xFF"});
+}
+
+void ArchAgenzie::Colori() {
+    const int32_t codice = CodiceScheda();
+    if (codice <= 0 || text::Trim(Text1(1).Text()).empty()) return;
+    settings::ApriColori("A", codice);
+}
+
+// ---- Field entry ------------------------------------------------------------------
+
+void ArchAgenzie::Text1_GotFocus(int Index) {
+    forms::Control& c = Text1(Index);
+    if (c.Text().empty() || c.Text() == " ") c.SetText("");
+    c.SetSelStart(0);
+    c.SetSelLength(static_cast<int>(c.Text().size()));
+}
+
+void ArchAgenzie::Text1_KeyDown(int Index, int& KeyCode, int /*Shift*/) {
+    if (KeyCode == forms::vbKeyF1 && Index == 23) {
+        // No price list is handed over: the archive opens on whatever it was left with.
+        const std::string sigla = G().SiglaListinoIniziale;
+        settings::ApriArchListini(sigla);
+    }
+    if (KeyCode == forms::vbKeyF5) Protetto([] { core::CopiaMailDaNote(core::NotaAgenzia); });
+}
+
+void ArchAgenzie::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    if (Text1(0).Text().empty()) return;
+    Invio(Index);
+}
+
+void ArchAgenzie::Invio(int Index) {
+    forms::Control& c = Text1(Index);
+    if (Index == 18 || Index == 19) {
+        std::string d = core::CompletaData(FormattaCampo(std::string_view(c.Text()), 0));
+        if (!text::Trim(d).empty() && !core::CtrlData(d)) d = "*";
+        c.SetText(d);
+    } else if (Index == 15) {
+        c.SetText(FormattaCampo(std::string_view(c.Text()), 1));
+    } else if (Index != 14 && Index != 24) {
+        c.SetText(FormattaCampo(std::string_view(c.Text()), 0));
+    }
+    if (c.Text() == "*") {
+        c.SetText("");
+        c.SetFocus();
+        return;
+    }
+    const int dopo = Successivo(Index);
+    if (dopo == 0)
+        Tasto(0).SetFocus();
+    else
+        Text1(dopo).SetFocus();
+}
+
+void ApriArchAgenzie() { forms::App().Get<ArchAgenzie>().Show(forms::vbModal); }
+
+}  // namespace companies

@@ -1,0 +1,66 @@
+#pragma once
+// The register of agencies and other intermediaries: one card per agency,
+// shared by all hotels under NumeroHotel 1, the list of agencies under the
+// card, and the command column. Every button first passes its access code.
+#include <cstdint>
+#include <string>
+
+#include "core/colonna_lista.h"
+#include "platform/db/db.h"
+#include "platform/forms/forms.h"
+
+namespace companies {
+
+inline constexpr const char* FileAgenzie = "AgenzieAbituali.mdb";
+// Code shown on a card not yet saved.
+inline constexpr int32_t CodiceAgenziaNuova = -1;
+// Most lines the agency list shows.
+inline constexpr int RigheListaAgenzie = 100;
+
+class ArchAgenzie : public forms::Form {
+public:
+    ArchAgenzie();
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    void Form_Load() override;
+    void List1_Click();
+    void Text1_GotFocus(int Index);
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Tasto_Click(int Index);
+
+    // Screen state, read by the tests as a user reads the screen.
+    int16_t AgenziaCaricata = 0;
+    core::LayoutColonne ColonneAgenzie;
+
+private:
+    void Disegna();  // designer part (ArchAgenzie_layout.cpp)
+
+    void CaricaLista(const std::string& criterio, const db::Params& valori);
+    void CaricaScheda(int32_t codice);
+    int32_t CodiceScheda() const;  // the code field's leading number, 0 for none
+
+    void Registra();
+    bool Memorizza();
+    void Inserisci();
+    void Cancella();
+    void StampaElenco();
+    void Note();
+    void Fatturato();
+    void Soggiorni();
+    void Trova();
+    void Colori();
+    void Invio(int Index);
+    bool AccessoPrivacy();
+    void ScriviRiga(db::Recordset& rs, int32_t codice);
+
+    int32_t codiceCaricato_ = 0;  // the code of the agency picked last
+};
+
+}  // namespace companies

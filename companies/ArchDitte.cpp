@@ -1,0 +1,678 @@
+// The company register: opening, the company list, the card loaded from a
+// line, the checks and the save of "&Registra", and the commands of the
+// button column. Every event opens the files it needs and closes them; every
+// value reaches the criteria bound.
+#include "companies/ArchDitte.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "companies/aperture.h"
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/fiscale.h"
+#include "core/globals.h"
+#include "core/note_urgenti.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "customers/aperture.h"
+#include "deposits/aperture.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+#include "printing/aperture.h"
+#include "seasonal_pricing/aperture.h"
+#include "settings/aperture.h"
+
+namespace companies {
+
+using core::FormattaCampo;
+using core::G;
+using forms::MsgBox;
+
+namespace {
+
+const char* const TitoloDitte = "Ditte Abituali";
+const char* const Tutte = "NumeroHotel = ?";
+const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
+const char* const SelezionePerCodice = "SELECT * FROM DitteAbituali WHERE NumeroHotel = ? and Codice = ? ORDER BY RagioneSociale";
+const char* const NotaEmail = "NumeroHotel = ? and CodiceCliente = ? and Tipo = ? and NumeroNota = ?";
+const char* const Offerta = "NumeroHotel = ? and Tipo = ? and CodiceDitta = ?";
+const char* const Nessuna = "<nessuna>";
+const char* const Personale = "<personale>";
+
+// The column of the register each card text shows, by Text1 index.
+const char* const CampiScheda[37] = {
+    "Codice",        "RagioneSociale", "Indirizzo",        "Localita",        "CAP",
+    "Provincia",     "Nazione",        "PartitaIva",       "Telefono1",       "Telefono2",
+    "Telefono3",     "Fax",            "Etichetta",        "Tariffario",      "Arrangiamento",
+    "Sconto",        "Lingua",         "TipoDitta",        "Interlocutore",   "DataUltimoArrivo",
+    "DataInserimento", "CodiceFiscale", "Commento",        "TipoFatturazione", "TipoPagamento",
+    "TipoSaldo",     "Commissione",    "Imp_Lordo",        "PercIva",         "CodiceCOGE",
+    "Calendario",    "Email",          "CodicePA",         "CommissioneR",    "Cognome",
+    "Nome",          "EmailPEC"};
+
+bool CampoNumero(int i) { return i == 15 || i == 26 || i == 28; }
+
+// Stored YYYYMMDD as the card shows it: " " shows " // ".
+std::string DataScheda(const std::string& d) {
+    return text::Right(d, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
+}
+
+// The card's date as stored: YYYYMMDD when valid, else a single blank.
+std::string DataRegistro(const std::string& testo) {
+    std::string d = testo;
+    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
+}
+
+std::string Oggi() {
+    const files::DateTime t = files::Now();
+    char s[16];
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
+    return s;
+}
+
+long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+
+// A combo item: the code padded to 6 characters, a blank, the description.
+std::string Voce(const std::string& sigla, const std::string& descrizione) {
+    std::string s = text::Left(text::Trim(sigla), 6);
+    s.resize(6, ' ');
+    return s + " " + descrizione;
+}
+
+// Shows the first item from the second on whose code is the given one;
+// false when none has it.
+bool MostraCodice(forms::Control& combo, const std::string& sigla) {
+    for (int i = 1; i < combo.ListCount(); ++i) {
+        if (text::Trim(text::Left(combo.List(i), 6)) == text::Trim(sigla)) {
+            combo.SetListIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A data-layer failure is told, naming the file, and the window stays usable.
+void Protetto(const std::function<void()>& lavoro) {
+    try {
+        lavoro();
+    } catch (const db::Error& e) {
+        MsgBox(e.Description(), forms::vbExclamation, "Archivio Ditte");
+    }
+}
+
+bool Opzione(const char* lettera) { return G().CodiceAssistenza.find(lettera) != std::string::npos; }
+
+}  // namespace
+
+ArchDitte::ArchDitte() : Form("ArchDitte") {
+    Disegna();
+    Combo2.Click = [this](int) { Combo2_Click(); };
+    List1.Click = [this](int) { List1_Click(); };
+    List2.Click = [this](int) { List2_Click(); };
+    List3.Click = [this](int) { List3_Click(); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.Change = [this](int i) { Text1_Change(i); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+    Chk3.Click = [this](int) { Chk3_Click(); };
+    Timer1.Timer = [this](int) { Timer1_Timer(); };
+}
+
+void ArchDitte::Form_Load() {
+    core::AzzeraColonne(ColonneDitte);
+    const struct {
+        const char *titolo, *campo;
+        int larghezza;
+        const char* allineamento;
+    } colonne[] = {{"Nome", "RagioneSociale", 20, "L"}, {"Codice", "Codice", 7, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
+                   {"Località", "Localita", 20, "L"},    {"C.A.P.", "CAP", 10, "L"},   {"Pv", "Provincia", 3, "L"},
+                   {"Naz", "Nazione", 6, "L"}};
+    int n = 1;
+    for (const auto& c : colonne) {
+        core::ColonnaLista& col = ColonneDitte(n++);
+        col.TitoloColonna = c.titolo;
+        col.CampoColonna = c.campo;
+        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
+        col.TipoColonna = "S";
+        col.AllineamentoColonna = c.allineamento;
+    }
+    CentreOnScreen();
+    CriterioLista = {};
+    SchedaCaricata = 0;
+    RagioneSocialeCaricata.clear();
+    ModoAcquisizione = 0;
+    Text1(0).SetEnabled(false);
+
+    Protetto([this] {
+        CaricaLista({Tutte, {1}});
+
+        Combo1->Clear();
+        Combo1->AddItem(Nessuna);
+        {
+            db::Recordset rs = db::OpenDatabase("OfferteSpeciali.mdb").OpenRecordset("OfferteSpeciali");
+            for (; !rs.Eof(); rs.MoveNext())
+                if (rs["NumeroHotel"].AsLong() == G().NumeroHotel)
+                    Combo1->AddItem(Voce(rs["Sigla"].AsString(), rs["Descrizione"].AsString()));
+        }
+        Combo1->SetListIndex(0);
+
+        Combo2->Clear();
+        Combo2->AddItem(Nessuna);
+        {
+            db::Recordset rs = db::OpenDatabase("ScadCaparre.mdb")
+                                   .OpenRecordset("SELECT * FROM ScadCaparre WHERE NumeroHotel = ? ORDER BY Sigla", {1});
+            for (; !rs.Eof(); rs.MoveNext()) Combo2->AddItem(Voce(rs["Sigla"].AsString(), rs["Descrizione"].AsString()));
+        }
+        Combo2->AddItem(Personale);
+        Combo2->SetListIndex(0);
+    });
+
+    Combo3->Clear();
+    for (const char* v : {"N", "S", "1"}) Combo3->AddItem(v);
+    Combo3->SetListIndex(0);
+}
+
+void ArchDitte::Chk3_Click() {
+    if (Chk3->Value() == 1) {
+        Protetto([this] {
+            const std::vector<std::string> nomi = MostraDocumentiDitta(Text1(0).Text());
+            List1->Clear();
+            for (const std::string& n : nomi) List1->AddItem(n);
+        });
+    } else {
+        Protetto([this] { RicaricaLista(); });
+    }
+}
+
+// The QR-code reader's answer fills a new card; the focus stays where it is.
+void ArchDitte::Timer1_Timer() {
+    std::optional<RispostaQR> r;
+    Protetto([&] { r = PrendiRispostaQR(Text1(0).Text()); });
+    if (!r) return;
+    const std::pair<int, const std::string*> campi[] = {{1, &r->denom}, {2, &r->ind}, {4, &r->cap},  {3, &r->com},
+                                                        {5, &r->prov},  {7, &r->piva}, {21, &r->cf}};
+    for (const auto& [i, v] : campi) Text1(i).SetText(*v);
+    Text1(6).SetText("I");
+    Text1_Change(6);
+    Text1_Change(3);
+    Text1(32).SetText(r->cod);
+    Text1(36).SetText(r->pec);
+}
+
+void ArchDitte::Form_Activate() {
+    if (List1->ListCount() == 1) List1->SetListIndex(0);
+}
+
+void ArchDitte::CaricaLista(const CriterioDitte& criterio) {
+    db::Database d = db::OpenDatabase(FileDitte);
+    db::Recordset rs = d.OpenRecordset("SELECT * FROM DitteAbituali WHERE " + criterio.testo + " ORDER BY RagioneSociale",
+                                       criterio.valori);
+    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
+    core::CaricaListaColonne(rs, Tutte, {1}, *List1, *Label2, ColonneDitte, RigheListaDitte);
+}
+
+void ArchDitte::RicaricaLista() {
+    CaricaLista(text::Trim(CriterioLista.testo).empty() ? CriterioDitte{Tutte, {1}} : CriterioLista);
+}
+
+int32_t ArchDitte::CodiceScheda() const { return static_cast<int32_t>(Numero(text::Trim(Text1(0).Text()))); }
+
+void ArchDitte::LasciaAcquisizione() {
+    ModoAcquisizione = 0;
+    List1->SetBackColor(ColoreLista);
+}
+
+void ArchDitte::Combo2_Click() {
+    if (Combo2->Text() != Personale) return;
+    const int32_t codice = CodiceScheda();
+    if (codice <= 0 || text::Trim(Text1(1).Text()).empty()) return;
+    deposits::ApriCaparreDitta(codice, FormattaCampo(std::string_view(Text1(1).Text()), 0));
+}
+
+void ArchDitte::List1_Click() {
+    if (List1->ListIndex() < 0) return;
+    const std::string riga = List1->List(List1->ListIndex());
+    if (ModoAcquisizione == 1) {
+        // The merge takes one line only: the next click is a card pick again.
+        Protetto([&] { AcquisisciDocumenti(Text1(0).Text(), riga); });
+        LasciaAcquisizione();
+        return;
+    }
+    if (Chk3->Value() == 1) {
+        ApriDocumentoDitta(riga);
+        return;
+    }
+    const auto codice = static_cast<int32_t>(Numero(text::Trim(text::Mid(riga, 22, 7))));
+    Protetto([&] { CaricaScheda(codice); });
+}
+
+void ArchDitte::CaricaScheda(int32_t codice) {
+    db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
+    if (rs.Eof()) return;
+    SchedaCaricata = 1;
+    auto testo = [&](const char* campo) { return rs[campo].AsString(); };
+    Text1(0).SetText(testo("Codice"));
+    Text1(1).SetText(testo("RagioneSociale"));
+    RagioneSocialeCaricata = Text1(1).Text();
+    for (int i = 2; i <= 18; ++i) Text1(i).SetText(testo(CampiScheda[i]));
+    Text1(19).SetText(DataScheda(testo("DataUltimoArrivo")));
+    Text1(20).SetText(DataScheda(testo("DataInserimento")));
+    for (int i = 21; i <= 26; ++i) Text1(i).SetText(testo(CampiScheda[i]));
+    const db::Value commR = rs["CommissioneR"].Get();
+    Text1(33).SetText(commR.IsNull() ? std::string("0") : commR.AsString());
+    for (int i = 27; i <= 29; ++i) Text1(i).SetText(testo(CampiScheda[i]));
+    const db::Value pa = rs["CodicePA"].Get(), calendario = rs["Calendario"].Get();
+    Text1(32).SetText(pa.IsNull() ? std::string(" ") : pa.AsString());
+    Text1(30).SetText(calendario.IsNull() ? std::string(" ") : calendario.AsString());
+    Chk2->SetValue(testo("Selezionato") == "S" ? 1 : 0);
+
+    const db::Value email = rs["Email"].Get();
+    if (!email.IsNull()) {
+        Text1(31).SetText(text::LCase(email.AsString()));
+    } else {
+        db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+        Text1(31).SetText(note.FindFirst(NotaEmail, {1, codice, core::NotaDitta, core::NotaEmail})
+                              ? note["Nota"].AsString()
+                              : std::string());
+    }
+
+    const std::string sppa = testo("SPPA");
+    Combo3->SetListIndex(sppa == "S" ? 1 : sppa == "1" ? 2 : 0);
+
+    {
+        db::Recordset offerta = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+        if (!offerta.FindFirst(Offerta, {G().NumeroHotel, 1, codice}))
+            Combo1->SetListIndex(0);
+        else
+            MostraCodice(*Combo1, offerta["Sigla"].AsString());  // a code no item has: the box keeps its item
+    }
+    const db::Value scadenze = rs["CodScaCap"].Get();
+    if (!scadenze.IsNull()) {
+        db::Recordset sc = db::OpenDatabase("ScadCaparre.mdb").OpenRecordset("ScadCaparre");
+        if (!sc.FindFirst("NumeroHotel = ? and Sigla = ?", {1, scadenze.AsString()}))
+            Combo2->SetListIndex(0);
+        else
+            MostraCodice(*Combo2, sc["Sigla"].AsString());
+    }
+
+    Chk4->SetValue(0);
+    Text1(34).SetText(" ");
+    Text1(35).SetText(" ");
+    if (testo("PFisica") == "S") {
+        Chk4->SetValue(1);
+        Text1(34).SetText(testo("Cognome"));
+        Text1(35).SetText(testo("Nome"));
+    }
+    Text1(36).SetText(" ");
+    const db::Value pec = rs["EmailPEC"].Get();
+    if (!pec.IsNull()) Text1(36).SetText(text::LCase(pec.AsString()));
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+void ArchDitte::Tasto_Click(int Index) {
+    LasciaAcquisizione();
+    const int32_t codice = CodiceScheda();
+    const bool conNome = !text::Trim(Text1(1).Text()).empty();
+    switch (Index) {
+    case 0:
+        Protetto([this] {
+            if (Controlli()) Registra();
+        });
+        break;
+    case 1: Protetto([this] { Cancella(); }); break;
+    case 2:
+        if (!AccessoPrivacy()) return;
+        G().NomeStampa = "Ditte_Abituali";
+        printing::ApriStampa();
+        break;
+    case 3:
+        if (codice > 0) customers::ApriNoteAbituali(core::NotaDitta, codice);
+        break;
+    case 4: Fatturato(); break;
+    case 5:
+        if (!AccessoPrivacy()) return;
+        G().Param1 = std::to_string(G().NumeroHotel);
+        G().Param2 = std::to_string(Numero(FormattaCampo(std::string_view(Text1(0).Text()), 1)));
+        G().NomeStampa = "Soggiorni_Ditte";
+        printing::ApriStampa();
+        break;
+    case 6: Unload(); break;
+    case 7: Inserisci(); break;
+    case 8: Protetto([this] { Trova(); }); break;
+    case 9:
+        if (conNome && codice > 0) settings::ApriColori("D", codice);
+        break;
+    case 10:
+        if (codice > 0) seasonal_pricing::ApriSupplCamere(codice);
+        break;
+    case 11: Protetto([codice] { CambiaDoc(codice); }); break;
+    case 12:
+        ModoAcquisizione = 1;
+        List1->SetBackColor(ColoreAcquisizione);
+        break;
+    case 13: AvviaLettoreQR(); break;
+    }
+}
+
+bool ArchDitte::AccessoPrivacy() {
+    G().OperatoreCorrente.clear();
+    return customers::ApriPasswdPrivacy();
+}
+
+// The checks of "&Registra": false when the card is refused.
+bool ArchDitte::Controlli() {
+    if (!DoppiaPartitaIva()) return false;
+    auto vuoto = [this](int i) { return text::Trim(Text1(i).Text()).empty(); };
+    const std::string nazione = text::Trim(Text1(6).Text());
+    auto rifiuta = [this](const char* messaggio, int campo) {
+        MsgBox(messaggio, forms::vbExclamation, TitoloDitte);
+        Text1(campo).SetFocus();
+        return false;
+    };
+
+    if (core::LeggiParametro(core::ParametroCtrlFatturaElettronica) == "S") {
+        std::vector<std::string> voci;
+        if (vuoto(1)) voci.push_back("Ragione sociale");
+        if (vuoto(2)) voci.push_back("Indirizzo");
+        if (vuoto(4)) voci.push_back("CAP");
+        if (vuoto(3)) voci.push_back("Località");
+        if (vuoto(5) && nazione == "I") voci.push_back("Provincia");
+        if (text::UCase(Text1(6).Text()) == "I") {
+            const std::string piva = text::Trim(Text1(7).Text()), cf = text::Trim(Text1(21).Text());
+            if (piva.empty() && cf.empty()) {
+                voci.push_back("Partita IVA e/o Codice Fiscale");
+            } else if ((piva.size() == 11 && !core::CtrlPartitaIva(Text1(7).Text())) ||
+                       (!piva.empty() && piva.size() != 11)) {
+                voci.push_back("Partita IVA");
+            }
+            if ((cf.size() == 16 && !core::CtrlCodiceFiscale(Text1(21).Text())) ||
+                (!cf.empty() && cf.size() != 11 && cf.size() != 16))
+                voci.push_back("Codice Fiscale");
+        }
+        const size_t pa = text::Trim(Text1(32).Text()).size();
+        if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S" && pa != 7 && pa != 6)
+            voci.push_back("Codice destinatario");
+        if (!voci.empty()) {
+            std::string m = "Dati incompleti!\r\nControllare:\r\n\r\n";
+            for (const auto& v : voci) m += v + "\r\n";
+            MsgBox(m, forms::vbOKOnly, "");
+            return false;
+        }
+    }
+    if (nazione == "I" && Text1(21).Text().size() == 16 && (Chk4->Value() != 1 || vuoto(34) || vuoto(35))) {
+        MsgBox("La ditta individuale deve essere impostata come persona fisica!", forms::vbExclamation, TitoloDitte);
+        Chk4->SetValue(1);
+        Text1(34).SetFocus();
+        return false;
+    }
+    if (core::LeggiParametro(core::ParametroSaldoObbligatorio) == "S" && vuoto(25))
+        return rifiuta("Il Campo 'Saldo' è obbligatorio!", 25);
+    if (vuoto(6)) return rifiuta("Il Campo 'Nazione' è obbligatorio!", 6);
+    if (Opzione("Ç") && vuoto(8)) return rifiuta("Il Campo 'Telefono' è obbligatorio!", 8);
+    if (Opzione("Ç") && vuoto(18)) return rifiuta("Il Campo 'Interlocutore' è obbligatorio!", 18);
+    if (Chk4->Value() == 1 && (vuoto(34) || vuoto(35)))
+        return rifiuta("I Campi 'Cognome titolare' e 'Nome titolare' sono obbligatori!", 34);
+    if (vuoto(17) && Opzione("=")) return rifiuta("Il Campo 'Tipo Ditta' è obbligatorio!", 17);
+    if (Text1(25).Text() > " ") {
+        db::Recordset rs = db::OpenDatabase("Scadenze.mdb").OpenRecordset("FormePagamento");
+        if (!rs.FindFirst("NumeroHotel = ? and Sigla = ?", {G().NumeroHotel, text::Trim(Text1(25).Text())}))
+            Text1(25).SetText(" ");
+    }
+    if (Opzione("Ç") && vuoto(31))
+        MsgBox("Non è stato inserito l'indirizzo e-mail!", forms::vbExclamation, TitoloDitte);
+    return true;
+}
+
+void ArchDitte::Registra() {
+    if (Text1(20).Text().empty() || Text1(20).Text() == " ") Text1(20).SetText(Oggi());
+    for (int i = 1; i <= 30; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
+
+    if (CodiceScheda() != 0 && Text1(1).Text() != " ") {
+        if (Opzione("D") && !CodiceManuale()) return;  // the card stays, to be mended
+        if (CodiceScheda() == CodiceDittaNuova) Text1(0).SetText(std::to_string(NuovoCodice()));
+        const int32_t codice = CodiceScheda();
+        {
+            db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
+            if (rs.Eof())
+                rs.AddNew();
+            else
+                rs.Edit();
+            ScriviRiga(rs);
+            RegistraLog(rs, codice);
+        }
+        RicaricaLista();
+
+        // A typed code above the counter raises it, so that later draws never reach it.
+        db::Database c = db::OpenDatabase("Contatori.mdb");
+        db::Recordset contatori = c.OpenRecordset("Contatori");
+        if (contatori.FindFirst("NumeroHotel = ?", {1}) && codice > contatori["Ditte"].AsLong()) {
+            contatori.Edit();
+            contatori["Ditte"] = codice;
+            contatori.Update();
+        }
+
+        const std::string offerta = Combo1->Text();
+        if (offerta != Nessuna && !offerta.empty()) {
+            db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+            if (rs.FindFirst(Offerta, {G().NumeroHotel, 1, codice}))
+                rs.Edit();
+            else
+                rs.AddNew();
+            rs["NumeroHotel"] = G().NumeroHotel;
+            rs["Sigla"] = text::Trim(text::Left(offerta, 6));
+            rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
+            rs["Tipo"] = 1;
+            rs["CodiceDitta"] = codice;
+            rs["SiglaListino"] = " ";
+            rs.Update();
+        }
+    }
+    if (core::LeggiParametro(core::ParametroCopiaInAgenzie) == "N" &&
+        MsgBox("Si vuole aggiornare anche l'archivio Agenzie?",
+               forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Crea Agenzia") == forms::vbYes) {
+        // A window where no card was ever loaded or created has no company to copy.
+        const int32_t codice = CodiceScheda();
+        if (codice > 0) CopiaDittaInAgenzie(codice, RagioneSocialeCaricata);
+    }
+    Inserisci();
+}
+
+// Option "D": the clerk types the code. False when the typed code belongs to
+// another stored company, whose card must never be overwritten.
+bool ArchDitte::CodiceManuale() {
+    const std::string risposta =
+        forms::InputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
+    const double valore = text::Val(FormattaCampo(std::string_view(risposta), 1));
+    if (valore < -2147483648.0 || valore > 2147483647.0) return true;  // not a code: the card keeps its own
+    const auto digitato = static_cast<int32_t>(valore < 0 ? valore - 0.5 : valore + 0.5);
+    if (digitato == 0 || digitato == CodiceScheda()) return true;
+    if (digitato > 0) {
+        db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, digitato});
+        if (!rs.Eof()) {
+            MsgBox("Il codice " + std::to_string(digitato) + " è già assegnato alla ditta " +
+                       text::Trim(rs["RagioneSociale"].AsString()) + ", registrazione non eseguita!",
+                   forms::vbExclamation, "Assegnazione Codice");
+            return false;
+        }
+    }
+    Text1(0).SetText(std::to_string(digitato));
+    return true;
+}
+
+// The code of a new company: the hotel-1 counter drawn in one statement, so
+// that two workstations never get the same code, and drawn again past a code
+// that a stored company already holds.
+int32_t ArchDitte::NuovoCodice() {
+    db::Database d = db::OpenDatabase("Contatori.mdb");
+    {
+        db::Recordset rs = d.OpenRecordset("Contatori");
+        if (!rs.FindFirst("NumeroHotel = ?", {1})) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            for (const char* campo : {"Clienti", "Ditte", "Agenzie", "SchedeNotifica", "IstatC60", "RegistroArrivi",
+                                      "ClientiCasa", "PrenotazioniHotel", "PrenotazioniSale", "PrenotazioniRisto",
+                                      "LungPagNoComp", "LungPagComp", "ClientiExt", "ClientiIndesiderati",
+                                      "Preventivi"})
+                rs[campo] = 0;
+            rs["VarBook"] = 1;
+            try {
+                rs.Update();
+            } catch (const db::Error& e) {
+                if (e.Number() != 3022) throw;  // another workstation made it meanwhile
+            }
+        } else if (rs["Ditte"].IsNull()) {
+            rs.Edit();
+            rs["Ditte"] = 0;
+            rs.Update();
+        }
+    }
+    db::Database ditte = db::OpenDatabase(FileDitte);
+    for (;;) {
+        const auto codice = static_cast<int32_t>(db::DrawCounter(d, "Contatori", "Ditte", "NumeroHotel = ?", {1}));
+        if (ditte.OpenRecordset(SelezionePerCodice, {1, codice}).Eof()) return codice;
+    }
+}
+
+void ArchDitte::ScriviRiga(db::Recordset& rs) {
+    auto testo = [this](int i) { return Text1(i).Text(); };
+    rs["NumeroHotel"] = 1;
+    rs["Codice"] = CodiceScheda();
+    for (int i = 1; i <= 30; ++i) {
+        if (i == 19 || i == 20) continue;
+        rs[CampiScheda[i]] = i == 13 ? text::Left(testo(i), 6) : testo(i);
+    }
+    rs["DataUltimoArrivo"] = DataRegistro(testo(19));
+    rs["DataInserimento"] = DataRegistro(testo(20));
+    rs["CommissioneR"] = text::Val(text::Trim(testo(33)));
+    if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S" && text::Trim(testo(32)).empty() &&
+        testo(6) == "I")
+        Text1(32).SetText("0000000");
+    rs["CodicePA"] = FormattaCampo(std::string_view(testo(32)), 0);
+    const std::string scadenze = Combo2->Text();
+    rs["CodScaCap"] = scadenze == Nessuna ? std::string(" ") : FormattaCampo(std::string_view(text::Left(scadenze, 6)), 0);
+    rs["Selezionato"] = Chk2->Value() == 1 ? "S" : "N";
+    rs["Email"] = text::LCase(FormattaCampo(std::string_view(testo(31)), 0));
+    rs["EmailPEC"] = text::LCase(FormattaCampo(std::string_view(testo(36)), 0));
+    rs["SPPA"] = Combo3->Text();
+    const bool fisica = Chk4->Value() == 1;
+    rs["PFisica"] = fisica ? "S" : "N";
+    rs["Cognome"] = fisica ? FormattaCampo(std::string_view(testo(34)), 0) : std::string(" ");
+    rs["Nome"] = fisica ? FormattaCampo(std::string_view(testo(35)), 0) : std::string(" ");
+}
+
+// Stores the row and logs it: one row per changed column of a company picked
+// in the list, one insertion row otherwise. The log follows the stored row,
+// so that a save that fails leaves no row claiming it.
+void ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
+    std::vector<std::string> righe;
+    std::optional<db::Recordset> prima;
+    if (SchedaCaricata == 1) {
+        prima = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
+        if (prima->Eof()) prima.reset();
+    }
+    if (prima) {
+        for (const std::string& campo : prima->Fields()) {
+            const db::Value vecchio = (*prima)[campo].Get(), nuovo = rs[campo].Get();
+            if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
+            righe.push_back("Ditta Abituale : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
+                            nuovo.AsString());
+        }
+    } else {
+        righe.push_back("Ditta Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
+                        rs["RagioneSociale"].AsString());
+    }
+    rs.Update();
+    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+}
+
+void ArchDitte::Inserisci() {
+    RagioneSocialeCaricata.clear();
+    Text1(0).SetText(std::to_string(CodiceDittaNuova));
+    for (int i = 1; i <= 32; ++i) Text1(i).SetText("");
+    Chk4->SetValue(0);
+    if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S") Text1(32).SetText("0000000");
+    for (int i = 34; i <= 36; ++i) Text1(i).SetText("");
+    SchedaCaricata = 0;
+    Combo1->SetListIndex(0);
+    Combo2->SetListIndex(0);
+    Text1(1).SetFocus();
+}
+
+void ArchDitte::Cancella() {
+    if (!AccessoPrivacy()) return;
+    int risposta =
+        MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Ditta");
+    const std::string codiceTesto = text::Trim(Text1(0).Text());
+    const std::string nome = text::Trim(Text1(1).Text());
+    const int32_t codice = CodiceScheda();
+    if (risposta == forms::vbYes && !codiceTesto.empty()) {
+        // "Fatture.mdb" belongs to another program: a missing file holds no document.
+        if (db::FileExists("Fatture.mdb")) {
+            db::Recordset doc = db::OpenDatabase("Fatture.mdb")
+                                    .OpenRecordset("SELECT * FROM DatiFattura WHERE NumeroHotel = ? and CodiceDitta = ? "
+                                                   "and NomeDitta = ?",
+                                                   {1, codice, nome});
+            if (!doc.Eof()) {
+                MsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!",
+                       forms::vbExclamation, "Cancella Ditta");
+                risposta = forms::vbNo;
+            }
+        }
+    }
+    if (risposta == forms::vbYes && !codiceTesto.empty()) {
+        db::Database d = db::OpenDatabase(FileDitte);
+        db::Recordset rs = d.OpenRecordset(SelezionePerCodice, {1, codice});
+        if (!rs.Eof()) {
+            const std::string ditta = rs["RagioneSociale"].AsString();
+            rs.Delete();
+            core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
+                                text::Left("Cancellata Ditta : " + ditta, 100));
+        }
+        // The list comes out empty with its heading redrawn; the next find or save fills it.
+        db::Recordset vuoto = d.OpenRecordset(SelezionePerCodice, {1, codice});
+        core::CaricaListaColonne(vuoto, Tutte, {1}, *List1, *Label2, ColonneDitte, RigheListaDitte);
+        SchedaCaricata = 0;
+    }
+    Text1(1).SetFocus();
+}
+
+void ArchDitte::Trova() {
+    if (text::Trim(Text1(1).Text()).empty()) return;
+    Text1(1).SetText(text::Trim(FormattaCampo(std::string_view(Text1(1).Text()), 0)));
+    const std::string x = Text1(1).Text();
+    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S")
+        CriterioLista = {"NumeroHotel = ? and Instr(RagioneSociale, ?) > 0", {1, x}};
+    else
+        // Names from the typed text up to the text followed by the highest character.
+        CriterioLista = {"NumeroHotel = ? and RagioneSociale >= ? and RagioneSociale <= ?", {1, x, x + "\xFF"}};
+    CaricaLista(CriterioLista);
+}
+
+void ArchDitte::Fatturato() {
+    if (!AccessoPrivacy()) return;
+    G().Param1 = std::to_string(G().NumeroHotel);
+    G().Param2 = std::to_string(Numero(FormattaCampo(std::string_view(Text1(0).Text()), 1)));
+    if (files::Exists("Fatturato_Ditte.stp")) {
+        G().NomeStampa = "Fatturato_Ditte";
+        printing::ApriStampa();
+        return;
+    }
+    G().Param2 = FormattaCampo(std::string_view(Text1(0).Text()), 0);
+    files::WriteLines("Stampa2.pss", {"FattureDit.st2", G().Param1, G().Param2});
+    std::string errore;
+    if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore)) MsgBox(errore, forms::vbExclamation, "Fatturato");
+}
+
+void ApriArchDitte() { forms::App().Get<ArchDitte>().Show(forms::vbModal); }
+
+}  // namespace companies

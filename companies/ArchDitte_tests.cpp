@@ -1,0 +1,666 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "companies/ArchDitte.h"
+#include "companies/aperture.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+using companies::ArchDitte;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The company register on a fresh data folder, on a fixed day, with the
+// nations the cards use.
+class RegistroDitte : public ::testing::Test {
+protected:
+    RegistroDitte() {
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        for (const auto& [sigla, nome] : {std::pair{"I", "ITALIA"}, std::pair{"D", "GERMANIA"}})
+            data.add("Comuni.mdb", "CodiciVari",
+                     {{"NumeroHotel", 1}, {"Tipo", 0}, {"Sigla", sigla}, {"Descrizione", nome}});
+    }
+    ~RegistroDitte() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    ArchDitte& Apri() { return ui.start<ArchDitte>(); }
+
+    // One stored company; columns not given stay without a value.
+    void Ditta(int32_t codice, const std::string& nome,
+               std::initializer_list<std::pair<std::string, db::Value>> altri = {}) {
+        db::Recordset rs = db::OpenDatabase(companies::FileDitte).OpenRecordset("DitteAbituali");
+        rs.AddNew();
+        rs["NumeroHotel"] = 1;
+        rs["Codice"] = codice;
+        rs["RagioneSociale"] = nome;
+        for (const auto& [campo, valore] : altri) rs[campo] = valore;
+        rs.Update();
+    }
+    // A company as a save leaves it: every column the card sets holds a value.
+    void DittaCompleta(int32_t codice, const std::string& nome) {
+        Ditta(codice, nome,
+              {{"Indirizzo", "VIA ROMA 1"}, {"Localita", "ROMA"}, {"CAP", "00100"}, {"Provincia", "RM"},
+               {"Nazione", "I"}, {"PartitaIva", " "}, {"Telefono1", "06111"}, {"Telefono2", " "}, {"Telefono3", " "},
+               {"Fax", " "}, {"Etichetta", " "}, {"Tariffario", " "}, {"Arrangiamento", " "}, {"Sconto", "0"},
+               {"Lingua", " "}, {"TipoDitta", " "}, {"Interlocutore", " "}, {"DataUltimoArrivo", " "},
+               {"DataInserimento", "20230101"}, {"CodiceFiscale", " "}, {"Commento", " "},
+               {"TipoFatturazione", " "}, {"TipoPagamento", " "}, {"TipoSaldo", " "}, {"Commissione", "0"},
+               {"CommissioneR", 0}, {"Imp_Lordo", " "}, {"PercIva", "0"}, {"CodiceCOGE", " "},
+               {"Calendario", " "}, {"CodicePA", " "}, {"Email", "info@rossi.it"}, {"EmailPEC", " "},
+               {"SPPA", "N"}, {"CodScaCap", " "}, {"Selezionato", "N"}, {"PFisica", "N"}, {"Cognome", " "},
+               {"Nome", " "}});
+    }
+    void Contatore(int ditte) {
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Ditte", ditte}, {"VarBook", 1}});
+    }
+    long long Ditte() { return data.rows("Contatori.mdb", "Contatori")[0]["Ditte"].AsLong(); }
+
+    std::vector<std::string> Log() {
+        std::vector<std::string> v;
+        for (auto& r : data.rows("Storico.mdb", "Storico")) v.push_back(r["Operazione"].AsString());
+        return v;
+    }
+    std::vector<std::string> Nomi(const ArchDitte& f) {
+        std::vector<std::string> v;
+        for (int i = 0; i < f.List1->ListCount(); ++i) v.push_back(text::RTrim(f.List1->List(i).substr(0, 20)));
+        return v;
+    }
+    // The copy question every save asks while line 54 is not "S".
+    void NoAgenzie() {
+        ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+    }
+    // Picks the company of the list whose name is given.
+    void Scegli(ArchDitte& f, const std::string& nome) {
+        const Lines nomi = Nomi(f);
+        for (size_t i = 0; i < nomi.size(); ++i)
+            if (nomi[i] == nome) {
+                f.List1->select(static_cast<int>(i));
+                return;
+            }
+        ADD_FAILURE() << nome << " not in the list";
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+using Archivio = RegistroDitte;
+
+TEST_F(Archivio, TheBookingScreenOpensItAndAOneCompanyRegisterLoadsTheCard) {
+    Ditta(7, "ROSSI SPA",
+          {{"Indirizzo", "VIA ROMA 1"}, {"Localita", "ROMA"}, {"Nazione", "I"}, {"PartitaIva", "01234567897"},
+           {"DataUltimoArrivo", " "}, {"DataInserimento", "20230115"}, {"SPPA", "S"}, {"PFisica", "S"},
+           {"Cognome", "ROSSI"}, {"Nome", "MARIO"}, {"EmailPEC", "ROSSI@PEC.IT"}, {"Selezionato", "S"}});
+    data.add("Note_Abituali.mdb", "Note_Abituali",
+             {{"NumeroHotel", 1}, {"Tipo", 2}, {"CodiceCliente", 7}, {"NumeroNota", 9999}, {"Nota", "Info@Rossi.it"}});
+    auto& screen = ui.start<booking_screen::RIVizivNDT>();
+    ui.expectDialog("ArchDitte", [](forms::Form& form) {
+        auto& f = static_cast<ArchDitte&>(form);
+        EXPECT_EQ(f.Caption(), "Archivio Anagrafica Ditte Intestatarie");
+        EXPECT_EQ(f.SchedaCaricata, 1);
+        EXPECT_EQ(f.Text1(0).Text(), "7");
+        EXPECT_EQ(f.Text1(1).Text(), "ROSSI SPA");
+        EXPECT_EQ(f.RagioneSocialeCaricata, "ROSSI SPA");
+        EXPECT_EQ(f.Text1(3).Text(), "ROMA");
+        EXPECT_EQ(f.Text1(19).Text(), " // ");
+        EXPECT_EQ(f.Text1(20).Text(), "15/01/2023");
+        EXPECT_EQ(f.Text1(31).Text(), "Info@Rossi.it");  // the note, as stored
+        EXPECT_EQ(f.Text1(33).Text(), "0");
+        EXPECT_EQ(f.Text1(32).Text(), " ");
+        EXPECT_EQ(f.Text1(36).Text(), "rossi@pec.it");
+        EXPECT_EQ(f.Combo3->Text(), "S");
+        EXPECT_EQ(f.Combo1->Text(), "<nessuna>");
+        EXPECT_EQ(f.Combo2->Text(), "<nessuna>");
+        EXPECT_EQ(f.Chk4->Value(), 1);
+        EXPECT_EQ(f.Chk2->Value(), 1);
+        EXPECT_EQ(f.Text1(34).Text(), "ROSSI");
+        EXPECT_FALSE(f.Text1(0).Enabled());
+        f.Tasto(6).click();
+    });
+    screen.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(Archivio, TheListShowsTheFirstHundredByNameInFixedColumns) {
+    Ditta(123, "ALFA COSTRUZIONI SRL DI ROMA",
+          {{"Indirizzo", "VIA DEI MILLE 1"}, {"Localita", "ROMA"}, {"CAP", "00100"}, {"Provincia", "RM"},
+           {"Nazione", "I"}});
+    for (int i = 0; i < 105; ++i) Ditta(1000 + i, "Z" + std::to_string(1000 + i));
+    Ditta(5, "ALTRO HOTEL", {});
+    ArchDitte& f = Apri();
+    ASSERT_EQ(f.List1->ListCount(), 100);
+    EXPECT_EQ(f.List1->List(0), "ALFA COSTRUZIONI SR      123 VIA DEI MILLE 1      ROMA                 00100      RM  I      ");
+    EXPECT_EQ(f.Label2->Caption().substr(0, 29), "Nome                 Codice  ");
+    EXPECT_EQ(Nomi(f)[1], "ALTRO HOTEL");
+    EXPECT_EQ(Nomi(f)[99], "Z1097");
+    EXPECT_EQ(f.SchedaCaricata, 0);  // more than one line: nothing loaded
+    EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.Combo3->Text(), "N");
+}
+
+TEST_F(Archivio, TrovaSearchesByNamePrefixOrAnywhereInTheName) {
+    int codice = 0;
+    for (const char* n : {"ROSSI SPA", "ROSSINI SRL", "DE ROSSI SNC", "BIANCHI", "D´AMICO SRL"}) Ditta(++codice, n);
+    const struct {
+        const char *digitato, *cercato;
+        bool parziale;
+        Lines attesi;
+    } casi[] = {
+        {" ross ", "ROSS", false, {"ROSSI SPA", "ROSSINI SRL"}},
+        {"ross", "ROSS", true, {"DE ROSSI SNC", "ROSSI SPA", "ROSSINI SRL"}},
+        {"d'am", "D´AM", false, {"D´AMICO SRL"}},
+        {"srl", "SRL", true, {"D´AMICO SRL", "ROSSINI SRL"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.digitato) + (c.parziale ? " parziale" : ""));
+        data.writeParametri({{44, c.parziale ? "S" : "N"}});
+        ArchDitte& f = Apri();
+        f.Text1(1).SetText(c.digitato);
+        f.Tasto(8).click();
+        EXPECT_EQ(Nomi(f), c.attesi);
+        EXPECT_EQ(f.Text1(1).Text(), c.cercato);
+        f.Unload();
+    }
+
+    // Only blanks: nothing to find, the list and the criterion stay.
+    ArchDitte& f = Apri();
+    f.Text1(1).SetText("   ");
+    f.Tasto(8).click();
+    EXPECT_EQ(f.List1->ListCount(), 5);
+    EXPECT_EQ(f.CriterioLista.testo, "");
+}
+
+TEST_F(Archivio, ANewCompanyTakesTheNextCodeOfTheCounterAndIsLoggedOnce) {
+    Contatore(41);
+    core::G().NumeroHotel = 2;
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    EXPECT_EQ(f.Text1(0).Text(), "-1");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    f.Text1(1).SetText("  l'albero srl ");
+    f.Text1(6).SetText("D");
+    f.Text1(13).SetText("LISTINO1");
+    f.Text1(33).SetText("12,5");
+    f.Text1(31).SetText(" Info@Albero.DE ");
+    f.Text1(34).SetText("NON TITOLARE");
+    f.Text1(20).SetText("31/02/2024");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    auto righe = data.rows(companies::FileDitte, "DitteAbituali", "Codice = ?", {42});
+    ASSERT_EQ(righe.size(), 1u);
+    auto& r = righe[0];
+    EXPECT_EQ(r["NumeroHotel"], db::Value(1));
+    EXPECT_EQ(r["RagioneSociale"], db::Value("L´ALBERO SRL"));
+    EXPECT_EQ(r["Tariffario"], db::Value("LISTIN"));
+    EXPECT_EQ(r["CommissioneR"].AsDouble(), 12.0);
+    EXPECT_EQ(r["Email"], db::Value("info@albero.de"));
+    EXPECT_EQ(r["Cognome"], db::Value(" "));
+    EXPECT_EQ(r["PFisica"], db::Value("N"));
+    EXPECT_EQ(r["Sconto"], db::Value("0"));
+    EXPECT_EQ(r["Indirizzo"], db::Value(" "));
+    EXPECT_EQ(r["DataInserimento"], db::Value(" "));  // a date that does not exist
+    EXPECT_EQ(r["DataUltimoArrivo"], db::Value(" "));
+    EXPECT_EQ(r["CodScaCap"], db::Value(" "));
+    EXPECT_EQ(r["SPPA"], db::Value("N"));
+    EXPECT_EQ(Ditte(), 42);
+    EXPECT_EQ(Log(), Lines{"Ditta Abituale : inserita scheda n. 42 del Cliente L´ALBERO SRL"});
+    EXPECT_EQ(data.rows("Storico.mdb", "Storico")[0]["NumeroHotel"], db::Value(2));
+
+    // The card is new again and the list shows the register.
+    EXPECT_EQ(f.Text1(0).Text(), "-1");
+    EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(Nomi(f), Lines{"L´ALBERO SRL"});
+
+    // An empty entry date takes today's.
+    f.Text1(1).SetText("SECONDA");
+    f.Text1(6).SetText("I");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = ?", {43})[0]["DataInserimento"],
+              db::Value("20240520"));
+}
+
+TEST_F(Archivio, WithoutCountersTheFirstCompanyIsOneAndACodeInUseIsPassedOver) {
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    f.Text1(1).SetText("PRIMA");
+    f.Text1(6).SetText("I");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto c = data.rows("Contatori.mdb", "Contatori");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0]["Ditte"], db::Value(1));
+    EXPECT_EQ(c[0]["VarBook"], db::Value(1));
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 1"), 1);
+
+    // A counter left behind a stored company never rewrites its card.
+    Ditta(2, "GIA PRESENTE");
+    f.Text1(1).SetText("TERZA");
+    f.Text1(6).SetText("I");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = 2")[0]["RagioneSociale"],
+              db::Value("GIA PRESENTE"));
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 3 and RagioneSociale = 'TERZA'"), 1);
+}
+
+TEST_F(Archivio, OptionDLetsTheClerkTypeTheCodeButNeverOntoAnotherCompany) {
+    Contatore(20);
+    Ditta(80, "OCCUPATA");
+    core::G().CodiceAssistenza = "D";
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    f.Text1(1).SetText("NUOVA");
+    f.Text1(6).SetText("I");
+    ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "57");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 57 and RagioneSociale = 'NUOVA'"), 1);
+    EXPECT_EQ(Ditte(), 57);
+
+    // Accepting the proposed "-1" draws from the counter.
+    f.Text1(1).SetText("DAL CONTATORE");
+    f.Text1(6).SetText("I");
+    ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "-1");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 58 and RagioneSociale = 'DAL CONTATORE'"), 1);
+
+    // The code of another company is refused and the card stays to be mended.
+    f.Text1(1).SetText("INTRUSA");
+    f.Text1(6).SetText("I");
+    ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "80");
+    ui.expectMsgBox(forms::TextMatch::StartsWith("Il codice 80 è già assegnato alla ditta OCCUPATA"), "Assegnazione Codice",
+                    forms::vbOK, forms::vbExclamation);
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = 80")[0]["RagioneSociale"], db::Value("OCCUPATA"));
+    EXPECT_EQ(f.Text1(1).Text(), "INTRUSA");
+    EXPECT_EQ(f.Text1(0).Text(), "-1");
+}
+
+TEST_F(Archivio, ChangingTwoFieldsOfAStoredCompanyLogsOneRowForEach) {
+    Contatore(10);
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    NoAgenzie();
+    f.Tasto(0).click();  // untouched: written again, nothing logged
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Log(), Lines{});
+
+    Scegli(f, "ROSSI SPA");
+    EXPECT_EQ(f.SchedaCaricata, 1);
+    f.Text1(8).SetText("06222");
+    f.Text1(22).SetText(std::string(95, 'x'));
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Log(), (Lines{"Ditta Abituale : modificato 'Telefono1' da 06111 a 06222",
+                            text::Left("Ditta Abituale : modificato 'Commento' da   a " + std::string(95, 'X'), 100)}));
+    EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = 7")[0]["Telefono1"], db::Value("06222"));
+    EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = 8")[0]["Telefono1"], db::Value("06111"));
+    EXPECT_EQ(Ditte(), 10);
+}
+
+class Controlli : public RegistroDitte {
+protected:
+    ArchDitte& NuovaItaliana() {
+        ArchDitte& f = Apri();
+        f.Tasto(7).click();
+        for (const auto& [i, v] : {std::pair{1, "ROSSI SPA"}, std::pair{2, "VIA ROMA 1"}, std::pair{3, "ROMA"},
+                                   std::pair{4, "00100"}, std::pair{5, "RM"}, std::pair{6, "I"}})
+            f.Text1(i).SetText(v);
+        return f;
+    }
+    void DatiIncompleti(const std::string& voci) {
+        // No title of its own: the program's name shows.
+        ui.expectMsgBox("Dati incompleti!\r\nControllare:\r\n\r\n" + voci, "RIViziv", forms::vbOK, forms::SenzaIcona);
+    }
+};
+
+TEST_F(Controlli, AWrongVatNumberOrTaxCodeIsRefusedWithTheirNames) {
+    data.writeParametri({{47, "S"}});
+    ArchDitte& f = NuovaItaliana();
+    const struct {
+        const char *piva, *cf, *voci;
+    } casi[] = {
+        {"01234567890", "", "Partita IVA\r\n"},
+        {"0123456789", "", "Partita IVA\r\n"},
+        {"", "RSSMRA70A01H501X", "Codice Fiscale\r\n"},
+        {"01234567890", "RSSMRA70A0", "Partita IVA\r\nCodice Fiscale\r\n"},
+        {"", "", "Partita IVA e/o Codice Fiscale\r\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.piva) + "/" + c.cf);
+        f.Text1(7).SetText(c.piva);
+        f.Text1(21).SetText(c.cf);
+        DatiIncompleti(c.voci);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 0);
+
+    // A valid VAT number and a company's numeric tax code pass.
+    f.Text1(7).SetText("01234567897");
+    f.Text1(21).SetText("01234567897");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 1);
+}
+
+TEST_F(Controlli, MissingFieldsAreNamedOneAtATime) {
+    data.writeParametri({{47, "S"}, {86, "S"}});
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    f.Text1(6).SetText("I");
+    f.Text1(32).SetText("");
+    DatiIncompleti("Ragione sociale\r\nIndirizzo\r\nCAP\r\nLocalità\r\nProvincia\r\nPartita IVA e/o Codice Fiscale\r\n"
+                   "Codice destinatario\r\n");
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    // Without the e-invoice check: the nation, then the individual firm.
+    data.writeParametri({});
+    f.Text1(1).SetText("BIANCHI MARIO");
+    f.Text1(6).SetText("");
+    ui.expectMsgBox("Il Campo 'Nazione' è obbligatorio!", "Ditte Abituali", forms::vbOK, forms::vbExclamation);
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(6));
+
+    f.Text1(6).SetText("I");
+    f.Text1(21).SetText("BNCMRA70A01H501S");
+    ui.expectMsgBox("La ditta individuale deve essere impostata come persona fisica!", "Ditte Abituali", forms::vbOK,
+                    forms::vbExclamation);
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.Chk4->Value(), 1);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(34));
+    f.Text1(34).SetText("BIANCHI");
+    f.Text1(35).SetText("MARIO");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto r = data.rows(companies::FileDitte, "DitteAbituali");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["PFisica"], db::Value("S"));
+    EXPECT_EQ(r[0]["Cognome"], db::Value("BIANCHI"));
+}
+
+TEST_F(Archivio, TheCardOpensTheDepositScheduleColoursAndPriceLists) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    data.add("ScadCaparre.mdb", "ScadCaparre", {{"NumeroHotel", 1}, {"Sigla", "30GG"}, {"Descrizione", "TRENTA"}});
+    ArchDitte& f = Apri();
+    const int personale = f.Combo2->ListCount() - 1;
+    EXPECT_EQ(f.Combo2->List(1), "30GG   TRENTA");
+    EXPECT_EQ(f.Combo2->List(personale), "<personale>");
+
+    // A new card opens nothing.
+    f.Tasto(7).click();
+    f.Combo2->SetListIndex(personale);
+    f.Tasto(9).click();
+    f.Tasto(3).click();
+    f.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+
+    Scegli(f, "ROSSI SPA");
+    f.Combo2->SetListIndex(0);
+    ui.expectDialog("CaparreDitta", [](forms::Form& d) {
+        EXPECT_EQ(core::G().CodiceDittaCaparre, 7);
+        EXPECT_EQ(core::G().DittaCaparre, "ROSSI SPA");
+        d.Unload();
+    });
+    f.Combo2->SetListIndex(personale);
+    ui.verifyAllExpectationsMet();
+
+    ui.expectDialog("Colori", [](forms::Form& d) {
+        EXPECT_EQ(core::G().TipoUtenteColori, "D");
+        EXPECT_EQ(core::G().CodiceUtenteColori, 7);
+        d.Unload();
+    });
+    f.Tasto(9).click();
+    ui.verifyAllExpectationsMet();
+
+    ui.expectDialog("ArchListini", [](forms::Form& d) {
+        EXPECT_EQ(core::G().SiglaListinoIniziale, "");
+        d.Unload();
+    });
+    f.Text1(13).SetText("");
+    f.Text1(13).pressKey(112);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(Archivio, DeletingIsRefusedWhileDocumentsCarryTheCompanyName) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 1}, {"CodiceDitta", 7}, {"NomeDitta", "ROSSI SPA"}});
+    data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 1}, {"CodiceDitta", 8}, {"NomeDitta", "VERDI VECCHIA"}});
+    core::G().NumeroHotel = 3;
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!", "Cancella Ditta",
+                    forms::vbOK, forms::vbExclamation);
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 2);
+    EXPECT_EQ(f.List1->ListCount(), 2);
+
+    // Documents under another name do not hold the company.
+    Scegli(f, "VERDI SRL");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 8"), 0);
+    EXPECT_EQ(Log(), Lines{"Cancellata Ditta : VERDI SRL"});
+    EXPECT_EQ(data.rows("Storico.mdb", "Storico")[0]["NumeroHotel"], db::Value(3));
+    EXPECT_EQ(f.List1->ListCount(), 0);
+    EXPECT_EQ(f.SchedaCaricata, 0);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+}
+
+TEST_F(Archivio, EnterNormalisesCompletesThePlaceAndChecksTheNation) {
+    data.add("Comuni.mdb", "CodiciVari",
+             {{"NumeroHotel", 1}, {"Tipo", 3}, {"Descrizione", "ROMA"}, {"CAP", "00100"}, {"Provincia", "RM"},
+              {"Nazione", "I"}});
+    data.add("Comuni.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 3}, {"Descrizione", "ROMANO"}, {"CAP", "24058"}});
+    data.writeParametri({{86, "S"}});
+    ArchDitte& f = Apri();
+    f.Text1(1).type("nulla\r");  // no card yet: Enter does nothing
+    EXPECT_EQ(f.Text1(1).Text(), "nulla");
+
+    f.Tasto(7).click();
+    f.Text1(1).type("l'orto\r");
+    EXPECT_EQ(f.Text1(1).Text(), "L´ORTO");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    f.Text1(3).type("rom");
+    EXPECT_EQ(f.List3->ListCount(), 2);
+    f.Text1(3).type("a\r");
+    EXPECT_EQ(f.Text1(3).Text(), "ROMA");
+    EXPECT_EQ(f.Text1(4).Text(), "00100");
+    EXPECT_EQ(f.Text1(5).Text(), "RM");
+    EXPECT_EQ(f.Text1(6).Text(), "I");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(4));
+
+    f.Text1(6).SetText("I");
+    f.Text1(32).SetText("");
+    int invio = 13;
+    f.Text1_KeyPress(6, invio);
+    EXPECT_EQ(f.Text1(32).Text(), "0000000");
+    f.Text1(6).SetText("XX");
+    f.Text1_KeyPress(6, invio);
+    EXPECT_EQ(f.Text1(6).Text(), "");
+    EXPECT_EQ(f.Text1(32).Text(), "XXXXXXX");
+
+    f.Text1(19).type("120385\r");
+    EXPECT_EQ(f.Text1(19).Text(), "12/03/1985");
+    f.Text1(19).type("310299\r");
+    EXPECT_EQ(f.Text1(19).Text(), "");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(19));
+}
+
+TEST_F(Archivio, ASecondCompanyWithTheSameVatNumberIsOffered) {
+    Ditta(7, "ROSSI SPA", {{"PartitaIva", "01234567897"}});
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    f.Text1(1).SetText("ROSSI NUOVA");
+    ui.expectMsgBox("Un'altra anagrafica (ROSSI SPA) \r\ncon la stessa partita iva è in già archivio!\r\nContinuo?",
+                    "Ditte Abituali", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    f.Text1(7).type("01234567897\r");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.Text1(0).Text(), "-1");
+    EXPECT_EQ(f.Text1(1).Text(), "ROSSI SPA");
+    EXPECT_EQ(Nomi(f), Lines{"ROSSI SPA"});
+}
+
+TEST_F(Archivio, TheSpecialOfferLinkIsStoredShownAndKeptUnderNessuna) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    core::G().NumeroHotel = 2;
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali", {{"NumeroHotel", 2}, {"Sigla", "EST"}, {"Descrizione", "ESTATE"}});
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali", {{"NumeroHotel", 1}, {"Sigla", "ALTRO"}, {"Descrizione", "NO"}});
+    ArchDitte& f = Apri();
+    ASSERT_EQ(f.Combo1->ListCount(), 2);
+    EXPECT_EQ(f.Combo1->List(1), "EST    ESTATE");
+    Scegli(f, "ROSSI SPA");
+    f.Combo1->SetListIndex(1);
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto link = data.rows("RifOfferteS.mdb", "RifOfferteS");
+    ASSERT_EQ(link.size(), 1u);
+    EXPECT_EQ(link[0]["NumeroHotel"], db::Value(2));
+    EXPECT_EQ(link[0]["CodiceDitta"], db::Value(7));
+    EXPECT_EQ(link[0]["Sigla"], db::Value("EST"));
+    EXPECT_EQ(link[0]["Descrizione"], db::Value("ESTATE"));
+    EXPECT_EQ(f.Combo1->Text(), "<nessuna>");
+
+    Scegli(f, "VERDI SRL");
+    EXPECT_EQ(f.Combo1->Text(), "<nessuna>");
+    Scegli(f, "ROSSI SPA");
+    EXPECT_EQ(f.Combo1->Text(), "EST    ESTATE");
+    f.Combo1->SetListIndex(0);
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 1);
+}
+
+TEST_F(Archivio, TurnoverGoesToTheReportRunnerWithoutItsListing) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    f.Tasto(4).click();
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].name, "Diduro2.exe");
+    EXPECT_EQ(files::ReadLines("Stampa2.pss").value_or(Lines{}), (Lines{"FattureDit.st2", "1", "7"}));
+    EXPECT_EQ(core::G().Param2, "7");
+}
+
+TEST_F(Archivio, AnyButtonDisarmsTheMergeAndEnteringAFieldToo) {
+    ArchDitte& f = Apri();
+    f.Tasto(12).click();
+    f.Tasto(12).click();
+    EXPECT_EQ(f.ModoAcquisizione, 1);
+    EXPECT_EQ(f.List1->BackColor(), companies::ColoreAcquisizione);
+    f.Tasto(7).click();
+    EXPECT_EQ(f.ModoAcquisizione, 0);
+    EXPECT_EQ(f.List1->BackColor(), companies::ColoreLista);
+    f.Tasto(12).click();
+    f.Text1(2).focus();
+    EXPECT_EQ(f.ModoAcquisizione, 0);
+}
+
+TEST_F(Archivio, TheQrReadersAnswerFillsANewCardOnly) {
+    const std::string risposta =
+        "{\"denom\":\"Verdi Srl\",\"ind\":\"Via Po 3\",\"cap\":\"10100\",\"com\":\"Torino\",\"prov\":\"TO\","
+        "\"piva\":\"09876543210\",\"cf\":\"09876543210\",\"cod\":\"ABC1234\",\"pec\":\"verdi@pec.it\"}";
+    ArchDitte& f = Apri();
+    ASSERT_TRUE(files::WriteLines(companies::RispostaLettoreQR, {risposta}));
+    ui.tickTimers();  // no card yet: the answer waits
+    EXPECT_TRUE(files::Exists(companies::RispostaLettoreQR));
+    f.Tasto(7).click();
+    ui.tickTimers();
+    EXPECT_FALSE(files::Exists(companies::RispostaLettoreQR));
+    EXPECT_EQ(f.Text1(1).Text(), "Verdi Srl");
+    EXPECT_EQ(f.Text1(3).Text(), "Torino");
+    EXPECT_EQ(f.Text1(6).Text(), "I");
+    EXPECT_EQ(f.Text1(7).Text(), "09876543210");
+    EXPECT_EQ(f.Text1(32).Text(), "ABC1234");
+    EXPECT_EQ(f.Text1(36).Text(), "verdi@pec.it");
+    EXPECT_EQ(f.List2->ListCount(), 1);  // the nation list follows the field
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+}
+
+TEST_F(Archivio, AYesToTheCopyQuestionMakesTheAgency) {
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    f.Text1(1).SetText("VIAGGI SRL");
+    f.Text1(6).SetText("I");
+    ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbYes,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale = 'VIAGGI SRL'"), 1);
+
+    // Line 54 "S": no question, no copy.
+    data.writeParametri({{54, "S"}});
+    f.Text1(1).SetText("ALTRA SRL");
+    f.Text1(6).SetText("I");
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali"), 1);
+}
+
+TEST_F(Archivio, TheDocumentsBoxListsAndOpensTheCompanysFilesThenGivesTheListBack) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    std::filesystem::create_directories(files::PathFor("Documenti"));
+    ASSERT_TRUE(files::WriteLines("Documenti\\D00007contratto.txt", {"x"}));
+    ASSERT_TRUE(files::WriteLines("Documenti\\D00008altra.txt", {"x"}));
+    f.Chk3->click();
+    Lines nomi;
+    for (int i = 0; i < f.List1->ListCount(); ++i) nomi.push_back(f.List1->List(i));
+    ASSERT_NE(std::find(nomi.begin(), nomi.end(), "D00007contratto.txt"), nomi.end());
+    EXPECT_EQ(std::find(nomi.begin(), nomi.end(), "D00008altra.txt"), nomi.end());
+    f.List1->select(static_cast<int>(std::find(nomi.begin(), nomi.end(), "D00007contratto.txt") - nomi.begin()));
+    EXPECT_EQ(ui.documents().size(), 1u);
+    EXPECT_EQ(f.Text1(0).Text(), "7");  // a file click loads no card
+
+    f.Chk3->click();
+    EXPECT_EQ(Nomi(f), (Lines{"ROSSI SPA", "VERDI SRL"}));
+}
+
+}  // namespace
