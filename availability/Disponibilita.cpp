@@ -14,6 +14,7 @@
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
 #include "platform/text/text.h"
+#include "quotes/aperture.h"
 
 namespace availability {
 
@@ -396,7 +397,7 @@ void Disponibilita::Preventivo() {
         Avvisa(std::string("Impossibile registrare l'operazione:\r\n") + e.what());
         return;
     }
-    // TODO: open the quote window modally once it exists.
+    quotes::ApriPreventivi();
     if (IsLoaded()) RidisegnaDisponibilita(VistaCorrente());
 }
 

@@ -520,6 +520,7 @@ TEST_F(Grafico, QuotesAreLoggedOnlyForAnIdentifiedOperator) {
     G().CodiceAssistenza = "";
     data.writeText("opg1.txt", {"rossi"});
     f.Tasto(0).click();
+    ui.expectDialog("Preventivi", [](forms::Form& p) { p["Tasto"](3).click(); });
     f.Tasto(4).click();
     const auto righe = data.rows("Storico.mdb", "Storico");
     ASSERT_EQ(righe.size(), 1u);

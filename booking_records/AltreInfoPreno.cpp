@@ -14,6 +14,7 @@
 #include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "printing/parametri_stampa.h"
+#include "quotes/aperture.h"
 
 namespace booking_records {
 
@@ -61,7 +62,7 @@ void AltreInfoPreno::Preventivo() {
         g.NumeroPreventivo = 0;
         g.NumeroPrenotazionePreventivo = 0;
     }
-    // Preventivi (the quote window) modally, once it is built.
+    quotes::ApriPreventivi();
 }
 
 void AltreInfoPreno::Conferma() {

@@ -96,7 +96,7 @@ TEST_F(Hub, PreventivoSetsTheQuoteValuesOnlyForAQuoteOfThisHotel) {
     } casi[] = {{"15", 15, "GRUPPO", 7}, {"16", 0, "", 0}, {"", 0, "", 0}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.box);
-        Premi(5, c.box);
+        Premi(5, c.box, [this] { ui.expectDialog("Preventivi", [](forms::Form& f) { f["Tasto"](3).click(); }); });
         EXPECT_EQ(G().NumeroPreventivo, c.numero);
         EXPECT_EQ(G().NomePreventivo, c.nome);
         EXPECT_EQ(G().NumeroPrenotazionePreventivo, c.prenotazione);

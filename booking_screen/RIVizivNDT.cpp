@@ -1,6 +1,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "availability/aperture.h"
 #include "booking_records/CambioCamera.h"
+#include "companies/aperture.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "customers/aperture.h"
@@ -90,11 +91,11 @@ void RIVizivNDT::Tasto_Click(int Index) {
     case 3: ComandoTrova(); break;              // "&Trova"
     case 4: ComandoEsci(); break;               // "&Esci"
     case 5:                                     // "Sc." company
-        // TODO: open ArchDitte modally once the company archive exists.
+        companies::ApriArchDitte();
         break;
     case 6:                                     // "Sc." agency (1)
     case 7:                                     // "Sc." agency (2)
-        // TODO: open ArchAgenzie modally once the agency archive exists.
+        companies::ApriArchAgenzie();
         break;
     case 8: ComandoAltro(); break;              // "&Altro..."
     case 9:                                     // "Sc." customer

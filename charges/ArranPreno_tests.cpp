@@ -416,11 +416,14 @@ TEST_F(SchedaArrangiamento, PreventivoHandsTheBookingsQuoteOver) {
     data.add("Preventivi.mdb", "NomiPreventivi",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"Progressivo", 8}, {"Descrizione", "Famiglia"}});
     ArranPreno& s = Apri();
+    const auto esci = [](forms::Form& f) { f["Tasto"](3).click(); };  // the quote window, closed at once
+    ui.expectDialog("Preventivi", esci);
     s.Tasto(3).click();
     EXPECT_EQ(G().NumeroPreventivo, 8);
     EXPECT_EQ(G().NomePreventivo, "Famiglia");
     EXPECT_EQ(G().NumeroPrenotazionePreventivo, 50);
     G().NumeroPrenotazione = 51;
+    ui.expectDialog("Preventivi", esci);
     s.Tasto(3).click();
     EXPECT_EQ(G().NumeroPreventivo, 0);
     EXPECT_EQ(G().NomePreventivo, "");

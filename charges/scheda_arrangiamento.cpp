@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "quotes/aperture.h"
 
 namespace charges::scheda {
 
@@ -64,7 +65,7 @@ void ConsegnaPreventivo() {
         g.NomePreventivo = rs["Descrizione"].IsNull() ? "" : rs["Descrizione"].AsString();
         g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
     }
-    // TODO(quotes): open Preventivi modally once it exists; its closing re-runs the sheet's set-up.
+    quotes::ApriPreventivi();
 }
 
 // The booking screen's room lines of the sheet's room take the package days

@@ -32,4 +32,22 @@ const TableDecl AnagraficaPreventivi{Table{
     PrimaryKey{"NumeroHotel", "Preventivo"},
     {}}};
 
+// Selling prices per night, maintained outside the program and only read by
+// the quote pricing; several rows per hotel and night, each a candidate line.
+const TableDecl PrezziVendita{Table{
+    "Prezzi_Vendita.mdb", "Prezzi_Vendita",
+    {{"NumeroHotel", Integer}, {"DataRiferimento", Text(8)}, {"TipoCamera", Text(6)}, {"NumeroCamera", Text(6)},
+     {"Arrangiamento", Text(6)}, {"NumeroPersone", Long}, {"NumeroNotti", Long}, {"Occupazione", Double},
+     {"DopoOre", Integer}, {"PrezzoBase", Currency}, {"PrezzoMinimo", Currency}},
+    PrimaryKey{},
+    {Index{"Giorno", {"NumeroHotel", "DataRiferimento"}}}}};
+
+// The day's occupancy figure, in the unit of the selling-price thresholds;
+// maintained outside the program.
+const TableDecl Occupazione{Table{
+    "Occupazione.mdb", "Occupazione",
+    {{"NumeroHotel", Integer}, {"DataRiferimento", Text(8)}, {"Occupazione", Double}},
+    PrimaryKey{},
+    {Index{"Giorno", {"NumeroHotel", "DataRiferimento"}}}}};
+
 }  // namespace

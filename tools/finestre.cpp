@@ -31,6 +31,8 @@
 #include "core/Operatore.h"
 #include "core/globals.h"
 #include "customers/ArchClienti.h"
+#include "companies/ArchAgenzie.h"
+#include "companies/ArchDitte.h"
 #include "customers/ImportaCliXLS.h"
 #include "customers/NoteAbituali.h"
 #include "customers/PasswdPrivacy.h"
@@ -54,6 +56,8 @@
 #include "printing/MenuStampa.h"
 #include "printing/Stampa.h"
 #include "printing/UtilitaStampe1.h"
+#include "quotes/AnagrPreventivi.h"
+#include "quotes/Preventivi.h"
 #include "seasonal_pricing/ArranPreno2.h"
 #include "seasonal_pricing/ArranPersonale.h"
 #include "seasonal_pricing/SupplCamere.h"
@@ -267,6 +271,10 @@ std::vector<Window> Elenco() {
     add("ArchListini", Semplice<settings::ArchListini>(false));
     add("Colori", Semplice<settings::Colori>(false));
     add("ArchClienti", Semplice<customers::ArchClienti>(false));
+    add("ArchDitte", Semplice<companies::ArchDitte>(false));
+    add("ArchAgenzie", Semplice<companies::ArchAgenzie>(false));
+    add("Preventivi", Semplice<quotes::Preventivi>(false));
+    add("AnagrPreventivi", Semplice<quotes::AnagrPreventivi>(false));
     add("ScontoAbituali", Semplice<customers::ScontoAbituali>(false));
     add("ImportaCliXLS", Semplice<customers::ImportaCliXLS>(false));
     add("PasswdPrivacy", []() -> forms::Form& {  // asking: option "P" and a password stored

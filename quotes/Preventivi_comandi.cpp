@@ -1,0 +1,190 @@
+// The quote window's commands: save, print, delete, exit, hand-over to a new
+// booking, the two line buttons, new quote, find and the quote's customer.
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/passaggi.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+#include "printing/aperture.h"
+#include "printing/parametri_stampa.h"
+#include "quotes/Preventivi.h"
+#include "quotes/aperture.h"
+#include "quotes/registro_preventivi.h"
+#include "quotes/righe_preventivo.h"
+
+namespace quotes {
+
+using core::FormattaCampo;
+using core::G;
+
+namespace {
+
+constexpr int Domanda = forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2;
+
+// The booking the stored quote was turned into, 0 for none: the booking save
+// of another copy may have linked it after this window loaded the quote.
+int32_t PrenotazioneDelPreventivo(int32_t numero) {
+    db::Recordset rs = db::OpenDatabase("Preventivi.mdb").OpenRecordset("NomiPreventivi");
+    if (!rs.FindFirst("NumeroHotel = ? and Progressivo = ?", {G().NumeroHotel, numero})) return 0;
+    return rs["NumeroPrenotazione"].AsLong();
+}
+
+}  // namespace
+
+void Preventivi::Tasto_Click(int Index) {
+    try {
+        switch (Index) {
+        case 0: Registra(); break;
+        case 1: Stampa(); break;
+        case 2: Cancella(); break;
+        case 3: Unload(); break;
+        case 4: Prenota(); break;
+        case 5: RegistraRiga(); break;
+        case 6: CancellaRiga(); break;
+        case 7: Nuovo(); break;
+        case 8: Trova(); break;
+        case 9: Anagrafica(); break;
+        default: break;
+        }
+    } catch (const db::Error& e) {
+        forms::MsgBox("Errore nell'archivio dei preventivi:\r\n" + e.Description(), forms::vbExclamation,
+                      "Preventivi");
+    }
+}
+
+std::vector<std::string> Preventivi::Righe() const {
+    std::vector<std::string> righe;
+    for (int i = 0; i < List1(1).ListCount(); ++i) righe.push_back(List1(1).List(i));
+    return righe;
+}
+
+bool Preventivi::Salva(int modoImporto) {
+    core::Globals& g = G();
+    if (g.NumeroPreventivo <= 0) {
+        const int32_t numero = NuovoNumeroPreventivo();
+        if (numero <= 0) {
+            forms::MsgBox("Manca il contatore dei preventivi dell'albergo n. " + std::to_string(g.NumeroHotel) +
+                              ": il preventivo non è stato registrato.",
+                          forms::vbExclamation, "Registra Preventivo");
+            return false;
+        }
+        g.NumeroPreventivo = numero;
+    }
+    const std::string nome =
+        forms::InputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", g.NomePreventivo);
+    g.NomePreventivo = text::Left(FormattaCampo(nome, 0), 30);
+    return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
+                              Text1(6).Text(), Text1(7).Text(), modoImporto) > 0;
+}
+
+void Preventivi::Registra() {
+    if (!Salva(ModoRegistra)) return;
+    if (forms::MsgBox("Stampo la Scheda Preventivo?", Domanda, "Stampa Preventivo") == forms::vbYes) {
+        // A print that could not start keeps the quote on screen.
+        if (!printing::StampaParametri(printing::RighePreventivo(G().NumeroHotel, G().NumeroPreventivo),
+                                       "Diduro2.exe", "Stampa Preventivo"))
+            return;
+    }
+    ImpostaColonne();
+    ElencoPreventivi(" ");
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14}) Text1(i).SetText("");
+    List1(1).Clear();
+    G().NumeroPreventivo = 0;
+    G().NomePreventivo.clear();
+    Didascalia();
+}
+
+void Preventivi::Stampa() {
+    G().Param1 = std::to_string(G().NumeroHotel);
+    G().Param2 = std::to_string(G().NumeroPreventivo);
+    G().NumeroElencoStampe = 6;
+    printing::ApriUtilitaStampe();
+}
+
+void Preventivi::Cancella() {
+    if (forms::MsgBox("Sei sicuro?", Domanda, "Cancella Preventivi") != forms::vbYes) return;
+    if (G().NumeroPreventivo != 0) {
+        CancellaPreventivo(G().NumeroPreventivo);
+    } else {
+        List1(1).Clear();
+        Text1(8).SetFocus();
+    }
+    ElencoPreventivi(" ");
+    Didascalia();
+}
+
+void Preventivi::Prenota() {
+    core::Globals& g = G();
+    if (List1(1).ListCount() > 0) {
+        if (!Salva(ModoGrezzo)) return;
+        ElencoPreventivi(" ");
+    }
+    // Line 4 names the booking already made from the quote, or 0 for a new
+    // one: a working number would be taken for a stored booking's.
+    int32_t prenotazione = g.NumeroPreventivo > 0 ? PrenotazioneDelPreventivo(g.NumeroPreventivo) : 0;
+    if (prenotazione <= 0) prenotazione = std::max<int32_t>(g.NumeroPrenotazionePreventivo, 0);
+    if (prenotazione > 0) {
+        const int r = forms::MsgBox("Dal preventivo è già stata creata la prenotazione n. " +
+                                        std::to_string(prenotazione) + ".\r\nVuoi creare un'altra prenotazione?",
+                                    forms::vbYesNoCancel + forms::vbQuestion + forms::vbDefaultButton3, "Preventivo");
+        if (r == forms::vbCancel) return;
+        // No opens the booking already made, which is loaded and never
+        // overwritten; Yes opens a new one filled from the quote.
+        if (r == forms::vbYes) prenotazione = 0;
+    }
+    core::DatiAvvio dati;
+    dati.NumeroHotel = g.NumeroHotel;
+    dati.NumeroPreventivo = g.NumeroPreventivo > 0 ? g.NumeroPreventivo : 0;
+    dati.NomePreventivo = g.NomePreventivo;
+    dati.NumeroPrenotazione = prenotazione;
+    if (!core::ScriviFileAvvio(dati)) return;
+    Unload();
+    core::AvviaNuovaCopia();
+}
+
+void Preventivi::RegistraRiga() {
+    if (RigaSelezionata < 0 || RigaSelezionata >= List1(1).ListCount()) return;
+    const std::string riga = List1(1).List(RigaSelezionata);
+    const std::string q = text::Left(text::Trim(Text1(10).Text()), 2);
+    const std::string a = text::Trim(text::Left(Text1(11).Text(), 8));
+    const std::string nuova =
+        text::PadRight(text::Left(riga, 31), 31) + text::PadLeft(q, 2) + " " + text::PadLeft(a, 8) + " " + text::Mid(riga, 44);
+    List1(1).SetList(RigaSelezionata, nuova);
+    Text1(13).SetText(FormattaCampo(TotalePreventivo(), 2));
+    RigaSelezionata = -1;
+}
+
+void Preventivi::CancellaRiga() {
+    if (RigaSelezionata < 0 || RigaSelezionata >= List1(1).ListCount()) return;
+    List1(1).RemoveItem(RigaSelezionata);
+    Text1(13).SetText(FormattaCampo(TotalePreventivo(), 2));
+    RigaSelezionata = -1;
+}
+
+void Preventivi::Nuovo() {
+    G().NumeroPreventivo = 0;
+    G().NomePreventivo.clear();
+    Didascalia();
+    List1(1).Clear();
+    Text1(0).SetFocus();
+}
+
+void Preventivi::Trova() {
+    const std::string testo = FormattaCampo(forms::InputBox("Inserire il nominativo da cercare", "Trova Preventivo", ""), 0);
+    G().NomePreventivo = testo;
+    RigaSelezionata = -1;
+    ElencoPreventivi(testo);
+}
+
+void Preventivi::Anagrafica() {
+    if (List1(1).ListCount() > 0) {
+        if (!Salva(ModoGrezzo)) return;
+        ElencoPreventivi(" ");
+    }
+    ApriAnagrPreventivi();
+}
+
+}  // namespace quotes

@@ -1,0 +1,384 @@
+// The quote window driven as a clerk works it: opened from the booking's
+// further-information hub, the header typed box by box, the stay priced,
+// the quote saved, found again, edited, deleted and handed to a new booking.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "booking_records/AltreInfoPreno.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "quotes/Preventivi.h"
+#include "quotes/aperture.h"
+#include "testsupport/test_data_folder.h"
+
+using core::G;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+using quotes::Preventivi;
+using text::Currency;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr int Domanda = forms::vbQuestion | forms::vbDefaultButton2;
+
+class FinestraPreventivi : public ::testing::Test {
+protected:
+    FinestraPreventivi() {
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        files::SetFixedNow(files::DateTime{2025, 5, 2, 9, 30, 0});
+        G().NumeroHotel = 1;
+        G().NumeroPrenotazione = -3;  // an unsaved booking on the booking screen
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Preventivi", 0}});
+        data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Descrizione", "ESTATE"}});
+        Voce("HB", 1);
+        Voce("HB", 2);
+        Prezzo(1, "MEZZA PENSIONE", 85);
+        Prezzo(2, "TASSA SOGGIORNO", 2);
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Descrizione", "DOPPIA"}});
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}});
+    }
+    ~FinestraPreventivi() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    void Voce(const char* arr, int voce) {
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", arr}, {"CodiceVoce", voce}, {"Descrizione", "MEZZA"}, {"Quantita", 1.0}});
+    }
+    void Prezzo(int voce, const char* descr, double importo) {
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"CodiceVoce", voce}, {"Descrizione", descr},
+                  {"Importo", Currency::FromDouble(importo)}});
+    }
+    // Opens the window on the shared quote values; `guida` works it.
+    void Apri(std::function<void(Preventivi&)> guida) {
+        ui.expectDialog("Preventivi", [guida](forms::Form& f) { guida(static_cast<Preventivi&>(f)); });
+        quotes::ApriPreventivi();
+    }
+    // Types the stay 10/05/2025 - 15/05/2025 for two in room 12 on price list EST, and prices it with HB.
+    static void Intestazione(Preventivi& f) {
+        f.Text1(0).type("100525\r150525\r\r2\r\r12\r\rEST\rHB\r");
+    }
+    static Lines Righe(Preventivi& f, int lista) {
+        Lines out;
+        for (int i = 0; i < f.List1(lista).ListCount(); ++i) out.push_back(f.List1(lista).List(i));
+        return out;
+    }
+    void Salva(const std::string& nome) {
+        ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", nome);
+    }
+    long Righe(int numero) { return data.count("Preventivi.mdb", "Preventivi", "Progressivo = ?", {numero}); }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
+
+TEST_F(FinestraPreventivi, TheRoadOfOneQuoteFromTheHubToTheNewBooking) {
+    auto& hub = forms::App().Get<booking_records::AltreInfoPreno>();
+    hub.PreventivoSchermo = "";
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& h) { h["Tasto"](5).click(); });
+    ui.expectDialog("Preventivi", [this](forms::Form& w) {
+        auto& f = static_cast<Preventivi&>(w);
+        EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 0 ()");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        Intestazione(f);
+        EXPECT_EQ(f.Text1(2).Text(), "5");
+        EXPECT_EQ(f.Text1(4).Text(), "DBL");  // taken from the room
+        const Lines righe = Righe(f, 1);
+        ASSERT_EQ(righe.size(), 10u);
+        EXPECT_EQ(text::Left(righe[0], 10), "10/05/2025");
+        EXPECT_EQ(text::Left(righe[9], 10), "14/05/2025");
+        EXPECT_EQ(f.Text1(13).Text(), "435,00");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(10));
+
+        Salva("rossi");
+        ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+        f.Tasto(0).click();
+        EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["Descrizione"].AsString(), "ROSSI");
+        EXPECT_EQ(Righe(1), 10);
+        EXPECT_EQ(f.List1(1).ListCount(), 0);  // reset for a new quote
+        EXPECT_EQ(f.Text1(0).Text(), "");
+        EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 0 ()");
+        ASSERT_EQ(f.List1(2).ListCount(), 1);
+        EXPECT_EQ(text::Trim(text::Left(f.List1(2).List(0), 6)), "1");
+
+        // The saved quote comes back with its stay in the header boxes.
+        f.List1(2).select(0);
+        EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 1 (ROSSI)");
+        EXPECT_EQ(Righe(f, 1).size(), 10u);
+        EXPECT_EQ(text::Mid(f.List1(1).List(0), 73), "         EST");
+        EXPECT_EQ(f.Text1(0).Text(), "10/05/2025");
+        EXPECT_EQ(f.Text1(1).Text(), "15/05/2025");
+        EXPECT_EQ(f.Text1(2).Text(), "5");
+        EXPECT_EQ(f.Text1(13).Text(), "435,00");
+
+        // The hand-over saves again and starts the second copy.
+        Salva("");
+        f.Tasto(4).click();
+    });
+    hub.Show(forms::vbModal);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["Descrizione"].AsString(), " ");
+    EXPECT_EQ(Righe(1), 10);
+    // The working number of the unsaved booking is never handed on.
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}), (Lines{" 1 ", " 1 ", " ", " 0 "}));
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
+
+    // The second copy: a fresh run on the same workstation fills a new booking from the quote.
+    core::ResetGlobals();
+    files::SetWorkstation({3, 0, ""});
+    auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+    EXPECT_EQ(schermo.Text1(29).Text(), "1");
+    EXPECT_EQ(schermo.Text1(15).Text(), "10/05/2025");
+    EXPECT_EQ(schermo.Text1(16).Text(), "15/05/2025");
+    EXPECT_LT(G().NumeroPrenotazione, 0);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, HeaderBoxesCheckWhatIsTyped) {
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "SGL"}, {"Descrizione", "SINGOLA"}});
+    Apri([](Preventivi& f) {
+        struct Caso {
+            const char* testo;
+            int casella;
+            const char* atteso;
+            int fuoco;
+        } casi[] = {
+            {"010824\r", 0, "01/08/2024", 1},
+            {"01/08/24\r", 0, "", 0},             // eight characters: no date
+            {"010725\r310725\r", 2, "30", 2},  // nights from the two dates
+            {"010824\r310724\r", 1, "31/07/2024", 0},  // before the first night: back to it, nothing changed
+            {"280224\r\r7\r", 1, "06/03/2024", 3},     // nights counted over a leap day
+            {"010824\r\r\r0\r", 3, "0", 3},           // no persons: the focus stays
+            {"010824\r\r\r2\rXXX\r", 4, "", 4},        // unknown room type emptied
+            {"010824\r\r\r2\r\r12\r", 4, "DBL", 6},  // the room brings its own type
+            {"010824\r\r\r2\rSGL\r12\r", 4, "DBL", 6},  // even over another typed type
+            {"010824\r\r\r2\r\r\rNOCAL\r", 6, "", 6},
+        };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.testo);
+            for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) f.Text1(i).SetText("");
+            f.Text1(0).type(c.testo);
+            EXPECT_EQ(f.Text1(c.casella).Text(), c.atteso);
+            EXPECT_EQ(f.ActiveControl(), &f.Text1(c.fuoco));
+        }
+        // The departure box takes the first night when entered empty.
+        f.Text1(0).SetText("01/08/2024");
+        f.Text1(1).SetText("");
+        f.Text1(1).click();
+        EXPECT_EQ(f.Text1(1).Text(), "01/08/2024");
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, LookUpListFollowsTheBoxAndAPickActsAsEnter) {
+    data.writeText("book3.pss", {"0,P,12,10/05/2025,12/05/2025,"});
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali", {{"NumeroHotel", 1}, {"Sigla", "PRE"}, {"Descrizione", "PRENOTA PRIMA"}});
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali", {{"NumeroHotel", 2}, {"Sigla", "ALT"}, {"Descrizione", "ALTRO"}});
+    Apri([](Preventivi& f) {
+        ASSERT_EQ(f.Combo1->ListCount(), 2);  // no offer, then the hotel's offers
+        EXPECT_EQ(f.Combo1->List(0), " ");
+        EXPECT_EQ(f.Combo1->List(1), "PRE    PRENOTA PRIMA");
+        ASSERT_EQ(f.List1(0).ListCount(), 1);  // the chart's rooms
+        f.List1(0).select(0);
+        EXPECT_EQ(f.Text1(0).Text(), "10/05/2025");
+        EXPECT_EQ(f.Text1(1).Text(), "12/05/2025");
+        EXPECT_EQ(f.Text1(5).Text(), "12");
+        EXPECT_EQ(f.Text1(4).Text(), "DBL");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+
+        f.Text1(7).click();
+        ASSERT_EQ(f.List1(0).ListCount(), 1);
+        EXPECT_EQ(text::Left(f.List1(0).List(0), 3), "EST");
+        f.Text1(8).click();
+        ASSERT_EQ(f.List1(0).ListCount(), 1);  // one line per code
+        f.Text1(3).SetText("2");
+        f.List1(0).select(0);  // HB priced as if typed
+        EXPECT_EQ(f.Text1(8).Text(), "HB");
+        EXPECT_EQ(f.List1(1).ListCount(), 4);
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(10));
+        f.Text1(2).click();
+        EXPECT_EQ(f.List1(0).ListCount(), 0);
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, EditingAndRemovingOneLineRecountsTheTotal) {
+    Apri([](Preventivi& f) {
+        Intestazione(f);
+        // Nothing selected: the line buttons do nothing.
+        f.Tasto(5).click();
+        EXPECT_EQ(f.List1(1).ListCount(), 10);
+        const std::string prima = f.List1(1).List(0);
+        f.List1(1).select(0);
+        EXPECT_EQ(f.Text1(14).Text(), "10/05/2025");
+        EXPECT_EQ(f.Text1(10).Text(), "1");
+        EXPECT_EQ(f.Text1(11).Text(), "85,00");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(10));
+        f.Text1(10).type("3\r120,00\r");
+        EXPECT_EQ(f.ActiveControl(), &f.Tasto(5));
+        f.Tasto(5).click();
+        const std::string dopo = f.List1(1).List(0);
+        EXPECT_EQ(text::Mid(dopo, 32, 11), " 3   120,00");
+        EXPECT_EQ(text::Left(dopo, 31), text::Left(prima, 31));
+        EXPECT_EQ(text::Mid(dopo, 44), text::Mid(prima, 44));
+        EXPECT_EQ(f.Text1(13).Text(), "470,00");
+        f.Tasto(5).click();  // the selection is used up
+        EXPECT_EQ(f.List1(1).List(0), dopo);
+
+        f.List1(1).select(1);
+        f.Tasto(6).click();
+        EXPECT_EQ(f.List1(1).ListCount(), 9);
+        EXPECT_EQ(f.Text1(13).Text(), "468,00");
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, DeleteFindAndNewQuote) {
+    Apri([this](Preventivi& f) {
+        Intestazione(f);
+        Salva("Bianchi");
+        ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+        f.Tasto(0).click();
+        Intestazione(f);
+        Salva("rossi l'avvocato");
+        ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+        f.Tasto(0).click();
+        EXPECT_EQ(f.List1(2).ListCount(), 2);
+
+        ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", "rossi l'");
+        f.Tasto(8).click();
+        ASSERT_EQ(f.List1(2).ListCount(), 1);
+        EXPECT_EQ(G().NomePreventivo, "ROSSI L´");
+        f.List1(2).select(0);
+        EXPECT_EQ(G().NumeroPreventivo, 2);
+
+        ui.expectMsgBox("Sei sicuro?", "Cancella Preventivi", vbNo, Domanda);
+        f.Tasto(2).click();
+        EXPECT_EQ(Righe(2), 10);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Preventivi", vbYes, Domanda);
+        f.Tasto(2).click();
+        EXPECT_EQ(Righe(2), 0);
+        EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi"), 1);
+        EXPECT_EQ(f.List1(1).ListCount(), 10);  // still shown under its number
+        EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 2 (ROSSI L´AVVOCATO)");
+
+        f.Tasto(7).click();
+        EXPECT_EQ(G().NumeroPreventivo, 0);
+        EXPECT_EQ(f.List1(1).ListCount(), 0);
+        EXPECT_EQ(f.Text1(0).Text(), "10/05/2025");  // the header stays for the next quote
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, PrintOfferWritesTheRunnerFile) {
+    Apri([this](Preventivi& f) {
+        Salva("verdi");
+        ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbYes, Domanda);
+        f.Tasto(0).click();
+        f.Tasto(3).click();
+    });
+    EXPECT_EQ(files::ReadLines("Stampa2.pss").value_or(Lines{}), (Lines{"Preventivo.st2", " 1 ", " 1 "}));
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].name, "Diduro2.exe");
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, WithoutACounterRowNothingIsStoredUnderNumberZero) {
+    G().NumeroHotel = 2;
+    Apri([this](Preventivi& f) {
+        ui.expectMsgBox(forms::StartsWith("Manca il contatore"), "Registra Preventivo", vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        f.Tasto(3).click();
+    });
+    EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi"), 0);
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, AQuoteAlreadyBookedAsksBeforeASecondBooking) {
+    data.add("Preventivi.mdb", "NomiPreventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 5}, {"Descrizione", "NERI"}, {"NumeroPrenotazione", 1234}});
+    struct Caso {
+        int risposta;
+        bool scritto;
+        const char* prenotazione;
+    } casi[] = {{forms::vbCancel, false, ""}, {vbNo, true, " 1234 "}, {vbYes, true, " 0 "}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.risposta);
+        files::Delete("RIViziv3.txt");
+        G().NumeroPreventivo = 5;
+        G().NomePreventivo = "NERI";
+        G().NumeroPrenotazionePreventivo = 1234;
+        Apri([&](Preventivi& f) {
+            ui.expectMsgBox(forms::StartsWith("Dal preventivo è già stata creata la prenotazione n. 1234."), "Preventivo",
+                            c.risposta, forms::vbQuestion | forms::vbDefaultButton3);
+            f.Tasto(4).click();
+            if (!c.scritto) f.Tasto(3).click();
+        });
+        const Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+        if (c.scritto) {
+            ASSERT_EQ(righe.size(), 4u);
+            EXPECT_EQ(righe[3], c.prenotazione);
+        } else {
+            EXPECT_TRUE(righe.empty());
+        }
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, SavedBookingOnTheScreenDisablesTheHandOver) {
+    G().NumeroPrenotazione = 77;
+    Apri([](Preventivi& f) {
+        EXPECT_FALSE(f.Tasto(4).Enabled());
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+TEST_F(FinestraPreventivi, OpeningOnASavedQuoteShowsItsLinesInDayOrder) {
+    data.add("Preventivi.mdb", "NomiPreventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 4}, {"Descrizione", "GIALLI"}, {"NumeroPrenotazione", 0}});
+    for (const char* giorno : {"20250812", "20250810"})
+        data.add("Preventivi.mdb", "Preventivi",
+                 {{"NumeroHotel", 1}, {"Progressivo", 4}, {"DataRiferimento", giorno}, {"Descrizione", "CAMERA"},
+                  {"Quantità", "1"}, {"Importo", "617,20"}, {"NumeroPersone", "2"}, {"TipoCamera", "DBL"},
+                  {"NumeroCamera", "12"}, {"Arrangiamento", "BB"}, {"Calendario", "C1"}, {"Tariffario", "EST"}});
+    G().NumeroPreventivo = 4;
+    G().NomePreventivo = "GIALLI";
+    Apri([](Preventivi& f) {
+        ASSERT_EQ(f.List1(1).ListCount(), 2);
+        EXPECT_EQ(f.List1(1).List(0),
+                  "10/08/2025 CAMERA               1   617,20        0  2   DBL    12    BB");
+        EXPECT_EQ(text::Left(f.List1(1).List(1), 10), "12/08/2025");
+        EXPECT_EQ(f.Text1(13).Text(), "1.234");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(10));
+        f.Text1(2).type("3");
+        f.SB(0).spinUp();  // with no valid first night the first-night box is emptied
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        f.Text1(0).type("100825\r");
+        f.SB(0).spinDown();
+        EXPECT_EQ(f.Text1(2).Text(), "3");
+        EXPECT_EQ(f.Text1(1).Text(), "13/08/2025");
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+}  // namespace

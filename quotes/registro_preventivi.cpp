@@ -1,0 +1,148 @@
+#include "quotes/registro_preventivi.h"
+
+#include "core/colonne.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace quotes {
+
+namespace {
+
+constexpr const char* Testata = "NumeroHotel = ? and Progressivo = ?";
+
+std::string TestoCampo(const db::Value& v) { return v.IsNull() ? std::string() : v.AsString(); }
+
+// Gives the hotel's unassigned compositions to the quote just saved. A row
+// whose item the quote already holds stays unassigned: the quote keeps one
+// row per item.
+void AssegnaComposizioni(int16_t hotel, int32_t numero) {
+    db::Database d = db::OpenDatabase("ArrangiamentoPersonale.mdb");
+    db::Transaction tr(d);
+    db::Recordset rs = d.OpenRecordset("ArrangiamentoPersonale");
+    db::Recordset gia = d.OpenRecordset("ArrangiamentoPersonale");
+    constexpr const char* Libere = "NumeroHotel = ? and Preventivo = 0 and NumeroPrenotazione = 0 and CodiceCliente = 0";
+    for (bool ok = rs.FindFirst(Libere, {hotel}); ok; ok = rs.FindNext(Libere, {hotel})) {
+        const db::Value voce = rs["CodiceVoce"].Get();
+        if (gia.FindFirst("NumeroHotel = ? and Preventivo = ? and CodiceVoce = ?", {hotel, numero, voce})) continue;
+        rs.Edit();
+        rs["Preventivo"] = numero;
+        rs.Update();
+    }
+    tr.Commit();
+}
+
+}  // namespace
+
+int32_t NuovoNumeroPreventivo() {
+    db::Database d = db::OpenDatabase("Contatori.mdb");
+    try {
+        return static_cast<int32_t>(
+            db::DrawCounter(d, "Contatori", "Preventivi", "NumeroHotel = ?", {core::G().NumeroHotel}));
+    } catch (const db::Error& e) {
+        if (e.Number() == 3021) return 0;
+        throw;
+    }
+}
+
+int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenotazione,
+                           const std::vector<std::string>& righe, std::string_view calendario,
+                           std::string_view tariffario, int modoImporto) {
+    if (numero <= 0) numero = NuovoNumeroPreventivo();
+    if (numero <= 0) return 0;
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::string cal = core::FormattaCampo(calendario, 0);
+    const std::string tar = core::FormattaCampo(tariffario, 0);
+
+    db::Database d = db::OpenDatabase("Preventivi.mdb");
+    {
+        db::Transaction tr(d);
+        db::Recordset testate = d.OpenRecordset("NomiPreventivi");
+        if (testate.FindFirst(Testata, {hotel, numero}))
+            testate.Edit();
+        else
+            testate.AddNew();
+        testate["NumeroHotel"] = hotel;
+        testate["Progressivo"] = numero;
+        testate["Descrizione"] = text::Left(core::FormattaCampo(nome, 0), 30);
+        testate["NumeroPrenotazione"] = prenotazione;
+        testate.Update();
+
+        d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
+        db::Recordset rs = d.OpenRecordset("Preventivi");
+        for (const std::string& r : righe) {
+            using text::Mid;
+            rs.AddNew();
+            rs["NumeroHotel"] = hotel;
+            rs["Progressivo"] = numero;
+            rs["DataRiferimento"] = Mid(r, 7, 4) + Mid(r, 4, 2) + Mid(r, 1, 2);
+            rs["TipoCamera"] = core::FormattaCampo(text::Trim(Mid(r, 55, 6)), 0);
+            rs["NumeroCamera"] = core::FormattaCampo(text::Trim(Mid(r, 61, 6)), 0);
+            rs["NumeroPersone"] = core::FormattaCampo(text::Trim(Mid(r, 52, 3)), 1);
+            rs["Calendario"] = cal;
+            rs["Tariffario"] = tar;
+            rs["Arrangiamento"] = core::FormattaCampo(text::Trim(Mid(r, 67, 6)), 0);
+            rs["Descrizione"] = core::FormattaCampo(Mid(r, 12, 19), 0);
+            rs["Quantità"] = core::FormattaCampo(Mid(r, 32, 2), 1);
+            rs["Importo"] = core::FormattaCampo(Mid(r, 35, 8), modoImporto == ModoRegistra ? 2 : 1);
+            rs.Update();
+        }
+        tr.Commit();
+    }
+    AssegnaComposizioni(hotel, numero);
+    return numero;
+}
+
+void CancellaPreventivo(int32_t numero) {
+    const int16_t hotel = core::G().NumeroHotel;
+    db::Database d = db::OpenDatabase("Preventivi.mdb");
+    db::Transaction tr(d);
+    db::Recordset testate = d.OpenRecordset("NomiPreventivi");
+    if (testate.FindFirst(Testata, {hotel, numero})) {
+        core::ScriviStorico("AB", core::G().OperatoreCorrente,
+                            "Cancellato Preventivo : " + TestoCampo(testate["Descrizione"].Get()));
+        testate.Delete();
+    }
+    d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
+    tr.Commit();
+}
+
+void CaricaElencoPreventivi(std::string_view ricerca, forms::Control& lista, forms::Control& etichetta) {
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::string cerca = core::FormattaCampo(ricerca, 0);
+    core::LayoutColonne colonne;
+    colonne(1) = {"Numero", "Progressivo", 7, "S", "L"};
+    colonne(2) = {"Descrizione", "Descrizione", 30, "S", "L"};
+    db::Recordset rs = db::OpenDatabase("Preventivi.mdb")
+                           .OpenRecordset("SELECT * FROM NomiPreventivi ORDER BY NumeroHotel, Progressivo");
+    if (cerca == " ")
+        core::CaricaListaColonne(rs, "NumeroHotel = ?", {hotel}, lista, etichetta, colonne, 9999);
+    else
+        core::CaricaListaColonne(rs, "NumeroHotel = ? and Instr(Descrizione, ?)", {hotel, cerca}, lista, etichetta,
+                                 colonne, 9999);
+}
+
+std::vector<RigaSalvata> LeggiRighePreventivo(int32_t numero) {
+    std::vector<RigaSalvata> out;
+    db::Recordset rs = db::OpenDatabase("Preventivi.mdb").OpenRecordset("Preventivi");
+    const db::Params p{core::G().NumeroHotel, numero};
+    for (bool ok = rs.FindFirst(Testata, p); ok; ok = rs.FindNext(Testata, p)) {
+        RigaSalvata r;
+        r.dataRiferimento = TestoCampo(rs["DataRiferimento"].Get());
+        r.tipoCamera = TestoCampo(rs["TipoCamera"].Get());
+        r.numeroCamera = TestoCampo(rs["NumeroCamera"].Get());
+        r.numeroPersone = TestoCampo(rs["NumeroPersone"].Get());
+        r.calendario = TestoCampo(rs["Calendario"].Get());
+        r.tariffario = TestoCampo(rs["Tariffario"].Get());
+        r.arrangiamento = TestoCampo(rs["Arrangiamento"].Get());
+        r.descrizione = TestoCampo(rs["Descrizione"].Get());
+        r.quantita = TestoCampo(rs["Quantità"].Get());
+        r.importo = TestoCampo(rs["Importo"].Get());
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace quotes
