@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "companies/aperture.h"
+#include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/fiscale.h"
@@ -512,36 +513,7 @@ bool ArchDitte::CodiceManuale() {
 // The code of a new company: the hotel-1 counter drawn in one statement, so
 // that two workstations never get the same code, and drawn again past a code
 // that a stored company already holds.
-int32_t ArchDitte::NuovoCodice() {
-    db::Database d = db::OpenDatabase("Contatori.mdb");
-    {
-        db::Recordset rs = d.OpenRecordset("Contatori");
-        if (!rs.FindFirst("NumeroHotel = ?", {1})) {
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            for (const char* campo : {"Clienti", "Ditte", "Agenzie", "SchedeNotifica", "IstatC60", "RegistroArrivi",
-                                      "ClientiCasa", "PrenotazioniHotel", "PrenotazioniSale", "PrenotazioniRisto",
-                                      "LungPagNoComp", "LungPagComp", "ClientiExt", "ClientiIndesiderati",
-                                      "Preventivi"})
-                rs[campo] = 0;
-            rs["VarBook"] = 1;
-            try {
-                rs.Update();
-            } catch (const db::Error& e) {
-                if (e.Number() != 3022) throw;  // another workstation made it meanwhile
-            }
-        } else if (rs["Ditte"].IsNull()) {
-            rs.Edit();
-            rs["Ditte"] = 0;
-            rs.Update();
-        }
-    }
-    db::Database ditte = db::OpenDatabase(FileDitte);
-    for (;;) {
-        const auto codice = static_cast<int32_t>(db::DrawCounter(d, "Contatori", "Ditte", "NumeroHotel = ?", {1}));
-        if (ditte.OpenRecordset(SelezionePerCodice, {1, codice}).Eof()) return codice;
-    }
-}
+int32_t ArchDitte::NuovoCodice() { return core::NuovoCodiceRegistro("Ditte", FileDitte, "DitteAbituali", 1); }
 
 void ArchDitte::ScriviRiga(db::Recordset& rs) {
     auto testo = [this](int i) { return Text1(i).Text(); };

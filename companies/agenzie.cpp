@@ -5,6 +5,7 @@
 
 #include "companies/ArchAgenzie.h"
 #include "companies/aperture.h"
+#include "core/codici_registro.h"
 #include "core/accesso.h"
 #include "core/note_urgenti.h"
 #include "core/testo.h"
@@ -17,47 +18,10 @@ namespace {
 
 const char* const PerCodice = "SELECT * FROM AgenzieAbituali WHERE NumeroHotel = ? and Codice = ?";
 
-void CreaRigaContatori(db::Database& d) {
-    db::Recordset rs = d.OpenRecordset("Contatori");
-    if (rs.FindFirst("NumeroHotel = ?", {1})) {
-        if (rs["Agenzie"].IsNull()) {  // an empty counter counts as 0
-            rs.Edit();
-            rs["Agenzie"] = 0;
-            rs.Update();
-        }
-        return;
-    }
-    rs.AddNew();
-    rs["NumeroHotel"] = 1;
-    for (const char* campo : {"Clienti", "Ditte", "Agenzie", "SchedeNotifica", "IstatC60", "RegistroArrivi",
-                              "ClientiCasa", "PrenotazioniHotel", "PrenotazioniSale", "PrenotazioniRisto",
-                              "LungPagNoComp", "LungPagComp", "ClientiExt", "ClientiIndesiderati", "Preventivi"})
-        rs[campo] = 0;
-    rs["VarBook"] = 1;
-    try {
-        rs.Update();
-    } catch (const db::Error& e) {
-        if (e.Number() != 3022) throw;  // another workstation made it meanwhile
-    }
-}
 
 }  // namespace
 
-int32_t NuovoCodiceAgenzia() {
-    db::Database d = db::OpenDatabase("Contatori.mdb");
-    CreaRigaContatori(d);
-    db::Database agenzie = db::OpenDatabase(FileAgenzie);
-    for (;;) {
-        const long long codice = db::DrawCounter(d, "Contatori", "Agenzie", "NumeroHotel = ?", {1});
-        if (codice < 1 || codice > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
-        if (agenzie.OpenRecordset(PerCodice, {1, codice}).Eof()) return static_cast<int32_t>(codice);
-        // Taken: the counter goes up to the highest stored code at once.
-        db::Recordset alto = agenzie.OpenRecordset(
-            "SELECT Codice FROM AgenzieAbituali WHERE NumeroHotel = ? ORDER BY Codice DESC", {1});
-        const long long massimo = alto["Codice"].AsLong();
-        d.Execute("UPDATE Contatori SET Agenzie = ? WHERE NumeroHotel = ? AND Agenzie < ?", {massimo, 1, massimo});
-    }
-}
+int32_t NuovoCodiceAgenzia() { return core::NuovoCodiceRegistro("Agenzie", FileAgenzie, "AgenzieAbituali", 1); }
 
 void AlzaContatoreAgenzie(int32_t codice) {
     db::OpenDatabase("Contatori.mdb")

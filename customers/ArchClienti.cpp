@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -321,38 +322,8 @@ void ArchClienti::Registra() {
 // The code of a new card: the hotel-1 counter drawn in one statement, so that
 // two workstations never get the same code, and drawn again past a code that
 // a stored card already holds (a counter left behind the register).
-int32_t ArchClienti::NuovoCodice(db::Database& clienti) {
-    db::Database d = db::OpenDatabase("Contatori.mdb");
-    {
-        db::Recordset rs = d.OpenRecordset("Contatori");
-        if (!rs.FindFirst("NumeroHotel = ?", {1})) {
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            for (const char* campo : {"Clienti", "Ditte", "Agenzie", "SchedeNotifica", "IstatC60", "RegistroArrivi",
-                                      "ClientiCasa", "PrenotazioniHotel", "PrenotazioniSale", "PrenotazioniRisto",
-                                      "LungPagNoComp", "LungPagComp", "ClientiExt", "ClientiIndesiderati",
-                                      "Preventivi"})
-                rs[campo] = 0;
-            rs["VarBook"] = 1;
-            try {
-                rs.Update();
-            } catch (const db::Error& e) {
-                if (e.Number() != 3022) throw;  // another workstation made it meanwhile
-            }
-        } else if (rs["Clienti"].IsNull()) {
-            // An empty counter counts as 0, so that the draw gives 1.
-            rs.Edit();
-            rs["Clienti"] = 0;
-            rs.Update();
-        }
-    }
-    int32_t codice = 0;
-    for (;;) {
-        codice = static_cast<int32_t>(db::DrawCounter(d, "Contatori", "Clienti", "NumeroHotel = ?", {1}));
-        db::Recordset rs = clienti.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?",
-                                                 {1, codice});
-        if (rs.Eof()) break;
-    }
+int32_t ArchClienti::NuovoCodice(db::Database&) {
+    const int32_t codice = core::NuovoCodiceRegistro("Clienti", FileArchivio, "ClientiAbituali", 1);
     // The segments entered for the card before it had a code follow it.
     db::OpenDatabase("TipiAssegnati.mdb")
         .Execute("UPDATE TipiClienti SET CodiceCliente = ? WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/codici_registro.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -127,16 +128,6 @@ void RigaContatori(db::Database& d) {
         rs.Update();
     } catch (const db::Error& e) {
         if (e.Number() != 3022) throw;  // another workstation made it meanwhile
-    }
-}
-
-// A new customer code drawn from the counter in one statement, so that no
-// other workstation gets it, and drawn again past codes already in use.
-int32_t NuovoCodice(db::Database& contatori, db::Database& clienti) {
-    for (;;) {
-        const long long codice = db::DrawCounter(contatori, "Contatori", "Clienti", "NumeroHotel = ?", {1});
-        if (codice > INT32_MAX) throw db::Error(6, "Overflow");
-        if (clienti.OpenRecordset(StessoCodice, {1, codice}).Eof()) return static_cast<int32_t>(codice);
     }
 }
 
@@ -385,7 +376,7 @@ void ImportaCliXLS::Importa() {
             if (!errore.empty()) break;
 
             if (!gruppo) gruppo.emplace(clienti);
-            const int32_t codice = NuovoCodice(contatori, clienti);
+            const int32_t codice = core::NuovoCodiceRegistro("Clienti", "ClientiAbituali.mdb", "ClientiAbituali", 1);
             rs.AddNew();
             for (const auto& [campo, v] : valori) rs[campo] = v;
             rs["NumeroHotel"] = 1;

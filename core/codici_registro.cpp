@@ -1,0 +1,50 @@
+#include "core/codici_registro.h"
+
+#include <limits>
+
+#include "platform/db/db.h"
+
+namespace core {
+
+namespace {
+
+void CreaRigaContatori(db::Database& d, int varBook) {
+    db::Recordset rs = d.OpenRecordset("Contatori");
+    if (rs.FindFirst("NumeroHotel = ?", {1})) return;
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    for (const char* campo : {"Clienti", "Ditte", "Agenzie", "SchedeNotifica", "IstatC60", "RegistroArrivi",
+                              "ClientiCasa", "PrenotazioniHotel", "PrenotazioniSale", "PrenotazioniRisto",
+                              "LungPagComp", "LungPagNoComp", "ClientiExt", "ClientiIndesiderati", "Preventivi"})
+        rs[campo] = 0;
+    rs["VarBook"] = varBook;
+    try {
+        rs.Update();
+    } catch (const db::Error& e) {
+        if (e.Number() != 3022) throw;  // another workstation made it meanwhile
+    }
+}
+
+}  // namespace
+
+int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileRegistro, const std::string& tabella,
+                            int varBook) {
+    db::Database d = db::OpenDatabase("Contatori.mdb");
+    CreaRigaContatori(d, varBook);
+    db::Database registro = db::OpenDatabase(fileRegistro);
+    const std::string stesso = "SELECT Codice FROM " + tabella + " WHERE NumeroHotel = ? and Codice = ?";
+    for (;;) {
+        // An empty counter counts as 0: the draw gives 1.
+        const long long codice = db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {1});
+        if (codice < 1 || codice > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
+        if (registro.OpenRecordset(stesso, {1, codice}).Eof()) return static_cast<int32_t>(codice);
+        // Taken: the counter goes up to the highest stored code at once.
+        db::Recordset alto = registro.OpenRecordset(
+            "SELECT Codice FROM " + tabella + " WHERE NumeroHotel = ? ORDER BY Codice DESC", {1});
+        const long long massimo = alto["Codice"].AsLong();
+        d.Execute("UPDATE Contatori SET " + campo + " = ? WHERE NumeroHotel = ? AND " + campo + " < ?",
+                  {massimo, 1, massimo});
+    }
+}
+
+}  // namespace core
