@@ -22,7 +22,6 @@ const std::string kTrattini(200, '-');
 
 // A field of a list line, by its 1-based start and width.
 std::string Campo(const std::string& riga, int inizio, int larghezza) { return text::Mid(riga, inizio, larghezza); }
-std::string Cliente(const std::string& r) { return text::Trim(Campo(r, 1, 30)); }
 std::string Numero(const std::string& r) { return text::Trim(Campo(r, 128, 6)); }
 std::string Genere(const std::string& r) { return Campo(r, 123, 4); }
 // The five board fields, parted by "|".

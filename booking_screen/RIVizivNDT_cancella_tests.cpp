@@ -405,7 +405,7 @@ TEST_F(Cancellazione, AFailureAtAnyStepLeavesTheBookingAsItWas) {
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", c.definitiva ? forms::vbYes : forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
         bool libero = false;
         ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:\r\nerrore [0-9]+ - .*\r\n"
-                                            "La prenotazione è rimasta come era prima\."),
+                                            "La prenotazione è rimasta come era prima\\."),
                         "Cancella Prenotazione", forms::vbOK, forms::vbCritical, [&] { libero = BloccoLibero(); });
         screen.Tasto(1).click();
         ui.verifyAllExpectationsMet();

@@ -167,7 +167,9 @@ TEST_F(Archivio, TrovaSearchesByNamePrefixOrPartAndByCustomerType) {
         f.Tasto(8).click();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Nomi(f), c.attesi);
-        if (c.risposta == forms::vbNo) EXPECT_EQ(f.Text1(22).Text(), "");
+        if (c.risposta == forms::vbNo) {
+            EXPECT_EQ(f.Text1(22).Text(), "");
+        }
         f.Unload();
     }
 }

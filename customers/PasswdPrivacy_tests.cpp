@@ -28,7 +28,9 @@ protected:
             EXPECT_EQ(p.Text1->PasswordChar(), "*");
             EXPECT_EQ(p.ActiveControl(), &p.Text1(0));
             p.Text1->type(tasti);
-            if (!mostrato.empty()) EXPECT_EQ(p.Text1->Text(), mostrato);
+            if (!mostrato.empty()) {
+                EXPECT_EQ(p.Text1->Text(), mostrato);
+            }
         });
     }
 

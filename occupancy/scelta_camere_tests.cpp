@@ -227,8 +227,9 @@ TEST_F(SceltaCamere, TheChoiceIsTheOneTheRoomByRoomWalkMakes) {
     for (const Caso& c : casi) {
         const Esito nuovo = Scegli(c, false), vecchio = Scegli(c, true);
         EXPECT_EQ(nuovo.scelta, c.scelta) << c.nome;
-        if (std::string(c.nome) == "none free")  // of two bookings holding the room, the one stored last
+        if (std::string(c.nome) == "none free") {  // of two bookings holding the room, the one stored last
             EXPECT_EQ(std::get<1>(nuovo.ultimo), "Trovata Prenotazione n. 62");
+        }
         EXPECT_EQ(nuovo, vecchio) << c.nome << ": " << nuovo.scelta << " / " << vecchio.scelta << "; "
                                   << std::get<1>(nuovo.ultimo) << " / " << std::get<1>(vecchio.ultimo);
     }
