@@ -240,22 +240,19 @@ bool ArchAgenzie::Memorizza() {
     }
     ScriviRiga(rs, codice);
 
-    // The log comes first: one row per changed column of a picked card,
-    // in the table's column order, or one row for a card entered anew.
+    // One log row per changed column of a picked card, in the table's column
+    // order, or one row for a card entered anew; written once the row is
+    // stored, so that a failed save leaves no row claiming it, as the other
+    // registers do.
     std::vector<std::string> righe;
     if (AgenziaCaricata == 1 && prima) {
-        for (const std::string& campo : prima->Fields()) {
-            const db::Value vecchio = (*prima)[campo].Get(), nuovo = rs[campo].Get();
-            if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
-            righe.push_back("Agenzia Abituale : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
-                            nuovo.AsString());
-        }
+        righe = core::RigheModifiche("Agenzia Abituale", *prima, rs);
     } else {
         righe.push_back("Agenzia Abituale : inserita scheda n. " + rs["Codice"].AsString() + " dell'Agenzia " +
                         rs["RagioneSociale"].AsString());
     }
-    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
     rs.Update();
+    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
 
     CaricaLista(PerCodice, {1, codice});
     AlzaContatoreAgenzie(codice);

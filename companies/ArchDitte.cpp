@@ -553,12 +553,7 @@ void ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
         if (prima->Eof()) prima.reset();
     }
     if (prima) {
-        for (const std::string& campo : prima->Fields()) {
-            const db::Value vecchio = (*prima)[campo].Get(), nuovo = rs[campo].Get();
-            if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
-            righe.push_back("Ditta Abituale : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
-                            nuovo.AsString());
-        }
+        righe = core::RigheModifiche("Ditta Abituale", *prima, rs);
     } else {
         righe.push_back("Ditta Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
                         rs["RagioneSociale"].AsString());

@@ -66,4 +66,15 @@ void RegStoPreno(int numeroHotel, int32_t numeroPrenotazione, std::string_view o
     rs.Update();
 }
 
+std::vector<std::string> RigheModifiche(std::string_view scheda, db::Recordset& prima, db::Recordset& dopo) {
+    std::vector<std::string> righe;
+    for (const std::string& campo : prima.Fields()) {
+        const db::Value vecchio = prima[campo].Get(), nuovo = dopo[campo].Get();
+        if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
+        righe.push_back(std::string(scheda) + " : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
+                        nuovo.AsString());
+    }
+    return righe;
+}
+
 }  // namespace core

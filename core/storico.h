@@ -3,7 +3,13 @@
 // two append-only tables, both named Storico. Date and time are taken at the
 // call, from one reading of the clock.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace db {
+class Recordset;
+}
 
 namespace core {
 
@@ -12,6 +18,12 @@ namespace core {
 // and the description (its first 100 characters). A failure is a db::Error
 // for the caller.
 void ScriviStorico(std::string_view tipoOp, std::string_view operatore, std::string_view operazione);
+
+// The master-data change log of a card: "<scheda> : modificato '<field>' da
+// <old> a <new>" for every field of the stored row `prima` whose value the
+// edited row `dopo` changes (a field empty on either side is left out), in
+// the table's column order.
+std::vector<std::string> RigheModifiche(std::string_view scheda, db::Recordset& prima, db::Recordset& dopo);
 
 // One booking-history row: "I" new booking saved, "M" booking changed, "C"
 // booking cancelled (the note holds the reason). The operator is stored

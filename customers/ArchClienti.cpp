@@ -381,14 +381,7 @@ void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
     }
     // A loaded card whose row is gone meanwhile is written again as a new one.
     if (prima) {
-        {
-            for (const std::string& campo : prima->Fields()) {
-                const db::Value vecchio = (*prima)[campo].Get(), nuovo = rs[campo].Get();
-                if (vecchio.IsNull() || nuovo.IsNull() || vecchio.AsString() == nuovo.AsString()) continue;
-                righe.push_back("Cliente Abituale : modificato '" + campo + "' da " + vecchio.AsString() + " a " +
-                                nuovo.AsString());
-            }
-        }
+        righe = core::RigheModifiche("Cliente Abituale", *prima, rs);
     } else {
         righe.push_back("Cliente Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
                         rs["CognomeNome"].AsString());
