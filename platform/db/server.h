@@ -1,0 +1,33 @@
+#pragma once
+// Where the data folder's tables live. Without a setting they are the SQLite
+// files in the data folder; with one they are on a PostgreSQL server, so that
+// front-desk PCs on a network can share them (the folder itself, with the
+// settings and hand-over files, is then a shared folder).
+//
+// The setting is the file "ServerDati.txt" in the data folder:
+//   line 1: the server connection, as libpq takes it
+//           ("host=192.168.1.10 dbname=hotel user=reception" or a
+//            "postgresql://..." address)
+//   line 2: optional, a prefix for the schema names, so that several data
+//           folders can share one database
+// A password is never written there: libpq takes it from the user's
+// ~/.pgpass (or the file PGPASSFILE names).
+#include <optional>
+#include <string>
+
+namespace db {
+
+inline constexpr const char* kFileServer = "ServerDati.txt";
+
+struct ImpostazioneServer {
+    std::string connessione;  // libpq connection string, no password
+    std::string prefisso;     // schema-name prefix, lower case, may be empty
+};
+
+// The setting of the current data folder, read now; nothing when the file is
+// absent or its first line empty. A setting holding a password, or a prefix
+// that is not letters, digits and '_', throws Error 3051 with a message that
+// names the file.
+std::optional<ImpostazioneServer> LeggiImpostazioneServer();
+
+}  // namespace db
