@@ -1,6 +1,10 @@
 // The program's start and end through the booking screen, as a user meets them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,32 @@ protected:
                  {{"NumeroHotel", hotel}, {"NumeroPrenotazione", numero}, {"TipoCamera", "DBL"},
                   {"QuantitàCamere", 1}, {"NumeroCamera", "12"}, {"DataArrivo", "20240810"},
                   {"DataPartenza", "20240815"}, {"NumeroPersone", 2}});
+    }
+    // A server setting that cannot be used: the start names the file and what
+    // failed, and ends before anything of the folder is read or written (the
+    // start file is not consumed, no refresh flags, no lock, no database).
+    void ServerInutilizzabile(const std::string& connessione, const std::string& spiegazione) {
+        data.writeText("ServerDati.txt", {connessione, "t_avvio_"});
+        data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
+        data.writeText("AggBook.txt", {"S"});
+        const auto prima = Contenuto();
+        ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nCollegamento al server dei dati del "
+                                          "file ServerDati.txt non riuscito: " +
+                                          spiegazione),
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        EXPECT_TRUE(s.WasUnloaded());
+        EXPECT_FALSE(G().BloccoPostazione);
+        EXPECT_EQ(Contenuto(), prima);
+    }
+    // Every file of the data folder with its bytes.
+    std::map<std::string, std::string> Contenuto() const {
+        std::map<std::string, std::string> m;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data.path())) {
+            std::ifstream in(e.path(), std::ios::binary);
+            m[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return m;
     }
     static std::vector<std::string> Voci(const forms::Control& c) {
         std::vector<std::string> v;
@@ -425,6 +455,18 @@ TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
     RIVizivNDT& s = Start();
     EXPECT_TRUE(s.WasUnloaded());
     EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+}
+
+TEST_F(Avvio, AServerThatDoesNotAnswerIsNamedAndTheFolderStaysAsItWas) {
+    ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception",
+                         "nessun server dei dati è in ascolto all'indirizzo indicato");
+}
+
+TEST_F(Avvio, ADatabaseTheServerDoesNotHaveIsNamedAndTheFolderStaysAsItWas) {
+    const char* server = std::getenv("RIVIZIV_TEST_SERVER");
+    if (!server || !*server) GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
+    ServerInutilizzabile(std::string(server) + " dbname=riviziv_nessun_database",
+                         "il database indicato non esiste sul server");
 }
 
 }  // namespace

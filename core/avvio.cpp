@@ -8,6 +8,7 @@
 #include "core/passaggi.h"
 #include "core/registrazione.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_blocchi.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
@@ -54,6 +55,10 @@ void Colonna(LayoutColonne& layout, int i, const char* titolo, const char* campo
 bool Opzione(char lettera) { return G().CodiceAssistenza.find(lettera) != std::string::npos; }
 
 void LeggiSetupPre() {
+    // The start's first look at the data folder: when its tables live on a
+    // server that cannot be reached, the run ends here, before anything in
+    // the folder is read or written.
+    db::pg::VerificaServer();
     G().PosizioneCerca = 0;
     G().PosizioneCaparre = 0;
     const auto righe = files::ReadLines("SetupPre.txt");

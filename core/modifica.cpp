@@ -381,8 +381,12 @@ bool RecuperaSeServe(int timeoutMs) {
 }
 
 bool BloccoPrenotazioni::Prendi(int timeoutMs) {
-    if (lock_.Locked()) return true;
+    if (preso_ && lock_.Locked()) return true;
+    // Held once but lost since (the server's lock session went away): counted
+    // as released before it is taken again.
+    if (preso_) Rilascia();
     if (!lock_.TryLock(timeoutMs)) return false;
+    preso_ = true;
     ++Detentori();
     try {
         RecuperaModifiche();
@@ -394,7 +398,8 @@ bool BloccoPrenotazioni::Prendi(int timeoutMs) {
 }
 
 void BloccoPrenotazioni::Rilascia() {
-    if (!lock_.Locked()) return;
+    if (!preso_) return;
+    preso_ = false;
     lock_.Unlock();
     --Detentori();
     // Not while an error unwinds: they wait for the next release.

@@ -56,6 +56,7 @@ public:
 
 private:
     files::DataFolderLock lock_;
+    bool preso_ = false;  // counted among the holders, even if the lock was lost since
 };
 
 // Whether this process holds the booking lock now (a change may start only then).

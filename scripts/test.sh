@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test.
+# Installs what is needed, builds and runs every test. A throw-away PostgreSQL
+# cluster runs meanwhile for the tests of the server backend; it is stopped
+# and removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+cluster=$(mktemp -d /tmp/riviziv-pg-XXXXXX)
+trap 'bash scripts/pg-cluster.sh stop "$cluster"; rm -rf "$cluster"' EXIT
+RIVIZIV_TEST_SERVER=$(bash scripts/pg-cluster.sh start "$cluster" "${RIVIZIV_TEST_PORT:-54331}")
+export RIVIZIV_TEST_SERVER
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,10 +1,45 @@
 #include "testsupport/test_data_folder.h"
 
+#include <libpq-fe.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <stdexcept>
 
+#include "platform/db/server.h"
 #include "platform/files/files.h"
+
+std::string TestServerBackend() {
+    const char* backend = getenv("RIVIZIV_TEST_BACKEND");
+    const char* server = getenv("RIVIZIV_TEST_SERVER");
+    if (!backend || std::string_view(backend) != "server" || !server || !*server) return {};
+    return server;
+}
+
+namespace {
+
+// Drops every schema of a test folder, and its rows in the file catalog.
+void DropServerSchemas(const std::string& conninfo, const std::string& prefix) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    if (PQstatus(c) == CONNECTION_OK) {
+        const std::string like = prefix + "%";
+        const char* values[] = {like.c_str()};
+        PGresult* r = PQexecParams(c, "SELECT quote_ident(nspname) FROM pg_namespace WHERE nspname LIKE $1", 1,
+                                   nullptr, values, nullptr, nullptr, 0);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+            for (int i = 0; i < PQntuples(r); ++i) {
+                const std::string drop = std::string("DROP SCHEMA IF EXISTS ") + PQgetvalue(r, i, 0) + " CASCADE";
+                PQclear(PQexec(c, drop.c_str()));
+            }
+        }
+        PQclear(r);
+        PQclear(PQexecParams(c, "DELETE FROM jet.files WHERE schema LIKE $1", 1, nullptr, values, nullptr, nullptr, 0));
+    }
+    PQfinish(c);
+}
+
+}  // namespace
 
 TestDataFolder::TestDataFolder() : previous_(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "riviziv-test-XXXXXX").string();
@@ -12,10 +47,17 @@ TestDataFolder::TestDataFolder() : previous_(std::filesystem::current_path()) {
     path_ = pattern;
     db::CloseAll();
     std::filesystem::current_path(path_);
+    const std::string server = TestServerBackend();
+    if (!server.empty()) {
+        static std::atomic<int> counter{0};
+        prefix_ = "t" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_";
+        writeText(db::kFileServer, {server, prefix_});
+    }
 }
 
 TestDataFolder::~TestDataFolder() {
     db::CloseAll();
+    if (!prefix_.empty()) DropServerSchemas(TestServerBackend(), prefix_);
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(path_, ec);

@@ -4,6 +4,10 @@
 // previous folder comes back and the folder is removed. Tables are created
 // from the schema registry when first opened, so a test inserts only the few
 // rows its case needs.
+//
+// With RIVIZIV_TEST_BACKEND=server in the environment the folder's tables live
+// on the server named by RIVIZIV_TEST_SERVER: the folder gets the server
+// setting with a schema prefix of its own, and its schemas are dropped with it.
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +27,8 @@ public:
     TestDataFolder& operator=(const TestDataFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // The schema prefix of this folder on the server; empty on SQLite.
+    const std::string& serverPrefix() const { return prefix_; }
 
     // Inserts one row through the data layer (AddNew/Update).
     void add(std::string_view file, std::string_view table,
@@ -40,7 +46,12 @@ public:
 private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
+    std::string prefix_;
 };
+
+// The test server's connection string when the tests run with the server
+// backend (RIVIZIV_TEST_BACKEND=server), else empty.
+std::string TestServerBackend();
 
 // The Jet-like number of the db::Error that `f` throws, 0 when it throws none.
 inline int ErrorNumber(const std::function<void()>& f) {

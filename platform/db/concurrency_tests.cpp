@@ -148,6 +148,7 @@ bool Ended(pid_t pid) {
 // last user checkpoints and deletes the "-wal" while A still writes into it:
 // then commits of both are lost. Both orders of A's two opens are tried.
 TEST(Processes, AWorkstationLeavingNeverTakesTheLogOfOneStillWorking) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "SQLite's write-ahead log";
     const struct {
         const char* name;
         std::function<void()> open;

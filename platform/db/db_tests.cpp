@@ -68,6 +68,7 @@ TEST(DbFiles, AnEmptyFolderGetsDeclaredFilesAndTablesOnFirstOpen) {
     EXPECT_TRUE(rs.Eof());
 
     // The declared index exists, and is used for a criterion on it.
+    if (!TestServerBackend().empty()) return;  // the server's indexes: pg_catalogo_tests
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(std::filesystem::directory_iterator(data.path())->path().c_str(), &raw), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -165,6 +166,7 @@ TEST(DbFiles, CrossFileTextsReachAnyNumberOfSeasons) {
 // the first open, every row kept in its order, and two rows that differ only
 // in the new key field can then be stored.
 TEST(DbFiles, AStoredTableTakesItsWidenedKeyWithItsRows) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "an old SQLite file written directly; the server's widening: pg_catalogo_tests";
     TestDataFolder data;
     {
         sqlite3* raw = nullptr;
@@ -194,6 +196,7 @@ TEST(DbFiles, AStoredTableTakesItsWidenedKeyWithItsRows) {
 // earlier version's, or another file's that came with a copy) has the file
 // compared and brought up again.
 TEST(DbFiles, AFileMarkedWithItsDeclarationsIsNotComparedAgain) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "reads the SQLite file's user_version directly";
     TestDataFolder data;
     const auto raw = [&](const std::string& file, const char* sql) {
         sqlite3* c = nullptr;
@@ -230,6 +233,7 @@ TEST(DbFiles, AFileMarkedWithItsDeclarationsIsNotComparedAgain) {
 }
 
 TEST(DbFiles, OldJetAndDamagedFilesAreRefusedNamedAndLeftUntouched) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "files of the data folder are no databases on the server";
     TestDataFolder data;
     const std::string jet = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2000, '\x55');
     const std::string ace = std::string("\0\1\0\0Standard ACE DB\0", 20) + std::string(2000, '\x66');
@@ -279,6 +283,7 @@ TEST(DbSchema, DeclarationsOfOneTableMergeAndClashesAreReported) {
 }
 
 TEST(DbSchema, ATableWrittenByAnotherProgramIsReadAndWritten) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "a table made with SQLite directly";
     TestDataFolder data;
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open("Altro.mdb", &raw), SQLITE_OK);

@@ -1,11 +1,11 @@
 #pragma once
-// Internal to the data layer: the SQLite connection of one logical database
-// file, its caches, the Jet SQL translator and the value conversions.
-#include <sqlite3.h>
-
+// Internal to the data layer: the connection of one logical database file and
+// its caches, the statements in use, the Jet SQL translator and the value
+// conversions. The engine itself stays behind backend.h.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,18 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/backend.h"
 #include "platform/db/schema.h"
 #include "platform/db/value.h"
 
 namespace db::detail {
-
-// A raw SQLite value, kept to bind it back exactly (positioning keys).
-struct SqlVal {
-    int type = SQLITE_NULL;
-    long long i = 0;
-    double d = 0;
-    std::string s;  // UTF-8
-};
 
 struct ColumnInfo {
     std::string name;  // 1252
@@ -34,14 +27,16 @@ struct ColumnInfo {
 };
 
 struct TableInfo {
-    std::string schema;   // "main", an attached alias, or "temp"
+    std::string schema;   // "main" (the connection's own file), another file's name for SQL, or the snapshots' schema
     std::string name;     // canonical name, 1252
     std::string sqlName;  // quoted and qualified, UTF-8
+    std::string rowid;    // the row identity column as SQL names it
     std::vector<ColumnInfo> columns;
     int Find(std::string_view field) const;  // letter case ignored; -1 when absent
 };
 
-// "?n", a numbered parameter of an SQL text.
+// "?n", a numbered parameter of the SQLite texts jetsql.cpp writes; the
+// layer's own texts take theirs from Connection::Sql().
 inline std::string Param(long n) {
     std::string s = std::to_string(n);
     s.insert(s.begin(), '?');
@@ -56,73 +51,99 @@ std::string QuoteIdent(std::string_view name1252);  // "\"Name\"" in UTF-8
 // A value converted as Jet converts what is written into a field of that type
 // (Italian text into numbers, numbers into text, range and length checks).
 Value ConvertForField(const Value& v, FieldType type, std::string_view field);
-Value ReadColumn(sqlite3_stmt* st, int col, FieldType type);
-Value ReadSqlValue(sqlite3_value* v);
-SqlVal ColumnSqlVal(sqlite3_stmt* st, int col);
-
-// ---- SQL functions and the collation ----------------------------------------------
-void RegisterFunctions(sqlite3* db);
-int CompareJetText(std::string_view a, std::string_view b);  // the JETCI order, UTF-8 operands
+// The Jet text order (case and trailing blanks ignored, 1252 order), UTF-8 operands.
+int CompareJetText(std::string_view a, std::string_view b);
 
 class Connection;
 
-// A statement of the connection's cache, in use. Destruction resets it, so no
+// A statement of the connection's cache, in use. Destruction clears it, so no
 // statement keeps a read transaction open between calls.
-class Stmt {
+class Cursor {
 public:
-    Stmt(Connection& c, sqlite3_stmt* s, bool owned);
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    ~Stmt();
-    void Bind(int i, const Value& param);  // a criterion's parameter (Currency as its decimal value)
-    void BindStored(int i, const Value& v, FieldType type);  // a converted field value
-    void Bind(int i, const SqlVal& v);
-    void BindInt(int i, long long v);
-    void BindText(int i, const std::string& utf8);
-    bool Step();  // true when a row is ready; failures throw
-    sqlite3_stmt* get() const { return s_; }
+    Cursor(Connection& c, Statement* s, std::unique_ptr<Statement> owned);
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    ~Cursor();
+    void Bind(int i, const Value& param) { s_->Bind(i, param); }  // a criterion's parameter (Currency as its decimal value)
+    void BindStored(int i, const Value& v, FieldType type) { s_->BindStored(i, v, type); }  // a converted field value
+    void Bind(int i, const SqlVal& v) { s_->Bind(i, v); }
+    void BindInt(int i, long long v) { s_->BindInt(i, v); }
+    void BindText(int i, std::string_view utf8) { s_->BindText(i, utf8); }
+    void BindIds(int i, const std::vector<long long>& ids) { s_->BindIds(i, ids); }
+    bool Step() { return s_->Step(); }  // true when a row is ready; failures throw
+    void Reset() { s_->Reset(); }       // to run again with other values
+    int Columns() { return s_->Columns(); }
+    std::string ColumnName(int col) { return s_->ColumnName(col); }
+    FieldType ColumnType(int col) { return s_->ColumnType(col); }
+    bool ColumnOrigin(int col, std::string& table, std::string& field) { return s_->ColumnOrigin(col, table, field); }
+    Value Read(int col, FieldType type) { return s_->Read(col, type); }
+    SqlVal Raw(int col) { return s_->Raw(col); }
+    long long Int(int col) { return s_->Int(col); }
+    long long Changes() { return s_->Changes(); }
+    long long InsertedId() { return s_->InsertedId(); }
 
 private:
     Connection* c_;
-    sqlite3_stmt* s_;
-    bool owned_;
+    Statement* s_;
+    std::unique_ptr<Statement> owned_;
 };
 
 struct Source;
 struct Translation;
 
+// One logical database file as the process uses it: the caches are kept
+// here, the engine's side is a subclass (backend.h).
 class Connection {
 public:
-    // `shown` names the file in the refusal of one that is no database (default: name).
-    Connection(std::filesystem::path path, std::string name, std::string_view shown = {});
-    ~Connection();
+    Connection(std::string name, const Dialect& dialect);
+    virtual ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    Stmt Prepare(const std::string& sql);      // cached by text
-    Stmt PrepareOnce(const std::string& sql);  // for texts used once (snapshots)
+    const Dialect& Sql() const { return *dialect_; }
+    // Cached by text. `kinds`: the parameter kinds of the translated pieces
+    // the text is made of, in the order of their parameters (read when the
+    // text is compiled, and once more if it was first compiled without).
+    Cursor Prepare(const std::string& sql, std::initializer_list<const ParamKinds*> kinds = {});
+    Cursor PrepareOnce(const std::string& sql, std::initializer_list<const ParamKinds*> kinds = {});  // for texts used once (snapshots)
     void ForgetStatementsUsing(std::string_view name);
-    void Exec(const std::string& sql);     // one statement, no rows
-    void SetWal(const std::string& schema);  // journal_mode=WAL, retried past the open-time deadlock
-    [[noreturn]] void Fail(int rc, std::string_view context = {});
     void ForgetStatements();
+    virtual void Exec(const std::string& sql) = 0;        // one statement, no rows
+    virtual bool TryExec(const std::string& sql) noexcept = 0;  // the same, a failure only reported
 
-    // "main" for this file, else the alias of the attached file (attached now,
-    // created when declared). Throws 3024 for a file neither present nor declared.
-    std::string SchemaFor(std::string_view fileName);
-    void EnsureAttached(const std::vector<std::string>& schemas, const std::vector<std::string>* more = nullptr);
+    // "main" for this file, else the name SQL texts qualify the other file's
+    // tables with (made usable now, created when declared). Throws 3024 for a
+    // file neither present nor declared.
+    virtual std::string SchemaFor(std::string_view fileName) = 0;
+    // Makes the other files the text names usable again (SQLite attaches
+    // them; they may have been let go of).
+    virtual void EnsureAttached(const std::vector<std::string>& schemas, const std::vector<std::string>* more = nullptr) = 0;
+    virtual std::string FileOf(const std::string& schema) const = 0;  // display name
     // The table, letter case ignored; nullptr when the file has none.
     const TableInfo* FindTable(const std::string& schema, std::string_view table);
-    std::vector<std::string> TableNames(const std::string& schema);
+    virtual std::vector<std::string> TableNames(const std::string& schema) = 0;
     // Creates the declared tables, fields and indexes missing from a schema.
-    void EnsureSchema(const std::string& schema, std::string_view fileName);
-    std::string FileOf(const std::string& schema) const;  // display name
-    // Detaches the file when attached and not in use now (no transaction, no
-    // statement running); it comes back at the next text that names it.
-    void Detach(const std::filesystem::path& path);
+    virtual void EnsureSchema(const std::string& schema, std::string_view fileName) = 0;
+    void ForgetTable(const std::string& schema, std::string_view table);
 
-    sqlite3* db = nullptr;
-    std::filesystem::path path;
+    // Transactions by nesting level (0: the outer one).
+    virtual void Begin(int level) = 0;
+    virtual void Commit(int level) = 0;
+    virtual void Rollback(int level) = 0;
+    // One read transaction around several queries; false when one is open already.
+    virtual bool BeginReading() = 0;
+    virtual void EndReading(bool commit) = 0;
+
+    // The stored file this connection works on, as ForgetFile names it, and
+    // letting go of another one it uses (when nothing runs on it now).
+    virtual std::string Identity() const = 0;
+    virtual void LetGo(const std::string& identity) = 0;
+
+    // The remembered statements' warm-up after start-up: the pages of a
+    // table and its indexes, and the start of a file's write log.
+    virtual void WarmUpTable(const TableInfo& t) = 0;
+    virtual void WarmUpWrites() = 0;
+
     std::string name;            // as the program named it, 1252
     uint64_t generation = 0;     // raised by every write, invalidates read-ahead rows
     int txDepth = 0;             // open Transaction objects
@@ -133,21 +154,31 @@ public:
     bool scritto = false;  // a transaction of this run has written to the file
     std::unordered_map<std::string, std::shared_ptr<Source>> sources;  // by SQL text
     std::unordered_map<std::string, std::shared_ptr<Translation>> statements;  // Execute and counters, by text
-    void ForgetTable(const std::string& schema, std::string_view table);
+
+protected:
+    virtual std::unique_ptr<Statement> Compile(const std::string& sql, bool persistent, const ParamKinds& kinds) = 0;
+    // Quoted, qualified name of a table; the columns of a table (and its row identity).
+    virtual std::string QualifiedName(const std::string& schema, const std::string& table1252) = 0;
+    virtual void LoadColumns(TableInfo& info) = 0;
+    // Descriptions taken before the schema changed, refreshed in place (sources keep pointers to them).
+    void ReloadTables(const std::string& schema);
 
 private:
-    struct Attachment {
-        std::filesystem::path path;
-        std::string alias;
-        std::string name;
-        bool attached = false;
+    const Dialect* dialect_;
+    struct Compiled {
+        std::unique_ptr<Statement> st;
+        bool kinds = false;  // compiled with the parameter kinds of its pieces
     };
-    void Attach(Attachment& a, const std::function<bool(const std::string&)>& keep = {});
-    void LoadColumns(TableInfo& info);
-    std::unordered_map<std::string, sqlite3_stmt*> stmts_;
-    std::vector<Attachment> attachments_;
+    std::unordered_map<std::string, Compiled> stmts_;
     std::map<std::string, std::unique_ptr<TableInfo>> tables_;  // schema + '\n' + folded name
 };
+
+// The connection cache of database.cpp, for the backends: a connection of the
+// current folder to the file (opened when none is cached), and letting go of
+// a stored file before it is replaced or deleted (connections to it are
+// dropped from the cache; the others let go of it).
+std::shared_ptr<Connection> OpenCached(std::string_view fileName);
+void ForgetFile(const std::string& identity);
 
 // The remembered statements of db.h: a statement or table description met for
 // the first time in this run.
@@ -155,23 +186,18 @@ void AnnotaIstruzione(const Connection& c, const std::string& sql);
 void AnnotaTabella(const Connection& c, const std::string& schema, const std::string& table);
 void AnnotaScrittura(const Connection& c);
 
-// Refuses a file that is not an SQLite database (an old Jet file, a damaged
-// file), before a connection is opened on it. A missing or empty file passes.
-// Safe while other connections of the process have the file open. `wal`, when
-// given, tells whether the file is in WAL mode already.
-void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name, bool* wal = nullptr);
-
 // A number (never 0) that changes whenever the declarations of this file's
 // tables change: fields, types, keys, indexes (schema.cpp). A file brought up
-// to its declarations keeps it as SQLite's user_version, so that later opens
+// to its declarations keeps it (SQLite: as its user_version), so that later opens
 // see in one read that there is nothing to create.
 int DeclarationStamp(std::string_view fileName);
 
 // ---- Jet SQL ----------------------------------------------------------------------
 struct Translation {
     enum class Kind { Select, Update, Delete, Expression } kind = Kind::Expression;
-    std::string sql;  // SQLite text, UTF-8, parameters numbered from firstParam + 1
+    std::string sql;  // the engine's text, UTF-8, parameters numbered from firstParam + 1
     int params = 0;
+    ParamKinds paramKinds;  // what each parameter's context expects; empty when not told
     std::vector<std::string> schemas;  // attached schemas the text needs
     // A top-level SELECT on one table without grouping, aggregates, DISTINCT,
     // TOP or joins, ordered by plain columns, is "simple": a dynaset reads it
@@ -202,7 +228,9 @@ struct Source {
     std::string from, where, list;
     std::vector<std::string> keys;
     std::vector<bool> desc;
+    bool wholeTable = false;  // `list` is every field of `table`, in order
     int baseParams = 0;
+    ParamKinds baseKinds;  // of the WHERE's parameters
     std::vector<std::string> schemas;
     std::vector<SourceColumn> columns;
     std::vector<std::string> names;
@@ -213,6 +241,7 @@ struct Source {
         std::string sql;
         int params = 0;
         std::vector<std::string> schemas;
+        ParamKinds kinds;
     };
     std::unordered_map<std::string, Criterion> criteria;  // by Jet text
     std::unordered_map<std::string, std::string> queries;  // generated texts by shape

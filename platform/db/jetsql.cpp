@@ -1,4 +1,5 @@
-// Translation of Jet SQL texts and criteria into SQLite, once per text.
+// Translation of Jet SQL texts and criteria into SQLite, once per text (the
+// server's dialect is jetsql_pg.cpp, on the same tokens).
 //
 // What changes on the way:
 //  - `T IN 'X.mdb'` (also unquoted: `IN X.mdb`) reads table T of another
@@ -26,21 +27,23 @@
 #include <set>
 
 #include "platform/db/detail.h"
+#include "platform/db/jetsql_pg.h"
 #include "platform/text/text.h"
 
 namespace db::detail {
+
+namespace jet {
 namespace {
-
-enum class Tk { Word, Name, Str, Num, Param, Op, File, Hash };
-
-struct Tok {
-    Tk t;
-    std::string s;
-};
 
 bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool WordStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
 bool WordChar(unsigned char c) { return WordStart(c) || Digit(c) || c == '$'; }
+
+[[noreturn]] void SyntaxIn(std::string_view text, std::string_view what) {
+    throw Error(3075, "Errore di sintassi nel testo SQL (" + std::string(what) + "): " + std::string(text));
+}
+
+}  // namespace
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -49,15 +52,110 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-const std::set<std::string>& Keywords() {
+bool IsKeyword(const std::string& upper) {
     static const std::set<std::string> k = {
         "SELECT", "FROM",  "WHERE",  "GROUP", "BY",     "HAVING", "ORDER",    "ASC",    "DESC",     "AND",
         "OR",     "NOT",   "IN",     "IS",    "NULL",   "LIKE",   "BETWEEN",  "AS",     "ON",       "JOIN",
         "INNER",  "LEFT",  "RIGHT",  "OUTER", "DISTINCT", "DISTINCTROW", "ALL", "TOP", "PERCENT", "UNION",
         "EXISTS", "UPDATE", "SET",   "DELETE", "INSERT", "INTO",  "VALUES",  "TRUE",   "FALSE",    "MOD",
         "CASE",   "WHEN",  "THEN",   "ELSE",  "END",    "ESCAPE"};
-    return k;
+    return k.count(upper) > 0;
 }
+
+std::vector<Tok> Tokenize(std::string_view text) {
+    std::vector<Tok> toks;
+    const std::string_view in = text;
+    size_t i = 0;
+    const size_t n = in.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (!toks.empty() && toks.back().t == Tk::Word && Upper(toks.back().s) == "IN" && c != '(' && c != '\'' &&
+            c != '"' && c != '[' && c != '?') {
+            size_t j = i;
+            while (j < n && in[j] != ' ' && in[j] != '\t' && in[j] != '\r' && in[j] != '\n' && in[j] != ')' && in[j] != ';') ++j;
+            toks.push_back({Tk::File, std::string(in.substr(i, j - i))});
+            i = j;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            std::string s;
+            for (++i;; ++i) {
+                if (i >= n) SyntaxIn(text, "testo non chiuso");
+                if (in[i] == static_cast<char>(c)) {
+                    if (i + 1 < n && in[i + 1] == static_cast<char>(c)) {
+                        s += in[++i];
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                s += in[i];
+            }
+            toks.push_back({Tk::Str, std::move(s)});
+            continue;
+        }
+        if (c == '[' || c == '#') {
+            const size_t j = in.find(c == '[' ? ']' : '#', i + 1);
+            if (j == std::string_view::npos) SyntaxIn(text, c == '[' ? "[ senza ]" : "# senza #");
+            toks.push_back({c == '[' ? Tk::Name : Tk::Hash, std::string(in.substr(i + 1, j - i - 1))});
+            i = j + 1;
+            continue;
+        }
+        if (Digit(c) || (c == '.' && i + 1 < n && Digit(static_cast<unsigned char>(in[i + 1])))) {
+            size_t j = i;
+            while (j < n && (Digit(static_cast<unsigned char>(in[j])) || in[j] == '.')) ++j;
+            if (j < n && (in[j] == 'e' || in[j] == 'E')) {
+                size_t k = j + 1;
+                if (k < n && (in[k] == '+' || in[k] == '-')) ++k;
+                if (k < n && Digit(static_cast<unsigned char>(in[k]))) {
+                    j = k;
+                    while (j < n && Digit(static_cast<unsigned char>(in[j]))) ++j;
+                }
+            }
+            toks.push_back({Tk::Num, std::string(in.substr(i, j - i))});
+            i = j;
+            continue;
+        }
+        if (WordStart(c)) {
+            size_t j = i;
+            while (j < n && WordChar(static_cast<unsigned char>(in[j]))) ++j;
+            toks.push_back({Tk::Word, std::string(in.substr(i, j - i))});
+            i = j;
+            continue;
+        }
+        if (c == '?') {
+            toks.push_back({Tk::Param, "?"});
+            ++i;
+            continue;
+        }
+        const std::string_view two = in.substr(i, 2);
+        if (two == "<>" || two == "<=" || two == ">=" || two == "!=") {
+            toks.push_back({Tk::Op, std::string(two)});
+            i += 2;
+            continue;
+        }
+        if (std::string_view("(),.;=<>+-*/&\\^!%").find(static_cast<char>(c)) != std::string_view::npos) {
+            toks.push_back({Tk::Op, std::string(1, static_cast<char>(c))});
+            ++i;
+            continue;
+        }
+        SyntaxIn(text, "carattere non valido");
+    }
+    while (!toks.empty() && toks.back().t == Tk::Op && toks.back().s == ";") toks.pop_back();
+    return toks;
+}
+
+}  // namespace jet
+
+namespace {
+
+using jet::Tk;
+using jet::Tok;
+using jet::Upper;
 
 const char* FunctionName(const std::string& upper) {
     static const std::pair<const char*, const char*> map[] = {
@@ -103,11 +201,11 @@ private:
     bool Is(size_t i, Tk t, std::string_view s = {}) const {
         return i < toks_.size() && toks_[i].t == t && (s.empty() || (t == Tk::Word ? Upper(toks_[i].s) == s : toks_[i].s == s));
     }
-    bool IsKeyword(size_t i) const { return Is(i, Tk::Word) && Keywords().count(Upper(toks_[i].s)) > 0; }
+    bool IsKeyword(size_t i) const { return Is(i, Tk::Word) && jet::IsKeyword(Upper(toks_[i].s)); }
     bool IsFunctionAt(size_t i) const {
         if (!Is(i, Tk::Word) || !Is(i + 1, Tk::Op, "(")) return false;
         const std::string u = Upper(toks_[i].s);
-        return !Keywords().count(u) || u == "LEFT" || u == "RIGHT";
+        return !jet::IsKeyword(u) || u == "LEFT" || u == "RIGHT";
     }
     bool IsIdent(size_t i) const { return Is(i, Tk::Name) || (Is(i, Tk::Word) && !IsKeyword(i) && !IsFunctionAt(i)); }
     // A column reference starting at i: C or Q.C (or Q!C); its length in tokens, 0 when none.
@@ -142,90 +240,7 @@ private:
     bool distinct_ = false, top_ = false, aggregate_ = false, orderSimple_ = true;
 };
 
-void Translator::Tokenize() {
-    const std::string_view in = jet_;
-    size_t i = 0;
-    const size_t n = in.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-            continue;
-        }
-        if (!toks_.empty() && toks_.back().t == Tk::Word && Upper(toks_.back().s) == "IN" && c != '(' && c != '\'' &&
-            c != '"' && c != '[' && c != '?') {
-            size_t j = i;
-            while (j < n && in[j] != ' ' && in[j] != '\t' && in[j] != '\r' && in[j] != '\n' && in[j] != ')' && in[j] != ';') ++j;
-            toks_.push_back({Tk::File, std::string(in.substr(i, j - i))});
-            i = j;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            std::string s;
-            for (++i;; ++i) {
-                if (i >= n) Syntax("testo non chiuso");
-                if (in[i] == static_cast<char>(c)) {
-                    if (i + 1 < n && in[i + 1] == static_cast<char>(c)) {
-                        s += in[++i];
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                s += in[i];
-            }
-            toks_.push_back({Tk::Str, std::move(s)});
-            continue;
-        }
-        if (c == '[' || c == '#') {
-            const size_t j = in.find(c == '[' ? ']' : '#', i + 1);
-            if (j == std::string_view::npos) Syntax(c == '[' ? "[ senza ]" : "# senza #");
-            toks_.push_back({c == '[' ? Tk::Name : Tk::Hash, std::string(in.substr(i + 1, j - i - 1))});
-            i = j + 1;
-            continue;
-        }
-        if (Digit(c) || (c == '.' && i + 1 < n && Digit(static_cast<unsigned char>(in[i + 1])))) {
-            size_t j = i;
-            while (j < n && (Digit(static_cast<unsigned char>(in[j])) || in[j] == '.')) ++j;
-            if (j < n && (in[j] == 'e' || in[j] == 'E')) {
-                size_t k = j + 1;
-                if (k < n && (in[k] == '+' || in[k] == '-')) ++k;
-                if (k < n && Digit(static_cast<unsigned char>(in[k]))) {
-                    j = k;
-                    while (j < n && Digit(static_cast<unsigned char>(in[j]))) ++j;
-                }
-            }
-            toks_.push_back({Tk::Num, std::string(in.substr(i, j - i))});
-            i = j;
-            continue;
-        }
-        if (WordStart(c)) {
-            size_t j = i;
-            while (j < n && WordChar(static_cast<unsigned char>(in[j]))) ++j;
-            toks_.push_back({Tk::Word, std::string(in.substr(i, j - i))});
-            i = j;
-            continue;
-        }
-        if (c == '?') {
-            toks_.push_back({Tk::Param, "?"});
-            ++i;
-            continue;
-        }
-        const std::string_view two = in.substr(i, 2);
-        if (two == "<>" || two == "<=" || two == ">=" || two == "!=") {
-            toks_.push_back({Tk::Op, std::string(two)});
-            i += 2;
-            continue;
-        }
-        if (std::string_view("(),.;=<>+-*/&\\^!%").find(static_cast<char>(c)) != std::string_view::npos) {
-            toks_.push_back({Tk::Op, std::string(1, static_cast<char>(c))});
-            ++i;
-            continue;
-        }
-        Syntax("carattere non valido");
-    }
-    while (!toks_.empty() && Is(toks_.size() - 1, Tk::Op, ";")) toks_.pop_back();
-}
+void Translator::Tokenize() { toks_ = jet::Tokenize(jet_); }
 
 bool Translator::IsBoundary(size_t i) const {
     const Tok& t = toks_[i];
@@ -234,7 +249,7 @@ bool Translator::IsBoundary(size_t i) const {
                t.s == "!=";
     if (t.t != Tk::Word || IsFunctionAt(i)) return false;
     const std::string u = Upper(t.s);
-    return Keywords().count(u) && u != "TRUE" && u != "FALSE" && u != "NULL" && u != "MOD";
+    return jet::IsKeyword(u) && u != "TRUE" && u != "FALSE" && u != "NULL" && u != "MOD";
 }
 
 // a & b & c  ->  JETCAT(a, b, c); & binds looser than arithmetic, tighter than comparisons.

@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kIntestazione = "riviziv-istruzioni 1";
 constexpr size_t kMassimo = 1500;  // a long day adds texts built from data: keep the first ones
-constexpr std::uintmax_t kPagineMassime = 64u << 20;  // a bigger file is left to be read as needed
 
 struct Memoria {
     bool attiva = false;
@@ -143,9 +142,8 @@ size_t PreparaIstruzioniRicordate(size_t quante) {
             // Compiled again when the program needs it, with its own message if it fails.
         }
     }
-    // Then the pages of the tables the last run used, with their indexes, are
-    // read once: the first search then finds them mapped instead of taking a
-    // page fault on each of the hundreds of pages it visits.
+    // Then the tables the last run used, and the files it wrote to, are made
+    // ready for the first search and the first save, as the engine allows.
     for (; m.fatte >= m.caricate && quante > 0 && m.toccate < m.caricate; ++m.toccate) {
         const auto& v = m.voci[m.toccate];
         if (v.tipo != 'T' && v.tipo != 'W') continue;
@@ -155,37 +153,10 @@ size_t PreparaIstruzioniRicordate(size_t quante) {
             Database d = OpenDatabase(v.file);
             detail::Connection& c = *d.c_;
             if (v.tipo == 'W') {
-                // A file the last run wrote to gets its write-ahead log started
-                // now: the log's first write waits for the disk, and that wait
-                // is better spent here than in the clerk's first save. The
-                // write stores the stamp the file holds already, and is not
-                // waited for when another workstation is writing.
-                long long stamp = 0;
-                {
-                    detail::Stmt st = c.PrepareOnce("PRAGMA user_version");
-                    if (st.Step()) stamp = sqlite3_column_int64(st.get(), 0);
-                }
-                sqlite3_busy_timeout(c.db, 0);
-                sqlite3_exec(c.db, ("PRAGMA user_version = " + std::to_string(stamp)).c_str(), nullptr, nullptr, nullptr);
-                sqlite3_busy_timeout(c.db, 10000);
+                c.WarmUpWrites();
                 continue;
             }
-            std::error_code ec;
-            if (std::filesystem::file_size(c.path, ec) > detail::kPagineMassime || ec) continue;
-            const detail::TableInfo* t = c.FindTable("main", v.testo);
-            if (!t) continue;
-            std::vector<std::string> letture{"SELECT count(*) FROM " + t->sqlName + " NOT INDEXED"};
-            {
-                detail::Stmt st = c.PrepareOnce("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1");
-                st.BindText(1, text::ToUtf8(t->name));
-                while (st.Step())
-                    letture.push_back("SELECT count(*) FROM " + t->sqlName + " INDEXED BY " +
-                                      detail::QuoteIdent(text::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)))));
-            }
-            for (const std::string& sql : letture) {
-                detail::Stmt st = c.PrepareOnce(sql);
-                st.Step();
-            }
+            if (const detail::TableInfo* t = c.FindTable("main", v.testo)) c.WarmUpTable(*t);
         } catch (const std::exception&) {
         }
     }

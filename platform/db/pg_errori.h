@@ -9,6 +9,13 @@
 
 namespace db::pg {
 
+// A server that cannot be reached, refuses the connection or drops it (Jet's
+// "connection failed"); the description names the setting file.
+inline constexpr int kErroreServer = 3151;
+
+// SQLSTATEs that mean the connection is gone (class 08, server shut down).
+bool ConnessionePersa(std::string_view sqlstate);
+
 // The Jet number for a server error: SQLSTATE and its message ("#nnnn text"
 // raised by the library's functions gives nnnn).
 int NumeroJet(std::string_view sqlstate, std::string_view message);

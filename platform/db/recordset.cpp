@@ -1,11 +1,11 @@
-// DAO-shaped recordsets over SQLite.
+// DAO-shaped recordsets over the backend's tables.
 //
 // A recordset is positioned by the row id and the ORDER BY values of its
 // current row; FindFirst/FindLast are one short query for the first match in
 // the recordset's order with the row id breaking ties. Walks with
 // MoveNext/MovePrevious keep the rows they will visit (see Impl::queue), and
 // so do FindNext/FindPrevious walks (Impl::found), so nothing stays open in
-// SQLite between calls and a walk costs one sort, not one per step.
+// the engine between calls and a walk costs one sort, not one per step.
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -51,26 +51,25 @@ std::shared_ptr<Source> TableSource(Connection& c, std::string_view name) {
     auto src = std::make_shared<Source>();
     src->table = info;
     src->from = info->sqlName;
-    src->list = "*";
+    src->list = c.Sql().AllColumns(*info);
+    src->wholeTable = true;
     TableColumns(*src, true);
     return src;
 }
 
 // The simple SELECT's columns: names, types, and which table field each one is.
 void SelectColumns(Connection& c, Source& src, const Translation& tr) {
-    Stmt st = c.Prepare("SELECT " + src.list + " FROM " + src.from);
-    for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-        std::string name = text::FromUtf8(sqlite3_column_name(st.get(), i));
-        const char* decl = sqlite3_column_decltype(st.get(), i);
-        FieldType type = TypeFromStoredName(decl ? decl : "");
+    Cursor st = c.Prepare("SELECT " + src.list + " FROM " + src.from);
+    for (int i = 0; i < st.Columns(); ++i) {
+        std::string name = st.ColumnName(i);
+        FieldType type = st.ColumnType(i);
         if (std::any_of(tr.currencyOutputs.begin(), tr.currencyOutputs.end(),
                         [&](const std::string& o) { return text::EqualsNoCase(o, name); }))
             type = Currency;
         int tableColumn = -1;
-        const char* origin = sqlite3_column_origin_name(st.get(), i);
-        const char* table = sqlite3_column_table_name(st.get(), i);
-        if (origin && table && text::EqualsNoCase(text::FromUtf8(table), src.table->name))
-            tableColumn = src.table->Find(text::FromUtf8(origin));
+        std::string table, origin;
+        if (st.ColumnOrigin(i, table, origin) && text::EqualsNoCase(table, src.table->name))
+            tableColumn = src.table->Find(origin);
         AddColumn(src, std::move(name), type, tableColumn);
     }
 }
@@ -80,42 +79,41 @@ void SelectColumns(Connection& c, Source& src, const Translation& tr) {
 std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Params& params) {
     std::string create;  // the columns, as CREATE TABLE lists them
     {
-        Stmt st = c.Prepare(tr.sql);
+        Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
         std::vector<std::string> seen;
-        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-            std::string name = text::FromUtf8(sqlite3_column_name(st.get(), i));
+        for (int i = 0; i < st.Columns(); ++i) {
+            const std::string given = st.ColumnName(i);
+            std::string name = given;
             for (int k = 1; std::find(seen.begin(), seen.end(), Fold(name)) != seen.end(); ++k)
-                name = text::FromUtf8(sqlite3_column_name(st.get(), i)) + "_" + std::to_string(k);
+                name = given + "_" + std::to_string(k);
             seen.push_back(Fold(name));
-            const char* decl = sqlite3_column_decltype(st.get(), i);
-            FieldType type = TypeFromStoredName(decl ? decl : "");
+            FieldType type = st.ColumnType(i);
             if (std::any_of(tr.currencyOutputs.begin(), tr.currencyOutputs.end(),
                             [&](const std::string& o) { return text::EqualsNoCase(o, name); }))
                 type = Currency;
-            const bool numeric = type.kind != Kind::Unknown && type.kind != Kind::Text && type.kind != Kind::Memo &&
-                                 type.kind != Kind::Date;
-            create += (i ? ", " : "") + QuoteIdent(name) + " " + StoredTypeName(type) + (numeric ? "" : " COLLATE JETCI");
+            create += (i ? ", " : "") + c.Sql().TempColumn(name, type);
         }
     }
     // A table of the same columns that an earlier snapshot left is emptied
     // and used again: creating one is a schema change, after which SQLite
     // prepares every cached statement of the connection anew.
+    const Dialect& d = c.Sql();
     std::string temp;
     auto& liberi = c.tempLiberi[create];
     if (!liberi.empty()) {
         temp = liberi.back();
         liberi.pop_back();
-        c.Exec("DELETE FROM temp.\"" + temp + "\"");
+        c.Exec("DELETE FROM " + d.TempTable(temp));
     } else {
         temp = "rs_" + std::to_string(++c.tempCounter);
-        c.Exec("CREATE TEMP TABLE \"" + temp + "\" (" + create + ")");
+        c.Exec(d.CreateTemp(temp, create));
     }
     try {
-        Stmt ins = c.PrepareOnce("INSERT INTO temp.\"" + temp + "\" " + tr.sql);
+        Cursor ins = c.PrepareOnce("INSERT INTO " + d.TempTable(temp) + " " + tr.sql, {&tr.paramKinds});
         for (size_t i = 0; i < params.size(); ++i) ins.Bind(static_cast<int>(i + 1), params[i]);
         ins.Step();
     } catch (...) {
-        sqlite3_exec(c.db, ("DELETE FROM temp.\"" + temp + "\"").c_str(), nullptr, nullptr, nullptr);
+        c.TryExec("DELETE FROM " + d.TempTable(temp));
         c.tempLiberi[create].push_back(temp);
         throw;
     }
@@ -123,9 +121,10 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
     src->readOnly = true;
     src->tempTable = temp;
     src->tempColonne = create;
-    src->table = c.FindTable("temp", temp);
+    src->table = c.FindTable(d.TempSchema(), temp);
     src->from = src->table->sqlName;
-    src->list = "*";
+    src->list = d.AllColumns(*src->table);
+    src->wholeTable = true;
     TableColumns(*src, false);
     return src;
 }
@@ -144,7 +143,7 @@ using detail::Connection;
 using detail::Row;
 using detail::Source;
 using detail::SqlVal;
-using detail::Stmt;
+using detail::Cursor;
 
 // Pending: just opened, on the first record if there is one, not read yet
 // (an OpenRecordset followed by FindFirst never reads the first row).
@@ -204,14 +203,12 @@ struct Recordset::Impl {
     // a wide table), the others when they are asked for.
     std::vector<char> asked;
     std::vector<long long> extras;  // rows written here that no longer meet the WHERE
-    std::string extrasJson;
     long long lastModified = 0;
 
     ~Impl() {
         if (!src || src->tempTable.empty()) return;
         // Emptied and kept for the next snapshot of the same columns.
-        if (sqlite3_exec(c->db, ("DELETE FROM temp.\"" + src->tempTable + "\"").c_str(), nullptr, nullptr, nullptr) ==
-            SQLITE_OK)
+        if (c->TryExec("DELETE FROM " + c->Sql().TempTable(src->tempTable)))
             c->tempLiberi[src->tempColonne].push_back(src->tempTable);
     }
 
@@ -221,10 +218,12 @@ struct Recordset::Impl {
         std::vector<const detail::TableInfo*> context{src->table};
         const detail::Translation tr = detail::Translate(*c, text, src->baseParams, context, true);
         if (!src->key.empty()) detail::AnnotaCriterio(*c, src->key, text);
-        return src->criteria.emplace(std::string(text), Source::Criterion{tr.sql, tr.params, tr.schemas}).first->second;
+        return src->criteria.emplace(std::string(text), Source::Criterion{tr.sql, tr.params, tr.schemas, tr.paramKinds}).first->second;
     }
 
     bool Members() const { return !src->where.empty(); }
+    const std::string& RowId() const { return src->table->rowid; }
+    const detail::Dialect& Sql() const { return c->Sql(); }
     bool UseExtras() const { return Members() && !extras.empty(); }
 
     // Forward from a row whose ascending keys are all set, the position is one
@@ -232,7 +231,7 @@ struct Recordset::Impl {
     bool RowValueSeek(bool forward) const {
         if (!forward || src->keys.empty()) return false;
         for (size_t i = 0; i < src->keys.size(); ++i)
-            if (src->desc[i] || cur.keys[i].type == SQLITE_NULL) return false;
+            if (src->desc[i] || cur.keys[i].type == detail::SqlType::Null) return false;
         return true;
     }
 
@@ -251,78 +250,80 @@ struct Recordset::Impl {
         auto it = src->queries.find(key);
         if (it != src->queries.end()) return it->second;
 
+        const detail::Dialect& d = Sql();
+        const std::string& rowid = RowId();
         int next = src->baseParams + (crit ? crit->params : 0) + 1;
-        std::string sql = "SELECT rowid";
+        std::string sql = "SELECT " + rowid;
         for (const std::string& k : src->keys) sql += ", " + k;
         if (!keysOnly) sql += ", " + src->list;
         sql += " FROM " + src->from;
         std::vector<std::string> conds;
         if (UseExtras())
-            conds.push_back("((" + src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(next++) + ")))");
+            conds.push_back("((" + src->where + ") OR " + d.IdIn(rowid, next++) + ")");
         else if (Members())
             conds.push_back("(" + src->where + ")");
         if (crit) conds.push_back("(" + crit->sql + ")");
         if (seek) {
             const int first = next;
             next += static_cast<int>(src->keys.size()) + 1;
-            const std::string rowidParam = detail::Param(first + static_cast<int>(src->keys.size()));
+            const std::string rowidParam = d.Param(first + static_cast<int>(src->keys.size()));
             // After the current row: a key further on, or an equal key and the next key further on, ... then the
             // row id. A Null key (first in ascending order, last in descending) is tested in the text itself.
-            std::string p = std::string("rowid ") + (forward ? ">" : "<") + " " + rowidParam;
+            std::string p = rowid + (forward ? " > " : " < ") + rowidParam;
             if (rowValue) {
                 std::string left = "(", right = "(";
                 for (size_t i = 0; i < src->keys.size(); ++i) {
                     left += src->keys[i] + ", ";
-                    right += detail::Param(first + static_cast<int>(i)) + ", ";
+                    right += d.Param(first + static_cast<int>(i)) + ", ";
                 }
-                p = left + "rowid) > " + right + rowidParam + ")";
+                p = left + rowid + ") > " + right + rowidParam + ")";
             }
             for (size_t i = rowValue ? 0 : src->keys.size(); i-- > 0;) {
                 const std::string& k = src->keys[i];
-                const std::string v = detail::Param(first + static_cast<int>(i));
+                const std::string v = d.Param(first + static_cast<int>(i));
                 const bool up = src->desc[i] != forward;  // moving towards larger values
                 const std::string after = up ? "(" + v + " IS NULL AND " + k + " IS NOT NULL OR " + k + " > " + v + ")"
                                              : "(" + v + " IS NOT NULL AND (" + k + " < " + v + " OR " + k + " IS NULL))";
-                p = "(" + after + " OR (" + k + " IS " + v + " AND " + p + "))";
+                p = "(" + after + " OR (" + d.NullSafeEq(k, v) + " AND " + p + "))";
             }
             conds.push_back(p);
         }
-        if (capped) conds.push_back("rowid <= " + detail::Param(next++));
+        if (capped) conds.push_back(rowid + " <= " + d.Param(next++));
         if (!conds.empty()) {
             sql += " WHERE ";
             for (size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : "") + conds[i];
         }
         sql += " ORDER BY ";
-        for (size_t i = 0; i < src->keys.size(); ++i) sql += src->keys[i] + ((src->desc[i] != !forward) ? " DESC, " : ", ");
-        sql += forward ? "rowid" : "rowid DESC";
-        if (!keysOnly) sql += " LIMIT " + detail::Param(next);
+        for (size_t i = 0; i < src->keys.size(); ++i) sql += d.OrderTerm(src->keys[i], src->desc[i] != !forward) + ", ";
+        sql += d.OrderTerm(rowid, !forward);
+        if (!keysOnly) sql += d.Limit(d.Param(next));
         return src->queries.emplace(std::move(key), std::move(sql)).first->second;
     }
 
-    Row ReadRow(sqlite3_stmt* st, bool withValues) const {
+    Row ReadRow(Cursor& st, bool withValues) const {
         Row r;
-        r.rowid = sqlite3_column_int64(st, 0);
+        r.rowid = st.Int(0);
         const int nk = static_cast<int>(src->keys.size());
-        for (int k = 0; k < nk; ++k) r.keys.push_back(detail::ColumnSqlVal(st, 1 + k));
+        for (int k = 0; k < nk; ++k) r.keys.push_back(st.Raw(1 + k));
         if (!withValues) return r;
         r.values.reserve(src->columns.size());
         for (size_t j = 0; j < src->columns.size(); ++j)
-            r.values.push_back(detail::ReadColumn(st, 1 + nk + static_cast<int>(j), src->columns[j].type));
+            r.values.push_back(st.Read(1 + nk + static_cast<int>(j), src->columns[j].type));
         return r;
     }
 
     // A row of a query reading only the fields marked '1'.
-    Row ReadAsked(sqlite3_stmt* st, const std::string& fields) const {
+    Row ReadAsked(Cursor& st, const std::string& fields) const {
         Row r;
-        r.rowid = sqlite3_column_int64(st, 0);
+        r.rowid = st.Int(0);
         const int nk = static_cast<int>(src->keys.size());
-        for (int k = 0; k < nk; ++k) r.keys.push_back(detail::ColumnSqlVal(st, 1 + k));
+        for (int k = 0; k < nk; ++k) r.keys.push_back(st.Raw(1 + k));
         r.values.resize(src->columns.size());
         r.lacking.assign(src->columns.size(), 1);
         int col = 1 + nk;
         for (size_t j = 0; j < fields.size(); ++j) {
             if (fields[j] != '1') continue;
-            r.values[j] = detail::ReadColumn(st, col++, src->columns[j].type);
+            r.values[j] = st.Read(col++, src->columns[j].type);
             r.lacking[j] = 0;
         }
         return r;
@@ -337,11 +338,11 @@ struct Recordset::Impl {
     void Complete() {
         if (cur.lacking.empty()) return;
         c->EnsureAttached(src->schemas);
-        Stmt st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE rowid = ?1");
+        Cursor st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE " + RowId() + " = " + Sql().Param(1));
         st.BindInt(1, cur.rowid);
         if (!st.Step()) throw Error(3167, "Il record è stato cancellato da un'altra postazione (file " + c->name + ").");
         for (size_t j = 0; j < src->columns.size(); ++j)
-            if (cur.lacking[j]) cur.values[j] = detail::ReadColumn(st.get(), static_cast<int>(j), src->columns[j].type);
+            if (cur.lacking[j]) cur.values[j] = st.Read(static_cast<int>(j), src->columns[j].type);
         cur.lacking.clear();
     }
 
@@ -351,12 +352,13 @@ struct Recordset::Impl {
                            bool forward, bool seek, int limit, bool capped = false,
                            std::vector<long long>* idsOnly = nullptr) {
         c->EnsureAttached(src->schemas, crit ? &crit->schemas : nullptr);
-        Stmt st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped));
+        Cursor st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped),
+                               {&src->baseKinds, crit ? &crit->kinds : nullptr});
         int n = 1;
         for (const Value& v : base) st.Bind(n++, v);
         if (crit)
             for (const Value& v : critParams) st.Bind(n++, v);
-        if (UseExtras()) st.BindText(n++, extrasJson);
+        if (UseExtras()) st.BindIds(n++, extras);
         if (seek) {
             for (const SqlVal& k : cur.keys) st.Bind(n++, k);
             st.BindInt(n++, cur.rowid);
@@ -365,9 +367,9 @@ struct Recordset::Impl {
         if (limit > 0) st.BindInt(n, limit);
         std::vector<Row> rows;
         if (idsOnly)
-            while (st.Step()) idsOnly->push_back(sqlite3_column_int64(st.get(), 0));
+            while (st.Step()) idsOnly->push_back(st.Int(0));
         else
-            while (st.Step()) rows.push_back(ReadRow(st.get(), limit > 0));
+            while (st.Step()) rows.push_back(ReadRow(st, limit > 0));
         return rows;
     }
 
@@ -396,29 +398,25 @@ struct Recordset::Impl {
     void DropEdit() { mode = EditMode::None; }
 
     long long MaxRowid() {
-        Stmt st = c->Prepare("SELECT max(rowid) FROM " + src->table->sqlName);
+        Cursor st = c->Prepare("SELECT max(" + RowId() + ") FROM " + src->table->sqlName);
         st.Step();
-        return sqlite3_column_int64(st.get(), 0);
+        return st.Int(0);
     }
 
     // Reads the fields of the first queued rows that lack them (rows deleted meanwhile leave the queue).
     void ReadChunk() {
         size_t n = 0;
-        std::string ids = "[";
-        for (; n < queue.size() && n < 256 && queue[n].values.empty(); ++n) {
-            if (n) ids += ',';
-            ids += std::to_string(queue[n].rowid);
-        }
-        ids += "]";
-        std::string sql = "SELECT rowid";
+        std::vector<long long> ids;
+        for (; n < queue.size() && n < 256 && queue[n].values.empty(); ++n) ids.push_back(queue[n].rowid);
+        std::string sql = "SELECT " + RowId();
         for (const std::string& k : src->keys) sql += ", " + k;
-        sql += ", " + src->list + " FROM " + src->from + " WHERE rowid IN (SELECT value FROM json_each(?1))";
+        sql += ", " + src->list + " FROM " + src->from + " WHERE " + Sql().IdIn(RowId(), 1);
         std::unordered_map<long long, Row> read;
         {
-            Stmt st = c->Prepare(sql);
-            st.BindText(1, ids);
+            Cursor st = c->Prepare(sql);
+            st.BindIds(1, ids);
             while (st.Step()) {
-                Row r = ReadRow(st.get(), true);
+                Row r = ReadRow(st, true);
                 read.emplace(r.rowid, std::move(r));
             }
         }
@@ -492,8 +490,8 @@ struct Recordset::Impl {
     bool Empty() {
         if (pos != Pos::Pending) return empty;
         c->EnsureAttached(src->schemas);
-        std::string sql = "SELECT 1 FROM " + src->from + (Members() ? " WHERE " + src->where : std::string()) + " LIMIT 1";
-        Stmt st = c->Prepare(sql);
+        std::string sql = "SELECT 1 FROM " + src->from + (Members() ? " WHERE " + src->where : std::string()) + Sql().Limit("1");
+        Cursor st = c->Prepare(sql, {&src->baseKinds});
         int n = 1;
         for (const Value& v : base) st.Bind(n++, v);
         if (st.Step()) return false;
@@ -561,7 +559,7 @@ struct Recordset::Impl {
     // match: a few first (a walk often stops early), then a few hundred.
     void ReadMatches(const Source::Criterion& crit, const Params& critParams) {
         std::string fields;  // '1' for each field to read; empty: all
-        if (found.chunks > 0 && src->list == "*" && asked.size() == src->columns.size() &&
+        if (found.chunks > 0 && src->wholeTable && asked.size() == src->columns.size() &&
             std::find(asked.begin(), asked.end(), 0) != asked.end())
             fields.assign(asked.begin(), asked.end());
         for (char& f : fields) f = f ? '1' : '0';
@@ -571,15 +569,9 @@ struct Recordset::Impl {
         // Ids close together (most of a table's rows match) are read by a
         // range of row ids, in one pass; else one by one from the list.
         const bool range = static_cast<unsigned long long>(*hi - *lo) < 4 * n;
-        std::string ids;
-        if (!range) {
-            ids = "[";
-            for (size_t i = 0; i < n; ++i) {
-                if (i) ids += ',';
-                ids += std::to_string(found.ids[found.readEnd + i]);
-            }
-            ids += "]";
-        }
+        std::vector<long long> ids;
+        if (!range)
+            ids.assign(found.ids.begin() + static_cast<long>(found.readEnd), found.ids.begin() + static_cast<long>(found.readEnd + n));
         std::string key(found.text);
         key += '\x01';
         key += range ? 'G' : 'C';
@@ -587,11 +579,13 @@ struct Recordset::Impl {
         key += fields;
         auto it = src->queries.find(key);
         if (it == src->queries.end()) {
+            const detail::Dialect& d = Sql();
+            const std::string& rowid = RowId();
             int next = src->baseParams + crit.params + 1;
             // The conditions are wrapped so that no index serves them: the ids
             // are the few rows to read, an index on the criterion would make
-            // SQLite visit every match for each chunk.
-            std::string sql = "SELECT rowid";
+            // the engine visit every match for each chunk.
+            std::string sql = "SELECT " + rowid;
             for (const std::string& k : src->keys) sql += ", " + k;
             if (fields.empty()) {
                 sql += ", " + src->list;
@@ -601,31 +595,30 @@ struct Recordset::Impl {
             }
             sql += " FROM " + src->from + " WHERE ";
             if (UseExtras())
-                sql += "coalesce((" + src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(next++) +
-                       ")), 0) AND ";
+                sql += d.Unindexed("(" + src->where + ") OR " + d.IdIn(rowid, next++)) + " AND ";
             else if (Members())
-                sql += "coalesce((" + src->where + "), 0) AND ";
-            sql += "coalesce((" + crit.sql + "), 0) AND ";
-            if (range) sql += "rowid BETWEEN " + detail::Param(next) + " AND " + detail::Param(next + 1);
-            else sql += "rowid IN (SELECT value FROM json_each(" + detail::Param(next) + "))";
+                sql += d.Unindexed("(" + src->where + ")") + " AND ";
+            sql += d.Unindexed("(" + crit.sql + ")") + " AND ";
+            if (range) sql += rowid + " BETWEEN " + d.Param(next) + " AND " + d.Param(next + 1);
+            else sql += d.IdIn(rowid, next);
             it = src->queries.emplace(std::move(key), std::move(sql)).first;
         }
         c->EnsureAttached(src->schemas, &crit.schemas);
         std::vector<Row> read;  // by row id
         {
-            Stmt st = c->Prepare(it->second);
+            Cursor st = c->Prepare(it->second, {&src->baseKinds, &crit.kinds});
             int k = 1;
             for (const Value& v : base) st.Bind(k++, v);
             for (const Value& v : critParams) st.Bind(k++, v);
-            if (UseExtras()) st.BindText(k++, extrasJson);
+            if (UseExtras()) st.BindIds(k++, extras);
             if (range) {
                 st.BindInt(k, *lo);
                 st.BindInt(k + 1, *hi);
             } else {
-                st.BindText(k, ids);
+                st.BindIds(k, ids);
             }
             read.reserve(n);
-            while (st.Step()) read.push_back(fields.empty() ? ReadRow(st.get(), true) : ReadAsked(st.get(), fields));
+            while (st.Step()) read.push_back(fields.empty() ? ReadRow(st, true) : ReadAsked(st, fields));
         }
         const auto byId = [](const Row& a, const Row& b) { return a.rowid < b.rowid; };
         if (!std::is_sorted(read.begin(), read.end(), byId)) std::sort(read.begin(), read.end(), byId);
@@ -661,29 +654,30 @@ struct Recordset::Impl {
         key += UseExtras() ? 'x' : '-';
         auto it = src->queries.find(key);
         if (it == src->queries.end()) {
+            const detail::Dialect& d = Sql();
             int next = src->baseParams + crit.params + 1;
-            std::string sql = "SELECT rowid";
+            std::string sql = "SELECT " + RowId();
             if (withValues) {
                 for (const std::string& k : src->keys) sql += ", " + k;
                 sql += ", " + src->list;
             }
             sql += " FROM " + src->from + " WHERE ";
             if (UseExtras())
-                sql += "((" + src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(next++) + "))) AND ";
+                sql += "((" + src->where + ") OR " + d.IdIn(RowId(), next++) + ") AND ";
             else if (Members())
                 sql += "(" + src->where + ") AND ";
-            sql += "(" + crit.sql + ") AND rowid = " + detail::Param(next);
+            sql += "(" + crit.sql + ") AND " + RowId() + " = " + d.Param(next);
             it = src->queries.emplace(std::move(key), std::move(sql)).first;
         }
         c->EnsureAttached(src->schemas, &crit.schemas);
-        Stmt st = c->Prepare(it->second);
+        Cursor st = c->Prepare(it->second, {&src->baseKinds, &crit.kinds});
         int n = 1;
         for (const Value& v : base) st.Bind(n++, v);
         for (const Value& v : critParams) st.Bind(n++, v);
-        if (UseExtras()) st.BindText(n++, extrasJson);
+        if (UseExtras()) st.BindIds(n++, extras);
         st.BindInt(n, rowid);
         std::vector<Row> rows;
-        if (st.Step()) rows.push_back(withValues ? ReadRow(st.get(), true) : Row{});
+        if (st.Step()) rows.push_back(withValues ? ReadRow(st, true) : Row{});
         return rows;
     }
 
@@ -700,27 +694,22 @@ struct Recordset::Impl {
     // Keeps a row written here in the recordset even when it no longer meets the WHERE.
     void KeepMember(long long rowid) {
         if (!Members() || std::find(extras.begin(), extras.end(), rowid) != extras.end()) return;
-        Stmt st = c->Prepare("SELECT 1 FROM " + src->from + " WHERE rowid = " + detail::Param(src->baseParams + 1) +
-                             " AND (" + src->where + ")");
+        Cursor st = c->Prepare("SELECT 1 FROM " + src->from + " WHERE " + RowId() + " = " + Sql().Param(src->baseParams + 1) +
+                               " AND (" + src->where + ")",
+                               {&src->baseKinds});
         int n = 1;
         for (const Value& v : base) st.Bind(n++, v);
         st.BindInt(n, rowid);
         if (st.Step()) return;
         extras.push_back(rowid);
-        extrasJson = "[";
-        for (size_t i = 0; i < extras.size(); ++i) {
-            if (i) extrasJson += ',';
-            extrasJson += std::to_string(extras[i]);
-        }
-        extrasJson += "]";
     }
 
     void Reread() {
-        Stmt st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE rowid = ?1");
+        Cursor st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE " + RowId() + " = " + Sql().Param(1));
         st.BindInt(1, cur.rowid);
         if (!st.Step()) return;
         for (size_t j = 0; j < src->columns.size(); ++j)
-            cur.values[j] = detail::ReadColumn(st.get(), static_cast<int>(j), src->columns[j].type);
+            cur.values[j] = st.Read(static_cast<int>(j), src->columns[j].type);
     }
 };
 
@@ -775,15 +764,15 @@ long long Recordset::RecordCount() {
     m.c->EnsureAttached(m.src->schemas);
     std::string sql = "SELECT count(*) FROM " + m.src->from;
     if (m.UseExtras())
-        sql += " WHERE (" + m.src->where + ") OR rowid IN (SELECT value FROM json_each(" + detail::Param(m.src->baseParams + 1) + "))";
+        sql += " WHERE (" + m.src->where + ") OR " + m.Sql().IdIn(m.RowId(), m.src->baseParams + 1);
     else if (m.Members())
         sql += " WHERE " + m.src->where;
-    Stmt st = m.c->Prepare(sql);
+    Cursor st = m.c->Prepare(sql, {&m.src->baseKinds});
     int n = 1;
     for (const Value& v : m.base) st.Bind(n++, v);
-    if (m.UseExtras()) st.BindText(n, m.extrasJson);
+    if (m.UseExtras()) st.BindIds(n, m.extras);
     st.Step();
-    return sqlite3_column_int64(st.get(), 0);
+    return st.Int(0);
 }
 
 void Recordset::AddNew() {
@@ -808,6 +797,7 @@ void Recordset::Update() {
     Impl& m = M();
     if (m.mode == EditMode::None) throw Error(3020, "Update senza AddNew o Edit.");
     const detail::TableInfo& table = *m.src->table;
+    const detail::Dialect& d = m.Sql();
     std::vector<int> cols;
     for (size_t j = 0; j < m.dirty.size(); ++j)
         if (m.dirty[j]) cols.push_back(static_cast<int>(j));
@@ -817,10 +807,10 @@ void Recordset::Update() {
             std::string sql = "UPDATE " + table.sqlName + " SET ";
             for (size_t k = 0; k < cols.size(); ++k)
                 sql += (k ? ", " : "") + detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name) +
-                       " = ?" + std::to_string(k + 1);
-            sql += " WHERE rowid = ?" + std::to_string(cols.size() + 1);
+                       " = " + d.Param(static_cast<long>(k + 1));
+            sql += " WHERE " + table.rowid + " = " + d.Param(static_cast<long>(cols.size() + 1));
             {
-                Stmt st = m.c->Prepare(sql);
+                Cursor st = m.c->Prepare(sql);
                 for (size_t k = 0; k < cols.size(); ++k) {
                     const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
                     st.BindStored(static_cast<int>(k + 1), m.buffer[static_cast<size_t>(cols[k])], sc.type);
@@ -828,7 +818,7 @@ void Recordset::Update() {
                 st.BindInt(static_cast<int>(cols.size() + 1), m.cur.rowid);
                 st.Step();
                 m.Wrote();
-                if (sqlite3_changes(m.c->db) == 0)
+                if (st.Changes() == 0)
                     throw Error(3167, "Il record è stato cancellato da un'altra postazione (file " + m.c->name + ").");
             }
             m.Reread();
@@ -842,7 +832,7 @@ void Recordset::Update() {
     std::vector<std::string> names, values;
     for (size_t k = 0; k < cols.size(); ++k) {
         names.push_back(detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name));
-        values.push_back(detail::Param(k + 1));
+        values.push_back(d.Param(static_cast<long>(k + 1)));
     }
     for (size_t t = 0; t < table.columns.size(); ++t) {
         if (table.columns[t].type.kind != Kind::Counter) continue;
@@ -850,7 +840,7 @@ void Recordset::Update() {
         if (set) continue;
         const std::string q = detail::QuoteIdent(table.columns[t].name);
         names.push_back(q);
-        values.push_back("(SELECT coalesce(max(" + q + "), 0) + 1 FROM " + table.sqlName + ")");
+        values.push_back(d.NextCounter(q, table));
     }
     std::string sql = "INSERT INTO " + table.sqlName;
     if (names.empty()) {
@@ -862,16 +852,19 @@ void Recordset::Update() {
         for (size_t k = 0; k < values.size(); ++k) sql += (k ? ", " : "") + values[k];
         sql += ")";
     }
+    sql += d.Returning(table.rowid);
+    long long added = 0;
     {
-        Stmt st = m.c->Prepare(sql);
+        Cursor st = m.c->Prepare(sql);
         for (size_t k = 0; k < cols.size(); ++k) {
             const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
             st.BindStored(static_cast<int>(k + 1), m.buffer[static_cast<size_t>(cols[k])], sc.type);
         }
         st.Step();
+        added = st.InsertedId();
     }
     m.Wrote();
-    m.lastModified = sqlite3_last_insert_rowid(m.c->db);
+    m.lastModified = added;
     m.mode = EditMode::None;
     m.KeepMember(m.lastModified);
     // A row added here that the Find walk under way would meet: the walk reads its matches again.
@@ -886,7 +879,7 @@ void Recordset::Delete() {
     m.mode = EditMode::None;
     m.c->EnsureAttached(m.src->schemas);
     {
-        Stmt st = m.c->Prepare("DELETE FROM " + m.src->table->sqlName + " WHERE rowid = ?1");
+        Cursor st = m.c->Prepare("DELETE FROM " + m.src->table->sqlName + " WHERE " + m.RowId() + " = " + m.Sql().Param(1));
         st.BindInt(1, m.cur.rowid);
         st.Step();
     }
@@ -899,18 +892,18 @@ void Recordset::MoveToLastModified() {
     m.DropEdit();
     if (m.lastModified == 0) throw Error(3021, "Nessun record aggiunto o modificato.");
     m.c->EnsureAttached(m.src->schemas);
-    std::string sql = "SELECT rowid";
+    std::string sql = "SELECT " + m.RowId();
     for (const std::string& k : m.src->keys) sql += ", " + k;
-    sql += ", " + m.src->list + " FROM " + m.src->from + " WHERE rowid = ?1";
-    Stmt st = m.c->Prepare(sql);
+    sql += ", " + m.src->list + " FROM " + m.src->from + " WHERE " + m.RowId() + " = " + m.Sql().Param(1);
+    Cursor st = m.c->Prepare(sql);
     st.BindInt(1, m.lastModified);
     if (!st.Step()) throw Error(3167, "Il record non esiste più (file " + m.c->name + ").");
     Row r;
     r.rowid = m.lastModified;
     const int nk = static_cast<int>(m.src->keys.size());
-    for (int k = 0; k < nk; ++k) r.keys.push_back(detail::ColumnSqlVal(st.get(), 1 + k));
+    for (int k = 0; k < nk; ++k) r.keys.push_back(st.Raw(1 + k));
     for (size_t j = 0; j < m.src->columns.size(); ++j)
-        r.values.push_back(detail::ReadColumn(st.get(), 1 + nk + static_cast<int>(j), m.src->columns[j].type));
+        r.values.push_back(st.Read(1 + nk + static_cast<int>(j), m.src->columns[j].type));
     m.StopWalk();
     m.Land(std::move(r));
 }
@@ -977,13 +970,16 @@ std::shared_ptr<Source> SimpleSource(Connection& c, const std::string& key, cons
     src->from = tr.from;
     src->where = tr.where;
     src->list = tr.list;
+    src->wholeTable = tr.table && tr.list == c.Sql().AllColumns(*tr.table);  // SELECT *
     src->keys = tr.keys;
     src->desc = tr.desc;
     src->baseParams = tr.params;
+    src->baseKinds = tr.paramKinds;
     src->schemas = tr.schemas;
     SelectColumns(c, *src, tr);
     // Faults in the WHERE (an unknown field) show at open, as in Jet.
-    c.Prepare("SELECT " + src->list + " FROM " + src->from + (src->where.empty() ? "" : " WHERE " + src->where));
+    c.Prepare("SELECT " + src->list + " FROM " + src->from + (src->where.empty() ? "" : " WHERE " + src->where),
+              {&src->baseKinds});
     return KeepSource(c, key, std::move(src));
 }
 
@@ -1002,7 +998,7 @@ void PreparaCriterio(Connection& c, const std::string& source, const std::string
     if (it == c.sources.end() || it->second->criteria.count(text)) return;
     Source& src = *it->second;
     const Translation tr = Translate(c, text, src.baseParams, {src.table}, true);
-    src.criteria.emplace(text, Source::Criterion{tr.sql, tr.params, tr.schemas});
+    src.criteria.emplace(text, Source::Criterion{tr.sql, tr.params, tr.schemas, tr.paramKinds});
 }
 
 }  // namespace detail

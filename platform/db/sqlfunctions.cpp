@@ -16,7 +16,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/db/detail.h"
+#include "platform/db/sqlite_backend.h"
 #include "platform/text/text.h"
 
 namespace db::detail {
@@ -388,15 +388,20 @@ Value ReadSqlValue(sqlite3_value* v) {
 
 SqlVal ColumnSqlVal(sqlite3_stmt* st, int col) {
     SqlVal v;
-    v.type = sqlite3_column_type(st, col);
-    switch (v.type) {
-    case SQLITE_INTEGER: v.i = sqlite3_column_int64(st, col); break;
-    case SQLITE_FLOAT: v.d = sqlite3_column_double(st, col); break;
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        v.type = SqlType::Integer;
+        v.i = sqlite3_column_int64(st, col);
+        break;
+    case SQLITE_FLOAT:
+        v.type = SqlType::Float;
+        v.d = sqlite3_column_double(st, col);
+        break;
     case SQLITE_NULL: break;
-    default: {
+    default: {  // a blob is read as its text
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
         v.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, col)));
-        v.type = SQLITE_TEXT;
+        v.type = SqlType::Text;
     }
     }
     return v;

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -435,6 +438,89 @@ TEST_F(DataFolder, LockFollowsTheFolderItWasMadeIn) {
     ASSERT_TRUE(lock.TryLock(0));
     EXPECT_FALSE(fs::exists("RIViziv.lck"));
     EXPECT_TRUE(fs::exists(root_ / "RIViziv.lck"));
+}
+
+// The data layer puts the locks of a folder whose tables live on a server
+// somewhere else; the factory decides per lock, when the lock is made.
+class LockFactory : public DataFolder {
+protected:
+    struct Fake : FolderLockImpl {
+        bool TryLock(int timeoutMs) override {
+            log() += "try" + std::to_string(timeoutMs) + " ";
+            return held = true;
+        }
+        void Unlock() override {
+            log() += "unlock ";
+            held = false;
+        }
+        bool Locked() const override { return held; }
+        bool held = false;
+    };
+    static std::string& log() {
+        static std::string l;
+        return l;
+    }
+    static std::unique_ptr<FolderLockImpl> OnlyFake(std::string_view name) {
+        if (name != "Fake.lck") return nullptr;
+        log() += "made ";
+        return std::make_unique<Fake>();
+    }
+    void SetUp() override {
+        DataFolder::SetUp();
+        saved_ = CurrentFolderLockFactory();
+        log().clear();
+    }
+    void TearDown() override {
+        SetFolderLockFactory(saved_);
+        DataFolder::TearDown();
+    }
+    FolderLockFactory saved_ = nullptr;
+};
+
+TEST_F(LockFactory, TheFactoryChoosesPerLockAndTheFileLockStaysForTheRest) {
+    SetFolderLockFactory(OnlyFake);
+    {
+        DataFolderLock fake("Fake.lck"), file;
+        EXPECT_EQ(log(), "made ");
+        EXPECT_TRUE(fake.TryLock(250));
+        EXPECT_TRUE(fake.Locked());
+        fake.Unlock();
+        EXPECT_FALSE(fake.Locked());
+        EXPECT_TRUE(fake.TryLock(0));
+        EXPECT_TRUE(file.TryLock(0));
+    }  // the destructor lets go
+    EXPECT_EQ(log(), "made try250 unlock try0 unlock ");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"RIViziv.lck"});
+}
+
+// Every program links the table declarations, which install the data layer's
+// server locks: even this one, which knows nothing of the server, asks the
+// server of the folder's setting for every lock, and makes no lock file.
+TEST_F(LockFactory, EveryProgramAsksTheServerOfTheFoldersSettingForItsLocks) {
+    ASSERT_NE(saved_, nullptr);
+    Put("ServerDati.txt", "host=127.0.0.1 port=1 dbname=hotel\r\nt_blocchi_\r\n");  // nobody listens there
+    for (const char* name : {"RIViziv.lck", "Postazione2.lck", "WBValuesRooms.lck", "webqx.lck"}) {
+        DataFolderLock lock(name);
+        EXPECT_ANY_THROW(lock.TryLock(0)) << name;
+        EXPECT_FALSE(lock.Locked());
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ServerDati.txt"});
+}
+
+// A program that was built without the server's locks must not take a file
+// lock in a folder shared by several PCs.
+TEST_F(LockFactory, WithoutTheServersLocksAFolderWithTheServerSettingRefusesLocks) {
+    SetFolderLockFactory(nullptr);
+    Put("ServerDati.txt", "host=server dbname=hotel\r\n");
+    DataFolderLock lock;
+    try {
+        lock.TryLock(0);
+        ADD_FAILURE() << "taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("ServerDati.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ServerDati.txt"});
 }
 
 }  // namespace

@@ -4,15 +4,54 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/files/files.h"
 
 namespace files {
 
+namespace {
+
+std::atomic<FolderLockFactory>& Factory() {
+    static std::atomic<FolderLockFactory> f{nullptr};
+    return f;
+}
+
+// The data layer's server setting. A program built without the server's
+// locks must not fall back to a file lock in a folder that is shared.
+constexpr const char* kServerSetting = "ServerDati.txt";
+
+}  // namespace
+
+void SetFolderLockFactory(FolderLockFactory factory) { Factory().store(factory); }
+
+FolderLockFactory CurrentFolderLockFactory() { return Factory().load(); }
+
 DataFolderLock::DataFolderLock(std::string_view lockFile) {
+    if (const FolderLockFactory f = Factory().load()) {
+        impl_ = f(lockFile);
+        if (impl_) return;
+    } else if (Exists(kServerSetting)) {
+        struct Refused : FolderLockImpl {
+            std::string name;
+            bool TryLock(int) override {
+                throw std::runtime_error("La cartella dei dati ha il file " + std::string(kServerSetting) +
+                                         ", ma questo programma non sa tenere i blocchi sul server: il blocco " +
+                                         name + " non può essere preso.");
+            }
+            void Unlock() override {}
+            bool Locked() const override { return false; }
+        };
+        auto refused = std::make_unique<Refused>();
+        refused->name = std::string(lockFile);
+        impl_ = std::move(refused);
+        return;
+    }
     // Absolute, so a later change of the current folder locks the same file.
     std::error_code ec;
     path_ = std::filesystem::absolute(PathFor(lockFile), ec);
@@ -21,6 +60,7 @@ DataFolderLock::DataFolderLock(std::string_view lockFile) {
 DataFolderLock::~DataFolderLock() { Unlock(); }
 
 bool DataFolderLock::TryLock(int timeoutMs) {
+    if (impl_) return impl_->TryLock(timeoutMs);
     if (locked_) return true;
     if (fd_ < 0) {
         // Close-on-exec: a program we start must not keep the lock alive.
@@ -44,6 +84,10 @@ bool DataFolderLock::TryLock(int timeoutMs) {
 }
 
 void DataFolderLock::Unlock() {
+    if (impl_) {
+        impl_->Unlock();
+        return;
+    }
     if (fd_ >= 0) {
         if (locked_) ::flock(fd_, LOCK_UN);
         ::close(fd_);

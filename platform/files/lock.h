@@ -2,10 +2,36 @@
 // An exclusive lock across processes on the data folder, held on a lock file
 // in the current folder (flock). Released on Unlock, destruction or process
 // death; not inherited by programs we start.
+//
+// Where the folder's tables live on a data server, the folder may be a share
+// of several PCs, on which file locks cannot be trusted: the data layer then
+// installs a factory (SetFolderLockFactory) that makes the server hold the
+// lock instead, with the same semantics, and no file is created.
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace files {
+
+// A lock held somewhere else than in a file of the folder.
+class FolderLockImpl {
+public:
+    virtual ~FolderLockImpl() = default;
+    // As DataFolderLock::TryLock; may throw when the lock cannot be asked for
+    // at all (the holder of the locks is unreachable, or was lost while this
+    // object held the lock).
+    virtual bool TryLock(int timeoutMs) = 0;
+    virtual void Unlock() = 0;
+    // False as soon as the lock is known not to be held any more, also when
+    // it was lost without Unlock.
+    virtual bool Locked() const = 0;
+};
+
+// Chooses, when a DataFolderLock is made, where the lock named `lockFile` of
+// the current folder is held: an implementation, or nullptr for the lock file.
+using FolderLockFactory = std::unique_ptr<FolderLockImpl> (*)(std::string_view lockFile);
+void SetFolderLockFactory(FolderLockFactory factory);
+FolderLockFactory CurrentFolderLockFactory();
 
 class DataFolderLock {
 public:
@@ -18,9 +44,10 @@ public:
     // True when this object holds the lock (also when it held it already).
     bool TryLock(int timeoutMs);
     void Unlock();
-    bool Locked() const { return locked_; }
+    bool Locked() const { return impl_ ? impl_->Locked() : locked_; }
 
 private:
+    std::unique_ptr<FolderLockImpl> impl_;
     std::filesystem::path path_;
     int fd_ = -1;
     bool locked_ = false;

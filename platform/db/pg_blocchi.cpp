@@ -1,0 +1,362 @@
+#include "platform/db/pg_blocchi.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/db/server.h"
+#include "platform/db/value.h"
+#include "platform/files/lock.h"
+#include "platform/text/text.h"
+
+namespace db::pg {
+
+namespace {
+
+constexpr const char* kSecondiAttesa = "5";  // how long a connection attempt may take
+
+// ---- messages ----------------------------------------------------------------
+
+std::string Minuscolo(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return s;
+}
+
+// libpq's text on one line, in 1252.
+std::string Dettaglio(const char* messaggio) {
+    std::string out;
+    for (const char* p = messaggio ? messaggio : ""; *p; ++p) {
+        const bool spazio = *p == '\n' || *p == '\r' || *p == '\t' || *p == ' ';
+        if (spazio) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += *p;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return text::FromUtf8(out);
+}
+
+// What the user can do something about, from libpq's text (English unless
+// the server or the library were set to another language: then only the
+// detail says it).
+std::string Spiegazione(const std::string& dettaglio) {
+    const std::string d = Minuscolo(dettaglio);
+    const auto ha = [&](const char* s) { return d.find(s) != std::string::npos; };
+    if (ha("timeout expired")) return "il server non ha risposto entro " + std::string(kSecondiAttesa) + " secondi";
+    if (ha("database") && ha("does not exist")) return "il database indicato non esiste sul server";
+    if (ha("role") && ha("does not exist")) return "l'utente indicato non esiste sul server";
+    if (ha("no password supplied"))
+        return "il server chiede una password, ma il file .pgpass dell'utente non ne ha una per questo "
+               "collegamento";
+    if (ha("password authentication failed"))
+        return "il server non accetta l'utente con la password del file .pgpass";
+    if (ha("pg_hba.conf")) return "il server non accetta collegamenti da questa postazione con questo utente";
+    if (ha("authentication")) return "il server non accetta l'utente";
+    if (ha("could not translate host name")) return "il nome del server non è conosciuto in rete";
+    if (ha("connection refused") || ha("no such file or directory"))
+        return "nessun server dei dati è in ascolto all'indirizzo indicato (server spento, o indirizzo o porta "
+               "errati)";
+    if (ha("no route to host") || ha("network is unreachable")) return "il server non è raggiungibile in rete";
+    if (ha("too many") || ha("connection slots")) return "il server non accetta altri collegamenti";
+    if (ha("starting up") || ha("shutting down") || ha("recovery mode"))
+        return "il server si sta avviando o spegnendo";
+    if (ha("ssl negotiation") || ha("invalid response") || ha("expected authentication request"))
+        return "all'indirizzo indicato risponde un programma che non è il server dei dati (porta errata?)";
+    if (ha("invalid connection option") || ha("missing \"=\"") || ha("unterminated quoted") || ha("uri") ||
+        ha("invalid integer value") || ha("invalid value") || ha("invalid port"))
+        return "la prima riga del file non è una connessione valida";
+    return "il collegamento non è riuscito";
+}
+
+std::string MessaggioCollegamento(const std::string& connessione, const char* erroreLibpq) {
+    const std::string dettaglio = Dettaglio(erroreLibpq);
+    return "Collegamento al server dei dati del file " + std::string(kFileServer) + " non riuscito: " +
+           Spiegazione(dettaglio) + ".\r\nConnessione (riga 1 del file): " + connessione +
+           "\r\nDettaglio: " + dettaglio;
+}
+
+std::string MessaggioPerso(const std::string& nome) {
+    return "Il collegamento al server dei dati (file " + std::string(kFileServer) +
+           ") si è interrotto mentre questa postazione teneva il blocco \"" + nome +
+           "\": un'altra postazione può averlo preso nel frattempo, e l'operazione va ripetuta.";
+}
+
+// ---- the lock connection -----------------------------------------------------
+
+void Silenzio(void*, const char*) {}
+
+// One connection to the server of a setting, for locks only.
+struct Collegamento {
+    PGconn* c = nullptr;
+    std::set<std::int32_t> tenuti;  // keys held by lock objects of this process
+    bool perso = false;             // lost: the server no longer holds what it held
+};
+
+struct Stato {
+    std::mutex m;
+    pid_t pid = ::getpid();
+    std::map<std::string, std::shared_ptr<Collegamento>> collegamenti;  // by connection string
+};
+
+// Never destroyed: lock objects of static lifetime release theirs at exit
+// after any other static would be gone; the process's end closes the
+// connections, and the server releases what they held.
+Stato& S() {
+    static Stato* s = new Stato;
+    return *s;
+}
+
+// A forked child must never talk on its parent's connections (a word on them
+// would be read by the parent's session, and closing them properly would end
+// it, dropping the parent's locks): it forgets them, closing only its copy of
+// the socket.
+void DopoFork(Stato& s) {
+    if (s.pid == ::getpid()) return;
+    for (auto& [_, k] : s.collegamenti) {
+        if (k->c && PQsocket(k->c) >= 0) ::close(PQsocket(k->c));
+        k->c = nullptr;  // the parent's structure is left alone (leaked)
+        k->perso = true;
+        k->tenuti.clear();
+    }
+    s.collegamenti.clear();
+    s.pid = ::getpid();
+}
+
+// Opens a connection; throws Error(numero) naming the setting when it fails.
+std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
+    // Ours first: what the setting says itself takes precedence.
+    const char* chiavi[] = {"connect_timeout", "keepalives",         "keepalives_idle",
+                            "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                            "fallback_application_name", "dbname", nullptr};
+    const char* valori[] = {kSecondiAttesa, "1", "10", "5", "3", "20000", "riviziv-blocchi", connessione.c_str(),
+                            nullptr};
+    PGconn* c = PQconnectdbParams(chiavi, valori, 1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const std::string testo = MessaggioCollegamento(connessione, c ? PQerrorMessage(c) : "out of memory");
+        PQfinish(c);
+        throw Error(numero, testo);
+    }
+    PQsetNoticeProcessor(c, Silenzio, nullptr);
+    // The session holds locks for hours while idle: no timeout of the server
+    // may end it, and a workstation that vanishes from the network must free
+    // its locks within half a minute, not after the system's two hours.
+    PQclear(PQexec(c,
+                   "SET statement_timeout = 0; SET lock_timeout = 0; SET idle_in_transaction_session_timeout = 0; "
+                   "SET idle_session_timeout = 0; SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
+                   "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000"));
+    auto k = std::make_shared<Collegamento>();
+    k->c = c;
+    return k;
+}
+
+// Whether the connection still stands, as far as can be told without a round
+// trip: anything the server sent while we were idle is read (a server that
+// ends the session says so, then closes).
+bool Viva(Collegamento& k) {
+    if (k.perso || !k.c) return false;
+    for (int i = 0; i < 4 && PQstatus(k.c) == CONNECTION_OK; ++i) {
+        pollfd p{PQsocket(k.c), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) break;
+        if (!PQconsumeInput(k.c)) break;
+        PQisBusy(k.c);  // parses what came: notices go to the silent processor
+        while (PGnotify* n = PQnotifies(k.c)) PQfreemem(n);
+    }
+    if (PQstatus(k.c) == CONNECTION_OK) return true;
+    k.perso = true;
+    k.tenuti.clear();
+    return false;
+}
+
+void Scarta(Stato& s, const std::string& connessione, const std::shared_ptr<Collegamento>& k) {
+    k->perso = true;
+    k->tenuti.clear();
+    auto it = s.collegamenti.find(connessione);
+    if (it != s.collegamenti.end() && it->second == k) s.collegamenti.erase(it);
+    if (k->c) PQfinish(k->c);
+    k->c = nullptr;
+}
+
+// The live connection for a setting, opened when there is none.
+std::shared_ptr<Collegamento> Collegato(Stato& s, const std::string& connessione, int numero) {
+    DopoFork(s);
+    auto it = s.collegamenti.find(connessione);
+    if (it != s.collegamenti.end()) {
+        if (Viva(*it->second)) return it->second;
+        Scarta(s, connessione, it->second);
+    }
+    return s.collegamenti[connessione] = Apri(connessione, numero);
+}
+
+// pg_try_advisory_lock / pg_advisory_unlock on the class and a key:
+// 1 true, 0 false, -1 the connection failed.
+int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
+    const std::string classe = std::to_string(kClasseBlocchi), k = std::to_string(chiave);
+    const std::string sql = std::string("SELECT ") + funzione + "($1::int4, $2::int4)";
+    const char* valori[] = {classe.c_str(), k.c_str()};
+    PGresult* r = PQexecParams(c, sql.c_str(), 2, nullptr, valori, nullptr, nullptr, 0);
+    int esito = -1;
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+        esito = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? 1 : 0;
+    PQclear(r);
+    return esito;
+}
+
+// ---- the lock ----------------------------------------------------------------
+
+class BloccoServer final : public files::FolderLockImpl {
+public:
+    BloccoServer(ImpostazioneServer impostazione, std::string_view nome)
+        : impostazione_(std::move(impostazione)),
+          nome_(nome),
+          chiave_(ChiaveBlocco(impostazione_.prefisso, nome)) {}
+    // A setting that cannot be used: every TryLock says why.
+    BloccoServer(Error errore, std::string_view nome) : nome_(nome), chiave_(0), errore_(std::move(errore)) {}
+    ~BloccoServer() override { Unlock(); }
+
+    bool TryLock(int timeoutMs) override {
+        if (errore_) throw *errore_;
+        Stato& s = S();
+        {
+            std::lock_guard g(s.m);
+            DopoFork(s);
+            if (Tenuto()) return true;
+            if (perso_) {
+                perso_ = false;
+                throw Error(3260, MessaggioPerso(nome_));
+            }
+        }
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        bool riprovato = false;
+        for (;;) {
+            {
+                std::lock_guard g(s.m);
+                auto k = Collegato(s, impostazione_.connessione, 3260);
+                if (!k->tenuti.count(chiave_)) {
+                    const int esito = Chiama(k->c, "pg_try_advisory_lock", chiave_);
+                    if (esito == 1) {
+                        k->tenuti.insert(chiave_);
+                        collegamento_ = k;
+                        pid_ = ::getpid();
+                        return true;
+                    }
+                    if (esito < 0) {
+                        const std::string errore = Dettaglio(PQerrorMessage(k->c));
+                        Scarta(s, impostazione_.connessione, k);
+                        // Held by nobody here any more: once more on a new connection.
+                        if (!riprovato) {
+                            riprovato = true;
+                            continue;
+                        }
+                        throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
+                                              kFileServer + "): " + errore);
+                    }
+                }
+            }
+            if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= fine) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    void Unlock() override {
+        Stato& s = S();
+        std::lock_guard g(s.m);
+        perso_ = false;
+        if (!collegamento_) return;
+        const std::shared_ptr<Collegamento> k = std::move(collegamento_);
+        collegamento_.reset();
+        if (pid_ != ::getpid() || k->perso || !k->c) return;  // inherited across fork, or lost already
+        k->tenuti.erase(chiave_);
+        if (Chiama(k->c, "pg_advisory_unlock", chiave_) < 0 && PQstatus(k->c) != CONNECTION_OK)
+            Scarta(s, impostazione_.connessione, k);
+    }
+
+    bool Locked() const override {
+        std::lock_guard g(S().m);
+        return Tenuto();
+    }
+
+private:
+    // Called under the state's mutex. A lock found lost is remembered, for
+    // the next TryLock to report.
+    bool Tenuto() const {
+        if (!collegamento_) return false;
+        if (pid_ != ::getpid()) {  // the parent's, seen from a forked child
+            collegamento_.reset();
+            return false;
+        }
+        if (Viva(*collegamento_) && collegamento_->tenuti.count(chiave_)) return true;
+        collegamento_.reset();
+        perso_ = true;
+        return false;
+    }
+
+    ImpostazioneServer impostazione_;
+    std::string nome_;
+    std::int32_t chiave_;
+    std::optional<Error> errore_;
+    mutable std::shared_ptr<Collegamento> collegamento_;  // while held
+    mutable pid_t pid_ = 0;
+    mutable bool perso_ = false;
+};
+
+std::unique_ptr<files::FolderLockImpl> Fabbrica(std::string_view nome) {
+    std::optional<ImpostazioneServer> impostazione;
+    try {
+        impostazione = LeggiImpostazioneServer();
+    } catch (const Error& e) {
+        return std::make_unique<BloccoServer>(e, nome);
+    }
+    if (!impostazione) return nullptr;
+    return std::make_unique<BloccoServer>(std::move(*impostazione), nome);
+}
+
+[[maybe_unused]] const bool kInstallati = (InstallaBlocchi(), true);
+
+}  // namespace
+
+std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco) {
+    // FNV-1a: the same on every workstation, whatever its compiler.
+    std::uint32_t h = 2166136261u;
+    const auto aggiungi = [&h](unsigned char c) {
+        h ^= c;
+        h *= 16777619u;
+    };
+    for (unsigned char c : prefisso) aggiungi(c);
+    aggiungi('/');  // never in a prefix: "a" + "b.lck" is not "ab" + ".lck"
+    for (unsigned char c : nomeBlocco) aggiungi(text::FoldCase(c));
+    return static_cast<std::int32_t>(h);
+}
+
+void VerificaServer() {
+    const auto impostazione = LeggiImpostazioneServer();
+    if (!impostazione) return;
+    // The connection that answered serves the locks taken next.
+    Stato& s = S();
+    std::lock_guard g(s.m);
+    Collegato(s, impostazione->connessione, 3051);
+}
+
+void InstallaBlocchi() { files::SetFolderLockFactory(Fabbrica); }
+
+int PidConnessioneBlocchi() {
+    const auto impostazione = LeggiImpostazioneServer();
+    if (!impostazione) return 0;
+    Stato& s = S();
+    std::lock_guard g(s.m);
+    DopoFork(s);
+    auto it = s.collegamenti.find(impostazione->connessione);
+    return it == s.collegamenti.end() || !it->second->c ? 0 : PQbackendPID(it->second->c);
+}
+
+}  // namespace db::pg

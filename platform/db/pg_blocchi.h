@@ -1,0 +1,45 @@
+#pragma once
+// The data folder's locks on the server, and the check of the server at start.
+//
+// When the current folder has the server setting (server.h), a
+// files::DataFolderLock made in it is held by the server instead of a file of
+// the folder (a shared folder, where file locks cannot be trusted): a session
+// advisory lock on the key (kClasseBlocchi, ChiaveBlocco(prefix, name)),
+// taken on a connection of the process that serves only the locks, so that a
+// lock outlives the transactions of the data connection. The server releases
+// it on Unlock, or when the process dies and its session ends. As with a lock
+// file, a second lock object of the same name in the same process does not
+// get it while the first holds it, a forked child never uses its parent's
+// connection, and no program we start inherits it. When the connection is
+// lost while a lock is held, the holder finds out: Locked() turns false and
+// the next TryLock throws Error 3260 (another workstation may have taken the
+// lock meanwhile); the TryLock after that connects again.
+#include <cstdint>
+#include <string_view>
+
+namespace db::pg {
+
+// The first key of every data-folder lock (the class of the lock, "RIVC").
+inline constexpr std::int32_t kClasseBlocchi = 0x52495643;
+
+// The second key: a hash of the schema prefix and the lock's name, letter
+// case ignored as file names are (so "riviziv.LCK" is "RIViziv.lck").
+std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco);
+
+// The program's first step: when the current folder has the server setting,
+// checks that the server answers and takes us (address, database, user, the
+// password from .pgpass), waiting a few seconds at most. Throws Error 3051
+// with a message that names ServerDati.txt and what failed; reads nothing
+// else of the folder and writes nothing. Without the setting, nothing to do.
+void VerificaServer();
+
+// Makes the folder locks of a folder with the setting server locks. Done
+// before main wherever this file is linked, and core/tables_blocchi.cpp
+// links it into every program; safe to call again.
+void InstallaBlocchi();
+
+// For tests: the server process of this process's lock connection for the
+// current folder's setting, 0 when there is none.
+int PidConnessioneBlocchi();
+
+}  // namespace db::pg

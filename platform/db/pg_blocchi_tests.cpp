@@ -1,0 +1,303 @@
+// The data folder's locks held by the server, and the check of the server at
+// start. The lock tests need a server (RIVIZIV_TEST_SERVER, a libpq
+// connection string) and skip without one.
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/server.h"
+#include "platform/db/value.h"
+#include "platform/files/lock.h"
+#include "testsupport/test_data_folder.h"
+
+namespace fs = std::filesystem;
+using files::DataFolderLock;
+
+namespace {
+
+std::string TestServer() {
+    const char* s = std::getenv("RIVIZIV_TEST_SERVER");
+    return s ? s : "";
+}
+
+// Runs `body` in a forked child; its return value is the child's exit code.
+template <class F>
+int InChild(F body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int rc = 2;
+        try {
+            rc = body();
+        } catch (...) {
+            rc = 3;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh data folder made current, its server setting written by the test.
+class CartellaServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char tmpl[] = "/tmp/riviziv-blocchi-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+    static void Impostazione(const std::string& connessione, const std::string& prefisso) {
+        std::ofstream(db::kFileServer, std::ios::binary) << connessione << "\r\n" << prefisso << "\r\n";
+    }
+    static std::string NuovoPrefisso() {
+        static int n = 0;
+        return "t" + std::to_string(::getpid()) + "_b" + std::to_string(++n) + "_";
+    }
+    std::vector<std::string> Voci() const {
+        std::vector<std::string> v;
+        for (const auto& e : fs::recursive_directory_iterator(root_)) v.push_back(fs::relative(e.path(), root_));
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    fs::path previous_, root_;
+};
+
+// The same, on the test server: a folder whose setting has a prefix of its own.
+class BlocchiServer : public CartellaServer {
+protected:
+    void SetUp() override {
+        server_ = TestServer();
+        if (server_.empty()) GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
+        CartellaServer::SetUp();
+        prefisso_ = NuovoPrefisso();
+        Impostazione(server_, prefisso_);
+    }
+    void TearDown() override {
+        if (!server_.empty()) CartellaServer::TearDown();
+    }
+    // Advisory locks of this folder's class and `nome` that the server holds now.
+    int TenutiDalServer(const std::string& nome) const {
+        PGconn* c = PQconnectdb(server_.c_str());
+        const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+        const std::string chiave = std::to_string(static_cast<std::uint32_t>(db::pg::ChiaveBlocco(prefisso_, nome)));
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        PGresult* r = PQexecParams(c,
+                                   "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                   "AND classid = $1::oid AND objid = $2::oid AND objsubid = 2",
+                                   2, nullptr, valori, nullptr, nullptr, 0);
+        const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
+        PQclear(r);
+        PQfinish(c);
+        return n;
+    }
+
+    std::string server_, prefisso_;
+};
+
+TEST_F(BlocchiServer, TheServerHoldsTheLockAcrossProcessesAndNoFileIsMade) {
+    ASSERT_NE(files::CurrentFolderLockFactory(), nullptr) << "the data layer installs the server's locks";
+    {
+        DataFolderLock lock;
+        ASSERT_TRUE(lock.TryLock(0));
+        EXPECT_TRUE(lock.TryLock(0));  // held already
+        EXPECT_TRUE(lock.Locked());
+        EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+        EXPECT_EQ(Voci(), std::vector<std::string>{db::kFileServer});
+        EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(100) ? 1 : 0; }), 0);
+        lock.Unlock();
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 0);
+        // Letter case does not make another lock, as with file names.
+        EXPECT_EQ(InChild([] { return DataFolderLock("riviziv.LCK").TryLock(0) ? 1 : 0; }), 1);
+        ASSERT_TRUE(lock.TryLock(0));
+        // Other names, and the same name in a folder with another prefix, are other locks.
+        EXPECT_EQ(InChild([] { return DataFolderLock("webqx.lck").TryLock(0) ? 1 : 0; }), 1);
+        fs::create_directory("altra");
+        fs::current_path("altra");
+        Impostazione(server_, prefisso_ + "x_");
+        EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(0) ? 1 : 0; }), 1);
+        fs::current_path(root_);
+    }  // released by the destructor
+    EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(0) ? 1 : 0; }), 1);
+    EXPECT_EQ(Voci(), (std::vector<std::string>{db::kFileServer, "altra", "altra/" + std::string(db::kFileServer)}));
+}
+
+TEST_F(BlocchiServer, ALockIsReleasedWhenItsProcessDiesAndAWaiterGetsIt) {
+    int pronto[2];
+    ASSERT_EQ(::pipe(pronto), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        DataFolderLock lock;
+        const char c = lock.TryLock(1000) ? 'y' : 'n';
+        (void)!::write(pronto[1], &c, 1);
+        ::usleep(300 * 1000);
+        ::_exit(0);  // dies holding the lock
+    }
+    char c = 0;
+    ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    DataFolderLock lock;
+    EXPECT_FALSE(lock.TryLock(0));
+    EXPECT_TRUE(lock.TryLock(5000));  // waits for the child to end
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(pronto[0]);
+    ::close(pronto[1]);
+}
+
+// As with a lock file: the server's locks are per session, so one process
+// holding a name twice would not be refused by the server itself.
+TEST_F(BlocchiServer, ASecondObjectInTheSameProcessIsRefusedUntilTheFirstLetsGo) {
+    DataFolderLock primo, secondo("riviziv.lck"), altro("WBValuesRooms.lck");
+    ASSERT_TRUE(primo.TryLock(0));
+    EXPECT_FALSE(secondo.TryLock(0));
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(secondo.TryLock(150));
+    EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(150));
+    EXPECT_FALSE(secondo.Locked());
+    EXPECT_TRUE(altro.TryLock(0));
+    primo.Unlock();
+    EXPECT_TRUE(secondo.TryLock(0));
+    EXPECT_FALSE(primo.TryLock(0));
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+    secondo.Unlock();
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 0);
+    EXPECT_TRUE(primo.TryLock(0));
+}
+
+TEST_F(BlocchiServer, AForkedChildLeavesItsParentsConnectionAndLocksAlone) {
+    DataFolderLock lock;
+    ASSERT_TRUE(lock.TryLock(0));
+    EXPECT_EQ(InChild([&lock] {
+                  // The parent's lock is not the child's, and letting it go here
+                  // must not reach the parent's session.
+                  lock.Unlock();
+                  if (lock.Locked()) return 10;
+                  if (DataFolderLock().TryLock(0)) return 11;
+                  DataFolderLock proprio("Postazione3.lck");  // on a connection of its own
+                  if (!proprio.TryLock(0)) return 12;
+                  std::exit(0);  // ends as a program does, statics and all
+              }),
+              0);
+    EXPECT_TRUE(lock.Locked());
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+    EXPECT_EQ(TenutiDalServer("Postazione3.lck"), 0) << "taken by the child's session, which has ended";
+    EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(0) ? 1 : 0; }), 0);
+    lock.Unlock();  // the parent's connection still works
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 0);
+    EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(0) ? 1 : 0; }), 1);
+}
+
+TEST_F(BlocchiServer, ALostConnectionIsToldToTheHolderNotBelieved) {
+    db::pg::VerificaServer();
+    const int pid = db::pg::PidConnessioneBlocchi();
+    ASSERT_NE(pid, 0);
+    DataFolderLock lock, postazione("Postazione1.lck");
+    ASSERT_TRUE(lock.TryLock(0));
+    ASSERT_TRUE(postazione.TryLock(0));
+    EXPECT_EQ(db::pg::PidConnessioneBlocchi(), pid) << "the checked connection serves the locks";
+
+    PGconn* c = PQconnectdb(server_.c_str());
+    const std::string p = std::to_string(pid);
+    const char* valori[] = {p.c_str()};
+    PQclear(PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0));
+    PQfinish(c);
+    for (int i = 0; i < 200 && lock.Locked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_FALSE(postazione.Locked());
+    // Another workstation may take it meanwhile.
+    EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(1000) ? 1 : 0; }), 1);
+
+    std::string messaggio;
+    try {
+        lock.TryLock(0);
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Number(), 3260);
+        messaggio = e.Description();
+    }
+    EXPECT_NE(messaggio.find("ServerDati.txt"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("\"RIViziv.lck\""), std::string::npos) << messaggio;
+    EXPECT_EQ(ErrorNumber([&] { postazione.TryLock(0); }), 3260);
+    // Told once: the next attempt takes it again on a new connection.
+    EXPECT_TRUE(lock.TryLock(0));
+    EXPECT_NE(db::pg::PidConnessioneBlocchi(), pid);
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+}
+
+TEST_F(CartellaServer, WithoutTheSettingTheLockIsTheFileAndNoServerIsAsked) {
+    EXPECT_NO_THROW(db::pg::VerificaServer());
+    DataFolderLock lock;
+    ASSERT_TRUE(lock.TryLock(0));
+    EXPECT_TRUE(fs::exists("RIViziv.lck"));
+    EXPECT_EQ(db::pg::PidConnessioneBlocchi(), 0);
+}
+
+// What the start tells the user about a setting that does not work, and that
+// the check leaves the folder as it was.
+TEST_F(CartellaServer, AServerThatCannotBeUsedIsToldByItsSettingFile) {
+    const std::string server = TestServer();
+    const struct Caso {
+        std::string connessione;
+        bool conServer;
+        const char* spiegazione;
+        int erroreBlocco;  // what a lock says: it cannot be had (3260), or the setting is refused
+    } casi[] = {
+        {"host=127.0.0.1 port=1 dbname=hotel user=reception", false,
+         "nessun server dei dati è in ascolto all'indirizzo indicato", 3260},
+        {"host=/tmp/riviziv-nessun-server port=5 dbname=hotel", false,
+         "nessun server dei dati è in ascolto all'indirizzo indicato", 3260},
+        {"host=127.0.0.1 port=1 dbname=hotel password=segreta", false, "la password del server non va scritta",
+         3051},
+        {"host=127.0.0.1 port=uno", false, "la prima riga del file non è una connessione valida", 3260},
+        {server + " dbname=riviziv_nessun_database", true, "il database indicato non esiste sul server", 3260},
+        {server + " user=riviziv_nessun_utente", true, "l'utente indicato non esiste sul server", 3260},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.connessione);
+        if (caso.conServer && server.empty()) continue;
+        Impostazione(caso.connessione, "t_verifica_");
+        const auto prima = Voci();
+        std::string messaggio;
+        try {
+            db::pg::VerificaServer();
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), 3051);
+            messaggio = e.Description();
+        }
+        EXPECT_NE(messaggio.find("ServerDati.txt"), std::string::npos) << messaggio;
+        EXPECT_NE(messaggio.find(caso.spiegazione), std::string::npos) << messaggio;
+        // A lock cannot be had either, and says why.
+        DataFolderLock lock;
+        EXPECT_EQ(ErrorNumber([&] { lock.TryLock(0); }), caso.erroreBlocco);
+        EXPECT_FALSE(lock.Locked());
+        EXPECT_EQ(Voci(), prima);
+    }
+}
+
+TEST_F(BlocchiServer, AServerThatAnswersPasses) {
+    EXPECT_NO_THROW(db::pg::VerificaServer());
+    EXPECT_NE(db::pg::PidConnessioneBlocchi(), 0);
+    EXPECT_EQ(Voci(), std::vector<std::string>{db::kFileServer});
+}
+
+}  // namespace

@@ -1,0 +1,630 @@
+// Logical files as schemas of the server's database (see pg_catalogo.h).
+#include "platform/db/pg_catalogo.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "platform/db/detail.h"
+#include "platform/db/pg_errori.h"
+#include "platform/db/value.h"
+#include "platform/text/text.h"
+
+namespace db::pg {
+namespace {
+
+// Identifiers longer than this are cut by the server.
+constexpr size_t kLunghezzaNomi = 63;
+
+// The comment that marks the index of the declared key.
+constexpr const char* kMarcaChiave = "PrimaryKey";
+
+using Risultato = std::unique_ptr<PGresult, decltype(&PQclear)>;
+using Parametri = std::vector<std::optional<std::string>>;  // UTF-8 texts; nullopt is Null
+
+// Runs one statement with its values bound; a failure throws the Jet error.
+Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri = {}) {
+    std::vector<const char*> valori;
+    valori.reserve(parametri.size());
+    for (const auto& p : parametri) valori.push_back(p ? p->c_str() : nullptr);
+    Risultato r(PQexecParams(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0),
+                PQclear);
+    const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (stato != PGRES_COMMAND_OK && stato != PGRES_TUPLES_OK) Fallisci(c, r.get(), sql);
+    return r;
+}
+
+std::string Valore(const Risultato& r, int riga, int colonna) { return PQgetvalue(r.get(), riga, colonna); }
+bool Nullo(const Risultato& r, int riga, int colonna) { return PQgetisnull(r.get(), riga, colonna) != 0; }
+bool Vero(const Risultato& r, int riga, int colonna) { return Valore(r, riga, colonna) == "t"; }
+
+// A quoted identifier of UTF-8 text.
+std::string Quota(std::string_view utf8) {
+    std::string out = "\"";
+    for (char ch : utf8) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    return out + '"';
+}
+
+// An identifier as the server keeps it: at most 63 bytes, whole characters.
+std::string Tronca(std::string utf8) {
+    if (utf8.size() <= kLunghezzaNomi) return utf8;
+    size_t taglio = kLunghezzaNomi;
+    while (taglio > 0 && (static_cast<unsigned char>(utf8[taglio]) & 0xC0) == 0x80) --taglio;
+    utf8.resize(taglio);
+    return utf8;
+}
+
+uint32_t Fnv32(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+uint64_t Fnv64(std::string_view s) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+// The parts of a relative name, "." and empty parts left out; nullopt for
+// an absolute name or one that climbs above the data folder.
+std::optional<std::vector<std::string>> Parti(std::string_view nome) {
+    if (!nome.empty() && (nome.front() == '/' || nome.front() == '\\')) return std::nullopt;
+    if (nome.size() >= 2 && nome[1] == ':') return std::nullopt;  // "C:\..."
+    std::vector<std::string> parti;
+    size_t inizio = 0;
+    while (inizio <= nome.size()) {
+        size_t fine = nome.find_first_of("/\\", inizio);
+        if (fine == std::string_view::npos) fine = nome.size();
+        const std::string_view parte = nome.substr(inizio, fine - inizio);
+        if (parte == "..") return std::nullopt;
+        if (!parte.empty() && parte != ".") parti.emplace_back(parte);
+        inizio = fine + 1;
+    }
+    return parti;
+}
+
+// The folder part of a name in the form the schema names use (folded, "/").
+std::string CartellaPiegata(const std::vector<std::string>& parti, size_t quante) {
+    std::string out;
+    for (size_t i = 0; i < quante; ++i) out += (i ? "/" : "") + detail::Fold(parti[i]);
+    return out;
+}
+
+bool Riservato(std::string_view schema) {
+    return schema == "jet" || schema == "public" || schema == "information_schema" || schema.starts_with("pg_");
+}
+
+bool Testuale(FieldType t) { return t.kind == Kind::Text || t.kind == Kind::Memo || t.kind == Kind::Date; }
+
+std::string NomeTipo(FieldType t) {
+    const std::string nome = StoredTypeName(t);
+    return nome.empty() ? std::string("text") : "jet." + Quota(nome);
+}
+
+// The server type a domain of ours is made over.
+std::string TipoBase(std::string_view dominio) {
+    if (dominio.starts_with("TEXT(") || dominio.ends_with(" TEXT")) return "text";
+    if (dominio.ends_with(" REAL")) return "double precision";
+    return "bigint";
+}
+
+void Blocca(PGconn* c, long long chiave) {
+    Esegui(c, "SELECT pg_advisory_xact_lock($1::bigint)", {std::to_string(chiave)});
+}
+
+// A transaction of our own, or a savepoint inside the caller's: the changes
+// of a file operation are all made or none. Notices (a schema or index
+// already there, a drop that cascades) are not for the user's terminal.
+class Transazione {
+public:
+    explicit Transazione(PGconn* c) : c_(c), annidata_(PQtransactionStatus(c) != PQTRANS_IDLE) {
+        Esegui(c_, annidata_ ? "SAVEPOINT riviziv_catalogo" : "BEGIN");
+        Esegui(c_, "SET LOCAL client_min_messages = warning");
+    }
+    Transazione(const Transazione&) = delete;
+    Transazione& operator=(const Transazione&) = delete;
+    ~Transazione() {
+        if (!fatta_)
+            PQclear(PQexec(c_, annidata_ ? "ROLLBACK TO SAVEPOINT riviziv_catalogo; RELEASE SAVEPOINT riviziv_catalogo"
+                                         : "ROLLBACK"));
+    }
+    void Conferma() {
+        Esegui(c_, annidata_ ? "RELEASE SAVEPOINT riviziv_catalogo" : "COMMIT");
+        fatta_ = true;
+    }
+
+private:
+    PGconn* c_;
+    bool annidata_;
+    bool fatta_ = false;
+};
+
+// A text[] value for a bound parameter.
+std::string Vettore(const std::vector<std::string>& testi) {
+    std::string out = "{";
+    for (size_t i = 0; i < testi.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        for (char ch : testi[i]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+const std::vector<std::string>& DominiFissi() {
+    static const std::vector<std::string> domini = {
+        "MEMO TEXT",    "DATETIME TEXT", "BYTE INTEGER",     "SHORT INTEGER", "LONG INTEGER",
+        "COUNTER INTEGER", "YESNO INTEGER", "CURRENCY INTEGER", "SINGLE REAL",   "DOUBLE REAL"};
+    return domini;
+}
+
+std::vector<std::string> DominiMancanti(PGconn* c, const std::vector<std::string>& domini) {
+    const Risultato r = Esegui(c,
+                               "SELECT t.typname FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                               "WHERE n.nspname = 'jet' AND t.typname = ANY($1::text[])",
+                               {Vettore(domini)});
+    std::vector<std::string> mancanti = domini;
+    for (int i = 0; i < PQntuples(r.get()); ++i) std::erase(mancanti, Valore(r, i, 0));
+    return mancanti;
+}
+
+// The column domains these names call for, made when missing. They are
+// shared by every schema, so they are made under the catalog's lock.
+void AssicuraDomini(PGconn* c, std::vector<std::string> domini) {
+    std::sort(domini.begin(), domini.end());
+    domini.erase(std::unique(domini.begin(), domini.end()), domini.end());
+    if (DominiMancanti(c, domini).empty()) return;
+    Blocca(c, ChiaveCatalogo());
+    for (const std::string& d : DominiMancanti(c, domini))
+        Esegui(c, "CREATE DOMAIN jet." + Quota(d) + " AS " + TipoBase(d));
+}
+
+bool SchemaPresente(PGconn* c, const std::string& schema) {
+    return PQntuples(Esegui(c, "SELECT 1 FROM pg_namespace WHERE nspname = $1", {schema}).get()) > 0;
+}
+
+std::vector<std::string> NomiIndici(PGconn* c, const std::string& schema) {
+    const Risultato r = Esegui(c,
+                               "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = $1 AND c.relkind = 'i'",
+                               {schema});
+    std::vector<std::string> out;
+    for (int i = 0; i < PQntuples(r.get()); ++i) out.push_back(text::FromUtf8(Valore(r, i, 0)));
+    return out;
+}
+
+// "<table>_<index>" as the server keeps it.
+std::string NomeIndice(std::string_view tabella, std::string_view indice) {
+    return Tronca(text::ToUtf8(std::string(tabella) + "_" + std::string(indice)));
+}
+
+bool Uguali(std::string_view a, std::string_view b) { return text::EqualsNoCase(a, b); }
+
+// The terms of an index on these fields: a text field by its Jet key. Nulls
+// come first, as the layer orders them (SQLite's order), so that an ordered
+// walk reads the index instead of sorting the rows.
+std::string TerminiIndice(const Table& t, const std::vector<std::string>& campi) {
+    std::string out;
+    for (const std::string& f : campi) {
+        const auto it = std::find_if(t.fields.begin(), t.fields.end(), [&](const FieldDecl& d) { return Uguali(d.name, f); });
+        const bool testo = it != t.fields.end() && Testuale(it->type);
+        if (!out.empty()) out += ", ";
+        out += (testo ? "jet.key(" + detail::QuoteIdent(f) + ")" : detail::QuoteIdent(f)) + " NULLS FIRST";
+    }
+    return out;
+}
+
+// Brings one declared table of a schema up to its declaration (under the
+// schema's lock, inside the caller's transaction).
+void AssicuraTabella(PGconn* c, const std::string& schema, const Table& t, const std::vector<TabellaPg>& tabelle,
+                     const std::vector<std::string>& indici) {
+    const auto esistente = std::find_if(tabelle.begin(), tabelle.end(), [&](const TabellaPg& e) { return Uguali(e.nome, t.name); });
+    const bool esiste = esistente != tabelle.end();
+    const std::string nome = esiste ? esistente->nome : t.name;  // names are exact on the server
+    const std::string qualificato = Quota(schema) + "." + detail::QuoteIdent(nome);
+    const auto diChiave = [&](std::string_view f) {
+        return std::any_of(t.key.fields.begin(), t.key.fields.end(), [&](const std::string& k) { return Uguali(k, f); });
+    };
+    const bool contatoreRiga = t.key.fields.size() == 1 && std::any_of(t.fields.begin(), t.fields.end(), [&](const FieldDecl& f) {
+                                   return f.type.kind == Kind::Counter && Uguali(f.name, t.key.fields[0]);
+                               });
+    const std::string nomeChiave = NomeIndice(nome, kMarcaChiave);
+    const std::string indiceChiave = Quota(schema) + "." + Quota(nomeChiave);
+    const auto creaChiave = [&]() {
+        Esegui(c, "CREATE UNIQUE INDEX " + Quota(nomeChiave) + " ON " + qualificato + " (" + TerminiIndice(t, t.key.fields) + ")");
+        Esegui(c, "COMMENT ON INDEX " + indiceChiave + " IS 'PrimaryKey'");
+    };
+    std::string riga = contatoreRiga ? t.key.fields[0] : std::string("_rowid");
+
+    if (!esiste) {
+        std::string crea = "CREATE TABLE " + qualificato + " (";
+        if (!contatoreRiga) crea += "\"_rowid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const FieldDecl& f = t.fields[i];
+            if (i || !contatoreRiga) crea += ", ";
+            if (contatoreRiga && diChiave(f.name))
+                crea += detail::QuoteIdent(f.name) + " bigint GENERATED BY DEFAULT AS IDENTITY CONSTRAINT " + Quota(nomeChiave) +
+                        " PRIMARY KEY";
+            else
+                crea += detail::QuoteIdent(f.name) + " " + NomeTipo(f.type) + (diChiave(f.name) ? " NOT NULL" : "");
+        }
+        Esegui(c, crea + ")");
+        if (contatoreRiga) Esegui(c, "COMMENT ON INDEX " + indiceChiave + " IS 'PrimaryKey'");
+        else if (!t.key.fields.empty()) creaChiave();
+    } else {
+        riga = esistente->riga;
+        for (const FieldDecl& f : t.fields) {
+            const bool presente = std::any_of(esistente->colonne.begin(), esistente->colonne.end(),
+                                              [&](const ColonnaPg& k) { return Uguali(k.nome, f.name); });
+            if (!presente) Esegui(c, "ALTER TABLE " + qualificato + " ADD COLUMN " + detail::QuoteIdent(f.name) + " " + NomeTipo(f.type));
+        }
+        // A table stored under a key that its declaration has since widened
+        // gets the declared key, its rows kept (a blank in a new key field
+        // where it held none). Only a widening: every stored key field is
+        // still in the key and every stored column is declared, so nothing
+        // is lost; the same rule as the SQLite files, done in place.
+        const std::vector<std::string>& chiave = esistente->chiave;
+        const bool diversa = !std::equal(chiave.begin(), chiave.end(), t.key.fields.begin(), t.key.fields.end(),
+                                         [](const std::string& a, const std::string& b) { return Uguali(a, b); });
+        const bool allargata = std::all_of(chiave.begin(), chiave.end(), [&](const std::string& k) { return diChiave(k); });
+        const bool dichiarate = std::all_of(esistente->colonne.begin(), esistente->colonne.end(), [&](const ColonnaPg& k) {
+            return std::any_of(t.fields.begin(), t.fields.end(), [&](const FieldDecl& f) { return Uguali(f.name, k.nome); });
+        });
+        if (!contatoreRiga && diversa && allargata && dichiarate && !t.key.fields.empty()) {
+            for (const FieldDecl& f : t.fields) {
+                if (!diChiave(f.name)) continue;
+                const std::string campo = detail::QuoteIdent(f.name);
+                Esegui(c, "UPDATE " + qualificato + " SET " + campo + " = " + (Testuale(f.type) ? "''" : "0") + " WHERE " + campo +
+                              " IS NULL");
+                Esegui(c, "ALTER TABLE " + qualificato + " ALTER COLUMN " + campo + " SET NOT NULL");
+            }
+            Esegui(c, "DROP INDEX IF EXISTS " + indiceChiave);
+            creaChiave();
+        }
+    }
+
+    for (const Index& ix : t.indexes) {
+        const std::string nomeIndice = NomeIndice(nome, ix.name);
+        if (esiste && std::any_of(indici.begin(), indici.end(), [&](const std::string& n) { return Uguali(n, text::FromUtf8(nomeIndice)); }))
+            continue;
+        std::string termini = TerminiIndice(t, ix.fields);
+        if (!ix.unique && !riga.empty()) termini += ", " + detail::QuoteIdent(riga);
+        Esegui(c, std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + Quota(nomeIndice) + " ON " + qualificato +
+                      " (" + termini + ")");
+    }
+}
+
+// What a copy compares to tell whether a target table is made as its source.
+struct Struttura {
+    std::string nome;  // UTF-8, as on the server
+    std::string firma;  // columns, types, indexes (schema left out)
+    std::string colonne;  // quoted column list
+    std::string riga;     // quoted identity column used for order, "" when none
+    std::vector<std::string> identita;  // identity columns, UTF-8
+};
+
+std::vector<Struttura> Strutture(PGconn* c, const std::string& schema) {
+    const Risultato r = Esegui(
+        c,
+        "SELECT c.relname, "
+        " (SELECT string_agg(quote_ident(a.attname) || ' ' || format_type(a.atttypid, a.atttypmod) || "
+        "   CASE WHEN a.attnotnull THEN ' not null' ELSE '' END || "
+        "   CASE WHEN a.attidentity <> '' THEN ' identity ' || a.attidentity::text ELSE '' END || "
+        "   coalesce(' default ' || pg_get_expr(d.adbin, d.adrelid), ''), ', ' ORDER BY a.attnum) "
+        "  FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+        "  WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) || ' | ' || "
+        " coalesce((SELECT string_agg(replace(pg_get_indexdef(i.indexrelid), ' ON ' || quote_ident(n.nspname) || '.', ' ON ') || "
+        "   CASE WHEN i.indisprimary THEN ' primary' ELSE '' END || "
+        "   coalesce(' -- ' || obj_description(i.indexrelid, 'pg_class'), ''), '; ' ORDER BY ic.relname) "
+        "  FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid WHERE i.indrelid = c.oid), ''), "
+        " (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) FROM pg_attribute a "
+        "  WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''), "
+        " (SELECT string_agg(a.attname, chr(1) ORDER BY a.attname <> '_rowid', a.attnum) FROM pg_attribute a "
+        "  WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity <> '') "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY c.oid",
+        {schema});
+    std::vector<Struttura> out;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        Struttura s{Valore(r, i, 0), Valore(r, i, 1), Valore(r, i, 2), "", {}};
+        if (!Nullo(r, i, 3)) {
+            const std::string elenco = Valore(r, i, 3);
+            size_t inizio = 0;
+            while (inizio <= elenco.size()) {
+                size_t fine = elenco.find('\x01', inizio);
+                if (fine == std::string::npos) fine = elenco.size();
+                s.identita.push_back(elenco.substr(inizio, fine - inizio));
+                inizio = fine + 1;
+            }
+            s.riga = Quota(s.identita.front());
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// Makes the target table `nome` of schema `a` as the source's of schema `da`:
+// columns, identities, checks, the primary key, the indexes under their own
+// names, and the mark of the declared key.
+void CreaCome(PGconn* c, const std::string& da, const std::string& a, const std::string& nome) {
+    const std::string sorgente = Quota(da) + "." + Quota(nome);
+    const std::string destinazione = Quota(a) + "." + Quota(nome);
+    Esegui(c, "CREATE TABLE " + destinazione + " (LIKE " + sorgente +
+                  " INCLUDING DEFAULTS INCLUDING IDENTITY INCLUDING CONSTRAINTS INCLUDING GENERATED)");
+    const Risultato r = Esegui(
+        c,
+        "SELECT CASE WHEN con.oid IS NOT NULL "
+        "  THEN 'ALTER TABLE ' || $3 || ' ADD CONSTRAINT ' || quote_ident(con.conname) || ' ' || pg_get_constraintdef(con.oid) "
+        "  ELSE replace(pg_get_indexdef(i.indexrelid), ' ON ' || quote_ident($1) || '.', ' ON ' || quote_ident($2) || '.') END, "
+        " coalesce(obj_description(i.indexrelid, 'pg_class') = 'PrimaryKey', false), ic.relname "
+        "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+        "LEFT JOIN pg_constraint con ON con.conindid = i.indexrelid AND con.conrelid = i.indrelid AND con.contype IN ('p', 'u') "
+        "WHERE i.indrelid = $4::regclass ORDER BY i.indexrelid",
+        {da, a, destinazione, sorgente});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        Esegui(c, Valore(r, i, 0));
+        if (Vero(r, i, 1)) Esegui(c, "COMMENT ON INDEX " + Quota(a) + "." + Quota(Valore(r, i, 2)) + " IS 'PrimaryKey'");
+    }
+}
+
+}  // namespace
+
+std::string NomeSchema(std::string_view prefisso, std::string_view nomeFile) {
+    const auto parti = Parti(nomeFile);
+    const auto rifiuta = [&]() {
+        throw Error(3044, "Il nome " + std::string(nomeFile) +
+                              " non è valido per un archivio: deve essere il nome di un file della cartella dei dati "
+                              "o di una sua sottocartella.");
+    };
+    if (!parti || parti->empty()) rifiuta();
+    const std::string nome = std::string(prefisso) + text::ToUtf8(CartellaPiegata(*parti, parti->size()));
+    if (Riservato(nome)) rifiuta();
+    if (nome.size() <= kLunghezzaNomi) return nome;
+    size_t taglio = 54;
+    while (taglio > 0 && (static_cast<unsigned char>(nome[taglio]) & 0xC0) == 0x80) --taglio;
+    char codice[16];
+    std::snprintf(codice, sizeof codice, "_%08x", static_cast<unsigned>(Fnv32(nome)));
+    return nome.substr(0, taglio) + codice;
+}
+
+long long ChiaveCatalogo() { return static_cast<long long>(Fnv64("riviziv catalogo jet")); }
+
+long long ChiaveSchema(std::string_view schema) {
+    return static_cast<long long>(Fnv64("riviziv schema " + std::string(schema)));
+}
+
+void PreparaCatalogo(PGconn* c) {
+    {
+        const Risultato r = Esegui(c,
+                                   "SELECT to_regclass('jet.files') IS NOT NULL, "
+                                   " (SELECT count(*) FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                                   "  WHERE n.nspname = 'jet' AND t.typname = ANY($1::text[]))",
+                                   {Vettore(DominiFissi())});
+        if (Vero(r, 0, 0) && std::atoi(PQgetvalue(r.get(), 0, 1)) == static_cast<int>(DominiFissi().size())) return;
+    }
+    Transazione tx(c);
+    Blocca(c, ChiaveCatalogo());
+    Esegui(c, "CREATE SCHEMA IF NOT EXISTS jet");
+    Esegui(c, "CREATE TABLE IF NOT EXISTS jet.files (schema text PRIMARY KEY, name text NOT NULL, stamp integer NOT NULL DEFAULT 0)");
+    AssicuraDomini(c, DominiFissi());
+    tx.Conferma();
+}
+
+bool EsisteFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile) {
+    const Risultato r = Esegui(c, "SELECT 1 FROM jet.files WHERE schema = $1", {NomeSchema(prefisso, nomeFile)});
+    return PQntuples(r.get()) > 0;
+}
+
+std::vector<std::string> ElencoFile(PGconn* c, std::string_view prefisso, std::string_view pattern) {
+    const size_t taglio = pattern.find_last_of("\\/");
+    const std::string_view modello = taglio == std::string_view::npos ? pattern : pattern.substr(taglio + 1);
+    std::string cartella;
+    if (taglio != std::string_view::npos) {
+        const auto parti = Parti(pattern.substr(0, taglio));
+        if (!parti || taglio == 0) return {};  // no file of ours lies outside the data folder
+        cartella = CartellaPiegata(*parti, parti->size());
+    }
+    const Risultato r = Esegui(c, "SELECT schema, name FROM jet.files WHERE starts_with(schema, $1)", {std::string(prefisso)});
+    std::vector<std::string> nomi;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const std::string nome = text::FromUtf8(Valore(r, i, 1));
+        // A longer prefix's files start with this prefix too: only the names
+        // that give back the very schema under this prefix are ours.
+        try {
+            if (NomeSchema(prefisso, nome) != Valore(r, i, 0)) continue;
+        } catch (const Error&) {
+            continue;
+        }
+        const auto parti = Parti(nome);
+        if (!parti || parti->empty() || CartellaPiegata(*parti, parti->size() - 1) != cartella) continue;
+        if (text::MatchesPattern(parti->back(), modello)) nomi.push_back(parti->back());
+    }
+    std::sort(nomi.begin(), nomi.end(), [](const std::string& a, const std::string& b) {
+        const int k = text::CompareNoCase(a, b);
+        return k != 0 ? k < 0 : a < b;
+    });
+    return nomi;
+}
+
+void AssicuraFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile) {
+    const std::string schema = NomeSchema(prefisso, nomeFile);
+    const std::string conflitti = DeclarationConflicts(nomeFile);
+    if (!conflitti.empty())
+        throw Error(3000, "Dichiarazioni in conflitto per il file " + std::string(nomeFile) + ": " + conflitti);
+    const std::vector<const Table*> dichiarate = DeclaredTables(nomeFile);
+    const int timbro = dichiarate.empty() ? 0 : detail::DeclarationStamp(nomeFile);
+    const auto letto = [&]() -> std::optional<int> {
+        const Risultato r = Esegui(c, "SELECT stamp FROM jet.files WHERE schema = $1", {schema});
+        if (PQntuples(r.get()) == 0) return std::nullopt;
+        return std::atoi(PQgetvalue(r.get(), 0, 0));
+    };
+    // A file brought up to these very declarations says so in one read.
+    const std::optional<int> prima = letto();
+    if (prima && (dichiarate.empty() || *prima == timbro)) return;
+    if (!prima && dichiarate.empty()) throw Error(3024, "File " + std::string(nomeFile) + " non trovato.");
+
+    Transazione tx(c);
+    Blocca(c, ChiaveSchema(schema));
+    const std::optional<int> ora = letto();  // again under the lock: another session may have been first
+    if (ora && *ora == timbro) {
+        tx.Conferma();
+        return;
+    }
+    if (!SchemaPresente(c, schema)) Esegui(c, "CREATE SCHEMA " + Quota(schema));
+    if (!ora) Esegui(c, "INSERT INTO jet.files (schema, name) VALUES ($1, $2)", {schema, text::ToUtf8(nomeFile)});
+    std::vector<std::string> domini;
+    for (const Table* t : dichiarate)
+        for (const FieldDecl& f : t->fields)
+            if (f.type.kind != Kind::Unknown) domini.push_back(StoredTypeName(f.type));
+    AssicuraDomini(c, domini);
+    const std::vector<TabellaPg> tabelle = Tabelle(c, schema);
+    const std::vector<std::string> indici = NomiIndici(c, schema);
+    for (const Table* t : dichiarate) AssicuraTabella(c, schema, *t, tabelle, indici);
+    Esegui(c, "UPDATE jet.files SET stamp = $2 WHERE schema = $1", {schema, std::to_string(timbro)});
+    tx.Conferma();
+}
+
+std::vector<TabellaPg> Tabelle(PGconn* c, std::string_view schema) {
+    // The position of a column in the declared key: a plain column of the
+    // marked index, or a text column entering it as its Jet key (printed
+    // with or without the schema, and with a cast from a text domain).
+    const Risultato r = Esegui(
+        c,
+        "WITH t AS MATERIALIZED (SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "  WHERE n.nspname = $1 AND c.relkind IN ('r', 'p')), "
+        "k AS MATERIALIZED (SELECT i.indrelid, k.n, i.indkey[k.n - 1] AS attnum, "
+        "  CASE WHEN i.indkey[k.n - 1] = 0 THEN pg_get_indexdef(i.indexrelid, k.n, true) END AS expr "
+        "  FROM t JOIN pg_index i ON i.indrelid = t.oid "
+        "  JOIN pg_description d ON d.objoid = i.indexrelid AND d.classoid = 'pg_class'::regclass "
+        "   AND d.objsubid = 0 AND d.description = 'PrimaryKey' "
+        "  CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) AS k(n)) "
+        "SELECT t.oid, t.relname, a.attname, ty.typname, a.attnotnull, a.attnum, a.attidentity <> '', "
+        " (SELECT min(k.n) FROM k WHERE k.indrelid = t.oid AND (k.attnum = a.attnum OR k.expr IN ("
+        "   'jet.key(' || quote_ident(a.attname) || ')', 'jet.key(' || quote_ident(a.attname) || '::text)', "
+        "   'key(' || quote_ident(a.attname) || ')', 'key(' || quote_ident(a.attname) || '::text)'))) "
+        "FROM t JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "JOIN pg_type ty ON ty.oid = a.atttypid "
+        "ORDER BY t.oid, a.attnum",
+        {std::string(schema)});
+    std::vector<TabellaPg> out;
+    std::vector<std::vector<std::pair<int, std::string>>> chiavi;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const unsigned oid = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), i, 0), nullptr, 10));
+        if (out.empty() || out.back().oid != oid) {
+            out.push_back(TabellaPg{text::FromUtf8(Valore(r, i, 1)), oid, "", {}, {}});
+            chiavi.emplace_back();
+        }
+        TabellaPg& t = out.back();
+        const std::string nome = text::FromUtf8(Valore(r, i, 2));
+        const bool identita = Vero(r, i, 6);
+        if (nome == "_rowid") {
+            t.riga = nome;
+            continue;
+        }
+        ColonnaPg k;
+        k.nome = nome;
+        // An identity column is plain bigint (the server allows no domain
+        // there): the Counter that is its table's whole key.
+        k.tipo = identita ? Counter : TypeFromStoredName(Valore(r, i, 3));
+        k.notNull = Vero(r, i, 4);
+        k.attnum = std::atoi(PQgetvalue(r.get(), i, 5));
+        if (identita && t.riga.empty()) t.riga = nome;
+        if (!Nullo(r, i, 7)) {
+            k.chiave = true;
+            chiavi.back().emplace_back(std::atoi(PQgetvalue(r.get(), i, 7)), nome);
+        }
+        t.colonne.push_back(std::move(k));
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::sort(chiavi[i].begin(), chiavi[i].end());
+        for (auto& [posizione, nome] : chiavi[i]) out[i].chiave.push_back(nome);
+    }
+    return out;
+}
+
+std::vector<std::string> NomiTabelle(PGconn* c, std::string_view schema) {
+    const Risultato r = Esegui(c,
+                               "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY c.oid",
+                               {std::string(schema)});
+    std::vector<std::string> out;
+    for (int i = 0; i < PQntuples(r.get()); ++i) out.push_back(text::FromUtf8(Valore(r, i, 0)));
+    return out;
+}
+
+void CancellaFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile) {
+    const std::string schema = NomeSchema(prefisso, nomeFile);
+    Transazione tx(c);
+    Blocca(c, ChiaveSchema(schema));
+    Esegui(c, "DROP SCHEMA IF EXISTS " + Quota(schema) + " CASCADE");
+    Esegui(c, "DELETE FROM jet.files WHERE schema = $1", {schema});
+    tx.Conferma();
+}
+
+void CopiaFile(PGconn* c, std::string_view prefisso, std::string_view da, std::string_view a) {
+    const std::string sorgente = NomeSchema(prefisso, da);
+    const std::string destinazione = NomeSchema(prefisso, a);
+    if (!EsisteFile(c, prefisso, da)) throw Error(3024, "File " + std::string(da) + " non trovato.");
+    if (sorgente == destinazione) return;
+    AssicuraFile(c, prefisso, da);  // the source as opening it would leave it
+
+    Transazione tx(c);
+    Blocca(c, ChiaveSchema(destinazione));
+    const std::vector<Struttura> tabelle = Strutture(c, sorgente);
+    if (!tabelle.empty()) {
+        // Writers of the source wait until the copy is made, so every table
+        // is copied as of one moment.
+        std::string elenco;
+        for (const Struttura& s : tabelle) elenco += (elenco.empty() ? "" : ", ") + Quota(sorgente) + "." + Quota(s.nome);
+        Esegui(c, "LOCK TABLE " + elenco + " IN SHARE MODE");
+    }
+    if (!SchemaPresente(c, destinazione)) Esegui(c, "CREATE SCHEMA " + Quota(destinazione));
+    Esegui(c, "INSERT INTO jet.files (schema, name) VALUES ($1, $2) ON CONFLICT (schema) DO NOTHING",
+           {destinazione, text::ToUtf8(a)});
+
+    // Tables made as the source's and in its order are emptied and kept, so
+    // that the sessions that use them see the new rows at their next query;
+    // from the first that differs on, tables are made anew.
+    std::vector<Struttura> esistenti = Strutture(c, destinazione);
+    for (const Struttura& e : esistenti) {
+        const bool inSorgente = std::any_of(tabelle.begin(), tabelle.end(), [&](const Struttura& s) { return s.nome == e.nome; });
+        if (!inSorgente) Esegui(c, "DROP TABLE " + Quota(destinazione) + "." + Quota(e.nome));
+    }
+    std::erase_if(esistenti, [&](const Struttura& e) {
+        return std::none_of(tabelle.begin(), tabelle.end(), [&](const Struttura& s) { return s.nome == e.nome; });
+    });
+    bool uguali = true;
+    for (size_t i = 0; i < tabelle.size(); ++i) {
+        const Struttura& s = tabelle[i];
+        const std::string tabella = Quota(destinazione) + "." + Quota(s.nome);
+        uguali = uguali && i < esistenti.size() && esistenti[i].nome == s.nome && esistenti[i].firma == s.firma;
+        if (uguali) {
+            Esegui(c, "TRUNCATE " + tabella);
+        } else {
+            if (std::any_of(esistenti.begin(), esistenti.end(), [&](const Struttura& e) { return e.nome == s.nome; }))
+                Esegui(c, "DROP TABLE " + tabella);
+            CreaCome(c, sorgente, destinazione, s.nome);
+        }
+        Esegui(c, "INSERT INTO " + tabella + " (" + s.colonne + ")" + (s.identita.empty() ? "" : " OVERRIDING SYSTEM VALUE") + " SELECT " + s.colonne + " FROM " + Quota(sorgente) + "." +
+                      Quota(s.nome) + (s.riga.empty() ? "" : " ORDER BY " + s.riga));
+        for (const std::string& colonna : s.identita)
+            Esegui(c,
+                   "SELECT setval(pg_get_serial_sequence($1, $2), coalesce((SELECT max(" + Quota(colonna) + ") FROM " + tabella +
+                       "), 0) + 1, false)",
+                   {tabella, colonna});
+    }
+    Esegui(c, "UPDATE jet.files SET stamp = (SELECT stamp FROM jet.files WHERE schema = $1) WHERE schema = $2",
+           {sorgente, destinazione});
+    tx.Conferma();
+}
+
+}  // namespace db::pg

@@ -1,0 +1,111 @@
+// Server errors mapped to the Jet numbers the SQLite backend gives for the
+// same situations, with Italian descriptions in the same words, so that the
+// code above the layer and the user see no difference.
+#include "platform/db/pg_errori.h"
+
+#include <cstdlib>
+
+#include "platform/db/server.h"
+#include "platform/db/value.h"
+#include "platform/text/text.h"
+
+namespace db::pg {
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// "#nnnn text" as the library's functions raise it: nnnn, or 0 when the
+// message is not of that shape.
+int NumeroDaMessaggio(std::string_view message) {
+    if (message.size() < 2 || message[0] != '#') return 0;
+    int n = 0;
+    size_t i = 1;
+    for (; i < message.size() && message[i] >= '0' && message[i] <= '9' && i < 7; ++i) n = n * 10 + (message[i] - '0');
+    if (i == 1 || (i < message.size() && message[i] != ' ')) return 0;
+    return n;
+}
+
+std::string Campo(const PGresult* r, int code) {
+    const char* s = r ? PQresultErrorField(r, code) : nullptr;
+    return s ? text::FromUtf8(s) : std::string();
+}
+
+std::string SenzaACapo(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+bool ConnessionePersa(std::string_view sqlstate) {
+    // 08P01 is a message the server refused (parameters not matching the
+    // statement); the connection stays.
+    return (StartsWith(sqlstate, "08") && sqlstate != "08P01") || sqlstate == "57P01" || sqlstate == "57P02" ||
+           sqlstate == "57P03";
+}
+
+int NumeroJet(std::string_view sqlstate, std::string_view message) {
+    if (sqlstate == "P0001") {
+        const int n = NumeroDaMessaggio(message);
+        return n ? n : 3075;
+    }
+    if (sqlstate == "23505") return 3022;
+    if (sqlstate == "23502") return 3058;
+    if (sqlstate == "22001") return 3163;
+    if (sqlstate == "55P03" || sqlstate == "40P01" || sqlstate == "40001" || sqlstate == "57014") return 3260;
+    if (sqlstate == "42P01") return 3078;
+    if (sqlstate == "42703") return 3061;
+    if (sqlstate == "42883") return 3085;
+    if (sqlstate == "25006") return 3051;
+    if (sqlstate == "53100") return 3035;
+    if (sqlstate == "22003") return 3349;  // numeric value out of range
+    if (sqlstate == "08P01") return 3061;  // values not matching the statement's parameters
+    if (ConnessionePersa(sqlstate) || sqlstate.empty()) return kErroreServer;
+    return 3075;  // 42601, 42804, 22P02, 42725 and whatever else the text provoked
+}
+
+void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
+    std::string sqlstate = r ? Campo(r, PG_DIAG_SQLSTATE) : std::string();
+    std::string msg = r ? Campo(r, PG_DIAG_MESSAGE_PRIMARY) : std::string();
+    if (msg.empty() && r) msg = SenzaACapo(text::FromUtf8(PQresultErrorMessage(r)));
+    if (msg.empty() && c) msg = SenzaACapo(text::FromUtf8(PQerrorMessage(c)));
+    const bool persa = !c || !r || PQstatus(c) != CONNECTION_OK || ConnessionePersa(sqlstate);
+    if (persa)
+        throw Error(kErroreServer, "Il server dei dati indicato nel file " + std::string(kFileServer) +
+                                       " non risponde o ha chiuso la connessione" +
+                                       (msg.empty() ? std::string(".") : ": " + msg) +
+                                       " Riavviare il programma quando il server è di nuovo raggiungibile.");
+    const std::string sql = contesto.empty() ? "" : ": " + text::FromUtf8(contesto);
+    const std::string tabella = Campo(r, PG_DIAG_TABLE_NAME);
+    const std::string schema = Campo(r, PG_DIAG_SCHEMA_NAME);
+    const std::string where = tabella.empty() ? std::string()
+                              : schema.empty() ? " (tabella " + tabella + ")"
+                                               : " (tabella " + tabella + " in " + schema + ")";
+    const int n = NumeroJet(sqlstate, msg);
+    if (sqlstate == "P0001" && n != 3075) {  // raised by our own SQL functions
+        const size_t blank = msg.find(' ');
+        throw Error(n, msg.substr(blank == std::string::npos ? msg.size() : blank + 1));
+    }
+    const std::string detail = Campo(r, PG_DIAG_MESSAGE_DETAIL);
+    switch (n) {
+    case 3022:
+        throw Error(3022, "Valore duplicato nella chiave o in un indice univoco" + where + ": " + msg +
+                              (detail.empty() ? "" : " " + detail));
+    case 3058: throw Error(3058, "Un campo della chiave non può essere Null" + where + ": " + msg);
+    case 3163: throw Error(3163, "Testo troppo lungo per il campo" + where + ": " + msg);
+    case 3260:
+        throw Error(3260, "L'archivio" + where + " è bloccato da un'altra postazione; riprovare.");
+    case 3078: throw Error(3078, "Tabella non trovata: " + msg + sql);
+    case 3061:
+        if (sqlstate == "08P01") throw Error(3061, "Numero di parametri errato: " + msg + sql);
+        throw Error(3061, "Campo sconosciuto: " + msg + sql);
+    case 3085: throw Error(3085, "Funzione non definita: " + msg + sql);
+    case 3051: throw Error(3051, "L'archivio non può essere aggiornato (sola lettura): " + msg + sql);
+    case 3035: throw Error(3035, "Spazio su disco esaurito sul server dei dati: " + msg);
+    case 3349: throw Error(3349, "Valore numerico fuori dell'intervallo consentito" + where + ": " + msg + sql);
+    default: break;
+    }
+    throw Error(3075, "Errore nel testo SQL: " + msg + sql);
+}
+
+}  // namespace db::pg

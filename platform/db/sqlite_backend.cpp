@@ -1,0 +1,802 @@
+// The SQLite backend: each logical database file is an SQLite database in the
+// data folder under its own name. One connection per file and process, with
+// its pragmas, the statement handles, files attached for cross-file SQL,
+// the catalog, the creation of what the schema registry declares, and the
+// file operations (copy into a live file, delete with its companions).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "platform/db/detail.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+
+namespace db::detail {
+namespace {
+
+std::string BaseName(std::string_view name) {
+    const size_t slash = name.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+std::filesystem::path Normal(const std::filesystem::path& p) { return std::filesystem::absolute(p).lexically_normal(); }
+
+// Attached files per connection before those not in use are detached (SQLite allows 10).
+constexpr int kMaxAttached = 9;
+
+// A file bigger than this is not read ahead at start-up: its pages are read as needed.
+constexpr std::uintmax_t kPagineMassime = 64u << 20;
+
+// Refuses what is not an SQLite database, reading the first bytes of the
+// file through the connection's own handle before it reads any page (see
+// CheckDatabaseFile). `wal` tells whether the file is in WAL mode already.
+void CheckHeader(sqlite3* conn, std::string_view name, bool* wal = nullptr) {
+    char buf[32] = {};
+    sqlite3_int64 n = 0;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods &&
+        f->pMethods->xFileSize(f, &n) == SQLITE_OK && n > 0) {
+        n = std::min<sqlite3_int64>(n, sizeof buf);
+        if (f->pMethods->xRead(f, buf, static_cast<int>(n), 0) != SQLITE_OK) n = 0;
+    }
+    if (n == 0) return;
+    if (n >= 16 && std::memcmp(buf, "SQLite format 3", 16) == 0) {
+        // Bytes 18 and 19 are 2 in a WAL file: SQLite opens it in WAL mode by itself.
+        if (wal) *wal = n >= 20 && buf[18] == 2 && buf[19] == 2;
+        return;
+    }
+    if (n >= 19 && (std::memcmp(buf + 4, "Standard Jet DB", 15) == 0 || std::memcmp(buf + 4, "Standard ACE DB", 15) == 0))
+        throw Error(3343, "Il file " + std::string(name) +
+                              " contiene un archivio in un formato non supportato (Microsoft Access/Jet): "
+                              "va convertito prima di usarlo con questo programma. Il file non è stato modificato.");
+    throw Error(3343, "Il file " + std::string(name) +
+                          " non è un archivio valido o è danneggiato. Il file non è stato modificato.");
+}
+
+// A text column of a catalog query, 1252.
+std::string ColumnText(Cursor& st, int col) { return text::FromUtf8(st.Raw(col).s); }
+
+}  // namespace
+
+// The first bytes of the file are read through a connection of SQLite's own,
+// never through a handle of ours: on Linux, closing any handle of a file drops
+// every lock the process holds on it, and then a workstation that leaves
+// believes it is the last user and deletes the "-wal" our other connections
+// still write into. SQLite keeps one set of locks per file for the process and
+// holds back the close of a handle while a lock of another connection stands.
+// The connection reads no page, so it never opens the "-wal" or "-shm".
+void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name, bool* wal) {
+    sqlite3* probe = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(probe);
+        return;  // missing or unreadable: the real open says what is wrong
+    }
+    try {
+        CheckHeader(probe, name, wal);
+    } catch (...) {
+        sqlite3_close_v2(probe);
+        throw;
+    }
+    sqlite3_close_v2(probe);
+}
+
+namespace {
+
+class SqliteConnection;
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(SqliteConnection& c, sqlite3_stmt* s) : c_(&c), s_(s) {}
+    ~SqliteStatement() override { sqlite3_finalize(s_); }
+
+    void Bind(int i, const Value& v) override {
+        switch (v.GetType()) {
+        case Value::Type::Null: sqlite3_bind_null(s_, i); break;
+        case Value::Type::Long: sqlite3_bind_int64(s_, i, v.AsLong()); break;
+        case Value::Type::Double: sqlite3_bind_double(s_, i, v.AsDouble()); break;
+        case Value::Type::Currency: sqlite3_bind_double(s_, i, v.AsCurrency().ToDouble()); break;
+        case Value::Type::Text: BindText(i, text::ToUtf8(v.AsString())); break;
+        }
+    }
+
+    void BindStored(int i, const Value& v, FieldType type) override {
+        if (type.kind == Kind::Currency && v.GetType() == Value::Type::Currency)
+            sqlite3_bind_int64(s_, i, v.AsCurrency().Raw());
+        else
+            Bind(i, v);
+    }
+
+    void Bind(int i, const SqlVal& v) override {
+        switch (v.type) {
+        case SqlType::Integer: sqlite3_bind_int64(s_, i, v.i); break;
+        case SqlType::Float: sqlite3_bind_double(s_, i, v.d); break;
+        case SqlType::Null: sqlite3_bind_null(s_, i); break;
+        case SqlType::Blob:
+            sqlite3_bind_blob(s_, i, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+            break;
+        case SqlType::Text: BindText(i, v.s); break;
+        }
+    }
+
+    void BindInt(int i, long long v) override { sqlite3_bind_int64(s_, i, v); }
+
+    void BindText(int i, std::string_view utf8) override {
+        sqlite3_bind_text(s_, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+
+    // As a JSON array, for json_each (Dialect::IdIn).
+    void BindIds(int i, const std::vector<long long>& ids) override {
+        std::string json = "[";
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (k) json += ',';
+            json += std::to_string(ids[k]);
+        }
+        json += ']';
+        BindText(i, json);
+    }
+
+    bool Step() override;
+    void Reset() override { sqlite3_reset(s_); }
+    void Clear() override {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    int Columns() override { return sqlite3_column_count(s_); }
+    std::string ColumnName(int col) override { return text::FromUtf8(sqlite3_column_name(s_, col)); }
+    FieldType ColumnType(int col) override {
+        const char* decl = sqlite3_column_decltype(s_, col);
+        return TypeFromStoredName(decl ? decl : "");
+    }
+    bool ColumnOrigin(int col, std::string& table, std::string& field) override {
+        const char* origin = sqlite3_column_origin_name(s_, col);
+        const char* t = sqlite3_column_table_name(s_, col);
+        if (!origin || !t) return false;
+        table = text::FromUtf8(t);
+        field = text::FromUtf8(origin);
+        return true;
+    }
+    Value Read(int col, FieldType type) override { return ReadColumn(s_, col, type); }
+    SqlVal Raw(int col) override { return ColumnSqlVal(s_, col); }
+    long long Int(int col) override { return sqlite3_column_int64(s_, col); }
+    long long Changes() override { return sqlite3_changes64(sqlite3_db_handle(s_)); }
+    long long InsertedId() override { return sqlite3_last_insert_rowid(sqlite3_db_handle(s_)); }
+
+private:
+    SqliteConnection* c_;
+    sqlite3_stmt* s_;
+};
+
+class SqliteDialect final : public Dialect {
+public:
+    std::string Param(long n) const override { return detail::Param(n); }
+    std::string IdIn(const std::string& rowId, long n) const override {
+        return rowId + " IN (SELECT value FROM json_each(" + Param(n) + "))";
+    }
+    std::string NullSafeEq(const std::string& a, const std::string& b) const override { return a + " IS " + b; }
+    // SQLite's own null order is the one wanted.
+    std::string OrderTerm(const std::string& expr, bool desc) const override { return desc ? expr + " DESC" : expr; }
+    std::string Limit(const std::string& count) const override { return " LIMIT " + count; }
+    std::string AllColumns(const TableInfo&) const override { return "*"; }  // the rowid never shows in *
+    std::string Unindexed(const std::string& cond) const override { return "coalesce(" + cond + ", 0)"; }
+    std::string Returning(const std::string&) const override { return {}; }  // sqlite3_last_insert_rowid
+    // One writer per file: the highest value cannot change under the INSERT.
+    std::string NextCounter(const std::string& column, const TableInfo& t) const override {
+        return "(SELECT coalesce(max(" + column + "), 0) + 1 FROM " + t.sqlName + ")";
+    }
+    std::string FirstRowToChange(const TableInfo& t, const std::string& where) const override {
+        return "(SELECT rowid FROM " + t.sqlName + " WHERE " + where + " ORDER BY rowid LIMIT 1)";
+    }
+    std::string TempSchema() const override { return "temp"; }
+    std::string TempTable(const std::string& name) const override { return "temp.\"" + name + "\""; }
+    std::string TempColumn(const std::string& name1252, FieldType type) const override {
+        const bool numeric = type.kind != Kind::Unknown && type.kind != Kind::Text && type.kind != Kind::Memo &&
+                             type.kind != Kind::Date;
+        return QuoteIdent(name1252) + " " + StoredTypeName(type) + (numeric ? "" : " COLLATE JETCI");
+    }
+    std::string CreateTemp(const std::string& name, const std::string& columns) const override {
+        return "CREATE TEMP TABLE \"" + name + "\" (" + columns + ")";
+    }
+};
+
+const Dialect& Sqlite() {
+    static const SqliteDialect d;
+    return d;
+}
+
+class SqliteConnection final : public Connection {
+public:
+    // `shown` names the file in the refusal of one that is no database (default: name).
+    SqliteConnection(std::filesystem::path path, std::string name, std::string_view shown = {});
+    ~SqliteConnection() override;
+
+    void Exec(const std::string& sql) override;
+    bool TryExec(const std::string& sql) noexcept override {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    std::string SchemaFor(std::string_view fileName) override;
+    void EnsureAttached(const std::vector<std::string>& schemas, const std::vector<std::string>* more = nullptr) override;
+    std::string FileOf(const std::string& schema) const override;
+    std::vector<std::string> TableNames(const std::string& schema) override;
+    void EnsureSchema(const std::string& schema, std::string_view fileName) override;
+
+    // One writer per file: the outer transaction takes the write lock at once.
+    void Begin(int level) override { Exec(level == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT sp" + std::to_string(level)); }
+    void Commit(int level) override { Exec(level == 0 ? "COMMIT" : "RELEASE sp" + std::to_string(level)); }
+    void Rollback(int level) override {
+        if (level == 0) Exec("ROLLBACK");
+        else Exec("ROLLBACK TO sp" + std::to_string(level) + "; RELEASE sp" + std::to_string(level));
+    }
+    bool BeginReading() override {
+        if (sqlite3_get_autocommit(db) == 0) return false;
+        Exec("BEGIN");
+        return true;
+    }
+    void EndReading(bool commit) override {
+        if (commit) Exec("COMMIT");
+        else TryExec("ROLLBACK");
+    }
+
+    std::string Identity() const override { return path.string(); }
+    void LetGo(const std::string& identity) override { Detach(identity); }
+    void WarmUpTable(const TableInfo& t) override;
+    void WarmUpWrites() override;
+
+    [[noreturn]] void Fail(int rc, std::string_view context = {});
+
+    sqlite3* db = nullptr;
+    std::filesystem::path path;
+
+protected:
+    std::unique_ptr<Statement> Compile(const std::string& sql, bool persistent, const ParamKinds& kinds) override;
+    std::string QualifiedName(const std::string& schema, const std::string& table1252) override {
+        return schema == "main" ? QuoteIdent(table1252) : "\"" + schema + "\"." + QuoteIdent(table1252);
+    }
+    void LoadColumns(TableInfo& info) override;
+
+private:
+    struct Attachment {
+        std::filesystem::path path;
+        std::string alias;
+        std::string name;
+        bool attached = false;
+    };
+    void SetWal(const std::string& schema);  // journal_mode=WAL, retried past the open-time deadlock
+    void Attach(Attachment& a, const std::function<bool(const std::string&)>& keep = {});
+    // Detaches the file when attached and not in use now (no transaction, no
+    // statement running); it comes back at the next text that names it.
+    void Detach(const std::filesystem::path& path);
+    std::vector<Attachment> attachments_;
+};
+
+bool SqliteStatement::Step() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    c_->Fail(rc, sqlite3_sql(s_));
+}
+
+// A new file starts in rollback-journal mode. When two workstations switch it to WAL
+// at the same moment, both hold a shared lock and want an exclusive one: SQLite gives
+// one of them SQLITE_BUSY at once, without waiting, to break the deadlock. The loser
+// tries again, within the time a busy wait would allow.
+void SqliteConnection::SetWal(const std::string& schema) {
+    for (int waited = 0;; waited += 20) {
+        try {
+            Exec("PRAGMA " + schema + ".journal_mode=WAL");
+            return;
+        } catch (const Error& e) {
+            if (e.Number() != 3260 || waited >= 10000) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+SqliteConnection::SqliteConnection(std::filesystem::path p, std::string n, std::string_view shown)
+    : Connection(std::move(n), Sqlite()), path(std::move(p)) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        throw Error(3024, "Impossibile aprire il file " + name + " (" + sqlite3_errstr(rc) + ")");
+    }
+    try {
+        // Before anything reads the file: an old Jet file is refused untouched.
+        bool wal = false;
+        CheckHeader(db, shown.empty() ? std::string_view(name) : shown, &wal);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 10000);
+        // A double-quoted name that is no column must be an error, never a string.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        RegisterFunctions(db);
+        if (!wal) SetWal("main");
+        // Walks through a secondary index read table pages out of order:
+        // 8 MB of cache at most, taken as pages are read. Pages are read
+        // through a mapping of the file rather than one system call each: a
+        // process's first search reads hundreds of scattered pages (writes
+        // still go through the file, so the mapping is only ever read).
+        Exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000; PRAGMA mmap_size=268435456");
+        sqlite3_commit_hook(
+            db,
+            [](void* p) {
+                auto* c = static_cast<SqliteConnection*>(p);
+                if (!c->scritto) {
+                    c->scritto = true;
+                    AnnotaScrittura(*c);
+                }
+                return 0;
+            },
+            this);
+        // A file that grew without ever being analysed (a data folder made by a tool)
+        // gets its statistics now: every criterion starts with NumeroHotel, which
+        // selects little, and without statistics SQLite takes its index over better ones.
+        std::error_code ec;
+        if (std::filesystem::file_size(path, ec) > (1u << 20) && !ec) {
+            Cursor st = Prepare("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'");
+            const bool analysed = st.Step() && st.Int(0) > 0;
+            if (!analysed) Exec("PRAGMA analysis_limit=400; ANALYZE");
+        }
+    } catch (...) {
+        ForgetStatements();
+        sqlite3_close_v2(db);
+        db = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection() {
+    ForgetStatements();
+    // Keeps the statistics of the tables used in this run up to date, without waiting on others.
+    sqlite3_busy_timeout(db, 100);
+    sqlite3_exec(db, "PRAGMA analysis_limit=400; PRAGMA optimize", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+// SQLite types a parameter by the value bound: the kinds are not needed.
+std::unique_ptr<Statement> SqliteConnection::Compile(const std::string& sql, bool persistent, const ParamKinds&) {
+    sqlite3_stmt* st = nullptr;
+    const int rc = persistent ? sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
+                                                   SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+                              : sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Fail(rc, sql);
+    }
+    if (!st) throw Error(3075, "Istruzione SQL vuota.");  // only blanks or a comment
+    return std::make_unique<SqliteStatement>(*this, st);
+}
+
+void SqliteConnection::Exec(const std::string& sql) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(rc, sql);
+}
+
+void SqliteConnection::Fail(int rc, std::string_view context) {
+    const int ext = sqlite3_extended_errcode(db);
+    const std::string msg = text::FromUtf8(sqlite3_errmsg(db));
+    const std::string where = " (file " + name + ")";
+    const std::string sql = context.empty() ? "" : ": " + text::FromUtf8(context);
+    if (msg.size() > 1 && msg[0] == '#') {  // raised by our own SQL functions
+        const size_t blank = msg.find(' ');
+        throw Error(std::atoi(msg.c_str() + 1), msg.substr(blank == std::string::npos ? msg.size() : blank + 1));
+    }
+    switch (ext) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        throw Error(3022, "Valore duplicato nella chiave o in un indice univoco" + where + ": " + msg);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        throw Error(3058, "Un campo della chiave non può essere Null" + where + ": " + msg);
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw Error(3260, "Il file " + name + " è bloccato da un'altra postazione; riprovare.");
+    case SQLITE_NOTADB:
+        throw Error(3343, "Il file " + name + " non è un archivio valido o è danneggiato.");
+    case SQLITE_CORRUPT:
+        throw Error(3049, "Il file " + name + " è danneggiato: " + msg);
+    case SQLITE_READONLY:
+        throw Error(3051, "Il file " + name + " non può essere aggiornato (sola lettura).");
+    case SQLITE_FULL:
+        throw Error(3035, "Spazio su disco esaurito scrivendo il file " + name + ".");
+    case SQLITE_CANTOPEN:
+        throw Error(3024, "Impossibile aprire il file " + name + ".");
+    default: break;
+    }
+    if (StartsWith(msg, "no such table: "))
+        throw Error(3078, "Tabella " + msg.substr(15) + " non trovata" + where + sql);
+    if (StartsWith(msg, "no such column: "))
+        throw Error(3061, "Campo sconosciuto " + msg.substr(16) + where + sql);
+    if (StartsWith(msg, "no such function: "))
+        throw Error(3085, "Funzione non definita " + msg.substr(18) + where + sql);
+    throw Error(3075, "Errore nel testo SQL" + where + ": " + msg + sql);
+}
+
+std::string SqliteConnection::FileOf(const std::string& schema) const {
+    for (const Attachment& a : attachments_)
+        if (a.alias == schema) return a.name;
+    return name;
+}
+
+std::string SqliteConnection::SchemaFor(std::string_view fileName) {
+    if (text::EqualsNoCase(fileName, name)) return "main";
+    std::filesystem::path p;
+    if (const auto found = files::Resolve(fileName)) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(*found, path, ec)) return "main";
+        p = *found;
+    } else {
+        if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
+        p = files::PathFor(fileName);
+    }
+    p = std::filesystem::absolute(p).lexically_normal();
+    auto it = std::find_if(attachments_.begin(), attachments_.end(), [&](const Attachment& a) { return a.path == p; });
+    if (it == attachments_.end()) {
+        std::string alias = std::to_string(attachments_.size() + 1);
+        alias.insert(alias.begin(), 'a');
+        attachments_.push_back(Attachment{p, alias, BaseName(fileName), false});
+        it = attachments_.end() - 1;
+    }
+    if (!it->attached) Attach(*it);
+    return it->alias;
+}
+
+void SqliteConnection::EnsureAttached(const std::vector<std::string>& schemas, const std::vector<std::string>* more) {
+    const auto needed = [&](const std::string& alias) {
+        return std::find(schemas.begin(), schemas.end(), alias) != schemas.end() ||
+               (more && std::find(more->begin(), more->end(), alias) != more->end());
+    };
+    for (Attachment& a : attachments_)
+        if (!a.attached && needed(a.alias)) Attach(a, needed);
+}
+
+void SqliteConnection::Attach(Attachment& a, const std::function<bool(const std::string&)>& keep) {
+    if (txDepth > 0)
+        throw Error(3000, "Il file " + a.name + " non può essere aperto dentro una transazione sul file " + name + ".");
+    const auto attached = std::count_if(attachments_.begin(), attachments_.end(), [](const Attachment& x) { return x.attached; });
+    if (attached >= kMaxAttached) {  // SQLite holds ten at most: the ones not needed now go
+        ForgetStatements();
+        for (Attachment& x : attachments_) {
+            if (!x.attached || (keep && keep(x.alias))) continue;
+            Exec("DETACH DATABASE " + x.alias);
+            x.attached = false;
+        }
+    }
+    bool wal = false;
+    CheckDatabaseFile(a.path, a.name, &wal);
+    {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "ATTACH DATABASE ?1 AS " + a.alias;
+        int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, a.path.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK) Fail(rc, sql);
+    }
+    a.attached = true;
+    if (!wal) SetWal(a.alias);
+    EnsureSchema(a.alias, a.name);
+}
+
+void SqliteConnection::Detach(const std::filesystem::path& p) {
+    for (Attachment& a : attachments_) {
+        if (!a.attached || a.path != p || txDepth > 0 || held > 0) continue;
+        ForgetStatements();
+        if (TryExec("DETACH DATABASE " + a.alias)) a.attached = false;
+    }
+}
+
+std::vector<std::string> SqliteConnection::TableNames(const std::string& schema) {
+    std::vector<std::string> out;
+    Cursor st = Prepare("SELECT name FROM \"" + schema + "\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    while (st.Step()) out.push_back(ColumnText(st, 0));
+    return out;
+}
+
+void SqliteConnection::LoadColumns(TableInfo& info) {
+    info.columns.clear();
+    info.rowid = "rowid";
+    // The pragma itself (cid, name, type, notnull, dflt_value, pk): its table-valued
+    // form runs it inside another statement, at twice the cost, once per table and file.
+    Cursor st = PrepareOnce("PRAGMA \"" + info.schema + "\".table_info(" + QuoteIdent(info.name) + ")");
+    while (st.Step()) {
+        ColumnInfo c;
+        c.name = ColumnText(st, 1);
+        c.type = TypeFromStoredName(st.Raw(2).s);
+        c.notNull = st.Int(3) != 0;
+        c.pk = st.Int(5) != 0;
+        info.columns.push_back(std::move(c));
+    }
+}
+
+void SqliteConnection::EnsureSchema(const std::string& schema, std::string_view fileName) {
+    const std::string conflicts = DeclarationConflicts(fileName);
+    if (!conflicts.empty())
+        throw Error(3000, "Dichiarazioni in conflitto per il file " + std::string(fileName) + ": " + conflicts);
+    const std::vector<const Table*> decls = DeclaredTables(fileName);
+    if (decls.empty()) return;
+    const std::string qualifier = schema == "main" ? "" : "\"" + schema + "\".";
+    // A file brought up to these very declarations says so in one read.
+    const int stamp = DeclarationStamp(fileName);
+    const std::string stampPragma = "PRAGMA \"" + schema + "\".user_version";
+    {
+        Cursor st = Prepare(stampPragma);
+        if (st.Step() && st.Int(0) == stamp) return;
+    }
+
+    // The statements that would bring the file up to its declarations.
+    const auto plan = [&]() {
+        std::vector<std::string> sql;
+        const std::vector<std::string> names = TableNames(schema);
+        std::vector<std::string> indexNames;
+        {
+            Cursor st = Prepare("SELECT name FROM \"" + schema + "\".sqlite_master WHERE type = 'index'");
+            while (st.Step()) indexNames.push_back(Fold(ColumnText(st, 0)));
+        }
+        for (const Table* t : decls) {
+            const bool exists = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return text::EqualsNoCase(n, t->name); });
+            const auto isKey = [&](const std::string& f) {
+                return std::any_of(t->key.fields.begin(), t->key.fields.end(), [&](const std::string& k) { return text::EqualsNoCase(k, f); });
+            };
+            const auto columnDef = [&](const FieldDecl& f, bool create) {
+                std::string d = QuoteIdent(f.name) + " " + StoredTypeName(f.type);
+                if (f.type.kind == Kind::Text || f.type.kind == Kind::Memo || f.type.kind == Kind::Date) d += " COLLATE JETCI";
+                if (create && isKey(f.name)) d += " NOT NULL";
+                return d;
+            };
+            const bool rowidCounter = t->key.fields.size() == 1 &&
+                std::any_of(t->fields.begin(), t->fields.end(), [&](const FieldDecl& f) {
+                    return f.type.kind == Kind::Counter && text::EqualsNoCase(f.name, t->key.fields[0]);
+                });
+            const auto create = [&](const std::string& name) {
+                std::string c = "CREATE TABLE IF NOT EXISTS " + qualifier + QuoteIdent(name) + " (";
+                for (size_t i = 0; i < t->fields.size(); ++i) {
+                    if (i) c += ", ";
+                    if (rowidCounter && isKey(t->fields[i].name)) c += QuoteIdent(t->fields[i].name) + " INTEGER PRIMARY KEY";
+                    else c += columnDef(t->fields[i], true);
+                }
+                if (!rowidCounter && !t->key.fields.empty()) {
+                    c += ", PRIMARY KEY (";
+                    for (size_t i = 0; i < t->key.fields.size(); ++i) c += (i ? ", " : "") + QuoteIdent(t->key.fields[i]);
+                    c += ")";
+                }
+                return c + ")";
+            };
+            bool rifatta = false;
+            if (!exists) {
+                sql.push_back(create(t->name));
+            } else {
+                const TableInfo* info = FindTable(schema, t->name);
+                for (const FieldDecl& f : t->fields)
+                    if (info && info->Find(f.name) < 0)
+                        sql.push_back("ALTER TABLE " + qualifier + QuoteIdent(info->name) + " ADD COLUMN " + columnDef(f, false));
+                // A table stored under a key that its declaration has since
+                // widened is rebuilt under the declared key, its rows copied
+                // (a blank in a new key field where it held none). Only a
+                // widening: every stored key field is still in the key, and
+                // every stored column is declared, so nothing can be lost.
+                if (info && !rowidCounter) {
+                    std::vector<std::string> chiave;
+                    Cursor st = Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk");
+                    st.BindText(1, text::ToUtf8(info->name));
+                    st.BindText(2, schema);
+                    while (st.Step()) chiave.push_back(ColumnText(st, 0));
+                    const bool diversa = chiave.size() != t->key.fields.size() ||
+                                         !std::equal(chiave.begin(), chiave.end(), t->key.fields.begin(),
+                                                     [](const std::string& a, const std::string& b) { return text::EqualsNoCase(a, b); });
+                    const bool allargata = std::all_of(chiave.begin(), chiave.end(), [&](const std::string& k) { return isKey(k); });
+                    const bool dichiarate = std::all_of(info->columns.begin(), info->columns.end(), [&](const ColumnInfo& c) {
+                        return std::any_of(t->fields.begin(), t->fields.end(), [&](const FieldDecl& f) { return text::EqualsNoCase(f.name, c.name); });
+                    });
+                    if (diversa && allargata && dichiarate && !t->key.fields.empty()) {
+                        const std::string nuova = info->name + "__chiave";
+                        std::string colonne, valori;
+                        for (const FieldDecl& f : t->fields) {
+                            if (info->Find(f.name) < 0) continue;
+                            if (!colonne.empty()) colonne += ", ", valori += ", ";
+                            colonne += QuoteIdent(f.name);
+                            const bool testo = f.type.kind == Kind::Text || f.type.kind == Kind::Memo || f.type.kind == Kind::Date;
+                            valori += isKey(f.name) ? "coalesce(" + QuoteIdent(f.name) + (testo ? ", '')" : ", 0)") : QuoteIdent(f.name);
+                        }
+                        sql.push_back("DROP TABLE IF EXISTS " + qualifier + QuoteIdent(nuova));
+                        sql.push_back(create(nuova));
+                        sql.push_back("INSERT INTO " + qualifier + QuoteIdent(nuova) + " (" + colonne + ") SELECT " + valori +
+                                      " FROM " + qualifier + QuoteIdent(info->name) + " ORDER BY rowid");
+                        sql.push_back("DROP TABLE " + qualifier + QuoteIdent(info->name));
+                        sql.push_back("ALTER TABLE " + qualifier + QuoteIdent(nuova) + " RENAME TO " + QuoteIdent(t->name));
+                        rifatta = true;
+                    }
+                }
+            }
+            for (const Index& ix : t->indexes) {
+                const std::string ixName = t->name + "_" + ix.name;
+                if (!rifatta && std::find(indexNames.begin(), indexNames.end(), Fold(ixName)) != indexNames.end()) continue;
+                std::string create = std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + "IF NOT EXISTS " +
+                                     qualifier + QuoteIdent(ixName) + " ON " + QuoteIdent(t->name) + " (";
+                for (size_t i = 0; i < ix.fields.size(); ++i) create += (i ? ", " : "") + QuoteIdent(ix.fields[i]);
+                sql.push_back(create + ")");
+            }
+        }
+        return sql;
+    };
+
+    const std::string setStamp = stampPragma + " = " + std::to_string(stamp);
+    if (plan().empty()) {
+        // Nothing to create: the stamp alone, if the file can be written
+        // without waiting (a read-only file is checked at every open instead).
+        sqlite3_busy_timeout(db, 100);
+        sqlite3_exec(db, setStamp.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db, 10000);
+        return;
+    }
+    Exec("BEGIN IMMEDIATE");
+    try {
+        for (const std::string& s : plan()) Exec(s);  // again inside the lock: another process may have been first
+        Exec(setStamp);
+        Exec("COMMIT");
+    } catch (...) {
+        TryExec("ROLLBACK");
+        throw;
+    }
+    ReloadTables(schema);
+    generation++;
+}
+
+// The pages of the table and of its indexes are read once: the first search
+// then finds them mapped instead of taking a page fault on each of the
+// hundreds of pages it visits.
+void SqliteConnection::WarmUpTable(const TableInfo& t) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kPagineMassime || ec) return;
+    std::vector<std::string> letture{"SELECT count(*) FROM " + t.sqlName + " NOT INDEXED"};
+    {
+        Cursor st = PrepareOnce("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1");
+        st.BindText(1, text::ToUtf8(t.name));
+        while (st.Step()) letture.push_back("SELECT count(*) FROM " + t.sqlName + " INDEXED BY " + QuoteIdent(ColumnText(st, 0)));
+    }
+    for (const std::string& sql : letture) {
+        Cursor st = PrepareOnce(sql);
+        st.Step();
+    }
+}
+
+// A file the last run wrote to gets its write-ahead log started now: the
+// log's first write waits for the disk, and that wait is better spent here
+// than in the clerk's first save. The write stores the stamp the file holds
+// already, and is not waited for when another workstation is writing.
+void SqliteConnection::WarmUpWrites() {
+    long long stamp = 0;
+    {
+        Cursor st = PrepareOnce("PRAGMA user_version");
+        if (st.Step()) stamp = st.Int(0);
+    }
+    sqlite3_busy_timeout(db, 0);
+    TryExec("PRAGMA user_version = " + std::to_string(stamp));
+    sqlite3_busy_timeout(db, 10000);
+}
+
+// ---- files ----------------------------------------------------------------------------------
+
+// Only for a file no connection can have open (a temporary copy, a file that is
+// no database, one being deleted): the companions of a live file are its data.
+void RemoveWithCompanions(const std::filesystem::path& p) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(p.string() + suffix, ec);
+    std::filesystem::remove(p, ec);
+}
+
+// Writes the whole of `source` into the database file `dest` (created when
+// missing) in one write transaction of SQLite's. The file stays the same
+// file, so other workstations that have it open see the new content at their
+// next query instead of going on in a file that is no longer there.
+void CopyInto(SqliteConnection& source, const std::filesystem::path& dest, std::string_view to) {
+    sqlite3* d = nullptr;
+    int rc = sqlite3_open_v2(dest.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(d, 10000);
+        sqlite3_backup* b = sqlite3_backup_init(d, "main", source.db, "main");
+        if (!b) {
+            rc = sqlite3_errcode(d);
+        } else {
+            rc = sqlite3_backup_step(b, -1);
+            const int finished = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    const std::string why = d ? text::FromUtf8(sqlite3_errmsg(d)) : std::string(sqlite3_errstr(rc));
+    sqlite3_close_v2(d);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw Error(3260, "Il file " + std::string(to) + " è bloccato da un'altra postazione; riprovare.");
+    if (rc != SQLITE_OK) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + why);
+}
+
+// The database files are the files of the data folder under their names.
+// Letting go of one before it is replaced or deleted goes through SQLite
+// (ForgetFile closes and detaches), so the locks of the process's other
+// users of the file stay.
+class SqliteBackend final : public Backend {
+public:
+    std::shared_ptr<Connection> Open(std::string_view fileName) override {
+        std::filesystem::path path;
+        if (const auto found = files::Resolve(fileName)) {
+            path = *found;
+        } else {
+            if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
+            path = files::PathFor(fileName);
+        }
+        auto c = std::make_shared<SqliteConnection>(Normal(path), BaseName(fileName), fileName);
+        c->EnsureSchema("main", fileName);
+        return c;
+    }
+
+    bool Exists(std::string_view fileName) override { return files::Resolve(fileName).has_value(); }
+
+    std::vector<std::string> List(std::string_view pattern) override {
+        std::vector<std::string> out = files::List(pattern);
+        std::erase_if(out, [](const std::string& n) {  // SQLite's companions of an open file are not database files
+            const auto ends = [&](std::string_view s) { return n.size() >= s.size() && text::EqualsNoCase(n.substr(n.size() - s.size()), s); };
+            return ends("-wal") || ends("-shm") || ends("-journal");
+        });
+        return out;
+    }
+
+    void Copy(std::string_view from, std::string_view to) override {
+        const auto source = files::Resolve(from);
+        if (!source) throw Error(3024, "File " + std::string(from) + " non trovato.");
+        const std::filesystem::path dest = Normal(files::PathFor(to));
+        std::error_code ec;
+        if (std::filesystem::equivalent(*source, dest, ec)) return;
+        const std::shared_ptr<Connection> c = OpenCached(from);
+        auto* sc = dynamic_cast<SqliteConnection*>(c.get());
+        if (!sc) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ".");
+        bool database = true;  // or missing: anyone may have it open
+        try {
+            CheckDatabaseFile(dest, BaseName(to));
+        } catch (const Error&) {
+            database = false;
+        }
+        ForgetFile(dest.string());
+        if (database) {
+            CopyInto(*sc, dest, to);
+            return;
+        }
+        // An old Jet file or a damaged one is open nowhere: it is replaced whole.
+        const std::filesystem::path temp = dest.string() + ".tmp" + std::to_string(getpid());
+        RemoveWithCompanions(temp);
+        {
+            Cursor st = c->PrepareOnce("VACUUM INTO ?1");
+            st.BindText(1, temp.string());
+            st.Step();
+        }
+        RemoveWithCompanions(dest);
+        std::filesystem::rename(temp, dest, ec);
+        if (ec) {
+            RemoveWithCompanions(temp);
+            throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + ec.message());
+        }
+    }
+
+    void Delete(std::string_view fileName) override {
+        const auto path = files::Resolve(fileName);
+        if (!path) return;
+        ForgetFile(Normal(*path).string());
+        RemoveWithCompanions(*path);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> MakeSqliteBackend() { return std::make_shared<SqliteBackend>(); }
+
+}  // namespace db::detail

@@ -1,0 +1,581 @@
+// The copies between a data folder and the server, and their comparison
+// (see copia_archivi_comandi.h).
+#include "tools/copia_archivi_comandi.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "platform/db/db.h"
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_errori.h"
+#include "platform/db/pg_libreria.h"
+#include "platform/db/server.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+
+namespace copia_archivi {
+namespace {
+
+// The booking lock's name, in the folder (SQLite) and on the server.
+constexpr const char* kBloccoPrenotazioni = "RIViziv.lck";
+// How long a booking change under way is waited for.
+constexpr int kAttesaBloccoMs = 10000;
+
+void Riga1252(std::ostream& o, const std::string& testo1252) { o << text::ToUtf8(testo1252) << '\n'; }
+
+bool Testuale(db::FieldType t) {
+    return t.kind == db::Kind::Text || t.kind == db::Kind::Memo || t.kind == db::Kind::Date;
+}
+
+bool Numerico(const Valore& v) { return v.tipo == Valore::Tipo::Intero || v.tipo == Valore::Tipo::Reale; }
+
+double ComeReale(const Valore& v) { return v.tipo == Valore::Tipo::Intero ? static_cast<double>(v.intero) : v.reale; }
+
+bool StessoReale(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool Identici(const Valore& a, const Valore& b) {
+    if (a.tipo != b.tipo) return false;
+    switch (a.tipo) {
+    case Valore::Tipo::Null: return true;
+    case Valore::Tipo::Intero: return a.intero == b.intero;
+    case Valore::Tipo::Reale: return StessoReale(a.reale, b.reale);
+    default: return a.testo == b.testo;
+    }
+}
+
+// Two stored values of a field of this type: the same for the program?
+// Numbers by value (an integer stored as a real is the same number); texts,
+// byte for byte.
+bool Uguali(const Valore& a, const Valore& b, db::FieldType tipo) {
+    if (Testuale(tipo) || tipo.kind == db::Kind::Unknown || !Numerico(a) || !Numerico(b)) return Identici(a, b);
+    if (a.tipo == Valore::Tipo::Intero && b.tipo == Valore::Tipo::Intero) return a.intero == b.intero;
+    return StessoReale(ComeReale(a), ComeReale(b));
+}
+
+std::string Mostra(const Valore& v, db::FieldType tipo) {
+    switch (v.tipo) {
+    case Valore::Tipo::Null: return "Null";
+    case Valore::Tipo::Intero:
+        if (tipo.kind == db::Kind::Currency) return text::Currency::FromRaw(v.intero).ToString();
+        return std::to_string(v.intero);
+    case Valore::Tipo::Reale: {
+        char buf[64];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v.reale).ptr);
+    }
+    case Valore::Tipo::Testo: return "\"" + text::FromUtf8(v.testo) + "\"";
+    case Valore::Tipo::Binario: return "<dati binari, " + std::to_string(v.testo.size()) + " byte>";
+    }
+    return {};
+}
+
+const Tabella* TrovaTabella(const std::vector<Tabella>& tabelle, const std::string& nome) {
+    for (const Tabella& t : tabelle)
+        if (text::EqualsNoCase(t.nome, nome)) return &t;
+    return nullptr;
+}
+
+bool Contiene(const std::vector<std::string>& nomi, const std::string& nome) {
+    return std::any_of(nomi.begin(), nomi.end(), [&](const std::string& n) { return text::EqualsNoCase(n, nome); });
+}
+
+// The differences found, the first ones written out.
+class Differenze {
+public:
+    Differenze(std::ostream& out, long massimo) : out_(out), massimo_(massimo) {}
+    void Nota(const std::string& riga1252) {
+        if (++n_ <= massimo_) Riga1252(out_, riga1252);
+    }
+    long Numero() const { return n_; }
+    void Chiudi() {
+        if (n_ > massimo_) Riga1252(out_, "... e altre " + std::to_string(n_ - massimo_) + " differenze.");
+    }
+
+private:
+    std::ostream& out_;
+    long massimo_;
+    long n_ = 0;
+};
+
+long long ContaRighe(Archivi& a, const std::string& file, const Tabella& t) {
+    auto l = a.Leggi(file, t);
+    Riga r;
+    long long n = 0;
+    while (l->Prossima(r)) ++n;
+    return n;
+}
+
+void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tabella& ta, const Tabella& tb, Differenze& d) {
+    struct Campo {
+        std::string nome;
+        int ia, ib;
+        db::FieldType tipo;
+    };
+    std::vector<Campo> campi;
+    for (size_t i = 0; i < ta.colonne.size(); ++i) {
+        const int ib = tb.Trova(ta.colonne[i].nome);
+        // The type of a field the other side lacks, or stores as no Jet type, is this side's.
+        db::FieldType tipo = ta.colonne[i].tipo;
+        if (tipo.kind == db::Kind::Unknown && ib >= 0) tipo = tb.colonne[static_cast<size_t>(ib)].tipo;
+        campi.push_back(Campo{ta.colonne[i].nome, static_cast<int>(i), ib, tipo});
+    }
+    for (size_t i = 0; i < tb.colonne.size(); ++i)
+        if (ta.Trova(tb.colonne[i].nome) < 0) campi.push_back(Campo{tb.colonne[i].nome, -1, static_cast<int>(i), tb.colonne[i].tipo});
+
+    const std::string dove = file + ", " + ta.nome + ", riga ";
+    auto la = a.Leggi(file, ta);
+    auto lb = b.Leggi(file, tb);
+    Riga ra, rb;
+    bool ha = la->Prossima(ra), hb = lb->Prossima(rb);
+    const Valore nullo;
+    while (ha || hb) {
+        if (ha && (!hb || ra.id < rb.id)) {
+            d.Nota(dove + std::to_string(ra.id) + ": solo " + a.Dove());
+            ha = la->Prossima(ra);
+            continue;
+        }
+        if (hb && (!ha || rb.id < ra.id)) {
+            d.Nota(dove + std::to_string(rb.id) + ": solo " + b.Dove());
+            hb = lb->Prossima(rb);
+            continue;
+        }
+        for (const Campo& c : campi) {
+            const Valore& va = c.ia >= 0 ? ra.valori[static_cast<size_t>(c.ia)] : nullo;
+            const Valore& vb = c.ib >= 0 ? rb.valori[static_cast<size_t>(c.ib)] : nullo;
+            if (!Uguali(va, vb, c.tipo))
+                d.Nota(dove + std::to_string(ra.id) + ", " + c.nome + ": " + a.Dove() + " " + Mostra(va, c.tipo) + ", " + b.Dove() +
+                       " " + Mostra(vb, c.tipo));
+        }
+        ha = la->Prossima(ra);
+        hb = lb->Prossima(rb);
+    }
+}
+
+// ---- the command line --------------------------------------------------------------------
+
+struct Opzioni {
+    std::string comando;
+    std::filesystem::path cartella;
+    std::optional<std::string> server, prefisso;
+    bool sostituisci = false;
+};
+
+const char* const kUso =
+    "uso: copia-archivi verso-server CARTELLA [--server \"connessione\"] [--prefisso p] [--sostituisci]\n"
+    "     copia-archivi da-server CARTELLA [--server \"connessione\"] [--prefisso p] [--sostituisci]\n"
+    "     copia-archivi confronta CARTELLA [--server \"connessione\"] [--prefisso p]\n"
+    "Il server è quello indicato dal file ServerDati.txt della cartella, oppure da --server.\n"
+    "Esito: 0 fatto, 1 differenze trovate, 2 rifiutato o non riuscito.\n";
+
+std::optional<Opzioni> Leggi(const std::vector<std::string>& a) {
+    if (a.size() < 2) return std::nullopt;
+    Opzioni o;
+    o.comando = a[0];
+    if (o.comando != "verso-server" && o.comando != "da-server" && o.comando != "confronta") return std::nullopt;
+    std::error_code ec;
+    o.cartella = std::filesystem::absolute(a[1], ec);
+    for (size_t i = 2; i < a.size(); ++i) {
+        if (a[i] == "--sostituisci" && o.comando != "confronta") o.sostituisci = true;
+        else if (a[i] == "--server" && i + 1 < a.size()) o.server = a[++i];
+        else if (a[i] == "--prefisso" && i + 1 < a.size()) o.prefisso = a[++i];
+        else return std::nullopt;
+    }
+    return o;
+}
+
+class CartellaCorrente {
+public:
+    explicit CartellaCorrente(const std::filesystem::path& p) : prima_(std::filesystem::current_path()) {
+        std::filesystem::current_path(p);
+    }
+    ~CartellaCorrente() {
+        std::error_code ec;
+        std::filesystem::current_path(prima_, ec);
+    }
+    CartellaCorrente(const CartellaCorrente&) = delete;
+    CartellaCorrente& operator=(const CartellaCorrente&) = delete;
+
+private:
+    std::filesystem::path prima_;
+};
+
+struct Server {
+    db::ImpostazioneServer impostazione;
+    std::string origine;  // where the setting comes from, for messages
+};
+
+Server ImpostazioneDi(const Opzioni& o) {
+    Server s;
+    if (o.server) {
+        s.impostazione.connessione = *o.server;
+        s.origine = "indicato con --server";
+    } else {
+        std::optional<db::ImpostazioneServer> letta;
+        {
+            CartellaCorrente qui(o.cartella);
+            letta = db::LeggiImpostazioneServer();
+        }
+        if (!letta)
+            throw std::runtime_error("Nella cartella " + text::FromUtf8(o.cartella.string()) + " manca il file " +
+                                     db::kFileServer + " con la connessione al server: indicarla lì, oppure con --server.");
+        s.impostazione = *letta;
+        s.origine = std::string("indicato nel file ") + db::kFileServer;
+    }
+    if (o.prefisso) s.impostazione.prefisso = *o.prefisso;
+    for (char& ch : s.impostazione.prefisso) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+            throw std::runtime_error("Il prefisso può contenere solo lettere, cifre e '_'.");
+    }
+    return s;
+}
+
+class Connessione {
+public:
+    explicit Connessione(const Server& s) {
+        const char* chiavi[] = {"connect_timeout", "dbname", "client_encoding", "application_name", "options", nullptr};
+        const char* valori[] = {"10", s.impostazione.connessione.c_str(), "UTF8", "copia-archivi",
+                                "-c lock_timeout=10s -c search_path=jet", nullptr};
+        c_ = PQconnectdbParams(chiavi, valori, 1);
+        if (!c_ || PQstatus(c_) != CONNECTION_OK) {
+            std::string msg = c_ ? text::FromUtf8(PQerrorMessage(c_)) : std::string("memoria esaurita");
+            while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+            PQfinish(c_);
+            c_ = nullptr;
+            throw std::runtime_error("Impossibile collegarsi al server dei dati " + s.origine + " (" +
+                                     text::FromUtf8(s.impostazione.connessione) + "): " + msg +
+                                     ". Nessun archivio è stato copiato.");
+        }
+        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+    }
+    ~Connessione() { PQfinish(c_); }
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+    PGconn* get() const { return c_; }
+    void Esegui(const char* sql) {
+        PGresult* r = PQexec(c_, sql);
+        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) {
+            const std::unique_ptr<PGresult, decltype(&PQclear)> tieni(r, PQclear);
+            db::pg::Fallisci(c_, r, sql);
+        }
+        PQclear(r);
+    }
+
+private:
+    PGconn* c_ = nullptr;
+};
+
+// The server's booking lock for this prefix, held until the connection
+// closes: no workstation saves a booking there meanwhile.
+void BloccaServer(PGconn* c, const std::string& prefisso) {
+    const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+    const std::string chiave = std::to_string(db::pg::ChiaveBlocco(prefisso, kBloccoPrenotazioni));
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
+    for (;;) {
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(
+            PQexecParams(c, "SELECT pg_try_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori, nullptr, nullptr, 0), PQclear);
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) db::pg::Fallisci(c, r.get(), "pg_try_advisory_lock");
+        if (std::string_view(PQgetvalue(r.get(), 0, 0)) == "t") return;
+        if (std::chrono::steady_clock::now() >= fine)
+            throw std::runtime_error("Sul server un'altra postazione sta registrando una prenotazione: chiudere il programma "
+                                     "su tutte le postazioni e ripetere la copia.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+// The folder's booking lock of the SQLite files (a lock file that the
+// program locks while it changes a booking): held while the folder is read,
+// so that no change is half written in it.
+class BloccoCartella {
+public:
+    ~BloccoCartella() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void Prendi(const std::filesystem::path& cartella) {
+        std::error_code ec;
+        std::filesystem::path file;
+        for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
+            if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), kBloccoPrenotazioni)) file = voce.path();
+        if (file.empty()) return;  // never locked by anyone
+        fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() >= fine)
+                throw std::runtime_error("Nella cartella un'altra postazione sta registrando una prenotazione: chiudere il "
+                                         "programma su tutte le postazioni e ripetere la copia.");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+std::string Elenco(const std::vector<std::string>& nomi) {
+    std::string out;
+    for (const std::string& n : nomi) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+void RifiutaSeInSospeso(Archivi& a) {
+    if (ModificaInSospeso(a))
+        throw std::runtime_error("C'è una modifica di prenotazione non conclusa " + a.Dove() + " (file " + kFileRipristino +
+                                 "): aprire una volta il programma su questi archivi, che la completa o la annulla, "
+                                 "poi ripetere la copia.");
+}
+
+void AvvisaSaltati(CartellaSqlite& c, std::ostream& err) {
+    for (const std::string& s : c.Saltati()) Riga1252(err, "Non copiato: " + s + ".");
+}
+
+std::string Riepilogo(const Conteggio& n) {
+    return std::to_string(n.file) + " archivi, " + std::to_string(n.tabelle) + " tabelle, " + std::to_string(n.righe) + " righe";
+}
+
+int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
+    const Server s = ImpostazioneDi(o);
+    Connessione c(s);  // before the folder is opened: a server out of reach leaves it as it was
+    CartellaSqlite cartella(o.cartella);
+    BloccoCartella blocco;
+    blocco.Prendi(o.cartella);
+    AvvisaSaltati(cartella, err);
+    const std::vector<std::string> file = cartella.File();
+    if (file.empty())
+        throw std::runtime_error("Nella cartella " + text::FromUtf8(o.cartella.string()) + " non c'è nessun archivio (*.mdb) da copiare.");
+    RifiutaSeInSospeso(cartella);
+
+    db::pg::InstallaLibreria(c.get());
+    db::pg::PreparaCatalogo(c.get());
+    BloccaServer(c.get(), s.impostazione.prefisso);
+    ServerArchivi server(c.get(), s.impostazione.prefisso);
+    std::vector<std::string> presenti;
+    for (const std::string& f : file)
+        if (server.Esiste(f)) presenti.push_back(f);
+    if (!presenti.empty() && !o.sostituisci)
+        throw std::runtime_error("Sul server esistono già: " + Elenco(presenti) +
+                                 ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
+
+    // One transaction: the server keeps the copy only when it matches the folder.
+    c.Esegui("BEGIN");
+    for (const std::string& f : presenti) db::pg::CancellaFile(c.get(), s.impostazione.prefisso, f);
+    const Conteggio n = Copia(cartella, server, file, out);
+    const long differenze = Confronta(cartella, server, err, &file);
+    if (differenze > 0) {
+        c.Esegui("ROLLBACK");
+        Riga1252(err, "La copia sul server non corrisponde alla cartella (" + std::to_string(differenze) +
+                          " differenze): il server non è stato modificato.");
+        return kEsitoDifferenze;
+    }
+    c.Esegui("COMMIT");
+    Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
+    return 0;
+}
+
+void RimuoviConCompagni(const std::filesystem::path& p) {
+    std::error_code ec;
+    for (const char* suffisso : {"-wal", "-shm", "-journal"}) std::filesystem::remove(p.string() + suffisso, ec);
+    std::filesystem::remove(p, ec);
+}
+
+int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
+    const Server s = ImpostazioneDi(o);
+    Connessione c(s);
+    // One snapshot of the server for the copy and its comparison.
+    c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    ServerArchivi server(c.get(), s.impostazione.prefisso);
+    const std::vector<std::string> file = server.File();
+    if (file.empty())
+        throw std::runtime_error("Sul server non c'è nessun archivio" +
+                                 (s.impostazione.prefisso.empty() ? std::string() : " con il prefisso " + s.impostazione.prefisso) +
+                                 " da copiare.");
+    RifiutaSeInSospeso(server);
+
+    CartellaSqlite cartella(o.cartella);
+    BloccoCartella blocco;
+    blocco.Prendi(o.cartella);
+    std::vector<std::string> presenti;
+    for (const std::string& f : file)
+        if (!cartella.Percorso(f).empty()) presenti.push_back(f);
+    if (!presenti.empty() && !o.sostituisci)
+        throw std::runtime_error("Nella cartella esistono già: " + Elenco(presenti) +
+                                 ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
+
+    // The files are made in a folder of their own, and take the place of the
+    // folder's only when they match the server.
+    const std::filesystem::path nuova = o.cartella / (".copia-archivi-" + std::to_string(getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(nuova, ec);
+    if (!std::filesystem::create_directory(nuova, ec))
+        throw std::runtime_error("Impossibile creare la cartella " + text::FromUtf8(nuova.string()) + ": " + ec.message());
+    struct Pulizia {
+        std::filesystem::path p;
+        ~Pulizia() {
+            std::error_code e;
+            std::filesystem::remove_all(p, e);
+        }
+    } pulizia{nuova};
+
+    Conteggio n;
+    {
+        CartellaSqlite copia(nuova);
+        n = Copia(server, copia, file, out);
+    }
+    long differenze = 0;
+    {
+        CartellaSqlite copia(nuova);
+        differenze = Confronta(copia, server, err, &file);
+    }
+    if (differenze > 0) {
+        Riga1252(err, "La copia dal server non corrisponde al server (" + std::to_string(differenze) +
+                          " differenze): la cartella non è stata modificata.");
+        return kEsitoDifferenze;
+    }
+    for (const std::string& f : file) {
+        const std::filesystem::path vecchio = cartella.Percorso(f);
+        if (!vecchio.empty()) RimuoviConCompagni(vecchio);
+        const std::filesystem::path da = nuova / text::ToUtf8(f);
+        std::filesystem::rename(da, o.cartella / text::ToUtf8(f), ec);
+        if (ec) throw std::runtime_error("Impossibile spostare il file " + f + " nella cartella: " + ec.message());
+        RimuoviConCompagni(da);
+    }
+    c.Esegui("COMMIT");
+    Riga1252(out, "Copiati dal server " + Riepilogo(n) + "; confronto senza differenze.");
+    return 0;
+}
+
+int ConfrontaCartella(const Opzioni& o, std::ostream& out, std::ostream& err) {
+    const Server s = ImpostazioneDi(o);
+    Connessione c(s);
+    CartellaSqlite cartella(o.cartella);
+    AvvisaSaltati(cartella, err);
+    c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    ServerArchivi server(c.get(), s.impostazione.prefisso);
+    const long differenze = Confronta(cartella, server, out);
+    c.Esegui("COMMIT");
+    if (differenze > 0) {
+        Riga1252(out, std::to_string(differenze) + " differenze tra la cartella e il server.");
+        return kEsitoDifferenze;
+    }
+    Riga1252(out, "Nessuna differenza tra la cartella e il server.");
+    return 0;
+}
+
+}  // namespace
+
+Conteggio Copia(Archivi& da, Archivi& a, const std::vector<std::string>& file, std::ostream& out) {
+    Conteggio n;
+    for (const std::string& f : file) {
+        const std::vector<Tabella> modello = da.Tabelle(f);
+        const std::vector<Tabella> destinazione = a.Prepara(f, modello);
+        long long righe = 0;
+        for (const Tabella& t : modello) {
+            try {
+                const Tabella* d = TrovaTabella(destinazione, t.nome);
+                if (!d) throw std::runtime_error("tabella non creata");
+                std::vector<std::string> colonne;
+                for (const Colonna& k : t.colonne) {
+                    const int i = d->Trova(k.nome);
+                    if (i < 0) throw std::runtime_error("campo " + k.nome + " non creato");
+                    colonne.push_back(d->colonne[static_cast<size_t>(i)].nome);
+                }
+                auto scrittore = a.Scrivi(f, *d, colonne);
+                auto lettore = da.Leggi(f, t);
+                Riga r;
+                while (lettore->Prossima(r)) {
+                    scrittore->Aggiungi(r);
+                    ++righe;
+                }
+                scrittore->Fine();
+            } catch (const std::exception& e) {
+                throw std::runtime_error(f + ", tabella " + t.nome + ": " + e.what());
+            }
+        }
+        ++n.file;
+        n.tabelle += static_cast<int>(modello.size());
+        n.righe += righe;
+        Riga1252(out, f + ": " + std::to_string(modello.size()) + " tabelle, " + std::to_string(righe) + " righe");
+    }
+    return n;
+}
+
+long Confronta(Archivi& a, Archivi& b, std::ostream& out, const std::vector<std::string>* solo, long massimo) {
+    std::vector<std::string> file;
+    if (solo) {
+        file = *solo;
+    } else {
+        file = a.File();
+        for (const std::string& f : b.File())
+            if (!Contiene(file, f)) file.push_back(f);
+    }
+    Differenze d(out, massimo);
+    for (const std::string& f : file) {
+        const bool inA = a.Esiste(f), inB = b.Esiste(f);
+        if (!inA || !inB) {
+            if (inA || inB) d.Nota(f + ": solo " + (inA ? a.Dove() : b.Dove()));
+            continue;
+        }
+        const std::vector<Tabella> ta = a.Tabelle(f), tb = b.Tabelle(f);
+        for (const Tabella& t : ta) {
+            if (const Tabella* u = TrovaTabella(tb, t.nome)) {
+                ConfrontaTabella(a, b, f, t, *u, d);
+            } else if (const long long n = ContaRighe(a, f, t); n > 0) {
+                d.Nota(f + ", " + t.nome + ": tabella solo " + a.Dove() + " (" + std::to_string(n) + " righe)");
+            }
+        }
+        for (const Tabella& u : tb) {
+            if (TrovaTabella(ta, u.nome)) continue;
+            if (const long long n = ContaRighe(b, f, u); n > 0)
+                d.Nota(f + ", " + u.nome + ": tabella solo " + b.Dove() + " (" + std::to_string(n) + " righe)");
+        }
+    }
+    d.Chiudi();
+    return d.Numero();
+}
+
+bool ModificaInSospeso(Archivi& a) {
+    if (!a.Esiste(kFileRipristino)) return false;
+    for (const Tabella& t : a.Tabelle(kFileRipristino)) {
+        if (!text::EqualsNoCase(t.nome, kTabellaRipristino)) continue;
+        Riga r;
+        return a.Leggi(kFileRipristino, t)->Prossima(r);
+    }
+    return false;
+}
+
+int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err) {
+    const std::optional<Opzioni> o = Leggi(argomenti);
+    if (!o) {
+        err << text::ToUtf8(kUso);
+        return kEsitoErrore;
+    }
+    try {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o->cartella, ec))
+            throw std::runtime_error("La cartella " + text::FromUtf8(o->cartella.string()) + " non esiste.");
+        if (o->comando == "verso-server") return VersoServer(*o, out, err);
+        if (o->comando == "da-server") return DaServer(*o, out, err);
+        return ConfrontaCartella(*o, out, err);
+    } catch (const db::Error& e) {
+        Riga1252(err, e.Description());
+    } catch (const std::exception& e) {
+        Riga1252(err, e.what());
+    }
+    return kEsitoErrore;
+}
+
+}  // namespace copia_archivi

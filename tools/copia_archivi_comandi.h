@@ -1,0 +1,61 @@
+#pragma once
+// The work of copia-archivi: a data folder's SQLite files copied to the
+// server and back, and the two compared.
+//
+//   copia-archivi verso-server CARTELLA [--server "conninfo"] [--prefisso p] [--sostituisci]
+//   copia-archivi da-server    CARTELLA [--server "conninfo"] [--prefisso p] [--sostituisci]
+//   copia-archivi confronta    CARTELLA [--server "conninfo"] [--prefisso p]
+//
+// The server is the one CARTELLA's ServerDati.txt names (see
+// platform/db/server.h), or --server with --prefisso. A copy keeps every
+// row's identity and stored value; it refuses files the other side has
+// already unless --sostituisci, and a folder (or server) with a booking
+// change left unfinished. Both copies end with the comparison and take
+// effect only when it finds no difference: the copy to the server is one
+// transaction, the copy from it is made in a folder of its own inside
+// CARTELLA and moved in at the end.
+//
+// Exit code: 0 done (no difference), 1 differences found, 2 refused or failed.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/copia_archivi_lati.h"
+
+namespace copia_archivi {
+
+inline constexpr int kEsitoDifferenze = 1;
+inline constexpr int kEsitoErrore = 2;
+
+// The recovery records of unfinished booking changes (core/modifica.h).
+inline constexpr const char* kFileRipristino = "Ripristino.mdb";
+inline constexpr const char* kTabellaRipristino = "Modifiche";
+
+struct Conteggio {
+    int file = 0;
+    int tabelle = 0;
+    long long righe = 0;
+};
+
+// Copies these files of `da` into `a`, where they must be missing or empty:
+// every table with its rows in row-identity order, each row keeping its
+// identity. Reports one line per file on `out`.
+Conteggio Copia(Archivi& da, Archivi& a, const std::vector<std::string>& file, std::ostream& out);
+
+// Compares every table of every file (of `solo` when given, else of both
+// sides) row by row in row-identity order, every field by its Jet type:
+// texts exactly (Null is not ""), numbers by value, Currency by its
+// ten-thousandths. A table or a field one side lacks counts as empty (Null),
+// as the program sees it. Each difference is a line on `out` (the first
+// `massimo` of them); returns how many there are.
+long Confronta(Archivi& a, Archivi& b, std::ostream& out, const std::vector<std::string>* solo = nullptr,
+               long massimo = 500);
+
+// Whether the side holds a booking change not completed nor undone.
+bool ModificaInSospeso(Archivi& a);
+
+// The command line without the program's name; messages in UTF-8. The
+// current folder is the same afterwards.
+int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
+
+}  // namespace copia_archivi

@@ -1,0 +1,353 @@
+// copia-archivi: a small data folder made through the data layer copied to
+// the server and back, and the tool's refusals and comparison as a user
+// running it sees them (the program is started, its exit code read).
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/db/db.h"
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/server.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+#include "tools/copia_archivi_comandi.h"
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+// A file of these tests only: every Jet type, and a Counter that is the
+// whole key (the row identity itself). The program started by the tests
+// does not declare it, so there it is a file of tables made elsewhere.
+const db::TableDecl ProvaTipi{db::Table{
+    "ProvaCopia.mdb", "Tipi",
+    {{"Id", db::Counter}, {"Testo", db::Text(20)}, {"Nota", db::Memo}, {"Giorno", db::Date}, {"Piccolo", db::Byte},
+     {"Intero", db::Integer}, {"Lungo", db::Long}, {"Singolo", db::Single}, {"Doppio", db::Double},
+     {"Importo", db::Currency}, {"Sì", db::YesNo}},
+    db::PrimaryKey{"Id"},
+    {db::Index{"Testo", {"Testo"}}}}};
+
+const char* Server() { return std::getenv("RIVIZIV_TEST_SERVER"); }
+
+struct Esito {
+    int codice = -1;
+    std::string out, err;  // UTF-8
+};
+
+std::string Leggi(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the program as a user does, its output caught in files.
+Esito Avvia(const std::vector<std::string>& argomenti) {
+    static int n = 0;
+    const fs::path base = fs::temp_directory_path() / ("copia-archivi-" + std::to_string(getpid()) + "-" + std::to_string(++n));
+    const std::string out = base.string() + ".out", err = base.string() + ".err";
+    db::CloseAll();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fo, 1);
+        dup2(fe, 2);
+        std::vector<char*> argv{const_cast<char*>(COPIA_ARCHIVI_PROGRAMMA)};
+        for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(COPIA_ARCHIVI_PROGRAMMA, argv.data());
+        _exit(127);
+    }
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    Esito e;
+    e.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    e.out = Leggi(out);
+    e.err = Leggi(err);
+    fs::remove(out);
+    fs::remove(err);
+    return e;
+}
+
+std::string U(std::string_view testo1252) { return text::ToUtf8(testo1252); }
+
+class CopiaArchivi : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Server() || !*Server()) GTEST_SKIP() << "RIVIZIV_TEST_SERVER non impostata";
+        unsetenv("RIVIZIV_TEST_BACKEND");  // the folders here are SQLite folders, whatever the run
+        c_ = PQconnectdb(Server());
+        ASSERT_EQ(PQstatus(c_), CONNECTION_OK) << PQerrorMessage(c_);
+        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+        static int n = 0;
+        prefisso_ = "t" + std::to_string(getpid()) + "_copia" + std::to_string(++n) + "_";
+        data_.emplace();
+    }
+
+    void TearDown() override {
+        data_.reset();
+        for (const fs::path& p : altre_) fs::remove_all(p);
+        if (!c_) return;
+        for (const auto& r : Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso_}))
+            Righe("DROP SCHEMA \"" + r[0] + "\" CASCADE");
+        if (!Righe("SELECT to_regclass('jet.files') IS NOT NULL").at(0).at(0).starts_with("f"))
+            Righe("DELETE FROM jet.files WHERE starts_with(schema, $1)", {prefisso_});
+        PQfinish(c_);
+    }
+
+    // Rows of a query on the server, "<null>" for Null.
+    std::vector<std::vector<std::string>> Righe(const std::string& sql, const std::vector<std::string>& parametri = {}) {
+        std::vector<const char*> valori;
+        for (const std::string& p : parametri) valori.push_back(p.c_str());
+        PGresult* r = PQexecParams(c_, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0);
+        std::vector<std::vector<std::string>> out;
+        const ExecStatusType s = PQresultStatus(r);
+        EXPECT_TRUE(s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) << sql << ": " << PQresultErrorMessage(r);
+        for (int i = 0; i < PQntuples(r); ++i) {
+            auto& riga = out.emplace_back();
+            for (int k = 0; k < PQnfields(r); ++k) riga.push_back(PQgetisnull(r, i, k) ? "<null>" : PQgetvalue(r, i, k));
+        }
+        PQclear(r);
+        return out;
+    }
+
+    std::string Tabella(std::string_view file, std::string_view tabella) const {
+        return "\"" + db::pg::NomeSchema(prefisso_, file) + "\".\"" + U(tabella) + "\"";
+    }
+
+    // The folder of the fixture: bookings of this season and of 2023 with
+    // accented texts, amounts, a blank and a Null, a row deleted between two
+    // others; the test file with every type; a table no declaration makes;
+    // a ".mdb" that is no database and a text file, both left alone.
+    void Riempi() {
+        data_->add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}, {"NomeCliente", "Rossi Niccolò"}, {"Località", "Forlì"},
+                    {"ImpoDoc1", text::Currency::FromRaw(12345678)}, {"Telefono", ""}});
+        data_->add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 2}, {"NomeCliente", "Da cancellare"}});
+        data_->add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 3}, {"NomeCliente", "Ÿves Œuvre €"},
+                    {"ImpoDoc1", text::Currency::FromRaw(-1)}});
+        db::OpenDatabase("Scheda_Prenotazione.mdb").Execute("DELETE FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {2});
+        data_->add("2023Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 2}, {"NumeroPrenotazione", 7}, {"NomeCliente", "Bühler"}});
+        data_->add("ProvaCopia.mdb", "Tipi",
+                   {{"Testo", "àèìòù ÀÈÌÒÙ"}, {"Nota", "riga 1\r\nriga\t2 \\ fine"}, {"Giorno", "20240229"}, {"Piccolo", 255},
+                    {"Intero", -32768}, {"Lungo", 2147483647}, {"Singolo", 0.1f}, {"Doppio", 1.0 / 3.0},
+                    {"Importo", text::Currency::FromRaw(-922337203685477)}, {"Sì", true}});
+        data_->add("ProvaCopia.mdb", "Tipi", {{"Testo", "vuota"}});
+        data_->add("ProvaCopia.mdb", "Tipi", {{"Testo", "terza"}, {"Sì", false}});
+        db::OpenDatabase("ProvaCopia.mdb").Execute("DELETE FROM Tipi WHERE Testo = ?", {"vuota"});
+        db::CloseAll();
+        // A table of the file that no declaration makes, with a text key.
+        sqlite3* d = nullptr;
+        ASSERT_EQ(sqlite3_open((data_->path() / "ProvaCopia.mdb").c_str(), &d), SQLITE_OK);
+        db::detail::RegisterFunctions(d);
+        ASSERT_EQ(sqlite3_exec(d,
+                               "CREATE TABLE Altro (Sigla TEXT(5) COLLATE JETCI NOT NULL, Valore CURRENCY INTEGER, "
+                               "PRIMARY KEY (Sigla));"
+                               "INSERT INTO Altro VALUES ('ab', 50000), ('Cd ', NULL)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(d);
+        sqlite3_close(d);
+        data_->writeText("Vecchio.mdb", {std::string("\x00\x01\x00\x00Standard Jet DB", 19)});
+        data_->writeText("Parametri.txt", {"S"});
+    }
+
+    std::vector<std::string> Opzioni() const { return {"--server", Server(), "--prefisso", prefisso_}; }
+
+    Esito Esegui(std::vector<std::string> argomenti) {
+        for (const std::string& o : Opzioni()) argomenti.push_back(o);
+        std::ostringstream out, err;
+        db::CloseAll();
+        Esito e;
+        e.codice = copia_archivi::Esegui(argomenti, out, err);
+        e.out = out.str();
+        e.err = err.str();
+        return e;
+    }
+
+    Esito Programma(std::vector<std::string> argomenti, bool opzioni = true) {
+        if (opzioni)
+            for (const std::string& o : Opzioni()) argomenti.push_back(o);
+        return Avvia(argomenti);
+    }
+
+    fs::path NuovaCartella() {
+        std::string modello = (fs::temp_directory_path() / "copia-archivi-XXXXXX").string();
+        if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
+        altre_.emplace_back(modello);
+        return modello;
+    }
+
+    std::vector<std::string> Voci(const fs::path& cartella) {
+        std::vector<std::string> out;
+        for (const auto& v : fs::directory_iterator(cartella)) out.push_back(v.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    PGconn* c_ = nullptr;
+    std::string prefisso_;
+    std::optional<TestDataFolder> data_;
+    std::vector<fs::path> altre_;
+};
+
+TEST_F(CopiaArchivi, AFolderGoesToTheServerAndBackWithItsRowIdsAndValues) {
+    Riempi();
+    const fs::path prima = data_->path();
+    const Esito verso = Esegui({"verso-server", prima.string()});
+    ASSERT_EQ(verso.codice, 0) << verso.out << verso.err;
+    EXPECT_THAT(verso.err, HasSubstr("Vecchio.mdb"));  // named as skipped, not copied
+    EXPECT_THAT(verso.out, HasSubstr("ProvaCopia.mdb: 2 tabelle, 4 righe"));
+
+    // Stored as the server backend stores them: the row ids with their gap,
+    // texts in UTF-8, Null apart from "", amounts in ten-thousandths.
+    const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
+    EXPECT_EQ(Righe("SELECT \"_rowid\", \"NomeCliente\", \"" + U("Località") + "\", \"ImpoDoc1\", \"Telefono\" FROM " + scheda +
+                    " ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1", U("Rossi Niccolò"), U("Forlì"), "12345678", ""},
+                                                     {"3", U("Ÿves Œuvre €"), "<null>", "-1", "<null>"}}));
+    EXPECT_EQ(Righe("SELECT \"_rowid\", \"NomeCliente\" FROM " + Tabella("2023Scheda_Prenotazione.mdb", "Scheda_Prenotazione")),
+              (std::vector<std::vector<std::string>>{{"1", U("Bühler")}}));
+    EXPECT_EQ(Righe("SELECT \"Id\", \"Testo\" FROM " + Tabella("ProvaCopia.mdb", "Tipi") + " ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1", U("àèìòù ÀÈÌÒÙ")}, {"3", "terza"}}));
+    EXPECT_EQ(Righe("SELECT \"Sigla\", \"Valore\" FROM " + Tabella("ProvaCopia.mdb", "Altro") + " ORDER BY \"_rowid\""),
+              (std::vector<std::vector<std::string>>{{"ab", "50000"}, {"Cd ", "<null>"}}));
+    EXPECT_EQ(Righe("SELECT name FROM jet.files WHERE starts_with(schema, $1) ORDER BY 1", {prefisso_}),
+              (std::vector<std::vector<std::string>>{{"2023Scheda_Prenotazione.mdb"}, {"ProvaCopia.mdb"}, {"Scheda_Prenotazione.mdb"}}));
+    // New rows on the server take ids past the copied ones, as SQLite would give.
+    EXPECT_EQ(Righe("INSERT INTO " + scheda + " (\"NumeroHotel\", \"NumeroPrenotazione\") VALUES (1, 4) RETURNING \"_rowid\""),
+              (std::vector<std::vector<std::string>>{{"4"}}));
+    EXPECT_EQ(Righe("INSERT INTO " + Tabella("ProvaCopia.mdb", "Tipi") + " (\"Testo\") VALUES ('x') RETURNING \"Id\""),
+              (std::vector<std::vector<std::string>>{{"4"}}));
+    Righe("DELETE FROM " + scheda + " WHERE \"_rowid\" = 4");
+    Righe("DELETE FROM " + Tabella("ProvaCopia.mdb", "Tipi") + " WHERE \"Id\" = 4");
+
+    // Back into another folder: the same files, row for row.
+    const fs::path dopo = NuovaCartella();
+    const Esito da = Esegui({"da-server", dopo.string()});
+    ASSERT_EQ(da.codice, 0) << da.out << da.err;
+    EXPECT_EQ(Voci(dopo), (std::vector<std::string>{"2023Scheda_Prenotazione.mdb", "ProvaCopia.mdb", "Scheda_Prenotazione.mdb"}));
+    {
+        copia_archivi::CartellaSqlite a(prima), b(dopo, "nella copia");
+        std::ostringstream differenze;
+        EXPECT_EQ(copia_archivi::Confronta(a, b, differenze), 0) << differenze.str();
+    }
+
+    // The program reads the copy as it read the original.
+    const auto tipi = data_->rows("ProvaCopia.mdb", "Tipi");
+    const auto trovata = data_->rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "Località = ?", {"FORLÌ  "});
+    ASSERT_EQ(trovata.size(), 1u);
+    EXPECT_EQ(trovata[0].at("ImpoDoc1"), db::Value(text::Currency::FromRaw(12345678)));
+    fs::current_path(dopo);
+    db::CloseAll();
+    EXPECT_EQ(data_->rows("ProvaCopia.mdb", "Tipi"), tipi);
+    EXPECT_EQ(data_->rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "Località = ?", {"FORLÌ  "}), trovata);
+    db::CloseAll();
+    fs::current_path(prima);
+}
+
+TEST_F(CopiaArchivi, ConfrontaNamesEachDifferenceAndEndsWithOne) {
+    Riempi();
+    ASSERT_EQ(Programma({"verso-server", data_->path().string()}).codice, 0);
+    const Esito uguale = Programma({"confronta", data_->path().string()});
+    EXPECT_EQ(uguale.codice, 0) << uguale.out << uguale.err;
+
+    Righe("UPDATE " + Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione") +
+              " SET \"NomeCliente\" = 'ROSSI', \"ImpoDoc1\" = 12345679 WHERE \"_rowid\" = 1");
+    Righe("UPDATE " + Tabella("ProvaCopia.mdb", "Tipi") + " SET \"Nota\" = '' WHERE \"Id\" = 3");
+    Righe("DELETE FROM " + Tabella("2023Scheda_Prenotazione.mdb", "Scheda_Prenotazione"));
+    const Esito diverso = Programma({"confronta", data_->path().string()});
+    EXPECT_EQ(diverso.codice, 1) << diverso.out << diverso.err;
+    EXPECT_THAT(diverso.out, HasSubstr(U("Scheda_Prenotazione.mdb, Scheda_Prenotazione, riga 1, NomeCliente: nella cartella "
+                                         "\"Rossi Niccolò\", sul server \"ROSSI\"")));
+    EXPECT_THAT(diverso.out, HasSubstr("Scheda_Prenotazione.mdb, Scheda_Prenotazione, riga 1, ImpoDoc1: nella cartella "
+                                       "1234.5678, sul server 1234.5679"));
+    EXPECT_THAT(diverso.out, HasSubstr("ProvaCopia.mdb, Tipi, riga 3, Nota: nella cartella Null, sul server \"\""));
+    EXPECT_THAT(diverso.out, HasSubstr("2023Scheda_Prenotazione.mdb, Scheda_Prenotazione, riga 1: solo nella cartella"));
+    EXPECT_THAT(diverso.out, HasSubstr("4 differenze"));
+}
+
+TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
+    Riempi();
+    db::CloseAll();
+    // The server named by the folder's own setting.
+    data_->writeText(db::kFileServer, {Server(), prefisso_});
+    const std::string cartella = data_->path().string();
+    ASSERT_EQ(Programma({"verso-server", cartella}, false).codice, 0);
+    const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'cambiato' WHERE \"_rowid\" = 1");
+
+    const Esito rifiutata = Programma({"verso-server", cartella}, false);
+    EXPECT_EQ(rifiutata.codice, 2);
+    EXPECT_THAT(rifiutata.err, HasSubstr("--sostituisci"));
+    EXPECT_THAT(rifiutata.err, HasSubstr("Scheda_Prenotazione.mdb"));
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
+
+    const Esito sostituita = Programma({"verso-server", cartella, "--sostituisci"}, false);
+    EXPECT_EQ(sostituita.codice, 0) << sostituita.err;
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
+
+    // The other way, into the folder that holds the files already.
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'dal server' WHERE \"_rowid\" = 3");
+    const std::vector<std::string> voci = Voci(data_->path());
+    const Esito nellaCartella = Programma({"da-server", cartella}, false);
+    EXPECT_EQ(nellaCartella.codice, 2);
+    EXPECT_THAT(nellaCartella.err, HasSubstr("--sostituisci"));
+    EXPECT_EQ(Voci(data_->path()), voci);
+    const Esito sostituitaCartella = Programma({"da-server", cartella, "--sostituisci"}, false);
+    EXPECT_EQ(sostituitaCartella.codice, 0) << sostituitaCartella.err;
+    EXPECT_EQ(Programma({"confronta", cartella}, false).codice, 0);
+    copia_archivi::CartellaSqlite letta(data_->path());
+    EXPECT_EQ(letta.Saltati().size(), 1u);  // the old Jet file stays where it was
+}
+
+TEST_F(CopiaArchivi, AFolderWithAnUnfinishedBookingChangeIsRefused) {
+    Riempi();
+    data_->add("Ripristino.mdb", "Modifiche", {{"Operazione", "Registra"}, {"Postazione", 1}});
+    const Esito e = Programma({"verso-server", data_->path().string()});
+    EXPECT_EQ(e.codice, 2);
+    EXPECT_THAT(e.err, HasSubstr("modifica di prenotazione non conclusa"));
+    EXPECT_THAT(e.err, HasSubstr("aprire una volta il programma"));
+    EXPECT_THAT(Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso_}), IsEmpty());
+}
+
+}  // namespace
+
+// Needs no server: nobody answers at that address.
+TEST(CopiaArchiviSenzaServer, AnUnreachableServerIsNamedAndTheFolderLeftAlone) {
+    unsetenv("RIVIZIV_TEST_BACKEND");
+    TestDataFolder data;
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}});
+    db::CloseAll();
+    data.writeText(db::kFileServer, {"host=127.0.0.1 port=1 dbname=hotel connect_timeout=2", ""});
+    std::vector<std::string> prima;
+    for (const auto& v : fs::directory_iterator(data.path())) prima.push_back(v.path().filename().string());
+    std::sort(prima.begin(), prima.end());
+    for (const char* comando : {"verso-server", "da-server", "confronta"}) {
+        const Esito e = Avvia({comando, data.path().string()});
+        EXPECT_EQ(e.codice, 2) << comando;
+        EXPECT_THAT(e.err, HasSubstr("ServerDati.txt")) << comando;
+        EXPECT_THAT(e.err, HasSubstr("Impossibile collegarsi")) << comando;
+        std::vector<std::string> dopo;
+        for (const auto& v : fs::directory_iterator(data.path())) dopo.push_back(v.path().filename().string());
+        std::sort(dopo.begin(), dopo.end());
+        EXPECT_EQ(dopo, prima) << comando;
+    }
+}
