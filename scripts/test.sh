@@ -4,10 +4,11 @@
 # and removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 bash scripts/install-deps.sh
 bash scripts/build.sh
 cluster=$(mktemp -d /tmp/riviziv-pg-XXXXXX)
-trap 'bash scripts/pg-cluster.sh stop "$cluster"; rm -rf "$cluster"' EXIT
+trap 'bash "$root/scripts/pg-cluster.sh" stop "$cluster"; rm -rf "$cluster"' EXIT
 RIVIZIV_TEST_SERVER=$(bash scripts/pg-cluster.sh start "$cluster" "${RIVIZIV_TEST_PORT:-54331}")
 export RIVIZIV_TEST_SERVER
 cd build
