@@ -2,7 +2,6 @@
 // the choice dialog, the booking under the target hotel's next number and
 // saved there, or, when anything goes wrong, left where it was.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +12,7 @@
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "testsupport/rifiuta.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -385,14 +385,7 @@ TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
 // every change) leaves the booking as it was in every table.
 TEST_F(CambioHotel, AFailureHalfWayLeavesTheBookingWhereItWas) {
     Prenotazione42();
-    const auto file = files::Resolve("Arrangiamento.mdb");
-    ASSERT_TRUE(file);
-    sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(file->c_str(), &c), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(c, "CREATE TRIGGER rifiuta BEFORE UPDATE ON Arrangiamento BEGIN SELECT RAISE(ABORT, 'no'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(c);
+    RifiutaOperazione("Arrangiamento.mdb", "Arrangiamento", "UPDATE");
 
     Dialogo({1, 0, ""});
     ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito"), "Cambia Hotel", forms::vbOK, forms::vbExclamation);

@@ -393,7 +393,12 @@ TEST_F(Registrazione, AChangeLeftByADeadWorkstationIsPutBackBeforeTheBookingIsLo
     waitpid(figlio, &stato, 0);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
     db::CloseAll();
-    ASSERT_EQ(Tabellone("101", 1), "");  // half-done: the room is off the board and its row gone
+    if (!TestServerBackend().empty()) {
+        // The server took back the dead workstation's transaction: nothing is half-done.
+        EXPECT_EQ(Tabellone("101", 1), "42");
+    } else {
+        ASSERT_EQ(Tabellone("101", 1), "");  // half-done: the room is off the board and its row gone
+    }
 
     core::G().NumeroPrenotazione = 42;
     screen.RecuperaPrenotazione();

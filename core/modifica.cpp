@@ -256,6 +256,14 @@ void PeriodiDiRighe(std::vector<PeriodoRiconto>& periodi, db::Recordset& rs) {
     }
 }
 
+// The number goes back only when nobody drew after it.
+void RestituisciNumero(int16_t hotel, long long numero) {
+    if (numero > 0 && db::FileExists("Contatori.mdb"))
+        db::OpenDatabase("Contatori.mdb")
+            .Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND PrenotazioniHotel = ?",
+                     {numero - 1, hotel, numero});
+}
+
 // Puts back the rows of record `id`, gives back its number, recounts what it
 // touched and drops the record. Each file is one transaction and every step
 // can run again, so a recovery that is itself interrupted is simply run again.
@@ -314,11 +322,7 @@ void Ripristina(long long id) {
         tr.Commit();
     }
 
-    // The number goes back only when nobody drew after it.
-    if (numeroNuovo > 0 && db::FileExists("Contatori.mdb"))
-        db::OpenDatabase("Contatori.mdb")
-            .Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND PrenotazioniHotel = ?",
-                     {numeroNuovo - 1, hotelNuovo, numeroNuovo});
+    RestituisciNumero(hotelNuovo, numeroNuovo);
 
     if (Riconta())
         for (const PeriodoRiconto& p : periodi) Riconta()(p.hotel, p.dal, p.al);
@@ -351,6 +355,18 @@ int& Detentori() {
 }  // namespace
 
 bool BloccoPrenotazioniPreso() { return Detentori() > 0; }
+
+namespace {
+// The booking locks this process holds, to ask them whether they still hold:
+// a lock on the server is lost with its session.
+std::vector<const BloccoPrenotazioni*>& Blocchi() {
+    static std::vector<const BloccoPrenotazioni*> b;
+    return b;
+}
+bool BloccoAncoraPreso() {
+    return std::any_of(Blocchi().begin(), Blocchi().end(), [](const BloccoPrenotazioni* b) { return b->Preso(); });
+}
+}  // namespace
 
 namespace {
 struct Avviso {
@@ -388,6 +404,7 @@ bool BloccoPrenotazioni::Prendi(int timeoutMs) {
     if (!lock_.TryLock(timeoutMs)) return false;
     preso_ = true;
     ++Detentori();
+    Blocchi().push_back(this);
     try {
         RecuperaModifiche();
     } catch (...) {
@@ -400,6 +417,7 @@ bool BloccoPrenotazioni::Prendi(int timeoutMs) {
 void BloccoPrenotazioni::Rilascia() {
     if (!preso_) return;
     preso_ = false;
+    Blocchi().erase(std::remove(Blocchi().begin(), Blocchi().end(), this), Blocchi().end());
     lock_.Unlock();
     --Detentori();
     // Not while an error unwinds: they wait for the next release.
@@ -419,7 +437,22 @@ struct ModificaPrenotazione::Impl {
     int32_t numeroNuovo = 0;
     long long id = 0;
     bool iniziata = false, confermata = false, chiusa = false;
+    // On a database server the change is one server transaction instead of a
+    // record: the whole folder's, or a savepoint of it for a change begun
+    // inside another one.
+    bool server = false;
+    std::unique_ptr<db::FolderTransaction> tx;
+    std::unique_ptr<db::Database> dbPunto;
+    std::unique_ptr<db::Transaction> punto;
 };
+
+namespace {
+int& ModificheServerAperte() {
+    static int n = 0;
+    return n;
+}
+
+}  // namespace
 
 ModificaPrenotazione::ModificaPrenotazione(std::string_view operazione) : p_(std::make_unique<Impl>()) {
     p_->operazione = std::string(operazione);
@@ -461,6 +494,17 @@ void ModificaPrenotazione::Inizia() {
     // for a dead one and undo it under our feet.
     if (!BloccoPrenotazioniPreso())
         throw db::Error(3260, "Modifica della prenotazione senza il blocco dell'archivio prenotazioni.");
+    if (db::AtomicAcrossFiles()) {
+        if (ModificheServerAperte() == 0) {
+            p_->tx = std::make_unique<db::FolderTransaction>();
+        } else {
+            p_->dbPunto = std::make_unique<db::Database>(db::OpenDatabase(FileRipristino));
+            p_->punto = std::make_unique<db::Transaction>(*p_->dbPunto);
+        }
+        ++ModificheServerAperte();
+        p_->server = p_->iniziata = true;
+        return;
+    }
     // The copy is read first, outside the record's transaction: under the
     // booking lock nobody changes these rows meanwhile.
     // One look at the folder for every file named (most per-booking files
@@ -508,12 +552,31 @@ void ModificaPrenotazione::Inizia() {
 
 void ModificaPrenotazione::Conferma() {
     if (!p_->iniziata || p_->chiusa) return;
+    if (p_->server) {
+        // Another workstation may hold the lock now and be changing the same
+        // bookings: nothing of this change may count.
+        if (!BloccoAncoraPreso())
+            throw db::Error(3260, "Il blocco dell'archivio prenotazioni è andato perso: la modifica non è stata registrata.");
+        if (p_->tx) p_->tx->Commit();
+        else p_->punto->Commit();
+        --ModificheServerAperte();
+        p_->confermata = p_->chiusa = true;
+        return;
+    }
     db::OpenDatabase(FileRipristino).Execute("DELETE FROM Modifiche WHERE Id = ?", {p_->id});
     p_->confermata = p_->chiusa = true;
 }
 
 void ModificaPrenotazione::Annulla() {
     if (!p_->iniziata || p_->chiusa) return;
+    if (p_->server) {
+        p_->chiusa = true;
+        --ModificheServerAperte();
+        if (p_->tx) p_->tx->Rollback();
+        else p_->punto->Rollback();
+        RestituisciNumero(p_->hotelNuovo, p_->numeroNuovo);
+        return;
+    }
     Ripristina(p_->id);
     p_->chiusa = true;
 }

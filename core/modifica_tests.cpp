@@ -1,6 +1,7 @@
 #include "core/modifica.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_blocchi.h"
 #include "platform/forms/headless.h"
 #include "testsupport/test_data_folder.h"
 
@@ -101,6 +103,10 @@ protected:
 
     long Record() { return db::FileExists("Ripristino.mdb") ? data.count("Ripristino.mdb", "Modifiche") : 0; }
 
+    // On a database server a change is one server transaction: no record, and
+    // nothing to recount, since nothing of it stays.
+    const bool server = !TestServerBackend().empty();
+
     TestDataFolder data;
     BloccoPrenotazioni blocco;
 };
@@ -111,12 +117,16 @@ TEST_F(Modifica, AFailedChangePutsEveryRowBackAndRecountsOldAndNewDays) {
         ModificaPrenotazione m("Registra");
         m.Prenotazione(1, 7);
         m.Inizia();
-        EXPECT_EQ(Record(), 1);
+        EXPECT_EQ(Record(), server ? 0 : 1);
         Cambia();
         // leaves without Conferma, as a save that throws
     }
     EXPECT_EQ(Stato(), prima);
     EXPECT_EQ(Record(), 0);
+    if (server) {
+        EXPECT_TRUE(Riconti().empty());
+        return;
+    }
     // The old stay (1..9 Aug) and the new one (10..12 Sep), once for the hotel.
     ASSERT_EQ(Riconti().size(), 1u);
     EXPECT_EQ(Riconti()[0].hotel, 1);
@@ -150,7 +160,19 @@ TEST_F(Modifica, ANewBookingIsTakenAwayAndItsNumberGivenBackOnlyWhenNobodyDrewAf
             data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                      {{"NumeroHotel", 1}, {"NumeroPrenotazione", 9}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"},
                       {"QuantitàCamere", 1}, {"DataArrivo", "20260801"}});
-            if (altroDopo) db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 10", {});
+            if (altroDopo) {
+                // Another workstation, whose draw is its own, whatever becomes of this change.
+                const pid_t altro = fork();
+                ASSERT_GE(altro, 0);
+                if (altro == 0) {
+                    db::CloseAll();
+                    db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 10", {});
+                    _exit(0);
+                }
+                int stato = 0;
+                waitpid(altro, &stato, 0);
+                ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+            }
         }
         EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 9"), 0);
         EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 9"), 0);
@@ -193,6 +215,14 @@ TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
     waitpid(figlio, &stato, 0);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
     db::CloseAll();
+    if (server) {
+        // The server took back the dead process's transaction by itself.
+        EXPECT_EQ(Stato(), prima);
+        EXPECT_EQ(Record(), 0);
+        ASSERT_TRUE(blocco.Prendi(5000));
+        EXPECT_TRUE(Riconti().empty());
+        return;
+    }
     EXPECT_EQ(Record(), 1);
     EXPECT_NE(Stato(), prima);
 
@@ -205,6 +235,7 @@ TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
 // The recovery file is in the shared folder: a record whose criterion is not
 // one this program writes is refused, and runs nothing.
 TEST_F(Modifica, ARecordNamingSomethingElseIsRefusedAndRunsNothing) {
+    if (server) GTEST_SKIP() << "no recovery record on a database server";
     {
         ModificaPrenotazione m("Registra");
         m.Prenotazione(1, 7);
@@ -225,6 +256,27 @@ TEST_F(Modifica, ARecordNamingSomethingElseIsRefusedAndRunsNothing) {
     }
     EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 2);  // booking 8 not touched
     EXPECT_EQ(Record(), 1);  // kept, for someone to look at
+}
+
+// On a server the lock lives in the lock session: if that session is gone
+// before the change is confirmed, another workstation may be changing the same
+// bookings, so nothing of this change may count.
+TEST_F(Modifica, OnAServerAChangeWhoseLockWasLostIsNotKept) {
+    if (!server) GTEST_SKIP() << "a file lock is not lost while the process lives";
+    const auto prima = Stato();
+    ModificaPrenotazione m("Registra");
+    m.Prenotazione(1, 7);
+    m.Inizia();
+    Cambia();
+    PGconn* c = PQconnectdb(TestServerBackend().c_str());
+    const std::string pid = std::to_string(db::pg::PidConnessioneBlocchi());
+    const char* valori[] = {pid.c_str()};
+    PQclear(PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0));
+    PQfinish(c);
+    for (int i = 0; i < 200 && blocco.Preso(); ++i) usleep(10000);
+    EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), 3260);
+    m.Annulla();
+    EXPECT_EQ(Stato(), prima);
 }
 
 TEST_F(Modifica, NoChangeStartsWithoutTheBookingLock) {

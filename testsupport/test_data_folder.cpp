@@ -23,6 +23,7 @@ namespace {
 void DropServerSchemas(const std::string& conninfo, const std::string& prefix) {
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) == CONNECTION_OK) {
+        PQclear(PQexec(c, "SET client_min_messages = warning"));
         const std::string like = prefix + "%";
         const char* values[] = {like.c_str()};
         PGresult* r = PQexecParams(c, "SELECT quote_ident(nspname) FROM pg_namespace WHERE nspname LIKE $1", 1,

@@ -7,6 +7,8 @@
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
+#include "platform/db/pg_backend.h"
+#include "platform/db/server.h"
 #include "platform/text/text.h"
 
 namespace db {
@@ -38,11 +40,14 @@ std::string CurrentFolder() {
 }
 
 // The one place where a data folder's engine is chosen, the first time the
-// folder is used (again after CloseAll). The server backend goes here: when
-// db::LeggiImpostazioneServer() (server.h) finds a setting in the folder,
-// its connection is made (an unreachable server is an error naming the
-// setting, never a fall-back to the files); without one, the SQLite files.
-std::shared_ptr<detail::Backend> ChooseBackend() { return detail::MakeSqliteBackend(); }
+// folder is used (again after CloseAll): the server when
+// db::LeggiImpostazioneServer() (server.h) finds a setting in the folder (a
+// server that cannot be reached is an error naming the setting at the first
+// use, never a fall-back to the files); without one, the SQLite files.
+std::shared_ptr<detail::Backend> ChooseBackend() {
+    if (const auto server = LeggiImpostazioneServer()) return detail::MakePgBackend(*server);
+    return detail::MakeSqliteBackend();
+}
 
 detail::Backend& BackendOf(const std::string& folder) {
     std::shared_ptr<detail::Backend>& b = Backends()[folder];
@@ -168,7 +173,12 @@ long long Database::Execute(std::string_view sql, const Params& params) {
     c.EnsureAttached(tr.schemas);
     Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
     int n = 1;
-    for (const Value& v : params) st.Bind(n++, v);
+    for (const Value& v : params) {
+        const auto stored = std::find_if(tr.stored.begin(), tr.stored.end(), [&](const auto& s) { return s.param == n; });
+        if (stored != tr.stored.end()) st.BindStored(n, detail::ConvertForField(v, stored->type, stored->field), stored->type);
+        else st.Bind(n, v);
+        ++n;
+    }
     st.Step();
     ++c.generation;
     return st.Changes();
@@ -233,6 +243,32 @@ void Transaction::Rollback() {
     --c_->txDepth;
     ++c_->generation;
     c_->Rollback(level_);
+}
+
+// ---- FolderTransaction -------------------------------------------------------------------------
+
+bool AtomicAcrossFiles() { return detail::BackendServer(CurrentBackend()); }
+
+FolderTransaction::FolderTransaction() {
+    std::shared_ptr<detail::Backend>& b = Backends()[CurrentFolder()];
+    if (!b) b = ChooseBackend();
+    if (detail::IniziaTransazioneServer(*b)) b_ = b;
+}
+
+FolderTransaction::~FolderTransaction() { Rollback(); }
+
+void FolderTransaction::Commit() {
+    if (!b_) return;
+    const std::shared_ptr<detail::Backend> b = std::move(b_);
+    b_.reset();
+    detail::ConfermaTransazioneServer(*b);
+}
+
+void FolderTransaction::Rollback() noexcept {
+    if (!b_) return;
+    const std::shared_ptr<detail::Backend> b = std::move(b_);
+    b_.reset();
+    detail::AnnullaTransazioneServer(*b);
 }
 
 // ---- Look-ups --------------------------------------------------------------------------------

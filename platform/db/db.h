@@ -54,6 +54,14 @@
 // covers one file; a file first named by `IN 'X.mdb'` cannot be attached
 // while a Transaction is open on the connection (Error 3000), and writes to
 // two files are each atomic, not atomic together.
+//
+// With the server setting (server.h) the same holds on a PostgreSQL server
+// instead (pg_backend.h): each file is a schema, and the folder may be
+// shared by several PCs. The Transactions of a process then share one server
+// transaction: one begun while another is open, on any file, is a savepoint
+// of it, and its rollback undoes only its own work. Any file may be named
+// inside one, and FolderTransaction below makes writes to several files
+// atomic together.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -68,6 +76,7 @@
 namespace db {
 
 namespace detail {
+class Backend;
 class Connection;
 }
 
@@ -231,6 +240,31 @@ private:
     std::shared_ptr<detail::Connection> c_;
     int level_;
     bool done_ = false;
+};
+
+// All-or-nothing across files. On the server backend (server.h) every file of
+// the folder is in one database, and a FolderTransaction makes everything
+// written through the data layer until Commit (Transactions on any file
+// nested inside it included) one server transaction: all of it is kept, or
+// none (Rollback, destruction, a process that dies, a connection lost). With
+// the SQLite files there is no such transaction and it does nothing: each
+// file's Transaction is atomic alone, and AtomicAcrossFiles() is false.
+// Rows written inside it stay locked against other workstations' writers
+// until it ends. Not nested; Transactions opened inside it end inside it.
+bool AtomicAcrossFiles();
+
+class FolderTransaction {
+public:
+    FolderTransaction();  // in the current data folder
+    ~FolderTransaction();
+    FolderTransaction(const FolderTransaction&) = delete;
+    FolderTransaction& operator=(const FolderTransaction&) = delete;
+    void Commit();
+    void Rollback() noexcept;
+    bool Active() const { return b_ != nullptr; }
+
+private:
+    std::shared_ptr<detail::Backend> b_;
 };
 
 // Adds one to `counterField` of the first row (in stored order) meeting the

@@ -208,6 +208,15 @@ struct Translation {
     std::vector<std::string> keys;
     std::vector<bool> desc;
     std::vector<std::string> currencyOutputs;  // output columns holding ten-thousandths
+    // Parameters (from 1, this text's own numbering) that are a SET value
+    // alone, for an engine that does not convert what is written into a
+    // field itself: bound as ConvertForField(value, type, field) stored.
+    struct Stored {
+        int param;
+        FieldType type;
+        std::string field;
+    };
+    std::vector<Stored> stored;
 };
 
 // Error 3061 unless a text with `expected` parameters was given `given` values.

@@ -28,6 +28,7 @@
 
 #include "platform/db/detail.h"
 #include "platform/db/jetsql_pg.h"
+#include "platform/db/pg_backend.h"
 #include "platform/text/text.h"
 
 namespace db::detail {
@@ -699,6 +700,16 @@ Translation Translator::Run() {
 
 Translation Translate(Connection& c, std::string_view jet, int firstParam, const std::vector<const TableInfo*>& context,
                       bool expression) {
+    if (ContestoPg* server = ContestoServer(c)) {
+        TraduzionePg pg = TraduciPg(*server, jet, firstParam, context, expression);
+        Translation tr = pg;
+        tr.paramKinds = pg.paramKinds;
+        // A SET value given as a parameter is bound converted for its field, as
+        // jet_set converts it on SQLite.
+        for (const AssegnazionePg& a : pg.assegnazioni)
+            if (a.parametro > 0) tr.stored.push_back({a.parametro - firstParam, a.campo.type, a.campo.name});
+        return tr;
+    }
     return Translator(c, jet, firstParam, context, expression).Run();
 }
 

@@ -1,0 +1,103 @@
+// What the server backend adds to the data layer's contract: one transaction
+// across files, counters and snapshots shared by the connections of one
+// session. Run on both backends: on SQLite the folder transaction does nothing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/db/db.h"
+#include "testsupport/processes.h"
+#include "testsupport/test_data_folder.h"
+
+namespace {
+
+using db::Value;
+
+const db::TableDecl kMovimenti{db::Table{"ProvaCassa.mdb", "Movimenti",
+                                         {{"NumeroHotel", db::Integer}, {"Causale", db::Text(20)}, {"Importo", db::Currency}},
+                                         {},
+                                         {}}};
+const db::TableDecl kSchede{db::Table{"ProvaSchedario.mdb", "Schede",
+                                      {{"Codice", db::Counter}, {"NumeroHotel", db::Integer}, {"Numero", db::Long},
+                                       {"Nome", db::Text(30)}},
+                                      db::PrimaryKey{"NumeroHotel", "Numero"},
+                                      {}}};
+
+void AddMovimento(const char* causale) {
+    db::Recordset rs = db::OpenDatabase("ProvaCassa.mdb").OpenRecordset("Movimenti");
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    rs["Causale"] = causale;
+    rs["Importo"] = "12,5";
+    rs.Update();
+}
+
+void AddScheda(long numero, const char* nome) {
+    db::Recordset rs = db::OpenDatabase("ProvaSchedario.mdb").OpenRecordset("Schede");
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    rs["Numero"] = numero;
+    rs["Nome"] = nome;
+    rs.Update();
+}
+
+// Writes to two files, a failed one among them: on the server they are kept
+// or dropped together; with the SQLite files each write stands alone.
+TEST(FolderTransactions, WritesToSeveralFilesAreKeptOrDroppedTogether) {
+    TestDataFolder data;
+    const bool server = !TestServerBackend().empty();
+    EXPECT_EQ(db::AtomicAcrossFiles(), server);
+    AddScheda(1, "ROSSI");
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        {
+            db::FolderTransaction tx;
+            EXPECT_EQ(tx.Active(), server);
+            AddMovimento(commit ? "tenuto" : "annullato");
+            {
+                db::Database d = db::OpenDatabase("ProvaSchedario.mdb");
+                db::Transaction inner(d);  // a file's own transaction nests inside it
+                AddScheda(commit ? 3 : 2, "BIANCHI");
+                inner.Commit();
+            }
+            // A duplicate key, or a text the engine refuses, fails alone: what came
+            // before it stays in the transaction, which goes on.
+            EXPECT_EQ(ErrorNumber([] { AddScheda(1, "ROSSI"); }), 3022);
+            EXPECT_NE(ErrorNumber([] { db::OpenDatabase("ProvaCassa.mdb").OpenRecordset("SELECT Nessuna(Causale) FROM Movimenti"); }), 0);
+            db::Recordset somme = db::OpenDatabase("ProvaCassa.mdb")
+                                      .OpenRecordset("SELECT Causale, Sum(Importo) AS Totale FROM Movimenti GROUP BY Causale");
+            ASSERT_FALSE(somme.Eof());
+            EXPECT_EQ(somme["Totale"].Get(), Value(text::Currency::FromRaw(125000)));
+            if (commit) tx.Commit();
+        }
+        const long expected = server && !commit ? 0 : 1;
+        EXPECT_EQ(data.count("ProvaCassa.mdb", "Movimenti", "Causale = ?", {commit ? "TENUTO" : "annullato"}), expected);
+        EXPECT_EQ(data.count("ProvaSchedario.mdb", "Schede", "Numero = ?", {commit ? 3 : 2}), expected);
+    }
+}
+
+// Counters drawn as the highest plus one by several workstations at once
+// never repeat, and snapshots made by connections opened anew (after CloseAll)
+// keep their own rows.
+TEST(FolderTransactions, CountersAndSnapshotsOfSeveralConnections) {
+    TestDataFolder data;
+    AddScheda(1, "PRIMA");
+    db::CloseAll();
+    ASSERT_TRUE(InChildren(4, [](int i) {
+        for (int k = 0; k < 10; ++k) AddScheda(100 * (i + 1) + k, "FIGLIO");
+    }));
+    std::set<long long> codici;
+    for (const auto& r : data.rows("ProvaSchedario.mdb", "Schede")) codici.insert(r.at("Codice").AsLong());
+    EXPECT_EQ(codici.size(), 41u);
+
+    db::Recordset prima = db::OpenDatabase("ProvaSchedario.mdb").OpenRecordset("SELECT Nome, Count(*) AS Quante FROM Schede GROUP BY Nome");
+    db::CloseAll();
+    db::Recordset dopo = db::OpenDatabase("ProvaSchedario.mdb").OpenRecordset("SELECT Nome, Count(*) AS Quante FROM Schede GROUP BY Nome");
+    ASSERT_TRUE(prima.FindFirst("Nome = ?", {"figlio"}));
+    EXPECT_EQ(prima["Quante"].AsLong(), 40);
+    ASSERT_TRUE(dopo.FindFirst("Nome = ?", {"prima"}));
+    EXPECT_EQ(dopo["Quante"].AsLong(), 1);
+}
+
+}  // namespace
