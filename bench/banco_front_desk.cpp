@@ -10,8 +10,20 @@
 // group of figures; the saves work on a copy of their own. The "first"
 // figures run ten copies of this program, each timing its very first save
 // or search, and give the median.
+//
+// With BANCO_SERVER set to a libpq connection string, the same figures run
+// with the tables on that server (a data folder holding its text files and a
+// ServerDati.txt); their names carry "server" and the server's goals
+// ("SalvaNuova/7000/server/goal<10ms"). Measure on a cluster that syncs its
+// commits to disk (fsync, synchronous_commit on), as a hotel's would:
+//
+//   BANCO_SERVER="host=/tmp/pg-bench/sock port=54340 dbname=riviziv user=riviziv" ./bench/banco_front_desk
+//
+// The run's schemas are named "banco<pid>_..." and dropped at its end; a run
+// that is killed leaves them behind.
 #include <benchmark/benchmark.h>
 
+#include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,12 +52,15 @@
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/server.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "printing/listato.h"
 #include "testsupport/list_form.h"
+#include "tools/copia_archivi_comandi.h"
 #include "tools/dati_prova.h"
 
 namespace fs = std::filesystem;
@@ -102,11 +118,176 @@ void AssicuraCartella(int dimensione) {
     fs::rename(parziale, cartella);
 }
 
+// ---- The tables on a server (BANCO_SERVER) ---------------------------------------
+
+const char* Server() {
+    const char* s = std::getenv("BANCO_SERVER");
+    return s && *s ? s : nullptr;
+}
+
+// The server's side of the scratch copies: each size's SQLite folder copied
+// once to a model prefix by copia-archivi (row by row through this process,
+// then compared with the folder), and every scratch copy made from the model
+// on the server itself, table by table. Every prefix of the run is dropped
+// at its end, and only by the process that made it.
+class ArchiviServer {
+public:
+    explicit ArchiviServer(std::string connessione)
+        : connessione_(std::move(connessione)), base_("banco" + std::to_string(getpid()) + "_"), padre_(getpid()) {
+        const char* chiavi[] = {"dbname", "client_encoding", "application_name", "options", nullptr};
+        // The search path is the one copia-archivi works with, so that the
+        // index definitions the copies read back name the library as it does.
+        const char* valori[] = {connessione_.c_str(), "UTF8", "banco_front_desk",
+                                "-c lock_timeout=30s -c search_path=jet", nullptr};
+        c_ = PQconnectdbParams(chiavi, valori, 1);
+        if (!c_ || PQstatus(c_) != CONNECTION_OK)
+            throw std::runtime_error("BANCO_SERVER: " + (c_ ? text::FromUtf8(PQerrorMessage(c_)) : "memoria esaurita"));
+        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+    }
+    ~ArchiviServer() {
+        if (getpid() == padre_) {
+            for (const std::string& p : std::set<std::string>(prefissi_)) Elimina(p);
+        }
+        PQfinish(c_);
+    }
+    ArchiviServer(const ArchiviServer&) = delete;
+    ArchiviServer& operator=(const ArchiviServer&) = delete;
+
+    const std::string& Connessione() const { return connessione_; }
+
+    // A prefix of its own holding a copy of every file of the folder of that size.
+    std::string NuovaCopia(int dimensione) {
+        const std::string modello = Modello(dimensione);
+        const std::string prefisso = base_ + std::to_string(++copie_) + "_";
+        prefissi_.insert(prefisso);
+        std::vector<std::string> copiati;
+        Esegui("BEGIN");
+        try {
+            for (const auto& [schema, nome] : File(modello)) {
+                // Under the empty prefix a schema's own name names it: the
+                // catalog's copy then runs from one prefix to the other. The
+                // target's catalog row comes first, with the file's own name.
+                const std::string copia = db::pg::NomeSchema(prefisso, nome);
+                Esegui("INSERT INTO jet.files (schema, name) VALUES ($1, $2)", {copia, text::ToUtf8(nome)});
+                db::pg::CopiaFile(c_, "", text::FromUtf8(schema), text::FromUtf8(copia));
+                copiati.push_back(copia);
+            }
+            Esegui("COMMIT");
+        } catch (...) {
+            PQclear(PQexec(c_, "ROLLBACK"));
+            throw;
+        }
+        // A server in use has its statistics (autovacuum gathers them within a
+        // minute of a bulk load); tables just filled have none, and the
+        // planner would guess until then.
+        for (const std::string& schema : copiati) {
+            const Risultato tabelle = Esegui(
+                "SELECT string_agg(format('%I.%I', schemaname, tablename), ', ') FROM pg_tables WHERE schemaname = $1",
+                {schema});
+            if (!PQgetisnull(tabelle.get(), 0, 0)) Esegui(std::string("ANALYZE ") + PQgetvalue(tabelle.get(), 0, 0));
+        }
+        return prefisso;
+    }
+
+    // Drops every file of the prefix; a failure is told and passed over.
+    void Elimina(const std::string& prefisso) {
+        try {
+            Esegui("BEGIN");
+            for (const auto& f : File(prefisso)) db::pg::CancellaFile(c_, prefisso, f.second);
+            Esegui("COMMIT");
+            prefissi_.erase(prefisso);
+        } catch (const std::exception& e) {
+            PQclear(PQexec(c_, "ROLLBACK"));
+            std::fprintf(stderr, "prefisso %s non eliminato dal server: %s\n", prefisso.c_str(),
+                         text::ToUtf8(e.what()).c_str());
+        }
+    }
+
+private:
+    using Risultato = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+    Risultato Esegui(const std::string& sql, const std::vector<std::string>& valori = {}) {
+        std::vector<const char*> v;
+        for (const std::string& x : valori) v.push_back(x.c_str());
+        Risultato r(PQexecParams(c_, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0),
+                    PQclear);
+        const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (stato != PGRES_COMMAND_OK && stato != PGRES_TUPLES_OK)
+            throw std::runtime_error(text::FromUtf8(sql + ": " + PQerrorMessage(c_)));
+        return r;
+    }
+
+    // The files of exactly this prefix (a longer prefix's files start with
+    // it too): schema (UTF-8) and the file's name (1252).
+    std::vector<std::pair<std::string, std::string>> File(const std::string& prefisso) {
+        const Risultato r = Esegui("SELECT schema, name FROM jet.files WHERE starts_with(schema, $1) ORDER BY schema",
+                                   {prefisso});
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            const std::string schema = PQgetvalue(r.get(), i, 0), nome = text::FromUtf8(PQgetvalue(r.get(), i, 1));
+            if (db::pg::NomeSchema(prefisso, nome) == schema) out.emplace_back(schema, nome);
+        }
+        return out;
+    }
+
+    std::string Modello(int dimensione) {
+        auto [it, nuovo] = modelli_.try_emplace(dimensione, base_ + "m" + std::to_string(dimensione) + "_");
+        if (!nuovo) return it->second;
+        prefissi_.insert(it->second);
+        std::fprintf(stderr, "Copio %s sul server...\n", CartellaDati(dimensione).c_str());
+        std::ostringstream out, err;
+        const int esito = copia_archivi::Esegui({"verso-server", CartellaDati(dimensione).string(), "--server",
+                                                 connessione_, "--prefisso", it->second},
+                                                out, err);
+        if (esito != 0) {
+            modelli_.erase(it);
+            throw std::runtime_error("copia-archivi: " + err.str());
+        }
+        return it->second;
+    }
+
+    std::string connessione_, base_;
+    pid_t padre_;
+    PGconn* c_ = nullptr;
+    std::map<int, std::string> modelli_;
+    std::set<std::string> prefissi_;
+    int copie_ = 0;
+};
+
+std::unique_ptr<ArchiviServer> server;
+std::map<fs::path, std::string> prefissiCopie;  // scratch folder -> its prefix on the server
+
+// A scratch copy of the folder of that size. On the server, a folder of the
+// folder's text files (the data folder keeps them) naming a prefix of its
+// own whose files are a copy of the folder's databases.
 fs::path CopiaDiLavoro(int dimensione) {
     std::string modello = (fs::temp_directory_path() / "banco-front-desk-XXXXXX").string();
     if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
-    fs::copy(CartellaDati(dimensione), modello, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (!server) {
+        fs::copy(CartellaDati(dimensione), modello, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return modello;
+    }
+    for (const auto& voce : fs::directory_iterator(CartellaDati(dimensione))) {
+        std::string nome = voce.path().filename().string();
+        for (char& ch : nome) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const bool archivio = nome.ends_with(".mdb") || nome.ends_with(".mdb-wal") || nome.ends_with(".mdb-shm") ||
+                              nome.ends_with(".mdb-journal");
+        if (!archivio) fs::copy(voce.path(), modello / voce.path().filename(), fs::copy_options::recursive);
+    }
+    const std::string prefisso = server->NuovaCopia(dimensione);
+    prefissiCopie[modello] = prefisso;
+    std::ofstream(fs::path(modello) / db::kFileServer, std::ios::binary)
+        << server->Connessione() << "\r\n" << prefisso << "\r\n";
     return modello;
+}
+
+void EliminaCopia(const fs::path& cartella) {
+    std::error_code ec;
+    fs::remove_all(cartella, ec);
+    const auto p = prefissiCopie.find(cartella);
+    if (p == prefissiCopie.end()) return;
+    if (server) server->Elimina(p->second);
+    prefissiCopie.erase(p);
 }
 
 const std::vector<dati_prova::Soggiorno>& Soggiorni(int dimensione) {
@@ -225,7 +406,7 @@ struct Banco {
         db::CloseAll();
         std::error_code ec;
         fs::current_path(precedente, ec);
-        fs::remove_all(cartella, ec);
+        EliminaCopia(cartella);
     }
     // The middle day of the folder, "YYYYMMDD".
     std::string GiornoCentrale() const { return dati_prova::Giorno(riepilogo.giorni / 2); }
@@ -292,6 +473,31 @@ void TrovaRossiFigura(benchmark::State& state, int dimensione) {
     for (auto _ : state) TrovaRossi(*b.ui, *b.schermo);
     state.counters["righe"] = b.schermo->List1(0).ListCount();
     Mostra("TrovaRossi", Righe(b.schermo->List1(0)));
+}
+
+// A booking of the "&Trova" list clicked, as the clerk opens it: the
+// booking loaded on the screen. Loading writes (the channel snapshot, the
+// guests left without a booking), so the figure has a copy of its own.
+void CaricaPrenotazione(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "CaricaPrenotazione");
+    booking_screen::RIVizivNDT& s = *b.schermo;
+    TrovaRossi(*b.ui, s);
+    const int righe = s.List1(0).ListCount();
+    if (righe < 2) {
+        state.SkipWithError("la ricerca non ha trovato prenotazioni da aprire");
+        return;
+    }
+    long i = 0;
+    int riga = 0;
+    for (auto _ : state) {
+        // Never the line picked last: picking it again loads nothing.
+        const int k = static_cast<int>((i++ * 7919) % righe);
+        riga = k == s.List1(0).ListIndex() ? (k + 1) % righe : k;
+        s.List1(0).select(riga);
+    }
+    const std::string numero = text::Trim(text::Mid(s.List1(0).List(riga), 22, 6));
+    if (s.Text1(0).Text().empty() || std::to_string(core::G().NumeroPrenotazione) != numero)
+        state.SkipWithError(("la prenotazione " + numero + " non e' stata caricata").c_str());
 }
 
 void ListaArrivi(benchmark::State& state, int dimensione) {
@@ -537,27 +743,38 @@ void PrimaVolta(benchmark::State& state, int dimensione, bool salva) {
         state.counters["max_ms"] = ms.back();
         if (!salva) state.counters["righe"] = std::stod(esito);
     }
+    EliminaCopia(cartella);
     std::error_code ec;
-    fs::remove_all(cartella, ec);
     fs::remove(cartella.string() + ".istruzioni", ec);
 }
 
+// A figure's name: what it measures, the size, "server" when the tables
+// are on the server, and the goal of the backend measured ("" for none).
+std::string Nome(const char* figura, int d, const char* goalSqlite, const char* goalServer) {
+    const char* goal = server ? goalServer : goalSqlite;
+    return std::string(figura) + "/" + std::to_string(d) + (server ? "/server" : "") + (*goal ? "/" : "") + goal;
+}
+
 void RegistraFigure(int d) {
-    const std::string n = "/" + std::to_string(d) + "/";
     const auto ms = [](benchmark::internal::Benchmark* b) { return b->Unit(benchmark::kMillisecond); };
+    const auto figura = [&](const char* nome, const char* goalSqlite, const char* goalServer,
+                            void (*misura)(benchmark::State&, int)) {
+        ms(benchmark::RegisterBenchmark(Nome(nome, d, goalSqlite, goalServer).c_str(), misura, d));
+    };
     // Figures that only read first, on one copy; then those that write.
-    ms(benchmark::RegisterBenchmark(("TrovaRossi" + n + "goal<3ms").c_str(), TrovaRossiFigura, d));
-    ms(benchmark::RegisterBenchmark(("ListaArrivi" + n + "goal<3ms").c_str(), ListaArrivi, d));
-    ms(benchmark::RegisterBenchmark(("TabelloneMese" + n + "goal<0.7ms").c_str(), TabelloneMese, d));
-    ms(benchmark::RegisterBenchmark(("ListaColonne" + n + "goal<25ms").c_str(), ListaColonne, d));
-    ms(benchmark::RegisterBenchmark(("ListatoPresenze" + n + "goal<10ms").c_str(), ListatoPresenze, d));
-    ms(benchmark::RegisterBenchmark(("AssegnaCamere" + n + "goal<1ms").c_str(), AssegnaCamere, d));
-    ms(benchmark::RegisterBenchmark(("SalvaNuova" + n + "goal<3ms").c_str(), SalvaNuova, d));
-    ms(benchmark::RegisterBenchmark(("SalvaModifica" + n + "goal<4ms").c_str(), SalvaModifica, d));
-    ms(benchmark::RegisterBenchmark(("PrimoSalvataggio" + n + "goal<8ms").c_str(), PrimaVolta, d, true))
+    figura("TrovaRossi", "goal<3ms", "goal<10ms", TrovaRossiFigura);
+    figura("ListaArrivi", "goal<3ms", "", ListaArrivi);
+    figura("TabelloneMese", "goal<0.7ms", "", TabelloneMese);
+    figura("ListaColonne", "goal<25ms", "", ListaColonne);
+    figura("ListatoPresenze", "goal<10ms", "", ListatoPresenze);
+    figura("AssegnaCamere", "goal<1ms", "", AssegnaCamere);
+    figura("CaricaPrenotazione", "", "goal<5ms", CaricaPrenotazione);
+    figura("SalvaNuova", "goal<3ms", "goal<10ms", SalvaNuova);
+    figura("SalvaModifica", "goal<4ms", "", SalvaModifica);
+    ms(benchmark::RegisterBenchmark(Nome("PrimoSalvataggio", d, "goal<8ms", "").c_str(), PrimaVolta, d, true))
         ->UseManualTime()
         ->Iterations(1);
-    ms(benchmark::RegisterBenchmark(("PrimaRicerca" + n + "goal<8ms").c_str(), PrimaVolta, d, false))
+    ms(benchmark::RegisterBenchmark(Nome("PrimaRicerca", d, "goal<8ms", "").c_str(), PrimaVolta, d, false))
         ->UseManualTime()
         ->Iterations(1);
 }
@@ -583,10 +800,19 @@ int main(int argc, char** argv) {
     }
     argc = resto;
     for (int d : dimensioni) AssicuraCartella(d);
+    if (Server()) {
+        try {
+            server = std::make_unique<ArchiviServer>(Server());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", text::ToUtf8(e.what()).c_str());
+            return 1;
+        }
+    }
     for (int d : dimensioni) RegistraFigure(d);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     banco.reset();
+    server.reset();
     return 0;
 }

@@ -23,4 +23,14 @@ function(riviziv_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()
+
+# riviziv_server_tests(target filter): the tests of `target` matching the
+# gtest filter run a second time with their data folders on the test server
+# (RIVIZIV_TEST_SERVER; without it they run on SQLite again). Named
+# "<test> [server]", label "server".
+function(riviziv_server_tests target filter)
+  gtest_discover_tests(${target} TEST_SUFFIX " [server]" TEST_FILTER "${filter}"
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS server ENVIRONMENT "RIVIZIV_TEST_BACKEND=server")
+endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/glob_folder.cmake)
