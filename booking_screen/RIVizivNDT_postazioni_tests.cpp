@@ -1,6 +1,7 @@
-// Two workstations on one data folder, each a process of its own with its own
-// workstation number: what one saves the other finds, and one that leaves
-// never takes away the log of the files the other still has open.
+// Workstations on one data folder, each a process of its own with its own
+// workstation number: what one saves the other finds, one that leaves never
+// takes away the log of the files the other still has open, and eight saving
+// at once each store their bookings whole under numbers of their own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
@@ -177,6 +180,60 @@ TEST_F(Postazioni, AWorkstationLeavingKeepsTheSavesOfTheOneStillWorking) {
     EXPECT_EQ(camere[0].at("NumeroPersone").AsLong(), 4);
     EXPECT_EQ(text::Trim(camere[0].at("NumeroCamera").AsString()), "101");
     EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'M' and Note = 'Effettuata modifica'"), 2);
+}
+
+// Eight workstations save new bookings at the same moment, each for a room
+// of its own: every booking is stored whole under a number nobody else got,
+// and the hotel's counter ends at the last of them.
+TEST_F(Postazioni, EightWorkstationsSavingAtOnceEachStoreWholeBookingsUnderNumbersOfTheirOwn) {
+    constexpr int Quante = 8, Ciascuna = 3;
+    for (int p = 1; p <= Quante; ++p)
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", std::to_string(200 + p)}, {"TipoCamera", "DBL"}, {"PostiLetto", 2},
+                  {"Agibile", "S"}});
+    Pipe via;
+    std::vector<pid_t> postazioni;
+    for (int p = 1; p <= Quante; ++p)
+        postazioni.push_back(Postazione(p, [&via, p](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            ASSERT_TRUE(via.Wait());
+            for (int k = 0; k < Ciascuna; ++k) {
+                const std::string giorno = std::to_string(10 + 3 * k);
+                s.Text1(0).type("postazione " + std::to_string(p) + " " + std::to_string(k));
+                s.Text1(4).type("2");
+                s.Text1(15).SetText(giorno + "/07/2024");
+                s.Text1(16).SetText(std::to_string(12 + 3 * k) + "/07/2024");
+                s.Text1(17).SetText("1");
+                s.Text1(18).SetText(std::to_string(200 + p));
+                s.Text1(19).SetText("DBL");
+                s.Text1(20).SetText("2");
+                s.Text1(21).SetText("bb");
+                s.Text1(22).SetText("90");
+                s.Tasto(10).click();
+                ASSERT_EQ(s.List1(2).ListCount(), 1);
+                ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+                s.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+            }
+            s.Tasto(4).click();
+        }));
+    for (int p = 0; p < Quante; ++p) via.Send();
+    for (const pid_t pid : postazioni) EXPECT_TRUE(Finita(pid));
+
+    std::set<long long> numeri;
+    for (const auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione > 42")) {
+        const long long n = r.at("NumeroPrenotazione").AsLong();
+        EXPECT_TRUE(numeri.insert(n).second) << n << " stored twice";
+        const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {n});
+        ASSERT_EQ(camere.size(), 1u) << n;
+        const std::string nome = text::Trim(r.at("NomeCliente").AsString());
+        // "POSTAZIONE p k" was saved with room 20p.
+        EXPECT_EQ(text::Trim(camere[0].at("NumeroCamera").AsString()), std::to_string(200 + (nome[11] - '0'))) << nome;
+    }
+    EXPECT_EQ(numeri.size(), static_cast<size_t>(Quante * Ciascuna));
+    ASSERT_FALSE(numeri.empty());
+    EXPECT_EQ(*numeri.begin(), 43);
+    EXPECT_EQ(*numeri.rbegin(), 42 + Quante * Ciascuna);
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"], db::Value(42 + Quante * Ciascuna));
 }
 
 }  // namespace
