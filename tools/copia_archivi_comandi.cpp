@@ -347,6 +347,21 @@ std::string Riepilogo(const Conteggio& n) {
     return std::to_string(n.file) + " archivi, " + std::to_string(n.tabelle) + " tabelle, " + std::to_string(n.righe) + " righe";
 }
 
+// Tables just filled have no statistics: until autovacuum gathers them the
+// planner guesses, and the name search, among others, takes the wrong index.
+void Analizza(PGconn* c, const std::string& schema) {
+    const char* valori[] = {schema.c_str()};
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexecParams(c, "SELECT string_agg(format('%I.%I', schemaname, tablename), ', ') FROM pg_tables WHERE schemaname = $1",
+                     1, nullptr, valori, nullptr, nullptr, 0),
+        PQclear);
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) db::pg::Fallisci(c, r.get(), "pg_tables");
+    if (PQgetisnull(r.get(), 0, 0)) return;
+    const std::string sql = std::string("ANALYZE ") + PQgetvalue(r.get(), 0, 0);
+    std::unique_ptr<PGresult, decltype(&PQclear)> a(PQexec(c, sql.c_str()), PQclear);
+    if (!a || PQresultStatus(a.get()) != PGRES_COMMAND_OK) db::pg::Fallisci(c, a.get(), sql);
+}
+
 int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);  // before the folder is opened: a server out of reach leaves it as it was
@@ -381,6 +396,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
                           " differenze): il server non è stato modificato.");
         return kEsitoDifferenze;
     }
+    for (const std::string& f : file) Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
     c.Esegui("COMMIT");
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
     return 0;

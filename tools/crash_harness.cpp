@@ -5,11 +5,22 @@
 //   crash_harness setup CARTELLA
 //   crash_harness work CARTELLA SEME DIARIO          PCLocal (and NTerm) from the environment
 //   crash_harness check CARTELLA DIARIO... [-- DIARIO...]
+//   crash_harness cleanup CARTELLA                   drops the folder's schemas on the server
 //
 // `check` takes the journals of the workstations that are not running (their
 // open operation is settled and written back as ESITO), then after "--" those
 // of the workstations still running. Exit 0 when the folder is consistent, 1
 // with a report otherwise, 2 when it cannot run.
+//
+// With RIVIZIV_TEST_BACKEND=server and RIVIZIV_TEST_SERVER (a libpq connection
+// string) in the environment, `setup` puts the folder's tables on that server
+// under a schema prefix of their own; every later mode finds the setting in
+// the folder, as the program does.
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
@@ -18,6 +29,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "platform/db/server.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "tools/crash_harness.h"
@@ -37,7 +49,79 @@ void Riga(const char* file, const char* tabella, Campi campi) {
 
 constexpr const char* Camere[] = {"101", "102", "103", "104", "105", "106"};  // 105, 106 singles
 
+// The test server the run is asked to use, empty for the SQLite files.
+std::string ServerDiProva() {
+    const char* backend = std::getenv("RIVIZIV_TEST_BACKEND");
+    const char* server = std::getenv("RIVIZIV_TEST_SERVER");
+    if (!backend || std::string_view(backend) != "server" || !server) return {};
+    return server;
+}
+
+// A prefix no other run on the same database has: runs may go side by side,
+// and a kept run's schemas must not be taken over by the next one.
+std::string NuovoPrefisso() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return "ch" + std::to_string(getpid()) + "_" + std::to_string(ms % 100000000) + "_";
+}
+
 }  // namespace
+
+// Drops every schema of the folder's prefix and its rows in the file catalog.
+// A folder without the setting has nothing on a server; an empty prefix
+// would name every folder of the database, so it is refused.
+int Pulisci(const std::string& cartella) {
+    std::error_code ec;
+    std::filesystem::current_path(cartella, ec);
+    if (ec) {
+        std::cerr << "cartella " << cartella << ": " << ec.message() << "\n";
+        return 2;
+    }
+    const auto server = db::LeggiImpostazioneServer();
+    if (!server) return 0;
+    if (server->prefisso.empty()) {
+        std::cerr << "la cartella non ha un prefisso proprio sul server: schemi non cancellati\n";
+        return 2;
+    }
+    PGconn* c = PQconnectdb(server->connessione.c_str());
+    const auto esegui = [c](const std::string& sql, const std::string& valore) {
+        const char* valori[] = {valore.c_str()};
+        PGresult* r = PQexecParams(c, sql.c_str(), 1, nullptr, valori, nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) std::cerr << "crash_harness cleanup: " << PQresultErrorMessage(r);
+        return std::pair{r, ok};
+    };
+    // What a cascade takes with it is no news.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    int esito = 0;
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::cerr << "crash_harness cleanup: " << PQerrorMessage(c);
+        esito = 2;
+    } else {
+        auto [schemi, ok] = esegui("SELECT quote_ident(nspname) FROM pg_namespace WHERE starts_with(nspname, $1)",
+                                   server->prefisso);
+        // One schema at a time: a file's many tables and indexes in one
+        // transaction would run out of the server's lock table.
+        for (int i = 0; ok && i < PQntuples(schemi); ++i) {
+            PGresult* r = PQexec(c, (std::string("DROP SCHEMA IF EXISTS ") + PQgetvalue(schemi, i, 0) + " CASCADE").c_str());
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+                std::cerr << "crash_harness cleanup: " << PQresultErrorMessage(r);
+                ok = false;
+            }
+            PQclear(r);
+        }
+        PQclear(schemi);
+        if (ok) {
+            auto [r, cancellati] = esegui("DELETE FROM jet.files WHERE starts_with(schema, $1)", server->prefisso);
+            PQclear(r);
+            ok = cancellati;
+        }
+        esito = ok ? 0 : 2;
+    }
+    PQfinish(c);
+    return esito;
+}
 
 // Two hotels with the same six rooms, two types, their counters; no operator
 // prompt (every workstation's default operator is "Mario"); arrivals from a
@@ -50,6 +134,15 @@ int Prepara(const std::string& cartella) {
         return 2;
     }
     std::filesystem::current_path(cartella);
+    // The setting first: no table may be made in SQLite files meanwhile.
+    if (const std::string server = ServerDiProva(); !server.empty()) {
+        const std::string prefisso = NuovoPrefisso();
+        if (!files::WriteLines(db::kFileServer, {server, prefisso})) {
+            std::cerr << "impossibile scrivere " << db::kFileServer << "\n";
+            return 2;
+        }
+        std::cout << "server: " << server << ", prefisso " << prefisso << "\n";
+    }
     // An installed data folder has every file: none is created while the
     // workstations run.
     for (const std::string& file : db::DeclaredFiles()) db::OpenDatabase(file);
@@ -83,9 +176,11 @@ int main(int argc, char** argv) {
     const char* uso =
         "uso: crash_harness setup CARTELLA\n"
         "     crash_harness work CARTELLA SEME DIARIO\n"
-        "     crash_harness check CARTELLA DIARIO... [-- DIARIO...]\n";
+        "     crash_harness check CARTELLA DIARIO... [-- DIARIO...]\n"
+        "     crash_harness cleanup CARTELLA\n";
     try {
         if (a.size() == 2 && a[0] == "setup") return crash::Prepara(a[1]);
+        if (a.size() == 2 && a[0] == "cleanup") return crash::Pulisci(a[1]);
         if (a.size() == 4 && a[0] == "work")
             return crash::Lavora(a[1], static_cast<unsigned>(std::stoul(a[2])), a[3]);
         if (a.size() >= 3 && a[0] == "check") {

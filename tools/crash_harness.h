@@ -119,6 +119,8 @@ private:
 
 // ---- Modes ---------------------------------------------------------------------------
 int Prepara(const std::string& cartella);
+// Drops the folder's schemas on the server (nothing to do on SQLite files).
+int Pulisci(const std::string& cartella);
 int Lavora(const std::string& cartella, unsigned seme, const std::string& diario);
 int Controlla(const std::string& cartella, const std::vector<std::string>& fermi,
               const std::vector<std::string>& attivi);

@@ -14,6 +14,10 @@
 #                          when something was found or CRASH_HARNESS_KEEP=1
 #   CRASH_HARNESS_SEED     seed of the run (default: random), printed at the start
 #   CRASH_HARNESS_SLEEP_MIN_MS / _MAX_MS   the random wait before a kill (5 / 80)
+#   RIVIZIV_TEST_BACKEND=server with RIVIZIV_TEST_SERVER (libpq connection string)
+#                          the folder's tables on that server, under a schema
+#                          prefix of the run's own; the schemas are dropped with
+#                          the folder, and kept with it
 set -u
 
 uso() { echo "uso: crash_harness.sh KILLS [WORKERS]" >&2; exit 2; }
@@ -132,5 +136,12 @@ if [[ $INCOERENZE -gt 0 || $PERSE -gt 0 || $ERRORI -gt 0 ]]; then
     echo "folder kept: $DIR"
     exit 1
 fi
-if [[ ${CRASH_HARNESS_KEEP:-0} != 1 && -z ${CRASH_HARNESS_DIR:-} ]]; then rm -rf "$DIR"; else echo "folder kept: $DIR"; fi
+if [[ ${CRASH_HARNESS_KEEP:-0} != 1 && -z ${CRASH_HARNESS_DIR:-} ]]; then
+    # The folder goes only once its tables on the server are gone: its
+    # setting is what names them.
+    "$BIN" cleanup "$DATI" || { echo "folder kept: $DIR (schemas not dropped)"; exit 1; }
+    rm -rf "$DIR"
+else
+    echo "folder kept: $DIR"
+fi
 exit 0
