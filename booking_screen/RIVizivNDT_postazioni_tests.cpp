@@ -160,8 +160,9 @@ TEST_F(Postazioni, AWorkstationLeavingKeepsTheSavesOfTheOneStillWorking) {
         s.Tasto(4).click();
         EXPECT_TRUE(s.WasUnloaded());
     })));
-    if (TestServerBackend().empty())
+    if (TestServerBackend().empty()) {
         EXPECT_TRUE(std::filesystem::exists("Camere_Prenotazione.mdb-wal")) << "taken while workstation 1 works";
+    }
     salva.Send();
     ASSERT_TRUE(salvata.Wait());
     EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
@@ -170,8 +171,9 @@ TEST_F(Postazioni, AWorkstationLeavingKeepsTheSavesOfTheOneStillWorking) {
         CambiaPersone(ui, s, "4");
         s.Tasto(4).click();
     })));
-    if (TestServerBackend().empty())
+    if (TestServerBackend().empty()) {
         EXPECT_TRUE(std::filesystem::exists("Camere_Prenotazione.mdb-wal")) << "taken while workstation 1 works";
+    }
     esci.Send();
     EXPECT_TRUE(Finita(prima));
 

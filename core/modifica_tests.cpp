@@ -13,6 +13,7 @@
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/forms/headless.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace core;
@@ -277,6 +278,39 @@ TEST_F(Modifica, OnAServerAChangeWhoseLockWasLostIsNotKept) {
     EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), 3260);
     m.Annulla();
     EXPECT_EQ(Stato(), prima);
+}
+
+// On a server the lock and the data are two connections: when a process dies
+// while its commit is still running, the server may free the lock first. The
+// next holder waits for that transaction before it goes on.
+TEST_F(Modifica, OnAServerTheNextHolderWaitsForTheWorkOfTheLastOne) {
+    if (!server) GTEST_SKIP() << "one file holds both on SQLite";
+    db::FolderTransaction tx;
+    db::OpenDatabase("Scheda_Prenotazione.mdb")
+        .Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = 7", {"BIANCHI"});
+    // The lock goes as with a dead process; the transaction is still open.
+    PGconn* c = PQconnectdb(TestServerBackend().c_str());
+    const std::string pid = std::to_string(db::pg::PidConnessioneBlocchi());
+    const char* valori[] = {pid.c_str()};
+    PQclear(PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0));
+    PQfinish(c);
+    Pipe preso;
+    const pid_t altro = fork();
+    ASSERT_GE(altro, 0);
+    if (altro == 0) {
+        db::CloseAll();
+        BloccoPrenotazioni b;
+        if (!b.Prendi(5000)) _exit(2);
+        preso.Send();
+        // What the holder before it committed is there.
+        const auto righe = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 7");
+        _exit(righe.size() == 1 && righe[0].at("NomeCliente") == db::Value("BIANCHI") ? 0 : 1);
+    }
+    EXPECT_FALSE(preso.Wait(300)) << "the lock was given while the last holder's work was open";
+    tx.Commit();
+    int stato = 0;
+    waitpid(altro, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
 }
 
 TEST_F(Modifica, NoChangeStartsWithoutTheBookingLock) {

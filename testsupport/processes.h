@@ -2,6 +2,7 @@
 // Tests that need several workstations at once run them as child processes
 // of the test (fork), each with its own connections.
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <functional>
@@ -53,6 +54,11 @@ public:
     bool Wait() {
         char c;
         return ::read(fd_[0], &c, 1) == 1;
+    }
+    // The same, giving up after `ms` milliseconds.
+    bool Wait(int ms) {
+        pollfd p{fd_[0], POLLIN, 0};
+        return ::poll(&p, 1, ms) == 1 && Wait();
     }
 
 private:

@@ -231,6 +231,11 @@ TEST_F(CopiaArchivi, AFolderGoesToTheServerAndBackWithItsRowIdsAndValues) {
               (std::vector<std::vector<std::string>>{{"ab", "50000"}, {"Cd ", "<null>"}}));
     EXPECT_EQ(Righe("SELECT name FROM jet.files WHERE starts_with(schema, $1) ORDER BY 1", {prefisso_}),
               (std::vector<std::vector<std::string>>{{"2023Scheda_Prenotazione.mdb"}, {"ProvaCopia.mdb"}, {"Scheda_Prenotazione.mdb"}}));
+    // Every table copied has its statistics, for the planner to use from the first search.
+    EXPECT_EQ(Righe("SELECT count(*) >= 4, count(*) FILTER (WHERE c.reltuples < 0) FROM pg_class c JOIN pg_namespace n ON "
+                    "n.oid = c.relnamespace WHERE starts_with(n.nspname, $1) AND c.relkind = 'r'",
+                    {prefisso_}),
+              (std::vector<std::vector<std::string>>{{"t", "0"}}));
     // New rows on the server take ids past the copied ones, as SQLite would give.
     EXPECT_EQ(Righe("INSERT INTO " + scheda + " (\"NumeroHotel\", \"NumeroPrenotazione\") VALUES (1, 4) RETURNING \"_rowid\""),
               (std::vector<std::vector<std::string>>{{"4"}}));

@@ -11,6 +11,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
+#include "platform/db/pg_backend.h"
 #include "platform/text/text.h"
 
 namespace db {
@@ -74,6 +75,8 @@ void Annota(char tipo, const Connection& c, std::string testo, std::string sorge
 }
 
 }  // namespace
+
+bool PreparazioneAnticipata() { return M().inCorso; }
 
 void AnnotaIstruzione(const Connection& c, const std::string& sql) { Annota('S', c, sql); }
 

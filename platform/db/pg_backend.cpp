@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/db/detail.h"
 #include "platform/db/jetsql_pg.h"
+#include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_libreria.h"
@@ -237,8 +239,17 @@ public:
     explicit PgBackend(ImpostazioneServer s) : impostazione_(std::move(s)) {}
 
     std::shared_ptr<Connection> Open(std::string_view fileName) override;
+    // A file once seen stays known for the process: files are made far more
+    // often than taken away, and one another workstation deleted is made
+    // again from its declarations when opened, as SQLite makes a missing
+    // file. An absent file is asked each time: another workstation may make
+    // it at any moment.
     bool Exists(std::string_view fileName) override {
-        return pg::EsisteFile(Conn(), impostazione_.prefisso, fileName);
+        std::string schema = pg::NomeSchema(impostazione_.prefisso, fileName);
+        if (esistenti_.count(schema)) return true;
+        if (!pg::EsisteFile(Conn(), impostazione_.prefisso, fileName)) return false;
+        Conosci(std::move(schema));
+        return true;
     }
     std::vector<std::string> List(std::string_view pattern) override {
         return pg::ElencoFile(Conn(), impostazione_.prefisso, pattern);
@@ -247,12 +258,17 @@ public:
         PGconn* c = Conn();
         const std::string dest = pg::NomeSchema(impostazione_.prefisso, to);
         if (dest == pg::NomeSchema(impostazione_.prefisso, from)) return;
+        esistenti_.erase(dest);
         ForgetFile(dest);
         pg::CopiaFile(c, impostazione_.prefisso, from, to);
+        // A copy rolled back takes the file back, as one made by opening it.
+        if (S().InTransazione()) provvisori_.emplace_back(dest, S().Livello());
     }
     void Delete(std::string_view fileName) override {
         PGconn* c = Conn();
-        ForgetFile(pg::NomeSchema(impostazione_.prefisso, fileName));
+        const std::string schema = pg::NomeSchema(impostazione_.prefisso, fileName);
+        esistenti_.erase(schema);
+        ForgetFile(schema);
         pg::CancellaFile(c, impostazione_.prefisso, fileName);
     }
 
@@ -279,7 +295,9 @@ public:
     void Assicura(std::string_view fileName) {
         PGconn* c = Conn();
         pg::AssicuraFile(c, impostazione_.prefisso, fileName);
-        if (S().InTransazione()) provvisori_.emplace_back(pg::NomeSchema(impostazione_.prefisso, fileName), S().Livello());
+        std::string schema = pg::NomeSchema(impostazione_.prefisso, fileName);
+        if (S().InTransazione()) provvisori_.emplace_back(schema, S().Livello());
+        Conosci(std::move(schema));
     }
     // The end of the innermost transaction level.
     void Conferma() {
@@ -302,6 +320,7 @@ public:
             if (l >= livello) persi.push_back(schema);
         std::erase_if(provvisori_, [&](const auto& p) { return p.second >= livello; });
         for (const std::string& schema : persi) {
+            esistenti_.erase(schema);
             try {
                 ForgetFile(schema);
             } catch (...) {
@@ -315,7 +334,13 @@ public:
     }
 
 private:
+    // Known to exist: a file seen inside a transaction may yet be rolled
+    // back, which Annulla tells for the files made in it; one merely seen in
+    // it was there before and stays.
+    void Conosci(std::string schema) { esistenti_.insert(std::move(schema)); }
+
     ImpostazioneServer impostazione_;
+    std::unordered_set<std::string> esistenti_;  // schemas of files known to exist
     std::shared_ptr<Sessione> sessione_;
     PGconn* pronto_ = nullptr;
     std::vector<std::pair<std::string, int>> provvisori_;  // files made inside a transaction level
@@ -418,7 +443,11 @@ protected:
         long long chiave = 0;
         const size_t marca = sql.find(kMarcaContatore);
         if (marca != std::string::npos) chiave = std::atoll(sql.c_str() + marca + kMarcaContatore.size());
-        return std::make_unique<PgStatement>(*this, b_->S().Prepara(sql, pg::TipiParam(kinds)), sql, kinds, chiave);
+        Comando cmd = b_->S().Prepara(sql, pg::TipiParam(kinds));
+        // A text compiled ahead of its use is prepared on the server too:
+        // otherwise its first run would still pay the server's parsing and planning.
+        if (PreparazioneAnticipata()) b_->S().PreparaOra(cmd);
+        return std::make_unique<PgStatement>(*this, std::move(cmd), sql, kinds, chiave);
     }
     std::string QualifiedName(const std::string& schema, const std::string& table1252) override {
         return QuoteIdentUtf8(schema == kTemp ? schema : Vero(schema)) + "." + QuoteIdent(table1252);
@@ -614,6 +643,14 @@ bool IniziaTransazioneServer(Backend& b) {
     auto* pb = dynamic_cast<PgBackend*>(&b);
     if (!pb) return false;
     pb->S().Begin();
+    // The change's work, held until the server ends it (commit, rollback, or a
+    // process that died): the next holder of the booking lock waits for it.
+    try {
+        pb->S().AdvisoryXactLock(pg::ChiaveLavoro(pb->Prefisso(), "RIViziv.lck"));
+    } catch (...) {
+        pb->Annulla();
+        throw;
+    }
     return true;
 }
 

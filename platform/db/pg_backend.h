@@ -29,6 +29,11 @@ std::shared_ptr<Backend> MakePgBackend(const ImpostazioneServer& s);
 // backend; nullptr for a connection of another backend.
 ContestoPg* ContestoServer(Connection& c);
 
+// Whether the statements compiled now are compiled ahead of their use (the
+// remembered statements of memoria.cpp), so that the server is to prepare
+// them at once.
+bool PreparazioneAnticipata();
+
 // Whether the backend is a server one.
 bool BackendServer(Backend& b);
 

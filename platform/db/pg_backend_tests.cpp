@@ -100,4 +100,32 @@ TEST(FolderTransactions, CountersAndSnapshotsOfSeveralConnections) {
     EXPECT_EQ(dopo["Quante"].AsLong(), 1);
 }
 
+// Whether a file exists follows what other workstations make and what a
+// rolled-back transaction takes back (on SQLite a file made stays), and a
+// file deleted is gone at once.
+TEST(FolderTransactions, FileExistsFollowsOtherWorkstationsAndRollbacks) {
+    TestDataFolder data;
+    const bool server = !TestServerBackend().empty();
+    EXPECT_FALSE(db::FileExists("ProvaCassa.mdb"));
+    ASSERT_TRUE(InChildren(1, [](int) { AddMovimento("altrove"); }));
+    EXPECT_TRUE(db::FileExists("ProvaCassa.mdb"));
+    EXPECT_FALSE(db::FileExists("ProvaSchedario.mdb"));
+    {
+        db::FolderTransaction tx;
+        AddScheda(1, "ROSSI");
+        EXPECT_TRUE(db::FileExists("ProvaSchedario.mdb"));
+    }
+    EXPECT_EQ(db::FileExists("ProvaSchedario.mdb"), !server);
+    {
+        db::FolderTransaction tx;
+        db::CopyFile("ProvaCassa.mdb", "ProvaCopia.mdb");
+        EXPECT_TRUE(db::FileExists("ProvaCopia.mdb"));
+    }
+    EXPECT_EQ(db::FileExists("ProvaCopia.mdb"), !server);
+    db::DeleteFile("ProvaCassa.mdb");
+    EXPECT_FALSE(db::FileExists("ProvaCassa.mdb"));
+    AddScheda(2, "BIANCHI");
+    EXPECT_TRUE(db::FileExists("ProvaSchedario.mdb"));
+}
+
 }  // namespace

@@ -150,9 +150,10 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     PQsetNoticeProcessor(c, Silenzio, nullptr);
     // The session holds locks for hours while idle: no timeout of the server
     // may end it, and a workstation that vanishes from the network must free
-    // its locks within half a minute, not after the system's two hours.
+    // its locks within half a minute, not after the system's two hours. Only
+    // the wait for an earlier holder's work (LavoroFinito) can wait at all.
     PQclear(PQexec(c,
-                   "SET statement_timeout = 0; SET lock_timeout = 0; SET idle_in_transaction_session_timeout = 0; "
+                   "SET statement_timeout = 0; SET lock_timeout = '10s'; SET idle_in_transaction_session_timeout = 0; "
                    "SET idle_session_timeout = 0; SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
                    "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000"));
     auto k = std::make_shared<Collegamento>();
@@ -248,6 +249,13 @@ public:
                         k->tenuti.insert(chiave_);
                         collegamento_ = k;
                         pid_ = ::getpid();
+                        if (!LavoroFinito(k->c)) {
+                            k->tenuti.erase(chiave_);
+                            collegamento_.reset();
+                            Chiama(k->c, "pg_advisory_unlock", chiave_);
+                            throw Error(3260, "Il blocco \"" + nome_ + "\" è stato ottenuto, ma una modifica di chi lo "
+                                              "teneva prima non è ancora conclusa sul server dei dati.");
+                        }
                         return true;
                     }
                     if (esito < 0) {
@@ -287,6 +295,18 @@ public:
     }
 
 private:
+    // Waits (10 s at most) until no transaction begun under this lock by an
+    // earlier holder is still open on the server: false when one still is.
+    bool LavoroFinito(PGconn* c) const {
+        // Taken and released by the one statement, in a transaction of its own.
+        const std::string k = std::to_string(ChiaveLavoro(impostazione_.prefisso, nome_));
+        const char* valori[] = {k.c_str()};
+        PGresult* r = PQexecParams(c, "SELECT pg_advisory_xact_lock($1::int8)", 1, nullptr, valori, nullptr, nullptr, 0);
+        const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    }
+
     // Called under the state's mutex. A lock found lost is remembered, for
     // the next TryLock to report.
     bool Tenuto() const {
@@ -324,6 +344,11 @@ std::unique_ptr<files::FolderLockImpl> Fabbrica(std::string_view nome) {
 [[maybe_unused]] const bool kInstallati = (InstallaBlocchi(), true);
 
 }  // namespace
+
+std::int64_t ChiaveLavoro(std::string_view prefisso, std::string_view nomeBlocco) {
+    const auto chiave = static_cast<std::uint32_t>(ChiaveBlocco(prefisso, nomeBlocco));
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(kClasseBlocchi + 1) << 32) | chiave);
+}
 
 std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco) {
     // FNV-1a: the same on every workstation, whatever its compiler.

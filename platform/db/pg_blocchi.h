@@ -26,6 +26,15 @@ inline constexpr std::int32_t kClasseBlocchi = 0x52495643;
 // case ignored as file names are (so "riviziv.LCK" is "RIViziv.lck").
 std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco);
 
+// The work done under a lock, as a transaction-level lock of its own on the
+// data connection: a transaction begun under the lock takes
+// ChiaveLavoro(prefix, name) (pg_advisory_xact_lock), and whoever gets the
+// lock next waits for that key before going on. The lock and the data live on
+// two connections, so when a process dies the server may free its lock
+// before it has ended (committed or rolled back) the transaction the process
+// was finishing; the next holder must not read or change the bookings before.
+std::int64_t ChiaveLavoro(std::string_view prefisso, std::string_view nomeBlocco);
+
 // The program's first step: when the current folder has the server setting,
 // checks that the server answers and takes us (address, database, user, the
 // password from .pgpass), waiting a few seconds at most. Throws Error 3051

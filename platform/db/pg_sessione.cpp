@@ -32,9 +32,54 @@ struct Istruzione {
     std::vector<TipoParam> kinds;
     std::vector<Variante> varianti;  // mostly one
     long long uso = 0;
+    bool ognivolta = false;  // planned for each run's values, never kept prepared
 };
 
 namespace {
+
+// Whether the text compares a parameter by order (<, <=, >, >=, BETWEEN,
+// also as a row or through jet.key). A misreading (a "<" in a string) only
+// changes the plan.
+bool ConfrontoDiOrdine(std::string_view sql) {
+    const auto param = [&](size_t j) {
+        for (;;) {
+            while (j < sql.size() && (sql[j] == ' ' || sql[j] == '(')) ++j;
+            if (sql.substr(j, 8) != "jet.key(") break;
+            j += 8;
+        }
+        return j < sql.size() && sql[j] == '$';
+    };
+    const auto paramPrima = [&](size_t j) {  // j: just before the operator
+        while (j > 0 && (sql[j - 1] == ' ' || sql[j - 1] == ')')) --j;
+        const size_t cifre = j;
+        while (j > 0 && sql[j - 1] >= '0' && sql[j - 1] <= '9') --j;
+        return j < cifre && j > 0 && sql[j - 1] == '$';
+    };
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char ch = sql[i];
+        if (ch == '<' || ch == '>') {
+            if (ch == '<' && i + 1 < sql.size() && sql[i + 1] == '>') {
+                ++i;
+                continue;
+            }
+            const size_t dopo = i + 1 < sql.size() && sql[i + 1] == '=' ? i + 2 : i + 1;
+            if (param(dopo) || paramPrima(i)) return true;
+        } else if (ch == 'B' && sql.substr(i, 8) == "BETWEEN " && param(i + 8)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the text is planned for each run's values rather than kept
+// prepared. The plan kept for any value guesses how many rows a comparison
+// by order keeps: with a LIMIT it walks the row order filtering the whole
+// table when the value leaves few rows (the next booking after the last
+// one). Other texts keep their plan: planning each run costs more than it
+// saves (a page of rows continued from a key, a list of a hundred numbers).
+bool PianoPerValori(std::string_view sql) {
+    return sql.find(" LIMIT ") != std::string_view::npos && ConfrontoDiOrdine(sql);
+}
 
 // The automatic savepoint around each statement of a transaction; the
 // nested levels use "sp2", "sp3" ...
@@ -596,6 +641,7 @@ Comando Sessione::Prepara(const std::string& sql, const std::vector<TipoParam>& 
         auto is = std::make_shared<Istruzione>();
         is->sql = sql;
         is->kinds = kinds;
+        is->ognivolta = PianoPerValori(sql);
         it = istruzioni_.emplace(sql, std::move(is)).first;
     } else if (it->second->kinds != kinds) {
         it->second->kinds = kinds;  // the types bound decide the variant anyway
@@ -603,6 +649,26 @@ Comando Sessione::Prepara(const std::string& sql, const std::vector<TipoParam>& 
     return Comando(this, it->second);
 }
 
+void Sessione::PreparaOra(const Comando& c) {
+    if (livello_ > 0 || !coda_.empty()) return;
+    Assicura();
+    Istruzione& is = *c.istr_;
+    if (is.ognivolta) return;
+    std::vector<Oid> firma(is.kinds.size());
+    for (size_t i = 0; i < firma.size(); ++i) firma[i] = OidPerTipo(is.kinds[i]);
+    Variante* v = nullptr;
+    for (Variante& x : is.varianti)
+        if (x.firma == firma) v = &x;
+    if (v && v->preparata) return;
+    if (!v) {
+        is.varianti.push_back({firma, "s" + std::to_string(++contatoreNomi_), false});
+        v = &is.varianti.back();
+        ++preparate_;
+    }
+    Risultato r(PQprepare(conn_, v->nome.c_str(), is.sql.c_str(), static_cast<int>(firma.size()), firma.data()));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) v->preparata = true;
+    if (preparate_ > kMaxPreparate) Sfoltisci();
+}
 
 // Drops the least used statements that no command holds now; the server
 // forgets them with the next statement run outside a transaction.
@@ -687,7 +753,7 @@ void Sessione::Esegui(Comando& c) {
         Variante* v = nullptr;
         for (Variante& x : is.varianti)
             if (x.firma == tipi_) v = &x;
-        if (!v) {
+        if (!v && !is.ognivolta) {
             is.varianti.push_back({tipi_, "s" + std::to_string(++contatoreNomi_), false});
             v = &is.varianti.back();
             ++preparate_;
@@ -708,12 +774,13 @@ void Sessione::Esegui(Comando& c) {
         const int codaInviata = static_cast<int>(coda_.size());
         for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
         if (tx) passi[np++] = Passo::Salva, Invia(conn_, kSalva);
-        if (!v->preparata) {
+        if (v && !v->preparata) {
             passi[np++] = Passo::Prepara;
             PQsendPrepare(conn_, v->nome.c_str(), is.sql.c_str(), n, tipi_.data());
         }
         passi[np++] = Passo::Esegui;
-        PQsendQueryPrepared(conn_, v->nome.c_str(), n, valori_.data(), nullptr, nullptr, 0);
+        if (v) PQsendQueryPrepared(conn_, v->nome.c_str(), n, valori_.data(), nullptr, nullptr, 0);
+        else PQsendQueryParams(conn_, is.sql.c_str(), n, tipi_.data(), valori_.data(), nullptr, nullptr, 0);
         if (tx) passi[np++] = Passo::Rilascia, Invia(conn_, kRilascia);
         passi[np++] = Passo::Sync;
         const bool inviato = PQpipelineSync(conn_) == 1;
@@ -734,7 +801,7 @@ void Sessione::Esegui(Comando& c) {
             coda_.clear();
             std::fill(aperto_.begin(), aperto_.end(), true);
         }
-        if (e.preparato) v->preparata = true;
+        if (e.preparato && v) v->preparata = true;
         if (!e.errore) {
             PQclear(c.res_);
             c.res_ = e.risultato.release();
@@ -745,7 +812,7 @@ void Sessione::Esegui(Comando& c) {
         const std::string_view stato = Stato(e.errore.get());
         // A text whose tables changed under it (its columns), or a statement the
         // server no longer has: prepared again, once.
-        if (tentativo == 0 && v->preparata && (stato == "0A000" || stato == "26000")) {
+        if (tentativo == 0 && v && v->preparata && (stato == "0A000" || stato == "26000")) {
             if (stato == "0A000") daRilasciare_.push_back(v->nome);
             v->nome = "s" + std::to_string(++contatoreNomi_);
             v->preparata = false;

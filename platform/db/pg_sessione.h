@@ -150,6 +150,12 @@ public:
     // first Step. `kinds`: what each $n's context expects, in order; missing
     // ones are Sconosciuto (see TipiParam for the translator's numbers).
     Comando Prepara(const std::string& sql, const std::vector<TipoParam>& kinds = {});
+    // Has the server prepare the command's text now, for the parameter types
+    // its contexts expect, rather than with its first run: for the idle
+    // moments of a process that knows what it will run. Outside a transaction
+    // only (nothing is done inside one); a text the server refuses is left
+    // to fail when it runs.
+    void PreparaOra(const Comando& c);
     // Statements without rows and without parameters; several separated by
     // ";" are allowed. Inside a transaction they run under one savepoint.
     void Exec(const std::string& sql);

@@ -12,6 +12,7 @@
 #include "platform/db/pg_sessione.h"
 #include "platform/text/text.h"
 #include "testsupport/processes.h"
+#include "testsupport/test_data_folder.h"
 
 namespace {
 
@@ -508,6 +509,80 @@ TEST_F(SessionePg, AStatementIsPreparedAgainWhenTheServerNoLongerTakesIt) {
     s->Commit();
     s->Exec("DEALLOCATE ALL");  // the statement is gone
     EXPECT_EQ(leggi(), 3);
+}
+
+// Texts comparing a parameter by order under a LIMIT are planned for each
+// run's values and never kept on the server; the others are prepared once. Both give the rows
+// whatever values come, in and out of a transaction, failures included.
+TEST_F(SessionePg, OrderComparisonsArePlannedForTheirValues) {
+    for (long long id = 1; id <= 20; ++id) Inserisci(id);
+    struct Caso {
+        std::string sql;
+        bool tenuto;
+    };
+    const Caso casi[] = {
+        {"SELECT id FROM " + T() + " WHERE n = 0 AND id > $1 ORDER BY id LIMIT 1", false},
+        {"SELECT id FROM " + T() + " WHERE n = 0 AND $1 < id ORDER BY id LIMIT 1", false},
+        {"SELECT id FROM " + T() + " WHERE (id, n) >= ($1 + 1, 0) ORDER BY id LIMIT 1", false},
+        {"SELECT id FROM " + T() + " WHERE id BETWEEN $1 + 1 AND 100 ORDER BY id LIMIT 1", false},
+        {"SELECT id FROM " + T() + " WHERE id IN ($1 + 1, 50) ORDER BY id LIMIT 1", true},
+        {"SELECT min(id) FROM " + T() + " WHERE id > $1", true},
+        {"SELECT id FROM " + T() + " WHERE id = $1 + 1 AND id <> 0 AND nome <> '>' ORDER BY id LIMIT 1", true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.sql);
+        const int prima = s->Preparate();
+        for (const bool tx : {false, true}) {
+            if (tx) s->Begin();
+            for (long long da : {19, 1, 5, 0, 12, 3, 7, 15}) {
+                Comando c = s->Prepara(caso.sql, {TipoParam::Intero});
+                c.BindInt(1, da);
+                ASSERT_TRUE(c.Step());
+                EXPECT_EQ(c.Int(0), da + 1);
+            }
+            if (!tx) continue;
+            EXPECT_EQ(ErrorNumber([&] { Inserisci(1); }), 3022);
+            Comando dopo = s->Prepara(caso.sql, {TipoParam::Intero});  // the transaction goes on
+            dopo.BindInt(1, 8);
+            ASSERT_TRUE(dopo.Step());
+            EXPECT_EQ(dopo.Int(0), 9);
+            s->Rollback();
+        }
+        EXPECT_EQ(s->Preparate() > prima, caso.tenuto);
+    }
+    EXPECT_EQ(Ids(), "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+}
+
+// A text prepared ahead of its use is on the server before it first runs,
+// and its run uses it; inside a transaction nothing is sent.
+TEST_F(SessionePg, ATextCanBePreparedAheadOfItsFirstRun) {
+    Inserisci(1, "uno");
+    Osservatore altro(Server());
+    const std::string sql = "SELECT nome FROM " + T() + " WHERE id = $1";
+    const auto sulServer = [&] {
+        Comando c = s->Prepara("SELECT count(*) FROM pg_prepared_statements WHERE statement = $1", {TipoParam::Testo});
+        c.BindText(1, sql);
+        c.Step();
+        return c.Int(0);
+    };
+    s->Begin();
+    s->PreparaOra(s->Prepara(sql, {TipoParam::Intero}));
+    s->Commit();
+    EXPECT_EQ(sulServer(), 0);
+    const int prima = s->Preparate();
+    s->PreparaOra(s->Prepara(sql, {TipoParam::Intero}));
+    EXPECT_EQ(sulServer(), 1);
+    EXPECT_EQ(s->Preparate(), prima + 1);
+    Comando c = s->Prepara(sql, {TipoParam::Intero});
+    c.BindInt(1, 1);
+    ASSERT_TRUE(c.Step());
+    EXPECT_EQ(c.Text(0), "uno");
+    EXPECT_EQ(s->Preparate(), prima + 1);
+    EXPECT_EQ(sulServer(), 1);
+    // A text the server refuses is left to fail when it runs.
+    Comando rotto = s->Prepara("SELECT nessuna FROM " + T());
+    s->PreparaOra(rotto);
+    EXPECT_EQ(ErrorNumber([&] { rotto.Step(); }), 3061);
 }
 
 TEST_F(SessionePg, PreparedStatementsStayWithinTheirNumber) {

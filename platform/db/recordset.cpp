@@ -237,8 +237,10 @@ struct Recordset::Impl {
 
     // SELECT rowid, keys..., fields FROM ... WHERE membership [AND criterion] [AND after the current row]
     // ORDER BY keys..., rowid [LIMIT ?]. `keysOnly`: no fields and no limit (a walk's keyset).
+    // `withMax`: the highest row id of the table as a last column, in the same
+    // statement (a walk's first page gives the walk its cap).
     const std::string& Query(const Source::Criterion* crit, std::string_view critText, bool forward, bool seek,
-                             bool keysOnly, bool capped) {
+                             bool keysOnly, bool capped, bool withMax = false) {
         const bool rowValue = seek && RowValueSeek(forward);
         std::string key(critText);
         key += '\x01';
@@ -247,6 +249,7 @@ struct Recordset::Impl {
         key += UseExtras() ? 'x' : '-';
         key += keysOnly ? 'k' : '-';
         key += capped ? 'c' : '-';
+        key += withMax ? 'm' : '-';
         auto it = src->queries.find(key);
         if (it != src->queries.end()) return it->second;
 
@@ -256,6 +259,7 @@ struct Recordset::Impl {
         std::string sql = "SELECT " + rowid;
         for (const std::string& k : src->keys) sql += ", " + k;
         if (!keysOnly) sql += ", " + src->list;
+        if (withMax) sql += ", (SELECT max(" + rowid + ") FROM " + src->table->sqlName + ")";
         sql += " FROM " + src->from;
         std::vector<std::string> conds;
         if (UseExtras())
@@ -350,9 +354,9 @@ struct Recordset::Impl {
     // capped to the rows that were there when it began.
     std::vector<Row> Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
                            bool forward, bool seek, int limit, bool capped = false,
-                           std::vector<long long>* idsOnly = nullptr) {
+                           std::vector<long long>* idsOnly = nullptr, long long* maxRowid = nullptr) {
         c->EnsureAttached(src->schemas, crit ? &crit->schemas : nullptr);
-        Cursor st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped),
+        Cursor st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped, maxRowid != nullptr),
                                {&src->baseKinds, crit ? &crit->kinds : nullptr});
         int n = 1;
         for (const Value& v : base) st.Bind(n++, v);
@@ -369,7 +373,10 @@ struct Recordset::Impl {
         if (idsOnly)
             while (st.Step()) idsOnly->push_back(st.Int(0));
         else
-            while (st.Step()) rows.push_back(ReadRow(st, limit > 0));
+            while (st.Step()) {
+                rows.push_back(ReadRow(st, limit > 0));
+                if (maxRowid) *maxRowid = st.Int(1 + static_cast<int>(src->keys.size() + src->columns.size()));
+            }
         return rows;
     }
 
@@ -396,12 +403,6 @@ struct Recordset::Impl {
     }
 
     void DropEdit() { mode = EditMode::None; }
-
-    long long MaxRowid() {
-        Cursor st = c->Prepare("SELECT max(" + RowId() + ") FROM " + src->table->sqlName);
-        st.Step();
-        return st.Int(0);
-    }
 
     // Reads the fields of the first queued rows that lack them (rows deleted meanwhile leave the queue).
     void ReadChunk() {
@@ -441,7 +442,7 @@ struct Recordset::Impl {
             walking = true;
             walkForward = forward;
             walkReads = 0;
-            walkMax = MaxRowid();
+            walkMax = 0;  // taken by the walk's first read, when it has rows
             valuesGeneration = c->generation;
         }
         if (valuesGeneration != c->generation) {
@@ -450,7 +451,13 @@ struct Recordset::Impl {
         }
         for (;;) {
             if (queue.empty() && !complete) {
-                if (walkReads++ == 0 || !seek) {
+                if (walkReads++ == 0) {
+                    // Its first read is the walk's start: the rows are those there now, and the
+                    // same statement tells the highest row id, the cap of the reads that follow.
+                    std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, 17, false, nullptr, &walkMax);
+                    complete = rows.size() < 17;
+                    queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+                } else if (!seek) {
                     std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, 17, true);
                     complete = rows.size() < 17;
                     queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
@@ -487,6 +494,10 @@ struct Recordset::Impl {
         return Restart(true);
     }
 
+    // Asked of a recordset just opened: a probe that stops at the first row.
+    // (Reading the first rows instead would save a round trip when they are
+    // read next, but a recordset opened only to learn whether a row exists
+    // would then find and sort every match, several times the probe's work.)
     bool Empty() {
         if (pos != Pos::Pending) return empty;
         c->EnsureAttached(src->schemas);
@@ -691,6 +702,26 @@ struct Recordset::Impl {
             throw Error(3027, "Il recordset non è aggiornabile: è il risultato di una selezione con raggruppamenti o più tabelle.");
     }
 
+    // Whether a write can return the row it wrote, with whether the row meets
+    // the WHERE (RETURNING, on both engines): the recordset reads its table
+    // itself, under its own name, and the WHERE reads no table (a subquery on
+    // the table written would not see the row written on every engine).
+    bool WriteReturns() const {
+        if (src->readOnly || src->from != src->table->sqlName) return false;
+        const std::string& w = src->where;
+        for (size_t i = 0; i + 6 <= w.size(); ++i)
+            if (text::EqualsNoCase(std::string_view(w).substr(i, 6), "SELECT")) return false;
+        return true;
+    }
+
+    // A column telling whether the row meets the WHERE (1) or not (0).
+    std::string MemberColumn() const { return Members() ? "CASE WHEN (" + src->where + ") THEN 1 ELSE 0 END" : "1"; }
+
+    // A row written here that no longer meets the WHERE.
+    void KeepOutsider(long long rowid) {
+        if (std::find(extras.begin(), extras.end(), rowid) == extras.end()) extras.push_back(rowid);
+    }
+
     // Keeps a row written here in the recordset even when it no longer meets the WHERE.
     void KeepMember(long long rowid) {
         if (!Members() || std::find(extras.begin(), extras.end(), rowid) != extras.end()) return;
@@ -704,12 +735,18 @@ struct Recordset::Impl {
         extras.push_back(rowid);
     }
 
-    void Reread() {
-        Cursor st = c->Prepare("SELECT " + src->list + " FROM " + src->from + " WHERE " + RowId() + " = " + Sql().Param(1));
-        st.BindInt(1, cur.rowid);
-        if (!st.Step()) return;
-        for (size_t j = 0; j < src->columns.size(); ++j)
-            cur.values[j] = st.Read(static_cast<int>(j), src->columns[j].type);
+    // The current row's fields as stored, and whether it meets the WHERE, in one query.
+    bool Reread() {
+        Cursor st = c->Prepare("SELECT " + src->list + ", " + MemberColumn() + " FROM " + src->from + " WHERE " + RowId() +
+                                   " = " + Sql().Param(src->baseParams + 1),
+                               {&src->baseKinds});
+        int n = 1;
+        for (const Value& v : base) st.Bind(n++, v);
+        st.BindInt(n, cur.rowid);
+        if (!st.Step()) return true;
+        const size_t nc = src->columns.size();
+        for (size_t j = 0; j < nc; ++j) cur.values[j] = st.Read(static_cast<int>(j), src->columns[j].type);
+        return st.Int(static_cast<int>(nc)) != 0;
     }
 };
 
@@ -804,35 +841,54 @@ void Recordset::Update() {
     m.c->EnsureAttached(m.src->schemas);
     if (m.mode == EditMode::Edit) {
         if (!cols.empty()) {
+            // The row as written, and whether it still meets the WHERE, come
+            // back from the UPDATE itself where they can (one round trip, not three).
+            const bool returns = m.WriteReturns();
+            const long first = returns ? m.src->baseParams : 0;  // the WHERE's values come first
             std::string sql = "UPDATE " + table.sqlName + " SET ";
             for (size_t k = 0; k < cols.size(); ++k)
                 sql += (k ? ", " : "") + detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name) +
-                       " = " + d.Param(static_cast<long>(k + 1));
-            sql += " WHERE " + table.rowid + " = " + d.Param(static_cast<long>(cols.size() + 1));
+                       " = " + d.Param(first + static_cast<long>(k + 1));
+            sql += " WHERE " + table.rowid + " = " + d.Param(first + static_cast<long>(cols.size() + 1));
+            if (returns) sql += " RETURNING " + m.src->list + ", " + m.MemberColumn();
+            bool member = true;
             {
-                Cursor st = m.c->Prepare(sql);
+                Cursor st = returns ? m.c->Prepare(sql, {&m.src->baseKinds}) : m.c->Prepare(sql);
+                int n = 1;
+                if (returns)
+                    for (const Value& v : m.base) st.Bind(n++, v);
                 for (size_t k = 0; k < cols.size(); ++k) {
                     const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
-                    st.BindStored(static_cast<int>(k + 1), m.buffer[static_cast<size_t>(cols[k])], sc.type);
+                    st.BindStored(n++, m.buffer[static_cast<size_t>(cols[k])], sc.type);
                 }
-                st.BindInt(static_cast<int>(cols.size() + 1), m.cur.rowid);
-                st.Step();
+                st.BindInt(n, m.cur.rowid);
+                const bool row = st.Step();
                 m.Wrote();
-                if (st.Changes() == 0)
+                if (returns ? !row : st.Changes() == 0)
                     throw Error(3167, "Il record è stato cancellato da un'altra postazione (file " + m.c->name + ").");
+                if (returns) {
+                    const size_t nc = m.src->columns.size();
+                    for (size_t j = 0; j < nc; ++j) m.cur.values[j] = st.Read(static_cast<int>(j), m.src->columns[j].type);
+                    member = st.Int(static_cast<int>(nc)) != 0;
+                    while (st.Step()) {
+                    }  // to its end: an autocommitted write is committed there, its faults reported
+                }
             }
-            m.Reread();
-            m.KeepMember(m.cur.rowid);
+            if (!returns) member = m.Reread();
+            if (!member) m.KeepOutsider(m.cur.rowid);
         }
         m.lastModified = m.cur.rowid;
         m.mode = EditMode::None;
         return;
     }
     // AddNew: the fields set, and the counters that were not set.
+    // With a WHERE, whether the new row meets it comes back from the INSERT where it can.
+    const bool returns = m.Members() && m.WriteReturns();
+    const long first = returns ? m.src->baseParams : 0;  // the WHERE's values come first
     std::vector<std::string> names, values;
     for (size_t k = 0; k < cols.size(); ++k) {
         names.push_back(detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name));
-        values.push_back(d.Param(static_cast<long>(k + 1)));
+        values.push_back(d.Param(first + static_cast<long>(k + 1)));
     }
     for (size_t t = 0; t < table.columns.size(); ++t) {
         if (table.columns[t].type.kind != Kind::Counter) continue;
@@ -852,21 +908,35 @@ void Recordset::Update() {
         for (size_t k = 0; k < values.size(); ++k) sql += (k ? ", " : "") + values[k];
         sql += ")";
     }
-    sql += d.Returning(table.rowid);
+    sql += returns ? " RETURNING " + table.rowid + ", " + m.MemberColumn() : d.Returning(table.rowid);
     long long added = 0;
+    bool member = true;
     {
-        Cursor st = m.c->Prepare(sql);
+        Cursor st = returns ? m.c->Prepare(sql, {&m.src->baseKinds}) : m.c->Prepare(sql);
+        int n = 1;
+        if (returns)
+            for (const Value& v : m.base) st.Bind(n++, v);
         for (size_t k = 0; k < cols.size(); ++k) {
             const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
-            st.BindStored(static_cast<int>(k + 1), m.buffer[static_cast<size_t>(cols[k])], sc.type);
+            st.BindStored(n++, m.buffer[static_cast<size_t>(cols[k])], sc.type);
         }
-        st.Step();
-        added = st.InsertedId();
+        if (returns) {
+            if (st.Step()) {
+                added = st.Int(0);
+                member = st.Int(1) != 0;
+            }
+            while (st.Step()) {
+            }  // to its end: an autocommitted write is committed there, its faults reported
+        } else {
+            st.Step();
+            added = st.InsertedId();
+        }
     }
     m.Wrote();
     m.lastModified = added;
     m.mode = EditMode::None;
-    m.KeepMember(m.lastModified);
+    if (!returns) m.KeepMember(m.lastModified);
+    else if (!member) m.KeepOutsider(m.lastModified);
     // A row added here that the Find walk under way would meet: the walk reads its matches again.
     if (m.found.valid && !m.ReadIfMatches(m.Criterion(m.found.text), m.found.text, m.found.params, m.lastModified, false).empty())
         m.found.valid = false;
