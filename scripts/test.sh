@@ -12,4 +12,14 @@ trap 'bash "$root/scripts/pg-cluster.sh" stop "$cluster"; rm -rf "$cluster"' EXI
 RIVIZIV_TEST_SERVER=$(bash scripts/pg-cluster.sh start "$cluster" "${RIVIZIV_TEST_PORT:-54331}")
 export RIVIZIV_TEST_SERVER
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+set +e
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600 2>&1 | tee ctest-output.txt
+rc=${PIPESTATUS[0]}
+set -e
+# ctest lists the skipped tests after its summary: the summary again, last.
+summary=$(grep -E "[0-9]+ tests failed out of [0-9]+" ctest-output.txt | tail -1 || true)
+if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+  echo "${summary}"
+  echo "$((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
+fi
+exit "$rc"
