@@ -195,21 +195,6 @@ std::optional<Opzioni> Leggi(const std::vector<std::string>& a) {
     return o;
 }
 
-class CartellaCorrente {
-public:
-    explicit CartellaCorrente(const std::filesystem::path& p) : prima_(std::filesystem::current_path()) {
-        std::filesystem::current_path(p);
-    }
-    ~CartellaCorrente() {
-        std::error_code ec;
-        std::filesystem::current_path(prima_, ec);
-    }
-    CartellaCorrente(const CartellaCorrente&) = delete;
-    CartellaCorrente& operator=(const CartellaCorrente&) = delete;
-
-private:
-    std::filesystem::path prima_;
-};
 
 struct Server {
     db::ImpostazioneServer impostazione;

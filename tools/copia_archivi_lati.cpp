@@ -14,6 +14,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/detail.h"
+#include "platform/db/jetsql_pg.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
@@ -43,25 +44,9 @@ std::string Piega(std::string_view s) {
     return out;
 }
 
-// A quoted identifier of a 1252 name, in UTF-8.
-std::string Quota(std::string_view nome1252) {
-    std::string out = "\"";
-    for (char ch : text::ToUtf8(nome1252)) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    return out + '"';
-}
-
-// The same for a name that is UTF-8 already (schema names).
-std::string QuotaUtf8(std::string_view utf8) {
-    std::string out = "\"";
-    for (char ch : utf8) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    return out + '"';
-}
+// Quoted identifiers: of a 1252 name, and of a name that is UTF-8 already (schema names).
+std::string Quota(std::string_view nome1252) { return db::detail::QuoteIdent(nome1252); }
+std::string QuotaUtf8(std::string_view utf8) { return db::detail::QuoteIdentUtf8(utf8); }
 
 bool Testuale(db::FieldType t) {
     return t.kind == db::Kind::Text || t.kind == db::Kind::Memo || t.kind == db::Kind::Date;
@@ -85,22 +70,6 @@ std::string NumeroReale(double d) {
     return std::string(buf, fine);
 }
 
-// The current folder changed for a while: the data layer finds files there.
-class CartellaCorrente {
-public:
-    explicit CartellaCorrente(const std::filesystem::path& p) : prima_(std::filesystem::current_path()) {
-        std::filesystem::current_path(p);
-    }
-    ~CartellaCorrente() {
-        std::error_code ec;
-        std::filesystem::current_path(prima_, ec);
-    }
-    CartellaCorrente(const CartellaCorrente&) = delete;
-    CartellaCorrente& operator=(const CartellaCorrente&) = delete;
-
-private:
-    std::filesystem::path prima_;
-};
 
 // ---- SQLite -------------------------------------------------------------------------------
 

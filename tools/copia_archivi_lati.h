@@ -21,6 +21,23 @@
 
 namespace copia_archivi {
 
+// The current folder changed for a while: the data layer finds files there.
+class CartellaCorrente {
+public:
+    explicit CartellaCorrente(const std::filesystem::path& p) : prima_(std::filesystem::current_path()) {
+        std::filesystem::current_path(p);
+    }
+    ~CartellaCorrente() {
+        std::error_code ec;
+        std::filesystem::current_path(prima_, ec);
+    }
+    CartellaCorrente(const CartellaCorrente&) = delete;
+    CartellaCorrente& operator=(const CartellaCorrente&) = delete;
+
+private:
+    std::filesystem::path prima_;
+};
+
 // A stored value: an engine's own kinds, nothing converted.
 struct Valore {
     enum class Tipo { Null, Intero, Reale, Testo, Binario };

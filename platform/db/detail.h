@@ -51,6 +51,7 @@ std::string QuoteIdent(std::string_view name1252);  // "\"Name\"" in UTF-8
 // A value converted as Jet converts what is written into a field of that type
 // (Italian text into numbers, numbers into text, range and length checks).
 Value ConvertForField(const Value& v, FieldType type, std::string_view field);
+double AsSingle(double d);  // the shortest decimal that a float holds
 // The Jet text order (case and trailing blanks ignored, 1252 order), UTF-8 operands.
 int CompareJetText(std::string_view a, std::string_view b);
 

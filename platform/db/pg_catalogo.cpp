@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/db/detail.h"
+#include "platform/db/jetsql_pg.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/value.h"
 #include "platform/text/text.h"
@@ -42,14 +43,7 @@ bool Nullo(const Risultato& r, int riga, int colonna) { return PQgetisnull(r.get
 bool Vero(const Risultato& r, int riga, int colonna) { return Valore(r, riga, colonna) == "t"; }
 
 // A quoted identifier of UTF-8 text.
-std::string Quota(std::string_view utf8) {
-    std::string out = "\"";
-    for (char ch : utf8) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    return out + '"';
-}
+std::string Quota(std::string_view utf8) { return detail::QuoteIdentUtf8(utf8); }
 
 // An identifier as the server keeps it: at most 63 bytes, whole characters.
 std::string Tronca(std::string utf8) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/db/detail.h"
 #include "platform/db/pg_errori.h"
 #include "platform/text/text.h"
 
@@ -215,14 +216,6 @@ double LeggiReale(const char* s, int n) {
     return d;
 }
 
-double ComeSingle(double d) {  // the shortest decimal that a float holds
-    const float f = static_cast<float>(d);
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double out = 0;
-    std::from_chars(buf, r.ptr, out);
-    return out;
-}
 
 int Esadecimale(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -519,7 +512,7 @@ Value Comando::Read(int col, FieldType type) const {
     case kOidFloat8: {
         const double d = LeggiReale(s, n);
         if (valuta) return Value(text::Currency::FromDouble(d));
-        return type.kind == Kind::Single ? Value(ComeSingle(d)) : Value(d);
+        return type.kind == Kind::Single ? Value(detail::AsSingle(d)) : Value(d);
     }
     case kOidNumeric: {
         // Without decimals (a Sum of integers) it is what SQLite gives as an
@@ -535,7 +528,7 @@ Value Comando::Read(int col, FieldType type) const {
             return Value(text::Currency::FromDouble(LeggiReale(s, n)));
         }
         const double d = LeggiReale(s, n);
-        return type.kind == Kind::Single ? Value(ComeSingle(d)) : Value(d);
+        return type.kind == Kind::Single ? Value(detail::AsSingle(d)) : Value(d);
     }
     case kOidBytea: return Value(Byte(s, n));
     default: {

@@ -263,7 +263,9 @@ double Numeric(const Value& v, std::string_view field) {
     return *d;
 }
 
-double AsSingle(double d) {  // the shortest decimal that a float holds
+}  // namespace
+
+double AsSingle(double d) {
     const float f = static_cast<float>(d);
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
@@ -271,8 +273,6 @@ double AsSingle(double d) {  // the shortest decimal that a float holds
     std::from_chars(buf, r.ptr, out);
     return out;
 }
-
-}  // namespace
 
 std::string Fold(std::string_view s) { return Folded(std::string(s)); }
 
