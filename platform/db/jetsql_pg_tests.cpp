@@ -605,11 +605,11 @@ public:
     void AddProgram() {
         for (const Dichiarazione& d : kProgramma) {
             std::vector<std::pair<std::string, FieldType>> fields;
-            std::string spec = d.fields;
-            for (size_t b = 0; b < spec.size();) {
-                size_t e = spec.find('|', b);
-                if (e == std::string::npos) e = spec.size();
-                const std::string f = spec.substr(b, e - b);
+            std::string elenco = d.fields;
+            for (size_t b = 0; b < elenco.size();) {
+                size_t e = elenco.find('|', b);
+                if (e == std::string::npos) e = elenco.size();
+                const std::string f = elenco.substr(b, e - b);
                 const size_t colon = f.rfind(':');
                 fields.emplace_back(f.substr(0, colon), Tipo(f.substr(colon + 1)));
                 b = e + 1;
