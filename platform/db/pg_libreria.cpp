@@ -12,9 +12,9 @@
 // "D" < "D´" < "Dÿ" < "DÿA" < "E". Its bytes are those UTF-8 bytes, not the
 // 1252 ones that convert_to(..., 'WIN1252') would give: convert_to is STABLE,
 // and the planner inlines an IMMUTABLE SQL function only when all it calls
-// is IMMUTABLE. Inlined, a key costs an expression per value instead of a
-// function call, which is what index builds, scans and comparisons pay; a
-// key is only ever compared with another key, never built by the program.
+// is IMMUTABLE (jet.fold is inlined into jet.key's body and into the other
+// functions). A key is only ever compared with another key, never built by
+// the program.
 //
 // The letter lists come from text::FoldCase, UCase and LCase over the 256
 // bytes, never from the server's locale (A-Z go through lower() and upper()
@@ -36,7 +36,7 @@
 namespace db::pg {
 namespace {
 
-constexpr int kVersione = 3;
+constexpr int kVersione = 4;
 constexpr long long kChiave = 0x4A45544C49425231LL;  // "JETLIBR1"
 
 std::string Escape(char32_t u) {
@@ -143,9 +143,13 @@ AS $f$ SELECT CASE WHEN $1 !~ @PIEGA_LENTA@ THEN lower($1 COLLATE "C")
                    ELSE regexp_replace(translate(lower($1 COLLATE "C"), @PIEGA_DA@, @PIEGA_A@),
                                        '[^\u0001-\u00ff]', '?', 'g') END $f$;
 
+-- A function call, not inlined: the planner then matches a comparison to an
+-- index on jet.key(x) as one node, where the expanded expression cost it a
+-- few tenths of a millisecond per statement planned, more than a scan of a
+-- few thousand rows pays for the call.
 CREATE OR REPLACE FUNCTION jet.key(t text) RETURNS bytea
-LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $f$ SELECT decode(replace(rtrim(jet.fold($1), ' '), '\', '\\'), 'escape') $f$;
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+AS $f$ BEGIN RETURN decode(replace(rtrim(jet.fold(t), ' '), '\', '\\'), 'escape'); END $f$;
 
 -- The regular expression of a Jet pattern: * any run, ? one character,
 -- # one digit, [abc] [a-z] [!abc] one character of (or not of) a list; a "["

@@ -313,11 +313,11 @@ TEST_F(Libreria, KeyOrdersRandomTextsAsTheCollation) {
     EXPECT_EQ(errori, 0);
 }
 
-TEST_F(Libreria, KeyAndLikeAreInlinedIntoTheQuery) {
+TEST_F(Libreria, TheKeyIsOneCallAndTheOtherFunctionsAreInlined) {
     EXPECT_FALSE(pg_->Valore("SELECT jet.key(NULL)"));
-    // Inlined, the planner sees the expressions themselves: no function call
-    // per row, an index on jet.key(x) matches a comparison written the same
-    // way, and a pattern given as a value becomes its regular expression once.
+    // The key stays one call, which the planner matches to an index on it
+    // without expanding it; the others are inlined: no function call per
+    // row, and a pattern given as a value becomes its regular expression once.
     PGresult* r = pg_->Run(
         "EXPLAIN VERBOSE SELECT jet.key(relname::text), jet.like(relname::text, 'Pg_*'), "
         "jet.key(jet.cat(jet.left(relname::text, 3), jet.str(relpages), 'x')), jet.instr(relname::text, 'a') "
@@ -326,7 +326,10 @@ TEST_F(Libreria, KeyAndLikeAreInlinedIntoTheQuery) {
     std::string piano;
     for (int k = 0; k < PQntuples(r); ++k) piano += std::string(PQgetvalue(r, k, 0)) + "\n";
     PQclear(r);
-    EXPECT_EQ(piano.find("jet."), std::string::npos) << piano;
+    std::string senzaChiave = piano;
+    for (size_t p; (p = senzaChiave.find("jet.key(")) != std::string::npos;) senzaChiave.erase(p, 8);
+    EXPECT_EQ(senzaChiave.find("jet."), std::string::npos) << piano;
+    EXPECT_NE(piano.find("jet.key((relname)::text)"), std::string::npos) << piano;
     EXPECT_NE(piano.find("~ '^pg\\u005f.*$'"), std::string::npos) << piano;
 }
 
