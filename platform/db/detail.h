@@ -238,6 +238,9 @@ struct Source {
     std::string from, where, list;
     std::vector<std::string> keys;
     std::vector<bool> desc;
+    // How many of the first keys the WHERE holds to one value ("key = value"
+    // at its top level): a seek from a row leaves them out. -1 until known.
+    int fixedKeys = -1;
     bool wholeTable = false;  // `list` is every field of `table`, in order
     int baseParams = 0;
     ParamKinds baseKinds;  // of the WHERE's parameters

@@ -32,6 +32,69 @@ bool StartsWithSelect(std::string_view s) {
     return b != std::string_view::npos && s.size() - b >= 6 && text::EqualsNoCase(s.substr(b, 6), "SELECT");
 }
 
+// How many of `keys`, from the first, a WHERE holds to one value: a term
+// "key = value" of its top-level AND, the value naming no column (no quoted
+// name, no SELECT, no COLLATE of its own). A top-level OR or a BETWEEN, whose
+// AND this reading would split, counts as fixing none.
+size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& keys) {
+    const auto trim = [](std::string_view t) {
+        for (;;) {
+            while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+            while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+            if (t.size() < 2 || t.front() != '(' || t.back() != ')') return t;
+            // Outer parentheses only when they enclose the whole text.
+            int depth = 0;
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (t[i] == '(') ++depth;
+                else if (t[i] == ')' && --depth == 0 && i + 1 < t.size()) return t;
+            }
+            t = t.substr(1, t.size() - 2);
+        }
+    };
+    const auto has = [](std::string_view t, std::string_view word) {
+        for (size_t i = 0; i + word.size() <= t.size(); ++i)
+            if (text::EqualsNoCase(t.substr(i, word.size()), word)) return true;
+        return false;
+    };
+    where = trim(where);
+    if (where.empty() || has(where, "BETWEEN")) return 0;
+    std::vector<std::string_view> terms;
+    int depth = 0;
+    char quote = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < where.size(); ++i) {
+        const char ch = where[i];
+        if (quote) {
+            if (ch == quote) quote = 0;
+            continue;
+        }
+        if (ch == '\'' || ch == '"') quote = ch;
+        else if (ch == '(') ++depth;
+        else if (ch == ')') --depth;
+        else if (depth == 0 && ch == ' ') {
+            const std::string_view rest = where.substr(i);
+            if (rest.size() >= 4 && text::EqualsNoCase(rest.substr(0, 4), " OR ")) return 0;
+            if (rest.size() >= 5 && text::EqualsNoCase(rest.substr(0, 5), " AND ")) {
+                terms.push_back(trim(where.substr(start, i - start)));
+                start = i + 5;
+                i += 4;
+            }
+        }
+    }
+    terms.push_back(trim(where.substr(start)));
+    const auto fixes = [&](const std::string& key) {
+        for (std::string_view t : terms) {
+            if (t.size() <= key.size() + 3 || t.substr(0, key.size()) != key || t.substr(key.size(), 3) != " = ") continue;
+            const std::string_view value = t.substr(key.size() + 3);
+            if (value.find('"') == std::string_view::npos && !has(value, "SELECT") && !has(value, "COLLATE")) return true;
+        }
+        return false;
+    };
+    size_t n = 0;
+    while (n < keys.size() && fixes(keys[n])) ++n;
+    return n;
+}
+
 void AddColumn(Source& src, std::string name, FieldType type, int tableColumn) {
     src.byName.emplace(Fold(name), static_cast<int>(src.columns.size()));
     src.names.push_back(name);
@@ -226,6 +289,18 @@ struct Recordset::Impl {
     const detail::Dialect& Sql() const { return c->Sql(); }
     bool UseExtras() const { return Members() && !extras.empty(); }
 
+    // The first keys the WHERE fixes: every row it keeps has the current
+    // row's value there, so a seek compares the keys after them only. A seek
+    // starting with a column every row shares is planned as a range over the
+    // whole index that column leads (a page after an IN list read every row
+    // of the hotel).
+    // (A row written here that left the WHERE may be the current one.)
+    size_t SeekSkips(bool rowValue) const {
+        if (!rowValue || UseExtras()) return 0;
+        if (src->fixedKeys < 0) src->fixedKeys = static_cast<int>(detail::LeadingKeysFixed(src->where, src->keys));
+        return static_cast<size_t>(src->fixedKeys);
+    }
+
     // Forward from a row whose ascending keys are all set, the position is one
     // row-value comparison, which SQLite runs as a range on an index.
     bool RowValueSeek(bool forward) const {
@@ -268,17 +343,18 @@ struct Recordset::Impl {
             conds.push_back("(" + src->where + ")");
         if (crit) conds.push_back("(" + crit->sql + ")");
         if (seek) {
+            const size_t skipped = SeekSkips(rowValue);
             const int first = next;
-            next += static_cast<int>(src->keys.size()) + 1;
-            const std::string rowidParam = d.Param(first + static_cast<int>(src->keys.size()));
+            next += static_cast<int>(src->keys.size() - skipped) + 1;
+            const std::string rowidParam = d.Param(first + static_cast<int>(src->keys.size() - skipped));
             // After the current row: a key further on, or an equal key and the next key further on, ... then the
             // row id. A Null key (first in ascending order, last in descending) is tested in the text itself.
             std::string p = rowid + (forward ? " > " : " < ") + rowidParam;
             if (rowValue) {
                 std::string left = "(", right = "(";
-                for (size_t i = 0; i < src->keys.size(); ++i) {
+                for (size_t i = skipped; i < src->keys.size(); ++i) {
                     left += src->keys[i] + ", ";
-                    right += d.Param(first + static_cast<int>(i)) + ", ";
+                    right += d.Param(first + static_cast<int>(i - skipped)) + ", ";
                 }
                 p = left + rowid + ") > " + right + rowidParam + ")";
             }
@@ -364,7 +440,7 @@ struct Recordset::Impl {
             for (const Value& v : critParams) st.Bind(n++, v);
         if (UseExtras()) st.BindIds(n++, extras);
         if (seek) {
-            for (const SqlVal& k : cur.keys) st.Bind(n++, k);
+            for (size_t i = SeekSkips(RowValueSeek(forward)); i < cur.keys.size(); ++i) st.Bind(n++, cur.keys[i]);
             st.BindInt(n++, cur.rowid);
         }
         if (capped) st.BindInt(n++, walkMax);

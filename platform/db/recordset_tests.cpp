@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "platform/db/db.h"
 #include "testsupport/test_data_folder.h"
@@ -97,6 +99,73 @@ TEST_F(Recordsets, OrderedRecordsetsWalkInTheirOrder) {
         if (i % 3 == 0) wanted.push_back(i);
     for (rs.FindFirst("Voce Mod 3 = 0"); !rs.NoMatch(); rs.FindNext("Voce Mod 3 = 0")) found.push_back(rs["Voce"].AsLong());
     EXPECT_THAT(found, ElementsAreArray(wanted));
+}
+
+// Past its first page a walk goes on from the current row's keys; a key the
+// WHERE holds to one value is left out of that comparison, and only then.
+TEST_F(Recordsets, AWalkPastItsFirstPageKeepsItsOrderWhateverTheWhereHolds) {
+    const char* rooms[] = {"a", "A", "b", "a ", "c"};
+    long item = 0;
+    for (int round = 0; round < 12; ++round)
+        for (int hotel = 1; hotel <= 2; ++hotel)
+            for (const char* room : rooms) {
+                const long booking = 10 + (item * 7) % 5;
+                Add(hotel, booking, room, "20240101", ++item);
+            }
+    struct Riga {
+        int hotel;
+        long booking;
+        std::string room;
+        long item;
+    };
+    std::vector<Riga> all;
+    for (long i = 1; i <= item; ++i) {
+        const long k = i - 1;
+        all.push_back({static_cast<int>(k / 5 % 2 + 1), 10 + (k * 7) % 5, rooms[k % 5], i});
+    }
+    const auto folded = [](std::string r) {
+        while (!r.empty() && r.back() == ' ') r.pop_back();
+        for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return r;
+    };
+    using Chiave = std::tuple<int, long, std::string, long>;
+    struct Caso {
+        const char* sql;
+        db::Params params;
+        std::function<bool(const Riga&)> keep;
+        std::function<Chiave(const Riga&)> order;
+    };
+    const Caso casi[] = {
+        {"SELECT * FROM Righe WHERE NumeroHotel = ? ORDER BY NumeroHotel, NumeroPrenotazione, Voce", {1},
+         [](const Riga& r) { return r.hotel == 1; },
+         [](const Riga& r) { return Chiave{r.hotel, r.booking, "", r.item}; }},
+        {"SELECT * FROM Righe WHERE NumeroCamera = 'A' AND (NumeroHotel = ?) ORDER BY NumeroHotel, NumeroCamera, Voce",
+         {2}, [&](const Riga& r) { return r.hotel == 2 && folded(r.room) == "a"; },
+         [](const Riga& r) { return Chiave{r.hotel, 0, "", r.item}; }},
+        {"SELECT * FROM Righe WHERE NumeroHotel = 1 OR NumeroHotel = 2 ORDER BY NumeroHotel, Voce", {},
+         [](const Riga&) { return true; }, [](const Riga& r) { return Chiave{r.hotel, 0, "", r.item}; }},
+        {"SELECT * FROM Righe WHERE NumeroHotel = 1 AND NumeroPrenotazione = 12 OR NumeroPrenotazione = 11 "
+         "ORDER BY NumeroHotel, NumeroPrenotazione, Voce",
+         {}, [](const Riga& r) { return r.booking == 11 || (r.hotel == 1 && r.booking == 12); },
+         [](const Riga& r) { return Chiave{r.hotel, r.booking, "", r.item}; }},
+        {"SELECT * FROM Righe WHERE NumeroHotel = ? AND Voce BETWEEN 3 AND 100 ORDER BY NumeroHotel, NumeroCamera, Voce",
+         {1}, [](const Riga& r) { return r.hotel == 1 && r.item >= 3 && r.item <= 100; },
+         [&](const Riga& r) { return Chiave{r.hotel, 0, folded(r.room), r.item}; }},
+        {"SELECT * FROM Righe WHERE NumeroPrenotazione = NumeroHotel + 10 ORDER BY NumeroPrenotazione, Voce", {},
+         [](const Riga& r) { return r.booking == r.hotel + 10; },
+         [](const Riga& r) { return Chiave{0, r.booking, "", r.item}; }},
+    };
+    for (const Caso& c : casi) {
+        std::vector<Riga> kept;
+        for (const Riga& r : all)
+            if (c.keep(r)) kept.push_back(r);
+        std::sort(kept.begin(), kept.end(), [&](const Riga& x, const Riga& y) { return c.order(x) < c.order(y); });
+        std::vector<long long> expected;
+        for (const Riga& r : kept) expected.push_back(r.item);
+        ASSERT_GT(expected.size(), 17u) << c.sql;
+        db::Recordset rs = Open(c.sql, c.params);
+        EXPECT_THAT(Walk(rs), ElementsAreArray(expected)) << c.sql;
+    }
 }
 
 TEST_F(Recordsets, DeleteThenFindFirstAgainEnds) {
