@@ -241,6 +241,7 @@ struct Source {
     // How many of the first keys the WHERE holds to one value ("key = value"
     // at its top level): a seek from a row leaves them out. -1 until known.
     int fixedKeys = -1;
+    int equalitiesOnly = -1;  // whether the WHERE is equalities only; -1 until known
     bool wholeTable = false;  // `list` is every field of `table`, in order
     int baseParams = 0;
     ParamKinds baseKinds;  // of the WHERE's parameters

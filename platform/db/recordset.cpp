@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
@@ -32,11 +33,16 @@ bool StartsWithSelect(std::string_view s) {
     return b != std::string_view::npos && s.size() - b >= 6 && text::EqualsNoCase(s.substr(b, 6), "SELECT");
 }
 
-// How many of `keys`, from the first, a WHERE holds to one value: a term
-// "key = value" of its top-level AND, the value naming no column (no quoted
-// name, no SELECT, no COLLATE of its own). A top-level OR or a BETWEEN, whose
-// AND this reading would split, counts as fixing none.
-size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& keys) {
+// Whether `word` stands anywhere in `t`, whatever its case.
+bool HasWord(std::string_view t, std::string_view word) {
+    for (size_t i = 0; i + word.size() <= t.size(); ++i)
+        if (text::EqualsNoCase(t.substr(i, word.size()), word)) return true;
+    return false;
+}
+
+// The terms of a WHERE's top-level AND, outer parentheses taken off; none
+// when it has a top-level OR or a BETWEEN, whose AND this reading would split.
+std::optional<std::vector<std::string_view>> TopLevelTerms(std::string_view where) {
     const auto trim = [](std::string_view t) {
         for (;;) {
             while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -51,13 +57,8 @@ size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& 
             t = t.substr(1, t.size() - 2);
         }
     };
-    const auto has = [](std::string_view t, std::string_view word) {
-        for (size_t i = 0; i + word.size() <= t.size(); ++i)
-            if (text::EqualsNoCase(t.substr(i, word.size()), word)) return true;
-        return false;
-    };
     where = trim(where);
-    if (where.empty() || has(where, "BETWEEN")) return 0;
+    if (where.empty() || HasWord(where, "BETWEEN")) return std::nullopt;
     std::vector<std::string_view> terms;
     int depth = 0;
     char quote = 0;
@@ -73,7 +74,7 @@ size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& 
         else if (ch == ')') --depth;
         else if (depth == 0 && ch == ' ') {
             const std::string_view rest = where.substr(i);
-            if (rest.size() >= 4 && text::EqualsNoCase(rest.substr(0, 4), " OR ")) return 0;
+            if (rest.size() >= 4 && text::EqualsNoCase(rest.substr(0, 4), " OR ")) return std::nullopt;
             if (rest.size() >= 5 && text::EqualsNoCase(rest.substr(0, 5), " AND ")) {
                 terms.push_back(trim(where.substr(start, i - start)));
                 start = i + 5;
@@ -82,17 +83,39 @@ size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& 
         }
     }
     terms.push_back(trim(where.substr(start)));
+    return terms;
+}
+
+// How many of `keys`, from the first, a WHERE holds to one value: a term
+// "key = value" of its top-level AND, the value naming no column (no quoted
+// name, no SELECT, no COLLATE of its own).
+size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& keys) {
+    const auto terms = TopLevelTerms(where);
+    if (!terms) return 0;
     const auto fixes = [&](const std::string& key) {
-        for (std::string_view t : terms) {
+        for (std::string_view t : *terms) {
             if (t.size() <= key.size() + 3 || t.substr(0, key.size()) != key || t.substr(key.size(), 3) != " = ") continue;
             const std::string_view value = t.substr(key.size() + 3);
-            if (value.find('"') == std::string_view::npos && !has(value, "SELECT") && !has(value, "COLLATE")) return true;
+            if (value.find('"') == std::string_view::npos && !HasWord(value, "SELECT") && !HasWord(value, "COLLATE")) return true;
         }
         return false;
     };
     size_t n = 0;
     while (n < keys.size() && fixes(keys[n])) ++n;
     return n;
+}
+
+// Whether every term of a WHERE's top-level AND is one equality ("a = b"):
+// no range, pattern, list or subquery that a plan would weigh.
+bool OnlyEqualities(std::string_view where) {
+    const auto terms = TopLevelTerms(where);
+    if (!terms) return false;
+    for (std::string_view t : *terms) {
+        if (t.find(" = ") == std::string_view::npos || t.find_first_of("<>") != std::string_view::npos) return false;
+        for (const char* w : {" LIKE ", " IN ", "NOT ", " IS ", "SELECT", " OR "})
+            if (HasWord(t, w)) return false;
+    }
+    return true;
 }
 
 void AddColumn(Source& src, std::string name, FieldType type, int tableColumn) {
@@ -297,6 +320,13 @@ struct Recordset::Impl {
     // (A row written here that left the WHERE may be the current one.)
     size_t SeekSkips(bool rowValue) const {
         if (!rowValue || UseExtras()) return 0;
+        return FixedKeys();
+    }
+    bool EqualitiesOnly() const {
+        if (src->equalitiesOnly < 0) src->equalitiesOnly = !Members() || detail::OnlyEqualities(src->where);
+        return src->equalitiesOnly > 0;
+    }
+    size_t FixedKeys() const {
         if (src->fixedKeys < 0) src->fixedKeys = static_cast<int>(detail::LeadingKeysFixed(src->where, src->keys));
         return static_cast<size_t>(src->fixedKeys);
     }
@@ -571,11 +601,15 @@ struct Recordset::Impl {
     }
 
     // Asked of a recordset just opened: a probe that stops at the first row.
-    // (Reading the first rows instead would save a round trip when they are
-    // read next, but a recordset opened only to learn whether a row exists
-    // would then find and sort every match, several times the probe's work.)
+    // (Reading the first rows instead saves a statement when they are read
+    // next, a trip to a server, but a recordset opened only to learn whether
+    // a row exists would then find and sort every match, several times the
+    // probe's work.) Where the WHERE only holds columns to values, every key
+    // of the order among them, the first rows are read: they come off an
+    // index as cheaply as the probe's one.
     bool Empty() {
         if (pos != Pos::Pending) return empty;
+        if (!UseExtras() && FixedKeys() == src->keys.size() && EqualitiesOnly()) return !Resolve();
         c->EnsureAttached(src->schemas);
         std::string sql = "SELECT 1 FROM " + src->from + (Members() ? " WHERE " + src->where : std::string()) + Sql().Limit("1");
         Cursor st = c->Prepare(sql, {&src->baseKinds});

@@ -151,6 +151,14 @@ TEST_F(Recordsets, AWalkPastItsFirstPageKeepsItsOrderWhateverTheWhereHolds) {
         {"SELECT * FROM Righe WHERE NumeroHotel = ? AND Voce BETWEEN 3 AND 100 ORDER BY NumeroHotel, NumeroCamera, Voce",
          {1}, [](const Riga& r) { return r.hotel == 1 && r.item >= 3 && r.item <= 100; },
          [&](const Riga& r) { return Chiave{r.hotel, 0, folded(r.room), r.item}; }},
+        // The WHERE fixes every key of the order: the first rows are read when
+        // the recordset is asked whether it has any.
+        {"SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroCamera = 'a'", {1},
+         [&](const Riga& r) { return r.hotel == 1 && folded(r.room) == "a"; },
+         [](const Riga& r) { return Chiave{0, 0, "", r.item}; }},
+        {"SELECT * FROM Righe WHERE NumeroCamera = 'A' AND NumeroHotel = ? ORDER BY NumeroHotel, NumeroCamera", {2},
+         [&](const Riga& r) { return r.hotel == 2 && folded(r.room) == "a"; },
+         [](const Riga& r) { return Chiave{0, 0, "", r.item}; }},
         {"SELECT * FROM Righe WHERE NumeroPrenotazione = NumeroHotel + 10 ORDER BY NumeroPrenotazione, Voce", {},
          [](const Riga& r) { return r.booking == r.hotel + 10; },
          [](const Riga& r) { return Chiave{0, r.booking, "", r.item}; }},
@@ -166,6 +174,47 @@ TEST_F(Recordsets, AWalkPastItsFirstPageKeepsItsOrderWhateverTheWhereHolds) {
         db::Recordset rs = Open(c.sql, c.params);
         EXPECT_THAT(Walk(rs), ElementsAreArray(expected)) << c.sql;
     }
+}
+
+// Asking whether a recordset has rows starts its walk when the WHERE holds
+// columns to values only (its first rows are read then): the walk and the
+// record it lands on are those of that moment, as for any walk, and what
+// was written meanwhile is seen from the next MoveFirst.
+TEST_F(Recordsets, AskingForRowsStartsTheWalkAndWritesMeanwhileAreSeenAfterward) {
+    for (long i = 1; i <= 20; ++i) Add(1, 10, "1", "20240101", i);
+    db::Recordset rs = Open("SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {1, 10});
+    ASSERT_FALSE(rs.Eof());
+    db::Recordset other = Open("Righe");
+    other.AddNew();
+    other["NumeroHotel"] = 1;
+    other["NumeroPrenotazione"] = 10;
+    other["Voce"] = 21;
+    other.Update();
+    ASSERT_TRUE(other.FindFirst("Voce = 2"));
+    other.Delete();
+
+    EXPECT_EQ(rs["Voce"].AsLong(), 1);
+    rs.Edit();
+    rs["Importo"] = Currency::FromRaw(12500);
+    rs.Update();
+    std::vector<long long> walked = Walk(rs);
+    EXPECT_THAT(walked, ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
+    rs.MoveFirst();
+    EXPECT_EQ(rs["Importo"].AsCurrency(), Currency::FromRaw(12500));
+    EXPECT_EQ(rs.RecordCount(), 20);
+    rs.MoveLast();
+    EXPECT_EQ(rs["Voce"].AsLong(), 21);
+
+    // None yet: the row added through the recordset is its first.
+    db::Recordset none = Open("SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {1, 11});
+    ASSERT_TRUE(none.Eof());
+    none.AddNew();
+    none["NumeroHotel"] = 1;
+    none["NumeroPrenotazione"] = 11;
+    none["Voce"] = 99;
+    none.Update();
+    none.MoveFirst();
+    EXPECT_THAT(Walk(none), ElementsAre(99));
 }
 
 TEST_F(Recordsets, DeleteThenFindFirstAgainEnds) {
