@@ -22,6 +22,7 @@
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_libreria.h"
+#include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
@@ -218,11 +219,10 @@ Server ImpostazioneDi(const Opzioni& o) {
         s.impostazione = *letta;
         s.origine = std::string("indicato nel file ") + db::kFileServer;
     }
-    if (o.prefisso) s.impostazione.prefisso = *o.prefisso;
-    for (char& ch : s.impostazione.prefisso) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
-            throw std::runtime_error("Il prefisso può contenere solo lettere, cifre e '_'.");
+    if (o.prefisso) {
+        const auto prefisso = db::PrefissoServer(*o.prefisso);
+        if (!prefisso) throw std::runtime_error("Il prefisso può contenere solo lettere, cifre e '_'.");
+        s.impostazione.prefisso = *prefisso;
     }
     return s;
 }
@@ -230,20 +230,12 @@ Server ImpostazioneDi(const Opzioni& o) {
 class Connessione {
 public:
     explicit Connessione(const Server& s) {
-        const char* chiavi[] = {"connect_timeout", "dbname", "client_encoding", "application_name", "options", nullptr};
-        const char* valori[] = {"10", s.impostazione.connessione.c_str(), "UTF8", "copia-archivi",
-                                "-c lock_timeout=10s -c search_path=jet", nullptr};
-        c_ = PQconnectdbParams(chiavi, valori, 1);
-        if (!c_ || PQstatus(c_) != CONNECTION_OK) {
-            std::string msg = c_ ? text::FromUtf8(PQerrorMessage(c_)) : std::string("memoria esaurita");
-            while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-            PQfinish(c_);
-            c_ = nullptr;
+        std::string msg;
+        c_ = db::pg::Collega(s.impostazione.connessione, "copia-archivi", msg);
+        if (!c_)
             throw std::runtime_error("Impossibile collegarsi al server dei dati " + s.origine + " (" +
                                      text::FromUtf8(s.impostazione.connessione) + "): " + msg +
                                      ". Nessun archivio è stato copiato.");
-        }
-        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
     }
     ~Connessione() { PQfinish(c_); }
     Connessione(const Connessione&) = delete;

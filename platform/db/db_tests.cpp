@@ -6,8 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "platform/db/db.h"
+#include "platform/db/server.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -429,6 +431,52 @@ TEST(DbTypes, ValueConversionsFollowVbOnAnItalianSystem) {
     EXPECT_EQ(Value(Currency(2)), Value(2));
     EXPECT_NE(Value("1"), Value(1));
     EXPECT_NE(Value(), Value(""));
+}
+
+
+// The server setting, read as the folder's other settings are; what it may
+// not hold is refused before any connection is tried.
+TEST(ImpostazioneServer, IsReadAsTheFolderWritesItAndRefusesWhatItMayNotHold) {
+    struct Caso {
+        const char* nome;
+        std::string contenuto;
+        std::optional<db::ImpostazioneServer> attesa;  // nothing: no setting
+        bool rifiutata = false;
+    };
+    const Caso casi[] = {
+        {"ServerDati.txt", "host=srv dbname=hotel user=reception\r\nHotel1_\r\n",
+         db::ImpostazioneServer{"host=srv dbname=hotel user=reception", "hotel1_"}},
+        {"serverdati.TXT", "host=srv dbname=hotel\n", db::ImpostazioneServer{"host=srv dbname=hotel", ""}},
+        {"ServerDati.txt", "\xEF\xBB\xBF  host=srv dbname=password \t\n", db::ImpostazioneServer{"host=srv dbname=password", ""}},
+        {"ServerDati.txt", "\r\nhotel1_\r\n", std::nullopt},
+        {"Altro.txt", "host=srv\n", std::nullopt},
+        {"ServerDati.txt", "host=srv password=segreta\n", std::nullopt, true},
+        {"ServerDati.txt", "host=srv\tPASSWORD = segreta\n", std::nullopt, true},
+        {"ServerDati.txt", "postgresql://reception:segreta@srv/hotel\n", std::nullopt, true},
+        {"ServerDati.txt", "postgresql://srv/hotel?password=segreta\n", std::nullopt, true},
+        {"ServerDati.txt", "host=srv\nhotel-1\n", std::nullopt, true},
+    };
+    for (const Caso& c : casi) {
+        TestDataFolder cartella;
+        for (const auto& f : std::filesystem::directory_iterator(cartella.path())) std::filesystem::remove(f.path());
+        std::ofstream(cartella.path() / c.nome, std::ios::binary) << c.contenuto;
+        SCOPED_TRACE(c.contenuto);
+        if (c.rifiutata) {
+            try {
+                db::LeggiImpostazioneServer();
+                ADD_FAILURE() << "accepted";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.Number(), 3051);
+                EXPECT_NE(e.Description().find("ServerDati.txt"), std::string::npos) << e.Description();
+            }
+            continue;
+        }
+        const auto letta = db::LeggiImpostazioneServer();
+        ASSERT_EQ(letta.has_value(), c.attesa.has_value());
+        if (!letta) continue;
+        EXPECT_EQ(letta->connessione, c.attesa->connessione);
+        EXPECT_EQ(letta->prefisso, c.attesa->prefisso);
+    }
 }
 
 }  // namespace

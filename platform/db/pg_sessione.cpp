@@ -133,7 +133,8 @@ Oid OidPerCampo(FieldType t) {
     return 0;
 }
 
-// The shortest text that reads back as the same double, in the server's spelling.
+}  // namespace
+
 std::string TestoDouble(double d) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
@@ -141,6 +142,8 @@ std::string TestoDouble(double d) {
     const auto r = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
 }
+
+namespace {
 
 // A double as SQLite turns it into text when it meets a text column ("12.0").
 std::string TestoSqlite(double d) {
@@ -564,14 +567,6 @@ std::shared_ptr<Sessione> Sessione::Apri(const ImpostazioneServer& s) {
     return it->second;
 }
 
-void Sessione::ChiudiTutte() {
-    for (auto& [k, s] : Aperte()) {
-        if (s->conn_) PQfinish(s->conn_);
-        s->conn_ = nullptr;
-        s->Dimentica();
-    }
-}
-
 Sessione::Sessione(Chiave, const ImpostazioneServer& s) : impostazione_(s) {
     static std::once_flag registrato;
     std::call_once(registrato, [] { pthread_atfork(nullptr, nullptr, &DopoForkNelFiglio); });
@@ -584,23 +579,49 @@ Sessione::~Sessione() {
     if (conn_) PQfinish(conn_);
 }
 
-void Sessione::Connetti() {
+PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore) {
     // The setting comes first so that it may lengthen the wait; what the
-    // layer relies on comes after it and wins.
-    const char* chiavi[] = {"connect_timeout", "dbname", "client_encoding", "application_name", "options", nullptr};
-    const char* valori[] = {"10", impostazione_.connessione.c_str(), "UTF8", "riviziv",
-                            "-c lock_timeout=10s -c search_path=jet", nullptr};
+    // layer relies on comes after it and wins. Literals in the texts written
+    // double their quotes only: backslashes must stay plain characters. A
+    // workstation that vanishes from the network mid-transaction holds its
+    // rows and the work key of the booking lock (pg_blocchi.h): the server
+    // must end its session within half a minute, as the lock's own, not
+    // after the system's two hours of keepalive.
+    const char* chiavi[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                            "keepalives_count", "tcp_user_timeout", "dbname",          "client_encoding",
+                            "application_name", "options",          nullptr};
+    const char* valori[] = {"10",
+                            "1",
+                            "10",
+                            "5",
+                            "3",
+                            "20000",
+                            connessione.c_str(),
+                            "UTF8",
+                            applicazione,
+                            "-c lock_timeout=10s -c search_path=jet -c standard_conforming_strings=on "
+                            "-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 "
+                            "-c tcp_user_timeout=20000",
+                            nullptr};
     PGconn* c = PQconnectdbParams(chiavi, valori, 1);
     if (!c || PQstatus(c) != CONNECTION_OK) {
-        std::string msg = c ? text::FromUtf8(PQerrorMessage(c)) : std::string("memoria esaurita");
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        errore = c ? text::FromUtf8(PQerrorMessage(c)) : std::string("memoria esaurita");
+        while (!errore.empty() && (errore.back() == '\n' || errore.back() == ' ')) errore.pop_back();
         if (c) PQfinish(c);
-        throw Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " +
-                                       std::string(kFileServer) + " (" + text::FromUtf8(impostazione_.connessione) +
-                                       "): " + msg);
+        return nullptr;
     }
     // Notices (a DROP ... CASCADE listing what it drops) are no business of the user's.
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+void Sessione::Connetti() {
+    std::string errore;
+    PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
+    if (!c)
+        throw Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " +
+                                       std::string(kFileServer) + " (" + text::FromUtf8(impostazione_.connessione) +
+                                       "): " + errore);
     conn_ = c;
 }
 
@@ -787,7 +808,9 @@ void Sessione::Esegui(Comando& c) {
         for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
         for (int k = 0; k < np; ++k) Leggi(conn_, passi[k], e);
         if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-            livello_ = 0, aperto_.clear(), coda_.clear();
+            // The levels stay open: what follows fails until they are rolled
+            // back, rather than run outside the transaction that was lost.
+            coda_.clear();
             FallisciServer(e.errore.get(), is.sql);
         }
         if (codaInviata) {
@@ -841,7 +864,7 @@ void Sessione::Exec(const std::string& sql) {
     for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
     for (Passo p : {Passo::Salva, Passo::Esegui, Passo::Rilascia, Passo::Sync}) Leggi(conn_, p, e);
     if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-        livello_ = 0, aperto_.clear(), coda_.clear();
+        coda_.clear();  // the levels stay open, as above
         FallisciServer(e.errore.get(), sql);
     }
     coda_.clear();

@@ -33,6 +33,15 @@ enum class TipoParam : int { Sconosciuto = 0, Testo = 1, Intero = 2, Reale = 3, 
 // The translator's numbers (0 unknown, 1 text, 2 integer, 3 float, 4 currency).
 std::vector<TipoParam> TipiParam(const std::vector<int>& kinds);
 
+// A new connection as the layer needs it (UTF-8, the library's schema on the
+// path, a bounded lock wait, standard strings); nullptr and the server's
+// message in `errore` when it cannot be made.
+PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore);
+
+// The shortest text that reads back as the same double, in the server's
+// spelling (NaN, Infinity), whatever the C locale.
+std::string TestoDouble(double d);
+
 // Type OIDs of the server's built-in types that the layer uses.
 inline constexpr Oid kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23,
                      kOidText = 25, kOidOid = 26, kOidFloat4 = 700, kOidFloat8 = 701, kOidInt8Array = 1016,
@@ -137,9 +146,6 @@ public:
     // and kept. A server that cannot be reached or refuses the connection
     // throws Error kErroreServer naming the setting file.
     static std::shared_ptr<Sessione> Apri(const ImpostazioneServer& s);
-    // Closes every kept connection (an open transaction is rolled back by the
-    // server). The objects stay valid and connect again when used.
-    static void ChiudiTutte();
 
     Sessione(Chiave, const ImpostazioneServer& s);
     ~Sessione();
@@ -174,7 +180,6 @@ public:
     // held until the end of the outer transaction. Only meaningful inside one.
     void AdvisoryXactLock(long long key);
 
-    const ImpostazioneServer& Impostazione() const { return impostazione_; }
     // The raw connection for work this class does not do (catalog scripts):
     // held-back transaction commands are sent first. Do not leave it in
     // pipeline mode or with results unread.

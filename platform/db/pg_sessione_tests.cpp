@@ -227,6 +227,32 @@ TEST_F(SessionePg, ALostConnectionNamesTheSettingAndTheNextStatementConnectsAgai
     EXPECT_EQ(Ids(), "2");
 }
 
+// A transaction lost with its connection is not carried on outside it: every
+// statement and the commit fail, and nothing of it stays.
+TEST_F(SessionePg, AConnectionLostInATransactionFailsTheRestOfItAndItsCommit) {
+    Comando pid = s->Prepara("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid.Step());
+    const std::string prima(pid.Text(0));
+    s->Begin();
+    Inserisci(1);
+    s->Begin();
+    Inserisci(2);
+    Osservatore(Server()).Valore("SELECT pg_terminate_backend(" + prima + ")");
+    for (int n : {3, 4}) {
+        try {
+            Inserisci(n);
+            FAIL() << "statement " << n << " ran after its transaction was lost";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), db::pg::kErroreServer) << e.Description();
+        }
+    }
+    s->Commit();  // the inner level
+    EXPECT_THROW(s->Commit(), db::Error);
+    EXPECT_FALSE(s->InTransazione());
+    Inserisci(5);
+    EXPECT_EQ(Ids(), "5");
+}
+
 TEST(SessionePgApri, AServerThatDoesNotAnswerNamesTheSetting) {
     try {
         Sessione::Apri({"host=/tmp/nessun-server-qui port=1 connect_timeout=2", ""});

@@ -14,6 +14,7 @@
 // ~/.pgpass (or the file PGPASSFILE names).
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace db {
 
@@ -29,5 +30,8 @@ struct ImpostazioneServer {
 // that is not letters, digits and '_', throws Error 3051 with a message that
 // names the file.
 std::optional<ImpostazioneServer> LeggiImpostazioneServer();
+
+// A schema-name prefix in lower case; nothing unless it is letters, digits and '_'.
+std::optional<std::string> PrefissoServer(std::string_view testo);
 
 }  // namespace db
