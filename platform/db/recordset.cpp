@@ -50,9 +50,17 @@ std::optional<std::vector<std::string_view>> TopLevelTerms(std::string_view wher
             if (t.size() < 2 || t.front() != '(' || t.back() != ')') return t;
             // Outer parentheses only when they enclose the whole text.
             int depth = 0;
+            char quote = 0;
             for (size_t i = 0; i < t.size(); ++i) {
-                if (t[i] == '(') ++depth;
-                else if (t[i] == ')' && --depth == 0 && i + 1 < t.size()) return t;
+                if (quote) {
+                    if (t[i] == quote) quote = 0;
+                } else if (t[i] == '\'' || t[i] == '"') {
+                    quote = t[i];
+                } else if (t[i] == '(') {
+                    ++depth;
+                } else if (t[i] == ')' && --depth == 0 && i + 1 < t.size()) {
+                    return t;
+                }
             }
             t = t.substr(1, t.size() - 2);
         }
@@ -86,18 +94,38 @@ std::optional<std::vector<std::string_view>> TopLevelTerms(std::string_view wher
     return terms;
 }
 
+// Whether a text is one value of the statement's own, naming no column: a
+// parameter, a number or a text literal, as such or as its text key.
+bool OneValue(std::string_view v) {
+    if (v.starts_with("jet.key(") && v.ends_with(")")) v = v.substr(8, v.size() - 9);
+    if (v.empty()) return false;
+    const auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    if (v[0] == '?' || v[0] == '$') return digits(v.substr(1)) && (v[0] == '?' || v.size() > 1);
+    if (v[0] == '\'') {
+        if (v.size() < 2 || v.back() != '\'') return false;
+        const std::string_view inside = v.substr(1, v.size() - 2);
+        for (size_t i = 0; i < inside.size(); ++i)
+            if (inside[i] == '\'' && (i + 1 == inside.size() || inside[++i] != '\'')) return false;
+        return true;
+    }
+    if (v[0] == '-') v.remove_prefix(1);
+    const size_t dot = v.find('.');
+    return !v.empty() && v != "." && digits(v.substr(0, dot)) &&
+           (dot == std::string_view::npos || digits(v.substr(dot + 1)));
+}
+
 // How many of `keys`, from the first, a WHERE holds to one value: a term
-// "key = value" of its top-level AND, the value naming no column (no quoted
-// name, no SELECT, no COLLATE of its own).
+// "key = value" of its top-level AND, the value one of the statement's own.
 size_t LeadingKeysFixed(std::string_view where, const std::vector<std::string>& keys) {
     const auto terms = TopLevelTerms(where);
     if (!terms) return 0;
     const auto fixes = [&](const std::string& key) {
-        for (std::string_view t : *terms) {
-            if (t.size() <= key.size() + 3 || t.substr(0, key.size()) != key || t.substr(key.size(), 3) != " = ") continue;
-            const std::string_view value = t.substr(key.size() + 3);
-            if (value.find('"') == std::string_view::npos && !HasWord(value, "SELECT") && !HasWord(value, "COLLATE")) return true;
-        }
+        for (std::string_view t : *terms)
+            if (t.size() > key.size() + 3 && t.substr(0, key.size()) == key && t.substr(key.size(), 3) == " = " &&
+                OneValue(t.substr(key.size() + 3)))
+                return true;
         return false;
     };
     size_t n = 0;
@@ -605,16 +633,24 @@ struct Recordset::Impl {
     // next, a trip to a server, but a recordset opened only to learn whether
     // a row exists would then find and sort every match, several times the
     // probe's work.) Where the WHERE only holds columns to values, every key
-    // of the order among them, the first rows are read: they come off an
-    // index as cheaply as the probe's one.
+    // of the order among them, the matches are mostly one booking's or one
+    // code's few rows, and the first of them are read. Never while adding or
+    // editing: a walk's start would drop the buffer.
     bool Empty() {
         if (pos != Pos::Pending) return empty;
-        if (!UseExtras() && FixedKeys() == src->keys.size() && EqualitiesOnly()) return !Resolve();
+        if (mode == EditMode::None && Members() && !UseExtras() && FixedKeys() == src->keys.size() &&
+            EqualitiesOnly())
+            return !Resolve();
         c->EnsureAttached(src->schemas);
-        std::string sql = "SELECT 1 FROM " + src->from + (Members() ? " WHERE " + src->where : std::string()) + Sql().Limit("1");
-        Cursor st = c->Prepare(sql, {&src->baseKinds});
+        std::string sql = "SELECT 1 FROM " + src->from;
+        if (UseExtras())  // rows written here that left the WHERE are still its own
+            sql += " WHERE (" + src->where + ") OR " + Sql().IdIn(RowId(), src->baseParams + 1);
+        else if (Members())
+            sql += " WHERE " + src->where;
+        Cursor st = c->Prepare(sql + Sql().Limit("1"), {&src->baseKinds});
         int n = 1;
         for (const Value& v : base) st.Bind(n++, v);
+        if (UseExtras()) st.BindIds(n, extras);
         if (st.Step()) return false;
         pos = Pos::BeforeFirst;
         empty = true;

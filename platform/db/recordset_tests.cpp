@@ -159,6 +159,10 @@ TEST_F(Recordsets, AWalkPastItsFirstPageKeepsItsOrderWhateverTheWhereHolds) {
         {"SELECT * FROM Righe WHERE NumeroCamera = 'A' AND NumeroHotel = ? ORDER BY NumeroHotel, NumeroCamera", {2},
          [&](const Riga& r) { return r.hotel == 2 && folded(r.room) == "a"; },
          [](const Riga& r) { return Chiave{0, 0, "", r.item}; }},
+        // A key compared inside an OR is not held to one value.
+        {"SELECT * FROM Righe WHERE (NumeroHotel = ? OR ? = 1) AND NumeroPrenotazione = 12 ORDER BY NumeroHotel, Voce",
+         {1, 1}, [](const Riga& r) { return r.booking == 12; },
+         [](const Riga& r) { return Chiave{r.hotel, 0, "", r.item}; }},
         {"SELECT * FROM Righe WHERE NumeroPrenotazione = NumeroHotel + 10 ORDER BY NumeroPrenotazione, Voce", {},
          [](const Riga& r) { return r.booking == r.hotel + 10; },
          [](const Riga& r) { return Chiave{0, r.booking, "", r.item}; }},
@@ -205,16 +209,26 @@ TEST_F(Recordsets, AskingForRowsStartsTheWalkAndWritesMeanwhileAreSeenAfterward)
     rs.MoveLast();
     EXPECT_EQ(rs["Voce"].AsLong(), 21);
 
-    // None yet: the row added through the recordset is its first.
+    // None yet: the row added through the recordset is its first, asked for
+    // while it is being added or once added, even when it left the WHERE.
     db::Recordset none = Open("SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {1, 11});
-    ASSERT_TRUE(none.Eof());
     none.AddNew();
     none["NumeroHotel"] = 1;
     none["NumeroPrenotazione"] = 11;
     none["Voce"] = 99;
+    ASSERT_TRUE(none.Eof());
     none.Update();
     none.MoveFirst();
     EXPECT_THAT(Walk(none), ElementsAre(99));
+
+    db::Recordset moved = Open("SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {1, 12});
+    moved.AddNew();
+    moved["NumeroHotel"] = 1;
+    moved["NumeroPrenotazione"] = 13;
+    moved["Voce"] = 98;
+    moved.Update();
+    EXPECT_FALSE(moved.Eof());
+    EXPECT_THAT(Walk(moved), ElementsAre(98));
 }
 
 TEST_F(Recordsets, DeleteThenFindFirstAgainEnds) {
