@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <set>
 
 #include "platform/db/db.h"
@@ -124,6 +126,36 @@ TEST(FolderTransactions, FileExistsFollowsOtherWorkstationsAndRollbacks) {
     EXPECT_EQ(db::FileExists("ProvaCopia.mdb"), !server);
     db::DeleteFile("ProvaCassa.mdb");
     EXPECT_FALSE(db::FileExists("ProvaCassa.mdb"));
+    AddScheda(2, "BIANCHI");
+    EXPECT_TRUE(db::FileExists("ProvaSchedario.mdb"));
+}
+
+// A transaction whose commit fails (its connection lost on the way) takes the
+// files made in it along, as a rollback does: they are not thought to exist.
+TEST(FolderTransactions, AFailedCommitForgetsTheFilesMadeInIt) {
+    TestDataFolder data;
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a server's commit only";
+    PGconn* altro = PQconnectdb(TestServerBackend().c_str());
+    ASSERT_EQ(PQstatus(altro), CONNECTION_OK) << PQerrorMessage(altro);
+    AddMovimento("prima");
+    {
+        db::FolderTransaction tx;
+        AddScheda(1, "ROSSI");
+        ASSERT_TRUE(db::FileExists("ProvaSchedario.mdb"));
+        AddMovimento("perso");
+        // The session whose transaction holds this folder's tables.
+        const char* prefisso = data.serverPrefix().c_str();
+        PGresult* r = PQexecParams(altro,
+                                   "SELECT pg_terminate_backend(pid) FROM (SELECT DISTINCT l.pid FROM pg_locks l "
+                                   "JOIN pg_class c ON c.oid = l.relation JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                   "WHERE starts_with(n.nspname, $1) AND l.pid <> pg_backend_pid()) s",
+                                   1, nullptr, &prefisso, nullptr, nullptr, 0);
+        ASSERT_EQ(PQntuples(r), 1);
+        PQclear(r);
+        EXPECT_THROW(tx.Commit(), db::Error);
+    }
+    PQfinish(altro);
+    EXPECT_FALSE(db::FileExists("ProvaSchedario.mdb"));
     AddScheda(2, "BIANCHI");
     EXPECT_TRUE(db::FileExists("ProvaSchedario.mdb"));
 }
