@@ -53,6 +53,7 @@
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/server.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -164,13 +165,8 @@ public:
         Esegui("BEGIN");
         try {
             for (const auto& [schema, nome] : File(modello)) {
-                // Under the empty prefix a schema's own name names it: the
-                // catalog's copy then runs from one prefix to the other. The
-                // target's catalog row comes first, with the file's own name.
-                const std::string copia = db::pg::NomeSchema(prefisso, nome);
-                Esegui("INSERT INTO jet.files (schema, name) VALUES ($1, $2)", {copia, text::ToUtf8(nome)});
-                db::pg::CopiaFile(c_, "", text::FromUtf8(schema), text::FromUtf8(copia));
-                copiati.push_back(copia);
+                db::pg::CopiaFile(c_, modello, nome, prefisso, nome);
+                copiati.push_back(db::pg::NomeSchema(prefisso, nome));
             }
             Esegui("COMMIT");
         } catch (...) {
@@ -180,12 +176,7 @@ public:
         // A server in use has its statistics (autovacuum gathers them within a
         // minute of a bulk load); tables just filled have none, and the
         // planner would guess until then.
-        for (const std::string& schema : copiati) {
-            const Risultato tabelle = Esegui(
-                "SELECT string_agg(format('%I.%I', schemaname, tablename), ', ') FROM pg_tables WHERE schemaname = $1",
-                {schema});
-            if (!PQgetisnull(tabelle.get(), 0, 0)) Esegui(std::string("ANALYZE ") + PQgetvalue(tabelle.get(), 0, 0));
-        }
+        for (const std::string& schema : copiati) db::pg::Analizza(c_, schema);
         return prefisso;
     }
 
@@ -204,18 +195,9 @@ public:
     }
 
 private:
-    using Risultato = std::unique_ptr<PGresult, decltype(&PQclear)>;
+    using Risultato = db::pg::Risultato;
 
-    Risultato Esegui(const std::string& sql, const std::vector<std::string>& valori = {}) {
-        std::vector<const char*> v;
-        for (const std::string& x : valori) v.push_back(x.c_str());
-        Risultato r(PQexecParams(c_, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0),
-                    PQclear);
-        const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-        if (stato != PGRES_COMMAND_OK && stato != PGRES_TUPLES_OK)
-            throw std::runtime_error(text::FromUtf8(sql + ": " + PQerrorMessage(c_)));
-        return r;
-    }
+    Risultato Esegui(const std::string& sql, const db::pg::Parametri& valori = {}) { return db::pg::Esegui(c_, sql, valori); }
 
     // The files of exactly this prefix (a longer prefix's files start with
     // it too): schema (UTF-8) and the file's name (1252).

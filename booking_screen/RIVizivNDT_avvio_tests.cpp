@@ -57,15 +57,14 @@ protected:
     // A server setting that cannot be used: the start names the file and what
     // failed, and ends before anything of the folder is read or written (the
     // start file is not consumed, no refresh flags, no lock, no database).
-    void ServerInutilizzabile(const std::string& connessione, const std::string& spiegazione) {
-        data.writeText("ServerDati.txt", {connessione, "t_avvio_"});
+    void ServerInutilizzabile(const std::string& connessione, const std::string& spiegazione,
+                              const std::string& prefisso = "t_avvio_") {
+        data.writeText("ServerDati.txt", {connessione, prefisso});
         data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
         data.writeText("AggBook.txt", {"S"});
         const auto prima = Contenuto();
-        ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nCollegamento al server dei dati del "
-                                          "file ServerDati.txt non riuscito: " +
-                                          spiegazione),
-                        "Avvio", forms::vbOK, forms::vbCritical);
+        ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\n" + spiegazione), "Avvio", forms::vbOK,
+                        forms::vbCritical);
         RIVizivNDT& s = Start();
         EXPECT_TRUE(s.WasUnloaded());
         EXPECT_FALSE(G().BloccoPostazione);
@@ -459,6 +458,7 @@ TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
 
 TEST_F(Avvio, AServerThatDoesNotAnswerIsNamedAndTheFolderStaysAsItWas) {
     ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception",
+                         "Collegamento al server dei dati del file ServerDati.txt non riuscito: "
                          "nessun server dei dati è in ascolto all'indirizzo indicato");
 }
 
@@ -466,7 +466,15 @@ TEST_F(Avvio, ADatabaseTheServerDoesNotHaveIsNamedAndTheFolderStaysAsItWas) {
     const char* server = std::getenv("RIVIZIV_TEST_SERVER");
     if (!server || !*server) GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
     ServerInutilizzabile(std::string(server) + " dbname=riviziv_nessun_database",
+                         "Collegamento al server dei dati del file ServerDati.txt non riuscito: "
                          "il database indicato non esiste sul server");
+}
+
+// A setting the program refuses before trying it.
+TEST_F(Avvio, ASettingWithAPasswordOrABadPrefixIsRefusedAndTheFolderStaysAsItWas) {
+    ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception password=segreta",
+                         "ServerDati.txt: la password del server non va scritta in questo file");
+    ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception", "ServerDati.txt: il prefisso", "hotel-1");
 }
 
 }  // namespace

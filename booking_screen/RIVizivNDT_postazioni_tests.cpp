@@ -18,6 +18,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
+#include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -228,9 +229,26 @@ TEST_F(Postazioni, EightWorkstationsSavingAtOnceEachStoreWholeBookingsUnderNumbe
         const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {n});
         ASSERT_EQ(camere.size(), 1u) << n;
         const std::string nome = text::Trim(r.at("NomeCliente").AsString());
-        // "POSTAZIONE p k" was saved with room 20p.
-        EXPECT_EQ(text::Trim(camere[0].at("NumeroCamera").AsString()), std::to_string(200 + (nome[11] - '0'))) << nome;
+        // "POSTAZIONE p k" was saved with room 20p, from the (10 + 3k)th for two nights.
+        const int p = nome[11] - '0', k = nome[13] - '0';
+        EXPECT_EQ(text::Trim(camere[0].at("NumeroCamera").AsString()), std::to_string(200 + p)) << nome;
+        // The board's row of the room, written by one workstation after another.
+        const auto tabellone = data.rows("Disponibilita.mdb", "Monitor", "NumeroHotel = 1 and AMC = ?",
+                                         {occupancy::ChiaveMese(2024, 7, std::to_string(200 + p))});
+        ASSERT_EQ(tabellone.size(), 1u) << nome;
+        for (int notte : {10 + 3 * k, 11 + 3 * k})
+            EXPECT_EQ(std::stoll(occupancy::LeggiGiorno(tabellone[0].at("Codice").AsString(), 5, notte)), n)
+                << nome << ", night " << notte;
     }
+    // The type's row, which all eight read and write again at every save:
+    // no count lost to a save that read it before another's was stored.
+    const auto tipo = data.rows("Disponibilita.mdb", "DisponibilitàTipi", "NumeroHotel = 1 and AMT = ?",
+                                {occupancy::ChiaveMese(2024, 7, "DBL")});
+    ASSERT_EQ(tipo.size(), 1u);
+    for (int notte = 10; notte <= 18; ++notte)
+        EXPECT_EQ(occupancy::LeggiContatore(occupancy::LeggiGiorno(tipo[0].at("Confermate").AsString(), 5, notte)),
+                  notte % 3 == 0 ? 0 : Quante)
+            << "night " << notte;
     EXPECT_EQ(numeri.size(), static_cast<size_t>(Quante * Ciascuna));
     ASSERT_FALSE(numeri.empty());
     EXPECT_EQ(*numeri.begin(), 43);

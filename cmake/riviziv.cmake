@@ -26,7 +26,7 @@ endfunction()
 
 # riviziv_server_tests(target filter): the tests of `target` matching the
 # gtest filter run a second time with their data folders on the test server
-# (RIVIZIV_TEST_SERVER; without it they run on SQLite again). Named
+# (RIVIZIV_TEST_SERVER; without it they are skipped). Named
 # "<test> [server]", label "server".
 function(riviziv_server_tests target filter)
   gtest_discover_tests(${target} TEST_SUFFIX " [server]" TEST_FILTER "${filter}"

@@ -358,13 +358,14 @@ bool BloccoPrenotazioniPreso() { return Detentori() > 0; }
 
 namespace {
 // The booking locks this process holds, to ask them whether they still hold:
-// a lock on the server is lost with its session.
+// a lock on the server is lost with its session, which may have ended during
+// a network outage without a word reaching us, so the server is asked.
 std::vector<const BloccoPrenotazioni*>& Blocchi() {
     static std::vector<const BloccoPrenotazioni*> b;
     return b;
 }
 bool BloccoAncoraPreso() {
-    return std::any_of(Blocchi().begin(), Blocchi().end(), [](const BloccoPrenotazioni* b) { return b->Preso(); });
+    return std::any_of(Blocchi().begin(), Blocchi().end(), [](const BloccoPrenotazioni* b) { return b->Confermato(); });
 }
 }  // namespace
 

@@ -53,6 +53,9 @@ public:
     // Releases it, then shows the boxes that waited for it.
     void Rilascia();
     bool Preso() const { return lock_.Locked(); }
+    // Preso(), confirmed by whoever holds the lock (on a server, one round
+    // trip): what comes after must not happen if it was lost.
+    bool Confermato() const { return lock_.Verify(); }
 
 private:
     files::DataFolderLock lock_;

@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/server.h"
 #include "platform/forms/headless.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
@@ -33,6 +41,121 @@ std::vector<Riconto>& Riconti() {
 void Registra(int16_t hotel, std::string_view dal, std::string_view al) {
     Riconti().push_back({hotel, std::string(dal), std::string(al)});
 }
+
+// A line to the test server (on a socket folder) that the test can cut, as a
+// network outage does: from then on what the server sends is lost, and the
+// first thing a client sends finds the line reset, as a server that has
+// forgotten the session answers once the network is back.
+class Linea {
+public:
+    explicit Linea(const std::string& connessione) {
+        PQconninfoOption* opzioni = PQconninfoParse(connessione.c_str(), nullptr);
+        std::string host, porta = "5432";
+        for (PQconninfoOption* o = opzioni; o && o->keyword; ++o) {
+            if (!o->val) continue;
+            if (std::string_view(o->keyword) == "host") host = o->val;
+            if (std::string_view(o->keyword) == "port") porta = o->val;
+        }
+        PQconninfoFree(opzioni);
+        if (host.empty() || host[0] != '/') return;
+        server_ = host + "/.s.PGSQL." + porta;
+        char tmpl[] = "/tmp/riviziv-linea-XXXXXX";
+        if (!::mkdtemp(tmpl)) return;
+        cartella_ = tmpl;
+        connessione_ = connessione + " host=" + cartella_;  // the last host named is the one
+        ascolto_ = Presa();
+        const sockaddr_un a = Indirizzo(cartella_ + "/.s.PGSQL." + porta);
+        if (::bind(ascolto_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 8) != 0) {
+            connessione_.clear();
+            return;
+        }
+        filo_ = std::thread([this] { Passa(); });
+    }
+    ~Linea() {
+        fine_ = true;
+        if (filo_.joinable()) filo_.join();
+        if (ascolto_ >= 0) ::close(ascolto_);
+        if (!cartella_.empty()) std::filesystem::remove_all(cartella_);
+    }
+    // The server's connection through the line; empty when the server is not on a socket folder.
+    const std::string& Connessione() const { return connessione_; }
+    void Taglia() { tagliata_ = true; }
+    int Collegamenti() const { return collegamenti_; }
+
+private:
+    static int Presa() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+    static sockaddr_un Indirizzo(const std::string& percorso) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", percorso.c_str());
+        return a;
+    }
+    static void Scrivi(int fd, const char* p, ssize_t n) {
+        for (ssize_t w; n > 0 && (w = ::send(fd, p, static_cast<size_t>(n), MSG_NOSIGNAL)) > 0; p += w, n -= w) {
+        }
+    }
+    static void Chiudi(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    void Passa() {
+        struct Capi {
+            int cliente, server;
+        };
+        std::vector<Capi> capi;
+        char buf[8192];
+        while (!fine_) {
+            std::vector<pollfd> p{{ascolto_, POLLIN, 0}};
+            for (const Capi& c : capi) {
+                p.push_back({c.cliente, POLLIN, 0});
+                p.push_back({c.server, POLLIN, 0});
+            }
+            if (::poll(p.data(), p.size(), 20) <= 0) continue;
+            for (size_t i = 0; i < capi.size(); ++i) {
+                Capi& c = capi[i];
+                if (c.cliente >= 0 && p[1 + 2 * i].revents) {
+                    const ssize_t n = ::read(c.cliente, buf, sizeof buf);
+                    if (n <= 0 || tagliata_) {
+                        Chiudi(c.cliente);
+                        Chiudi(c.server);
+                    } else {
+                        Scrivi(c.server, buf, n);
+                    }
+                }
+                if (c.server >= 0 && p[2 + 2 * i].revents) {
+                    const ssize_t n = ::read(c.server, buf, sizeof buf);
+                    if (n <= 0) {
+                        Chiudi(c.server);
+                        if (!tagliata_) Chiudi(c.cliente);  // a word the client would have heard
+                    } else if (!tagliata_) {
+                        Scrivi(c.cliente, buf, n);
+                    }
+                }
+            }
+            if (p[0].revents & POLLIN) {
+                Capi c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), Presa()};
+                const sockaddr_un a = Indirizzo(server_);
+                if (c.cliente >= 0 && ::connect(c.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+                    capi.push_back(c);
+                    ++collegamenti_;
+                } else {
+                    Chiudi(c.cliente);
+                    Chiudi(c.server);
+                }
+            }
+        }
+        for (Capi& c : capi) {
+            Chiudi(c.cliente);
+            Chiudi(c.server);
+        }
+    }
+
+    std::string server_, cartella_, connessione_;
+    int ascolto_ = -1;
+    std::atomic<bool> fine_{false}, tagliata_{false};
+    std::atomic<int> collegamenti_{0};
+    std::thread filo_;
+};
 
 class Modifica : public ::testing::Test {
 protected:
@@ -163,16 +286,12 @@ TEST_F(Modifica, ANewBookingIsTakenAwayAndItsNumberGivenBackOnlyWhenNobodyDrewAf
                       {"QuantitàCamere", 1}, {"DataArrivo", "20260801"}});
             if (altroDopo) {
                 // Another workstation, whose draw is its own, whatever becomes of this change.
-                const pid_t altro = fork();
-                ASSERT_GE(altro, 0);
-                if (altro == 0) {
-                    db::CloseAll();
-                    db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 10", {});
-                    _exit(0);
-                }
-                int stato = 0;
-                waitpid(altro, &stato, 0);
-                ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+                ASSERT_EQ(InChild([] {
+                              db::CloseAll();
+                              db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 10", {});
+                              return 0;
+                          }),
+                          0);
             }
         }
         EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 9"), 0);
@@ -200,21 +319,17 @@ TEST_F(Modifica, WorkingNumberRowsMovedToTheNewNumberGoBack) {
 TEST_F(Modifica, AChangeOfADeadProcessIsUndoneByTheNextHolderOfTheLock) {
     const auto prima = Stato();
     blocco.Rilascia();
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        db::CloseAll();
-        BloccoPrenotazioni blocco;
-        if (!blocco.Prendi(5000)) _exit(2);
-        ModificaPrenotazione m("Registra");
-        m.Prenotazione(1, 7);
-        m.Inizia();
-        Cambia();
-        _exit(0);  // no destructor runs: as a kill
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    ASSERT_EQ(InChild([] {
+                  db::CloseAll();
+                  BloccoPrenotazioni blocco;
+                  if (!blocco.Prendi(5000)) return 2;
+                  ModificaPrenotazione m("Registra");
+                  m.Prenotazione(1, 7);
+                  m.Inizia();
+                  Cambia();
+                  _exit(0);  // no destructor runs: as a kill
+              }),
+              0);
     db::CloseAll();
     if (server) {
         // The server took back the dead process's transaction by itself.
@@ -269,13 +384,40 @@ TEST_F(Modifica, OnAServerAChangeWhoseLockWasLostIsNotKept) {
     m.Prenotazione(1, 7);
     m.Inizia();
     Cambia();
-    PGconn* c = PQconnectdb(TestServerBackend().c_str());
-    const std::string pid = std::to_string(db::pg::PidConnessioneBlocchi());
-    const char* valori[] = {pid.c_str()};
-    PQclear(PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0));
-    PQfinish(c);
+    ASSERT_TRUE(EndServerSession(TestServerBackend(), db::pg::PidConnessioneBlocchi()));
     for (int i = 0; i < 200 && blocco.Preso(); ++i) usleep(10000);
     EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), 3260);
+    m.Annulla();
+    EXPECT_EQ(Stato(), prima);
+}
+
+// After a network outage the server may have ended the lock session, and
+// another workstation taken the lock, while nothing of it reached this one:
+// the change must not count because no word came.
+TEST_F(Modifica, OnAServerAChangeWhoseLockWentWithoutAWordIsNotKept) {
+    if (!server) GTEST_SKIP() << "a file lock is not lost while the process lives";
+    Linea linea(TestServerBackend());
+    if (linea.Connessione().empty()) GTEST_SKIP() << "the test server is not on a socket folder";
+    const auto prima = Stato();
+    // Only the lock goes through the line: the data connection is open already.
+    blocco.Rilascia();
+    data.writeText(db::kFileServer, {linea.Connessione(), data.serverPrefix()});
+    BloccoPrenotazioni b;
+    ASSERT_TRUE(b.Prendi(5000));
+    const int pid = db::pg::PidConnessioneBlocchi();
+    data.writeText(db::kFileServer, {TestServerBackend(), data.serverPrefix()});
+    ASSERT_EQ(linea.Collegamenti(), 1);
+
+    ModificaPrenotazione m("Registra");
+    m.Prenotazione(1, 7);
+    m.Inizia();
+    Cambia();
+    linea.Taglia();
+    ASSERT_TRUE(EndServerSession(TestServerBackend(), pid)) << "the lock session did not end";
+    EXPECT_TRUE(b.Preso()) << "nothing reached this workstation";
+
+    EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), 3260);
+    EXPECT_FALSE(b.Preso());
     m.Annulla();
     EXPECT_EQ(Stato(), prima);
 }
@@ -289,22 +431,23 @@ TEST_F(Modifica, OnAServerTheNextHolderWaitsForTheWorkOfTheLastOne) {
     db::OpenDatabase("Scheda_Prenotazione.mdb")
         .Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = 7", {"BIANCHI"});
     // The lock goes as with a dead process; the transaction is still open.
-    PGconn* c = PQconnectdb(TestServerBackend().c_str());
-    const std::string pid = std::to_string(db::pg::PidConnessioneBlocchi());
-    const char* valori[] = {pid.c_str()};
-    PQclear(PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0));
-    PQfinish(c);
+    ASSERT_TRUE(EndServerSession(TestServerBackend(), db::pg::PidConnessioneBlocchi()));
     Pipe preso;
     const pid_t altro = fork();
     ASSERT_GE(altro, 0);
     if (altro == 0) {
-        db::CloseAll();
-        BloccoPrenotazioni b;
-        if (!b.Prendi(5000)) _exit(2);
-        preso.Send();
-        // What the holder before it committed is there.
-        const auto righe = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 7");
-        _exit(righe.size() == 1 && righe[0].at("NomeCliente") == db::Value("BIANCHI") ? 0 : 1);
+        int rc = 3;  // nothing of the test may go on in the child
+        try {
+            db::CloseAll();
+            BloccoPrenotazioni b;
+            if (!b.Prendi(5000)) _exit(2);
+            preso.Send();
+            // What the holder before it committed is there.
+            const auto righe = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 7");
+            rc = righe.size() == 1 && righe[0].at("NomeCliente") == db::Value("BIANCHI") ? 0 : 1;
+        } catch (...) {
+        }
+        _exit(rc);
     }
     EXPECT_FALSE(preso.Wait(300)) << "the lock was given while the last holder's work was open";
     tx.Commit();

@@ -38,6 +38,26 @@ inline bool InChildren(int n, const std::function<void(int)>& work) {
     return ok;
 }
 
+// Runs `body` in one child process, as it is (connections included: the
+// code under test must keep its own apart); its return value is the child's
+// exit code, 3 when it throws, -1 when it does not end by itself.
+template <class F>
+int InChild(F body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int rc = 2;
+        try {
+            rc = body();
+        } catch (...) {
+            rc = 3;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // One-byte messages between a test and the processes it started.
 class Pipe {
 public:

@@ -1,10 +1,13 @@
 #include "testsupport/test_data_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <libpq-fe.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/db/server.h"
@@ -17,16 +20,58 @@ std::string TestServerBackend() {
     return server;
 }
 
+bool EndServerSession(const std::string& server, int pid) {
+    PGconn* c = PQconnectdb(server.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "EndServerSession: %s", PQerrorMessage(c));
+        PQfinish(c);
+        return false;
+    }
+    const std::string p = std::to_string(pid);
+    const char* valori[] = {p.c_str()};
+    PGresult* r = PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0);
+    bool finita = PQresultStatus(r) == PGRES_TUPLES_OK && std::string_view(PQgetvalue(r, 0, 0)) == "t";
+    if (!finita) std::fprintf(stderr, "EndServerSession: session %d not ended %s", pid, PQresultErrorMessage(r));
+    PQclear(r);
+    bool via = false;
+    for (int i = 0; finita && !via && i < 500; ++i) {
+        r = PQexecParams(c, "SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int", 1, nullptr, valori, nullptr,
+                         nullptr, 0);
+        via = PQresultStatus(r) == PGRES_TUPLES_OK && std::string_view(PQgetvalue(r, 0, 0)) == "0";
+        PQclear(r);
+        if (!via) usleep(10000);
+    }
+    PQfinish(c);
+    return finita && via;
+}
+
 namespace {
+
+// A test run for the server with no server named is skipped, not run on the
+// SQLite files again under the server's name.
+class ServerRichiesto : public testing::Environment {
+public:
+    void SetUp() override {
+        const char* backend = getenv("RIVIZIV_TEST_BACKEND");
+        if (backend && std::string_view(backend) == "server" && TestServerBackend().empty()) {
+            // The line ctest takes for a skipped test: gtest reports the
+            // tests skipped here as passed.
+            std::printf("[  SKIPPED ] RIVIZIV_TEST_SERVER is not set\n");
+            GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
+        }
+    }
+};
+[[maybe_unused]] testing::Environment* const kServerRichiesto = testing::AddGlobalTestEnvironment(new ServerRichiesto);
 
 // Drops every schema of a test folder, and its rows in the file catalog.
 void DropServerSchemas(const std::string& conninfo, const std::string& prefix) {
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) == CONNECTION_OK) {
         PQclear(PQexec(c, "SET client_min_messages = warning"));
-        const std::string like = prefix + "%";
-        const char* values[] = {like.c_str()};
-        PGresult* r = PQexecParams(c, "SELECT quote_ident(nspname) FROM pg_namespace WHERE nspname LIKE $1", 1,
+        // Every schema of the prefix starts with it ('_' in a LIKE pattern
+        // would take any character, and "t1_1_" would take "t1a1_|...").
+        const char* values[] = {prefix.c_str()};
+        PGresult* r = PQexecParams(c, "SELECT quote_ident(nspname) FROM pg_namespace WHERE starts_with(nspname, $1)", 1,
                                    nullptr, values, nullptr, nullptr, 0);
         if (PQresultStatus(r) == PGRES_TUPLES_OK) {
             for (int i = 0; i < PQntuples(r); ++i) {
@@ -35,7 +80,7 @@ void DropServerSchemas(const std::string& conninfo, const std::string& prefix) {
             }
         }
         PQclear(r);
-        PQclear(PQexecParams(c, "DELETE FROM jet.files WHERE schema LIKE $1", 1, nullptr, values, nullptr, nullptr, 0));
+        PQclear(PQexecParams(c, "DELETE FROM jet.files WHERE starts_with(schema, $1)", 1, nullptr, values, nullptr, nullptr, 0));
     }
     PQfinish(c);
 }

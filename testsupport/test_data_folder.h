@@ -53,6 +53,11 @@ private:
 // backend (RIVIZIV_TEST_BACKEND=server), else empty.
 std::string TestServerBackend();
 
+// Ends the server session of backend `pid` from a connection of its own, as
+// the server does with a workstation gone, and waits until it is gone; false
+// (with the reason on stderr) when it could not.
+bool EndServerSession(const std::string& server, int pid);
+
 // The Jet-like number of the db::Error that `f` throws, 0 when it throws none.
 inline int ErrorNumber(const std::function<void()>& f) {
     try {

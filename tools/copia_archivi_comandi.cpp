@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -24,6 +27,7 @@
 #include "platform/db/pg_libreria.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
+#include "platform/db/sqlite_backend.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 
@@ -34,12 +38,16 @@ namespace {
 constexpr const char* kBloccoPrenotazioni = "RIViziv.lck";
 // How long a booking change under way is waited for.
 constexpr int kAttesaBloccoMs = 10000;
+// How long a file of the folder is waited for before it counts as open on a
+// workstation: a workstation that only has it open never lets it go.
+constexpr int kAttesaFileMs = 500;
+// The names the program's connections give the server: its work
+// (pg_sessione.cpp) and its locks (pg_blocchi.cpp).
+constexpr const char* kApplicazioniProgramma = "{riviziv,riviziv-blocchi}";
+
+using db::pg::Risultato;
 
 void Riga1252(std::ostream& o, const std::string& testo1252) { o << text::ToUtf8(testo1252) << '\n'; }
-
-bool Testuale(db::FieldType t) {
-    return t.kind == db::Kind::Text || t.kind == db::Kind::Memo || t.kind == db::Kind::Date;
-}
 
 bool Numerico(const Valore& v) { return v.tipo == Valore::Tipo::Intero || v.tipo == Valore::Tipo::Reale; }
 
@@ -61,7 +69,7 @@ bool Identici(const Valore& a, const Valore& b) {
 // Numbers by value (an integer stored as a real is the same number); texts,
 // byte for byte.
 bool Uguali(const Valore& a, const Valore& b, db::FieldType tipo) {
-    if (Testuale(tipo) || tipo.kind == db::Kind::Unknown || !Numerico(a) || !Numerico(b)) return Identici(a, b);
+    if (db::pg::Testuale(tipo) || tipo.kind == db::Kind::Unknown || !Numerico(a) || !Numerico(b)) return Identici(a, b);
     if (a.tipo == Valore::Tipo::Intero && b.tipo == Valore::Tipo::Intero) return a.intero == b.intero;
     return StessoReale(ComeReale(a), ComeReale(b));
 }
@@ -80,12 +88,6 @@ std::string Mostra(const Valore& v, db::FieldType tipo) {
     case Valore::Tipo::Binario: return "<dati binari, " + std::to_string(v.testo.size()) + " byte>";
     }
     return {};
-}
-
-const Tabella* TrovaTabella(const std::vector<Tabella>& tabelle, const std::string& nome) {
-    for (const Tabella& t : tabelle)
-        if (text::EqualsNoCase(t.nome, nome)) return &t;
-    return nullptr;
 }
 
 bool Contiene(const std::vector<std::string>& nomi, const std::string& nome) {
@@ -241,15 +243,7 @@ public:
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
     PGconn* get() const { return c_; }
-    void Esegui(const char* sql) {
-        PGresult* r = PQexec(c_, sql);
-        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!ok) {
-            const std::unique_ptr<PGresult, decltype(&PQclear)> tieni(r, PQclear);
-            db::pg::Fallisci(c_, r, sql);
-        }
-        PQclear(r);
-    }
+    void Esegui(const char* sql) { db::pg::Esegui(c_, sql); }
 
 private:
     PGconn* c_ = nullptr;
@@ -262,10 +256,7 @@ void BloccaServer(PGconn* c, const std::string& prefisso) {
     const std::string chiave = std::to_string(db::pg::ChiaveBlocco(prefisso, kBloccoPrenotazioni));
     const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
     for (;;) {
-        const char* valori[] = {classe.c_str(), chiave.c_str()};
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(
-            PQexecParams(c, "SELECT pg_try_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori, nullptr, nullptr, 0), PQclear);
-        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) db::pg::Fallisci(c, r.get(), "pg_try_advisory_lock");
+        const Risultato r = db::pg::Esegui(c, "SELECT pg_try_advisory_lock($1::int4, $2::int4)", {classe, chiave});
         if (std::string_view(PQgetvalue(r.get(), 0, 0)) == "t") return;
         if (std::chrono::steady_clock::now() >= fine)
             throw std::runtime_error("Sul server un'altra postazione sta registrando una prenotazione: chiudere il programma "
@@ -287,9 +278,16 @@ public:
         std::filesystem::path file;
         for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
             if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), kBloccoPrenotazioni)) file = voce.path();
-        if (file.empty()) return;  // never locked by anyone
-        fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd_ < 0) return;
+        if (file.empty()) file = cartella / kBloccoPrenotazioni;
+        // Read-only is enough to lock it, and a lock file that is missing is
+        // made: whoever comes next waits for this lock.
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            const std::string perche = std::generic_category().message(errno);
+            throw std::runtime_error("Impossibile aprire il file di blocco " + text::FromUtf8(file.string()) + " (" + perche +
+                                     "): senza di esso una postazione potrebbe registrare una prenotazione durante la copia. "
+                                     "Nessun archivio è stato copiato.");
+        }
         const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (std::chrono::steady_clock::now() >= fine)
@@ -324,19 +322,18 @@ std::string Riepilogo(const Conteggio& n) {
     return std::to_string(n.file) + " archivi, " + std::to_string(n.tabelle) + " tabelle, " + std::to_string(n.righe) + " righe";
 }
 
-// Tables just filled have no statistics: until autovacuum gathers them the
-// planner guesses, and the name search, among others, takes the wrong index.
-void Analizza(PGconn* c, const std::string& schema) {
-    const char* valori[] = {schema.c_str()};
-    std::unique_ptr<PGresult, decltype(&PQclear)> r(
-        PQexecParams(c, "SELECT string_agg(format('%I.%I', schemaname, tablename), ', ') FROM pg_tables WHERE schemaname = $1",
-                     1, nullptr, valori, nullptr, nullptr, 0),
-        PQclear);
-    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) db::pg::Fallisci(c, r.get(), "pg_tables");
-    if (PQgetisnull(r.get(), 0, 0)) return;
-    const std::string sql = std::string("ANALYZE ") + PQgetvalue(r.get(), 0, 0);
-    std::unique_ptr<PGresult, decltype(&PQclear)> a(PQexec(c, sql.c_str()), PQclear);
-    if (!a || PQresultStatus(a.get()) != PGRES_COMMAND_OK) db::pg::Fallisci(c, a.get(), sql);
+// Replacing a file drops its schema under the workstations that use it: none
+// of the program's sessions may be on the database.
+void RifiutaSeProgrammaAperto(PGconn* c) {
+    const Risultato r = db::pg::Esegui(c,
+                                       "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND pid <> pg_backend_pid() AND application_name = ANY($1::text[])",
+                                       {kApplicazioniProgramma});
+    const std::string n = PQgetvalue(r.get(), 0, 0);
+    if (n != "0")
+        throw std::runtime_error("Il programma è aperto su altre postazioni (" + n +
+                                 " collegamenti al database del server): chiudere il programma su ogni postazione e "
+                                 "ripetere la copia. Nessun archivio è stato sostituito.");
 }
 
 int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
@@ -361,6 +358,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (!presenti.empty() && !o.sostituisci)
         throw std::runtime_error("Sul server esistono già: " + Elenco(presenti) +
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
+    if (!presenti.empty()) RifiutaSeProgrammaAperto(c.get());
 
     // One transaction: the server keeps the copy only when it matches the folder.
     c.Esegui("BEGIN");
@@ -373,17 +371,65 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
                           " differenze): il server non è stato modificato.");
         return kEsitoDifferenze;
     }
-    for (const std::string& f : file) Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
+    for (const std::string& f : file) db::pg::Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
     c.Esegui("COMMIT");
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
     return 0;
 }
 
-void RimuoviConCompagni(const std::filesystem::path& p) {
-    std::error_code ec;
-    for (const char* suffisso : {"-wal", "-shm", "-journal"}) std::filesystem::remove(p.string() + suffisso, ec);
-    std::filesystem::remove(p, ec);
-}
+// A file of the folder held for the copy from the server: opened through
+// SQLite in exclusive locking mode, so that no workstation has it open, nor
+// opens it, until its new content is in. The content is written into the
+// file itself: a file deleted or renamed under a workstation that has it
+// open would take that workstation's later saves with it.
+class FileTenuto {
+public:
+    FileTenuto(std::filesystem::path percorso, std::string nome) : percorso_(std::move(percorso)), nome_(std::move(nome)) {}
+    ~FileTenuto() { sqlite3_close_v2(d_); }
+    FileTenuto(const FileTenuto&) = delete;
+    FileTenuto& operator=(const FileTenuto&) = delete;
+
+    // False when a workstation has the file open.
+    bool Prendi() {
+        if (sqlite3_open_v2(percorso_.c_str(), &d_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            Fallisci("Impossibile aprire il file " + nome_);
+        sqlite3_busy_timeout(d_, kAttesaFileMs);
+        if (sqlite3_exec(d_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fallisci("Impossibile aprire il file " + nome_);
+        const int rc = sqlite3_exec(d_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
+        if (rc != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
+        // The locks stay, in this locking mode, after the transaction.
+        if (sqlite3_exec(d_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
+        return true;
+    }
+
+    // Writes the content of that file into this one.
+    void Scrivi(const std::filesystem::path& da) {
+        sqlite3* sorgente = nullptr;
+        if (sqlite3_open_v2(da.c_str(), &sorgente, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            const std::string msg = sorgente ? text::FromUtf8(sqlite3_errmsg(sorgente)) : std::string("memoria esaurita");
+            sqlite3_close_v2(sorgente);
+            throw std::runtime_error("Impossibile leggere la copia del file " + nome_ + ": " + msg);
+        }
+        try {
+            db::detail::CopyInto(sorgente, d_, nome_);
+        } catch (...) {
+            sqlite3_close_v2(sorgente);
+            throw;
+        }
+        sqlite3_close_v2(sorgente);
+    }
+
+private:
+    [[noreturn]] void Fallisci(const std::string& cosa) {
+        throw std::runtime_error(cosa + ": " + text::FromUtf8(d_ ? sqlite3_errmsg(d_) : "memoria esaurita") +
+                                 ". La cartella non è stata modificata.");
+    }
+    std::filesystem::path percorso_;
+    std::string nome_;
+    sqlite3* d_ = nullptr;
+};
 
 int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
@@ -408,8 +454,28 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         throw std::runtime_error("Nella cartella esistono già: " + Elenco(presenti) +
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
 
-    // The files are made in a folder of their own, and take the place of the
-    // folder's only when they match the server.
+    // Every file to replace is held from now on, or none is touched. One
+    // that is no database (an old Jet file) is open nowhere: it is replaced whole.
+    std::map<std::string, std::unique_ptr<FileTenuto>> tenuti;
+    std::vector<std::string> inUso;
+    for (const std::string& f : presenti) {
+        const std::filesystem::path p = cartella.Percorso(f);
+        try {
+            db::detail::CheckDatabaseFile(p, f);
+        } catch (const db::Error&) {
+            continue;
+        }
+        auto t = std::make_unique<FileTenuto>(p, f);
+        if (t->Prendi()) tenuti[f] = std::move(t);
+        else inUso.push_back(f);
+    }
+    if (!inUso.empty())
+        throw std::runtime_error((inUso.size() == 1 ? "Il file " + inUso[0] + " è in uso" : "I file " + Elenco(inUso) + " sono in uso") +
+                                 ": chiudere il programma su ogni postazione e ripetere la copia. La cartella non è stata "
+                                 "modificata.");
+
+    // The files are made in a folder of their own, and go into the folder's
+    // only when they match the server.
     const std::filesystem::path nuova = o.cartella / (".copia-archivi-" + std::to_string(getpid()));
     std::error_code ec;
     std::filesystem::remove_all(nuova, ec);
@@ -439,13 +505,19 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         return kEsitoDifferenze;
     }
     for (const std::string& f : file) {
-        const std::filesystem::path vecchio = cartella.Percorso(f);
-        if (!vecchio.empty()) RimuoviConCompagni(vecchio);
         const std::filesystem::path da = nuova / text::ToUtf8(f);
-        std::filesystem::rename(da, o.cartella / text::ToUtf8(f), ec);
+        if (const auto t = tenuti.find(f); t != tenuti.end()) {
+            t->second->Scrivi(da);
+            continue;
+        }
+        // A new file, or one that was no database: moved in, over the old one
+        // and under its name.
+        const std::filesystem::path vecchio = cartella.Percorso(f);
+        std::filesystem::rename(da, vecchio.empty() ? o.cartella / text::ToUtf8(f) : vecchio, ec);
         if (ec) throw std::runtime_error("Impossibile spostare il file " + f + " nella cartella: " + ec.message());
-        RimuoviConCompagni(da);
+        db::detail::RemoveWithCompanions(da);
     }
+    tenuti.clear();  // each folds its write-ahead log into the file as it closes
     c.Esegui("COMMIT");
     Riga1252(out, "Copiati dal server " + Riepilogo(n) + "; confronto senza differenze.");
     return 0;

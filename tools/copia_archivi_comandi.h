@@ -10,10 +10,13 @@
 // platform/db/server.h), or --server with --prefisso. A copy keeps every
 // row's identity and stored value; it refuses files the other side has
 // already unless --sostituisci, and a folder (or server) with a booking
-// change left unfinished. Both copies end with the comparison and take
-// effect only when it finds no difference: the copy to the server is one
-// transaction, the copy from it is made in a folder of its own inside
-// CARTELLA and moved in at the end.
+// change left unfinished. Files are replaced only while no workstation uses
+// them: none may have a file of the folder open, nor a session of the
+// program on the server's database. Both copies end with the comparison and
+// take effect only when it finds no difference: the copy to the server is
+// one transaction, the copy from it is made in a folder of its own inside
+// CARTELLA and then written into the folder's files (which stay the same
+// files) or moved in where the folder has none.
 //
 // Exit code: 0 done (no difference), 1 differences found, 2 refused or failed.
 #include <iosfwd>

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -29,10 +27,13 @@ int Tabella::Trova(const std::string& campo) const {
     return -1;
 }
 
-namespace {
+const Tabella* TrovaTabella(const std::vector<Tabella>& tabelle, const std::string& nome) {
+    for (const Tabella& t : tabelle)
+        if (text::EqualsNoCase(t.nome, nome)) return &t;
+    return nullptr;
+}
 
-// Identifiers longer than this are cut by the server.
-constexpr size_t kLunghezzaNomi = 63;
+namespace {
 
 // Rows fetched from the server at a time, and bytes of COPY data sent at a time.
 constexpr int kRigheLotto = 2000;
@@ -48,28 +49,15 @@ std::string Piega(std::string_view s) {
 std::string Quota(std::string_view nome1252) { return db::detail::QuoteIdent(nome1252); }
 std::string QuotaUtf8(std::string_view utf8) { return db::detail::QuoteIdentUtf8(utf8); }
 
-bool Testuale(db::FieldType t) {
-    return t.kind == db::Kind::Text || t.kind == db::Kind::Memo || t.kind == db::Kind::Date;
+// The model's table as a declaration, for the data layer's own creation of
+// tables: a row identity that is a column of its own is the Counter that is
+// the whole key, as both sides store it.
+db::Table Dichiarazione(const std::string& file, const Tabella& m) {
+    db::Table t{file, m.nome, {}, {}, {}};
+    for (const Colonna& k : m.colonne) t.fields.push_back(db::FieldDecl{k.nome, text::EqualsNoCase(k.nome, m.riga) ? db::Counter : k.tipo});
+    t.key.fields = m.riga.empty() ? m.chiave : std::vector<std::string>{m.riga};
+    return t;
 }
-
-bool DiChiave(const Tabella& t, const std::string& campo) {
-    return std::any_of(t.chiave.begin(), t.chiave.end(), [&](const std::string& k) { return text::EqualsNoCase(k, campo); });
-}
-
-const Tabella* TrovaTabella(const std::vector<Tabella>& tabelle, const std::string& nome) {
-    for (const Tabella& t : tabelle)
-        if (text::EqualsNoCase(t.nome, nome)) return &t;
-    return nullptr;
-}
-
-std::string NumeroReale(double d) {
-    if (std::isnan(d)) return "NaN";
-    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    const auto fine = std::to_chars(buf, buf + sizeof buf, d).ptr;  // shortest text that reads back the same
-    return std::string(buf, fine);
-}
-
 
 // ---- SQLite -------------------------------------------------------------------------------
 
@@ -227,83 +215,8 @@ void Ordina(std::vector<std::string>& nomi) {
 
 // ---- server -------------------------------------------------------------------------------
 
-using Risultato = std::unique_ptr<PGresult, decltype(&PQclear)>;
-
-Risultato Esegui(PGconn* c, const std::string& sql, const std::vector<std::string>& parametri = {}) {
-    std::vector<const char*> valori;
-    for (const std::string& p : parametri) valori.push_back(p.c_str());
-    Risultato r(PQexecParams(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0),
-                PQclear);
-    const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (stato != PGRES_COMMAND_OK && stato != PGRES_TUPLES_OK) db::pg::Fallisci(c, r.get(), sql);
-    return r;
-}
-
-// An identifier as the server keeps it: at most 63 bytes, whole characters.
-std::string Tronca(std::string utf8) {
-    if (utf8.size() <= kLunghezzaNomi) return utf8;
-    size_t taglio = kLunghezzaNomi;
-    while (taglio > 0 && (static_cast<unsigned char>(utf8[taglio]) & 0xC0) == 0x80) --taglio;
-    utf8.resize(taglio);
-    return utf8;
-}
-
-// The server type a domain of ours is made over (as the catalog makes them).
-std::string TipoBase(std::string_view dominio) {
-    if (dominio.starts_with("TEXT(") || dominio.ends_with(" TEXT")) return "text";
-    if (dominio.ends_with(" REAL")) return "double precision";
-    return "bigint";
-}
-
-// The column type of a field on the server: the domain that names its Jet
-// type, made when missing (under the catalog's lock, as the catalog does).
-std::string TipoServer(PGconn* c, db::FieldType tipo) {
-    const std::string dominio = db::StoredTypeName(tipo);
-    if (dominio.empty()) return "text";
-    const std::string cerca =
-        "SELECT 1 FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace WHERE n.nspname = 'jet' AND t.typname = $1";
-    if (PQntuples(Esegui(c, cerca, {dominio}).get()) == 0) {
-        Esegui(c, "SELECT pg_advisory_xact_lock($1::bigint)", {std::to_string(db::pg::ChiaveCatalogo())});
-        if (PQntuples(Esegui(c, cerca, {dominio}).get()) == 0)
-            Esegui(c, "CREATE DOMAIN jet." + QuotaUtf8(dominio) + " AS " + TipoBase(dominio));
-    }
-    return "jet." + QuotaUtf8(dominio);
-}
-
-std::string NomeIndiceChiave(const std::string& tabella) { return Tronca(text::ToUtf8(tabella + "_PrimaryKey")); }
-
-// A table the declarations do not make, with the model's fields, its row
-// identity and its key, laid out as the catalog lays out declared ones.
-void CreaTabellaServer(PGconn* c, const std::string& schema, const Tabella& m) {
-    const std::string qualificato = QuotaUtf8(schema) + "." + Quota(m.nome);
-    const std::string indiceChiave = NomeIndiceChiave(m.nome);
-    std::string crea = "CREATE TABLE " + qualificato + " (";
-    bool primo = true;
-    if (m.riga.empty()) {
-        crea += "\"_rowid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
-        primo = false;
-    }
-    for (const Colonna& k : m.colonne) {
-        crea += primo ? "" : ", ";
-        primo = false;
-        if (text::EqualsNoCase(k.nome, m.riga))
-            crea += Quota(k.nome) + " bigint GENERATED BY DEFAULT AS IDENTITY CONSTRAINT " + QuotaUtf8(indiceChiave) + " PRIMARY KEY";
-        else
-            crea += Quota(k.nome) + " " + TipoServer(c, k.tipo) + (DiChiave(m, k.nome) ? " NOT NULL" : "");
-    }
-    Esegui(c, crea + ")");
-    if (m.riga.empty() && !m.chiave.empty()) {
-        std::string termini;
-        for (const std::string& f : m.chiave) {
-            const int i = m.Trova(f);
-            const bool testo = i >= 0 && Testuale(m.colonne[static_cast<size_t>(i)].tipo);
-            termini += (termini.empty() ? "" : ", ") + (testo ? "jet.key(" + Quota(f) + ")" : Quota(f));
-        }
-        Esegui(c, "CREATE UNIQUE INDEX " + QuotaUtf8(indiceChiave) + " ON " + qualificato + " (" + termini + ")");
-    }
-    if (!m.riga.empty() || !m.chiave.empty())
-        Esegui(c, "COMMENT ON INDEX " + QuotaUtf8(schema) + "." + QuotaUtf8(indiceChiave) + " IS 'PrimaryKey'");
-}
+using db::pg::Esegui;
+using db::pg::Risultato;
 
 Valore ValoreServer(const PGresult* r, int riga, int col) {
     Valore v;
@@ -382,7 +295,7 @@ public:
 private:
     PGconn* c_;
     std::string cursore_;
-    Risultato lotto_{nullptr, PQclear};
+    Risultato lotto_;
     int righe_ = 0, pos_ = 0;
     bool finito_ = false;
 };
@@ -392,7 +305,7 @@ void AggiungiCopia(std::string& out, const Valore& v, const std::string& campo) 
     switch (v.tipo) {
     case Valore::Tipo::Null: out += "\\N"; break;
     case Valore::Tipo::Intero: out += std::to_string(v.intero); break;
-    case Valore::Tipo::Reale: out += NumeroReale(v.reale); break;
+    case Valore::Tipo::Reale: out += db::pg::TestoDouble(v.reale); break;
     case Valore::Tipo::Testo:
         for (char ch : v.testo) {
             switch (ch) {
@@ -425,7 +338,7 @@ public:
         if (conId_) elenco = Quota(identita_);
         for (const std::string& k : colonne) elenco += (elenco.empty() ? "" : ", ") + Quota(k);
         const std::string sql = "COPY " + tabella_ + " (" + elenco + ") FROM STDIN";
-        Risultato r(PQexec(c_, sql.c_str()), PQclear);
+        const Risultato r(PQexec(c_, sql.c_str()));
         if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN) db::pg::Fallisci(c_, r.get(), sql);
         inCorso_ = true;
     }
@@ -449,7 +362,7 @@ public:
         Invia();
         inCorso_ = false;
         if (PQputCopyEnd(c_, nullptr) != 1) db::pg::Fallisci(c_, nullptr, "COPY " + tabella_);
-        Risultato esito(PQgetResult(c_), PQclear);
+        const Risultato esito(PQgetResult(c_));
         while (PGresult* r = PQgetResult(c_)) PQclear(r);
         if (!esito || PQresultStatus(esito.get()) != PGRES_COMMAND_OK) db::pg::Fallisci(c_, esito.get(), Dove(esito.get()));
         if (!identita_.empty())
@@ -649,31 +562,15 @@ std::vector<Tabella> CartellaSqlite::Prepara(const std::string& file, const std:
     elencati_ = false;
     const std::vector<Tabella> presenti = Tabelle(file);
     for (const Tabella& m : modello) {
-        const auto definizione = [&](const Colonna& k) {
-            std::string s = Quota(k.nome) + " " + db::StoredTypeName(k.tipo);
-            if (Testuale(k.tipo)) s += " COLLATE JETCI";
-            return s;
-        };
+        const db::Table dichiarazione = Dichiarazione(file, m);
         const Tabella* p = TrovaTabella(presenti, m.nome);
         if (!p) {
-            // As the data layer creates a declared table.
-            std::string crea = "CREATE TABLE " + Quota(m.nome) + " (";
-            for (size_t i = 0; i < m.colonne.size(); ++i) {
-                const Colonna& k = m.colonne[i];
-                crea += i ? ", " : "";
-                if (text::EqualsNoCase(k.nome, m.riga)) crea += Quota(k.nome) + " INTEGER PRIMARY KEY";
-                else crea += definizione(k) + (DiChiave(m, k.nome) ? " NOT NULL" : "");
-            }
-            if (m.riga.empty() && !m.chiave.empty()) {
-                crea += ", PRIMARY KEY (";
-                for (size_t i = 0; i < m.chiave.size(); ++i) crea += (i ? ", " : "") + Quota(m.chiave[i]);
-                crea += ")";
-            }
-            EseguiSqlite(d, crea + ")");
+            EseguiSqlite(d, db::detail::CreateTableSql(dichiarazione, "", m.nome));
             continue;
         }
-        for (const Colonna& k : m.colonne)
-            if (p->Trova(k.nome) < 0) EseguiSqlite(d, "ALTER TABLE " + Quota(p->nome) + " ADD COLUMN " + definizione(k));
+        for (const db::FieldDecl& f : dichiarazione.fields)
+            if (p->Trova(f.name) < 0)
+                EseguiSqlite(d, "ALTER TABLE " + Quota(p->nome) + " ADD COLUMN " + db::detail::ColumnDefinition(dichiarazione, f, false));
     }
     return Tabelle(file);
 }
@@ -738,15 +635,14 @@ std::vector<Tabella> ServerArchivi::Prepara(const std::string& file, const std::
     }
     const std::vector<Tabella> presenti = Tabelle(file);
     for (const Tabella& m : modello) {
+        const db::Table dichiarazione = Dichiarazione(file, m);
         const Tabella* p = TrovaTabella(presenti, m.nome);
         if (!p) {
-            CreaTabellaServer(c_, schema, m);
+            db::pg::CreaTabella(c_, schema, dichiarazione);
             continue;
         }
-        for (const Colonna& k : m.colonne)
-            if (p->Trova(k.nome) < 0)
-                Esegui(c_, "ALTER TABLE " + QuotaUtf8(schema) + "." + Quota(p->nome) + " ADD COLUMN " + Quota(k.nome) + " " +
-                               TipoServer(c_, k.tipo));
+        for (const db::FieldDecl& f : dichiarazione.fields)
+            if (p->Trova(f.name) < 0) db::pg::AggiungiCampo(c_, schema, p->nome, f);
     }
     return Tabelle(file);
 }

@@ -64,6 +64,9 @@ struct Tabella {
     int Trova(const std::string& campo) const;  // letter case ignored; -1 when absent
 };
 
+// The table of that name (letter case ignored); nullptr when absent.
+const Tabella* TrovaTabella(const std::vector<Tabella>& tabelle, const std::string& nome);
+
 struct Riga {
     long long id = 0;
     std::vector<Valore> valori;

@@ -22,6 +22,7 @@
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 #include "tools/copia_archivi_comandi.h"
 
@@ -43,6 +44,30 @@ const db::TableDecl ProvaTipi{db::Table{
     {db::Index{"Testo", {"Testo"}}}}};
 
 const char* Server() { return std::getenv("RIVIZIV_TEST_SERVER"); }
+
+// A connection setting with its database changed.
+std::string ConDatabase(const std::string& conninfo, const std::string& database) {
+    char* errore = nullptr;
+    PQconninfoOption* opzioni = PQconninfoParse(conninfo.c_str(), &errore);
+    if (!opzioni) {
+        const std::string msg = errore ? errore : "conninfo";
+        PQfreemem(errore);
+        throw std::runtime_error(msg);
+    }
+    const auto quota = [](std::string_view v) {
+        std::string out = "'";
+        for (char ch : v) {
+            if (ch == '\\' || ch == '\'') out += '\\';
+            out += ch;
+        }
+        return out + "'";
+    };
+    std::string out;
+    for (const PQconninfoOption* o = opzioni; o->keyword; ++o)
+        if (o->val && *o->val && std::string_view(o->keyword) != "dbname") out += std::string(o->keyword) + "=" + quota(o->val) + " ";
+    PQconninfoFree(opzioni);
+    return out + "dbname=" + quota(database);
+}
 
 struct Esito {
     int codice = -1;
@@ -87,10 +112,35 @@ std::string U(std::string_view testo1252) { return text::ToUtf8(testo1252); }
 
 class CopiaArchivi : public testing::Test {
 protected:
+    // A database of the tests' own: replacing files is refused while the
+    // program has sessions on the database, and the other tests that run
+    // meanwhile on the test server have theirs.
+    static void SetUpTestSuite() {
+        if (!Server() || !*Server()) return;
+        PGconn* c = PQconnectdb(Server());
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        if (PQstatus(c) == CONNECTION_OK) {
+            const std::string nome = "copia_archivi_" + std::to_string(getpid());
+            PQclear(PQexec(c, ("DROP DATABASE IF EXISTS " + nome).c_str()));
+            PGresult* r = PQexec(c, ("CREATE DATABASE " + nome + " TEMPLATE template0 ENCODING 'UTF8'").c_str());
+            if (PQresultStatus(r) == PGRES_COMMAND_OK) server_ = ConDatabase(Server(), nome);
+            PQclear(r);
+        }
+        PQfinish(c);
+    }
+    static void TearDownTestSuite() {
+        if (server_.empty()) return;
+        PGconn* c = PQconnectdb(Server());
+        PQclear(PQexec(c, ("DROP DATABASE IF EXISTS copia_archivi_" + std::to_string(getpid()) + " WITH (FORCE)").c_str()));
+        PQfinish(c);
+        server_.clear();
+    }
+
     void SetUp() override {
         if (!Server() || !*Server()) GTEST_SKIP() << "RIVIZIV_TEST_SERVER non impostata";
+        ASSERT_FALSE(server_.empty()) << "database di prova non creato";
         unsetenv("RIVIZIV_TEST_BACKEND");  // the folders here are SQLite folders, whatever the run
-        c_ = PQconnectdb(Server());
+        c_ = PQconnectdb(server_.c_str());
         ASSERT_EQ(PQstatus(c_), CONNECTION_OK) << PQerrorMessage(c_);
         PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
         static int n = 0;
@@ -169,7 +219,7 @@ protected:
         data_->writeText("Parametri.txt", {"S"});
     }
 
-    std::vector<std::string> Opzioni() const { return {"--server", Server(), "--prefisso", prefisso_}; }
+    std::vector<std::string> Opzioni() const { return {"--server", server_, "--prefisso", prefisso_}; }
 
     Esito Esegui(std::vector<std::string> argomenti) {
         for (const std::string& o : Opzioni()) argomenti.push_back(o);
@@ -202,6 +252,7 @@ protected:
         return out;
     }
 
+    static inline std::string server_;
     PGconn* c_ = nullptr;
     std::string prefisso_;
     std::optional<TestDataFolder> data_;
@@ -231,6 +282,14 @@ TEST_F(CopiaArchivi, AFolderGoesToTheServerAndBackWithItsRowIdsAndValues) {
               (std::vector<std::vector<std::string>>{{"ab", "50000"}, {"Cd ", "<null>"}}));
     EXPECT_EQ(Righe("SELECT name FROM jet.files WHERE starts_with(schema, $1) ORDER BY 1", {prefisso_}),
               (std::vector<std::vector<std::string>>{{"2023Scheda_Prenotazione.mdb"}, {"ProvaCopia.mdb"}, {"Scheda_Prenotazione.mdb"}}));
+    // A table no declaration makes is made as the catalog makes a declared
+    // one: its key's index in the layer's order, Nulls first, so that an
+    // ordered walk reads it instead of sorting the rows.
+    EXPECT_THAT(Righe("SELECT indexdef FROM pg_indexes WHERE schemaname = $1 AND indexname = 'Altro_PrimaryKey'",
+                      {db::pg::NomeSchema(prefisso_, "ProvaCopia.mdb")})
+                    .at(0)
+                    .at(0),
+                HasSubstr("NULLS FIRST"));
     // Every table copied has its statistics, for the planner to use from the first search.
     EXPECT_EQ(Righe("SELECT count(*) >= 4, count(*) FILTER (WHERE c.reltuples < 0) FROM pg_class c JOIN pg_namespace n ON "
                     "n.oid = c.relnamespace WHERE starts_with(n.nspname, $1) AND c.relkind = 'r'",
@@ -248,7 +307,10 @@ TEST_F(CopiaArchivi, AFolderGoesToTheServerAndBackWithItsRowIdsAndValues) {
     const fs::path dopo = NuovaCartella();
     const Esito da = Esegui({"da-server", dopo.string()});
     ASSERT_EQ(da.codice, 0) << da.out << da.err;
-    EXPECT_EQ(Voci(dopo), (std::vector<std::string>{"2023Scheda_Prenotazione.mdb", "ProvaCopia.mdb", "Scheda_Prenotazione.mdb"}));
+    // The folder's lock was taken, its file made for it: a workstation that
+    // starts a booking change meanwhile waits for the copy.
+    EXPECT_EQ(Voci(dopo), (std::vector<std::string>{"2023Scheda_Prenotazione.mdb", "ProvaCopia.mdb", "RIViziv.lck",
+                                                    "Scheda_Prenotazione.mdb"}));
     {
         copia_archivi::CartellaSqlite a(prima), b(dopo, "nella copia");
         std::ostringstream differenze;
@@ -293,7 +355,7 @@ TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
     Riempi();
     db::CloseAll();
     // The server named by the folder's own setting.
-    data_->writeText(db::kFileServer, {Server(), prefisso_});
+    data_->writeText(db::kFileServer, {server_, prefisso_});
     const std::string cartella = data_->path().string();
     ASSERT_EQ(Programma({"verso-server", cartella}, false).codice, 0);
     const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
@@ -321,6 +383,118 @@ TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
     EXPECT_EQ(Programma({"confronta", cartella}, false).codice, 0);
     copia_archivi::CartellaSqlite letta(data_->path());
     EXPECT_EQ(letta.Saltati().size(), 1u);  // the old Jet file stays where it was
+}
+
+// A workstation started as a child process: it opens `file` of the current
+// folder through the data layer, reads it, says so, and keeps it open until
+// told to go on; then it renames the first booking to `nome` (when given),
+// says so, and ends.
+class Postazione {
+public:
+    Postazione(std::string file, std::string nome = {}) {
+        db::CloseAll();  // connections are never carried across fork
+        pid_ = fork();
+        if (pid_ == 0) {
+            int rc = 0;
+            try {
+                db::Database d = db::OpenDatabase(file);
+                d.OpenRecordset("Scheda_Prenotazione").RecordCount();
+                pronta_.Send();
+                vai_.Wait();
+                if (!nome.empty())
+                    d.Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = 1", {db::Value(nome)});
+                fatto_.Send();
+                vai_.Wait();
+                db::CloseAll();
+            } catch (...) {
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        pronta_.Wait(10000);
+    }
+    ~Postazione() { Fine(); }
+    bool Scrivi() {
+        vai_.Send();
+        return fatto_.Wait(15000);
+    }
+    // True when it ended well.
+    bool Fine() {
+        if (pid_ <= 0) return esito_;
+        vai_.Send();
+        vai_.Send();
+        int stato = 0;
+        waitpid(pid_, &stato, 0);
+        pid_ = -1;
+        esito_ = WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+        return esito_;
+    }
+
+private:
+    Pipe pronta_, vai_, fatto_;
+    pid_t pid_ = -1;
+    bool esito_ = false;
+};
+
+TEST_F(CopiaArchivi, TheFolderIsReplacedOnlyWhenNoWorkstationHasItsFilesOpen) {
+    Riempi();
+    const std::string cartella = data_->path().string();
+    ASSERT_EQ(Programma({"verso-server", cartella}).codice, 0);
+    const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'dal server' WHERE \"_rowid\" = 3");
+
+    // A workstation has the bookings open: nothing of the folder is touched,
+    // and what the workstation saves afterwards stays in the folder.
+    Postazione postazione("Scheda_Prenotazione.mdb", "salvato dalla postazione");
+    const std::vector<std::string> voci = Voci(data_->path());
+    const std::string prima = Leggi(data_->path() / "ProvaCopia.mdb");
+    const Esito rifiutata = Programma({"da-server", cartella, "--sostituisci"});
+    EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
+    EXPECT_THAT(rifiutata.err, HasSubstr("Scheda_Prenotazione.mdb"));
+    EXPECT_THAT(rifiutata.err, HasSubstr("in uso: chiudere il programma su ogni postazione"));
+    EXPECT_EQ(Voci(data_->path()), voci);
+    EXPECT_TRUE(Leggi(data_->path() / "ProvaCopia.mdb") == prima);  // not even the files nobody had open
+    ASSERT_TRUE(postazione.Scrivi());
+    ASSERT_TRUE(postazione.Fine());
+    EXPECT_EQ(data_->rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1").at(0).at("NomeCliente"),
+              db::Value("salvato dalla postazione"));
+    db::CloseAll();
+
+    // Once it is closed, the copy goes through, and the next workstation reads the server's rows.
+    const Esito fatta = Programma({"da-server", cartella, "--sostituisci"});
+    EXPECT_EQ(fatta.codice, 0) << fatta.out << fatta.err;
+    const auto righe = data_->rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0].at("NomeCliente"), db::Value("Rossi Niccolò"));
+    EXPECT_EQ(righe[1].at("NomeCliente"), db::Value("dal server"));
+    db::CloseAll();
+    EXPECT_EQ(Programma({"confronta", cartella}).codice, 0);
+}
+
+TEST_F(CopiaArchivi, TheServerIsReplacedOnlyWhenNoWorkstationIsOnIt) {
+    Riempi();
+    const std::string cartella = data_->path().string();
+    ASSERT_EQ(Programma({"verso-server", cartella}).codice, 0);
+    const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'sul server' WHERE \"_rowid\" = 1");
+
+    // A workstation of a folder whose tables are on the server.
+    const fs::path altra = NuovaCartella();
+    {
+        std::ofstream(altra / db::kFileServer) << server_ << "\r\n" << prefisso_ << "\r\n";
+    }
+    fs::current_path(altra);
+    Postazione postazione("Scheda_Prenotazione.mdb");
+    fs::current_path(data_->path());
+    const Esito rifiutata = Programma({"verso-server", cartella, "--sostituisci"});
+    EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
+    EXPECT_THAT(rifiutata.err, HasSubstr("chiudere il programma su ogni postazione"));
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "sul server");
+    ASSERT_TRUE(postazione.Fine());
+
+    const Esito fatta = Programma({"verso-server", cartella, "--sostituisci"});
+    EXPECT_EQ(fatta.codice, 0) << fatta.out << fatta.err;
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
 }
 
 TEST_F(CopiaArchivi, AFolderWithAnUnfinishedBookingChangeIsRefused) {

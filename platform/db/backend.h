@@ -161,6 +161,12 @@ public:
     virtual std::vector<std::string> List(std::string_view pattern) = 0;
     virtual void Copy(std::string_view from, std::string_view to) = 0;
     virtual void Delete(std::string_view fileName) = 0;
+    // One transaction across the folder's files (db.h's FolderTransaction),
+    // for an engine that has one: Begin tells whether it was begun.
+    virtual bool AtomicAcrossFiles() const { return false; }
+    virtual bool BeginFolder() { return false; }
+    virtual void CommitFolder() {}
+    virtual void RollbackFolder() noexcept {}
 };
 
 // The SQLite files of the current folder.

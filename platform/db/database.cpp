@@ -49,13 +49,13 @@ std::shared_ptr<detail::Backend> ChooseBackend() {
     return detail::MakeSqliteBackend();
 }
 
-detail::Backend& BackendOf(const std::string& folder) {
+std::shared_ptr<detail::Backend>& BackendOf(const std::string& folder) {
     std::shared_ptr<detail::Backend>& b = Backends()[folder];
     if (!b) b = ChooseBackend();
-    return *b;
+    return b;
 }
 
-detail::Backend& CurrentBackend() { return BackendOf(CurrentFolder()); }
+detail::Backend& CurrentBackend() { return *BackendOf(CurrentFolder()); }
 
 const detail::TableInfo& NeedTable(Connection& c, std::string_view table) {
     const detail::TableInfo* info = c.FindTable("main", table);
@@ -109,7 +109,7 @@ std::shared_ptr<Connection> Open(std::string_view fileName) {
     const std::string folder = CurrentFolder();
     auto it = Cache().find(key);
     if (it != Cache().end() && it->second.folder == folder) return it->second.c;
-    auto c = BackendOf(folder).Open(fileName);
+    auto c = BackendOf(folder)->Open(fileName);
     Cache()[key] = Cached{folder, c};
     return c;
 }
@@ -247,12 +247,11 @@ void Transaction::Rollback() {
 
 // ---- FolderTransaction -------------------------------------------------------------------------
 
-bool AtomicAcrossFiles() { return detail::BackendServer(CurrentBackend()); }
+bool AtomicAcrossFiles() { return CurrentBackend().AtomicAcrossFiles(); }
 
 FolderTransaction::FolderTransaction() {
-    std::shared_ptr<detail::Backend>& b = Backends()[CurrentFolder()];
-    if (!b) b = ChooseBackend();
-    if (detail::IniziaTransazioneServer(*b)) b_ = b;
+    std::shared_ptr<detail::Backend>& b = BackendOf(CurrentFolder());
+    if (b->BeginFolder()) b_ = b;
 }
 
 FolderTransaction::~FolderTransaction() { Rollback(); }
@@ -261,14 +260,14 @@ void FolderTransaction::Commit() {
     if (!b_) return;
     const std::shared_ptr<detail::Backend> b = std::move(b_);
     b_.reset();
-    detail::ConfermaTransazioneServer(*b);
+    b->CommitFolder();
 }
 
 void FolderTransaction::Rollback() noexcept {
     if (!b_) return;
     const std::shared_ptr<detail::Backend> b = std::move(b_);
     b_.reset();
-    detail::AnnullaTransazioneServer(*b);
+    b->RollbackFolder();
 }
 
 // ---- Look-ups --------------------------------------------------------------------------------

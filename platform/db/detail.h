@@ -184,6 +184,9 @@ void ForgetFile(const std::string& identity);
 // The remembered statements of db.h: a statement or table description met for
 // the first time in this run.
 void AnnotaIstruzione(const Connection& c, const std::string& sql);
+// Whether the statements compiled now are compiled ahead of their use (the
+// remembered statements), so that a server is to prepare them at once.
+bool PreparazioneAnticipata();
 void AnnotaTabella(const Connection& c, const std::string& schema, const std::string& table);
 void AnnotaScrittura(const Connection& c);
 

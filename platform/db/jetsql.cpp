@@ -703,7 +703,6 @@ Translation Translate(Connection& c, std::string_view jet, int firstParam, const
     if (ContestoPg* server = ContestoServer(c)) {
         TraduzionePg pg = TraduciPg(*server, jet, firstParam, context, expression);
         Translation tr = pg;
-        tr.paramKinds = pg.paramKinds;
         // A SET value given as a parameter is bound converted for its field, as
         // jet_set converts it on SQLite.
         for (const AssegnazionePg& a : pg.assegnazioni)

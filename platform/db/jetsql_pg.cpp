@@ -11,10 +11,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
 #include <memory>
 #include <optional>
 
+#include "platform/db/pg_sessione.h"
 #include "platform/text/text.h"
 
 namespace db::detail {
@@ -79,6 +80,36 @@ struct Frag {
 };
 
 std::string Wrap(const Frag& f, int min) { return f.p < min ? "(" + f.s + ")" : f.s; }
+
+// A number as written in the text (a literal, or a text compared with a
+// number), read whole with the same result under any C locale: a whole number
+// that fits an integer is one, anything else a double, as SQLite reads it.
+struct Numero {
+    enum Esito { kNessuno, kFuori, kLetto } esito = kNessuno;  // none, out of a double's range, read
+    bool intero = false;
+    long long i = 0;
+    double d = 0;
+};
+
+Numero LeggiNumero(std::string_view t) {
+    Numero n;
+    if (t.empty()) return n;
+    const char* const end = t.data() + t.size();
+    if (t.find_first_of(".eE") == std::string_view::npos) {
+        const auto r = std::from_chars(t.data(), end, n.i);
+        if (r.ptr != end) return n;  // "nan", "inf", "12abc"
+        if (r.ec == std::errc()) {
+            n.intero = true;
+            n.esito = Numero::kLetto;
+            return n;
+        }
+    }
+    const auto r = std::from_chars(t.data(), end, n.d);
+    if (r.ptr != end) return n;
+    if (r.ec == std::errc::result_out_of_range) n.esito = Numero::kFuori;
+    else if (r.ec == std::errc() && std::isfinite(n.d)) n.esito = Numero::kLetto;
+    return n;
+}
 
 std::string Literal(std::string_view s1252) {
     std::string out = "'";
@@ -1060,14 +1091,12 @@ void Pg::Bind(Expr& e, const Scope& sc) {
 // ---------------------------------------------------------------- writing
 
 // A text literal compared with a number: the number it spells, "" when none.
+// Written from the value read, never from the text itself: what reaches the
+// server is a number whatever the text held.
 std::string Pg::NumberLiteral(const Expr& e) const {
-    const std::string t = text::Trim(e.s);
-    if (t.empty()) return {};
-    double d = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return {};
-    const bool whole = t.find_first_of(".eE") == std::string::npos;
-    return whole ? t : "(" + t + ")::double precision";
+    const Numero n = LeggiNumero(text::Trim(e.s));
+    if (n.esito != Numero::kLetto) return {};
+    return n.intero ? std::to_string(n.i) : "(" + pg::TestoDouble(n.d) + ")::double precision";
 }
 
 Frag Pg::Val(const Expr& e) {
@@ -1410,11 +1439,7 @@ std::string Pg::Stored(const Value& v) const {
     case Value::Type::Null: return "NULL";
     case Value::Type::Long: return std::to_string(v.AsLong());
     case Value::Type::Currency: return std::to_string(v.AsCurrency().Raw());
-    case Value::Type::Double: {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v.AsDouble());
-        return std::string("'") + buf + "'::double precision";
-    }
+    case Value::Type::Double: return "'" + pg::TestoDouble(v.AsDouble()) + "'::double precision";
     case Value::Type::Text: return Literal(v.AsString());
     }
     return "NULL";
@@ -1438,41 +1463,43 @@ void Pg::EmitUpdate() {
             // Converted here as Jet converts it into the field: a wrong one fails now, as it would there.
             Value v;
             if (e.k == Expr::K::Str) v = Value(e.s);
-            else if (e.k == Expr::K::Bool) v = Value(std::stoll(e.s));
+            else if (e.k == Expr::K::Bool) v = Value(e.s == "0" ? 0 : -1);
             else if (e.k != Expr::K::Null) {
-                const std::string n = (e.k == Expr::K::Neg ? "-" : "") + (e.k == Expr::K::Neg ? e.a[0]->s : e.s);
-                if (n.find_first_of(".eE") == std::string::npos) v = Value(std::stoll(n));
-                else v = Value(std::stod(n));
+                const std::string t = (e.k == Expr::K::Neg ? "-" : "") + (e.k == Expr::K::Neg ? e.a[0]->s : e.s);
+                const Numero n = LeggiNumero(t);
+                if (n.esito == Numero::kNessuno) Syntax("numero " + t);
+                if (n.esito == Numero::kFuori)
+                    throw Error(3349, "Valore " + t + " fuori dall'intervallo del campo " + field.name + ": " +
+                                          std::string(jet_));
+                v = n.intero ? Value(n.i) : Value(n.d);
             }
             as.valore = Stored(ConvertForField(v, field.type, field.name));
         } else {
+            // Computed on the server: the cast to the smallest type holding
+            // the field's range makes a value outside it fail there (22003,
+            // 3349) as Jet refuses it; a Byte's range and a Text(n)'s length,
+            // which no type holds, are checked by the library (22001, 3163).
             switch (k) {
             case Kind::Text:
-            case Kind::Memo:
-            case Kind::Date:
-                as.valore = Txt(e).s;
-                as.daVerificare = k == Kind::Text && field.type.size > 0;
+                as.valore = field.type.size > 0
+                                ? "jet.testo_campo(" + Txt(e).s + ", " + std::to_string(field.type.size) + ")"
+                                : Txt(e).s;
                 break;
+            case Kind::Memo:
+            case Kind::Date: as.valore = Txt(e).s; break;
             case Kind::Byte:
+                as.valore = "jet.byte_campo(" + (e.ty == Ty::Int ? Val(e).s : "round(" + Nmb(e).s + ")::bigint") + ")";
+                break;
             case Kind::Integer:
             case Kind::Long:
             case Kind::Counter:
-                as.valore = e.ty == Ty::Int ? Val(e).s : "round(" + Nmb(e).s + ")::bigint";
-                as.daVerificare = true;
+                as.valore = (e.ty == Ty::Int ? Wrap(Val(e), kTop) : "round(" + Nmb(e).s + ")") +
+                            (k == Kind::Integer ? "::smallint" : "::integer");
                 break;
             case Kind::YesNo: as.valore = "-(" + Cond(e).s + ")::integer"; break;
-            case Kind::Single:
-                as.valore = "(" + Nmb(e).s + ")::real::text::double precision";
-                as.daVerificare = true;
-                break;
-            case Kind::Double:
-                as.valore = "(" + Nmb(e).s + ")::double precision";
-                as.daVerificare = e.ty == Ty::Text;
-                break;
-            case Kind::Currency:
-                as.valore = "round(" + Wrap(Nmb(e), kMul) + " * 10000)::bigint";
-                as.daVerificare = e.ty == Ty::Text;
-                break;
+            case Kind::Single: as.valore = "(" + Nmb(e).s + ")::real::text::double precision"; break;
+            case Kind::Double: as.valore = "(" + Nmb(e).s + ")::double precision"; break;
+            case Kind::Currency: as.valore = "round(" + Wrap(Nmb(e), kMul) + " * 10000)::bigint"; break;
             case Kind::Unknown: as.valore = Val(e).s; break;
             }
         }

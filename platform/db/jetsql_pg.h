@@ -43,8 +43,10 @@
 //    (ConvertForField). A literal value is converted here and written as
 //    stored; a parameter is marked, and the caller binds the converted,
 //    stored value (Currency as its ten-thousandths); any other expression is
-//    cast to the field's storage on the server and marked unchecked (see
-//    AssegnazionePg).
+//    computed on the server and cast to the field's storage, through the
+//    server type of an Integer's or Long's range so that a value outside it
+//    fails there with 3349 as on SQLite (a Byte's range and a Text(n)'s
+//    length are not checked there).
 // Not written for the server: ORDER BY on a text after UNION (the server
 // orders a union only by its output columns), DISTINCT with ORDER BY on a
 // field it does not show.
@@ -101,11 +103,6 @@ struct AssegnazionePg {
     // campo.type) as stored (Currency as ten-thousandths). paramKinds holds
     // the stored kind (text, integer or float).
     int parametro = 0;
-    // The value is an expression computed on the server: cast to the field's
-    // storage, but its length (Text(n)) or range was not checked as Jet
-    // checks it. The caller may compute it first (`valore` over `from` and
-    // `where`) and check it in C++.
-    bool daVerificare = false;
 };
 
 // Translation::paramKinds holds, for each parameter of the text, its

@@ -7,14 +7,17 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 
 #include "platform/db/db.h"
 #include "platform/db/jetsql_pg.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/pg_libreria.h"
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
@@ -27,219 +30,6 @@ using db::detail::TraduciPg;
 using db::detail::TraduzionePg;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-
-// The program's table declarations, copied here in short form ("Field:T50",
-// T text(n), M memo, I integer, L long, D double, S single, C currency,
-// Y yes/no, B byte, G date, A counter) so that the texts below translate
-// against the fields they really name, without the subsystems' libraries.
-struct Dichiarazione {
-    const char* file;
-    const char* table;
-    const char* fields;
-};
-const Dichiarazione kProgramma[] = {
-    {"TipiCamere.mdb", "TipiCamere",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255|Tipologia:T1|Quantita:I"},
-    {"TipiCamere_Macro.mdb", "TipiCamere_MacroN",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255"},
-    {"TipiCamere_Macro.mdb", "TipiCamere_Macro",
-     "Sigla:T6|TipoCamera:T6"},
-    {"Manifestazioni.mdb", "Manifestazioni",
-     "NumeroHotel:I|AMC:T8|DescrEstesa:T255"},
-    {"Ditta_Intestataria.mdb", "Ditta_Intestataria",
-     "NumeroHotel:I|CodiceCliente:L|RagioneSociale:T255"},
-    {"Note_Prenotazione.mdb", "Note_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|Notes:M"},
-    {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-     "NumeroHotel:I|CodiceCliente:L|NumeroPrenotazione:L|DataCambio:T8|NumeroCameraP:T6|"
-     "NumeroCameraD:T6"},
-    {"Files_Prenotazione.mdb", "Files_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|Drive:T255|Directory:M|Files:M"},
-    {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
-     "Stato:T1|NumeroHotel:I|NumeroPrenotazione:L|NomeCliente:T50|DataArrivo:T8|"
-     "DataPartenza:T8|Arrangiamento:T6|OraArrivo:T2|NumeroPersone:T2|NumeroCamera:T6|"
-     "Note:T100"},
-    {"TipiAssegnati.mdb", "TipiClienti",
-     "CodiceCliente:L|NumeroHotel:I|NumeroPrenotazione:L|NSegmento:I|Sigla:T6|Descrizione:T50"},
-    {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett",
-     "NumeroHotel:I|NumeroPrenotazione:L|NumeroCamera:T6|DataRif:T8|Testo:T100"},
-    {"OfferteSpeciali.mdb", "OfferteSpeciali",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255|Standard:I|DataInizioA:T8|DataFineA:T8|"
-     "DataInizio:T8|DataFine:T8|AttivaGGSettimana:I|GGSettimana:T7|SoggiornoMinimo:I|"
-     "SoggiornoMinimo2:I|ApplTarif:T255|DopoTotGiorni:I|PerNumeroGiorni:I|ScontoApplicato:D|"
-     "Ripetere:I"},
-    {"Arrangiamento.mdb", "Arrangiamento",
-     "NumeroHotel:I|CodiceCliente:L|NumeroCamera:T255|Calendario:T255|Tariffario:T255|"
-     "Arrangiamento:T255|VoceAddebito:L|Descrizione:T255|Quantità:D|ImportoUnitario:C|"
-     "ImportoTotale:C|NumeroConto:I|Pacchetto:I|DataInizio:T8|DataFine:T8|OffertaS:T6|"
-     "TipoArran:T255"},
-    {"Arrangiamenti.mdb", "NomiArrangiamenti",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255|Tipo:T1"},
-    {"Arrangiamenti.mdb", "Arrangiamenti",
-     "NumeroHotel:I|Sigla:T6|CodiceVoce:L|Descrizione:T255|Quantita:D|Importo:C"},
-    {"Arrangiamenti.mdb", "ArrPerTipoCamera",
-     "NumeroHotel:I|TipoCamera:T6|SiglaArr:T6"},
-    {"Calendari.mdb", "Calendari",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255|Data:T8|SiglaTariffario:T6"},
-    {"VociFattura.mdb", "VociFattura",
-     "NumeroHotel:I|Codice:L|Descrizione:T255|Importo:C|Reparto:T6|TipoVoce:T1|NConto:I|"
-     "Pacchetto:I"},
-    {"DitteAbituali.mdb", "DitteAbituali",
-     "NumeroHotel:I|Codice:L|RagioneSociale:T255|Indirizzo:T255|Localita:T255|CAP:T255|"
-     "Provincia:T255|Nazione:T255|Stato:T255|PartitaIva:T255|CodiceFiscale:T255|"
-     "Telefono1:T255|Telefono2:T255|Telefono3:T255|Fax:T255|Etichetta:T255|Tariffario:T6|"
-     "Arrangiamento:T255|Sconto:T255|Lingua:T255|TipoDitta:T255|Interlocutore:T255|"
-     "DataUltimoArrivo:T255|DataInserimento:T255|Commento:T255|TipoFatturazione:T255|"
-     "TipoPagamento:T255|TipoSaldo:T255|Commissione:T255|CommissioneR:D|Imp_Lordo:T255|"
-     "PercIva:T255|CodiceCOGE:T255|Calendario:T255|CodicePA:T255|Email:T255|EmailPEC:T255|"
-     "SPPA:T255|CodScaCap:T6|Selezionato:T255|PFisica:T255|Cognome:T255|Nome:T255"},
-    {"AgenzieAbituali.mdb", "AgenzieAbituali",
-     "NumeroHotel:I|Codice:L|RagioneSociale:T255|Indirizzo:T255|Localita:T255|CAP:T255|"
-     "Provincia:T255|Nazione:T255|Lingua:T255|PartitaIva:T255|CodiceFiscale:T255|"
-     "Telefono1:T255|Telefono2:T255|Telefono3:T255|Fax:T255|DataContratto:T255|Commissione:D|"
-     "TipoAgenzia:T255|Interlocutore:T255|TipoFatturazione:T255|TipoPagamento:T255|"
-     "TipoSaldo:T255|Tariffario:T255|DataUltimoArrivo:T255|DataInserimento:T255|Email:T255"},
-    {"Fatture.mdb", "DatiFattura",
-     "NumeroHotel:I|TipoDocumento:T2|NumeroDocumento:L|DataEmissione:T8|CodiceDitta:L|"
-     "NomeDitta:T255|Indirizzo:T255|CAP:T255|Località:T255|Provincia:T255|Stato:T255|"
-     "PIva:T255|CFiscale:T255|Totale:C"},
-    {"Sospesi.mdb", "Sospesi",
-     "NumeroHotel:I|CodiceDitta:L|DataEmissione:T8|NumeroDocumento:L|Importo:C"},
-    {"Scadenze.mdb", "FormePagamento",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255"},
-    {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|IdUser:T255|DataRegistrazione:T8|OraRegistrazione:T4|"
-     "DataModifica:T8|Operatore:T1|NomeCliente:T255|CodiceCliente:L|Ditta:T255|CodiceDitta:L|"
-     "Agenzia:T255|CodiceAgenzia:L|Agente:T255|CodiceAgente:L|Indirizzo:T255|CAP:T255|"
-     "Località:T255|Provincia:T255|Telefono:T255|Telefono2:T255|CartaCredito:T255|"
-     "Referente:T255|EMail:T255|ContoExtra:L|TipoDoc1:T255|NumeDoc1:T255|DataDoc1:T8|"
-     "ImpoDoc1:C|TipoDoc2:T255|NumeDoc2:T255|DataDoc2:T8|ImpoDoc2:C|TipoDoc3:T255|"
-     "NumeDoc3:T255|DataDoc3:T8|ImpoDoc3:C|Calendario:T255|Listino:T255|Trattamento:T255|"
-     "NumeroPersone:L|OraArrivo:L|TimeLimit:L|CodiceAllotment:L|TipoPrenotazione:T1|"
-     "Commento:M|NVoucher:T255|Preventivo:L|Stato:T255|Nazione:T255|OffertaS:T255|"
-     "TipoCliente:T255|Pagamento:T255|CodScaCap:T255|DataScadenza:T8|Prezzo:C"},
-    {"Camere_Prenotazione.mdb", "Camere_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|DataRegistrazione:T8|OraRegistrazione:T4|"
-     "DataModifica:T8|DataArrivo:T8|DataPartenza:T8|TipoPrenotazione:T1|TipoCamera:T6|"
-     "TipoCameraOrig:T6|QuantitàCamere:L|NumeroCamera:T6|Trattamento:T6|NumeroPersone:L|"
-     "Prezzo:C|Totale:C|GiorniTariffa:L|Note:T100|Preferenze:T100|CodiceAllotment:L|"
-     "OffertaS:T6|Food:L|Beverage:L|Allestimento:T6"},
-    {"RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|NumeroCamera:T6|TipoCameraPre:T6|TipoCameraAll:T6"},
-    {"Voucher_Prenotazione.mdb", "Voucher_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|CodiceCliente:L|CodiceDitta:L|TipoDitta:T1|"
-     "NVoucher:T255|Totale:C|Pagato:C|DaPagare:C|TipoDocumento:T255|NDocumento:L|Contatore:L|"
-     "DataEmissione:T8|DataPagamento:T8"},
-    {"Contatori.mdb", "Contatori",
-     "NumeroHotel:I|Clienti:L|Ditte:L|Agenzie:L|SchedeNotifica:L|IstatC60:L|RegistroArrivi:L|"
-     "ClientiCasa:L|PrenotazioniHotel:L|PrenotazioniSale:L|PrenotazioniRisto:L|LungPagComp:L|"
-     "LungPagNoComp:L|VarBook:L|ClientiExt:L|ClientiIndesiderati:L|Preventivi:L"},
-    {"Note_Prenotazione.mdb", "Modalita_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|Modalita:T255"},
-    {"Storico.mdb", "Storico",
-     "NumeroHotel:I|DataOp:T8|OraOp:T4|TipoOp:T2|Operatore:T255|Operazione:T100|"
-     "NumeroPrenotazione:L|Note:M"},
-    {"AnagraficaHotels.mdb", "AnagraficaHotels",
-     "Numero:I|RagioneSociale:T255|CodiceAssistenza:T255"},
-    {"PrepaCam.mdb", "PrepaCam",
-     "NumeroHotel:I|Sigla:T255|Descrizione:T255"},
-    {"ModoPagamento.mdb", "ModoPagamento",
-     "NumeroHotel:I|Sigla:T255|Descrizione:T255"},
-    {"CodIns.mdb", "CodIns",
-     "NomeFrm:T255|TitoloFrm:T255|Codice:T255"},
-    {"Ripristino.mdb", "Modifiche",
-     "Id:A|Operazione:T50|Postazione:L|Processo:L|Inizio:T14|NumeroHotel:I|NumeroNuovo:L|"
-     "Copia:M|Periodi:M"},
-    {"ClientiAbituali.mdb", "ClientiAbituali",
-     "NumeroHotel:I|Codice:L|CognomeNome:T255|Indirizzo:T255|Localita:T255|CAP:T255|"
-     "Provincia:T255|Nazione:T255|LuogoNascita:T255|DataNascita:T255|Sesso:T255|"
-     "TipoDocumento:T255|NumeroDocumento:T255|AutoritaRilascioDocumento:T255|"
-     "DataRilascioDocumento:T255|Telefono1:T255|Telefono2:T255|Fax:T255|Tariffario:T255|"
-     "Arrangiamento:T255|Prezzo:D|Sconto:D|Camera:T255|TipoCliente:T255|Etichetta:T255|"
-     "Lingua:T255|CapoFamiglia:T255|Accompagnatore:T255|DittaAbituale:L|DataUltimoArrivo:T255|"
-     "DataInserimento:T255|Commento:T255|TipoFatturazione:T255|TipoPagamento:T255|"
-     "TipoSaldo:T255|Stato:T255|DataMailing:T255|AgenziaAbituale:L|Email:T255|"
-     "ConsensoPrivacy:T255|ConsensoPrivacyMail:T255|ConsensoPrivacyStor:T255"},
-    {"Note_Abituali.mdb", "Note_Abituali",
-     "NumeroHotel:I|Tipo:I|CodiceCliente:L|NumeroNota:L|Urgente:I|Nota:T255"},
-    {"ScoRep_Abituali.mdb", "ScoRepAbi",
-     "NumeroHotel:I|CodiceCliente:L|Reparto:T6|Sconto:D"},
-    {"Reparti.mdb", "Reparti",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255"},
-    {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|CodiceCliente:I|NumeroConto:I|DataScadenza:T8|"
-     "Importo:C|DataRicevimento:T8|ImportoRicevuto:C|TipoPagamento:T255|NoteCaparra:T100|"
-     "NumeroCamera:T255"},
-    {"ScadCaparre.mdb", "ScadCaparre",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255|Base:T255|NScadenze:I|Tipo:T255|Valore:T255"},
-    {"Registro_Acconti.mdb", "Registro_Acconti",
-     "NumeroHotel:I|Codice:T255|TipoDocumento:T255|NDocumento:L|DataEmissione:T8|Totale:C"},
-    {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|NumeroCliente:I|NomeCliente:T255|TipoCamera:T255|"
-     "NumeroCamera:T255|InsiemeA:I|Provincia:T255|Stato:T255|Residenza:T255|Nazione:T255|"
-     "DataNascita:T255|LuogoNascita:T255|Sesso:T255|TipoDocumento:T255|NumeroDocumento:T255|"
-     "AutoritaRilascioDocumento:T255|DataRilascioDocumento:T255"},
-    {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
-     "NumeroHotel:I|NumeroPrenotazione:L|TipoCamera:T255|NumeroCamera:T255|CodiceCliente:L|"
-     "Adulti:D|Ragazzi:D|Bambini:D|Gratis:D"},
-    {"PPasti.mdb", "PPasti",
-     "NumeroHotel:I|Tipo:T1|NumeroPrenotazione:L|CodiceCliente:L|DataRif:T8|Colazione:D|"
-     "Pranzo:D|Cena:D|PacketLunch:D|Adulti:D|Ragazzi:D|Bambini:D|Gratis:D"},
-    {"Disponibilita.mdb", "Monitor",
-     "NumeroHotel:I|AMC:T20|Uso:T31|Codice:T155|Cliente:T93|Red:T93|Green:T93|Blue:T93"},
-    {"Disponibilita.mdb", "DisponibilitàTipi",
-     "NumeroHotel:I|AMT:T20|Libere:T155|Occupate:T155|Confermate:T155|Opzionate:T155|"
-     "Allotment:T155"},
-    {"Allotments.mdb", "Riserva",
-     "NumeroHotel:I|NumeroPrenotazione:L|TipoDitta:T1|CodiceDitta:L|TipoCamere:T6|"
-     "DataAllotments:T8|NumeroCamera:T6|TotaleCamere:L|CamereUtilizzate:L|"
-     "CamereNonUtilizzate:L|Scaduto:T1"},
-    {"Generico1.mdb", "Camere_Riserva",
-     "CodiceAllotments:L|NumeroCamera:T6|DataInizio:T8|DataFine:T8"},
-    {"Generico.mdb", "Camere_Inagibili",
-     "NumeroHotel:I|NumeroCamera:T6|DataInizio:T8|DataFine:T8|Note:T255"},
-    {"Scheda_Cliente.mdb", "Scheda_Cliente",
-     "NumeroHotel:I|NumeroProgressivo:L|NumeroComponente:L|NumeroPrenotazione:L|"
-     "NumeroCamera:T6|NomeCliente:T255|DataArrivo:T8|DataPartenza:T8|Partito:T1|"
-     "Preferenze:T255|CodiceAgenzia:L"},
-    {"NumeriCamere.mdb", "NumeriCamere",
-     "NumeroHotel:I|NumeroCamera:T6|TipoCamera:T6|PostiLetto:I|Agibile:T1|Attributi:T255"},
-    {"Stampanti.mdb", "Stampanti",
-     "Numero:L|NumeroHotel:I|Destinazione:T255|Linea:T255|TipoStampa:T255"},
-    {"Stampanti.mdb", "SetStampa",
-     "TipoStampa:L|Compresso:T255|Grassetto:T255|Corsivo:T255|Sottolineato:T255"},
-    {"Preventivi.mdb", "NomiPreventivi",
-     "NumeroHotel:I|Progressivo:L|Descrizione:T30|NumeroPrenotazione:L"},
-    {"Preventivi.mdb", "Preventivi",
-     "NumeroHotel:I|Progressivo:L|DataRiferimento:T8|TipoCamera:T6|NumeroCamera:T6|"
-     "NumeroPersone:T3|Calendario:T255|Tariffario:T255|Arrangiamento:T6|Descrizione:T19|"
-     "Quantità:T2|Importo:T255"},
-    {"AnagraficaPreventivi.mdb", "AnagraficaPreventivi",
-     "NumeroHotel:I|Preventivo:L|NomeCliente:T255|Indirizzo:T255|CAP:T255|Città:T255|"
-     "Provincia:T255|Nazione:T255|Telefono:T255|Fax:T255|E-Mail:T255|PartitaIVA:T255|"
-     "CodiceFiscale:T255|Note:M"},
-    {"Prezzi_Vendita.mdb", "Prezzi_Vendita",
-     "NumeroHotel:I|DataRiferimento:T8|TipoCamera:T6|NumeroCamera:T6|Arrangiamento:T6|"
-     "NumeroPersone:L|NumeroNotti:L|Occupazione:D|DopoOre:I|PrezzoBase:C|PrezzoMinimo:C"},
-    {"Occupazione.mdb", "Occupazione",
-     "NumeroHotel:I|DataRiferimento:T8|Occupazione:D"},
-    {"SupplCamere.mdb", "SupplCamere",
-     "NumeroHotel:I|NumeroCamera:T255|Codice:L|Descrizione:T255"},
-    {"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
-     "NumeroHotel:I|Preventivo:L|NumeroPrenotazione:L|CodiceCliente:L|Sigla:T6|CodiceVoce:L|"
-     "Descrizione:T255|Quantita:D|Pacchetto:L"},
-    {"CodiciVari.mdb", "CodiciVari",
-     "NumeroHotel:I|Tipo:I|Sigla:T6|Descrizione:T40|CAP:T8|Provincia:T3|Regione:T3|Nazione:T5"},
-    {"Colori.mdb", "Colori",
-     "NumeroHotel:I|Tipo:T5|Utente:T255|Codice:L|Rosso:I|Verde:I|Blu:I"},
-    {"Tariffari.mdb", "NomiTariffari",
-     "NumeroHotel:I|Sigla:T6|Descrizione:T255"},
-    {"Tariffari.mdb", "Tariffari",
-     "NumeroHotel:I|Sigla:T6|CodiceVoce:L|Importo:C|Descrizione:T255|VocePrincipale:L|"
-     "VariazionePercentuale:I|VariazioneImporto:C"},
-    {"RifOfferteS.mdb", "RifOfferteS",
-     "NumeroHotel:I|Tipo:I|CodiceDitta:L|SiglaListino:T6|Sigla:T6|Descrizione:T255"},
-};
 
 // Texts the program sends, as written in its sources.
 const char* const kTesti[] = {
@@ -570,24 +360,6 @@ const char* const kCriteri[] = {
     "TipoCamera > ''",
 };
 
-FieldType Tipo(std::string_view code) {
-    const int n = code.size() > 1 ? std::stoi(std::string(code.substr(1))) : 0;
-    switch (code[0]) {
-    case 'T': return db::Text(n);
-    case 'M': return db::Memo;
-    case 'I': return db::Integer;
-    case 'L': return db::Long;
-    case 'D': return db::Double;
-    case 'S': return db::Single;
-    case 'C': return db::Currency;
-    case 'Y': return db::YesNo;
-    case 'B': return db::Byte;
-    case 'G': return db::Date;
-    case 'A': return db::Counter;
-    }
-    return {};
-}
-
 // The catalog as the server backend would give it: every table of the files
 // added, schemas named prefix + the file folded to lower case.
 class Catalogo : public db::detail::ContestoPg {
@@ -602,21 +374,33 @@ public:
         for (auto& [name, type] : fields) info->columns.push_back({name, type});
         tables_.push_back({std::move(file), std::move(info)});
     }
-    void AddProgram() {
-        for (const Dichiarazione& d : kProgramma) {
-            std::vector<std::pair<std::string, FieldType>> fields;
-            std::string elenco = d.fields;
-            for (size_t b = 0; b < elenco.size();) {
-                size_t e = elenco.find('|', b);
-                if (e == std::string::npos) e = elenco.size();
-                const std::string f = elenco.substr(b, e - b);
-                const size_t colon = f.rfind(':');
-                fields.emplace_back(f.substr(0, colon), Tipo(f.substr(colon + 1)));
-                b = e + 1;
+    // The tables of a file as declared, their keys marked.
+    void AddDeclared(const std::string& file) {
+        for (const db::Table* t : db::DeclaredTables(file)) {
+            auto info = std::make_unique<db::detail::TableInfo>();
+            info->name = t->name;
+            info->schema = SchemaOf(file);
+            for (const db::FieldDecl& f : t->fields) {
+                const bool key = std::any_of(t->key.fields.begin(), t->key.fields.end(),
+                                             [&](const std::string& k) { return text::EqualsNoCase(k, f.name); });
+                info->columns.push_back({f.name, f.type, key, key});
             }
-            Add(d.file, d.table, std::move(fields));
+            tables_.push_back({file, std::move(info)});
         }
     }
+    // Every file the program declares (linked in with its subsystems'
+    // declarations); the test declarations of this program name their files
+    // "Prova...".
+    void AddProgram() {
+        for (const std::string& file : db::DeclaredFiles())
+            if (file.rfind("Prova", 0) != 0) {
+                const size_t from = tables_.size();
+                AddDeclared(file);
+                for (size_t i = from; i < tables_.size(); ++i) program_.emplace_back(file, tables_[i].info->name);
+            }
+    }
+    // The program's tables: file and table.
+    const std::vector<std::pair<std::string, std::string>>& Program() const { return program_; }
     // Marks a field of the key.
     void Key(std::string_view table, std::string_view field) {
         for (auto& t : tables_)
@@ -624,11 +408,13 @@ public:
     }
     // The file a text without IN belongs to.
     void Own(std::string file) { own_ = std::move(file); }
-    // The file of the table, for texts whose file the test does not know.
-    std::string FileOf(std::string_view table) const {
+    // The files holding a table of that name (the program has a few names
+    // in more than one file: Storico, TipiClienti).
+    std::vector<std::string> FilesOf(std::string_view table) const {
+        std::vector<std::string> out;
         for (const auto& t : tables_)
-            if (text::EqualsNoCase(t.info->name, table)) return t.file;
-        return {};
+            if (text::EqualsNoCase(t.info->name, table)) out.push_back(t.file);
+        return out;
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> out;
@@ -672,33 +458,16 @@ private:
     std::string prefix_;
     std::string own_ = "ProvaNomi.mdb";
     std::vector<Entry> tables_;
+    std::vector<std::pair<std::string, std::string>> program_;
 };
 
-// The table of the SQLite tests, on both sides.
-const std::vector<std::pair<std::string, FieldType>> kCampiNomi = {
-    {"NumeroHotel", db::Integer}, {"Codice", db::Long},    {"CognomeNome", db::Text(50)}, {"Sigla", db::Text(6)},
-    {"Importo", db::Currency},    {"Note", db::Text(50)},  {"Nome Campo", db::Text(10)},  {"Attivo", db::YesNo}};
-const db::TableDecl kNomi{db::Table{"ProvaNomiPg.mdb", "ProvaNomi",
-                                    {{"NumeroHotel", db::Integer},
-                                     {"Codice", db::Long},
-                                     {"CognomeNome", db::Text(50)},
-                                     {"Sigla", db::Text(6)},
-                                     {"Importo", db::Currency},
-                                     {"Note", db::Text(50)},
-                                     {"Nome Campo", db::Text(10)},
-                                     {"Attivo", db::YesNo}},
-                                    db::PrimaryKey{"NumeroHotel", "Codice"},
-                                    {db::Index{"Nome", {"CognomeNome"}}}}};
-
-// The file of the first table a text names.
-std::string FileOfText(const Catalogo& cat, std::string_view jet) {
+// The first table a text names, "" when none.
+std::string TableOfText(std::string_view jet) {
     static const std::regex table(R"((?:FROM|UPDATE)\s+\[?([^\s\]]+))", std::regex::icase);
     std::cmatch m;
     const std::string s(jet);
-    if (!std::regex_search(s.c_str(), m, table)) return {};
-    return cat.FileOf(m[1].str());
+    return std::regex_search(s.c_str(), m, table) ? m[1].str() : std::string();
 }
-
 
 // ---------------------------------------------------------------- translation
 
@@ -708,27 +477,37 @@ const std::vector<std::pair<std::string, FieldType>> kCampiTipi = {
 class JetSqlPg : public testing::Test {
 protected:
     void SetUp() override {
-        cat.Add("ProvaNomi.mdb", "ProvaNomi", kCampiNomi);
+        cat.AddDeclared("ProvaNomi.mdb");  // the SQLite tests' table (sql_tests.cpp)
         cat.Add("ProvaNomi.mdb", "ProvaTipi", kCampiTipi);
         cat.Add("ProvaNomi.mdb", "ProvaContatore", {{"Id", db::Counter}, {"Nome", db::Text(10)}});
         cat.Key("ProvaContatore", "Id");
         cat.AddProgram();
     }
-    // A text of its table's file; a criterion of ProvaNomi.
+    // A text of its table's file (of the first file holding a table of that
+    // name where the text translates); a criterion of ProvaNomi.
     TraduzionePg Pg(std::string_view jet, bool criterion = false, int first = 0) {
-        const std::string file = criterion ? "ProvaNomi.mdb" : FileOfText(cat, jet);
-        cat.Own(file.empty() ? "ProvaNomi.mdb" : file);
         std::vector<const db::detail::TableInfo*> context;
         if (criterion) context.push_back(cat.Find("ProvaNomi"));
+        std::vector<std::string> files = criterion ? std::vector<std::string>{} : cat.FilesOf(TableOfText(jet));
+        if (files.empty()) files.push_back("ProvaNomi.mdb");
+        for (size_t i = 1; i < files.size(); ++i) {
+            cat.Own(files[i - 1]);
+            try {
+                return TraduciPg(cat, jet, first, context, criterion);
+            } catch (const db::Error&) {
+            }
+        }
+        cat.Own(files.back());
         return TraduciPg(cat, jet, first, context, criterion);
     }
-    // A table of the program whose fields the criterion names ("" when none).
-    std::string TableOf(std::string_view criterion) {
-        for (const Dichiarazione& d : kProgramma) {
-            cat.Own(d.file);
+    // A table of the program whose fields the criterion names, and its file
+    // (empty when none).
+    std::pair<std::string, std::string> TableOf(std::string_view criterion) {
+        for (const auto& [file, table] : cat.Program()) {
+            cat.Own(file);
             try {
-                TraduciPg(cat, criterion, 0, {cat.Tabella(d.file, d.table)}, true);
-                return d.table;
+                TraduciPg(cat, criterion, 0, {cat.Tabella(file, table)}, true);
+                return {file, table};
             } catch (const db::Error&) {
             }
         }
@@ -772,6 +551,12 @@ TEST_F(JetSqlPg, Criteria) {
         {"IIf(IsNull(Note), Codice, Note) = 'N'",
          R"(jet.key(CASE WHEN "Note" IS NULL THEN jet.str("Codice"::numeric) ELSE "Note" END) = jet.key('N'))", {}},
         {"[Nome Campo] = \"a\"", R"(jet.key("Nome Campo") = jet.key('a'))", {}},
+        // Texts as the server reads them with standard strings: a quote doubled, a backslash plain, UTF-8.
+        {"Note = 'l''oro'", R"(jet.key("Note") = jet.key('l''oro'))", {}},
+        {"Note = 'C:\\dati\\'", R"(jet.key("Note") = jet.key('C:\dati\'))", {}},
+        {"Note = 'caff\xE8'", "jet.key(\"Note\") = jet.key('caff\xC3\xA8')", {}},
+        {"Codice = ' 007 ' or Codice = '99999999999999999999'",
+         R"("Codice" = 7 OR "Codice" = (1e+20)::double precision)", {}},
         {"ProvaNomi!Codice - -1 > Abs(?)", R"("ProvaNomi"."Codice" - -1 > abs($1))", {3}},
         {"Codice In (Select NumeroHotel From ProvaTipi Where Sigla = ProvaNomi.Sigla)",
          R"("Codice" IN (SELECT "NumeroHotel" FROM "t_provanomi.mdb"."ProvaTipi" WHERE jet.key("Sigla") = )"
@@ -805,8 +590,8 @@ TEST_F(JetSqlPg, SelectTexts) {
         {"Select Count(*) As N From Arrangiamento Where NumeroHotel = ? and DataInizio = ? and VoceAddebito = ?",
          R"(SELECT count(*) AS "N" FROM "t_arrangiamento.mdb"."Arrangiamento" WHERE "NumeroHotel" = $1 AND )"
          R"(jet.key("DataInizio") = jet.key($2) AND "VoceAddebito" = $3)"},
-        {"SELECT Id FROM Modifiche ORDER BY Id DESC",
-         R"(SELECT "Id" FROM "t_ripristino.mdb"."Modifiche" ORDER BY "Id" DESC NULLS LAST, "_rowid")"},
+        {"SELECT Id FROM Modifiche ORDER BY Id DESC",  // a Counter that is the whole key: the row's identity
+         R"(SELECT "Id" FROM "t_ripristino.mdb"."Modifiche" ORDER BY "Id" DESC NULLS LAST, "Id")"},
         // Jet's names for unnamed outputs; Currency read plainly where SQLite reads it plainly.
         {"SELECT NumeroHotel, Sum(Importo), Count(*), Max(Importo) AS Massimo, Min(CognomeNome), Sum(Importo * 2) "
          "FROM ProvaNomi GROUP BY NumeroHotel ORDER BY NumeroHotel DESC",
@@ -879,15 +664,30 @@ TEST_F(JetSqlPg, SimpleSelectPieces) {
     EXPECT_EQ(tr.colonne[3].second, db::Long);
 }
 
+// SET with literal values: converted here as Jet converts them into the field,
+// and written as stored.
+const struct {
+    const char* jet;
+    const char* pg;
+} kSetLetterali[] = {
+    {"UPDATE ProvaTipi SET Prezzo = '1,5', Sigla = 7",
+     R"(UPDATE "t_provanomi.mdb"."ProvaTipi" SET "Prezzo" = '1.5'::double precision, "Sigla" = '7')"},
+    {"UPDATE ProvaTipi SET Prezzo = 2.75", R"(UPDATE "t_provanomi.mdb"."ProvaTipi" SET "Prezzo" = '2.75'::double precision)"},
+    {"UPDATE ProvaTipi SET Prezzo = -2.5E3, NumeroHotel = 12",
+     R"(UPDATE "t_provanomi.mdb"."ProvaTipi" SET "Prezzo" = '-2500'::double precision, "NumeroHotel" = 12)"},
+    {"UPDATE ProvaNomi SET Importo = 2.75, Sigla = 0.5",
+     R"(UPDATE "t_provanomi.mdb"."ProvaNomi" SET "Importo" = 27500, "Sigla" = '0,5')"},
+};
+
 // SET: a literal is converted here as Jet converts it into the field; a
-// parameter is left to the caller to convert; an expression is cast to the
-// field's storage and marked when Jet's checks did not run on it.
+// parameter is left to the caller to convert; an expression is computed on the
+// server, through the type of an Integer's or Long's range.
 TEST_F(JetSqlPg, UpdateAssignments) {
     TraduzionePg tr = Pg("UPDATE ProvaNomi SET Importo = ?, Note = Note & '!', Sigla = 'X', Codice = '1.234', "
                          "Attivo = Codice > 3, NumeroHotel = Codice * 2 WHERE Sigla = ?");
-    EXPECT_EQ(tr.sql, R"(UPDATE "t_provanomi.mdb"."ProvaNomi" SET "Importo" = $1, "Note" = jet.cat("Note", '!'), )"
-                      R"("Sigla" = 'X', "Codice" = 1234, "Attivo" = -("Codice" > 3)::integer, "NumeroHotel" = "Codice" * 2 )"
-                      R"(WHERE jet.key("Sigla") = jet.key($2))");
+    EXPECT_EQ(tr.sql, R"(UPDATE "t_provanomi.mdb"."ProvaNomi" SET "Importo" = $1, "Note" = jet.testo_campo(jet.cat("Note", '!'), 50), )"
+                      R"("Sigla" = 'X', "Codice" = 1234, "Attivo" = -("Codice" > 3)::integer, )"
+                      R"("NumeroHotel" = ("Codice" * 2)::smallint WHERE jet.key("Sigla") = jet.key($2))");
     EXPECT_EQ(tr.where, R"(jet.key("Sigla") = jet.key($2))");
     EXPECT_EQ(tr.from, R"("t_provanomi.mdb"."ProvaNomi")");
     EXPECT_EQ(tr.table, cat.Find("ProvaNomi"));
@@ -896,23 +696,32 @@ TEST_F(JetSqlPg, UpdateAssignments) {
     const struct {
         const char* field;
         int param;
-        bool unchecked;
-    } expected[] = {{"Importo", 1, false}, {"Note", 0, true},    {"Sigla", 0, false},
-                    {"Codice", 0, false},  {"Attivo", 0, false}, {"NumeroHotel", 0, true}};
+    } expected[] = {{"Importo", 1}, {"Note", 0}, {"Sigla", 0}, {"Codice", 0}, {"Attivo", 0}, {"NumeroHotel", 0}};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(tr.assegnazioni[i].campo.name, expected[i].field);
         EXPECT_EQ(tr.assegnazioni[i].parametro, expected[i].param) << expected[i].field;
-        EXPECT_EQ(tr.assegnazioni[i].daVerificare, expected[i].unchecked) << expected[i].field;
     }
 
     tr = Pg("UPDATE ProvaNomi SET Importo = Importo + ?, Note = Null WHERE Codice = ?");
     EXPECT_EQ(tr.sql, R"(UPDATE "t_provanomi.mdb"."ProvaNomi" SET "Importo" = round((("Importo" / 10000.0) + $1) * 10000)::bigint, )"
                       R"("Note" = NULL WHERE "Codice" = $2)");
     EXPECT_THAT(tr.paramKinds, ElementsAre(db::detail::kValuta, db::detail::kIntero));
-    EXPECT_EQ(Pg("UPDATE ProvaTipi SET Prezzo = '1,5', Sigla = 7").sql,
-              R"(UPDATE "t_provanomi.mdb"."ProvaTipi" SET "Prezzo" = '1.5'::double precision, "Sigla" = '7')");
+    EXPECT_EQ(Pg("UPDATE ProvaNomi SET Codice = Importo * ?, NumeroHotel = -Codice").sql,
+              R"(UPDATE "t_provanomi.mdb"."ProvaNomi" SET "Codice" = round(("Importo" / 10000.0) * $1)::integer, )"
+              R"("NumeroHotel" = (-"Codice")::smallint)");
+    for (const auto& c : kSetLetterali) EXPECT_EQ(Pg(c.jet).sql, c.pg) << c.jet;
     EXPECT_EQ(Pg("DELETE * FROM ProvaNomi WHERE NumeroHotel = ?").sql,
               R"(DELETE FROM "t_provanomi.mdb"."ProvaNomi" WHERE "NumeroHotel" = $1)");
+}
+
+// The numbers of a text are read the same whatever the C locale: under one
+// with a decimal comma 2.75 is still 2.75, not 2.
+TEST_F(JetSqlPg, LiteralNumbersAreReadWhateverTheLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "it_IT.UTF-8")) GTEST_SKIP() << "locale it_IT.UTF-8 non installata";
+    for (const auto& c : kSetLetterali) EXPECT_EQ(Pg(c.jet).sql, c.pg) << c.jet;
+    EXPECT_EQ(Pg("Codice = '2.5'", true).sql, R"("Codice" = (2.5)::double precision)");
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST_F(JetSqlPg, FaultyTextsGiveTheJetErrors) {
@@ -938,6 +747,16 @@ TEST_F(JetSqlPg, FaultyTextsGiveTheJetErrors) {
         {"UPDATE ProvaNomi SET Importo = 'dieci' WHERE Codice = 1", 3421},
         {"UPDATE ProvaNomi SET Sigla = 'TROPPOLUNGO' WHERE Codice = 1", 3163},
         {"UPDATE ProvaNomi SET NumeroHotel = 70000", 3349},
+        {"UPDATE ProvaNomi SET NumeroHotel = 99999999999999999999", 3349},
+        {"UPDATE ProvaNomi SET Codice = 1e999", 3349},
+        {"UPDATE ProvaNomi SET Importo = -1e999", 3349},
+        {"UPDATE ProvaNomi SET Importo = 1.2.3", 3075},
+        // A text compared with a number that spells no finite number.
+        {"SELECT * FROM ProvaNomi WHERE Codice = 'nan'", 3464},
+        {"SELECT * FROM ProvaNomi WHERE Codice = 'inf'", 3464},
+        {"SELECT * FROM ProvaNomi WHERE Codice = '-Infinity'", 3464},
+        {"SELECT * FROM ProvaNomi WHERE Codice = 'nan(1)'", 3464},
+        {"SELECT * FROM ProvaNomi WHERE Codice In (1, '1e999')", 3464},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorNumber([&] { Pg(c.jet); }), c.error) << c.jet;
     EXPECT_EQ(ErrorNumber([&] { Pg("Colore = ?", true); }), 3061);
@@ -946,7 +765,7 @@ TEST_F(JetSqlPg, FaultyTextsGiveTheJetErrors) {
 // Every text the program sends, and every criterion it gives Find, translates.
 TEST_F(JetSqlPg, TheProgramsTextsTranslate) {
     for (const char* t : kTesti) EXPECT_EQ(ErrorNumber([&] { Pg(t); }), 0) << t;
-    for (const char* c : kCriteri) EXPECT_FALSE(TableOf(c).empty()) << c;
+    for (const char* c : kCriteri) EXPECT_FALSE(TableOf(c).second.empty()) << c;
 }
 
 // ---------------------------------------------------------------- on the server
@@ -1002,6 +821,8 @@ struct Legati {
 class JetSqlPgServer : public JetSqlPg {
 protected:
     void SetUp() override {
+        // In the server pass the "SQLite side" of these tests is on the server too.
+        if (!TestServerBackend().empty()) GTEST_SKIP() << "confronto con SQLite: solo nel passaggio su SQLite";
         const char* server = std::getenv("RIVIZIV_TEST_SERVER");
         if (!server || !*server) GTEST_SKIP() << "RIVIZIV_TEST_SERVER non impostata";
         static int counter = 0;
@@ -1018,13 +839,22 @@ protected:
             Exec("CREATE SCHEMA " + schema);
             schemas_.push_back(schema);
             for (const db::detail::TableInfo* t : cat.TablesOf(file)) {
-                std::string sql = "CREATE TABLE " + schema + "." + db::detail::QuoteIdent(t->name) +
-                                  " (\"_rowid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
-                for (const auto& c : t->columns) {
+                // A Counter that is the whole key is the row's identity, as the catalog makes it.
+                const auto keys = std::count_if(t->columns.begin(), t->columns.end(), [](const auto& c) { return c.pk; });
+                const auto identity = [&](const db::detail::ColumnInfo& c) {
+                    return keys == 1 && c.pk && c.type.kind == db::Kind::Counter;
+                };
+                std::string sql = "CREATE TABLE " + schema + "." + db::detail::QuoteIdent(t->name) + " (";
+                if (std::none_of(t->columns.begin(), t->columns.end(), identity))
+                    sql += "\"_rowid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, ";
+                for (size_t i = 0; i < t->columns.size(); ++i) {
+                    const auto& c = t->columns[i];
                     const db::Kind k = c.type.kind;
                     const bool textual = k == db::Kind::Text || k == db::Kind::Memo || k == db::Kind::Date;
                     const bool real = k == db::Kind::Single || k == db::Kind::Double;
-                    sql += ", " + db::detail::QuoteIdent(c.name) + (textual ? " text" : real ? " double precision" : " bigint");
+                    sql += (i ? ", " : "") + db::detail::QuoteIdent(c.name) +
+                           (identity(c) ? " bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"
+                                        : textual ? " text" : real ? " double precision" : " bigint");
                 }
                 Exec(sql + ")");
             }
@@ -1035,11 +865,90 @@ protected:
         for (const std::string& s : schemas_) Exec("DROP SCHEMA IF EXISTS " + s + " CASCADE");
         PQfinish(conn_);
     }
-    void Exec(const std::string& sql) {
-        PGresult* r = PQexec(conn_, sql.c_str());
+    void Exec(const std::string& sql, const std::vector<std::optional<std::string>>& values = {}) {
+        std::vector<const char*> p;
+        for (const auto& v : values) p.push_back(v ? v->c_str() : nullptr);
+        PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
         const ExecStatusType st = PQresultStatus(r);
         EXPECT_TRUE(st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) << sql << "\n" << PQerrorMessage(conn_);
         PQclear(r);
+    }
+    // The rows of the SQLite tests' cases (and a text with a quote and a
+    // backslash), in the test folder's ProvaNomi and in the server's.
+    void AddRows(TestDataFolder& data) {
+        const struct {
+            int hotel;
+            const char* name;
+            Value sigla;
+            long long amount;
+            Value note;
+            bool active;
+        } rows[] = {
+            {1, "ROSSI MARIO", "DBL", 1000, "vista mare", true}, {1, "d´amico", "dbl  ", 2000, Value(), true},
+            {1, "DZZ", " ", 100500, "tripla", false},            {1, "E", "À", -10000, "VISTA", false},
+            {2, "D", "à", 12345000, "x", false},                 {1, "CZ", "", 0, "camera 12", false},
+            {1, "l'oro \\", "l'o\\", 700, "l'oro \\", false},
+        };
+        const std::string table = db::detail::QuoteIdentUtf8(cat.SchemaOf("ProvaNomi.mdb")) + ".\"ProvaNomi\"";
+        const auto utf8 = [](const Value& v) {
+            return v.IsNull() ? std::nullopt : std::optional<std::string>(text::ToUtf8(v.AsString()));
+        };
+        int code = 0;
+        for (const auto& r : rows) {
+            ++code;
+            const Value nome = code == 1 ? "A" : "B";
+            data.add("ProvaNomi.mdb", "ProvaNomi",
+                     {{"NumeroHotel", r.hotel}, {"Codice", code}, {"CognomeNome", r.name}, {"Sigla", r.sigla},
+                      {"Importo", text::Currency::FromRaw(r.amount)}, {"Note", r.note}, {"Nome Campo", nome},
+                      {"Attivo", r.active}});
+            Exec("INSERT INTO " + table + " (\"NumeroHotel\", \"Codice\", \"CognomeNome\", \"Sigla\", \"Importo\", "
+                 "\"Note\", \"Nome Campo\", \"Attivo\") VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+                 {std::to_string(r.hotel), std::to_string(code), utf8(r.name), utf8(r.sigla), std::to_string(r.amount),
+                  utf8(r.note), utf8(nome), r.active ? "-1" : "0"});
+        }
+    }
+    // On SQLite, through the data layer: the values of one field of the rows
+    // a text gives, or the rows it changed.
+    static std::vector<std::string> Sqlite(const std::string& sql, const db::Params& params, const char* field) {
+        std::vector<std::string> out;
+        db::Database d = db::OpenDatabase("ProvaNomi.mdb");
+        if (sql.rfind("SELECT", 0) != 0) return std::vector<std::string>{std::to_string(d.Execute(sql, params))};
+        for (db::Recordset rs = d.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+            out.push_back(rs[field].IsNull() ? "Null" : rs[field].AsString());
+        return out;
+    }
+    // The Jet number the server fails a text with, as the layer reports it (0 when it runs).
+    int ServerError(const TraduzionePg& tr, const db::Params& params) {
+        const Legati b(tr, params);
+        PGresult* r = PQexecParams(conn_, tr.sql.c_str(), static_cast<int>(b.valori.size()), b.tipi.data(),
+                                   b.valori.data(), nullptr, nullptr, 0);
+        int n = 0;
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            n = db::pg::NumeroJet(state ? state : "", message ? message : "");
+        }
+        PQclear(r);
+        return n;
+    }
+    struct Assegnazione {
+        const char* sql;
+        int error;
+        const char* field;  // read back on both sides afterwards
+    };
+    // Each text fails (or runs) on the server as on SQLite, and the rows read
+    // afterwards are the same: a value refused on one side is not stored on
+    // the other.
+    void SetsAsOnSqlite(const std::vector<Assegnazione>& cases) {
+        TestDataFolder data;
+        AddRows(data);
+        for (const Assegnazione& c : cases) {
+            EXPECT_EQ(ErrorNumber([&] { db::OpenDatabase("ProvaNomi.mdb").Execute(c.sql); }), c.error) << c.sql;
+            cat.Own("ProvaNomi.mdb");
+            EXPECT_EQ(ServerError(Pg(c.sql), {}), c.error) << c.sql;
+            const std::string read = std::string("SELECT Codice, ") + c.field + " FROM ProvaNomi ORDER BY Codice";
+            EXPECT_EQ(Run(Pg(read), {}, c.field), Sqlite(read, {}, c.field)) << c.sql;
+        }
     }
     // "" when the server prepares the text, else its message.
     std::string Prepare(const TraduzionePg& tr) {
@@ -1077,10 +986,11 @@ protected:
 TEST_F(JetSqlPgServer, TheProgramsTextsPrepare) {
     for (const char* t : kTesti) EXPECT_EQ(Prepare(Pg(t)), "") << t;
     for (const char* c : kCriteri) {
-        const std::string table = TableOf(c);
+        const auto [file, table] = TableOf(c);
         ASSERT_FALSE(table.empty()) << c;
-        cat.Own(cat.FileOf(table));
-        EXPECT_EQ(Prepare(Pg(std::string("SELECT * FROM ") + table + " WHERE " + c)), "") << c;
+        cat.Own(file);
+        const TraduzionePg tr = TraduciPg(cat, std::string("SELECT * FROM ") + table + " WHERE " + c, 0, {}, false);
+        EXPECT_EQ(Prepare(tr), "") << c;
     }
 }
 
@@ -1119,45 +1029,8 @@ TEST_F(JetSqlPgServer, TextComparisonsUseTheIndexes) {
 // on the server through the translation, are the same.
 TEST_F(JetSqlPgServer, SameRowsAsSqlite) {
     TestDataFolder data;
-    const struct {
-        int hotel;
-        const char* name;
-        Value sigla;
-        long long amount;
-        Value note;
-        bool active;
-    } rows[] = {
-        {1, "ROSSI MARIO", "DBL", 1000, "vista mare", true}, {1, "d´amico", "dbl  ", 2000, Value(), true},
-        {1, "DZZ", " ", 100500, "tripla", false},            {1, "E", "À", -10000, "VISTA", false},
-        {2, "D", "à", 12345000, "x", false},                 {1, "CZ", "", 0, "camera 12", false},
-    };
-    const std::string table = db::detail::QuoteIdentUtf8(cat.SchemaOf("ProvaNomi.mdb")) + ".\"ProvaNomi\"";
-    int code = 0;
-    for (const auto& r : rows) {
-        ++code;
-        data.add("ProvaNomiPg.mdb", "ProvaNomi",
-                 {{"NumeroHotel", r.hotel}, {"Codice", code}, {"CognomeNome", r.name}, {"Sigla", r.sigla},
-                  {"Importo", text::Currency::FromRaw(r.amount)}, {"Note", r.note},
-                  {"Nome Campo", code == 1 ? "A" : "B"}, {"Attivo", r.active}});
-        const auto lit = [](const Value& v) {
-            if (v.IsNull()) return std::string("NULL");
-            std::string s = "'";
-            for (char c : text::ToUtf8(v.AsString())) s += c == '\'' ? std::string("''") : std::string(1, c);
-            return s + "'";
-        };
-        Exec("INSERT INTO " + table + " (\"NumeroHotel\", \"Codice\", \"CognomeNome\", \"Sigla\", \"Importo\", \"Note\", "
-             "\"Nome Campo\", \"Attivo\") VALUES (" + std::to_string(r.hotel) + ", " + std::to_string(code) + ", " +
-             lit(r.name) + ", " + lit(r.sigla) + ", " + std::to_string(r.amount) + ", " + lit(r.note) + ", " +
-             lit(code == 1 ? "A" : "B") + ", " + (r.active ? "-1" : "0") + ")");
-    }
-    const auto sqlite = [&](const std::string& sql, const db::Params& params, const char* field) {
-        std::vector<std::string> out;
-        db::Database d = db::OpenDatabase("ProvaNomiPg.mdb");
-        if (sql.rfind("SELECT", 0) != 0) return std::vector<std::string>{std::to_string(d.Execute(sql, params))};
-        for (db::Recordset rs = d.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
-            out.push_back(rs[field].IsNull() ? "Null" : rs[field].AsString());
-        return out;
-    };
+    AddRows(data);
+    const auto sqlite = &JetSqlPgServer::Sqlite;
     const struct {
         std::string sql;
         db::Params params;
@@ -1198,6 +1071,9 @@ TEST_F(JetSqlPgServer, SameRowsAsSqlite) {
         {"Sigla In ('dbl', ?)", {"à"}},
         {"Codice = '3' or Sigla = 12", {}},
         {"Codice & 'x' = '2x' or (Codice > 5) = 1", {}},
+        {"Note = 'l''oro \\'", {}},
+        {"Note = ? and Sigla = 'L''O\\'", {"l'oro \\"}},
+        {"CognomeNome Like '*''* \\'", {}},
     };
     for (const auto& c : cases) {
         const std::string sql = "SELECT * FROM ProvaNomi WHERE " + c.sql + " ORDER BY Codice";
@@ -1244,6 +1120,28 @@ TEST_F(JetSqlPgServer, SameRowsAsSqlite) {
             for (std::string& s : server) s = Value(std::stod(s)).AsString();
         EXPECT_EQ(server, sqlite(t.sql, t.params, t.field)) << t.sql;
     }
+}
+
+// SET computing a value outside an Integer's or a Long's range.
+TEST_F(JetSqlPgServer, ComputedSetsOutOfTheFieldsRangeFailAsOnSqlite) {
+    SetsAsOnSqlite({
+        {"UPDATE ProvaNomi SET NumeroHotel = Codice * 40000", 3349, "NumeroHotel"},
+        {"UPDATE ProvaNomi SET NumeroHotel = Codice + 32766 WHERE Codice = 1", 0, "NumeroHotel"},  // 32767
+        {"UPDATE ProvaNomi SET NumeroHotel = Codice + 32766 WHERE Codice = 2", 3349, "NumeroHotel"},
+        {"UPDATE ProvaNomi SET NumeroHotel = Importo * 100", 3349, "NumeroHotel"},  // 123450
+        {"UPDATE ProvaNomi SET Codice = Codice * 4000000000", 3349, "Codice"},
+        {"UPDATE ProvaNomi SET Codice = NumeroHotel + 2147483646 WHERE NumeroHotel = 2", 3349, "Codice"},
+        {"UPDATE ProvaNomi SET Codice = NumeroHotel + 2147450880 WHERE Codice = 1", 0, "Codice"},  // 2147483647
+        {"UPDATE ProvaNomi SET NumeroHotel = -Codice * 4000 WHERE Codice < 8", 0, "NumeroHotel"},
+    });
+}
+
+// SET computing a text longer than its Text(n) field.
+TEST_F(JetSqlPgServer, ComputedTextsLongerThanTheFieldFailAsOnSqlite) {
+    SetsAsOnSqlite({
+        {"UPDATE ProvaNomi SET Sigla = Sigla & 'XXXXXX'", 3163, "Sigla"},
+        {"UPDATE ProvaNomi SET Sigla = Left(CognomeNome, 3) & '!'", 0, "Sigla"},
+    });
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
-#include "platform/db/pg_backend.h"
 #include "platform/text/text.h"
 
 namespace db {

@@ -59,7 +59,9 @@ bool RigaId(std::string_view e) {
            e.find('"', 2) == e.size() - 2;
 }
 
-bool Testo(Oid t) { return t == pg::kOidText || t == pg::kOidVarchar || t == 705 /* unknown */ || t == 1042 /* bpchar */ || t == 19 /* name */; }
+bool Testo(Oid t) {
+    return t == pg::kOidText || t == pg::kOidVarchar || t == pg::kOidUnknown || t == pg::kOidBpchar || t == pg::kOidName;
+}
 
 // What the tables of the server look like to the statements' column
 // descriptions: a table's name and its columns by the server's number.
@@ -272,6 +274,21 @@ public:
         ForgetFile(schema);
         pg::CancellaFile(c, impostazione_.prefisso, fileName);
     }
+    bool AtomicAcrossFiles() const override { return true; }
+    bool BeginFolder() override {
+        S().Begin();
+        // The change's work, held until the server ends it (commit, rollback, or a
+        // process that died): the next holder of the booking lock waits for it.
+        try {
+            S().AdvisoryXactLock(pg::ChiaveLavoro(Prefisso(), "RIViziv.lck"));
+        } catch (...) {
+            Annulla();
+            throw;
+        }
+        return true;
+    }
+    void CommitFolder() override { Conferma(); }
+    void RollbackFolder() noexcept override { Annulla(); }
 
     // One session per server for the process, whatever the prefix: the
     // schema names in the texts tell the folders apart.
@@ -645,31 +662,6 @@ std::shared_ptr<Backend> MakePgBackend(const ImpostazioneServer& s) { return std
 ContestoPg* ContestoServer(Connection& c) {
     auto* pc = dynamic_cast<PgConnection*>(&c);
     return pc ? &pc->Contesto() : nullptr;
-}
-
-bool BackendServer(Backend& b) { return dynamic_cast<PgBackend*>(&b) != nullptr; }
-
-bool IniziaTransazioneServer(Backend& b) {
-    auto* pb = dynamic_cast<PgBackend*>(&b);
-    if (!pb) return false;
-    pb->S().Begin();
-    // The change's work, held until the server ends it (commit, rollback, or a
-    // process that died): the next holder of the booking lock waits for it.
-    try {
-        pb->S().AdvisoryXactLock(pg::ChiaveLavoro(pb->Prefisso(), "RIViziv.lck"));
-    } catch (...) {
-        pb->Annulla();
-        throw;
-    }
-    return true;
-}
-
-void ConfermaTransazioneServer(Backend& b) {
-    if (auto* pb = dynamic_cast<PgBackend*>(&b)) pb->Conferma();
-}
-
-void AnnullaTransazioneServer(Backend& b) noexcept {
-    if (auto* pb = dynamic_cast<PgBackend*>(&b)) pb->Annulla();
 }
 
 }  // namespace db::detail

@@ -29,19 +29,5 @@ std::shared_ptr<Backend> MakePgBackend(const ImpostazioneServer& s);
 // backend; nullptr for a connection of another backend.
 ContestoPg* ContestoServer(Connection& c);
 
-// Whether the statements compiled now are compiled ahead of their use (the
-// remembered statements of memoria.cpp), so that the server is to prepare
-// them at once.
-bool PreparazioneAnticipata();
-
-// Whether the backend is a server one.
-bool BackendServer(Backend& b);
-
-// A transaction across the files of a folder (db.h's FolderTransaction):
-// on this backend the outer level of the session's transaction; false for
-// a backend of another kind, which has none (and nothing is done).
-bool IniziaTransazioneServer(Backend& b);
-void ConfermaTransazioneServer(Backend& b);
-void AnnullaTransazioneServer(Backend& b) noexcept;
 
 }  // namespace db::detail

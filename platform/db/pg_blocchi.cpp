@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/db/pg_catalogo.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/files/lock.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr const char* kSecondiAttesa = "5";  // how long a connection attempt may take
 
 // ---- messages ----------------------------------------------------------------
-
-std::string Minuscolo(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return s;
-}
 
 // libpq's text on one line, in 1252.
 std::string Dettaglio(const char* messaggio) {
@@ -51,7 +46,7 @@ std::string Dettaglio(const char* messaggio) {
 // the server or the library were set to another language: then only the
 // detail says it).
 std::string Spiegazione(const std::string& dettaglio) {
-    const std::string d = Minuscolo(dettaglio);
+    const std::string d = text::LCase(dettaglio);
     const auto ha = [&](const char* s) { return d.find(s) != std::string::npos; };
     if (ha("timeout expired")) return "il server non ha risposto entro " + std::string(kSecondiAttesa) + " secondi";
     if (ha("database") && ha("does not exist")) return "il database indicato non esiste sul server";
@@ -73,7 +68,10 @@ std::string Spiegazione(const std::string& dettaglio) {
         return "il server si sta avviando o spegnendo";
     if (ha("ssl negotiation") || ha("invalid response") || ha("expected authentication request"))
         return "all'indirizzo indicato risponde un programma che non è il server dei dati (porta errata?)";
-    if (ha("invalid connection option") || ha("missing \"=\"") || ha("unterminated quoted") || ha("uri") ||
+    // libpq's words for a line it cannot read; the detail also quotes host
+    // names and paths, so no shorter piece than these ("uri" is in "security").
+    if (ha("invalid connection option") || ha("missing \"=\"") || ha("unterminated quoted") || ha("invalid uri") ||
+        ha(" in uri:") || ha(" in uri (") || ha("uri query parameter") || ha("percent-encoded") ||
         ha("invalid integer value") || ha("invalid value") || ha("invalid port"))
         return "la prima riga del file non è una connessione valida";
     return "il collegamento non è riuscito";
@@ -135,11 +133,20 @@ void DopoFork(Stato& s) {
 
 // Opens a connection; throws Error(numero) naming the setting when it fails.
 std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
-    // Ours first: what the setting says itself takes precedence.
+    // Ours first: what the setting says itself takes precedence, except the
+    // session's settings ("options"), which come after it and win. The session holds
+    // locks for hours while idle: no timeout of the server may end it, and a
+    // workstation that vanishes from the network must free its locks within
+    // half a minute, not after the system's two hours. Only the wait for an
+    // earlier holder's work (LavoroFinito) can wait at all. Given at connection,
+    // a setting the server refuses fails the connection, and says which.
     const char* chiavi[] = {"connect_timeout", "keepalives",         "keepalives_idle",
                             "keepalives_interval", "keepalives_count", "tcp_user_timeout",
-                            "fallback_application_name", "dbname", nullptr};
+                            "fallback_application_name", "dbname", "options", nullptr};
     const char* valori[] = {kSecondiAttesa, "1", "10", "5", "3", "20000", "riviziv-blocchi", connessione.c_str(),
+                            "-c statement_timeout=0 -c lock_timeout=10s -c idle_in_transaction_session_timeout=0 "
+                            "-c idle_session_timeout=0 -c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 "
+                            "-c tcp_keepalives_count=3 -c tcp_user_timeout=20000",
                             nullptr};
     PGconn* c = PQconnectdbParams(chiavi, valori, 1);
     if (!c || PQstatus(c) != CONNECTION_OK) {
@@ -148,14 +155,6 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
         throw Error(numero, testo);
     }
     PQsetNoticeProcessor(c, Silenzio, nullptr);
-    // The session holds locks for hours while idle: no timeout of the server
-    // may end it, and a workstation that vanishes from the network must free
-    // its locks within half a minute, not after the system's two hours. Only
-    // the wait for an earlier holder's work (LavoroFinito) can wait at all.
-    PQclear(PQexec(c,
-                   "SET statement_timeout = 0; SET lock_timeout = '10s'; SET idle_in_transaction_session_timeout = 0; "
-                   "SET idle_session_timeout = 0; SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
-                   "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 20000"));
     auto k = std::make_shared<Collegamento>();
     k->c = c;
     return k;
@@ -213,6 +212,23 @@ int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
     return esito;
 }
 
+// Whether this connection's session holds the advisory lock of the class and
+// a key, asked of the server: 1 it does, 0 it does not, -1 no answer.
+int Tiene(PGconn* c, std::int32_t chiave) {
+    const std::string classe = std::to_string(static_cast<std::uint32_t>(kClasseBlocchi));
+    const std::string k = std::to_string(static_cast<std::uint32_t>(chiave));
+    const char* valori[] = {classe.c_str(), k.c_str()};
+    PGresult* r = PQexecParams(c,
+                               "SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                               "AND pid = pg_backend_pid() AND classid = $1::oid AND objid = $2::oid AND objsubid = 2)",
+                               2, nullptr, valori, nullptr, nullptr, 0);
+    int esito = -1;
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+        esito = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? 1 : 0;
+    PQclear(r);
+    return esito;
+}
+
 // ---- the lock ----------------------------------------------------------------
 
 class BloccoServer final : public files::FolderLockImpl {
@@ -260,6 +276,11 @@ public:
                     }
                     if (esito < 0) {
                         const std::string errore = Dettaglio(PQerrorMessage(k->c));
+                        // The server refused the call but the session stands: the
+                        // other locks it holds for this process stay held.
+                        if (PQstatus(k->c) == CONNECTION_OK)
+                            throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
+                                                  kFileServer + "): " + errore);
                         Scarta(s, impostazione_.connessione, k);
                         // Held by nobody here any more: once more on a new connection.
                         if (!riprovato) {
@@ -292,6 +313,29 @@ public:
     bool Locked() const override {
         std::lock_guard g(S().m);
         return Tenuto();
+    }
+
+    // After a network outage the server may have ended the session, and
+    // another workstation taken the lock, with nothing of it on our socket
+    // yet: only an answer of the server tells.
+    bool Verify() const override {
+        std::lock_guard g(S().m);
+        if (!Tenuto()) return false;
+        Collegamento& k = *collegamento_;
+        const int esito = Tiene(k.c, chiave_);
+        if (esito == 1) return true;
+        if (PQstatus(k.c) != CONNECTION_OK) {
+            k.perso = true;
+            k.tenuti.clear();
+        } else {
+            k.tenuti.erase(chiave_);
+            // A session that stands but could not answer may still hold it:
+            // let it go, so that taking it again does not hold it twice.
+            if (esito < 0) Chiama(k.c, "pg_advisory_unlock", chiave_);
+        }
+        collegamento_.reset();
+        perso_ = true;
+        return false;
     }
 
 private:
@@ -351,16 +395,10 @@ std::int64_t ChiaveLavoro(std::string_view prefisso, std::string_view nomeBlocco
 }
 
 std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco) {
-    // FNV-1a: the same on every workstation, whatever its compiler.
-    std::uint32_t h = 2166136261u;
-    const auto aggiungi = [&h](unsigned char c) {
-        h ^= c;
-        h *= 16777619u;
-    };
-    for (unsigned char c : prefisso) aggiungi(c);
-    aggiungi('/');  // never in a prefix: "a" + "b.lck" is not "ab" + ".lck"
-    for (unsigned char c : nomeBlocco) aggiungi(text::FoldCase(c));
-    return static_cast<std::int32_t>(h);
+    std::string testo(prefisso);
+    testo += '/';  // never in a prefix: "a" + "b.lck" is not "ab" + ".lck"
+    for (unsigned char c : nomeBlocco) testo += static_cast<char>(text::FoldCase(c));
+    return static_cast<std::int32_t>(Fnv32(testo));
 }
 
 void VerificaServer() {

@@ -13,7 +13,10 @@
 // connection, and no program we start inherits it. When the connection is
 // lost while a lock is held, the holder finds out: Locked() turns false and
 // the next TryLock throws Error 3260 (another workstation may have taken the
-// lock meanwhile); the TryLock after that connects again.
+// lock meanwhile); the TryLock after that connects again. Locked() goes by
+// what the server has sent; after a network outage nothing may have come
+// although the session is gone, so what must not happen once the lock is
+// lost asks the server first (DataFolderLock::Verify, one round trip).
 #include <cstdint>
 #include <string_view>
 

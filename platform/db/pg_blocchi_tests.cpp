@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +25,7 @@
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/files/lock.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 namespace fs = std::filesystem;
@@ -32,23 +38,54 @@ std::string TestServer() {
     return s ? s : "";
 }
 
-// Runs `body` in a forked child; its return value is the child's exit code.
-template <class F>
-int InChild(F body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int rc = 2;
-        try {
-            rc = body();
-        } catch (...) {
-            rc = 3;
-        }
-        ::_exit(rc);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs one statement; true when the server did it.
+bool Esegui(const std::string& connessione, const std::string& sql) {
+    PGconn* c = PQconnectdb(connessione.c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    PQclear(r);
+    PQfinish(c);
+    return ok;
 }
+
+// A program at a socket folder that takes a connection and hangs up at once,
+// as one that is not the data server may.
+class Riattacca {
+public:
+    Riattacca() {
+        char tmpl[] = "/tmp/riviziv-security-XXXXXX";  // libpq quotes the folder in its message
+        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        cartella_ = tmpl;
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", (cartella_ / ".s.PGSQL.5").c_str());
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0)
+            throw std::runtime_error("bind");
+        filo_ = std::thread([this] {
+            while (!fine_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 20) == 1) {
+                    const int c = ::accept(fd_, nullptr, nullptr);
+                    if (c >= 0) ::close(c);
+                }
+            }
+        });
+    }
+    ~Riattacca() {
+        fine_ = true;
+        filo_.join();
+        ::close(fd_);
+        fs::remove_all(cartella_);
+    }
+    std::string Connessione() const { return "host=" + cartella_.string() + " port=5 dbname=hotel"; }
+
+private:
+    fs::path cartella_;
+    int fd_ = -1;
+    std::atomic<bool> fine_{false};
+    std::thread filo_;
+};
 
 // A fresh data folder made current, its server setting written by the test.
 class CartellaServer : public ::testing::Test {
@@ -142,26 +179,21 @@ TEST_F(BlocchiServer, TheServerHoldsTheLockAcrossProcessesAndNoFileIsMade) {
 }
 
 TEST_F(BlocchiServer, ALockIsReleasedWhenItsProcessDiesAndAWaiterGetsIt) {
-    int pronto[2];
-    ASSERT_EQ(::pipe(pronto), 0);
+    Pipe pronto;
     const pid_t pid = ::fork();
     if (pid == 0) {
         DataFolderLock lock;
-        const char c = lock.TryLock(1000) ? 'y' : 'n';
-        (void)!::write(pronto[1], &c, 1);
+        if (!lock.TryLock(1000)) ::_exit(1);
+        pronto.Send();
         ::usleep(300 * 1000);
         ::_exit(0);  // dies holding the lock
     }
-    char c = 0;
-    ASSERT_EQ(::read(pronto[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    ASSERT_TRUE(pronto.Wait(5000));
     DataFolderLock lock;
     EXPECT_FALSE(lock.TryLock(0));
     EXPECT_TRUE(lock.TryLock(5000));  // waits for the child to end
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ::close(pronto[0]);
-    ::close(pronto[1]);
 }
 
 // As with a lock file: the server's locks are per session, so one process
@@ -216,11 +248,7 @@ TEST_F(BlocchiServer, ALostConnectionIsToldToTheHolderNotBelieved) {
     ASSERT_TRUE(postazione.TryLock(0));
     EXPECT_EQ(db::pg::PidConnessioneBlocchi(), pid) << "the checked connection serves the locks";
 
-    PGconn* c = PQconnectdb(server_.c_str());
-    const std::string p = std::to_string(pid);
-    const char* valori[] = {p.c_str()};
-    PQclear(PQexecParams(c, "SELECT pg_terminate_backend($1::int)", 1, nullptr, valori, nullptr, nullptr, 0));
-    PQfinish(c);
+    ASSERT_TRUE(EndServerSession(server_, pid));
     for (int i = 0; i < 200 && lock.Locked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(lock.Locked());
     EXPECT_FALSE(postazione.Locked());
@@ -243,6 +271,49 @@ TEST_F(BlocchiServer, ALostConnectionIsToldToTheHolderNotBelieved) {
     EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
 }
 
+// A lock the server refuses while the session stands (here the function is
+// not the user's to call) is refused alone: the other locks the process
+// holds on that session stay held.
+TEST_F(BlocchiServer, ALockTheServerRefusesLeavesTheOthersHeld) {
+    const std::string n = std::to_string(::getpid()) + "_" + prefisso_;
+    const std::string ruolo = "riviziv_r" + n, base = "riviziv_d" + n;
+    const std::string funzione = "FUNCTION pg_try_advisory_lock(int4, int4)";
+    if (!Esegui(server_, "CREATE ROLE " + ruolo + " LOGIN"))
+        GTEST_SKIP() << "the test server's user cannot make a user of its own";
+    struct Pulizia {
+        std::string server, ruolo, base;
+        ~Pulizia() {
+            Esegui(server, "DROP DATABASE IF EXISTS " + base + " WITH (FORCE)");
+            Esegui(server, "DROP ROLE " + ruolo);
+        }
+    } pulizia{server_, ruolo, base};
+    ASSERT_TRUE(Esegui(server_, "CREATE DATABASE " + base));
+    const std::string amministra = server_ + " dbname=" + base;
+    ASSERT_TRUE(Esegui(amministra, "REVOKE EXECUTE ON " + funzione + " FROM PUBLIC"));
+    ASSERT_TRUE(Esegui(amministra, "GRANT EXECUTE ON " + funzione + " TO " + ruolo));
+    Impostazione(server_ + " dbname=" + base + " user=" + ruolo, prefisso_);
+
+    DataFolderLock lock, postazione("Postazione1.lck");
+    ASSERT_TRUE(lock.TryLock(0));
+    ASSERT_TRUE(Esegui(amministra, "REVOKE EXECUTE ON " + funzione + " FROM " + ruolo));
+    std::string messaggio;
+    try {
+        postazione.TryLock(0);
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Number(), 3260);
+        messaggio = e.Description();
+    }
+    EXPECT_NE(messaggio.find("\"Postazione1.lck\""), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("pg_try_advisory_lock"), std::string::npos) << messaggio;
+    EXPECT_FALSE(postazione.Locked());
+    EXPECT_TRUE(lock.Locked());
+    EXPECT_TRUE(lock.Verify());
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+    lock.Unlock();  // on the same session, which still works
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 0);
+}
+
 TEST_F(CartellaServer, WithoutTheSettingTheLockIsTheFileAndNoServerIsAsked) {
     EXPECT_NO_THROW(db::pg::VerificaServer());
     DataFolderLock lock;
@@ -255,6 +326,7 @@ TEST_F(CartellaServer, WithoutTheSettingTheLockIsTheFileAndNoServerIsAsked) {
 // the check leaves the folder as it was.
 TEST_F(CartellaServer, AServerThatCannotBeUsedIsToldByItsSettingFile) {
     const std::string server = TestServer();
+    const Riattacca riattacca;
     const struct Caso {
         std::string connessione;
         bool conServer;
@@ -268,6 +340,12 @@ TEST_F(CartellaServer, AServerThatCannotBeUsedIsToldByItsSettingFile) {
         {"host=127.0.0.1 port=1 dbname=hotel password=segreta", false, "la password del server non va scritta",
          3051},
         {"host=127.0.0.1 port=uno", false, "la prima riga del file non è una connessione valida", 3260},
+        {"postgresql://[::1/hotel", false, "la prima riga del file non è una connessione valida", 3260},
+        {"postgresql://127.0.0.1:1/hotel?applicazione", false, "la prima riga del file non è una connessione valida",
+         3260},
+        {"postgresql://127.0.0.1:1/hotel%zz", false, "la prima riga del file non è una connessione valida", 3260},
+        // A line that is fine, to a folder whose name says "security".
+        {riattacca.Connessione(), false, "il collegamento non è riuscito", 3260},
         {server + " dbname=riviziv_nessun_database", true, "il database indicato non esiste sul server", 3260},
         {server + " user=riviziv_nessun_utente", true, "l'utente indicato non esiste sul server", 3260},
     };

@@ -23,20 +23,11 @@ constexpr size_t kLunghezzaNomi = 63;
 // The comment that marks the index of the declared key.
 constexpr const char* kMarcaChiave = "PrimaryKey";
 
-using Risultato = std::unique_ptr<PGresult, decltype(&PQclear)>;
-using Parametri = std::vector<std::optional<std::string>>;  // UTF-8 texts; nullopt is Null
-
-// Runs one statement with its values bound; a failure throws the Jet error.
-Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri = {}) {
-    std::vector<const char*> valori;
-    valori.reserve(parametri.size());
-    for (const auto& p : parametri) valori.push_back(p ? p->c_str() : nullptr);
-    Risultato r(PQexecParams(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0),
-                PQclear);
-    const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (stato != PGRES_COMMAND_OK && stato != PGRES_TUPLES_OK) Fallisci(c, r.get(), sql);
-    return r;
-}
+// Joins a prefix to a file's name in the schema's name: a character that
+// neither a prefix (letters, digits, '_') nor a file's name can hold (no
+// Windows name holds it), so that no two pairs of prefix and file give one
+// schema ("hotel" + "2023Scheda.mdb" against "hotel2023" + "Scheda.mdb").
+constexpr char kSeparatore = '|';
 
 std::string Valore(const Risultato& r, int riga, int colonna) { return PQgetvalue(r.get(), riga, colonna); }
 bool Nullo(const Risultato& r, int riga, int colonna) { return PQgetisnull(r.get(), riga, colonna) != 0; }
@@ -54,21 +45,10 @@ std::string Tronca(std::string utf8) {
     return utf8;
 }
 
-uint32_t Fnv32(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
-    return h;
-}
-
-uint64_t Fnv64(std::string_view s) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
-    return h;
-}
-
 // The parts of a relative name, "." and empty parts left out; nullopt for
 // an absolute name or one that climbs above the data folder.
 std::optional<std::vector<std::string>> Parti(std::string_view nome) {
+    if (nome.find(kSeparatore) != std::string_view::npos) return std::nullopt;
     if (!nome.empty() && (nome.front() == '/' || nome.front() == '\\')) return std::nullopt;
     if (nome.size() >= 2 && nome[1] == ':') return std::nullopt;  // "C:\..."
     std::vector<std::string> parti;
@@ -94,8 +74,6 @@ std::string CartellaPiegata(const std::vector<std::string>& parti, size_t quante
 bool Riservato(std::string_view schema) {
     return schema == "jet" || schema == "public" || schema == "information_schema" || schema.starts_with("pg_");
 }
-
-bool Testuale(FieldType t) { return t.kind == Kind::Text || t.kind == Kind::Memo || t.kind == Kind::Date; }
 
 std::string NomeTipo(FieldType t) {
     const std::string nome = StoredTypeName(t);
@@ -180,6 +158,14 @@ void AssicuraDomini(PGconn* c, std::vector<std::string> domini) {
     Blocca(c, ChiaveCatalogo());
     for (const std::string& d : DominiMancanti(c, domini))
         Esegui(c, "CREATE DOMAIN jet." + Quota(d) + " AS " + TipoBase(d));
+}
+
+// The domains of these fields' types (a field of no Jet type is plain text).
+std::vector<std::string> DominiDi(const std::vector<FieldDecl>& campi) {
+    std::vector<std::string> domini;
+    for (const FieldDecl& f : campi)
+        if (f.type.kind != Kind::Unknown) domini.push_back(StoredTypeName(f.type));
+    return domini;
 }
 
 bool SchemaPresente(PGconn* c, const std::string& schema) {
@@ -372,15 +358,32 @@ void CreaCome(PGconn* c, const std::string& da, const std::string& a, const std:
 
 }  // namespace
 
+uint32_t Fnv32(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+uint64_t Fnv64(std::string_view s) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+
 std::string NomeSchema(std::string_view prefisso, std::string_view nomeFile) {
     const auto parti = Parti(nomeFile);
     const auto rifiuta = [&]() {
         throw Error(3044, "Il nome " + std::string(nomeFile) +
                               " non è valido per un archivio: deve essere il nome di un file della cartella dei dati "
-                              "o di una sua sottocartella.");
+                              "o di una sua sottocartella" +
+                              (nomeFile.find(kSeparatore) != std::string_view::npos
+                                   ? std::string(", senza il carattere '") + kSeparatore + "'."
+                                   : std::string(".")));
     };
     if (!parti || parti->empty()) rifiuta();
-    const std::string nome = std::string(prefisso) + text::ToUtf8(CartellaPiegata(*parti, parti->size()));
+    const std::string nome = (prefisso.empty() ? std::string() : std::string(prefisso) + kSeparatore) +
+                             text::ToUtf8(CartellaPiegata(*parti, parti->size()));
     if (Riservato(nome)) rifiuta();
     if (nome.size() <= kLunghezzaNomi) return nome;
     size_t taglio = 54;
@@ -389,6 +392,8 @@ std::string NomeSchema(std::string_view prefisso, std::string_view nomeFile) {
     std::snprintf(codice, sizeof codice, "_%08x", static_cast<unsigned>(Fnv32(nome)));
     return nome.substr(0, taglio) + codice;
 }
+
+bool Testuale(FieldType t) { return t.kind == Kind::Text || t.kind == Kind::Memo || t.kind == Kind::Date; }
 
 long long ChiaveCatalogo() { return static_cast<long long>(Fnv64("riviziv catalogo jet")); }
 
@@ -477,14 +482,40 @@ void AssicuraFile(PGconn* c, std::string_view prefisso, std::string_view nomeFil
     if (!ora) Esegui(c, "INSERT INTO jet.files (schema, name) VALUES ($1, $2)", {schema, text::ToUtf8(nomeFile)});
     std::vector<std::string> domini;
     for (const Table* t : dichiarate)
-        for (const FieldDecl& f : t->fields)
-            if (f.type.kind != Kind::Unknown) domini.push_back(StoredTypeName(f.type));
+        for (const std::string& d : DominiDi(t->fields)) domini.push_back(d);
     AssicuraDomini(c, domini);
     const std::vector<TabellaPg> tabelle = Tabelle(c, schema);
     const std::vector<std::string> indici = NomiIndici(c, schema);
     for (const Table* t : dichiarate) AssicuraTabella(c, schema, *t, tabelle, indici);
     Esegui(c, "UPDATE jet.files SET stamp = $2 WHERE schema = $1", {schema, std::to_string(timbro)});
     tx.Conferma();
+}
+
+void CreaTabella(PGconn* c, std::string_view schema, const Table& t) {
+    const std::string nome(schema);
+    Transazione tx(c);
+    Blocca(c, ChiaveSchema(nome));
+    AssicuraDomini(c, DominiDi(t.fields));
+    AssicuraTabella(c, nome, t, {}, {});
+    tx.Conferma();
+}
+
+void AggiungiCampo(PGconn* c, std::string_view schema, std::string_view tabella, const FieldDecl& campo) {
+    const std::string nome(schema);
+    Transazione tx(c);
+    Blocca(c, ChiaveSchema(nome));
+    AssicuraDomini(c, DominiDi({campo}));
+    Esegui(c, "ALTER TABLE " + Quota(nome) + "." + detail::QuoteIdent(tabella) + " ADD COLUMN " + detail::QuoteIdent(campo.name) +
+                  " " + NomeTipo(campo.type));
+    tx.Conferma();
+}
+
+void Analizza(PGconn* c, std::string_view schema) {
+    const Risultato r = Esegui(
+        c, "SELECT string_agg(format('%I.%I', schemaname, tablename), ', ') FROM pg_tables WHERE schemaname = $1",
+        {std::string(schema)});
+    if (Nullo(r, 0, 0)) return;
+    Esegui(c, "ANALYZE " + Valore(r, 0, 0));
 }
 
 std::vector<TabellaPg> Tabelle(PGconn* c, std::string_view schema) {
@@ -565,11 +596,15 @@ void CancellaFile(PGconn* c, std::string_view prefisso, std::string_view nomeFil
 }
 
 void CopiaFile(PGconn* c, std::string_view prefisso, std::string_view da, std::string_view a) {
-    const std::string sorgente = NomeSchema(prefisso, da);
-    const std::string destinazione = NomeSchema(prefisso, a);
-    if (!EsisteFile(c, prefisso, da)) throw Error(3024, "File " + std::string(da) + " non trovato.");
+    CopiaFile(c, prefisso, da, prefisso, a);
+}
+
+void CopiaFile(PGconn* c, std::string_view prefissoDa, std::string_view da, std::string_view prefissoA, std::string_view a) {
+    const std::string sorgente = NomeSchema(prefissoDa, da);
+    const std::string destinazione = NomeSchema(prefissoA, a);
+    if (!EsisteFile(c, prefissoDa, da)) throw Error(3024, "File " + std::string(da) + " non trovato.");
     if (sorgente == destinazione) return;
-    AssicuraFile(c, prefisso, da);  // the source as opening it would leave it
+    AssicuraFile(c, prefissoDa, da);  // the source as opening it would leave it
 
     Transazione tx(c);
     Blocca(c, ChiaveSchema(destinazione));

@@ -30,6 +30,7 @@
 // changes then become final with it). Failures throw db::Error.
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +39,24 @@
 
 namespace db::pg {
 
-// The schema of a logical file: prefix + the file name folded to lower case
-// (1252 fold) in UTF-8, ".mdb" kept; a relative folder becomes part of the
-// name with "/" ("Arch\X.mdb" -> "arch/x.mdb"). Names longer than the
-// server's 63 bytes keep their first 54 bytes (whole characters) and take
-// "_" + 8 hex digits of the full name's hash. An absolute path, a folder
-// above the data folder, an empty name or one that would give a system
+// FNV-1a: the same hash on every workstation, whatever its compiler, for the
+// keys of the server's advisory locks and the names cut to the server's length.
+uint32_t Fnv32(std::string_view s);
+uint64_t Fnv64(std::string_view s);
+
+// The schema of a logical file: the file name folded to lower case (1252
+// fold) in UTF-8, ".mdb" kept, after the prefix and "|" when there is a
+// prefix ("hotel1_" + "Scheda.mdb" -> "hotel1_|scheda.mdb"; "Scheda.mdb" ->
+// "scheda.mdb"); a relative folder becomes part of the name with "/"
+// ("Arch\X.mdb" -> "arch/x.mdb"). Names longer than the server's 63 bytes
+// keep their first 54 bytes (whole characters) and take "_" + 8 hex digits
+// of the full name's hash. An absolute path, a folder above the data
+// folder, a name holding "|", an empty name or one that would give a system
 // schema ("jet", "public", "pg_...") throw Error 3044.
 std::string NomeSchema(std::string_view prefisso, std::string_view nomeFile);
+
+// A field stored as text (Text, Memo, Date): compared, and indexed, by its Jet key.
+bool Testuale(FieldType t);
 
 // Keys of the advisory locks taken on the catalog and on one schema while
 // they change; whoever writes a schema's structure takes the same key.
@@ -91,6 +102,19 @@ struct TabellaPg {
 std::vector<TabellaPg> Tabelle(PGconn* c, std::string_view schema);
 std::vector<std::string> NomiTabelle(PGconn* c, std::string_view schema);
 
+// Creates table `t` in a schema (UTF-8) as a declared table is created:
+// its columns, row identity, key and indexes, and the column domains they
+// need. For the tables of a file that no declaration makes (the copy
+// tool's); the table must not exist.
+void CreaTabella(PGconn* c, std::string_view schema, const Table& t);
+// Adds a field to a table of a schema (1252 names), typed as a declared one.
+void AggiungiCampo(PGconn* c, std::string_view schema, std::string_view tabella, const FieldDecl& campo);
+
+// Gathers the statistics of every table of a schema. Tables just filled
+// have none until autovacuum comes by, and the planner guesses meanwhile
+// (the name search, among others, takes the wrong index).
+void Analizza(PGconn* c, std::string_view schema);
+
 // Drops the file and its catalog row; a file that does not exist is no error.
 void CancellaFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile);
 
@@ -101,5 +125,7 @@ void CancellaFile(PGconn* c, std::string_view prefisso, std::string_view nomeFil
 // see the new rows at their next query; tables the source lacks are dropped.
 // The source's tables are locked against writers while they are read.
 void CopiaFile(PGconn* c, std::string_view prefisso, std::string_view da, std::string_view a);
+// The same from a file under one prefix to a file under another.
+void CopiaFile(PGconn* c, std::string_view prefissoDa, std::string_view da, std::string_view prefissoA, std::string_view a);
 
 }  // namespace db::pg

@@ -64,12 +64,12 @@ TEST(NomeSchemaPg, FoldsTheNameAndKeepsItsExtensionAndFolder) {
         std::string atteso;  // UTF-8
     };
     const Caso casi[] = {
-        {"t1_", "Scheda_Prenotazione.mdb", "t1_scheda_prenotazione.mdb"},
+        {"t1_", "Scheda_Prenotazione.mdb", "t1_|scheda_prenotazione.mdb"},
         {"", "2023Scheda_Prenotazione.MDB", "2023scheda_prenotazione.mdb"},
-        {"t1_", "Località.mdb", "t1_localit\xc3\xa0.mdb"},
+        {"t1_", "Località.mdb", "t1_|localit\xc3\xa0.mdb"},
         {"", "ÀÉÿ.MDB", "\xc3\xa0\xc3\xa9\xc3\xbf.mdb"},
         {"", "Arch\\Storico1.mdb", "arch/storico1.mdb"},
-        {"x_", "Arch/./STORICO1.mdb", "x_arch/storico1.mdb"},
+        {"x_", "Arch/./STORICO1.mdb", "x_|arch/storico1.mdb"},
     };
     for (const Caso& k : casi) EXPECT_EQ(db::pg::NomeSchema(k.prefisso, k.nome), k.atteso) << k.nome;
 }
@@ -79,7 +79,7 @@ TEST(NomeSchemaPg, LongNamesKeepTheirStartAndAHashOfTheWhole) {
     const std::string a = db::pg::NomeSchema("t1_", lungo + "1.mdb");
     const std::string b = db::pg::NomeSchema("t1_", lungo + "2.mdb");
     EXPECT_EQ(a.size(), 63u);
-    EXPECT_EQ(a.substr(0, 54), "t1_" + std::string(51, 'a'));
+    EXPECT_EQ(a.substr(0, 54), "t1_|" + std::string(50, 'a'));
     EXPECT_TRUE(std::regex_match(a.substr(54), std::regex("_[0-9a-f]{8}"))) << a;
     EXPECT_NE(a, b);  // they differ only past the cut
     EXPECT_EQ(a, db::pg::NomeSchema("t1_", lungo + "1.MDB"));
@@ -88,17 +88,40 @@ TEST(NomeSchemaPg, LongNamesKeepTheirStartAndAHashOfTheWhole) {
     const std::string giusto(59, 'b');
     EXPECT_EQ(db::pg::NomeSchema("", giusto + ".mdb"), giusto + ".mdb");
 
-    // The cut never splits a character: "t" and then two-byte "à"s.
-    const std::string accentato = db::pg::NomeSchema("t", std::string(40, '\xe0') + ".mdb");
-    std::string inizio = "t";
-    for (int i = 0; i < 26; ++i) inizio += "\xc3\xa0";
+    // The cut never splits a character: "tt|" and then two-byte "à"s.
+    const std::string accentato = db::pg::NomeSchema("tt", std::string(40, '\xe0') + ".mdb");
+    std::string inizio = "tt|";
+    for (int i = 0; i < 25; ++i) inizio += "\xc3\xa0";
     EXPECT_EQ(accentato.substr(0, 53), inizio);
     EXPECT_EQ(accentato.size(), 62u);
 }
 
+// Two folders sharing a database never share a schema, whatever their
+// prefixes and their files' names (a season's files start with its year).
+TEST(NomeSchemaPg, NoTwoPrefixesAndFilesGiveOneSchema) {
+    struct Coppia {
+        const char* prefissoA;
+        std::string fileA;
+        const char* prefissoB;
+        std::string fileB;
+    };
+    const std::string lungo(70, 'A');
+    const Coppia coppie[] = {
+        {"hotel", "2023Scheda_Prenotazione.mdb", "hotel2023", "Scheda_Prenotazione.mdb"},
+        {"", "2024Scheda_Prenotazione.mdb", "2024", "Scheda_Prenotazione.mdb"},
+        {"a_", "b.mdb", "a", "_b.mdb"},
+        {"", "hotel_x.mdb", "hotel", "_x.mdb"},
+        {"t", "Arch\\X.mdb", "ta", "rch\\X.mdb"},
+        {"t1_", lungo + "1.mdb", "t1_a", lungo.substr(1) + "1.mdb"},  // past the cut: the hash of the whole
+    };
+    for (const Coppia& k : coppie)
+        EXPECT_NE(db::pg::NomeSchema(k.prefissoA, k.fileA), db::pg::NomeSchema(k.prefissoB, k.fileB))
+            << k.prefissoA << " + " << k.fileA << ", " << k.prefissoB << " + " << k.fileB;
+}
+
 TEST(NomeSchemaPg, NamesOutsideTheDataFolderOrOfSystemSchemasAreRefused) {
     for (const char* nome : {"/tmp/x.mdb", "\\x.mdb", "C:\\x.mdb", "..\\x.mdb", "Arch\\..\\..\\x.mdb", "", ".\\", "jet",
-                             "Public", "pg_x.mdb", "Information_Schema"}) {
+                             "Public", "pg_x.mdb", "Information_Schema", "a|b.mdb", "Arch|1\\x.mdb"}) {
         try {
             db::pg::NomeSchema("", nome);
             ADD_FAILURE() << "accettato: " << nome;
@@ -402,6 +425,13 @@ TEST_F(CatalogoPg, ACopyKeepsRowsTheirOrderAndIdentitiesAndReplacesATargetInPlac
     EXPECT_EQ(Righe(c_, "SELECT max(\"_rowid\") FROM " + cp)[0][0], "4");
 
     EXPECT_EQ(ErroreJet([&] { db::pg::CopiaFile(c_, p_, "Manca.mdb", "Copia.mdb"); }), 3024);
+
+    // To another prefix (another data folder on the same database): the file
+    // under its own name there, with the source's rows.
+    db::pg::CopiaFile(c_, p_, "ProvaCatPg.mdb", p_ + "z", "ProvaCatPg.mdb");
+    EXPECT_THAT(db::pg::ElencoFile(c_, p_ + "z", "*"), ElementsAre("ProvaCatPg.mdb"));
+    EXPECT_EQ(Righe(c_, righe + "\"" + db::pg::NomeSchema(p_ + "z", "ProvaCatPg.mdb") + "\".\"Prenotazioni\" ORDER BY \"_rowid\""),
+              attese);
 }
 
 TEST_F(CatalogoPg, DeletedFilesAreGoneAndMissingOnesAreNoError) {

@@ -108,4 +108,20 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     throw Error(3075, "Errore nel testo SQL: " + msg + sql);
 }
 
+Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri) {
+    Risultato r;
+    if (parametri.empty()) {
+        r.reset(PQexec(c, sql.c_str()));
+    } else {
+        std::vector<const char*> valori;
+        valori.reserve(parametri.size());
+        for (const auto& p : parametri) valori.push_back(p ? p->c_str() : nullptr);
+        r.reset(PQexecParams(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0));
+    }
+    const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    // A long text (the library's script) is named by its start.
+    if (stato != PGRES_COMMAND_OK && stato != PGRES_TUPLES_OK) Fallisci(c, r.get(), std::string_view(sql).substr(0, 300));
+    return r;
+}
+
 }  // namespace db::pg

@@ -4,8 +4,11 @@
 // on both backends.
 #include <libpq-fe.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db::pg {
 
@@ -23,5 +26,16 @@ int NumeroJet(std::string_view sqlstate, std::string_view message);
 // Throws db::Error for a failed result (or a lost connection when r is null);
 // `contesto` is added to the description (the statement or file concerned).
 [[noreturn]] void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto = {});
+
+struct LiberaRisultato {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Risultato = std::unique_ptr<PGresult, LiberaRisultato>;
+using Parametri = std::vector<std::optional<std::string>>;  // UTF-8 texts; nullopt is Null
+
+// Runs one statement with its values bound (a text without values runs as
+// it is, several statements allowed); a failure throws through Fallisci,
+// naming the statement by its start.
+Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri = {});
 
 }  // namespace db::pg

@@ -36,7 +36,7 @@
 namespace db::pg {
 namespace {
 
-constexpr int kVersione = 4;
+constexpr int kVersione = 5;
 constexpr long long kChiave = 0x4A45544C49425231LL;  // "JETLIBR1"
 
 std::string Escape(char32_t u) {
@@ -150,6 +150,21 @@ AS $f$ SELECT CASE WHEN $1 !~ @PIEGA_LENTA@ THEN lower($1 COLLATE "C")
 CREATE OR REPLACE FUNCTION jet.key(t text) RETURNS bytea
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
 AS $f$ BEGIN RETURN decode(replace(rtrim(jet.fold(t), ' '), '\', '\\'), 'escape'); END $f$;
+
+-- A value computed for a Text(n) or a Byte field, refused as every other
+-- write to it is: longer than the field (22001) or outside 0-255 (22003).
+CREATE OR REPLACE FUNCTION jet.testo_campo(t text, n integer) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+AS $f$ BEGIN
+    IF length(t) > n THEN RAISE EXCEPTION USING ERRCODE = '22001', MESSAGE = 'testo oltre la lunghezza del campo'; END IF;
+    RETURN t;
+END $f$;
+CREATE OR REPLACE FUNCTION jet.byte_campo(v bigint) RETURNS bigint
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+AS $f$ BEGIN
+    IF v < 0 OR v > 255 THEN RAISE EXCEPTION USING ERRCODE = '22003', MESSAGE = 'valore fuori dall''intervallo del campo'; END IF;
+    RETURN v;
+END $f$;
 
 -- The regular expression of a Jet pattern: * any run, ? one character,
 -- # one digit, [abc] [a-z] [!abc] one character of (or not of) a list; a "["
@@ -435,22 +450,10 @@ std::string Script() {
     return s;
 }
 
-struct Libera {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Risultato = std::unique_ptr<PGresult, Libera>;
-
-// Runs a text; failures throw (the transaction, if any, is left to the caller).
-Risultato Esegui(PGconn* c, const std::string& sql, ExecStatusType atteso) {
-    Risultato r(PQexec(c, sql.c_str()));
-    if (!r || PQresultStatus(r.get()) != atteso) Fallisci(c, r.get(), sql.substr(0, 200));
-    return r;
-}
-
 int VersioneServer(PGconn* c) {
-    const Risultato esiste = Esegui(c, "SELECT to_regclass('jet.versione') IS NOT NULL", PGRES_TUPLES_OK);
+    const Risultato esiste = Esegui(c, "SELECT to_regclass('jet.versione') IS NOT NULL");
     if (std::string(PQgetvalue(esiste.get(), 0, 0)) != "t") return 0;
-    const Risultato r = Esegui(c, "SELECT coalesce(max(libreria), 0) FROM jet.versione", PGRES_TUPLES_OK);
+    const Risultato r = Esegui(c, "SELECT coalesce(max(libreria), 0) FROM jet.versione");
     return std::atoi(PQgetvalue(r.get(), 0, 0));
 }
 
@@ -485,11 +488,11 @@ void InstallaLibreria(PGconn* c) {
     for (int prova = 0;; ++prova) {
         bool aperta = false;
         try {
-            Esegui(c, inizio, PGRES_COMMAND_OK);
+            Esegui(c, inizio);
             aperta = true;
-            Esegui(c, "SELECT pg_advisory_xact_lock(" + std::to_string(kChiave) + ")", PGRES_TUPLES_OK);
-            if (VersioneServer(c) < kVersione) Esegui(c, TestoLibreria(), PGRES_COMMAND_OK);
-            Esegui(c, fine, PGRES_COMMAND_OK);
+            Esegui(c, "SELECT pg_advisory_xact_lock($1::bigint)", {std::to_string(kChiave)});
+            if (VersioneServer(c) < kVersione) Esegui(c, TestoLibreria());
+            Esegui(c, fine);
             return;
         } catch (const Error&) {
             if (aperta && PQstatus(c) == CONNECTION_OK) PQclear(PQexec(c, annulla.c_str()));

@@ -88,11 +88,6 @@ constexpr const char* kSalva = "SAVEPOINT sa";
 constexpr const char* kRilascia = "RELEASE SAVEPOINT sa";
 constexpr const char* kRipristina = "ROLLBACK TO SAVEPOINT sa; RELEASE SAVEPOINT sa";
 
-struct LiberaRisultato {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Risultato = std::unique_ptr<PGresult, LiberaRisultato>;
-
 bool Riuscito(const PGresult* r) {
     if (!r) return false;
     const ExecStatusType st = PQresultStatus(r);

@@ -45,7 +45,7 @@ std::string TestoDouble(double d);
 // Type OIDs of the server's built-in types that the layer uses.
 inline constexpr Oid kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23,
                      kOidText = 25, kOidOid = 26, kOidFloat4 = 700, kOidFloat8 = 701, kOidInt8Array = 1016,
-                     kOidVarchar = 1043, kOidNumeric = 1700;
+                     kOidVarchar = 1043, kOidNumeric = 1700, kOidName = 19, kOidUnknown = 705, kOidBpchar = 1042;
 
 // A column value exactly as the server sent it, to bind it back unchanged
 // (positioning keys, among them the bytea of jet.key()).

@@ -87,6 +87,40 @@ void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name,
     sqlite3_close_v2(probe);
 }
 
+bool IsKeyField(const Table& t, std::string_view field) {
+    return std::any_of(t.key.fields.begin(), t.key.fields.end(), [&](const std::string& k) { return text::EqualsNoCase(k, field); });
+}
+
+// A Counter that is the whole key is the rowid itself (INTEGER PRIMARY KEY).
+bool IsRowidCounter(const Table& t) {
+    return t.key.fields.size() == 1 && std::any_of(t.fields.begin(), t.fields.end(), [&](const FieldDecl& f) {
+               return f.type.kind == Kind::Counter && text::EqualsNoCase(f.name, t.key.fields[0]);
+           });
+}
+
+std::string ColumnDefinition(const Table& t, const FieldDecl& f, bool create) {
+    std::string d = QuoteIdent(f.name) + " " + StoredTypeName(f.type);
+    if (f.type.kind == Kind::Text || f.type.kind == Kind::Memo || f.type.kind == Kind::Date) d += " COLLATE JETCI";
+    if (create && IsKeyField(t, f.name)) d += " NOT NULL";
+    return d;
+}
+
+std::string CreateTableSql(const Table& t, const std::string& qualifier, const std::string& name) {
+    const bool rowidCounter = IsRowidCounter(t);
+    std::string c = "CREATE TABLE IF NOT EXISTS " + qualifier + QuoteIdent(name) + " (";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        if (i) c += ", ";
+        if (rowidCounter && IsKeyField(t, t.fields[i].name)) c += QuoteIdent(t.fields[i].name) + " INTEGER PRIMARY KEY";
+        else c += ColumnDefinition(t, t.fields[i], true);
+    }
+    if (!rowidCounter && !t.key.fields.empty()) {
+        c += ", PRIMARY KEY (";
+        for (size_t i = 0; i < t.key.fields.size(); ++i) c += (i ? ", " : "") + QuoteIdent(t.key.fields[i]);
+        c += ")";
+    }
+    return c + ")";
+}
+
 namespace {
 
 class SqliteConnection;
@@ -546,33 +580,10 @@ void SqliteConnection::EnsureSchema(const std::string& schema, std::string_view 
         }
         for (const Table* t : decls) {
             const bool exists = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return text::EqualsNoCase(n, t->name); });
-            const auto isKey = [&](const std::string& f) {
-                return std::any_of(t->key.fields.begin(), t->key.fields.end(), [&](const std::string& k) { return text::EqualsNoCase(k, f); });
-            };
-            const auto columnDef = [&](const FieldDecl& f, bool create) {
-                std::string d = QuoteIdent(f.name) + " " + StoredTypeName(f.type);
-                if (f.type.kind == Kind::Text || f.type.kind == Kind::Memo || f.type.kind == Kind::Date) d += " COLLATE JETCI";
-                if (create && isKey(f.name)) d += " NOT NULL";
-                return d;
-            };
-            const bool rowidCounter = t->key.fields.size() == 1 &&
-                std::any_of(t->fields.begin(), t->fields.end(), [&](const FieldDecl& f) {
-                    return f.type.kind == Kind::Counter && text::EqualsNoCase(f.name, t->key.fields[0]);
-                });
-            const auto create = [&](const std::string& name) {
-                std::string c = "CREATE TABLE IF NOT EXISTS " + qualifier + QuoteIdent(name) + " (";
-                for (size_t i = 0; i < t->fields.size(); ++i) {
-                    if (i) c += ", ";
-                    if (rowidCounter && isKey(t->fields[i].name)) c += QuoteIdent(t->fields[i].name) + " INTEGER PRIMARY KEY";
-                    else c += columnDef(t->fields[i], true);
-                }
-                if (!rowidCounter && !t->key.fields.empty()) {
-                    c += ", PRIMARY KEY (";
-                    for (size_t i = 0; i < t->key.fields.size(); ++i) c += (i ? ", " : "") + QuoteIdent(t->key.fields[i]);
-                    c += ")";
-                }
-                return c + ")";
-            };
+            const auto isKey = [&](const std::string& f) { return IsKeyField(*t, f); };
+            const auto columnDef = [&](const FieldDecl& f, bool create) { return ColumnDefinition(*t, f, create); };
+            const bool rowidCounter = IsRowidCounter(*t);
+            const auto create = [&](const std::string& name) { return CreateTableSql(*t, qualifier, name); };
             bool rifatta = false;
             if (!exists) {
                 sql.push_back(create(t->name));
@@ -688,6 +699,8 @@ void SqliteConnection::WarmUpWrites() {
 
 // ---- files ----------------------------------------------------------------------------------
 
+}  // namespace
+
 // Only for a file no connection can have open (a temporary copy, a file that is
 // no database, one being deleted): the companions of a live file are its data.
 void RemoveWithCompanions(const std::filesystem::path& p) {
@@ -696,29 +709,43 @@ void RemoveWithCompanions(const std::filesystem::path& p) {
     std::filesystem::remove(p, ec);
 }
 
+void CopyInto(sqlite3* source, sqlite3* dest, std::string_view to) {
+    int rc = SQLITE_OK;
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, "main");
+    if (!b) {
+        rc = sqlite3_errcode(dest);
+    } else {
+        rc = sqlite3_backup_step(b, -1);
+        const int finished = sqlite3_backup_finish(b);
+        rc = rc == SQLITE_DONE ? finished : rc;
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw Error(3260, "Il file " + std::string(to) + " è bloccato da un'altra postazione; riprovare.");
+    if (rc != SQLITE_OK) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + text::FromUtf8(sqlite3_errmsg(dest)));
+}
+
+namespace {
+
 // Writes the whole of `source` into the database file `dest` (created when
 // missing) in one write transaction of SQLite's. The file stays the same
 // file, so other workstations that have it open see the new content at their
 // next query instead of going on in a file that is no longer there.
 void CopyInto(SqliteConnection& source, const std::filesystem::path& dest, std::string_view to) {
     sqlite3* d = nullptr;
-    int rc = sqlite3_open_v2(dest.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(d, 10000);
-        sqlite3_backup* b = sqlite3_backup_init(d, "main", source.db, "main");
-        if (!b) {
-            rc = sqlite3_errcode(d);
-        } else {
-            rc = sqlite3_backup_step(b, -1);
-            const int finished = sqlite3_backup_finish(b);
-            rc = rc == SQLITE_DONE ? finished : rc;
-        }
+    const int rc = sqlite3_open_v2(dest.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string why = d ? text::FromUtf8(sqlite3_errmsg(d)) : std::string(sqlite3_errstr(rc));
+        sqlite3_close_v2(d);
+        throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + why);
     }
-    const std::string why = d ? text::FromUtf8(sqlite3_errmsg(d)) : std::string(sqlite3_errstr(rc));
+    sqlite3_busy_timeout(d, 10000);
+    try {
+        ::db::detail::CopyInto(source.db, d, to);
+    } catch (...) {
+        sqlite3_close_v2(d);
+        throw;
+    }
     sqlite3_close_v2(d);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw Error(3260, "Il file " + std::string(to) + " è bloccato da un'altra postazione; riprovare.");
-    if (rc != SQLITE_OK) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + why);
 }
 
 // The database files are the files of the data folder under their names.

@@ -1,9 +1,11 @@
 #pragma once
 // Internal to the SQLite backend (sqlite_backend.cpp) and the SQL functions it
-// registers (sqlfunctions.cpp).
+// registers (sqlfunctions.cpp); the copy tool (tools/copia_archivi_*) makes
+// and writes files with the same pieces.
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/db/detail.h"
@@ -22,5 +24,24 @@ void RegisterFunctions(sqlite3* db);
 // Safe while other connections of the process have the file open. `wal`, when
 // given, tells whether the file is in WAL mode already.
 void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name, bool* wal = nullptr);
+
+// How a declared table is made in a file: a field's column ("Name" TYPE,
+// texts under JETCI, key fields NOT NULL when the table is created), and the
+// CREATE TABLE (IF NOT EXISTS) of `t` under `name`, in the schema that
+// `qualifier` names ("" or "\"a1\".").
+bool IsKeyField(const Table& t, std::string_view field);
+bool IsRowidCounter(const Table& t);
+std::string ColumnDefinition(const Table& t, const FieldDecl& f, bool create);
+std::string CreateTableSql(const Table& t, const std::string& qualifier, const std::string& name);
+
+// Only for a file no connection can have open (a temporary copy, a file that
+// is no database, one being deleted): the companions of a live file are its data.
+void RemoveWithCompanions(const std::filesystem::path& p);
+
+// Writes the whole of `source` into `dest` (both "main") in one write
+// transaction of SQLite's, through the backup API: the file stays the same
+// file. `dest` must have no transaction open. `to` names the file in the
+// errors: 3260 when the file is locked, 3051 when it cannot be written.
+void CopyInto(sqlite3* source, sqlite3* dest, std::string_view to);
 
 }  // namespace db::detail

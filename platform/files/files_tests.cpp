@@ -16,6 +16,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
+#include "testsupport/processes.h"
 
 namespace fs = std::filesystem;
 using namespace files;
@@ -121,16 +122,12 @@ TEST_F(DataFolder, WritesAreWholeIn1252WithCrLfAndLeaveNoTemporaryFile) {
 // the file behind: the next write of the same file takes it away, unless its
 // writer still runs and it is fresh. Temporary files of other names stay.
 TEST_F(DataFolder, TheNextWriteRemovesTemporaryFilesOfDeadWriters) {
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
+    Pipe gate;
     const pid_t live = fork();
     if (live == 0) {
-        ::close(gate[1]);
-        char c;
-        (void)!::read(gate[0], &c, 1);  // runs until the test closes the pipe
+        gate.Wait(30000);  // runs until the test lets it go
         _exit(0);
     }
-    ::close(gate[0]);
     const pid_t dead = fork();
     if (dead == 0) _exit(0);
     ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
@@ -162,7 +159,7 @@ TEST_F(DataFolder, TheNextWriteRemovesTemporaryFilesOfDeadWriters) {
     EXPECT_FALSE(fs::exists(stale));
 
     // Once its writer is gone, the next write takes it too.
-    ::close(gate[1]);
+    gate.Send();
     ASSERT_EQ(waitpid(live, nullptr, 0), live);
     ASSERT_TRUE(Copy("old", "T1"));
     EXPECT_FALSE(fs::exists(temp("T1", live)));
@@ -301,16 +298,6 @@ TEST(Clock, FixedNowPinsTheDateAndTime) {
     EXPECT_EQ(TodayYYYYMMDD().size(), 8u);
 }
 
-// Runs `body` in a child process; returns its exit status.
-template <typename F>
-int InChild(F body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The data folder's modification time set to `at` (seconds from now), as if
 // its last change had been stamped then.
 void StampFolder(double at) {
@@ -408,27 +395,21 @@ TEST_F(DataFolder, LockIsExclusiveAcrossProcesses) {
 }
 
 TEST_F(DataFolder, LockIsReleasedWhenItsProcessDiesAndWaitersGetIt) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    Pipe ready;
     const pid_t pid = ::fork();
     if (pid == 0) {
         DataFolderLock lock;
-        const bool got = lock.TryLock(1000);
-        char c = got ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
+        if (!lock.TryLock(1000)) ::_exit(1);
+        ready.Send();
         ::usleep(300 * 1000);
         ::_exit(0);  // dies holding the lock
     }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    ASSERT_TRUE(ready.Wait(5000));
     DataFolderLock lock;
     EXPECT_FALSE(lock.TryLock(0));
     EXPECT_TRUE(lock.TryLock(5000));  // waits for the child to end
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 TEST_F(DataFolder, LockFollowsTheFolderItWasMadeIn) {

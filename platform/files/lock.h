@@ -25,6 +25,9 @@ public:
     // False as soon as the lock is known not to be held any more, also when
     // it was lost without Unlock.
     virtual bool Locked() const = 0;
+    // As Locked(), asked of whoever holds the lock (Locked() may go only by
+    // what it has heard so far); for what must not happen once the lock is lost.
+    virtual bool Verify() const { return Locked(); }
 };
 
 // Chooses, when a DataFolderLock is made, where the lock named `lockFile` of
@@ -45,6 +48,9 @@ public:
     bool TryLock(int timeoutMs);
     void Unlock();
     bool Locked() const { return impl_ ? impl_->Locked() : locked_; }
+    // Locked(), confirmed by whoever holds the lock: for a lock held by a
+    // server, one round trip to it. A lock file is held while the process lives.
+    bool Verify() const { return impl_ ? impl_->Verify() : locked_; }
 
 private:
     std::unique_ptr<FolderLockImpl> impl_;
