@@ -236,7 +236,7 @@ public:
         c_ = db::pg::Collega(s.impostazione.connessione, "copia-archivi", msg);
         if (!c_)
             throw std::runtime_error("Impossibile collegarsi al server dei dati " + s.origine + " (" +
-                                     text::FromUtf8(s.impostazione.connessione) + "): " + msg +
+                                     text::FromUtf8(s.impostazione.connessione) + "): " + text::FromUtf8(msg) +
                                      ". Nessun archivio è stato copiato.");
     }
     ~Connessione() { PQfinish(c_); }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/files/lock.h"
@@ -92,8 +93,6 @@ std::string MessaggioPerso(const std::string& nome) {
 
 // ---- the lock connection -----------------------------------------------------
 
-void Silenzio(void*, const char*) {}
-
 // One connection to the server of a setting, for locks only.
 struct Collegamento {
     PGconn* c = nullptr;
@@ -140,21 +139,11 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     // half a minute, not after the system's two hours. Only the wait for an
     // earlier holder's work (LavoroFinito) can wait at all. Given at connection,
     // a setting the server refuses fails the connection, and says which.
-    const char* chiavi[] = {"connect_timeout", "keepalives",         "keepalives_idle",
-                            "keepalives_interval", "keepalives_count", "tcp_user_timeout",
-                            "fallback_application_name", "dbname", "options", nullptr};
-    const char* valori[] = {kSecondiAttesa, "1", "10", "5", "3", "20000", "riviziv-blocchi", connessione.c_str(),
-                            "-c statement_timeout=0 -c lock_timeout=10s -c idle_in_transaction_session_timeout=0 "
-                            "-c idle_session_timeout=0 -c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 "
-                            "-c tcp_keepalives_count=3 -c tcp_user_timeout=20000",
-                            nullptr};
-    PGconn* c = PQconnectdbParams(chiavi, valori, 1);
-    if (!c || PQstatus(c) != CONNECTION_OK) {
-        const std::string testo = MessaggioCollegamento(connessione, c ? PQerrorMessage(c) : "out of memory");
-        PQfinish(c);
-        throw Error(numero, testo);
-    }
-    PQsetNoticeProcessor(c, Silenzio, nullptr);
+    std::string errore;
+    PGconn* c = Collega(connessione, "riviziv-blocchi", errore,
+                        "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0",
+                        kSecondiAttesa);
+    if (!c) throw Error(numero, MessaggioCollegamento(connessione, errore.c_str()));
     auto k = std::make_shared<Collegamento>();
     k->c = c;
     return k;

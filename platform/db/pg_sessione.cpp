@@ -574,7 +574,8 @@ Sessione::~Sessione() {
     if (conn_) PQfinish(conn_);
 }
 
-PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore) {
+PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore,
+                std::string_view opzioni, const char* secondi) {
     // The setting comes first so that it may lengthen the wait; what the
     // layer relies on comes after it and wins. Literals in the texts written
     // double their quotes only: backslashes must stay plain characters. A
@@ -585,7 +586,7 @@ PGconn* Collega(const std::string& connessione, const char* applicazione, std::s
     const char* chiavi[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
                             "keepalives_count", "tcp_user_timeout", "dbname",          "client_encoding",
                             "application_name", "options",          nullptr};
-    const char* valori[] = {"10",
+    const char* valori[] = {secondi,
                             "1",
                             "10",
                             "5",
@@ -594,13 +595,16 @@ PGconn* Collega(const std::string& connessione, const char* applicazione, std::s
                             connessione.c_str(),
                             "UTF8",
                             applicazione,
-                            "-c lock_timeout=10s -c search_path=jet -c standard_conforming_strings=on "
-                            "-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 "
-                            "-c tcp_user_timeout=20000",
+                            nullptr,
                             nullptr};
+    const std::string tutte = "-c lock_timeout=10s -c search_path=jet -c standard_conforming_strings=on "
+                              "-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 "
+                              "-c tcp_user_timeout=20000 " +
+                              std::string(opzioni);
+    valori[9] = tutte.c_str();
     PGconn* c = PQconnectdbParams(chiavi, valori, 1);
     if (!c || PQstatus(c) != CONNECTION_OK) {
-        errore = c ? text::FromUtf8(PQerrorMessage(c)) : std::string("memoria esaurita");
+        errore = c ? PQerrorMessage(c) : "out of memory";
         while (!errore.empty() && (errore.back() == '\n' || errore.back() == ' ')) errore.pop_back();
         if (c) PQfinish(c);
         return nullptr;
@@ -616,7 +620,7 @@ void Sessione::Connetti() {
     if (!c)
         throw Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " +
                                        std::string(kFileServer) + " (" + text::FromUtf8(impostazione_.connessione) +
-                                       "): " + errore);
+                                       "): " + text::FromUtf8(errore));
     conn_ = c;
 }
 

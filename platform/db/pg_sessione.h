@@ -34,9 +34,12 @@ enum class TipoParam : int { Sconosciuto = 0, Testo = 1, Intero = 2, Reale = 3, 
 std::vector<TipoParam> TipiParam(const std::vector<int>& kinds);
 
 // A new connection as the layer needs it (UTF-8, the library's schema on the
-// path, a bounded lock wait, standard strings); nullptr and the server's
-// message in `errore` when it cannot be made.
-PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore);
+// path, a bounded lock wait, standard strings, keepalives that end it within
+// half a minute of a workstation vanishing), `opzioni` added to the session's
+// settings, waiting `secondi` at most; nullptr and libpq's message (UTF-8) in `errore` when it cannot be
+// made.
+PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore,
+                std::string_view opzioni = {}, const char* secondi = "10");
 
 // The shortest text that reads back as the same double, in the server's
 // spelling (NaN, Infinity), whatever the C locale.
