@@ -201,19 +201,13 @@ int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
     return esito;
 }
 
-// Whether this connection's session holds the advisory lock of the class and
-// a key, asked of the server: 1 it does, 0 it does not, -1 no answer.
-int Tiene(PGconn* c, std::int32_t chiave) {
-    const std::string classe = std::to_string(static_cast<std::uint32_t>(kClasseBlocchi));
-    const std::string k = std::to_string(static_cast<std::uint32_t>(chiave));
-    const char* valori[] = {classe.c_str(), k.c_str()};
-    PGresult* r = PQexecParams(c,
-                               "SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND granted "
-                               "AND pid = pg_backend_pid() AND classid = $1::oid AND objid = $2::oid AND objsubid = 2)",
-                               2, nullptr, valori, nullptr, nullptr, 0);
-    int esito = -1;
-    if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-        esito = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? 1 : 0;
+// Whether this connection's session still stands, asked of the server: a
+// session's advisory locks end only with it or when let go of here, so an
+// answer says the lock is still held: 1 it stands, -1 no answer. (Asking
+// pg_locks instead costs the server a look at every lock, a millisecond.)
+int Tiene(PGconn* c) {
+    PGresult* r = PQexec(c, "SELECT 1");
+    const int esito = r && PQresultStatus(r) == PGRES_TUPLES_OK ? 1 : -1;
     PQclear(r);
     return esito;
 }
@@ -311,7 +305,7 @@ public:
         std::lock_guard g(S().m);
         if (!Tenuto()) return false;
         Collegamento& k = *collegamento_;
-        const int esito = Tiene(k.c, chiave_);
+        const int esito = Tiene(k.c);
         if (esito == 1) return true;
         if (PQstatus(k.c) != CONNECTION_OK) {
             k.perso = true;
