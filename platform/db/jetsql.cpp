@@ -40,11 +40,33 @@ bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool WordStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
 bool WordChar(unsigned char c) { return WordStart(c) || Digit(c) || c == '$'; }
 
+}  // namespace
+
 [[noreturn]] void SyntaxIn(std::string_view text, std::string_view what) {
     throw Error(3075, "Errore di sintassi nel testo SQL (" + std::string(what) + "): " + std::string(text));
 }
 
-}  // namespace
+bool IsAggregate(const std::string& upper) {
+    return upper == "SUM" || upper == "COUNT" || upper == "MIN" || upper == "MAX" || upper == "AVG";
+}
+
+bool Is(const std::vector<Tok>& toks, size_t i, Tk t, std::string_view s) {
+    return i < toks.size() && toks[i].t == t && (s.empty() || (t == Tk::Word ? Upper(toks[i].s) == s : toks[i].s == s));
+}
+
+bool IsKeywordAt(const std::vector<Tok>& toks, size_t i) {
+    return Is(toks, i, Tk::Word) && IsKeyword(Upper(toks[i].s));
+}
+
+bool IsFunctionAt(const std::vector<Tok>& toks, size_t i) {
+    if (!Is(toks, i, Tk::Word) || !Is(toks, i + 1, Tk::Op, "(")) return false;
+    const std::string u = Upper(toks[i].s);
+    return !IsKeyword(u) || u == "LEFT" || u == "RIGHT";
+}
+
+bool IsIdentAt(const std::vector<Tok>& toks, size_t i) {
+    return Is(toks, i, Tk::Name) || (Is(toks, i, Tk::Word) && !IsKeywordAt(toks, i) && !IsFunctionAt(toks, i));
+}
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -171,9 +193,7 @@ const char* FunctionName(const std::string& upper) {
     return nullptr;
 }
 
-bool IsAggregate(const std::string& upper) {
-    return upper == "SUM" || upper == "COUNT" || upper == "MIN" || upper == "MAX" || upper == "AVG";
-}
+using jet::IsAggregate;
 
 class Translator {
 public:
@@ -196,19 +216,11 @@ private:
         std::string name;  // canonical when known
     };
 
-    [[noreturn]] void Syntax(std::string_view what) const {
-        throw Error(3075, "Errore di sintassi nel testo SQL (" + std::string(what) + "): " + std::string(jet_));
-    }
-    bool Is(size_t i, Tk t, std::string_view s = {}) const {
-        return i < toks_.size() && toks_[i].t == t && (s.empty() || (t == Tk::Word ? Upper(toks_[i].s) == s : toks_[i].s == s));
-    }
-    bool IsKeyword(size_t i) const { return Is(i, Tk::Word) && jet::IsKeyword(Upper(toks_[i].s)); }
-    bool IsFunctionAt(size_t i) const {
-        if (!Is(i, Tk::Word) || !Is(i + 1, Tk::Op, "(")) return false;
-        const std::string u = Upper(toks_[i].s);
-        return !jet::IsKeyword(u) || u == "LEFT" || u == "RIGHT";
-    }
-    bool IsIdent(size_t i) const { return Is(i, Tk::Name) || (Is(i, Tk::Word) && !IsKeyword(i) && !IsFunctionAt(i)); }
+    [[noreturn]] void Syntax(std::string_view what) const { jet::SyntaxIn(jet_, what); }
+    bool Is(size_t i, Tk t, std::string_view s = {}) const { return jet::Is(toks_, i, t, s); }
+    bool IsKeyword(size_t i) const { return jet::IsKeywordAt(toks_, i); }
+    bool IsFunctionAt(size_t i) const { return jet::IsFunctionAt(toks_, i); }
+    bool IsIdent(size_t i) const { return jet::IsIdentAt(toks_, i); }
     // A column reference starting at i: C or Q.C (or Q!C); its length in tokens, 0 when none.
     size_t ColRefAt(size_t i) const {
         if (!IsIdent(i)) return 0;

@@ -215,13 +215,9 @@ public:
     TraduzionePg Run();
 
 private:
-    [[noreturn]] void Syntax(std::string_view what) const {
-        throw Error(3075, "Errore di sintassi nel testo SQL (" + std::string(what) + "): " + std::string(jet_));
-    }
+    [[noreturn]] void Syntax(std::string_view what) const { jet::SyntaxIn(jet_, what); }
     // ---- tokens
-    bool Is(size_t i, Tk t, std::string_view s = {}) const {
-        return i < toks_.size() && toks_[i].t == t && (s.empty() || (t == Tk::Word ? Upper(toks_[i].s) == s : toks_[i].s == s));
-    }
+    bool Is(size_t i, Tk t, std::string_view s = {}) const { return jet::Is(toks_, i, t, s); }
     bool At(Tk t, std::string_view s = {}) const { return Is(pos_, t, s); }
     bool Kw(std::string_view s) const { return Is(pos_, Tk::Word, s); }
     bool Accept(Tk t, std::string_view s = {}) {
@@ -233,13 +229,9 @@ private:
     void Expect(Tk t, std::string_view s, std::string_view what) {
         if (!Accept(t, s)) Syntax(what);
     }
-    bool IsKeywordAt(size_t i) const { return Is(i, Tk::Word) && jet::IsKeyword(Upper(toks_[i].s)); }
-    bool IsFunctionAt(size_t i) const {
-        if (!Is(i, Tk::Word) || !Is(i + 1, Tk::Op, "(")) return false;
-        const std::string u = Upper(toks_[i].s);
-        return !jet::IsKeyword(u) || u == "LEFT" || u == "RIGHT";
-    }
-    bool IsIdentAt(size_t i) const { return Is(i, Tk::Name) || (Is(i, Tk::Word) && !IsKeywordAt(i) && !IsFunctionAt(i)); }
+    bool IsKeywordAt(size_t i) const { return jet::IsKeywordAt(toks_, i); }
+    bool IsFunctionAt(size_t i) const { return jet::IsFunctionAt(toks_, i); }
+    bool IsIdentAt(size_t i) const { return jet::IsIdentAt(toks_, i); }
 
     // ---- parsing
     std::unique_ptr<Select> ParseSelect(int depth);
@@ -276,9 +268,7 @@ private:
     bool CompareAsText(const Expr& a, const Expr& b) const;
     void CheckNumberLiteral(const Expr& e) const;
     const Col* LookUp(const Expr& e, const Scope& sc, std::string* qualText) const;
-    static bool IsAggregate(const std::string& f) {
-        return f == "SUM" || f == "COUNT" || f == "MIN" || f == "MAX" || f == "AVG";
-    }
+    static bool IsAggregate(const std::string& f) { return jet::IsAggregate(f); }
     static bool HasAggregate(const Expr& e);
 
     // ---- writing

@@ -71,6 +71,17 @@ struct Tok {
 std::vector<Tok> Tokenize(std::string_view text);
 std::string Upper(std::string_view s);  // A-Z only
 bool IsKeyword(const std::string& upper);
+bool IsAggregate(const std::string& upper);  // SUM, COUNT, MIN, MAX, AVG
+// Error 3075 for the text, saying what is wrong in it.
+[[noreturn]] void SyntaxIn(std::string_view text, std::string_view what);
+
+// What both translators ask of token i: its kind (and, given, its text, a
+// word's whatever its case); a keyword; a function's name (a word before "("
+// that is no keyword, or LEFT and RIGHT); a name that is neither.
+bool Is(const std::vector<Tok>& toks, size_t i, Tk t, std::string_view s = {});
+bool IsKeywordAt(const std::vector<Tok>& toks, size_t i);
+bool IsFunctionAt(const std::vector<Tok>& toks, size_t i);
+bool IsIdentAt(const std::vector<Tok>& toks, size_t i);
 
 }  // namespace jet
 
