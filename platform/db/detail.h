@@ -19,6 +19,9 @@
 
 namespace db::detail {
 
+// A file name without its folders ("a/b.mdb" -> "b.mdb").
+std::string BaseName(std::string_view name);
+
 struct ColumnInfo {
     std::string name;  // 1252
     FieldType type;

@@ -29,11 +29,6 @@ using pg::Sessione;
 // The schema the snapshot tables live in: the session's own temporary one.
 constexpr const char* kTemp = "pg_temp";
 
-std::string BaseName(std::string_view name) {
-    const size_t slash = name.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
 // A comment in a text marks the advisory lock it must run under (the
 // counters drawn as max + 1): the key, in decimal.
 constexpr std::string_view kMarcaContatore = "/*contatore ";

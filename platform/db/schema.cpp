@@ -24,11 +24,6 @@ std::deque<Entry>& Registry() {
 
 bool Same(std::string_view a, std::string_view b) { return text::EqualsNoCase(a, b); }
 
-std::string BaseName(std::string_view name) {
-    const size_t slash = name.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
 void Merge(Entry& into, const Table& t) {
     for (const FieldDecl& f : t.fields) {
         auto it = std::find_if(into.table.fields.begin(), into.table.fields.end(),
@@ -53,7 +48,7 @@ void Merge(Entry& into, const Table& t) {
 // The declared file name that `fileName` stands for: itself, or the longest
 // declared name it ends with after a prefix of letters and digits.
 std::string DeclaredFileFor(std::string_view fileName) {
-    const std::string name = BaseName(fileName);
+    const std::string name = detail::BaseName(fileName);
     std::string best;
     for (const Entry& e : Registry()) {
         const std::string& f = e.table.file;
@@ -113,6 +108,12 @@ std::string DeclarationConflicts(std::string_view fileName) {
 }  // namespace db
 
 namespace db::detail {
+
+std::string BaseName(std::string_view name) {
+    const size_t slash = name.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
 
 int DeclarationStamp(std::string_view fileName) {
     const auto folded = [](std::string_view name) {

@@ -19,14 +19,16 @@
 namespace db::detail {
 namespace {
 
-std::string BaseName(std::string_view name) {
-    const size_t slash = name.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 std::filesystem::path Normal(const std::filesystem::path& p) { return std::filesystem::absolute(p).lexically_normal(); }
+
+// The file of a logical name: the one there, or where a declared one is made.
+std::filesystem::path FilePath(std::string_view fileName) {
+    if (const auto found = files::Resolve(fileName)) return Normal(*found);
+    if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
+    return Normal(files::PathFor(fileName));
+}
 
 // Attached files per connection before those not in use are detached (SQLite allows 10).
 constexpr int kMaxAttached = 9;
@@ -463,16 +465,9 @@ std::string SqliteConnection::FileOf(const std::string& schema) const {
 
 std::string SqliteConnection::SchemaFor(std::string_view fileName) {
     if (text::EqualsNoCase(fileName, name)) return "main";
-    std::filesystem::path p;
-    if (const auto found = files::Resolve(fileName)) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(*found, path, ec)) return "main";
-        p = *found;
-    } else {
-        if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
-        p = files::PathFor(fileName);
-    }
-    p = std::filesystem::absolute(p).lexically_normal();
+    const std::filesystem::path p = FilePath(fileName);
+    std::error_code ec;
+    if (std::filesystem::equivalent(p, path, ec)) return "main";
     auto it = std::find_if(attachments_.begin(), attachments_.end(), [&](const Attachment& a) { return a.path == p; });
     if (it == attachments_.end()) {
         std::string alias = std::to_string(attachments_.size() + 1);
@@ -755,14 +750,7 @@ void CopyInto(SqliteConnection& source, const std::filesystem::path& dest, std::
 class SqliteBackend final : public Backend {
 public:
     std::shared_ptr<Connection> Open(std::string_view fileName) override {
-        std::filesystem::path path;
-        if (const auto found = files::Resolve(fileName)) {
-            path = *found;
-        } else {
-            if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
-            path = files::PathFor(fileName);
-        }
-        auto c = std::make_shared<SqliteConnection>(Normal(path), BaseName(fileName), fileName);
+        auto c = std::make_shared<SqliteConnection>(FilePath(fileName), BaseName(fileName), fileName);
         c->EnsureSchema("main", fileName);
         return c;
     }
