@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/testo.h"
@@ -42,16 +43,42 @@ long GiorniDa(std::string_view testo) {
 // The instalment of one `Valore` entry: "30%" a share of the price rounded
 // down to a whole unit, anything else the amount itself. The share is worked
 // out in exact decimals, so 33.3 % of 1000 is 333.
-Currency ImportoRata(const std::string& voce, Currency prezzo) {
+std::optional<Currency> Percentuale(const std::string& voce) {
     const std::string v = text::Trim(voce);
-    if (!v.empty() && v.back() == '%') {
-        const Currency percento = Currency::FromDouble(text::Val(v.substr(0, v.size() - 1)));
-        const Currency quota = prezzo * percento / 100;
+    if (v.empty() || v.back() != '%') return std::nullopt;
+    return Currency::FromDouble(text::Val(v.substr(0, v.size() - 1)));
+}
+
+Currency ImportoRata(const std::string& voce, Currency prezzo) {
+    if (const auto percento = Percentuale(voce)) {
+        const Currency quota = prezzo * *percento / 100;
         long long intero = quota.Raw() / Currency::Scale;
         if (quota.Raw() < 0 && quota.Raw() % Currency::Scale != 0) --intero;
         return Currency(intero);
     }
-    return Currency::FromDouble(text::Val(v));
+    return Currency::FromDouble(text::Val(voce));
+}
+
+// The amounts of entries 1..scadenze. Shares are rounded down one by one, so
+// when they add up to the whole price the last share takes what the rounding
+// left over: 30 % and 70 % of 516 are 154 and 362, never a schedule short of
+// the price.
+std::vector<Currency> ImportiRate(const std::string& valore, long scadenze, Currency prezzo) {
+    std::vector<Currency> importi;
+    Currency percentoTotale(0), quote(0);
+    long ultimaQuota = -1;
+    for (long n = 1; n <= scadenze; ++n) {
+        const std::string voce = core::EstraiCampo(valore, static_cast<int>(n));
+        importi.push_back(ImportoRata(voce, prezzo));
+        if (const auto percento = Percentuale(voce)) {
+            percentoTotale = percentoTotale + *percento;
+            quote = quote + importi.back();
+            ultimaQuota = n - 1;
+        }
+    }
+    if (ultimaQuota >= 0 && percentoTotale == Currency(100))
+        importi[ultimaQuota] = importi[ultimaQuota] + (prezzo - quote);
+    return importi;
 }
 
 }  // namespace
@@ -91,6 +118,7 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
         "NumeroPrenotazione = ? AND ImportoRicevuto <> 0)",
         {hotel, prenotazione, hotel, prenotazione});
 
+    const std::vector<Currency> importi = ImportiRate(valore, scadenze, prezzo);
     std::optional<std::string> arrivo, partenza;
     bool cameraLetta = false;
     db::Recordset righe = caparre.OpenRecordset("Caparre_Prenotazione");
@@ -135,7 +163,7 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
         righe["CodiceCliente"] = 0;
         righe["DataScadenza"] = *scadenza;
         righe["NumeroConto"] = 1;
-        righe["Importo"] = ImportoRata(core::EstraiCampo(valore, static_cast<int>(n)), prezzo);
+        righe["Importo"] = importi[static_cast<std::size_t>(n - 1)];
         righe["DataRicevimento"] = " ";
         righe["ImportoRicevuto"] = Currency(0);
         righe["TipoPagamento"] = " ";

@@ -119,6 +119,34 @@ TEST_F(RegistraCaparraTest, AmountsOfTheEntries) {
     }
 }
 
+// Shares rounded down one by one must not leave the schedule short of the
+// price: when they make up the whole of it, the last one takes the rest.
+TEST_F(RegistraCaparraTest, SharesOfTheWholePriceAddUpToIt) {
+    using Rate_ = std::vector<Currency>;
+    struct Caso {
+        std::string valore;
+        Currency prezzo;
+        Rate_ attese;
+    } casi[] = {
+        {",30%,70%,", 516, {154, 362}},
+        {",30%,70%,", Currency::FromRaw(10005000), {300, Currency::FromRaw(7005000)}},
+        {",33.3%,33.3%,33.4%,", 1001, {333, 333, 335}},
+        {",30%,60%,", 516, {154, 309}},   // not the whole price: each share rounded down
+        {",30%,100,70%,", 516, {154, 100, 362}},  // a fixed sum beside the shares stays as it is
+    };
+    for (const auto& c : casi) {
+        for (const char* t : {"Scheda_Prenotazione", "Camere_Prenotazione", "ScadCaparre", "Caparre_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute("DELETE FROM " + std::string(t));
+        Prenotazione("T1", "20250110", "20250315");
+        const int n = static_cast<int>(c.attese.size());
+        Termini("T1", n, n == 2 ? ",R0,A-30," : ",R0,A-30,A-1,", c.valore);
+        deposits::RegistraCaparra(1, 7, c.prezzo);
+        Rate_ importi;
+        for (const auto& r : Rate()) importi.push_back(r.second);
+        EXPECT_EQ(importi, c.attese) << c.valore << " of " << c.prezzo.Raw();
+    }
+}
+
 TEST_F(RegistraCaparraTest, DueDatesFromEachBase) {
     Prenotazione("T1", "20250110", "20250301");
     Termini("T1", 5, ",R-15,A-1,P2,X3,A0.5,", ",1,2,3,4,5,");
