@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "platform/process/process.h"
@@ -151,17 +152,45 @@ SeparatoriXLS LeggiSeparatoriXLS() {
     return s;
 }
 
+namespace {
+
+// A field holding the separator, a quote or a line break is quoted, doubling
+// its quotes, so that the spreadsheet keeps it in its column.
+std::string CampoCSV(const std::string& campo, const std::string& separatore) {
+    const bool quota = (!separatore.empty() && campo.find(separatore) != std::string::npos) ||
+                       campo.find_first_of("\"\r\n") != std::string::npos;
+    if (!quota) return campo;
+    std::string r = "\"";
+    for (const char c : campo) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return r + "\"";
+}
+
+}  // namespace
+
 std::string RigaXLS(const std::string& riga, const SeparatoriXLS& s) {
+    // The separators written for frames, by where they start in `out`: what
+    // lies between them are the fields.
     std::string out;
+    std::vector<size_t> separatori;
+    const auto separa = [&] {
+        separatori.push_back(out.size());
+        out += s.SeparatoreCampi;
+    };
     const long n = long(riga.size());
     for (long p = 1; p <= n; ++p) {
         const unsigned char c = static_cast<unsigned char>(riga[p - 1]);
+        // "À", "Ù" and "´" in a name are letters, not frame corners.
+        if (LetteraNonCornice(riga, size_t(p - 1))) {
+            out += char(c);
+            continue;
+        }
         switch (c) {
         case 218: case 194: case 191: case 195: case 197: case 192: case 193: case 217: case 179: case '|':
-            out += s.SeparatoreCampi;
+            separa();
             break;
         case 180:
-            out += p == n ? s.SeparatoreCampi : std::string(" ");
+            if (p == n) separa();
+            else out += ' ';
             break;
         case 196:
             out += ' ';
@@ -185,7 +214,13 @@ std::string RigaXLS(const std::string& riga, const SeparatoriXLS& s) {
             out += char(c);
         }
     }
-    return out;
+    std::string csv;
+    size_t da = 0;
+    for (const size_t sep : separatori) {
+        csv += CampoCSV(out.substr(da, sep - da), s.SeparatoreCampi) + s.SeparatoreCampi;
+        da = sep + s.SeparatoreCampi.size();
+    }
+    return csv + CampoCSV(out.substr(da), s.SeparatoreCampi);
 }
 
 bool Anteprima::ConvertiXLS(const std::string& Testo) {

@@ -226,6 +226,13 @@ TEST_F(Preview, ExportThatCannotWriteTellsAndOpensNothing) {
     EXPECT_TRUE(ui.documents().empty());
 }
 
+TEST(RigaXLS, AFieldHoldingTheSeparatorIsQuoted) {
+    SeparatoriXLS s;
+    s.SeparatoreCampi = ";";
+    s.SeparatoreDecimali = ",";
+    EXPECT_EQ(RigaXLS("\xB3" "ROSSI; MARIO\xB3 1.234,50\xB3", s), ";\"ROSSI; MARIO\";€1234,50;");
+}
+
 TEST(RigaXLS, EachCharacterByItsNeighbours) {
     const SeparatoriXLS s;  // ",", ".", "€"
     const struct {
@@ -246,6 +253,12 @@ TEST(RigaXLS, EachCharacterByItsNeighbours) {
         {"-5", "-5"},
         {"--5", " -5"},
         {"a, b.", "a  b."},
+        // Capitals that share their codes with frame corners stay letters in names
+        {"\xB3" "CANT\xD9\xB3\xC0NGELO\xB3", ",CANT\xD9,\xC0NGELO,"},
+        {"\xB3" "D\xB4" "ANNA\xB3", ",D\xB4" "ANNA,"},
+        {"\xC0\xC4\xC1\xC4\xD9", ", , ,"},  // while a bottom rule keeps its corners
+        // a quote in a field is quoted, as spreadsheets expect
+        {"\xB3" "A \"B\"\xB3", ",\"A \"\"B\"\"\","},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.riga);

@@ -63,6 +63,18 @@ constexpr double PassoEnfasi = 0.4;
 
 }  // namespace
 
+bool LetteraNonCornice(std::string_view testo, std::size_t i) {
+    if (i >= testo.size()) return false;
+    const Byte c = Byte(testo[i]);
+    const Byte prima = i > 0 ? Byte(testo[i - 1]) : 0;
+    const Byte dopo = i + 1 < testo.size() ? Byte(testo[i + 1]) : 0;
+    switch (c) {
+        case 180: case 217: return !BraccioDestro(prima);
+        case 192: case 200: case 201: case 204: return !BraccioSinistro(dopo);
+        default: return false;
+    }
+}
+
 std::string ConvertiAccenti(std::string& testo) { return ConvertiTesto(testo); }
 std::string Converti2(std::string& Frase) { return ConvertiTesto(Frase); }
 

@@ -16,6 +16,9 @@ namespace printing {
 // accent becomes "'" and the capital its small letter. A converted text
 // converts to itself.
 std::string ConvertiAccenti(std::string& testo);
+// Whether the character at `i` of `testo` is one of the six codes that are
+// both box characters and letters, read as a letter by the rule above.
+bool LetteraNonCornice(std::string_view testo, std::size_t i);
 // The print menu's conversion, with the same rules.
 std::string Converti2(std::string& Frase);
 
