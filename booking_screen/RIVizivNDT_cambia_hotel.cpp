@@ -65,6 +65,7 @@ constexpr TabellaSpostata TabelleSpostate[] = {
     {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true},
     {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false},
     {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false},
+    {"Modalita_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true},
 };
 constexpr size_t Note = 5, Arrangiamento = 6, PrimaLaterale = 7;
 

@@ -152,6 +152,7 @@ protected:
         {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"}, {"Voucher_Prenotazione.mdb", "Voucher_Prenotazione"},
         {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett"}, {"TipiAssegnati.mdb", "TipiClienti"},
         {"PPasti.mdb", "PPasti"},                            {"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"},
+        {"Note_Prenotazione.mdb", "Modalita_Prenotazione"},
     };
     void RigheLaterali(int hotel, int numero) {
         const std::pair<std::string, db::Value> h{"NumeroHotel", hotel}, n{"NumeroPrenotazione", numero};
@@ -165,6 +166,10 @@ protected:
         data.add("TipiAssegnati.mdb", "TipiClienti", {h, n, {"CodiceCliente", 0}, {"NSegmento", 1}});
         data.add("PPasti.mdb", "PPasti", {h, n, {"Tipo", "P"}, {"DataRif", "20240601"}, {"Cena", 2}});
         data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", {h, n, {"CodiceVoce", 5}, {"Quantita", 1}});
+        // the save has written the booking's own row already
+        db::OpenDatabase("Note_Prenotazione.mdb")
+            .Execute("DELETE FROM Modalita_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, numero});
+        data.add("Note_Prenotazione.mdb", "Modalita_Prenotazione", {h, n, {"Modalita", "TELEFONO"}});
         if (hotel != 1 || numero != 42) data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {h, n, {"Adulti", 1}});
     }
     long RigheLog() { return data.count("Storico.mdb", "Storico", "Operazione Like 'Trasferita*'"); }
