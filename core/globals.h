@@ -9,6 +9,7 @@
 
 #include "core/colonna_lista.h"
 #include "platform/db/db.h"
+#include "platform/process/process.h"
 
 namespace files {
 class DataFolderLock;
@@ -110,6 +111,7 @@ struct Globals {
     std::string TipoUtenteColori = " ";        // colour owner: " " base, "D" company, "A" agency, "X"+customer type
     int32_t CodiceUtenteColori = 0;            // its code: company or agency code, 6 for a customer type
     std::string SiglaListinoIniziale;          // price list the price list archive opens on
+    process::Task TaskEuroC;                   // the calculator F9 started, for the whole run
     // ---- charge lines: the room line whose arrangement sheet is open (set at each activation) ----
     std::string CameraArrangiamento, TipoCameraArrangiamento;
     // ---- guest list ----

@@ -249,12 +249,15 @@ void ArchListini::Text1_LostFocus(int Index) {
 
 void ArchListini::Text1_KeyDown(int /*Index*/, int& KeyCode, int /*Shift*/) {
     if (KeyCode != forms::vbKeyF9) return;
-    // TaskEuroC: bringing the running calculator to the front needs a task
-    // handle from process::Launcher (start, is-running, activate); until the
-    // launcher offers one, F9 starts the calculator each time.
+    // One calculator for the whole run: a press while it runs brings it to
+    // the front (where the desktop does not let it, nothing happens).
+    process::Launcher& l = process::CurrentLauncher();
+    if (!core::G().TaskEuroC.empty() && l.TaskRunning(core::G().TaskEuroC)) {
+        l.ActivateTask(core::G().TaskEuroC);
+        return;
+    }
     std::string errore;
-    if (!process::CurrentLauncher().StartProgram("EuroC.exe", {}, errore))
-        forms::MsgBox(errore, forms::vbExclamation, Caption());
+    if (!l.StartTask("EuroC.exe", {}, core::G().TaskEuroC, errore)) forms::MsgBox(errore, forms::vbExclamation, Caption());
 }
 
 void ArchListini::VoceDaLista(const std::string& riga) {

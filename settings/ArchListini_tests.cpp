@@ -330,6 +330,16 @@ TEST_F(Listini, F9StartsTheCalculatorAndPrintNamesTheListing) {
     f.Text1(3).pressKey(forms::vbKeyF9);
     ASSERT_EQ(ui.started().size(), 1u);
     EXPECT_EQ(ui.started()[0].name, "EuroC.exe");
+    // A second press, from another field, brings the same calculator to the front.
+    f.Text1(0).pressKey(forms::vbKeyF9);
+    ASSERT_EQ(ui.started().size(), 2u);
+    EXPECT_EQ(ui.started()[1].kind, process::RecordingLauncher::Kind::Activate);
+    // Once it is closed, F9 starts it again.
+    ui.launcher().runningTasks.clear();
+    f.Text1(2).pressKey(forms::vbKeyF9);
+    ASSERT_EQ(ui.started().size(), 3u);
+    EXPECT_EQ(ui.started()[2].kind, process::RecordingLauncher::Kind::Program);
+    EXPECT_EQ(ui.started()[2].name, "EuroC.exe");
     ui.expectDialog("Stampa");
     ui.expectMsgBox("Tariffari.stp - Inesistente!", "File Mancante", forms::vbOK, forms::vbCritical);
     f.Tasto(2).click();

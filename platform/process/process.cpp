@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -36,13 +39,20 @@ std::string WithoutExe(std::string_view name) {
 bool IsNotepad(std::string_view name) { return text::EqualsNoCase(WithoutExe(name), "notepad"); }
 
 // Starts `file` detached: double fork with setsid, so it is never awaited and
-// leaves no zombie. Failure to exec is reported back through a close-on-exec
-// pipe. `searchPath` only for system tools such as xdg-open.
-bool Spawn(const std::string& file, const std::vector<std::string>& argv, bool searchPath, int& err) {
+// leaves no zombie. The started process's pid and a failure to exec come back
+// through a close-on-exec pipe. `searchPath` only for system tools such as
+// xdg-open.
+bool Spawn(const std::string& file, const std::vector<std::string>& argv, bool searchPath, int& err,
+           pid_t* started = nullptr) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+    // Messages on the pipe: {PidMsg, pid} from the middle process, {ErrMsg, errno} on failure.
+    enum : int { PidMsg = 1, ErrMsg = 2 };
+    struct Msg {
+        int kind, value;
+    };
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         err = errno;
@@ -60,10 +70,8 @@ bool Spawn(const std::string& file, const std::vector<std::string>& argv, bool s
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild != 0) {
-            if (grandchild < 0) {
-                const int e = errno;
-                (void)!::write(pipeFds[1], &e, sizeof e);
-            }
+            const Msg m = grandchild < 0 ? Msg{ErrMsg, errno} : Msg{PidMsg, grandchild};
+            (void)!::write(pipeFds[1], &m, sizeof m);
             ::_exit(0);
         }
         // Our descriptors (databases, the data folder lock) stay with us.
@@ -80,24 +88,52 @@ bool Spawn(const std::string& file, const std::vector<std::string>& argv, bool s
         }
         if (searchPath) ::execvp(file.c_str(), args.data());
         else ::execv(file.c_str(), args.data());
-        const int e = errno;
-        (void)!::write(pipeFds[1], &e, sizeof e);
+        const Msg m{ErrMsg, errno};
+        (void)!::write(pipeFds[1], &m, sizeof m);
         ::_exit(127);
     }
     ::close(pipeFds[1]);
     int status;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    int childErr = 0;
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], &childErr, sizeof childErr)) < 0 && errno == EINTR) {
+    bool ok = true;
+    for (;;) {
+        Msg m{};
+        ssize_t n;
+        while ((n = ::read(pipeFds[0], &m, sizeof m)) < 0 && errno == EINTR) {
+        }
+        if (n != static_cast<ssize_t>(sizeof m)) break;
+        if (m.kind == ErrMsg) {
+            err = m.value;
+            ok = false;
+        } else if (m.kind == PidMsg && started) {
+            *started = m.value;
+        }
     }
     ::close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof childErr)) {
-        err = childErr;
-        return false;
+    return ok;
+}
+
+// The start time of a running process (field 22 of /proc/<pid>/stat); 0 for
+// a process that is gone or ended and not yet reaped.
+unsigned long long StartTime(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return 0;
+    // The name in parentheses may hold blanks: count fields after its end.
+    const size_t chiusa = stat.rfind(')');
+    if (chiusa == std::string::npos) return 0;
+    std::istringstream rest(stat.substr(chiusa + 1));
+    std::string campo;
+    unsigned long long start = 0;
+    for (int n = 3; rest >> campo; ++n) {
+        if (n == 3 && (campo == "Z" || campo == "X")) return 0;
+        if (n == 22) {
+            start = std::strtoull(campo.c_str(), nullptr, 10);
+            break;
+        }
     }
-    return true;
+    return start;
 }
 
 std::vector<std::string> Utf8Args(std::string_view argv0, const std::vector<std::string>& args) {
@@ -128,8 +164,9 @@ std::string ProgramNotFoundMessage(std::string_view name, std::string_view folde
            ": non si trova nella cartella dei programmi " + Quoted(folder) + ".";
 }
 
-bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::string>& args,
-                                std::string& error) {
+bool RealLauncher::StartTask(std::string_view name, const std::vector<std::string>& args, Task& task,
+                             std::string& error) {
+    task = {};
     if (IsNotepad(name)) {
         if (args.empty()) {
             error = "Nessun documento da aprire con l'editor di testo.";
@@ -162,12 +199,33 @@ bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::st
         return false;
     }
     int err = 0;
-    if (!Spawn(path->string(), Utf8Args(path->string(), args), false, err)) {
+    pid_t pid = 0;
+    if (!Spawn(path->string(), Utf8Args(path->string(), args), false, err, &pid)) {
         error = "Impossibile avviare il programma " + Quoted(BaseName(name)) + ": " +
                 text::FromUtf8(std::strerror(err)) + ".";
         return false;
     }
+    if (pid > 0) task = {pid, StartTime(pid)};
     return true;
+}
+
+bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::string>& args,
+                                std::string& error) {
+    Task task;
+    return StartTask(name, args, task, error);
+}
+
+bool RealLauncher::TaskRunning(const Task& task) {
+    return !task.empty() && task.start != 0 && StartTime(task.pid) == task.start;
+}
+
+// Desktops differ in how a window is raised; where xdotool is at hand it
+// raises the task's windows, elsewhere nothing can be done.
+bool RealLauncher::ActivateTask(const Task& task) {
+    if (!TaskRunning(task)) return false;
+    int err = 0;
+    return Spawn("xdotool", {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(task.pid), "windowactivate"},
+                 true, err);
 }
 
 bool RealLauncher::StartSelf(const std::vector<std::string>& args, std::string& error) {
@@ -211,6 +269,23 @@ bool RecordingLauncher::StartProgram(std::string_view name, const std::vector<st
     }
     if (!programResult) error = errorText;
     return programResult;
+}
+
+bool RecordingLauncher::StartTask(std::string_view name, const std::vector<std::string>& args, Task& task,
+                                  std::string& error) {
+    task = {};
+    if (!StartProgram(name, args, error)) return false;
+    task = {++lastTask, 1};
+    runningTasks.insert(task.pid);
+    return true;
+}
+
+bool RecordingLauncher::TaskRunning(const Task& task) { return runningTasks.count(task.pid) > 0; }
+
+bool RecordingLauncher::ActivateTask(const Task& task) {
+    if (!TaskRunning(task)) return false;
+    calls.push_back({Kind::Activate, std::to_string(task.pid), {}});
+    return true;
 }
 
 bool RecordingLauncher::StartSelf(const std::vector<std::string>& args, std::string& error) {

@@ -9,6 +9,14 @@
 
 namespace process {
 
+// A program started as a task: enough to tell later whether that very
+// process still runs (a pid alone may be reused). Empty when none.
+struct Task {
+    long pid = 0;
+    unsigned long long start = 0;  // the process's start time, in clock ticks since boot
+    bool empty() const { return pid == 0; }
+};
+
 class Launcher {
 public:
     virtual ~Launcher() = default;
@@ -21,6 +29,17 @@ public:
     virtual bool StartSelf(const std::vector<std::string>& args, std::string& error) = 0;
     // Opens a document with the desktop's registered program.
     virtual bool OpenDocument(std::string_view path, std::string& error) = 0;
+    // As StartProgram, and `task` names the process started (left empty
+    // where the launcher cannot tell).
+    virtual bool StartTask(std::string_view name, const std::vector<std::string>& args, Task& task,
+                           std::string& error) {
+        task = {};
+        return StartProgram(name, args, error);
+    }
+    // Whether the task still runs.
+    virtual bool TaskRunning(const Task&) { return false; }
+    // Brings the task's windows to the front; false where that cannot be done.
+    virtual bool ActivateTask(const Task&) { return false; }
 };
 
 Launcher& CurrentLauncher();
@@ -38,12 +57,16 @@ public:
                       std::string& error) override;
     bool StartSelf(const std::vector<std::string>& args, std::string& error) override;
     bool OpenDocument(std::string_view path, std::string& error) override;
+    bool StartTask(std::string_view name, const std::vector<std::string>& args, Task& task,
+                   std::string& error) override;
+    bool TaskRunning(const Task& task) override;
+    bool ActivateTask(const Task& task) override;
 };
 
 // Records every call and answers as configured; starts nothing.
 class RecordingLauncher : public Launcher {
 public:
-    enum class Kind { Program, Self, Document };
+    enum class Kind { Program, Self, Document, Activate };
     struct Call {
         Kind kind;
         std::string name;  // program name or document path; "" for Self
@@ -59,11 +82,19 @@ public:
     // Program names (letter case and ".exe" ignored) that answer as missing,
     // with the real launcher's message.
     std::set<std::string> missingPrograms;
+    // Pids of the tasks started here that still run (each task started is
+    // given the next pid and counts as running until taken out).
+    std::set<long> runningTasks;
+    long lastTask = 0;
 
     bool StartProgram(std::string_view name, const std::vector<std::string>& args,
                       std::string& error) override;
     bool StartSelf(const std::vector<std::string>& args, std::string& error) override;
     bool OpenDocument(std::string_view path, std::string& error) override;
+    bool StartTask(std::string_view name, const std::vector<std::string>& args, Task& task,
+                   std::string& error) override;
+    bool TaskRunning(const Task& task) override;
+    bool ActivateTask(const Task& task) override;
 };
 
 }  // namespace process

@@ -105,6 +105,26 @@ TEST_F(Launch, StartsAProgramOfTheSuiteFolderDetachedWithArgumentsAsGiven) {
     EXPECT_EQ(Get("ran.txt"), "Stampa2.pss\na b\nx; rm -rf /\ncitt\xC3\xA0\n");
 }
 
+TEST_F(Launch, ATaskIsKnownWhileItRunsAndNotAfter) {
+    // Runs until ferma.txt appears.
+    Script(root_ / "qx" / "EuroC", "#!/bin/sh\nwhile [ ! -e ferma.txt ]; do sleep 0.05; done\n");
+    std::string error;
+    Task task;
+    ASSERT_TRUE(real_.StartTask("EuroC.exe", {}, task, error)) << error;
+    ExpectNoZombie();
+    ASSERT_FALSE(task.empty());
+    EXPECT_TRUE(real_.TaskRunning(task));
+    EXPECT_FALSE(real_.TaskRunning(Task{task.pid, task.start + 1})) << "another process under a reused pid";
+    std::ofstream("ferma.txt") << "x";
+    bool finita = false;
+    for (int i = 0; i < 200 && !finita; ++i) {
+        finita = !real_.TaskRunning(task);
+        if (!finita) ::usleep(20000);
+    }
+    EXPECT_TRUE(finita);
+    EXPECT_FALSE(real_.ActivateTask(task));
+}
+
 TEST_F(Launch, FindsTheProgramWithOrWithoutExe) {
     Script(root_ / "qx" / "Diduro2.exe", "#!/bin/sh\ntouch diduro.txt\n");
     Script(root_ / "qx" / "veride", "#!/bin/sh\ntouch veride.txt\n");
