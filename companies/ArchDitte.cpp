@@ -206,6 +206,7 @@ void ArchDitte::Timer1_Timer() {
     Text1_Change(6);
     Text1_Change(3);
     Text1(32).SetText(r->cod);
+    Combo3->SetListIndex(0);  // "N": split payment is never read from the code
     Text1(36).SetText(r->pec);
 }
 

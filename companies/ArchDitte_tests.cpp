@@ -622,6 +622,57 @@ TEST_F(Archivio, TheQrReadersAnswerFillsANewCardOnly) {
     EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
 }
 
+// The reader writes its answer while the window looks: a line whose object
+// is not closed yet waits for the next tick instead of being thrown away, and
+// quotes and accented letters come escaped.
+TEST_F(Archivio, AQrAnswerStillBeingWrittenWaitsAndItsEscapesAreDecoded) {
+    const std::string risposta =
+        R"({"denom":"Bar \"Da Mario\" \u00c0 la carte \u20ac","ind":"Via Po 3","cap":"10100","com":"Torino",)"
+        R"("prov":"TO","piva":"09876543210","cf":"09876543210","cod":"ABC1234","pec":"bar\/mario@pec.it"})";
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    for (const size_t taglio : {size_t(1), risposta.find("\\\"Da") + 1, risposta.find("\\u00c0") + 4,
+                                risposta.find("\"pec\"")}) {
+        SCOPED_TRACE(risposta.substr(0, taglio));
+        ASSERT_TRUE(files::WriteAll(companies::RispostaLettoreQR, risposta.substr(0, taglio)));
+        ui.tickTimers();
+        EXPECT_TRUE(files::Exists(companies::RispostaLettoreQR));
+        EXPECT_EQ(f.Text1(1).Text(), "");
+    }
+    ASSERT_TRUE(files::WriteLines(companies::RispostaLettoreQR, {risposta}));
+    ui.tickTimers();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(files::Exists(companies::RispostaLettoreQR));
+    EXPECT_EQ(f.Text1(1).Text(), "Bar \"Da Mario\" \xC0 la carte \x80");
+    EXPECT_EQ(f.Text1(36).Text(), "bar/mario@pec.it");
+    EXPECT_EQ(f.Text1(32).Text(), "ABC1234");
+}
+
+// Split payment is not in the code: a card filled from the reader after a
+// split-payment company was on screen is saved with "N".
+TEST_F(Archivio, AQrAnswerAfterASplitPaymentCompanyIsSavedWithoutSplitPayment) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    db::OpenDatabase(companies::FileDitte).Execute("UPDATE DitteAbituali SET SPPA = ? WHERE Codice = ?", {"S", 7});
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    EXPECT_EQ(f.Combo3->Text(), "S");
+    f.Tasto(7).click();
+    EXPECT_EQ(f.Combo3->Text(), "S");  // a new card keeps the box as it was
+    ASSERT_TRUE(files::WriteLines(
+        companies::RispostaLettoreQR,
+        {R"({"denom":"Bianchi Srl","ind":"Via Po 3","cap":"10100","com":"Torino","prov":"TO",)"
+         R"("piva":"09876543210","cf":"09876543210","cod":"ABC1234","pec":"bianchi@pec.it"})"}));
+    ui.tickTimers();
+    EXPECT_EQ(f.Combo3->Text(), "N");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto r = data.rows(companies::FileDitte, "DitteAbituali", "RagioneSociale = ?", {"BIANCHI SRL"});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["SPPA"], db::Value("N"));
+}
+
 TEST_F(Archivio, AYesToTheCopyQuestionMakesTheAgency) {
     ArchDitte& f = Apri();
     f.Tasto(7).click();

@@ -41,10 +41,13 @@ std::vector<std::string> ElencoDocumenti(long long codice, bool& ok);
 struct RispostaQR {
     std::string denom, ind, cap, com, prov, piva, cf, cod, pec;
 };
-enum class EsitoQR { Nessuna, Valida, NonValida };
-// Parses the first line of the reader's answer: every one of the nine keys
-// must be there with a quoted value; values are cut to their card fields'
-// sizes.
+// Nessuna: an empty line; InCorso: the object does not close yet (the reader
+// is still writing it).
+enum class EsitoQR { Nessuna, InCorso, Valida, NonValida };
+// Parses the first line of the reader's answer as a JSON object: every one of
+// the nine keys must be there with a text value; escapes are decoded (a
+// character 1252 cannot hold becomes "?") and values are cut to their card
+// fields' sizes.
 EsitoQR LeggiRispostaQR(const std::string& riga, RispostaQR& risposta);
 
 }  // namespace companies
