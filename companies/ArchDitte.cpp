@@ -24,9 +24,9 @@
 #include "deposits/aperture.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
-#include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
+#include "printing/parametri_stampa.h"
 #include "seasonal_pricing/aperture.h"
 #include "settings/aperture.h"
 
@@ -636,9 +636,7 @@ void ArchDitte::Fatturato() {
         return;
     }
     G().Param2 = FormattaCampo(std::string_view(Text1(0).Text()), 0);
-    files::WriteLines("Stampa2.pss", {"FattureDit.st2", G().Param1, G().Param2});
-    std::string errore;
-    if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore)) MsgBox(errore, forms::vbExclamation, "Fatturato");
+    printing::StampaFatturatoDitte(G().NumeroHotel, G().Param2, "Fatturato");
 }
 
 void ApriArchDitte() { forms::App().Get<ArchDitte>().Show(forms::vbModal); }

@@ -673,6 +673,20 @@ TEST_F(Archivio, AQrAnswerAfterASplitPaymentCompanyIsSavedWithoutSplitPayment) {
     EXPECT_EQ(r[0]["SPPA"], db::Value("N"));
 }
 
+// "Stampa2.pss" is shared by the whole data folder: when it cannot be
+// written, the runner would print the job it last held.
+TEST_F(Archivio, TurnoverWhoseParameterFileCannotBeWrittenStartsNoRunner) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    std::filesystem::create_directory(data.path() / "Stampa2.pss");  // cannot be written
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    ui.expectMsgBox("Impossibile scrivere il file Stampa2.pss.", "Fatturato", forms::vbOK, forms::vbExclamation);
+    f.Tasto(4).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(ui.started().empty());
+}
+
 TEST_F(Archivio, AYesToTheCopyQuestionMakesTheAgency) {
     ArchDitte& f = Apri();
     f.Tasto(7).click();
