@@ -43,6 +43,9 @@ void Registra(const std::string& testo) {
 }  // namespace
 
 int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs) {
+    // Without the invoicing program's file there is no document: opening it
+    // would make an empty one.
+    if (!db::FileExists("Fatture.mdb")) return 0;
     db::Recordset ditta = db::OpenDatabase("DitteAbituali.mdb")
                               .OpenRecordset("SELECT * FROM DitteAbituali WHERE " + std::string(CriterioRegistro),
                                              {codiceDitta});
@@ -76,23 +79,30 @@ int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& da
 DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs) {
     DocumentiSpostati esito;
     if (da == a) return esito;
+    // A file of the invoicing program that is missing holds nothing to move,
+    // and is not made by opening it.
+    const bool fatture = db::FileExists("Fatture.mdb"), sospesi = db::FileExists("Sospesi.mdb");
+    if (!fatture && !sospesi) return esito;
     core::BloccoPrenotazioni blocco;
     Prendi(blocco, attesaMs);
     // Both codes' rows are in scope: on undo the moved rows go back under
     // the source and the receiving company keeps only its own.
     core::ModificaPrenotazione modifica("Acquisizione documenti");
     for (int32_t codice : {da, a}) {
-        modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {int16_t(1), codice});
-        modifica.Ambito("Sospesi.mdb", "Sospesi", CriterioDitta, {int16_t(1), codice});
+        if (fatture) modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {int16_t(1), codice});
+        if (sospesi) modifica.Ambito("Sospesi.mdb", "Sospesi", CriterioDitta, {int16_t(1), codice});
     }
     modifica.Inizia();
-    esito.documenti = int(db::OpenDatabase("Fatture.mdb")
-                              .Execute(std::string("UPDATE DatiFattura SET CodiceDitta = ? WHERE ") + CriterioDitta,
-                                       {a, int16_t(1), da}));
+    if (fatture)
+        esito.documenti =
+            int(db::OpenDatabase("Fatture.mdb")
+                    .Execute(std::string("UPDATE DatiFattura SET CodiceDitta = ? WHERE ") + CriterioDitta,
+                             {a, int16_t(1), da}));
     core::FallisciSe("sposta-documenti");
-    esito.sospesi = int(db::OpenDatabase("Sospesi.mdb")
-                            .Execute(std::string("UPDATE Sospesi SET CodiceDitta = ? WHERE ") + CriterioDitta,
-                                     {a, int16_t(1), da}));
+    if (sospesi)
+        esito.sospesi = int(db::OpenDatabase("Sospesi.mdb")
+                                .Execute(std::string("UPDATE Sospesi SET CodiceDitta = ? WHERE ") + CriterioDitta,
+                                         {a, int16_t(1), da}));
     core::FallisciSe("sposta-sospesi");
     modifica.Conferma();
     blocco.Rilascia();

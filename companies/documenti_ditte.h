@@ -18,7 +18,8 @@ namespace companies {
 
 // Copies the heading of the company's stored register row (hotel 1) into
 // every document of `hotel` issued to it on or after `dataRif` (YYYYMMDD).
-// Returns the documents rewritten (0 when the company is not in the register).
+// Returns the documents rewritten (0 when the company is not in the register
+// or "Fatture.mdb" is missing, which stays missing).
 int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs = 30000);
 
 struct DocumentiSpostati {
@@ -26,6 +27,7 @@ struct DocumentiSpostati {
     int sospesi = 0;
 };
 // Gives every document and open item of hotel 1 issued to `da` the code `a`.
+// A missing "Fatture.mdb" or "Sospesi.mdb" is left missing.
 DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs = 30000);
 
 // ---- Documents folder ----
