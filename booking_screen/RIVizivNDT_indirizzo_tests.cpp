@@ -164,6 +164,9 @@ TEST_F(Indirizzo, NewPostcodeEnteredInTheCodeArchiveIsFoundAfterwards) {
         arch.Combo1(2).select(0);  // ITALIA: its code goes into the nation field
         EXPECT_EQ(arch.Text1(5).Text(), "I");
         arch.Tasto(0).click();
+        // The name search left the list empty; the town just stored is listed.
+        ASSERT_EQ(arch.List1->ListCount(), 1);
+        EXPECT_EQ(arch.List1->List(0).substr(0, 19), "Z999    BORGO NUOVO");
         arch.Tasto(3).click();
     });
     Invio(12);

@@ -24,9 +24,9 @@
 #include "deposits/aperture.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
-#include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
+#include "printing/parametri_stampa.h"
 #include "seasonal_pricing/aperture.h"
 #include "settings/aperture.h"
 
@@ -206,6 +206,7 @@ void ArchDitte::Timer1_Timer() {
     Text1_Change(6);
     Text1_Change(3);
     Text1(32).SetText(r->cod);
+    Combo3->SetListIndex(0);  // "N": split payment is never read from the code
     Text1(36).SetText(r->pec);
 }
 
@@ -244,7 +245,10 @@ void ArchDitte::List1_Click() {
     const std::string riga = List1->List(List1->ListIndex());
     if (ModoAcquisizione == 1) {
         // The merge takes one line only: the next click is a card pick again.
-        Protetto([&] { AcquisisciDocumenti(Text1(0).Text(), riga); });
+        // A line of the documents view is a file name, whose digits are no
+        // company code: it names no source.
+        const std::string sorgente = Chk3->Value() == 1 ? std::string() : riga;
+        Protetto([&] { AcquisisciDocumenti(Text1(0).Text(), sorgente); });
         LasciaAcquisizione();
         return;
     }
@@ -396,7 +400,9 @@ bool ArchDitte::Controlli() {
                        (!piva.empty() && piva.size() != 11)) {
                 voci.push_back("Partita IVA");
             }
-            if ((cf.size() == 16 && !core::CtrlCodiceFiscale(Text1(21).Text())) ||
+            // Checked as the save will store it: a code typed in lower case
+            // and never confirmed with Enter is upper-cased by the save.
+            if ((cf.size() == 16 && !core::CtrlCodiceFiscale(FormattaCampo(std::string_view(Text1(21).Text()), 0))) ||
                 (!cf.empty() && cf.size() != 11 && cf.size() != 16))
                 voci.push_back("Codice Fiscale");
         }
@@ -596,16 +602,20 @@ void ArchDitte::Cancella() {
             }
         }
     }
-    if (risposta == forms::vbYes && !codiceTesto.empty()) {
+    if (risposta == forms::vbYes) {
         db::Database d = db::OpenDatabase(FileDitte);
-        db::Recordset rs = d.OpenRecordset(SelezionePerCodice, {1, codice});
-        if (!rs.Eof()) {
-            const std::string ditta = rs["RagioneSociale"].AsString();
-            rs.Delete();
-            core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
-                                text::Left("Cancellata Ditta : " + ditta, 100));
+        // An empty code field names no company: nothing to delete.
+        if (!codiceTesto.empty()) {
+            db::Recordset rs = d.OpenRecordset(SelezionePerCodice, {1, codice});
+            if (!rs.Eof()) {
+                const std::string ditta = rs["RagioneSociale"].AsString();
+                rs.Delete();
+                core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
+                                    text::Left("Cancellata Ditta : " + ditta, 100));
+            }
         }
-        // The list comes out empty with its heading redrawn; the next find or save fills it.
+        // The list comes out empty with its heading redrawn (no company has
+        // the code 0 of an empty field); the next find or save fills it.
         db::Recordset vuoto = d.OpenRecordset(SelezionePerCodice, {1, codice});
         core::CaricaListaColonne(vuoto, Tutte, {1}, *List1, *Label2, ColonneDitte, RigheListaDitte);
         SchedaCaricata = 0;
@@ -635,9 +645,7 @@ void ArchDitte::Fatturato() {
         return;
     }
     G().Param2 = FormattaCampo(std::string_view(Text1(0).Text()), 0);
-    files::WriteLines("Stampa2.pss", {"FattureDit.st2", G().Param1, G().Param2});
-    std::string errore;
-    if (!process::CurrentLauncher().StartProgram("Diduro2.exe", {}, errore)) MsgBox(errore, forms::vbExclamation, "Fatturato");
+    printing::StampaFatturatoDitte(G().NumeroHotel, G().Param2, "Fatturato");
 }
 
 void ApriArchDitte() { forms::App().Get<ArchDitte>().Show(forms::vbModal); }

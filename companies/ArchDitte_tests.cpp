@@ -376,6 +376,31 @@ TEST_F(Controlli, AWrongVatNumberOrTaxCodeIsRefusedWithTheirNames) {
     EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 1);
 }
 
+// The save stores the tax code in upper case; typed in lower case and never
+// confirmed with Enter, it is checked as it will be stored.
+TEST_F(Controlli, ATaxCodeTypedInLowerCaseIsCheckedAsStored) {
+    data.writeParametri({{47, "S"}});
+    ArchDitte& f = NuovaItaliana();
+    f.Text1(21).SetText("rssmra70a01h501s");
+    f.Chk4->SetValue(1);
+    f.Text1(34).SetText("ROSSI");
+    f.Text1(35).SetText("MARIO");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto r = data.rows(companies::FileDitte, "DitteAbituali");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["CodiceFiscale"], db::Value("RSSMRA70A01H501S"));
+
+    // A wrong code is still refused whatever its case.
+    f.Unload();
+    ArchDitte& g = NuovaItaliana();
+    g.Text1(21).SetText("rssmra70a01h501x");
+    DatiIncompleti("Codice Fiscale\r\n");
+    g.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+}
+
 TEST_F(Controlli, MissingFieldsAreNamedOneAtATime) {
     data.writeParametri({{47, "S"}, {86, "S"}});
     ArchDitte& f = Apri();
@@ -619,6 +644,163 @@ TEST_F(Archivio, TheQrReadersAnswerFillsANewCardOnly) {
     EXPECT_EQ(f.Text1(32).Text(), "ABC1234");
     EXPECT_EQ(f.Text1(36).Text(), "verdi@pec.it");
     EXPECT_EQ(f.List2->ListCount(), 1);  // the nation list follows the field
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+}
+
+// The reader writes its answer while the window looks: a line whose object
+// is not closed yet waits for the next tick instead of being thrown away, and
+// quotes and accented letters come escaped.
+TEST_F(Archivio, AQrAnswerStillBeingWrittenWaitsAndItsEscapesAreDecoded) {
+    const std::string risposta =
+        R"({"denom":"Bar \"Da Mario\" \u00c0 la carte \u20ac","ind":"Via Po 3","cap":"10100","com":"Torino",)"
+        R"("prov":"TO","piva":"09876543210","cf":"09876543210","cod":"ABC1234","pec":"bar\/mario@pec.it"})";
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+    for (const size_t taglio : {size_t(1), risposta.find("\\\"Da") + 1, risposta.find("\\u00c0") + 4,
+                                risposta.find("\"pec\"")}) {
+        SCOPED_TRACE(risposta.substr(0, taglio));
+        ASSERT_TRUE(files::WriteAll(companies::RispostaLettoreQR, risposta.substr(0, taglio)));
+        ui.tickTimers();
+        EXPECT_TRUE(files::Exists(companies::RispostaLettoreQR));
+        EXPECT_EQ(f.Text1(1).Text(), "");
+    }
+    ASSERT_TRUE(files::WriteLines(companies::RispostaLettoreQR, {risposta}));
+    ui.tickTimers();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(files::Exists(companies::RispostaLettoreQR));
+    EXPECT_EQ(f.Text1(1).Text(), "Bar \"Da Mario\" \xC0 la carte \x80");
+    EXPECT_EQ(f.Text1(36).Text(), "bar/mario@pec.it");
+    EXPECT_EQ(f.Text1(32).Text(), "ABC1234");
+}
+
+// Split payment is not in the code: a card filled from the reader after a
+// split-payment company was on screen is saved with "N".
+TEST_F(Archivio, AQrAnswerAfterASplitPaymentCompanyIsSavedWithoutSplitPayment) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    db::OpenDatabase(companies::FileDitte).Execute("UPDATE DitteAbituali SET SPPA = ? WHERE Codice = ?", {"S", 7});
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    EXPECT_EQ(f.Combo3->Text(), "S");
+    f.Tasto(7).click();
+    EXPECT_EQ(f.Combo3->Text(), "S");  // a new card keeps the box as it was
+    ASSERT_TRUE(files::WriteLines(
+        companies::RispostaLettoreQR,
+        {R"({"denom":"Bianchi Srl","ind":"Via Po 3","cap":"10100","com":"Torino","prov":"TO",)"
+         R"("piva":"09876543210","cf":"09876543210","cod":"ABC1234","pec":"bianchi@pec.it"})"}));
+    ui.tickTimers();
+    EXPECT_EQ(f.Combo3->Text(), "N");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto r = data.rows(companies::FileDitte, "DitteAbituali", "RagioneSociale = ?", {"BIANCHI SRL"});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["SPPA"], db::Value("N"));
+}
+
+// "Stampa2.pss" is shared by the whole data folder: when it cannot be
+// written, the runner would print the job it last held.
+TEST_F(Archivio, TurnoverWhoseParameterFileCannotBeWrittenStartsNoRunner) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    std::filesystem::create_directory(data.path() / "Stampa2.pss");  // cannot be written
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    ui.expectMsgBox("Impossibile scrivere il file Stampa2.pss.", "Fatturato", forms::vbOK, forms::vbExclamation);
+    f.Tasto(4).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(ui.started().empty());
+}
+
+// With the documents view on, the list holds file names; the digits of a
+// name in the code column never name the company to take documents from.
+TEST_F(Archivio, AMergeArmedOnTheDocumentsViewTakesNoFileNameAsACompany) {
+    DittaCompleta(10, "ROSSI SPA");
+    DittaCompleta(20, "VERDI SRL");
+    data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 1}, {"CodiceDitta", 20}, {"NomeDitta", "VERDI SRL"}});
+    data.add("Sospesi.mdb", "Sospesi", {{"NumeroHotel", 1}, {"CodiceDitta", 20}, {"DataEmissione", "20260101"}});
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    ASSERT_TRUE(files::MakeFolder("Documenti"));
+    ASSERT_TRUE(files::WriteAll("Documenti\\D00010_fattura_2026_00000020.pdf", "x"));
+    f.Chk3->click();
+    ASSERT_EQ(f.List1->ListCount(), 1);
+    ASSERT_EQ(text::Trim(f.List1->List(0).substr(21, 7)), "0000020");
+    f.Tasto(12).click();
+    ui.expectMsgBox("Selezionare nell'elenco la ditta da cui acquisire i documenti!", "Acquisizione documenti",
+                    forms::vbOK, forms::vbExclamation);
+    f.List1->select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.ModoAcquisizione, 0);
+    EXPECT_TRUE(ui.documents().empty());
+    EXPECT_EQ(data.rows("Fatture.mdb", "DatiFattura")[0]["CodiceDitta"], db::Value(20));
+    EXPECT_EQ(data.rows("Sospesi.mdb", "Sospesi")[0]["CodiceDitta"], db::Value(20));
+}
+
+// "Fatture.mdb" and "Sospesi.mdb" belong to the invoicing program: where it
+// has not made them, re-heading and merge leave them unmade.
+TEST_F(Archivio, ReHeadingAndMergeLeaveAMissingInvoicingFileMissing) {
+    DittaCompleta(10, "ROSSI SPA");
+    DittaCompleta(20, "VERDI SRL");
+    const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+    auto aggiorna = [&] {
+        ui.expectInputBox("Da quale data devono essere aggiornati i documenti?", "Data riferimento", "01/01/2026");
+        ui.expectMsgBox("Aggiornamento terminato!", "Aggiorna documenti", forms::vbOK, forms::SenzaIcona);
+    };
+    ArchDitte& f = Apri();
+    Scegli(f, "ROSSI SPA");
+    aggiorna();
+    f.Tasto(11).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(db::FileExists("Fatture.mdb"));
+
+    for (const bool conSospesi : {false, true}) {
+        SCOPED_TRACE(conSospesi ? "Sospesi.mdb present" : "neither file");
+        if (conSospesi)
+            data.add("Sospesi.mdb", "Sospesi",
+                     {{"NumeroHotel", 1}, {"CodiceDitta", 20}, {"DataEmissione", "20260101"}});
+        f.Tasto(12).click();
+        for (const char* d : {"Confermi l'acquisizione dei documenti dalla ditta selezionata?",
+                              "L'operazione non potrà essere annullata, confermi?", "Sicuro?"})
+            ui.expectMsgBox(d, "Acquisizione documenti", forms::vbYes, domanda);
+        aggiorna();
+        ui.expectMsgBox("Operazione completata!", "Acquisizione documenti", forms::vbOK, forms::SenzaIcona);
+        Scegli(f, "VERDI SRL");
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(db::FileExists("Fatture.mdb"));
+        EXPECT_EQ(db::FileExists("Sospesi.mdb"), conSospesi);
+    }
+    EXPECT_EQ(data.rows("Sospesi.mdb", "Sospesi")[0]["CodiceDitta"], db::Value(10));
+}
+
+// A company copied into the agencies by F8 without a province (Null, as an
+// import leaves it) finds its agency again the next time.
+TEST_F(Archivio, CopyingACompanyWithoutAProvinceTwiceMakesOneAgency) {
+    Ditta(7, "VIAGGI SRL", {{"Nazione", "I"}});
+    Ditta(8, "TOUR SPA", {{"Provincia", "RM"}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Agenzie", 30}, {"VarBook", 1}});
+    ArchDitte& f = Apri();
+    f.Text1(1).pressKey(119);
+    f.Text1(1).pressKey(119);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale = 'VIAGGI SRL'"), 1);
+    EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali"), 2);
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["Agenzie"], db::Value(32));
+}
+
+// "&Cancella" on a window where no card was loaded or started deletes
+// nothing, and the list still comes out empty as after any deletion.
+TEST_F(Archivio, DeletingWithAnEmptyCodeFieldEmptiesTheListOnly) {
+    DittaCompleta(7, "ROSSI SPA");
+    DittaCompleta(8, "VERDI SRL");
+    ArchDitte& f = Apri();
+    ASSERT_EQ(f.Text1(0).Text(), "");
+    ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.List1->ListCount(), 0);
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 2);
+    EXPECT_EQ(Log(), Lines{});
     EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
 }
 

@@ -134,7 +134,8 @@ std::optional<RispostaQR> PrendiRispostaQR(const std::string& codiceScheda) {
     const std::string prima = righe->empty() ? std::string() : righe->front();
     RispostaQR risposta;
     const EsitoQR esito = LeggiRispostaQR(prima, risposta);
-    if (esito == EsitoQR::Nessuna) return std::nullopt;  // still being written
+    // Still being written: left for a later tick.
+    if (esito == EsitoQR::Nessuna || esito == EsitoQR::InCorso) return std::nullopt;
     files::Delete(RispostaLettoreQR);
     if (esito == EsitoQR::NonValida) {
         forms::MsgBox("La risposta del lettore QR code non è completa: la scheda non è stata compilata.",

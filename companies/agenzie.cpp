@@ -40,8 +40,16 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
     db::Database agenzie = db::OpenDatabase(FileAgenzie);
     db::Recordset agenzia = agenzie.OpenRecordset("AgenzieAbituali");
     int32_t codice = 0;
-    if (agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and Provincia = ?",
-                          {1, nome, ditta["Provincia"].Get()})) {
+    // A company without a province (Null, as an import may leave it) finds the
+    // agency its copy made, which holds the same Null: blank and Null alike.
+    const db::Value provincia = ditta["Provincia"].Get();
+    const bool senzaProvincia = provincia.IsNull() || text::Trim(provincia.AsString()).empty();
+    const bool trovata =
+        senzaProvincia
+            ? agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and (Provincia = ? or Provincia Is Null)",
+                                {1, nome, " "})
+            : agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and Provincia = ?", {1, nome, provincia});
+    if (trovata) {
         codice = static_cast<int32_t>(agenzia["Codice"].AsLong());
         agenzia.Edit();
     } else {

@@ -41,8 +41,9 @@ void ApriDocumentoDitta(const std::string& nome);
 // Starts the QR-code reader of the suite, if there is one.
 void AvviaLettoreQR();
 // The timer tick: on a new card (code below 0) takes the reader's answer,
-// deletes the file and returns its values; an incomplete answer is deleted
-// and reported, and fills nothing.
+// deletes the file and returns its values. An answer still being written
+// stays for a later tick; a finished one that lacks a key is deleted and
+// reported, and fills nothing.
 inline constexpr const char* RispostaLettoreQR = "QRCodeResponse.txt";
 std::optional<RispostaQR> PrendiRispostaQR(const std::string& codiceScheda);
 

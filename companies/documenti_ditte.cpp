@@ -2,7 +2,11 @@
 // documents folder and the QR-code reader's answer.
 #include "companies/documenti_ditte.h"
 
+#include <cctype>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/modifica.h"
 #include "core/storico.h"
@@ -39,6 +43,9 @@ void Registra(const std::string& testo) {
 }  // namespace
 
 int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs) {
+    // Without the invoicing program's file there is no document: opening it
+    // would make an empty one.
+    if (!db::FileExists("Fatture.mdb")) return 0;
     db::Recordset ditta = db::OpenDatabase("DitteAbituali.mdb")
                               .OpenRecordset("SELECT * FROM DitteAbituali WHERE " + std::string(CriterioRegistro),
                                              {codiceDitta});
@@ -72,23 +79,30 @@ int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& da
 DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs) {
     DocumentiSpostati esito;
     if (da == a) return esito;
+    // A file of the invoicing program that is missing holds nothing to move,
+    // and is not made by opening it.
+    const bool fatture = db::FileExists("Fatture.mdb"), sospesi = db::FileExists("Sospesi.mdb");
+    if (!fatture && !sospesi) return esito;
     core::BloccoPrenotazioni blocco;
     Prendi(blocco, attesaMs);
     // Both codes' rows are in scope: on undo the moved rows go back under
     // the source and the receiving company keeps only its own.
     core::ModificaPrenotazione modifica("Acquisizione documenti");
     for (int32_t codice : {da, a}) {
-        modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {int16_t(1), codice});
-        modifica.Ambito("Sospesi.mdb", "Sospesi", CriterioDitta, {int16_t(1), codice});
+        if (fatture) modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {int16_t(1), codice});
+        if (sospesi) modifica.Ambito("Sospesi.mdb", "Sospesi", CriterioDitta, {int16_t(1), codice});
     }
     modifica.Inizia();
-    esito.documenti = int(db::OpenDatabase("Fatture.mdb")
-                              .Execute(std::string("UPDATE DatiFattura SET CodiceDitta = ? WHERE ") + CriterioDitta,
-                                       {a, int16_t(1), da}));
+    if (fatture)
+        esito.documenti =
+            int(db::OpenDatabase("Fatture.mdb")
+                    .Execute(std::string("UPDATE DatiFattura SET CodiceDitta = ? WHERE ") + CriterioDitta,
+                             {a, int16_t(1), da}));
     core::FallisciSe("sposta-documenti");
-    esito.sospesi = int(db::OpenDatabase("Sospesi.mdb")
-                            .Execute(std::string("UPDATE Sospesi SET CodiceDitta = ? WHERE ") + CriterioDitta,
-                                     {a, int16_t(1), da}));
+    if (sospesi)
+        esito.sospesi = int(db::OpenDatabase("Sospesi.mdb")
+                                .Execute(std::string("UPDATE Sospesi SET CodiceDitta = ? WHERE ") + CriterioDitta,
+                                         {a, int16_t(1), da}));
     core::FallisciSe("sposta-sospesi");
     modifica.Conferma();
     blocco.Rilascia();
@@ -127,17 +141,199 @@ std::vector<std::string> ElencoDocumenti(long long codice, bool& ok) {
 
 namespace {
 
-// Whether the key stands in the line as a key with a quoted value: the
-// extraction alone cannot tell a missing key from an empty value.
-bool ChiavePresente(const std::string& riga, const std::string& chiave) {
-    const std::string cercata = "\"" + chiave + "\"";
-    const size_t p = riga.find(cercata);
-    if (p == std::string::npos) return false;
-    const size_t dopo = p + cercata.size();
-    // One separating character, then the value's quotes.
-    if (dopo + 1 >= riga.size() || riga[dopo + 1] != '"') return false;
-    return riga.find('"', dopo + 2) != std::string::npos;
-}
+// The reader's answer as a JSON object: the members whose value is a text,
+// decoded. The reader writes the file while we may already look at it, so a
+// line that ends before its object closes is told apart from one that is
+// wrong: the first is taken at a later tick, the second never will be.
+enum class Lettura { Completa, InCorso, Errata };
+
+class OggettoJson {
+public:
+    explicit OggettoJson(const std::string& riga) : s_(riga) {}
+
+    Lettura Leggi() {
+        Spazi();
+        if (Fine()) return Lettura::InCorso;
+        if (s_[p_] != '{') return Lettura::Errata;
+        const Lettura l = Oggetto(true);
+        if (l != Lettura::Completa) return l;
+        Spazi();
+        return Fine() ? Lettura::Completa : Lettura::Errata;
+    }
+    // The first member of that key whose value is a text; nullptr otherwise.
+    const std::string* Testo(const std::string& chiave) const {
+        for (const auto& [k, v] : membri_)
+            if (k == chiave) return v ? &*v : nullptr;
+        return nullptr;
+    }
+
+private:
+    bool Fine() const { return p_ >= s_.size(); }
+    void Spazi() {
+        while (!Fine() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n')) ++p_;
+    }
+
+    // At '{'; `registra` keeps the members of the outer object only.
+    Lettura Oggetto(bool registra) {
+        ++p_;
+        Spazi();
+        if (Fine()) return Lettura::InCorso;
+        if (s_[p_] == '}') {
+            ++p_;
+            return Lettura::Completa;
+        }
+        for (;;) {
+            if (s_[p_] != '"') return Lettura::Errata;
+            std::string chiave;
+            Lettura l = Stringa(chiave);
+            if (l != Lettura::Completa) return l;
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+            if (s_[p_] != ':') return Lettura::Errata;
+            ++p_;
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+            std::optional<std::string> valore;
+            if (s_[p_] == '"') {
+                valore.emplace();
+                l = Stringa(*valore);
+            } else {
+                l = Valore();
+            }
+            if (l != Lettura::Completa) return l;
+            if (registra) membri_.emplace_back(std::move(chiave), std::move(valore));
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+            if (s_[p_] == '}') {
+                ++p_;
+                return Lettura::Completa;
+            }
+            if (s_[p_] != ',') return Lettura::Errata;
+            ++p_;
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+        }
+    }
+
+    // Any value but a text: skipped.
+    Lettura Valore() {
+        if (s_[p_] == '{') return Oggetto(false);
+        if (s_[p_] == '"') {
+            std::string scarto;
+            return Stringa(scarto);
+        }
+        if (s_[p_] == '[') {
+            ++p_;
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+            if (s_[p_] == ']') {
+                ++p_;
+                return Lettura::Completa;
+            }
+            for (;;) {
+                const Lettura l = Valore();
+                if (l != Lettura::Completa) return l;
+                Spazi();
+                if (Fine()) return Lettura::InCorso;
+                if (s_[p_] == ']') {
+                    ++p_;
+                    return Lettura::Completa;
+                }
+                if (s_[p_] != ',') return Lettura::Errata;
+                ++p_;
+                Spazi();
+                if (Fine()) return Lettura::InCorso;
+            }
+        }
+        // A number, true, false or null.
+        const size_t inizio = p_;
+        while (!Fine() && (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '+' || s_[p_] == '-' ||
+                           s_[p_] == '.'))
+            ++p_;
+        if (p_ == inizio) return Lettura::Errata;
+        return Fine() ? Lettura::InCorso : Lettura::Completa;
+    }
+
+    // Four hex digits of a \u escape into `u`.
+    Lettura Esadecimale(char32_t& u) {
+        u = 0;
+        for (int i = 0; i < 4; ++i, ++p_) {
+            if (Fine()) return Lettura::InCorso;
+            const char c = s_[p_];
+            u <<= 4;
+            if (c >= '0' && c <= '9')
+                u |= char32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                u |= char32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                u |= char32_t(c - 'A' + 10);
+            else
+                return Lettura::Errata;
+        }
+        return Lettura::Completa;
+    }
+
+    static void Carattere(char32_t u, std::string& out) {
+        const int b = (u >= 0xD800 && u <= 0xDFFF) ? -1 : text::FromUnicode(u);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+
+    // At '"': the text up to the closing quote, escapes decoded; a character
+    // that 1252 cannot hold becomes "?".
+    Lettura Stringa(std::string& out) {
+        ++p_;
+        for (;;) {
+            if (Fine()) return Lettura::InCorso;
+            const char c = s_[p_++];
+            if (c == '"') return Lettura::Completa;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (Fine()) return Lettura::InCorso;
+            const char e = s_[p_++];
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                char32_t u = 0;
+                const Lettura l = Esadecimale(u);
+                if (l != Lettura::Completa) return l;
+                if (u >= 0xD800 && u <= 0xDBFF && !Fine() && s_[p_] == '\\') {
+                    // A character beyond the first plane, which 1252 never
+                    // holds, comes as two halves: one "?" for both.
+                    if (p_ + 1 >= s_.size()) return Lettura::InCorso;
+                    if (s_[p_ + 1] == 'u') {
+                        p_ += 2;
+                        char32_t basso = 0;
+                        const Lettura l2 = Esadecimale(basso);
+                        if (l2 != Lettura::Completa) return l2;
+                        if (basso >= 0xDC00 && basso <= 0xDFFF) {
+                            out += '?';
+                            break;
+                        }
+                        out += '?';
+                        u = basso;
+                    }
+                }
+                Carattere(u, out);
+                break;
+            }
+            default: return Lettura::Errata;
+            }
+        }
+    }
+
+    const std::string& s_;
+    size_t p_ = 0;
+    std::vector<std::pair<std::string, std::optional<std::string>>> membri_;
+};
 
 int Dimensione(const char* campo) {
     for (const db::Table* t : db::DeclaredTables("DitteAbituali.mdb"))
@@ -161,17 +357,21 @@ EsitoQR LeggiRispostaQR(const std::string& riga, RispostaQR& risposta) {
         {"cf", "CodiceFiscale", &RispostaQR::cf},        {"cod", "CodicePA", &RispostaQR::cod},
         {"pec", "EmailPEC", &RispostaQR::pec},
     };
-    const std::string t = text::Trim(riga);
-    if (t.empty()) return EsitoQR::Nessuna;
-    if (t.front() != '{' || t.back() != '}') return EsitoQR::NonValida;
-    for (const Voce& v : voci)
-        if (!ChiavePresente(t, v.chiave)) return EsitoQR::NonValida;
+    if (text::Trim(riga).empty()) return EsitoQR::Nessuna;
+    OggettoJson oggetto(riga);
+    switch (oggetto.Leggi()) {
+    case Lettura::InCorso: return EsitoQR::InCorso;
+    case Lettura::Errata: return EsitoQR::NonValida;
+    case Lettura::Completa: break;
+    }
     RispostaQR letta;
     for (const Voce& v : voci) {
-        std::string valore = core::EstraiValoreJson(t, v.chiave);
-        for (char& c : valore)
+        const std::string* valore = oggetto.Testo(v.chiave);
+        if (!valore) return EsitoQR::NonValida;
+        std::string testo = *valore;
+        for (char& c : testo)
             if (static_cast<unsigned char>(c) < 32) c = ' ';
-        letta.*v.valore = text::Left(valore, Dimensione(v.campo));
+        letta.*v.valore = text::Left(testo, Dimensione(v.campo));
     }
     risposta = letta;
     return EsitoQR::Valida;

@@ -18,7 +18,8 @@ namespace companies {
 
 // Copies the heading of the company's stored register row (hotel 1) into
 // every document of `hotel` issued to it on or after `dataRif` (YYYYMMDD).
-// Returns the documents rewritten (0 when the company is not in the register).
+// Returns the documents rewritten (0 when the company is not in the register
+// or "Fatture.mdb" is missing, which stays missing).
 int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs = 30000);
 
 struct DocumentiSpostati {
@@ -26,6 +27,7 @@ struct DocumentiSpostati {
     int sospesi = 0;
 };
 // Gives every document and open item of hotel 1 issued to `da` the code `a`.
+// A missing "Fatture.mdb" or "Sospesi.mdb" is left missing.
 DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs = 30000);
 
 // ---- Documents folder ----
@@ -41,10 +43,13 @@ std::vector<std::string> ElencoDocumenti(long long codice, bool& ok);
 struct RispostaQR {
     std::string denom, ind, cap, com, prov, piva, cf, cod, pec;
 };
-enum class EsitoQR { Nessuna, Valida, NonValida };
-// Parses the first line of the reader's answer: every one of the nine keys
-// must be there with a quoted value; values are cut to their card fields'
-// sizes.
+// Nessuna: an empty line; InCorso: the object does not close yet (the reader
+// is still writing it).
+enum class EsitoQR { Nessuna, InCorso, Valida, NonValida };
+// Parses the first line of the reader's answer as a JSON object: every one of
+// the nine keys must be there with a text value; escapes are decoded (a
+// character 1252 cannot hold becomes "?") and values are cut to their card
+// fields' sizes.
 EsitoQR LeggiRispostaQR(const std::string& riga, RispostaQR& risposta);
 
 }  // namespace companies

@@ -327,17 +327,51 @@ TEST_F(Documenti, QrAnswerIsParsedByKey) {
 TEST_F(Documenti, MalformedOrPartialQrAnswerFillsNothing) {
     std::string senzaPec = RispostaBuona;
     senzaPec.replace(senzaPec.find(",\"pec\""), std::string(",\"pec\":\"verdi@pec.it\"").size(), "");
-    std::string troncata = RispostaBuona.substr(0, RispostaBuona.find("\"cod\"") + 9);
-    for (const std::string& riga : {senzaPec, troncata, std::string("denom=Verdi"), std::string("{\"denom\":1}"),
-                                    std::string("{\"denom\":\"Verdi\",\"ind\":}")}) {
+    for (const std::string& riga : {senzaPec, std::string("denom=Verdi"), std::string("{\"denom\":1}"),
+                                    std::string("{\"denom\":\"Verdi\",\"ind\":}"),
+                                    std::string(R"({"denom":"a\qb"})"), RispostaBuona + "}"}) {
         SCOPED_TRACE(riga);
         RispostaQR r;
         r.denom = "prima";
         EXPECT_EQ(LeggiRispostaQR(riga, r), EsitoQR::NonValida);
         EXPECT_EQ(r.denom, "prima");
     }
+    // Cut anywhere before its object closes, the answer is still being written.
+    for (const size_t taglio : {size_t(1), RispostaBuona.find("\"cod\"") + 9, RispostaBuona.size() - 1}) {
+        const std::string riga = RispostaBuona.substr(0, taglio);
+        SCOPED_TRACE(riga);
+        RispostaQR r;
+        EXPECT_EQ(LeggiRispostaQR(riga, r), EsitoQR::InCorso);
+    }
+    for (const char* riga : {R"({"denom":"a\)", R"({"denom":"a\u00)", R"({"denom":"a\ud83d\)"}) {
+        SCOPED_TRACE(riga);
+        RispostaQR r;
+        EXPECT_EQ(LeggiRispostaQR(riga, r), EsitoQR::InCorso);
+    }
     RispostaQR r;
     EXPECT_EQ(LeggiRispostaQR("  ", r), EsitoQR::Nessuna);
+}
+
+TEST_F(Documenti, QrAnswerEscapesAreDecodedIntoTheCodePage) {
+    const struct {
+        const char *scritto, *letto;
+    } casi[] = {
+        {R"(Bar \"Da Mario\")", "Bar \"Da Mario\""},
+        {R"(C:\\Doc\/x)", "C:\\Doc/x"},
+        {R"(\u00c0 \u00E8 \u20ac)", "\xC0 \xE8 \x80"},  // 1252 holds them, the euro at 0x80
+        {R"(\u4e2d\ud83d\ude00 x)", "?? x"},            // 1252 has no such characters
+        {R"(a\tb\nc)", "a b c"},                        // no control character reaches a field
+        {"Caff\xE8", "Caff\xE8"},                       // the file's own bytes stay
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scritto);
+        std::string riga = RispostaBuona;
+        riga.replace(riga.find("Verdi Srl"), 9, c.scritto);
+        RispostaQR r;
+        ASSERT_EQ(LeggiRispostaQR(riga, r), EsitoQR::Valida);
+        EXPECT_EQ(r.denom, c.letto);
+        EXPECT_EQ(r.ind, "Via Po 3");
+    }
 }
 
 TEST_F(Documenti, QrAnswerIsTakenOnlyByANewCard) {

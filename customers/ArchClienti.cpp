@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/note_urgenti.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -81,6 +84,25 @@ std::string Oggi() {
 // A leading whole number, 0 when the text has none.
 long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
 
+// The card's numbers as the save stores them: the rate and the discount take
+// any number the register reads ("15,5", "1.234,50"); a company or agency is
+// named by its whole code, an empty agency meaning none.
+struct CampoNumerico {
+    int indice;
+    const char* nome;  // as the message names it
+    bool codice;
+};
+constexpr CampoNumerico CampiNumerici[] = {
+    {19, "Tariffa", false}, {20, "Sconto", false}, {27, "Ditta", true}, {36, "Agenzia", true}};
+
+bool NumeroValido(const CampoNumerico& c, const std::string& testo) {
+    const std::string t = text::Trim(testo);
+    if (!c.codice) return db::ParseItalianDouble(t).has_value();
+    if (t.empty()) return c.indice == 36;
+    if (t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char x) { return x >= '0' && x <= '9'; })) return false;
+    return std::stoll(t) <= INT32_MAX;
+}
+
 // Runs an event's work; a data-layer failure is told, naming the file, and
 // the screen keeps what it showed.
 void Protetto(const std::function<void()>& lavoro) {
@@ -103,6 +125,35 @@ void ScriviStoricoRegistro(const std::string& operazione) {
         throw;
     }
     G().NumeroHotel = corrente;
+}
+
+// A card and its log rows are one change: a failure or a stop between the two
+// writes leaves neither. The log lies in another file, so the change runs
+// under the booking lock with its recovery record, as a booking change does
+// (on a database server it is one transaction). `scrivi` writes the card, then
+// the rows `righe` under hotel `hotelLog`.
+constexpr int AttesaBlocco = 30000;
+
+void SchedaConLog(const std::string& fileScheda, int32_t codice, int16_t hotelLog,
+                  const std::vector<std::string>& righe, const std::function<void()>& scrivi) {
+    core::BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(AttesaBlocco))
+        throw db::Error(3260, "Archivio bloccato da un'altra postazione: la scheda non è stata registrata. "
+                              "Riprovare fra qualche istante.");
+    core::ModificaPrenotazione modifica("Scheda cliente");
+    // The historical archive may lie outside the data folder, where no
+    // recovery record reaches: its card is not put back, only the log rows.
+    if (fileScheda.find_first_of("/\\:") == std::string::npos)
+        modifica.Ambito(fileScheda, "ClientiAbituali", "NumeroHotel = ? and Codice = ?", {1, codice});
+    // The log rows are found by their own text: other rows of the day stay
+    // out of the change.
+    const std::string oggi = files::TodayYYYYMMDD();
+    for (const std::string& r : righe)
+        modifica.Ambito("Storico.mdb", "Storico", "NumeroHotel = ? and DataOp = ? and TipoOp = ? and Operazione = ?",
+                        {hotelLog, oggi, "AB", text::Left(r, 100)});
+    modifica.Inizia();
+    scrivi();
+    modifica.Conferma();
 }
 
 // Documents open with the desktop's program only when they are documents:
@@ -263,9 +314,11 @@ void ArchClienti::Tasto_Click(int Index) {
     }
 }
 
-// "+" on "&Esci" puts the card on the unwanted-guest list (after its own question).
+// "+" on "&Esci" puts the card on the unwanted-guest list (after its own
+// question), taken from the file the card was loaded from.
 void ArchClienti::Tasto_KeyPress(int Index, int& KeyAscii) {
-    if (Index == 6 && KeyAscii == '+' && !text::Trim(Text1(1).Text()).empty()) InserisciIndesiderati(Text1(0).Text());
+    if (Index == 6 && KeyAscii == '+' && !text::Trim(Text1(1).Text()).empty())
+        InserisciIndesiderati(FileArchivio, Text1(0).Text(), Text1(1).Text());
 }
 
 void ArchClienti::Tasto_MouseMove(int Index) {
@@ -294,6 +347,17 @@ void ArchClienti::Registra() {
     for (int i = 1; i <= 34; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
 
     if (CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "") {
+        // Checked before a code is drawn: a number the register refuses would
+        // fail the write after the counter had moved on, and "15,5" in the
+        // company would link company 16.
+        for (const CampoNumerico& c : CampiNumerici) {
+            if (NumeroValido(c, Text1(c.indice).Text())) continue;
+            MsgBox(std::string("Il Campo '") + c.nome + "' non contiene " +
+                       (c.codice ? "un codice valido!" : "un numero valido!"),
+                   forms::vbExclamation, TitoloAbituali);
+            Text1(c.indice).SetFocus();
+            return;
+        }
         db::Database d = db::OpenDatabase(FileArchivio);
         if (CodiceScheda() == CodiceClienteNuovo) Text1(0).SetText(std::to_string(NuovoCodice(d)));
         const int32_t codice = CodiceScheda();
@@ -368,9 +432,8 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
     rs["Email"] = text::LCase(FormattaCampo(std::string_view(testo(37)), 0));
 }
 
-// Writes the row, then its log: one row per changed field of a card loaded
-// from the register, one insertion row otherwise. Written after the row, so
-// that a save that fails leaves no row claiming it.
+// Writes the row and its log as one change: one log row per changed field of
+// a card loaded from the register, one insertion row otherwise.
 void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
     std::vector<std::string> righe;
     std::optional<db::Recordset> prima;
@@ -386,8 +449,11 @@ void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
         righe.push_back("Cliente Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
                         rs["CognomeNome"].AsString());
     }
-    rs.Update();
-    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+    prima.reset();
+    SchedaConLog(FileArchivio, codice, G().NumeroHotel, righe, [&] {
+        rs.Update();
+        for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+    });
 }
 
 void ArchClienti::Inserisci() {
@@ -411,9 +477,11 @@ void ArchClienti::Cancella() {
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?",
                                            {1, CodiceScheda()});
         if (!rs.Eof()) {
-            const std::string nome = rs["CognomeNome"].AsString();
-            rs.Delete();
-            ScriviStoricoRegistro("Cancellato Cliente : " + nome);
+            const std::string voce = "Cancellato Cliente : " + rs["CognomeNome"].AsString();
+            SchedaConLog(FileArchivio, CodiceScheda(), 1, {voce}, [&] {
+                rs.Delete();
+                ScriviStoricoRegistro(voce);
+            });
         }
         CaricaLista({IniziaPerA, {1, "A*"}});
         SchedaCaricata = 0;

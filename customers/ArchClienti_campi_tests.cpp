@@ -255,7 +255,7 @@ TEST_F(SchedaCliente, PlusOnEsciPutsTheCardOnTheUnwantedList) {
     Cliente(12, "ROSSI MARIO", {{"DataNascita", "19700305"}});
     ArchClienti& f = Apri(12);
     f.Tasto(6).hover();
-    ui.expectMsgBox("Sei sicuro di voler inserire il Cliente nella lista Indesiderati?", "Clienti Indesiderati",
+    ui.expectMsgBox("ROSSI MARIO\r\n\r\nSei sicuro di voler inserire il Cliente nella lista Indesiderati?", "Clienti Indesiderati",
                     forms::vbYes, forms::vbDefaultButton2);
     f.Tasto(6).type("+");
     ui.verifyAllExpectationsMet();

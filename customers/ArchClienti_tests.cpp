@@ -9,6 +9,7 @@
 #include "customers/archclienti_test_fixture.h"
 #include "customers/privacy.h"
 #include "platform/text/text.h"
+#include "testsupport/rifiuta.h"
 
 using customers::ArchClienti;
 using Lines = std::vector<std::string>;
@@ -317,6 +318,55 @@ TEST_F(Archivio, ChangingALoadedCardLogsEachChangedField) {
     EXPECT_EQ(Nomi(g), Lines{"VERDI"});
 }
 
+// A number the register cannot take, or a code that is not a whole number,
+// stops the save before a customer code is drawn, naming the field.
+TEST_F(Archivio, MalformedNumbersAreRefusedBeforeACodeIsDrawn) {
+    Contatore(57);
+    ArchClienti& f = Apri(0);
+    f.Tasto(7).click();
+    f.Text1(1).type("verdi anna\r");
+    const struct {
+        int campo;
+        const char* digitato;
+        const char* messaggio;
+    } casi[] = {
+        {19, "-", "Il Campo 'Tariffa' non contiene un numero valido!"},
+        {19, "1-2", "Il Campo 'Tariffa' non contiene un numero valido!"},
+        {20, "-", "Il Campo 'Sconto' non contiene un numero valido!"},
+        {27, "15,5", "Il Campo 'Ditta' non contiene un codice valido!"},
+        {27, "-3", "Il Campo 'Ditta' non contiene un codice valido!"},
+        {36, "7.5", "Il Campo 'Agenzia' non contiene un codice valido!"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.digitato);
+        f.Text1(c.campo).type(std::string(c.digitato) + "\r");
+        ui.expectMsgBox(c.messaggio, "Clienti Abituali", forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+        EXPECT_EQ(f.Text1(0).Text(), "-1");
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["Clienti"], db::Value(57));
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 0);
+        f.Text1(c.campo).SetText("");
+    }
+
+    // Well-formed numbers are stored as typed; the card takes the next code.
+    f.Text1(19).type("15,5\r");
+    f.Text1(20).type("10\r");
+    f.Text1(27).type("16\r");
+    f.Text1(36).type("4\r");
+    NoNote();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto righe = data.rows("ClientiAbituali.mdb", "ClientiAbituali", "Codice = ?", {58});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["Prezzo"].AsDouble(), 15.5);
+    EXPECT_EQ(righe[0]["Sconto"].AsDouble(), 10);
+    EXPECT_EQ(righe[0]["DittaAbituale"], db::Value(16));
+    EXPECT_EQ(righe[0]["AgenziaAbituale"], db::Value(4));
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["Clienti"], db::Value(58));
+}
+
 TEST_F(Archivio, OptionLettersMakeTelephoneAndAddressCompulsory) {
     Contatore(0);
     ArchClienti& f = Apri(0);
@@ -342,6 +392,73 @@ TEST_F(Archivio, OptionLettersMakeTelephoneAndAddressCompulsory) {
     f.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 1);
+}
+
+// The card and its log row are one change across two files: when the log
+// cannot be written, a new card is not left stored and a deleted one is not
+// left deleted.
+class SchedaELog : public RegistroClienti {
+protected:
+    void SetUp() override {
+        Contatore(57);
+        Cliente(12, "ROSSI MARIO", {{"Telefono1", "06111"}});
+        data.add("Storico.mdb", "Storico",
+                 {{"NumeroHotel", 1}, {"DataOp", "20240520"}, {"OraOp", "0900"}, {"TipoOp", "AB"},
+                  {"Operatore", " "}, {"Operazione", "Cliente Abituale : inserita scheda n. 12 del Cliente ROSSI MARIO"}});
+    }
+    void Guasto() {
+        ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*rifiutata[\\s\\S]*"), "Archivio Clienti", forms::vbOK,
+                        forms::vbExclamation);
+    }
+    const Lines prima{"Cliente Abituale : inserita scheda n. 12 del Cliente ROSSI MARIO"};
+};
+
+TEST_F(SchedaELog, ALogThatCannotBeWrittenLeavesTheRegisterAsItWas) {
+    RifiutaOperazione("Storico.mdb", "Storico", "INSERT");
+    ArchClienti& f = Apri(0);
+    f.Tasto(7).click();
+    f.Text1(1).type("verdi anna\r");
+    Guasto();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 1);
+    EXPECT_EQ(Log(), prima);
+
+    // A change of a loaded card keeps the stored values.
+    f.Text1(1).SetText("ROSSI");
+    f.Tasto(8).click();
+    f.List1->select(0);
+    f.Text1(14).type("06222\r");
+    Guasto();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 12 and Telefono1 = '06111'"), 1);
+
+    // A deletion keeps the card.
+    ui.expectMsgBox("Sei sicuro?", "Cancella Cliente", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    Guasto();
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 12 and CognomeNome = 'ROSSI MARIO'"), 1);
+    EXPECT_EQ(Log(), prima);
+}
+
+TEST_F(SchedaELog, SavedAndDeletedCardsCarryTheirLogRows) {
+    ArchClienti& f = Apri(12);
+    ui.expectMsgBox("Sei sicuro?", "Cancella Cliente", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    f.Tasto(7).click();
+    f.Text1(1).type("verdi anna\r");
+    NoNote();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 12"), 0);
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 58"), 1);
+    EXPECT_EQ(Log(), (Lines{prima[0], "Cancellato Cliente : ROSSI MARIO",
+                            "Cliente Abituale : inserita scheda n. 58 del Cliente VERDI ANNA"}));
+    // Nothing is left for a recovery to put back.
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
 }
 
 class Cancellazione : public RegistroClienti {

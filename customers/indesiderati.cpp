@@ -28,15 +28,18 @@ constexpr const char* CampiCopiatiDopo[] = {"Accompagnatore", "Commento",     "T
 
 }  // namespace
 
-bool InserisciIndesiderati(const std::string& codiceMostrato) {
-    if (forms::MsgBox("Sei sicuro di voler inserire il Cliente nella lista Indesiderati?",
-                      forms::vbYesNo + forms::vbDefaultButton2, Titolo) != forms::vbYes)
-        return false;
+bool InserisciIndesiderati(const std::string& fileScheda, const std::string& codiceMostrato,
+                           const std::string& nomeMostrato) {
     try {
+        // The card shown, from the file shown: the same code in the other
+        // file is another person.
+        db::Recordset scheda = db::OpenDatabase(fileScheda).OpenRecordset(
+            "SELECT * FROM ClientiAbituali WHERE Codice = ?", {static_cast<long long>(text::Val(codiceMostrato))});
+        const std::string chi = scheda.Eof() ? text::Trim(nomeMostrato) : scheda["CognomeNome"].AsString();
+        if (forms::MsgBox(chi + "\r\n\r\nSei sicuro di voler inserire il Cliente nella lista Indesiderati?",
+                          forms::vbYesNo + forms::vbDefaultButton2, Titolo) != forms::vbYes)
+            return false;
         const int32_t codice = NuovoCodice("ClientiIndesiderati", Lista);
-        db::Recordset scheda = db::OpenDatabase("ClientiAbituali.mdb")
-                                   .OpenRecordset("SELECT * FROM ClientiAbituali WHERE Codice = ?",
-                                                  {static_cast<long long>(text::Val(codiceMostrato))});
         if (scheda.Eof()) return false;
         const db::Value nome = scheda["CognomeNome"].Get(), nascita = scheda["DataNascita"].Get();
 

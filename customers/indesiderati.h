@@ -6,12 +6,16 @@
 
 namespace customers {
 
-// After "Sei sicuro...?" answered Yes, copies the register card whose code
-// the archive screen shows (`codiceMostrato`, "-1" for a card not saved yet)
-// into the list: a new entry takes a code drawn from the hotel-1 counter
-// ClientiIndesiderati; an entry with the same name and birth date is
+// Copies the card the archive screen shows into the list: the card whose code
+// the screen shows (`codiceMostrato`, "-1" for a card not saved yet), looked
+// up in the file the screen works on (`fileScheda`: the register, or the
+// historical archive after the switch). The question "Sei sicuro...?" names
+// that card's customer (`nomeMostrato`, the name on screen, when the file has
+// no such card). On Yes a new entry takes a code drawn from the hotel-1
+// counter ClientiIndesiderati; an entry with the same name and birth date is
 // refreshed and keeps its code. True when an entry was written; database
 // failures are reported to the user and give false.
-bool InserisciIndesiderati(const std::string& codiceMostrato);
+bool InserisciIndesiderati(const std::string& fileScheda, const std::string& codiceMostrato,
+                           const std::string& nomeMostrato);
 
 }  // namespace customers

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
@@ -13,7 +14,10 @@
 
 namespace {
 
-constexpr const char* Domanda = "Sei sicuro di voler inserire il Cliente nella lista Indesiderati?";
+// The question names the customer whose card is copied.
+std::string Domanda(const std::string& nome) {
+    return nome + "\r\n\r\nSei sicuro di voler inserire il Cliente nella lista Indesiderati?";
+}
 constexpr const char* Titolo = "Clienti Indesiderati";
 
 class Indesiderati : public ::testing::Test {
@@ -35,9 +39,10 @@ protected:
                   {"DittaAbituale", 5}, {"Stato", "LAZ"}, {"Email", "x@example.it"}, {"AgenziaAbituale", 6},
                   {"DataInserimento", "20200101"}, {"ConsensoPrivacyStor", "S"}});
     }
-    bool Inserisci(const std::string& codice, int risposta = forms::vbYes) {
-        ui.expectMsgBox(Domanda, Titolo, risposta, forms::SenzaIcona | forms::vbDefaultButton2);
-        const bool fatto = customers::InserisciIndesiderati(codice);
+    // The card of the register with `codice`, shown on the screen as `nome`.
+    bool Inserisci(const std::string& codice, const std::string& nome, int risposta = forms::vbYes) {
+        ui.expectMsgBox(Domanda(nome), Titolo, risposta, forms::SenzaIcona | forms::vbDefaultButton2);
+        const bool fatto = customers::InserisciIndesiderati("ClientiAbituali.mdb", codice, nome);
         ui.verifyAllExpectationsMet();
         return fatto;
     }
@@ -55,14 +60,14 @@ protected:
 
 TEST_F(Indesiderati, NoChangesNothing) {
     Scheda(15, "ROSSI MARIO");
-    EXPECT_FALSE(Inserisci("15", forms::vbNo));
+    EXPECT_FALSE(Inserisci("15", "ROSSI MARIO", forms::vbNo));
     EXPECT_EQ(Contatore(), -1);
     EXPECT_TRUE(Lista().empty());
 }
 
 TEST_F(Indesiderati, TheFirstEntryCreatesTheCounterRowAndCopiesTheCard) {
     Scheda(15, "ROSSI MARIO");
-    EXPECT_TRUE(Inserisci("15"));
+    EXPECT_TRUE(Inserisci("15", "ROSSI MARIO"));
     EXPECT_EQ(Contatore(), 1);
     auto contatori = data.rows("Contatori.mdb", "Contatori");
     ASSERT_EQ(contatori.size(), 1u);
@@ -87,7 +92,7 @@ TEST_F(Indesiderati, TheFirstEntryCreatesTheCounterRowAndCopiesTheCard) {
 TEST_F(Indesiderati, CopyingAgainRefreshesTheEntryByNameAndBirthDate) {
     Scheda(15, "ROSSI MARIO");
     Scheda(16, "ROSSI MARIO", "19900101");  // a namesake born another day
-    ASSERT_TRUE(Inserisci("15"));
+    ASSERT_TRUE(Inserisci("15", "ROSSI MARIO"));
     {
         db::Recordset rs = db::OpenDatabase("ClientiIndesiderati.mdb").OpenRecordset("ClientiAbituali");
         ASSERT_TRUE(rs.FindFirst("Codice = 1"));
@@ -95,8 +100,8 @@ TEST_F(Indesiderati, CopyingAgainRefreshesTheEntryByNameAndBirthDate) {
         rs["Stato"] = "PROPRIO";
         rs.Update();
     }
-    ASSERT_TRUE(Inserisci("15"));
-    ASSERT_TRUE(Inserisci("16"));
+    ASSERT_TRUE(Inserisci("15", "ROSSI MARIO"));
+    ASSERT_TRUE(Inserisci("16", "ROSSI MARIO"));
     EXPECT_EQ(Contatore(), 3) << "every confirmed copy draws a code";
     auto l = Lista();
     ASSERT_EQ(l.size(), 2u);
@@ -108,8 +113,8 @@ TEST_F(Indesiderati, CopyingAgainRefreshesTheEntryByNameAndBirthDate) {
 
 TEST_F(Indesiderati, ACardNotInTheRegisterWritesNothing) {
     Scheda(15, "ROSSI MARIO");
-    EXPECT_FALSE(Inserisci("-1"));
-    EXPECT_FALSE(Inserisci("99"));
+    EXPECT_FALSE(Inserisci("-1", "NUOVO CLIENTE"));
+    EXPECT_FALSE(Inserisci("99", "NUOVO CLIENTE"));
     EXPECT_TRUE(Lista().empty());
     EXPECT_EQ(Contatore(), 2);
 }
@@ -124,11 +129,11 @@ TEST_F(Indesiderati, CodesStayUniqueWhicheverHotelAddsAndPassCodesInUse) {
     data.add("ClientiIndesiderati.mdb", "ClientiAbituali",
              {{"NumeroHotel", 1}, {"Codice", 4}, {"CognomeNome", "ANCHE LUI"}, {"DataNascita", " "}});
     core::G().NumeroHotel = 2;
-    ASSERT_TRUE(Inserisci("15"));
+    ASSERT_TRUE(Inserisci("15", "ROSSI MARIO"));
     core::G().NumeroHotel = 3;
-    ASSERT_TRUE(Inserisci("16"));
+    ASSERT_TRUE(Inserisci("16", "BIANCHI LUCA"));
     core::G().NumeroHotel = 1;
-    ASSERT_TRUE(Inserisci("17"));
+    ASSERT_TRUE(Inserisci("17", "VERDI ANNA"));
     std::vector<long long> codici;
     for (auto& r : Lista()) codici.push_back(r["Codice"].AsLong());
     EXPECT_EQ(codici, (std::vector<long long>{1, 4, 5, 6, 7}));
@@ -142,7 +147,7 @@ TEST_F(Indesiderati, TheBookingScreenOfAnyHotelWarnsOfAnEntry) {
              {{"NumeroHotel", 1}, {"Tipo", 4}, {"CodiceCliente", 1}, {"NumeroNota", 1}, {"Urgente", 1},
               {"Nota", "NON ACCETTARE"}});
     core::G().NumeroHotel = 2;
-    ASSERT_TRUE(Inserisci("15"));
+    ASSERT_TRUE(Inserisci("15", "ROSSI MARIO"));
 
     auto& screen = ui.start<booking_screen::RIVizivNDT>();
     core::G().NumeroHotel = 3;
@@ -170,7 +175,7 @@ TEST_F(Indesiderati, PlusOnTheArchivesExitButtonCopiesTheCardOnScreen) {
         a.Tasto(6).hover();
         EXPECT_EQ(a.ActiveControl(), &a.Tasto(6));
         a.Tasto(6).type("-");  // another key: nothing
-        ui.expectMsgBox(Domanda, Titolo, forms::vbYes, forms::SenzaIcona | forms::vbDefaultButton2);
+        ui.expectMsgBox(Domanda("ROSSI MARIO"), Titolo, forms::vbYes, forms::SenzaIcona | forms::vbDefaultButton2);
         a.Tasto(6).type("+");
         EXPECT_TRUE(a.IsLoaded()) << "the key does nothing else";
         a.Tasto(6).click();
@@ -181,6 +186,44 @@ TEST_F(Indesiderati, PlusOnTheArchivesExitButtonCopiesTheCardOnScreen) {
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0]["CognomeNome"].AsString(), "ROSSI MARIO");
     EXPECT_EQ(l[0]["NumeroHotel"].AsLong(), 1);
+}
+
+// Switched to the historical archive, "+" copies the card shown there, not
+// the register's card that has the same code, and the question names it.
+TEST_F(Indesiderati, FromTheHistoricalArchiveTheCardShownIsCopied) {
+    Scheda(15, "ROSSI MARIO");
+    const auto suite = data.path() / "qx";
+    std::filesystem::create_directory(suite);
+    files::SetWorkstation({1, 0, suite.string()});
+    {
+        db::Recordset rs = db::OpenDatabase(suite.string() + "\\ClientiArchivio.mdb").OpenRecordset("ClientiAbituali");
+        rs.AddNew();
+        rs["NumeroHotel"] = 1;
+        rs["Codice"] = 15;
+        rs["CognomeNome"] = "BIANCHI ANTICO";
+        rs["DataNascita"] = "19500101";
+        rs["Commento"] = "VECCHIO";
+        rs.Update();
+    }
+    data.writeParametri({{14, "S"}});
+    core::G().CodiceDaAprire = 15;
+    auto& a = ui.start<customers::ArchClienti>();
+    ASSERT_EQ(a.Text1(1).Text(), "ROSSI MARIO");
+    a.Text1(1).pressKey(forms::vbKeyF1);
+    ASSERT_EQ(a.ArchivioStoricoAttivo, 1);
+    a.List1->select(0);
+    ASSERT_EQ(a.Text1(1).Text(), "BIANCHI ANTICO");
+    ASSERT_EQ(a.Text1(0).Text(), "15");
+
+    a.Tasto(6).hover();
+    ui.expectMsgBox(Domanda("BIANCHI ANTICO"), Titolo, forms::vbYes, forms::SenzaIcona | forms::vbDefaultButton2);
+    a.Tasto(6).type("+");
+    ui.verifyAllExpectationsMet();
+    auto l = Lista();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0]["CognomeNome"].AsString(), "BIANCHI ANTICO");
+    EXPECT_EQ(l[0]["DataNascita"].AsString(), "19500101");
+    EXPECT_EQ(l[0]["Commento"].AsString(), "VECCHIO");
 }
 
 }  // namespace

@@ -342,7 +342,15 @@ void ArchCodici::Registra() {
     rs["Nazione"] = nazione;
     rs.Update();
 
-    if (tipo != 3) CaricaLista("NumeroHotel = ? and Tipo = ? and Sigla >= ?", {G().NumeroHotel, tipo, sigla}, 9999);
+    if (tipo != 3) {
+        CaricaLista("NumeroHotel = ? and Tipo = ? and Sigla >= ?", {G().NumeroHotel, tipo, sigla}, 9999);
+    } else {
+        // A municipality is keyed by its name: the list shows the names that
+        // begin with it, as the name search does, so the town just stored is
+        // there to see (the list left by that search could not hold it yet).
+        CaricaLista("NumeroHotel = ? and Tipo = ? and Descrizione >= ? and Descrizione <= ?",
+                    {G().NumeroHotel, tipo, nome, nome + "\xFF"}, 100);
+    }
     Text1(0).SetFocus();
 }
 

@@ -155,14 +155,20 @@ TEST_F(Codici, SaveUpdatesByKeyAndListsFromTheSavedCode) {
     EXPECT_EQ(f.List1->List(1).substr(0, 1), "D");
     f.Unload();
 
-    // Municipalities are keyed by name: the code is replaced, the list stays.
+    // Municipalities are keyed by name: the code is replaced, and the list
+    // shows the names from the saved one.
+    Codice(1, 3, "FCO", "FIUMICINO", "00054");
+    Codice(1, 3, "RM2", "ROMA NORD", "00189");
     ArchCodici& m = Apri(3);
+    ASSERT_EQ(m.List1->ListCount(), 3);
     m.Text1(0).SetText("NEW");
     m.Text1(1).SetText("roma");
     m.Tasto(0).click();
-    EXPECT_EQ(data.count("Comuni.mdb", "CodiciVari", "Tipo = 3"), 1);
+    EXPECT_EQ(data.count("Comuni.mdb", "CodiciVari", "Tipo = 3"), 3);
     EXPECT_EQ(data.count("Comuni.mdb", "CodiciVari", "Sigla = 'NEW'"), 1);
-    EXPECT_EQ(m.List1->List(0).substr(0, 3), "OLD");
+    ASSERT_EQ(m.List1->ListCount(), 2);
+    EXPECT_EQ(m.List1->List(0).substr(0, 16), "NEW     ROMA    ");
+    EXPECT_EQ(m.List1->List(1).substr(0, 17), "RM2     ROMA NORD");
 }
 
 TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
