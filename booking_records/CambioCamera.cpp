@@ -125,6 +125,15 @@ void CambioCamera::T_Click(int Index) {
     // leading blanks finds its row again instead of adding a second one.
     const std::string lasciata = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
     const std::string presa = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);
+    // A change names the room the guests leave: a row without one would
+    // record a move from nowhere.
+    if (Index == 0 && text::Trim(lasciata).empty()) {
+        forms::MsgBox("Manca la camera di provenienza!\r\nSelezionare la camera nella scheda prenotazione "
+                      "o scriverla in \"Camera prov.\".",
+                      forms::vbExclamation, "Dati Mancanti");
+        Text1(1).SetFocus();
+        return;
+    }
     bool occupato = false;
     std::optional<db::Error> errore;
     {

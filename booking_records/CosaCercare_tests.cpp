@@ -243,8 +243,9 @@ TEST_F(Ricerca, TrovaByNameFindsTheNamesBeginningWithTheTypedText) {
     }
 }
 
-// "Cam&bio" opens the room changes on the screen's from-date and room.
-TEST_F(Ricerca, CambioFromTheBookingScreenStartsFromItsDateAndRoom) {
+// "Cam&bio" opens the room changes on the screen's from-date; a room typed
+// in the room field is no booked room the guests could leave.
+TEST_F(Ricerca, CambioFromTheBookingScreenStartsFromItsDate) {
     files::SetWorkstation({1, 0, ""});
     auto& screen = ui.start<booking_screen::RIVizivNDT>();
     screen.Text1(15).SetText("01/08/2024");
@@ -252,7 +253,7 @@ TEST_F(Ricerca, CambioFromTheBookingScreenStartsFromItsDateAndRoom) {
     ui.expectDialog("CambioCamera", [](forms::Form& f) {
         auto& w = static_cast<booking_records::CambioCamera&>(f);
         EXPECT_EQ(w.Text1(0).Text(), "01/08/2024");
-        EXPECT_EQ(w.Text1(1).Text(), "101");
+        EXPECT_EQ(w.Text1(1).Text(), "");
         w.T(2).click();
     });
     screen.Tasto(14).click();

@@ -113,7 +113,9 @@ void RIVizivNDT::Tasto_Click(int Index) {
     case 14: {                                  // "Cam&bio"
         auto& cambio = forms::App().Get<booking_records::CambioCamera>();
         cambio.DataSchermo = Text1(15).Text();
-        cambio.CameraSchermo = Text1(18).Text();
+        // The guests leave the room of the booked line taken from the list;
+        // the room field may hold a room being typed, or nothing after a load.
+        cambio.CameraSchermo = RigaSceltaInSospeso ? text::Trim(CameraScelta) : std::string();
         cambio.Show(forms::vbModal);
         break;
     }

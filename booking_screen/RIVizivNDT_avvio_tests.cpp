@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
 #include "core/Operatore.h"
 #include "core/accesso.h"
 #include "core/globals.h"
@@ -20,6 +21,7 @@
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
+using booking_screen::RigaCameraPreno;
 using core::G;
 using forms::RGB;
 
@@ -150,6 +152,7 @@ TEST_F(Avvio, TheStartFileNamesHotelQuoteAndBookingAndIsConsumed) {
 // other number would be saved past the counter, which would hand it out
 // again. The screen opens on a new booking (still filled from the quote).
 TEST_F(Avvio, AStartFileNamingNoStoredBookingOfItsHotelOpensANewBooking) {
+    Hotel(2, "HOTEL BELVEDERE");
     Prenotazione(1, 125, "ROSSI MARIO");
     Prenotazione(core::NumeroHotelBackup, 126, "COPIA DI LAVORO");
     data.add("Preventivi.mdb", "NomiPreventivi", {{"NumeroHotel", 2}, {"Progressivo", 17}, {"Descrizione", "GRUPPO"}});
@@ -193,6 +196,59 @@ TEST_F(Avvio, AStartFileNamingNoStoredBookingOfItsHotelOpensANewBooking) {
         EXPECT_FALSE(files::Exists("RIViziv2.txt"));
     }
     EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), 2) << "nothing stored was touched";
+}
+
+// A start file naming a hotel the register does not have is not taken at
+// all: the screen opens on a new booking of hotel 1, and what is saved there
+// belongs to hotel 1 with its rooms.
+TEST_F(Avvio, AStartFileNamingAHotelNotRegisteredIsRefusedAndHotelOneOpens) {
+    Hotel(1, "HOTEL MIRAMARE");
+    Hotel(2, "HOTEL BELVEDERE");
+    Prenotazione(9, 125, "VERDI LUCA");
+    data.add("Preventivi.mdb", "NomiPreventivi", {{"NumeroHotel", 9}, {"Progressivo", 17}, {"Descrizione", "GRUPPO"}});
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+    data.writeText("RIViziv2.txt", {" 9 ", " 17 ", "GRUPPO", " 125 "});
+    ui.expectMsgBox("Il file di passaggio RIViziv2.txt indica l'albergo n. 9, che non è registrato.\r\n"
+                    "Si apre una nuova prenotazione dell'albergo n. 1.",
+                    "Avvio", forms::vbOK, forms::vbExclamation);
+    RIVizivNDT& s = Start();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(s.WasUnloaded());
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL MIRAMARE)");
+    EXPECT_EQ(G().NumeroHotel, 1);
+    EXPECT_EQ(G().NumeroHotelIniziale, 1);
+    EXPECT_EQ(G().NumeroPreventivo, 0);
+    EXPECT_EQ(G().NomePreventivo, "");
+    EXPECT_EQ(G().NumeroPrenotazione, -2);
+    EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
+    EXPECT_EQ(s.Text1(29).Text(), "0");
+    EXPECT_EQ(s.Text1(0).Text(), "");
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
+    EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+
+    // The booking typed now is saved in hotel 1, with its room line.
+    s.Text1(0).type("Rossi");
+    s.Text1(4).type("2");
+    RigaCameraPreno camera;
+    camera.Quantita = "1";
+    camera.TipoCamera = "DBL";
+    camera.NumeroCamera = "101";
+    camera.Arrivo = "10/08/2024";
+    camera.Partenza = "12/08/2024";
+    camera.Persone = 2;
+    camera.Arrangiamento = "BB";
+    camera.Prezzo = "100";
+    camera.GiorniPacchetto = "0";
+    s.List1(2).AddItem(camera.Build());
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NomeCliente = 'ROSSI'"), 1);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 1 and NumeroCamera = '101'"),
+              1);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 9"), 1) << "only booking 125";
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 9"), 1);
 }
 
 TEST_F(Avvio, AQuoteWithoutABookingStartsANewBookingUnderTheWorkingNumber) {
@@ -334,6 +390,7 @@ TEST_F(Avvio, LeavingWritesTheRefreshFlagsOnlyWhenAggBookSaysExactlyS) {
         int nterm;
         std::vector<std::string> flags;
     } casi[] = {{"s", 2, {}}, {"S ", 2, {}}, {"S", 0, {"T0"}}, {"S", 2, {"T0", "T1", "T2"}}};
+    Hotel(3, "HOTEL COLLINA");
     for (const auto& c : casi) {
         SCOPED_TRACE(c.riga + std::string("/") + std::to_string(c.nterm));
         core::ResetGlobals();

@@ -166,6 +166,7 @@ void RIVizivNDT::RegistraPreno() {
 
     for (int tentativo = 0;; ++tentativo) {
         std::optional<db::Error> errore;
+        std::string esaurito;  // the counter has no number the board can show
         {
             // One change at a time in the data folder: a room tested free
             // must stay free until its row is written.
@@ -178,6 +179,8 @@ void RIVizivNDT::RegistraPreno() {
                     return ChiudiRegistrazione(r);
                 }
                 EseguiRegistrazione(r);
+            } catch (const core::ContatoreEsaurito& e) {
+                esaurito = e.Description();  // refused before anything was written
             } catch (const db::Error& e) {
                 errore = e;
                 try {
@@ -187,6 +190,10 @@ void RIVizivNDT::RegistraPreno() {
                 }
             }
             r.modifica.reset();
+        }
+        if (!esaurito.empty()) {
+            forms::MsgBox(esaurito + "\r\nLa prenotazione non è stata registrata.", forms::vbExclamation, Titolo);
+            return ChiudiRegistrazione(r);
         }
         if (!errore) return ConcludiRegistrazione(r);
         if (!RecuperaRegistrazione(r, *errore, tentativo)) return;

@@ -306,6 +306,75 @@ TEST(NuovoNumeroPrenotazione, StartsAHotelAt1AndNeverOverflows) {
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 4")[0]["PrenotazioniHotel"].AsLong(), 2147483647);
 }
 
+// The planning board shows booking numbers of five digits. When the hotel's
+// counter, or a booking stored past it, leaves no such number, the save is
+// refused naming the counter, before anything is written; the booking stays
+// on the screen. The last number the board shows is still given.
+TEST_F(Registrazione, ACounterWithNoNumberTheBoardCanShowRefusesTheSaveBeforeAnythingIsWritten) {
+    const struct {
+        const char* caso;
+        long contatore;
+        long registrata;  // 0: none
+    } casi[] = {{"counter at 99999", 99999, 0}, {"booking 99999 stored past the counter", 41, 99999}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        db::OpenDatabase("Contatori.mdb")
+            .Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = 1", {c.contatore});
+        if (c.registrata)
+            data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", c.registrata}, {"TipoPrenotazione", "C"}});
+        Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+        ui.expectMsgBox("Il contatore delle prenotazioni dell'albergo n. 1 (PrenotazioniHotel in Contatori.mdb) darebbe "
+                        "il numero 100000, oltre 99999, il numero più alto che il planning può mostrare.\r\n"
+                        "La prenotazione non è stata registrata.",
+                        "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(), c.contatore);
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), c.registrata ? 1 : 0);
+        EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione"), 0);
+        EXPECT_EQ(data.count("Storico1.mdb", "Storico"), 0);
+        EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 0);
+        EXPECT_EQ(Confermate(1), 0);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        EXPECT_EQ(core::G().NumeroPrenotazione, -1);
+        EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+        EXPECT_EQ(screen.List1(2).ListCount(), 1);
+        if (c.registrata)
+            db::OpenDatabase("Scheda_Prenotazione.mdb").Execute("DELETE FROM Scheda_Prenotazione WHERE NumeroHotel = 1");
+    }
+    db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = 99998 WHERE NumeroHotel = 1");
+    Registra("99999");
+    EXPECT_EQ(Tabellone("101", 1), "99999");
+    EXPECT_EQ(Tabellone("101", 2), "99999");
+    EXPECT_EQ(Confermate(1), 1);
+}
+
+// A counter below 0 stands behind every stored number: the save numbers the
+// booking after the highest stored one (1 when there is none), as for a
+// missing counter, and the counter follows.
+TEST_F(Registrazione, ANegativeCounterRestartsAfterTheStoredBookings) {
+    const struct {
+        long registrata;  // 0: none
+        const char* atteso;
+    } casi[] = {{0, "1"}, {41, "42"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = -5 WHERE NumeroHotel = 1");
+        if (c.registrata)
+            data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", c.registrata}, {"TipoPrenotazione", "C"}});
+        Compila("Rossi", "2", {Camera(c.registrata ? "102" : "101", "01/06/2024", "03/06/2024")});
+        Registra(c.atteso);
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = ?",
+                             {std::stol(c.atteso)}),
+                  1);
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"].AsLong(), std::stol(c.atteso));
+        EXPECT_EQ(Tabellone(c.registrata ? "102" : "101", 1), c.atteso);
+    }
+}
+
 // A save that fails at any step, of a new booking or of a stored one, leaves
 // every table as it was: no header, room row, side row, history row, board
 // or counter change, no number used up, no file for other programs.

@@ -89,6 +89,19 @@ std::string LeggiPassaggioAvvio() {
     g.NomePreventivo = dati ? dati->NomePreventivo : std::string();
     g.NumeroPrenotazionePreventivo = dati ? dati->NumeroPrenotazione : 0;
     std::string avviso;
+    // A hotel the register does not know has no rooms, types or codes: a
+    // booking saved there would have none. The file is not taken at all (its
+    // quote and booking are that hotel's): the start is the one without it.
+    // Hotel 1 is the start without the file, registered or not.
+    if (dati && g.NumeroHotel != 1 && !HotelRegistrato(g.NumeroHotel)) {
+        avviso = "Il file di passaggio " + NomeFileAvvio() + " indica l'albergo n. " + std::to_string(g.NumeroHotel) +
+                 ", che non è registrato." + vbCrLf + "Si apre una nuova prenotazione dell'albergo n. 1.";
+        g.NumeroHotel = 1;
+        g.NumeroPreventivo = 0;
+        g.NomePreventivo.clear();
+        g.NumeroPrenotazionePreventivo = -files::PCLocal();
+        return avviso;
+    }
     // A number the hotel has no booking under would be saved as it is, past
     // the counter, and the counter would later hand it out again; a negative
     // one is another workstation's unsaved booking.
@@ -101,6 +114,12 @@ std::string LeggiPassaggioAvvio() {
     }
     if (g.NumeroPrenotazionePreventivo == 0) g.NumeroPrenotazionePreventivo = -files::PCLocal();
     return avviso;
+}
+
+bool HotelRegistrato(int numeroHotel) {
+    return !db::OpenDatabase("AnagraficaHotels.mdb")
+                .OpenRecordset("SELECT Numero FROM AnagraficaHotels WHERE Numero = ?", {numeroHotel})
+                .Eof();
 }
 
 void PrendiPostazione() {

@@ -31,10 +31,15 @@ std::string LeggiOperatorePredefinito();
 
 // The start file's hotel, quote and booking into the shared values (hotel 1,
 // no quote, the working number without the file); the file is consumed.
-// The file may name only a booking stored for its hotel: any other number
-// is not taken (the new booking gets its number from the counter when
-// saved), and the returned text, otherwise empty, tells the user so.
+// The file may name only a hotel of the register (or hotel 1): for any
+// other the file is not taken, as if there were none. It may name only a
+// booking stored for its hotel: any other number is not taken (the new
+// booking gets its number from the counter when saved). The returned text,
+// otherwise empty, tells the user what was not taken.
 std::string LeggiPassaggioAvvio();
+
+// Whether the hotel register (AnagraficaHotels) has the hotel.
+bool HotelRegistrato(int numeroHotel);
 
 // Holds the workstation's lock for the run when no other copy of the program
 // holds it; sets PrimaCopiaPostazione.

@@ -2,7 +2,6 @@
 #include "core/registrazione.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/globals.h"
 #include "core/testo.h"
@@ -41,18 +40,27 @@ long long NumeroPiuAlto(int16_t hotel, long long oltre) {
 
 }  // namespace
 
+ContatoreEsaurito::ContatoreEsaurito(int16_t hotel, long long numero)
+    : db::Error(6, "Il contatore delle prenotazioni dell'albergo n. " + std::to_string(hotel) +
+                       " (PrenotazioniHotel in Contatori.mdb) darebbe il numero " + std::to_string(numero) +
+                       ", oltre " + std::to_string(NumeroPrenotazioneMassimo) +
+                       ", il numero più alto che il planning può mostrare.") {}
+
 int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     db::Database d = db::OpenDatabase("Contatori.mdb");
     // The transaction holds the counters file: no other workstation draws
     // between the counter being brought up to the stored bookings and the draw.
     db::Transaction tr(d);
-    long long contatore = 0;
+    long long memorizzato = 0;
     {
         db::Recordset c = d.OpenRecordset("SELECT PrenotazioniHotel FROM Contatori WHERE NumeroHotel = ?", {hotel});
-        if (!c.Eof()) contatore = std::max(0LL, c["PrenotazioniHotel"].AsLong());
+        if (!c.Eof()) memorizzato = c["PrenotazioniHotel"].AsLong();
     }
+    // A counter below 0 stands behind every stored number, as a missing one:
+    // it is brought up to the highest of them (0 when there is none).
+    const long long contatore = std::max(0LL, memorizzato);
     const long long registrato = NumeroPiuAlto(hotel, contatore);
-    if (registrato > contatore)
+    if (registrato > memorizzato)
         d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
                   "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",
                   {registrato, hotel, registrato});
@@ -62,14 +70,15 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     } catch (const db::Error& e) {
         if (e.Number() != 3021) throw;
         numero = registrato + 1;
-        if (numero > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
+        if (numero > NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, numero);
         db::Recordset rs = d.OpenRecordset("Contatori");
         rs.AddNew();
         rs["NumeroHotel"] = hotel;
         rs["PrenotazioniHotel"] = numero;
         rs.Update();
     }
-    if (numero > std::numeric_limits<int32_t>::max() || numero < 1) throw db::Error(6, "Overflow");
+    if (numero > NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, numero);
+    if (numero < 1) throw db::Error(6, "Overflow");
     tr.Commit();
     return static_cast<int32_t>(numero);
 }

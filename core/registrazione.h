@@ -9,16 +9,29 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/value.h"
 #include "platform/text/currency.h"
 
 namespace core {
 
+// The highest booking number the planning board can show: its day slots
+// hold the number in five characters.
+constexpr int32_t NumeroPrenotazioneMassimo = 99999;
+
+// The hotel's counter would give a number the planning board cannot show.
+// Error 6; the text names the hotel's counter and the number.
+class ContatoreEsaurito : public db::Error {
+public:
+    ContatoreEsaurito(int16_t hotel, long long numero);
+};
+
 // The next booking number of the hotel, drawn atomically from
 // `PrenotazioniHotel` of its `Contatori` row. It is always above every number
 // stored for the hotel (header or room rows, current season): a counter
-// behind them, a missing row or a missing counters file restart after the
-// highest stored number, and the row follows. A number beyond the 32-bit
-// range is Error 6 and leaves the counter as it was.
+// behind them (below 0 included), a missing row or a missing counters file
+// restart after the highest stored number, and the row follows. A number
+// above NumeroPrenotazioneMassimo is ContatoreEsaurito and leaves the counter
+// as it was.
 int32_t NuovoNumeroPrenotazione(int16_t hotel);
 
 // Whether the hotel has a booking stored under the number in the current

@@ -78,6 +78,8 @@ TEST(NuovoNumeroPrenotazione, ComesAfterTheCounterAndAfterEveryBookingStoredForT
         {"a counter behind the bookings", Contatore::Valore, 10, {{1, 41, false}}, 42},
         {"a counter at the last booking", Contatore::Valore, 41, {{1, 41, false}}, 42},
         {"a counter ahead of the bookings is kept", Contatore::Valore, 100, {{1, 41, false}}, 101},
+        {"a counter below 0, nothing stored", Contatore::Valore, -5, {}, 1},
+        {"a counter below 0 behind the bookings", Contatore::Valore, -5, {{1, 41, false}}, 42},
         {"other hotels and the scratch copy are no bookings of the hotel", Contatore::Valore, 10,
          {{1, 7, false}, {2, 500, false}, {2, 600, true}, {core::NumeroHotelBackup, 900, false},
           {core::NumeroHotelBackup, 901, true}},
@@ -117,6 +119,42 @@ TEST(NuovoNumeroPrenotazione, ANumberPastTheLongRangeIsRefusedAndTheCounterStays
     }
 }
 
+// The planning board holds booking numbers of five digits: a draw that would
+// go past 99999, from the counter or from a stored booking, is refused with
+// the hotel's counter named and leaves the counter as it was.
+TEST(NuovoNumeroPrenotazione, ANumberPastTheBoardsFiveDigitsIsRefusedAndTheCounterStaysAsItWas) {
+    const struct {
+        const char* caso;
+        Contatore stato;
+        long valore;
+        long registrata;  // 0: none
+    } casi[] = {
+        {"counter at 99999", Contatore::Valore, 99999, 0},
+        {"stored booking 99999, counter behind", Contatore::Valore, 12, 99999},
+        {"stored booking 99999, no counter row", Contatore::TabellaVuota, 0, 99999},
+        {"counter below 0, stored booking 99999", Contatore::Valore, -5, 99999},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        TestDataFolder data;
+        PreparaContatore(data, c.stato, c.valore);
+        if (c.registrata) Camera(data, 1, c.registrata);
+        const db::Value prima = ContatoreDi(data, 1);
+        try {
+            NuovoNumeroPrenotazione(1);
+            ADD_FAILURE() << "a number was drawn";
+        } catch (const core::ContatoreEsaurito& e) {
+            EXPECT_EQ(e.Number(), 6);
+            EXPECT_EQ(e.Description(),
+                      "Il contatore delle prenotazioni dell'albergo n. 1 (PrenotazioniHotel in Contatori.mdb) darebbe "
+                      "il numero 100000, oltre 99999, il numero più alto che il planning può mostrare.");
+        }
+        EXPECT_EQ(ContatoreDi(data, 1), prima);
+    }
+    TestDataFolder data;
+    PreparaContatore(data, Contatore::Valore, 99998);
+    EXPECT_EQ(NuovoNumeroPrenotazione(1), 99999) << "the last number the board shows is drawn";
+}
 
 // Both workstations find no counters file and restart after the stored
 // bookings at the same moment: each number goes to one of them only.
