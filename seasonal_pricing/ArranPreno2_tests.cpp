@@ -651,3 +651,51 @@ TEST_F(FoglioStagionale, RegistraStoresTheRoomsSettingsInItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// F1 in the arrangement field of a stored room line opens the sheet on that
+// line's own arrangement and its stored lines, not on its room type's
+// default; so it does before the room has lines.
+TEST_F(FoglioStagionale, F1OnAStoredRoomLineOpensItsOwnArrangementAndLines) {
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"Descrizione", "BB"}});
+    data.add("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", 1}, {"TipoCamera", "DBL"}, {"SiglaArr", "BB"}});
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}});
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"},
+              {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+              {"NumeroCamera", "101"}, {"DataArrivo", "20240801"}, {"DataPartenza", "20240804"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"GiorniTariffa", 1}, {"Food", 1}, {"Beverage", 1},
+              {"OffertaS", " "}, {"Trattamento", "HB"}});
+    for (const int righe : {0, 3}) {
+        SCOPED_TRACE(righe);
+        if (righe > 0)
+            for (const char* giorno : {"20240801", "20240802", "20240803"})
+                data.add("Arrangiamento.mdb", "Arrangiamento",
+                         {{"NumeroHotel", 1}, {"CodiceCliente", 60}, {"NumeroCamera", "*101"}, {"Calendario", "EST"},
+                          {"Tariffario", "BASE"}, {"Arrangiamento", "HB"}, {"VoceAddebito", 1}, {"DataInizio", giorno},
+                          {"DataFine", std::to_string(std::stol(giorno) + 1)}, {"Quantità", 2},
+                          {"ImportoUnitario", 60}, {"ImportoTotale", 120}, {"NumeroConto", 1}, {"TipoArran", " "}});
+        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        G().DataOggi = "20240720";
+        G().NumeroPrenotazione = 60;
+        schermo.RecuperaPrenotazione();
+        ASSERT_EQ(schermo.List1(2).ListCount(), 1);
+        schermo.List1(2).SetListIndex(0);
+        EXPECT_EQ(Trim(schermo.Text1(21).Text()), "HB");
+        ui.expectDialog("ArranPreno2", [&](forms::Form& f) {
+            auto& s = static_cast<ArranPreno2&>(f);
+            EXPECT_EQ(s.Text1(2).Text(), "HB");
+            EXPECT_EQ(s.List1(0).ListCount(), righe);
+            s.Tasto(2).click();
+        });
+        schermo.Text1(21).focus();
+        schermo.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        forms::App().DestroyForms();
+    }
+}
+
+}  // namespace
