@@ -363,17 +363,29 @@ TEST_F(FoglioConvenzione, RegistraOnALineOverTheStayPutsItsNightsInItsPlace) {
 
 // The quantity is read as Enter in its field reads it, decimal comma and all.
 TEST_F(FoglioStagionale, RegistraKeepsAQuantityWithDecimals) {
-    Apri("BASE", [&](ArranPreno2& s) {
-        s.Text1(3).SetText("2");
-        Invio(s, 3);
-        s.Text1(4).SetText("2,5");
-        Invio(s, 4);
-        s.Tasto(0).click();
-        EXPECT_EQ(TotaleLista(s), Currency{50});
-    });
-    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 2 BASE 2,5 6 15", "20240802-03 2 ALTA 2,5 8 20",
-                                                 "20240803-04 2 BASE 2,5 6 15"}));
-    EXPECT_EQ(TotaleSoggiorno("EST", "BASE"), Currency{50});
+    const struct {
+        const char* quantita;
+        std::vector<std::string> righe;
+        Currency totale;
+    } casi[] = {
+        {"2,5", {"20240801-02 2 BASE 2,5 6 15", "20240802-03 2 ALTA 2,5 8 20", "20240803-04 2 BASE 2,5 6 15"}, Currency{50}},
+        {"0,5", {"20240801-02 2 BASE 0,5 6 3", "20240802-03 2 ALTA 0,5 8 4", "20240803-04 2 BASE 0,5 6 3"}, Currency{10}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.quantita);
+        Apri("BASE", [&](ArranPreno2& s) {
+            s.Text1(3).SetText("2");
+            Invio(s, 3);
+            s.Text1(4).SetText(c.quantita);
+            Invio(s, 4);
+            s.Tasto(0).click();
+            EXPECT_EQ(TotaleLista(s), c.totale);
+        });
+        EXPECT_EQ(Righe(), c.righe);
+        EXPECT_EQ(TotaleSoggiorno("EST", "BASE"), c.totale);
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento");
+        forms::App().DestroyForms();
+    }
 }
 
 // A build stands in for the build before it, whatever arrangement or list
