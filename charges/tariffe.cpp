@@ -52,6 +52,10 @@ Currency DueDecimali(Currency c) {
 
 bool Reparto(std::string_view reparto) { return text::EqualsNoCase(Trim(reparto), "ARR"); }
 
+// A reduction item (kind "D") lowers the amount whatever sign its price is stored with.
+bool Riduzione(std::string_view tipoVoce) { return Trim(tipoVoce) == "D"; }
+Currency Segno(bool riduzione, Currency prezzo) { return riduzione && prezzo > 0 ? -prezzo : prezzo; }
+
 // Whether an item charged every n days falls due on day `giorno` of its
 // period; n < 0 charges on day -n of each month, 0 every day.
 bool Dovuto(long n, long giorno, std::string_view dataRif) {
@@ -65,6 +69,8 @@ struct Listini {
     int16_t hotel;
     std::string data;  // YYYYMMDD
     std::string offertaListino;
+    // A pricing for the sheet's own totals leaves the offer shared value alone.
+    bool passaOfferta = true;
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
     db::Database tariffari = db::OpenDatabase("Tariffari.mdb");
 
@@ -85,7 +91,7 @@ struct Listini {
                         {hotel, listino});
         if (!rs) return;
         offertaListino = (*rs)["Sigla"].AsString();
-        core::G().OffertaArrangiamento = offertaListino;
+        if (passaOfferta) core::G().OffertaArrangiamento = offertaListino;
     }
     // The price list in force: the calendar's for the day, else `listino`.
     std::string ListinoDelGiorno(const std::string& calendario, std::string listino) {
@@ -177,6 +183,7 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
             db::Recordset v = l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                                    {hotel, voce});
             const std::string reparto = v.Eof() ? "" : v["Reparto"].AsString();
+            const bool riduzione = !v.Eof() && Riduzione(v["TipoVoce"].AsString());
             const std::string primo = Video(righe["DataInizio"].AsString());
             const long giorno = Differenza(primo, DataRif);
             const long durata = Differenza(primo, Video(righe["DataFine"].AsString()));
@@ -184,7 +191,7 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
             const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
             Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
             if (Reparto(reparto)) l.Offerta(righe["OffertaS"].AsString(), voce, prezzo, primo, durata, giorno, false);
-            totale += prezzo * righe["Quantità"].AsDouble();
+            totale += Segno(riduzione, prezzo) * righe["Quantità"].AsDouble();
         }
         return totale;
     }
@@ -233,6 +240,22 @@ Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::
                                        NumeroPrenotazione, giorno, DataArrivo, DataPartenza, GiorniTariffa,
                                        ChiaveCamera, PrezzoVoce);
         giorno = PiuGiorni(giorno, std::max<long>(GiorniTariffa, 1));
+    }
+    return totale;
+}
+
+Currency TotaleRiga(const RigaDaPrezzare& r) {
+    Currency totale = 0;
+    const std::string dal = Video(r.dataInizio), al = Video(r.dataFine);
+    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return totale;
+    const bool riduzione = Riduzione(r.tipoVoce);
+    for (long giorno = 0, notti = Differenza(dal, al); giorno < notti; ++giorno) {
+        const std::string data = PiuGiorni(dal, giorno);
+        if (!Dovuto(r.pacchetto, giorno, data)) continue;
+        Listini l{core::G().NumeroHotel, Archivio(data), ""};
+        l.passaOfferta = false;
+        const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
+        totale += Segno(riduzione, l.PrezzoDelGiorno(listino, r.voce, r.unitario)) * r.quantita;
     }
     return totale;
 }

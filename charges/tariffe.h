@@ -35,6 +35,22 @@ text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const
                                       const std::string& DataPartenza, int16_t& GiorniTariffa,
                                       const std::string& ChiaveCamera, text::Currency& PrezzoVoce);
 
+// One stored charge line counted as CalcolaTotaleSoggiorno counts it: each
+// night from dataInizio up to the day before dataFine (YYYYMMDD) on which the
+// line falls due by its day interval, at the price list's price of that night
+// (else the unit price) times the quantity; an item of kind "D" lowers the
+// total. Special offers are not applied. Bad dates give 0.
+struct RigaDaPrezzare {
+    std::string calendario, tariffario;
+    long voce = 0;
+    std::string tipoVoce;  // VociFattura.TipoVoce
+    text::Currency unitario{};
+    double quantita = 1;
+    long pacchetto = 1;
+    std::string dataInizio, dataFine;
+};
+text::Currency TotaleRiga(const RigaDaPrezzare& riga);
+
 // Percentuale percent of the room's board total (lines of department "ARR"
 // on account 1), rounded to two decimals.
 text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Currency Percentuale,

@@ -182,7 +182,8 @@ void ArranPreno2::Form_Activate() {
         if (!rs.FindFirst(kCriterioCamera, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()})) {
             Text1(0).SetText(g.CalendarioPreno);
             Text1(1).SetText(g.ListinoPreno);
-            if (arrTipo == " ") Text1(2).SetText(g.ArrangiamentoPreno);
+            // The room line's own arrangement comes before its type's default.
+            if (Riempito(g.ArrangiamentoPreno)) Text1(2).SetText(g.ArrangiamentoPreno);
         } else {
             Text1(0).SetText(rs["Calendario"].AsString());
             Text1(1).SetText(rs["Tariffario"].AsString());

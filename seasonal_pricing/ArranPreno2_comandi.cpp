@@ -121,44 +121,62 @@ bool ArranPreno2::RegistraRighe() {
                       arrangiamento = charges::CodiceRiga(Text1(2).Text());
     const std::string camera = RigheCamera(), offerta = charges::OffertaRiga(Combo1->Text());
     const bool stagionale = Riempito(calendario) || Riempito(tariffario);
-    const double quantitaCampo = text::Val(Text1(4).Text());
+    // The quantity as Enter in its field reads it: "2,5" is two and a half.
+    const double quantitaCampo = Importo(FormattaCampo(std::string_view(Text1(4).Text()), 1)).ToDouble();
     const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
 
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
     std::string descrizione;
-    bool conDescrizione = false;
+    bool conDescrizione = false, riduzione = false;
     {
         db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
         if (v.FindFirst("NumeroHotel = ? and Codice = ?", {g.NumeroHotel, voce})) {
             conDescrizione = true;
             descrizione = v["Descrizione"].AsString();
+            riduzione = Trim(v["TipoVoce"].AsString()) == "D";
         }
     }
+    // A reduction lowers the total however its price reached the field.
+    const auto segno = [riduzione](Currency c) { return riduzione && c > Currency{} ? -c : c; };
     db::Transaction t(arr);
-    bool alSuoPosto = ultimo - primo == 1;
-    std::string giorno = Text1(12).Text();
-    for (long n = primo; n < ultimo; ++n) {
+
+    // The nights and the price list each goes under: under a calendar the
+    // calendar's list of the night, as the nightly lines of a build.
+    std::vector<std::pair<std::string, std::string>> notti;  // night DD/MM/YYYY, its price list
+    for (std::string giorno = Text1(12).Text(); static_cast<long>(notti.size()) < ultimo - primo;
+         giorno = core::SommaGiorni(giorno, 1))
+        notti.emplace_back(giorno, Riempito(calendario)
+                                       ? charges::CodiceRiga(SiglaTariff(Trim(calendario), giorno, tariffario))
+                                       : tariffario);
+
+    // Out go the line on the screen, under the price list it is stored with,
+    // and each night's line under that night's list: one line in, its nights
+    // out. A line that stood in for a build's line is a build's line still.
+    bool alSuoPosto = notti.size() == 1, costruita = false;
+    int tolte = 0;
+    for (const auto& [giorno, listino] : notti) {
         const std::string dal = core::DataArchivio(giorno);
-        // Under a calendar the day's line goes under the price list its price
-        // comes from, the calendar's list of the day, as the nightly lines of
-        // a build do: the line of a night under another list is that night's
-        // line, not a second one beside it.
-        const std::string listino = Riempito(calendario)
-                                        ? charges::CodiceRiga(SiglaTariff(Trim(calendario), giorno, tariffario))
-                                        : tariffario;
         db::Recordset rs = arr.OpenRecordset("Select * From Arrangiamento Order by DataInizio,VoceAddebito;");
-        // The day's line is replaced, never updated in place.
-        if (rs.FindFirst(std::string(charges::CriterioRigheCamera) +
-                             " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
-                             "DataInizio = ?",
-                         {g.NumeroHotel, g.NumeroPrenotazione, camera, calendario, listino, arrangiamento, voce, dal})) {
+        for (const std::string& lista : {tariffario, listino}) {
+            if (!rs.FindFirst(std::string(charges::CriterioRigheCamera) +
+                                  " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? "
+                                  "and DataInizio = ?",
+                              {g.NumeroHotel, g.NumeroPrenotazione, camera, calendario, lista, arrangiamento, voce, dal}))
+                continue;
             alSuoPosto = alSuoPosto && rs["DataFine"].AsString() == core::DataArchivio(core::SommaGiorni(giorno, 1)) &&
                          rs["Calendario"].AsString() == calendario && rs["Tariffario"].AsString() == listino &&
                          rs["Arrangiamento"].AsString() == arrangiamento;
+            const std::string tipo = rs["TipoArran"].AsString();
+            costruita = costruita || rs["TipoArran"].IsNull() || tipo == kRigaDaRicostruire;
             rs.Delete();
-        } else {
-            alSuoPosto = false;
+            ++tolte;
         }
+    }
+    alSuoPosto = alSuoPosto && tolte == 1;
+
+    for (const auto& [giorno, listino] : notti) {
+        const std::string dal = core::DataArchivio(giorno);
+        db::Recordset rs = arr.OpenRecordset("Arrangiamento");
         rs.AddNew();
         rs["NumeroHotel"] = g.NumeroHotel;
         rs["CodiceCliente"] = g.NumeroPrenotazione;
@@ -174,19 +192,18 @@ bool ArranPreno2::RegistraRighe() {
             // The field keeps each day's price: a day the price list does not
             // price takes the day before's.
             // The night's list is the calendar's already found above.
-            const Currency u =
-                CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce), ImportoCampo(Text1(5).Text()));
+            const Currency u = segno(
+                CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce), ImportoCampo(Text1(5).Text())));
             ImpostaPrezzo(5, u);
             ImpostaPrezzo(6, u * quantitaCampo);
         }
-        rs["ImportoUnitario"] = ImportoCampo(Text1(5).Text());
-        rs["ImportoTotale"] = ImportoCampo(Text1(6).Text());
+        rs["ImportoUnitario"] = segno(ImportoCampo(Text1(5).Text()));
+        rs["ImportoTotale"] = segno(ImportoCampo(Text1(6).Text()));
         rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
         rs["DataInizio"] = dal;
-        giorno = core::SommaGiorni(giorno, 1);
-        rs["DataFine"] = core::DataArchivio(giorno);
+        rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));
         rs["OffertaS"] = offerta;
-        rs["TipoArran"] = " ";
+        if (!costruita) rs["TipoArran"] = " ";
         rs.Update();
         if (alSuoPosto)
             alSuoPosto = arr.OpenRecordset("Select Count(*) As N From Arrangiamento Where NumeroHotel = ? and "

@@ -77,14 +77,27 @@ std::vector<VoceFonte> Composizione() {
 }  // namespace
 
 // The lines of a build go in as one change of "Arrangiamento.mdb": a failure
-// half-way leaves the room's lines as they were, and says so.
+// half-way leaves the room's lines as they were, and says so. A build stands
+// in for the build before it over the same nights: whatever arrangement or
+// price list that one wrote its lines under, the lines it does not write
+// again go; the lines typed by hand stay.
 template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
+    auto& g = G();
     try {
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         db::Database voci = db::OpenDatabase("VociFattura.mdb");
         db::Transaction t(arr);
+        const db::Params precedenti{kRigaDaRicostruire, g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(),
+                                    core::DataArchivio(Text1(13).Text()), core::DataArchivio(Text1(12).Text())};
+        constexpr const char* kNotti = " and DataInizio < ? and DataFine > ?";
+        arr.Execute(std::string("UPDATE Arrangiamento SET TipoArran = ? WHERE ") + charges::CriterioRigheCamera +
+                        " and TipoArran Is Null" + kNotti,
+                    precedenti);
         scrivi(arr, voci);
+        arr.Execute(std::string("DELETE FROM Arrangiamento WHERE TipoArran = ? and ") + charges::CriterioRigheCamera +
+                        kNotti,
+                    precedenti);
         t.Commit();
         return true;
     } catch (const db::Error& e) {
@@ -106,6 +119,7 @@ void ArranPreno2::CaricaArrangiamento() {
         const bool scritte = Costruisci([&](db::Database& arr, db::Database& voci) {
             ScelteRiga supplemento;
             supplemento.prezzoDaVoce = true;
+            supplemento.totaleSoggiorno = true;
             for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
                 riga.voce = s.voce;
                 ScriviRigaArrangiamento(arr, voci, riga, supplemento);
@@ -118,6 +132,7 @@ void ArranPreno2::CaricaArrangiamento() {
                 componente.unitario = componente.totale = c.importo;
                 componente.pacchettoDaVoce = true;
                 componente.riserva = c.importo;
+                componente.totaleSoggiorno = true;
                 riga.voce = c.voce;
                 ScriviRigaArrangiamento(arr, voci, riga, componente);
             }
@@ -155,6 +170,7 @@ void ArranPreno2::CalcolaArrangiamento() {
         // The company's supplements over the whole stay, under the sheet's price list.
         ScelteRiga supplemento;
         supplemento.prezzoDaVoce = true;
+        supplemento.totaleSoggiorno = true;
         const std::string ditta = std::to_string(g.CodiceDittaPreno);
         for (const VoceFonte& s : Supplementi(ditta)) {
             riga.voce = s.voce;

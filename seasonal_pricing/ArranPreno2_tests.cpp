@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
 #include "charges/tariffe.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -77,7 +78,8 @@ protected:
 
     // The booking screen's room line 101 DBL, 01/08 to 04/08, and its sheet
     // opened with a double click on the arrangement; `usa` works the sheet.
-    void Apri(const char* listino, const std::function<void(ArranPreno2&)>& usa, const char* calendario = "EST") {
+    booking_screen::RIVizivNDT& Apri(const char* listino, const std::function<void(ArranPreno2&)>& usa,
+                                     const char* calendario = "EST") {
         auto& schermo = ui.start<booking_screen::RIVizivNDT>();
         schermo.Text1(27).SetText(calendario);
         schermo.Text1(6).SetText(listino);
@@ -93,6 +95,7 @@ protected:
         });
         schermo.Text1(21).dblClick();
         ui.verifyAllExpectationsMet();
+        return schermo;
     }
     static void Invio(ArranPreno2& s, int campo) {
         s.Text1(campo).focus();
@@ -108,6 +111,19 @@ protected:
                           r.at("ImportoTotale").AsString());
         std::sort(out.begin(), out.end());
         return out;
+    }
+    Currency SommaRighe() {
+        Currency somma{};
+        for (const auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*101'"))
+            somma += r.at("ImportoTotale").AsCurrency();
+        return somma;
+    }
+    // The stay's amount as the booking's save prices room 101 with.
+    static Currency TotaleSoggiorno(const char* calendario, const char* listino) {
+        int16_t giorni = 1;
+        Currency prezzo{};
+        return charges::CalcolaTotaleSoggiorno(calendario, listino, "MP", " ", G().NumeroPrenotazione, "01/08/2024",
+                                               "04/08/2024", giorni, "101", prezzo);
     }
     static Currency TotaleLista(ArranPreno2& s) {
         return text::ParseItalianAmount(Trim(s.Label1(10).Caption())).value_or(Currency{});
@@ -174,16 +190,20 @@ TEST_F(FoglioStagionale, TheCompanysSupplementsAndReductionsAddTheirLines) {
 
 TEST_F(FoglioStagionale, WithoutAPriceListEachItemHasOneLineOverTheStay) {
     Supplemento("0", 7);  // a booking without a company looks under "0"
+    Supplemento("0", 9);
     Apri("", [&](ArranPreno2& s) {
         Invio(s, 2);
-        ASSERT_EQ(s.List1(0).ListCount(), 3);
+        ASSERT_EQ(s.List1(0).ListCount(), 4);
         EXPECT_EQ(s.ActiveControl(), &s.Text1(3));  // the last line, loaded
-        EXPECT_EQ(s.Text1(3).Text(), "7");
-        EXPECT_EQ(TotaleLista(s), Currency{65});
+        EXPECT_EQ(s.Text1(3).Text(), "9");
+        EXPECT_EQ(TotaleLista(s), Currency{333});
+        EXPECT_EQ(TotaleSoggiorno(" ", " "), Currency{333});
     }, " ");
-    // A component's price is its price over the stay, whatever its quantity.
-    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-04 1  2 50 50", "20240801-04 2  1 5 5",
-                                                 "20240801-04 7  1 10 10"}));
+    // A line over the stay totals its price and quantity for each of its
+    // three nights; the reduction lowers it.
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-04 1  2 50 300", "20240801-04 2  1 5 15",
+                                                 "20240801-04 7  1 10 30", "20240801-04 9  1 -4 -12"}));
+    EXPECT_EQ(SommaRighe(), Currency{333});
 }
 
 TEST_F(FoglioStagionale, ABlankArrangementUnderAPriceListClearsOnlyThisRoomsLines) {
@@ -237,6 +257,181 @@ TEST_F(FoglioStagionale, TheReplayAsksForTheSaveCodeOncePerLine) {
                            "20240801-02 1 BASE 2 50 50", "20240801-02 2 BASE 1 5 5",
                            "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 5 5",
                            "20240803-04 1 BASE 2 50 50", "20240803-04 2 BASE 1 5 5"}));
+}
+
+// ---- Replaying and building again --------------------------------------------------------------
+
+// A company under a convention list CONV while the calendar STD goes from
+// BASSA to ALTA after the first night; the company has a supplement (the
+// garage) and a reduction of kind "D" that both seasonal lists price at 5.
+class FoglioConvenzione : public FoglioStagionale {
+protected:
+    void SetUp() override {
+        FoglioStagionale::SetUp();
+        for (const char* l : {"BASSA", "CONV"})
+            data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", l}, {"Descrizione", l}});
+        Prezzo("BASSA", 1, 60);
+        Prezzo("BASSA", 2, 6);
+        Prezzo("BASSA", 9, 5);
+        Prezzo("ALTA", 9, 5);
+        Prezzo("CONV", 1, 55);
+        for (const char* giorno : {"20240801", "20240802", "20240803"})
+            data.add("Calendari.mdb", "Calendari",
+                     {{"NumeroHotel", 1}, {"Sigla", "STD"}, {"Data", giorno},
+                      {"SiglaTariffario", std::string(giorno) == "20240801" ? "BASSA" : "ALTA"}});
+        Supplemento("123", 7);
+        Supplemento("123", 9);
+        // What the booking's save needs.
+        data.writeText("opg1.txt", {"Mario"});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+    }
+    // The booking saved from the screen the sheet was opened from: the room
+    // row's total is the stay's amount the booking keeps.
+    Currency Registra(booking_screen::RIVizivNDT& schermo) {
+        schermo.Text1(0).type("ROSSI");
+        schermo.Text1(4).type("2");
+        schermo.Text1(10).type("250724");
+        booking_screen::RigaCameraPreno r;
+        r.Quantita = "1";
+        r.TipoCamera = "DBL";
+        r.NumeroCamera = "101";
+        r.Arrivo = "01/08/2024";
+        r.Partenza = "04/08/2024";
+        r.Persone = 2;
+        r.Arrangiamento = "MP";
+        r.Prezzo = "0";
+        r.GiorniPacchetto = "0";
+        r.Preferenze = "VISTA MARE";
+        schermo.List1(2).Clear();
+        schermo.List1(2).AddItem(r.Build());
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        schermo.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42");
+        if (camere.size() != 1u) return Currency{-999999};
+        return camere[0].at("Totale").AsCurrency();
+    }
+};
+
+// The replay of a line stored under the sheet's list, which is not the list
+// of its first night, takes that line out for its nights: the company's
+// lines over the stay are not charged beside their nights, and the reduction
+// lowers every night.
+TEST_F(FoglioConvenzione, TheReplayReplacesTheLinesOverTheStayByTheirNights) {
+    Currency lista;
+    auto& schermo = Apri("CONV", [&](ArranPreno2& s) {
+        G().CodiceDittaPreno = 123;
+        Invio(s, 2);
+        lista = TotaleLista(s);
+        EXPECT_EQ(TotaleSoggiorno("STD", "CONV"), lista);
+    }, "STD");
+    EXPECT_EQ(Righe(), (std::vector<std::string>{
+                           "20240801-02 1 BASSA 2 60 120", "20240801-02 2 BASSA 1 6 6", "20240801-02 7 BASSA 1 10 10",
+                           "20240801-02 9 BASSA 1 -5 -5", "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 8 8",
+                           "20240802-03 7 ALTA 1 10 10", "20240802-03 9 ALTA 1 -5 -5", "20240803-04 1 ALTA 2 80 160",
+                           "20240803-04 2 ALTA 1 8 8", "20240803-04 7 ALTA 1 10 10", "20240803-04 9 ALTA 1 -5 -5"}));
+    EXPECT_EQ(lista, Currency{477});
+    EXPECT_EQ(SommaRighe(), lista);
+    EXPECT_EQ(Registra(schermo), lista);
+}
+
+// Under a calendar with a blank list the build writes lines over the stay,
+// each counted night by night as the stay total counts it; "&Registra" on
+// one of them puts its priced nights in its place.
+TEST_F(FoglioConvenzione, RegistraOnALineOverTheStayPutsItsNightsInItsPlace) {
+    Apri("", [&](ArranPreno2& s) {
+        Invio(s, 2);
+        ASSERT_EQ(s.List1(0).ListCount(), 2);
+        // Half board 2 x (60 + 80 + 80), drinks 6 + 8 + 8.
+        EXPECT_EQ(TotaleLista(s), Currency{462});
+        EXPECT_EQ(SommaRighe(), Currency{462});
+        EXPECT_EQ(TotaleSoggiorno("STD", " "), Currency{462});
+        s.List1(0).SetSelected(1, false);
+        s.List1(0).SetSelected(0, true);
+        EXPECT_EQ(s.Text1(3).Text(), "1");
+        Invio(s, 3);
+        s.Tasto(0).click();
+        EXPECT_EQ(s.List1(0).ListCount(), 4);
+        EXPECT_EQ(TotaleLista(s), Currency{462});
+    }, "STD");
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 1 BASSA 2 60 120", "20240801-04 2  1 5 22",
+                                                 "20240802-03 1 ALTA 2 80 160", "20240803-04 1 ALTA 2 80 160"}));
+    EXPECT_EQ(SommaRighe(), Currency{462});
+    EXPECT_EQ(TotaleSoggiorno("STD", " "), Currency{462});
+}
+
+// The quantity is read as Enter in its field reads it, decimal comma and all.
+TEST_F(FoglioStagionale, RegistraKeepsAQuantityWithDecimals) {
+    const struct {
+        const char* quantita;
+        std::vector<std::string> righe;
+        Currency totale;
+    } casi[] = {
+        {"2,5", {"20240801-02 2 BASE 2,5 6 15", "20240802-03 2 ALTA 2,5 8 20", "20240803-04 2 BASE 2,5 6 15"}, Currency{50}},
+        {"0,5", {"20240801-02 2 BASE 0,5 6 3", "20240802-03 2 ALTA 0,5 8 4", "20240803-04 2 BASE 0,5 6 3"}, Currency{10}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.quantita);
+        Apri("BASE", [&](ArranPreno2& s) {
+            s.Text1(3).SetText("2");
+            Invio(s, 3);
+            s.Text1(4).SetText(c.quantita);
+            Invio(s, 4);
+            s.Tasto(0).click();
+            EXPECT_EQ(TotaleLista(s), c.totale);
+        });
+        EXPECT_EQ(Righe(), c.righe);
+        EXPECT_EQ(TotaleSoggiorno("EST", "BASE"), c.totale);
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento");
+        forms::App().DestroyForms();
+    }
+}
+
+// A build stands in for the build before it, whatever arrangement or list
+// that one had; a line typed by hand stays.
+TEST_F(FoglioStagionale, BuildingAgainReplacesThePreviousBuildsLines) {
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"Descrizione", "BB"}});
+    data.add("Arrangiamenti.mdb", "Arrangiamenti",
+             {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"CodiceVoce", 2}, {"Descrizione", "colazione"}, {"Quantita", 2},
+              {"Importo", 5}});
+    const struct {
+        const char* caso;
+        const char* primoListino;
+        const char* primo;
+        const char* secondoListino;
+        Currency totale;
+    } casi[] = {
+        {"another arrangement under the same list", "BASE", "BB", "BASE", Currency{420}},
+        {"the stay's lines, then nightly lines under a list", "", "MP", "BASE", Currency{420}},
+        // Under the calendar the stay's lines count each night at its list's price.
+        {"nightly lines, then the stay's lines without a list", "BASE", "MP", "", Currency{420}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Apri(c.primoListino, [&](ArranPreno2& s) {
+            // A line typed by hand for the garage on the first night.
+            s.Text1(3).SetText("7");
+            Invio(s, 3);
+            s.Text1(13).SetText("02/08/2024");
+            s.Tasto(0).click();
+            s.Text1(13).SetText("04/08/2024");
+            s.Text1(2).SetText(c.primo);
+            Invio(s, 2);
+            // The replay left the fields on a line of one night: the stay again.
+            s.Text1(12).SetText("01/08/2024");
+            s.Text1(13).SetText("04/08/2024");
+            s.Text1(1).SetText(c.secondoListino);
+            s.Text1(2).SetText("MP");
+            Invio(s, 2);
+            EXPECT_EQ(TotaleLista(s), c.totale + Currency{10});
+            EXPECT_EQ(TotaleSoggiorno("EST", c.secondoListino), c.totale + Currency{10});
+        });
+        EXPECT_EQ(SommaRighe(), c.totale + Currency{10});
+        EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "VoceAddebito = 7"), 1);
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento");
+        forms::App().DestroyForms();
+    }
 }
 
 // ---- Single lines -----------------------------------------------------------------------------
@@ -465,6 +660,54 @@ TEST_F(FoglioStagionale, RegistraStoresTheRoomsSettingsInItsRow) {
     EXPECT_EQ(r[0].at("Beverage").AsLong(), 4);
     EXPECT_EQ(Trim(r[0].at("OffertaS").AsString()), "EARLY");
     EXPECT_EQ(G().OffertaArrangiamento, "EARLY");
+}
+
+}  // namespace
+
+namespace {
+
+// F1 in the arrangement field of a stored room line opens the sheet on that
+// line's own arrangement and its stored lines, not on its room type's
+// default; so it does before the room has lines.
+TEST_F(FoglioStagionale, F1OnAStoredRoomLineOpensItsOwnArrangementAndLines) {
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"Descrizione", "BB"}});
+    data.add("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", 1}, {"TipoCamera", "DBL"}, {"SiglaArr", "BB"}});
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}});
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"},
+              {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 60}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+              {"NumeroCamera", "101"}, {"DataArrivo", "20240801"}, {"DataPartenza", "20240804"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"GiorniTariffa", 1}, {"Food", 1}, {"Beverage", 1},
+              {"OffertaS", " "}, {"Trattamento", "HB"}});
+    for (const int righe : {0, 3}) {
+        SCOPED_TRACE(righe);
+        if (righe > 0)
+            for (const char* giorno : {"20240801", "20240802", "20240803"})
+                data.add("Arrangiamento.mdb", "Arrangiamento",
+                         {{"NumeroHotel", 1}, {"CodiceCliente", 60}, {"NumeroCamera", "*101"}, {"Calendario", "EST"},
+                          {"Tariffario", "BASE"}, {"Arrangiamento", "HB"}, {"VoceAddebito", 1}, {"DataInizio", giorno},
+                          {"DataFine", std::to_string(std::stol(giorno) + 1)}, {"Quantità", 2},
+                          {"ImportoUnitario", 60}, {"ImportoTotale", 120}, {"NumeroConto", 1}, {"TipoArran", " "}});
+        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        G().DataOggi = "20240720";
+        G().NumeroPrenotazione = 60;
+        schermo.RecuperaPrenotazione();
+        ASSERT_EQ(schermo.List1(2).ListCount(), 1);
+        schermo.List1(2).SetListIndex(0);
+        EXPECT_EQ(Trim(schermo.Text1(21).Text()), "HB");
+        ui.expectDialog("ArranPreno2", [&](forms::Form& f) {
+            auto& s = static_cast<ArranPreno2&>(f);
+            EXPECT_EQ(s.Text1(2).Text(), "HB");
+            EXPECT_EQ(s.List1(0).ListCount(), righe);
+            s.Tasto(2).click();
+        });
+        schermo.Text1(21).focus();
+        schermo.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        forms::App().DestroyForms();
+    }
 }
 
 }  // namespace

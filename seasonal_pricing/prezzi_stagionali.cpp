@@ -1,6 +1,7 @@
 #include "seasonal_pricing/prezzi_stagionali.h"
 
 #include "charges/arrangiamento.h"
+#include "charges/tariffe.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/text/text.h"
@@ -50,6 +51,7 @@ VoceFattura LeggiVoce(db::Database& voci, long long voce) {
     v.descrizione = rs["Descrizione"].Get();
     v.pacchetto = rs["Pacchetto"].Get();
     v.importo = rs["Importo"].AsCurrency();
+    v.tipo = text::Trim(rs["TipoVoce"].AsString());
     return v;
 }
 
@@ -91,6 +93,7 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         rs["OffertaS"] = riga.offerta;
     } else {
         rs.Edit();
+        if (rs["TipoArran"].AsString() == kRigaDaRicostruire) rs["TipoArran"] = db::Value{};
     }
     rs["NumeroHotel"] = g.NumeroHotel;
     rs["CodiceCliente"] = g.NumeroPrenotazione;
@@ -100,6 +103,12 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
     rs["VoceAddebito"] = static_cast<long long>(voce);
     rs["NumeroCamera"] = riga.camera;
 
+    // A reduction is worked on by its size and lowers the total once written.
+    const bool riduzione = v.trovata && v.tipo == "D";
+    if (riduzione) {
+        for (const char* campo : {"ImportoUnitario", "ImportoTotale"})
+            if (rs[campo].AsCurrency() < 0) rs[campo] = -rs[campo].AsCurrency();
+    }
     if (v.trovata) {
         rs["Descrizione"] = v.descrizione;
         if (scelte.prezzoDaVoce) {
@@ -115,6 +124,22 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         if (rs["ImportoTotale"].AsCurrency() <= 0) rs["ImportoTotale"] = *scelte.riserva;
     }
     if (rs["NumeroConto"].AsLong() <= 0) rs["NumeroConto"] = 1LL;
+    if (riduzione) {
+        for (const char* campo : {"ImportoUnitario", "ImportoTotale"}) rs[campo] = -rs[campo].AsCurrency();
+    }
+    if (scelte.totaleSoggiorno) {
+        charges::RigaDaPrezzare r;
+        r.calendario = calendario;
+        r.tariffario = tariffario;
+        r.voce = voce;
+        r.tipoVoce = v.tipo;
+        r.unitario = rs["ImportoUnitario"].AsCurrency();
+        r.quantita = rs["Quantità"].AsDouble();
+        r.pacchetto = static_cast<long>(rs["Pacchetto"].AsLong());
+        r.dataInizio = rs["DataInizio"].AsString();
+        r.dataFine = rs["DataFine"].AsString();
+        rs["ImportoTotale"] = charges::TotaleRiga(r);
+    }
     rs.Update();
 }
 

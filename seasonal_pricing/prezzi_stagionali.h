@@ -50,6 +50,9 @@ struct ScelteRiga {
     bool prezzoDaVoce = false;               // the item's price fills a non-positive price
     bool pacchettoDaVoce = false;            // the item's package days replace the line's
     std::optional<text::Currency> riserva;   // fills a non-positive price last
+    // A line over the whole stay: its total is its nights counted as the
+    // booking's stay total counts them, not one night's price.
+    bool totaleSoggiorno = false;
 };
 
 // What a line takes from its charge item in `VociFattura`.
@@ -57,8 +60,15 @@ struct VoceFattura {
     bool trovata = false;
     db::Value descrizione, pacchetto;
     text::Currency importo{};
+    std::string tipo;  // TipoVoce: "D" lowers the total
 };
 VoceFattura LeggiVoce(db::Database& voci, long long voce);
+
+// The lines of a build are the room's lines with no kind (`TipoArran` left
+// unset); the sheet's save writes " " on the lines typed by hand. While a
+// build runs, the lines of the build before carry this kind until the build
+// writes them again; those still carrying it when it ends are gone.
+inline constexpr const char* kRigaDaRicostruire = "~";
 
 // Adds the line, or updates the one the key finds (it keeps its quantity,
 // prices, account, dates, offer and, unless taken from the item, its package
