@@ -1,5 +1,7 @@
 #include "quotes/registro_preventivi.h"
 
+#include <optional>
+
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -97,16 +99,20 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
 
 void CancellaPreventivo(int32_t numero) {
     const int16_t hotel = core::G().NumeroHotel;
-    db::Database d = db::OpenDatabase("Preventivi.mdb");
-    db::Transaction tr(d);
-    db::Recordset testate = d.OpenRecordset("NomiPreventivi");
-    if (testate.FindFirst(Testata, {hotel, numero})) {
-        core::ScriviStorico("AB", core::G().OperatoreCorrente,
-                            "Cancellato Preventivo : " + TestoCampo(testate["Descrizione"].Get()));
-        testate.Delete();
+    std::optional<std::string> nome;
+    {
+        db::Database d = db::OpenDatabase("Preventivi.mdb");
+        db::Transaction tr(d);
+        db::Recordset testate = d.OpenRecordset("NomiPreventivi");
+        if (testate.FindFirst(Testata, {hotel, numero})) {
+            nome = TestoCampo(testate["Descrizione"].Get());
+            testate.Delete();
+        }
+        d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
+        tr.Commit();
     }
-    d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
-    tr.Commit();
+    // Logged once the deletion has gone through: a refused one logs nothing.
+    if (nome) core::ScriviStorico("AB", core::G().OperatoreCorrente, "Cancellato Preventivo : " + *nome);
 }
 
 void CaricaElencoPreventivi(std::string_view ricerca, forms::Control& lista, forms::Control& etichetta) {

@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "testsupport/list_form.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using core::G;
@@ -212,6 +213,14 @@ TEST_F(Registro, DeletingKeepsCustomerCompositionAndCounter) {
     data_.add("Preventivi.mdb", "Preventivi", {{"NumeroHotel", 1}, {"Progressivo", 99}, {"Descrizione", "ORFANA"}});
     quotes::CancellaPreventivo(99);
     EXPECT_TRUE(Righe(99).empty());
+    EXPECT_EQ(data_.count("Storico.mdb", "Storico"), 1);
+
+    // a deletion the file refuses keeps the quote and logs nothing
+    db::CloseAll();
+    RifiutaCancellazioni("Preventivi.mdb", "NomiPreventivi");
+    EXPECT_THROW(quotes::CancellaPreventivo(altro), db::Error);
+    EXPECT_EQ(Testata(altro)["Descrizione"].AsString(), "ALTRO");
+    EXPECT_EQ(Righe(altro).size(), 1u);
     EXPECT_EQ(data_.count("Storico.mdb", "Storico"), 1);
 }
 
