@@ -140,7 +140,7 @@ void Preventivi::Prenota() {
     dati.NumeroPreventivo = g.NumeroPreventivo > 0 ? g.NumeroPreventivo : 0;
     dati.NomePreventivo = g.NomePreventivo;
     dati.NumeroPrenotazione = prenotazione;
-    if (!core::ScriviFileAvvio(dati)) return;
+    if (!core::ScriviFileAvvio(dati, "Preventivo")) return;
     Unload();
     core::AvviaNuovaCopia();
 }

@@ -381,4 +381,16 @@ TEST_F(FinestraPreventivi, OpeningOnASavedQuoteShowsItsLinesInDayOrder) {
     ui.verifyAllExpectationsMet();
 }
 
+TEST_F(FinestraPreventivi, AHandOverFileThatCannotBeWrittenStartsNothing) {
+    ASSERT_TRUE(files::MakeFolder("RIViziv3.txt"));  // a folder in the file's place
+    Apri([this](Preventivi& f) {
+        ui.expectMsgBox("Impossibile scrivere il file RIViziv3.txt.", "Preventivo", vbOK, forms::vbExclamation);
+        f.Tasto(4).click();
+        EXPECT_TRUE(f.IsLoaded());  // the window stays open
+        f.Tasto(3).click();
+    });
+    EXPECT_TRUE(ui.started().empty());
+    ui.verifyAllExpectationsMet();
+}
+
 }  // namespace
