@@ -77,7 +77,8 @@ bool Preventivi::Salva(int modoImporto) {
         forms::InputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", g.NomePreventivo);
     g.NomePreventivo = text::Left(FormattaCampo(nome, 0), 30);
     return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
-                              Text1(6).Text(), Text1(7).Text(), modoImporto) > 0;
+                              Text1(6).Text(), Text1(7).Text(), modoImporto,
+                              text::Trim(text::Left(Combo1->Text(), 6))) > 0;
 }
 
 void Preventivi::Registra() {

@@ -51,12 +51,13 @@ int32_t NuovoNumeroPreventivo() {
 
 int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenotazione,
                            const std::vector<std::string>& righe, std::string_view calendario,
-                           std::string_view tariffario, int modoImporto) {
+                           std::string_view tariffario, int modoImporto, std::string_view offerta) {
     if (numero <= 0) numero = NuovoNumeroPreventivo();
     if (numero <= 0) return 0;
     const int16_t hotel = core::G().NumeroHotel;
     const std::string cal = core::FormattaCampo(calendario, 0);
     const std::string tar = core::FormattaCampo(tariffario, 0);
+    const std::string off = text::Left(core::FormattaCampo(offerta, 0), 6);
 
     db::Database d = db::OpenDatabase("Preventivi.mdb");
     {
@@ -89,6 +90,7 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
             rs["Descrizione"] = core::FormattaCampo(Mid(r, 12, 19), 0);
             rs["Quantità"] = core::FormattaCampo(Mid(r, 32, 2), 1);
             rs["Importo"] = core::FormattaCampo(Mid(r, 35, 8), modoImporto == ModoRegistra ? 2 : 1);
+            rs["OffertaS"] = off;
             rs.Update();
         }
         tr.Commit();
@@ -146,6 +148,7 @@ std::vector<RigaSalvata> LeggiRighePreventivo(int32_t numero) {
         r.descrizione = TestoCampo(rs["Descrizione"].Get());
         r.quantita = TestoCampo(rs["Quantità"].Get());
         r.importo = TestoCampo(rs["Importo"].Get());
+        r.offerta = TestoCampo(rs["OffertaS"].Get());
         out.push_back(std::move(r));
     }
     return out;
