@@ -75,6 +75,16 @@ public:
     void AggiornaLista();
     // A new booking filled from the handed quote (first activation only).
     void DatiPreventivo();
+    // The quote's room priced by the booking's own pricing with the quote's
+    // calendar, price list, arrangement and `offerta` (the room price is its
+    // arrival night); the booking price takes the quote's total
+    // (RIVizivNDT_preventivo.cpp).
+    void PrezzaDaPreventivo(const std::string& offerta);
+    // Before the first save of a booking made from a quote: the clerk sees
+    // both totals when the rooms' stay total differs from the quote's.
+    void ConfrontaTotalePreventivo();
+    // The stay total of the booked rooms, priced as the save prices them.
+    text::Currency TotaleSoggiornoCamere() const;
 
     // ---- Event handlers -------------------------------------------------------
     void Text1_KeyPress(int Index, int& KeyAscii);

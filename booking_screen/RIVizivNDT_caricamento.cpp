@@ -277,9 +277,11 @@ void RIVizivNDT::AggiornaLista() {
 }
 
 void RIVizivNDT::DatiPreventivo() {
-    for (const auto& [campo, valore] : core::LeggiPreventivo(G().NumeroHotel, G().NumeroPreventivo))
-        Text1(campo).SetText(valore);
-    if (G().NumeroPrenotazione > 0) RecuperaPrenotazione();
+    core::Globals& g = G();
+    const core::QuotaPreventivo quota = core::LeggiQuotaPreventivo(g.NumeroHotel, g.NumeroPreventivo);
+    for (const auto& [campo, valore] : quota.campi) Text1(campo).SetText(valore);
+    if (quota.campi.count(17)) PrezzaDaPreventivo(quota.offerta);
+    if (g.NumeroPrenotazione > 0) RecuperaPrenotazione();
 }
 
 }  // namespace booking_screen

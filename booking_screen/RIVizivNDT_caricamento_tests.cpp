@@ -434,10 +434,12 @@ TEST_F(Caricamento, AHandedQuoteFillsTheNewBookingsCardAndRoomEntry) {
     data.add("Preventivi.mdb", "Preventivi", {{"NumeroHotel", 2}, {"Progressivo", 17}, {"DataRiferimento", "20240101"}});
     RIVizivNDT& s = Start();
 
+    // The booking's price is the quote's total; an arrangement the hotel has
+    // no components for leaves the room the quote's price.
     const std::vector<std::pair<int, std::string>> campi{
-        {0, "GRUPPO ROSSI"}, {4, "3"}, {20, "3"}, {5, "HB"}, {21, "HB"}, {6, "LIS"}, {27, "CAL"}, {7, "100,00"},
+        {0, "GRUPPO ROSSI"}, {4, "3"}, {20, "3"}, {5, "HB"}, {21, "HB"}, {6, "LIS"}, {27, "CAL"}, {7, "300,00"},
         {22, "100,00"}, {19, "DBL"}, {18, "14"}, {15, "29/12/2024"}, {16, "01/01/2025"}, {31, "3"}, {29, "17"},
-        {11, ""}, {3, ""}};
+        {17, "1"}, {11, ""}, {3, ""}};
     for (const auto& [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
     EXPECT_EQ(s.List1(2).ListCount(), 0) << "the room waits for the user's confirmation";
     EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi", "NumeroPrenotazione > 0"), 0);

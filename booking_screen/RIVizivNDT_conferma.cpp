@@ -129,7 +129,10 @@ void RIVizivNDT::ConfermaCamere() {
         Text1(i).SetText(core::FormattaCampo(Text1(i).Text(), modo));
         return Text1(i).Text();
     };
-    if (camere::Numero(normalizza(17, 1)) < 1) accettata = false;
+    if (camere::Numero(normalizza(17, 1)) < 1) {
+        forms::MsgBox("Manca la quantità delle camere (Qnt)!", forms::vbExclamation, "Prenotazioni");
+        accettata = false;
+    }
     normalizza(18, 0);
     normalizza(19, 0);
     if (camere::Numero(normalizza(20, 1)) < 1) accettata = false;

@@ -87,14 +87,20 @@ TEST_F(Conferma, DateQuantityAndPersonsChecks) {
     ui.expectMsgBox("Il periodo non può essere inferiore a un giorno!", "Data errata", vbOK, forms::vbExclamation);
     ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
-    // Departure before arrival, quantity 0, persons blank, a date that is no
-    // date: refused without a word.
+    // Departure before arrival, persons blank, a date that is no date:
+    // refused without a word.
     for (auto campi : {std::vector<std::string>{"05/06/2024", "03/06/2024", "1", " "},
-                       std::vector<std::string>{"01/06/2024", "03/06/2024", "0", "2"},
                        std::vector<std::string>{"01/06/2024", "03/06/2024", "1", ""},
                        std::vector<std::string>{"31/06/2024", "03/07/2024", "1", "2"}}) {
         Campi(s, campi[0], campi[1], "", "DBL", campi[2], campi[3]);
         s.Tasto(10).click();
+    }
+    // No quantity, or 0: the user is told what is missing.
+    for (const char* quantita : {"", "0"}) {
+        Campi(s, "01/06/2024", "03/06/2024", "", "DBL", quantita, "2");
+        ui.expectMsgBox("Manca la quantità delle camere (Qnt)!", "Prenotazioni", vbOK, forms::vbExclamation);
+        s.Tasto(10).click();
+        EXPECT_EQ(s.List1(2).ListCount(), 0);
     }
     // An arrival in the past asks; Yes takes it.
     for (int risposta : {vbNo, vbYes}) {

@@ -61,6 +61,7 @@ void RIVizivNDT::ComandoRegistra() {
         Combo5->SetFocus();
         return;
     }
+    ConfrontaTotalePreventivo();
     RegistraPreno();
     Label2->SetCaption(" ");
     // A refused save may have changed rows too (the customer card): the

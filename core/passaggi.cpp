@@ -84,9 +84,11 @@ bool ScriviFilePassaggio(const std::string& nome, const std::vector<std::string>
 
 bool ScriviFileBook(const std::vector<std::string>& righe) { return files::WriteLines(NomeFileBook(), righe); }
 
-bool ScriviFileAvvio(const DatiAvvio& d) {
-    return files::WriteLines(NomeFileAvvio(), {text::PrintNumber(d.NumeroHotel), text::PrintNumber(d.NumeroPreventivo),
-                                               d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)});
+bool ScriviFileAvvio(const DatiAvvio& d, const std::string& titolo) {
+    return ScriviFilePassaggio(NomeFileAvvio(),
+                               {text::PrintNumber(d.NumeroHotel), text::PrintNumber(d.NumeroPreventivo),
+                                d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)},
+                               titolo);
 }
 
 std::optional<DatiAvvio> LeggiFileAvvio() {

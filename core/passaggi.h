@@ -50,8 +50,9 @@ struct DatiAvvio {
 };
 
 // Writes the start file for the next copy of the program (numbers in print
-// form, as the quote window writes them).
-bool ScriviFileAvvio(const DatiAvvio& dati);
+// form, as the quote window writes them); a file that cannot be written is
+// reported under `titolo`, as ScriviFilePassaggio does.
+bool ScriviFileAvvio(const DatiAvvio& dati, const std::string& titolo);
 
 // Reads and removes the start file. The file is consumed: left in place it
 // would open the same quote at every later start on this workstation, and a

@@ -4,6 +4,7 @@
 
 #include "core/caricamento.h"
 #include "core/dates.h"
+#include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -21,10 +22,32 @@ int Notti(std::string_view dal, std::string_view al) {
     return static_cast<int>((giorno(al) - giorno(dal)).count());
 }
 
+// A stored amount as the quote window's total reads it: "1.234,50", "85",
+// "59.5" and blanks alike.
+text::Currency ImportoSalvato(const db::Value& v) {
+    if (v.IsNull()) return {};
+    return text::ParseItalianAmount(FormattaCampo(v.AsString(), 2)).value_or(text::Currency{});
+}
+
 }  // namespace
 
 std::map<int, std::string> LeggiPreventivo(int16_t hotel, int32_t preventivo) {
-    std::map<int, std::string> campi;
+    return LeggiQuotaPreventivo(hotel, preventivo).campi;
+}
+
+std::optional<text::Currency> TotalePreventivo(int16_t hotel, int32_t preventivo) {
+    db::Recordset righe = db::OpenDatabase("Preventivi.mdb").OpenRecordset("Preventivi");
+    constexpr std::string_view criterio = "NumeroHotel = ? and Progressivo = ?";
+    const db::Params chiave{hotel, preventivo};
+    std::optional<text::Currency> totale;
+    for (bool c = righe.FindFirst(criterio, chiave); c; c = righe.FindNext(criterio, chiave))
+        totale = totale.value_or(text::Currency{}) + ImportoSalvato(righe["Importo"].Get());
+    return totale;
+}
+
+QuotaPreventivo LeggiQuotaPreventivo(int16_t hotel, int32_t preventivo) {
+    QuotaPreventivo quota;
+    std::map<int, std::string>& campi = quota.campi;
     db::Database preventivi = db::OpenDatabase("Preventivi.mdb");
     const db::Params chiave{hotel, preventivo};
 
@@ -48,6 +71,7 @@ std::map<int, std::string> LeggiPreventivo(int16_t hotel, int32_t preventivo) {
             campi[7] = campi[22] = righe["Importo"].AsString();
             campi[19] = righe["TipoCamera"].AsString();
             campi[18] = righe["NumeroCamera"].AsString();
+            quota.offerta = text::Trim(righe["OffertaS"].AsString());
         }
         if (giorno > ultimo) ultimo = giorno;
         trovata = true;
@@ -71,8 +95,9 @@ std::map<int, std::string> LeggiPreventivo(int16_t hotel, int32_t preventivo) {
         campi[15] = arrivo;
         campi[16] = partenza;
         campi[31] = std::to_string(Notti(arrivo, partenza));
+        campi[17] = "1";
     }
-    return campi;
+    return quota;
 }
 
 }  // namespace core

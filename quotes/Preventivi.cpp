@@ -113,7 +113,7 @@ void Preventivi::MostraTotale(const std::string& formato) {
     Text1(13).SetText(text::Format(TotalePreventivo(), formato));
 }
 
-void Preventivi::RicostruisciRighe(bool conTariffe) {
+std::vector<RigaSalvata> Preventivi::RicostruisciRighe(bool conTariffe) {
     List1(1).Clear();
     std::vector<RigaSalvata> righe = LeggiRighePreventivo(G().NumeroPreventivo);
     std::stable_sort(righe.begin(), righe.end(), [](const RigaSalvata& a, const RigaSalvata& b) {
@@ -128,6 +128,24 @@ void Preventivi::RicostruisciRighe(bool conTariffe) {
         if (conTariffe) riga += Destra(r.calendario, 6) + Destra(r.tariffario, 6);
         List1(1).AddItem(riga);
     }
+    return righe;
+}
+
+// The header boxes the stored stay was priced from, so that saving a picked
+// quote again stores what was there and pricing it again gives its lines.
+void Preventivi::IntestazioneDaRiga(const RigaSalvata& r) {
+    Text1(3).SetText(text::Trim(r.numeroPersone));
+    Text1(4).SetText(text::Trim(r.tipoCamera));
+    Text1(5).SetText(text::Trim(r.numeroCamera));
+    Text1(6).SetText(text::Trim(r.calendario));
+    Text1(7).SetText(text::Trim(r.tariffario));
+    Text1(8).SetText(text::Trim(r.arrangiamento));
+    // An offer deleted since the save prices nothing any more: no offer.
+    const std::string offerta = text::Trim(r.offerta);
+    int scelta = 0;
+    for (int i = 0; i < Combo1->ListCount(); ++i)
+        if (text::Trim(text::Left(Combo1->List(i), 6)) == offerta) scelta = i;
+    Combo1->SetListIndex(scelta);
 }
 
 text::Currency Preventivi::TotalePreventivo() const {
@@ -161,7 +179,8 @@ void Preventivi::ScegliPreventivo() {
         }
     }
     Didascalia();
-    RicostruisciRighe(true);
+    const std::vector<RigaSalvata> salvate = RicostruisciRighe(true);
+    if (!salvate.empty()) IntestazioneDaRiga(salvate.front());
     const int n = List1(1).ListCount();
     Text1(0).SetText(n > 0 ? text::Left(List1(1).List(0), 10) : "");
     Text1(1).SetText(n > 0 ? text::Left(List1(1).List(n - 1), 10) : "");

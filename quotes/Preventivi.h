@@ -11,6 +11,8 @@
 
 namespace quotes {
 
+struct RigaSalvata;
+
 class Preventivi : public forms::Form {
 public:
     Preventivi();
@@ -45,7 +47,8 @@ private:
     void ImpostaColonne();
     void CaricaOfferte();
     void Didascalia();
-    void RicostruisciRighe(bool conTariffe);
+    std::vector<RigaSalvata> RicostruisciRighe(bool conTariffe);
+    void IntestazioneDaRiga(const RigaSalvata& riga);
     void ScegliPreventivo();
     void ScegliRiga();
     void Spin(int Index, int passo);

@@ -77,7 +77,8 @@ bool Preventivi::Salva(int modoImporto) {
         forms::InputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", g.NomePreventivo);
     g.NomePreventivo = text::Left(FormattaCampo(nome, 0), 30);
     return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
-                              Text1(6).Text(), Text1(7).Text(), modoImporto) > 0;
+                              Text1(6).Text(), Text1(7).Text(), modoImporto,
+                              text::Trim(text::Left(Combo1->Text(), 6))) > 0;
 }
 
 void Preventivi::Registra() {
@@ -140,7 +141,7 @@ void Preventivi::Prenota() {
     dati.NumeroPreventivo = g.NumeroPreventivo > 0 ? g.NumeroPreventivo : 0;
     dati.NomePreventivo = g.NomePreventivo;
     dati.NumeroPrenotazione = prenotazione;
-    if (!core::ScriviFileAvvio(dati)) return;
+    if (!core::ScriviFileAvvio(dati, "Preventivo")) return;
     Unload();
     core::AvviaNuovaCopia();
 }

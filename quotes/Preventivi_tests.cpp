@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -378,6 +381,158 @@ TEST_F(FinestraPreventivi, OpeningOnASavedQuoteShowsItsLinesInDayOrder) {
         EXPECT_EQ(f.Text1(1).Text(), "13/08/2025");
         f.Tasto(3).click();
     });
+    ui.verifyAllExpectationsMet();
+}
+
+// The hotel of the demo folder in small: one double room, bed and breakfast
+// priced by the calendar STD (low season all May) and the early-booking
+// offer, 15 % off.
+class PreventivoInPrenotazione : public FinestraPreventivi {
+protected:
+    // `colazioni`: breakfasts in the arrangement BB; `opzioni`: the hotel's
+    // option letters, which the booking screen reads at its start.
+    void Albergo(int colazioni, const char* opzioni) {
+        data.add("AnagraficaHotels.mdb", "AnagraficaHotels",
+                 {{"Numero", 1}, {"RagioneSociale", "HOTEL MIRAMARE"}, {"CodiceAssistenza", opzioni}});
+        data.writeText("opg3.txt", {"Anna"});
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", "105"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+        for (auto [voce, descrizione, alta, bassa] :
+             {std::tuple{1, "PERNOTTAMENTO", 100, 70}, std::tuple{2, "PRIMA COLAZIONE", 10, 8}}) {
+            data.add("VociFattura.mdb", "VociFattura",
+                     {{"NumeroHotel", 1}, {"Codice", voce}, {"Descrizione", descrizione}, {"Importo", Currency(alta)},
+                      {"Reparto", "ARR"}, {"NConto", 1}, {"Pacchetto", 0}});
+            data.add("Tariffari.mdb", "Tariffari",
+                     {{"NumeroHotel", 1}, {"Sigla", "BASSA"}, {"CodiceVoce", voce}, {"Descrizione", descrizione},
+                      {"Importo", Currency(bassa)}});
+        }
+        data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "BASSA"}, {"Descrizione", "BASSA"}});
+        data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"Descrizione", "B&B"}});
+        for (auto [voce, quantita] : {std::pair{1, 1}, std::pair{2, colazioni}})
+            data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                     {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"CodiceVoce", voce}, {"Quantita", double(quantita)}});
+        for (int giorno = 1; giorno <= 31; ++giorno)
+            data.add("Calendari.mdb", "Calendari",
+                     {{"NumeroHotel", 1}, {"Sigla", "STD"}, {"Descrizione", "STAGIONI"},
+                      {"Data", "202505" + text::ZeroFill(giorno, 2)}, {"SiglaTariffario", "BASSA"}});
+        data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+                 {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "PRENOTA PRIMA: -15%"}, {"Standard", 0},
+                  {"DataInizioA", "20250101"}, {"DataFineA", "20261231"}, {"DataInizio", "20250101"},
+                  {"DataFine", "20261231"}, {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0},
+                  {"SoggiornoMinimo2", 3}, {"DopoTotGiorni", 0}, {"PerNumeroGiorni", 30}, {"ScontoApplicato", 15.0},
+                  {"Ripetere", 0}});
+    }
+
+    // The clerk prices three nights of BB in room 105 with the offer, saves
+    // the quote, finds it again and hands it to a new booking.
+    void PreventivoPassato() {
+        Apri([this](Preventivi& f) {
+            f.Combo1->SetListIndex(1);
+            ASSERT_EQ(f.Combo1->Text().rfind("EARLY", 0), 0u);
+            f.Text1(0).type("100525\r130525\r\r2\r\r105\rSTD\r\rBB\r");
+            ASSERT_EQ(f.List1(1).ListCount(), 6);
+            EXPECT_EQ(text::Trim(text::Mid(f.List1(1).List(0), 12, 19)), "PERNOTTAMENTO");
+            EXPECT_EQ(text::Mid(f.List1(1).List(0), 35, 8), "   59,50");
+            EXPECT_EQ(f.Text1(13).Text(), "198,90");
+            Salva("rossi");
+            ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+            f.Tasto(0).click();
+            EXPECT_EQ(f.Text1(6).Text(), "");  // reset for a new quote
+
+            ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", "");
+            f.Tasto(8).click();
+            f.List1(2).select(0);
+            // The stay comes back with what it was priced from.
+            const std::pair<int, const char*> intestazione[] = {
+                {0, "10/05/2025"}, {1, "13/05/2025"}, {2, "3"}, {3, "2"},  {4, "DBL"},
+                {5, "105"},        {6, "STD"},        {7, ""},  {8, "BB"}, {13, "198,90"}};
+            for (auto [i, atteso] : intestazione) EXPECT_EQ(f.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+            EXPECT_EQ(f.Combo1->Text().rfind("EARLY", 0), 0u);
+
+            Salva("ROSSI");
+            f.Tasto(4).click();
+        });
+        // Saved again by the hand-over, the lines keep their calendar and offer.
+        const auto righe = data.rows("Preventivi.mdb", "Preventivi", "Progressivo = 1");
+        ASSERT_EQ(righe.size(), 6u);
+        for (const auto& r : righe) {
+            EXPECT_EQ(r.at("Calendario").AsString(), "STD");
+            EXPECT_EQ(r.at("Arrangiamento").AsString(), "BB");
+            EXPECT_EQ(r.at("OffertaS").AsString(), "EARLY");
+        }
+        EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}), (Lines{" 1 ", " 1 ", "ROSSI", " 0 "}));
+        ASSERT_EQ(ui.started().size(), 1u);
+    }
+
+    // The second copy opens the booking screen on the quote.
+    booking_screen::RIVizivNDT& SecondaCopia() {
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        return ui.start<booking_screen::RIVizivNDT>();
+    }
+
+    std::map<std::string, db::Value> Camera() {
+        auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 1");
+        return camere.size() == 1 ? camere[0] : std::map<std::string, db::Value>{};
+    }
+};
+
+TEST_F(PreventivoInPrenotazione, TheBookingChargesWhatTheQuoteSaid) {
+    Albergo(1, "M");  // rooms priced per booking, from their arrangement
+    PreventivoPassato();
+
+    auto& s = SecondaCopia();
+    const std::pair<int, const char*> campi[] = {{15, "10/05/2025"}, {16, "13/05/2025"}, {17, "1"}, {18, "105"},
+                                                 {19, "DBL"},        {20, "2"},          {21, "BB"}, {27, "STD"},
+                                                 {22, "66,30"},      {7, "198,90"}};
+    for (auto [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+    s.Tasto(10).click();  // "Co&nferma camere"
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    const auto camera = Camera();
+    ASSERT_FALSE(camera.empty());
+    EXPECT_EQ(camera.at("Prezzo").AsCurrency(), Currency::FromDouble(66.30));
+    EXPECT_EQ(camera.at("Totale").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(text::Trim(camera.at("OffertaS").AsString()), "EARLY");
+    const auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0].at("Prezzo").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["NumeroPrenotazione"].AsLong(), 1);
+}
+
+// The quote counts each item of the arrangement once, the booking as the
+// arrangement composes it: two breakfasts make the totals differ, and the
+// clerk sees both before the booking is saved.
+TEST_F(PreventivoInPrenotazione, TotalsThatStillDifferAreShownBeforeTheSave) {
+    Albergo(2, "");
+    PreventivoPassato();
+
+    auto& s = SecondaCopia();
+    EXPECT_EQ(s.Text1(22).Text(), "73,10");
+    EXPECT_EQ(s.Text1(7).Text(), "198,90");
+    s.Tasto(10).click();
+    ui.expectMsgBox(
+        "Il totale della prenotazione è diverso da quello del preventivo.\r\nTotale del preventivo n. 1: "
+        "198,90\r\nTotale della prenotazione: 219,30",
+        "Registra prenotazione", vbOK, forms::vbInformation);
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Camera().at("Totale").AsCurrency(), Currency::FromDouble(219.30));
+}
+
+TEST_F(FinestraPreventivi, AHandOverFileThatCannotBeWrittenStartsNothing) {
+    ASSERT_TRUE(files::MakeFolder("RIViziv3.txt"));  // a folder in the file's place
+    Apri([this](Preventivi& f) {
+        ui.expectMsgBox("Impossibile scrivere il file RIViziv3.txt.", "Preventivo", vbOK, forms::vbExclamation);
+        f.Tasto(4).click();
+        EXPECT_TRUE(f.IsLoaded());  // the window stays open
+        f.Tasto(3).click();
+    });
+    EXPECT_TRUE(ui.started().empty());
     ui.verifyAllExpectationsMet();
 }
 

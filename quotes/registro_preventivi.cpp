@@ -1,5 +1,7 @@
 #include "quotes/registro_preventivi.h"
 
+#include <optional>
+
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -49,12 +51,13 @@ int32_t NuovoNumeroPreventivo() {
 
 int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenotazione,
                            const std::vector<std::string>& righe, std::string_view calendario,
-                           std::string_view tariffario, int modoImporto) {
+                           std::string_view tariffario, int modoImporto, std::string_view offerta) {
     if (numero <= 0) numero = NuovoNumeroPreventivo();
     if (numero <= 0) return 0;
     const int16_t hotel = core::G().NumeroHotel;
     const std::string cal = core::FormattaCampo(calendario, 0);
     const std::string tar = core::FormattaCampo(tariffario, 0);
+    const std::string off = text::Left(core::FormattaCampo(offerta, 0), 6);
 
     db::Database d = db::OpenDatabase("Preventivi.mdb");
     {
@@ -87,6 +90,7 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
             rs["Descrizione"] = core::FormattaCampo(Mid(r, 12, 19), 0);
             rs["Quantità"] = core::FormattaCampo(Mid(r, 32, 2), 1);
             rs["Importo"] = core::FormattaCampo(Mid(r, 35, 8), modoImporto == ModoRegistra ? 2 : 1);
+            rs["OffertaS"] = off;
             rs.Update();
         }
         tr.Commit();
@@ -97,16 +101,20 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
 
 void CancellaPreventivo(int32_t numero) {
     const int16_t hotel = core::G().NumeroHotel;
-    db::Database d = db::OpenDatabase("Preventivi.mdb");
-    db::Transaction tr(d);
-    db::Recordset testate = d.OpenRecordset("NomiPreventivi");
-    if (testate.FindFirst(Testata, {hotel, numero})) {
-        core::ScriviStorico("AB", core::G().OperatoreCorrente,
-                            "Cancellato Preventivo : " + TestoCampo(testate["Descrizione"].Get()));
-        testate.Delete();
+    std::optional<std::string> nome;
+    {
+        db::Database d = db::OpenDatabase("Preventivi.mdb");
+        db::Transaction tr(d);
+        db::Recordset testate = d.OpenRecordset("NomiPreventivi");
+        if (testate.FindFirst(Testata, {hotel, numero})) {
+            nome = TestoCampo(testate["Descrizione"].Get());
+            testate.Delete();
+        }
+        d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
+        tr.Commit();
     }
-    d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
-    tr.Commit();
+    // Logged once the deletion has gone through: a refused one logs nothing.
+    if (nome) core::ScriviStorico("AB", core::G().OperatoreCorrente, "Cancellato Preventivo : " + *nome);
 }
 
 void CaricaElencoPreventivi(std::string_view ricerca, forms::Control& lista, forms::Control& etichetta) {
@@ -140,6 +148,7 @@ std::vector<RigaSalvata> LeggiRighePreventivo(int32_t numero) {
         r.descrizione = TestoCampo(rs["Descrizione"].Get());
         r.quantita = TestoCampo(rs["Quantità"].Get());
         r.importo = TestoCampo(rs["Importo"].Get());
+        r.offerta = TestoCampo(rs["OffertaS"].Get());
         out.push_back(std::move(r));
     }
     return out;

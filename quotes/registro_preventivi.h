@@ -27,10 +27,11 @@ inline constexpr int ModoGrezzo = 1;
 // failure neither is. Then the hotel's unassigned composition rows
 // (ArrangiamentoPersonale, quote/booking/customer 0) take the number.
 // Returns the quote's number; 0 when no number could be drawn (no counter
-// row for the hotel), in which case nothing is written.
+// row for the hotel), in which case nothing is written. Calendar, price list
+// and special offer (the offer code) go on every line.
 int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenotazione,
                            const std::vector<std::string>& righe, std::string_view calendario,
-                           std::string_view tariffario, int modoImporto);
+                           std::string_view tariffario, int modoImporto, std::string_view offerta = {});
 
 // Deletes a quote's header (logging "Cancellato Preventivo : " + its name in
 // the operator's name) and all its lines, as one change. Its customer and
@@ -46,7 +47,7 @@ void CaricaElencoPreventivi(std::string_view ricerca, forms::Control& lista, for
 struct RigaSalvata {
     std::string dataRiferimento;  // YYYYMMDD
     std::string tipoCamera, numeroCamera, numeroPersone, calendario, tariffario, arrangiamento;
-    std::string descrizione, quantita, importo;
+    std::string descrizione, quantita, importo, offerta;
 };
 // The stored lines of a quote in the order they were written.
 std::vector<RigaSalvata> LeggiRighePreventivo(int32_t numero);

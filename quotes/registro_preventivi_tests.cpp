@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "testsupport/list_form.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using core::G;
@@ -70,7 +71,8 @@ TEST_F(Registro, ANewQuoteIsStoredAndReadBack) {
     const std::vector<std::string> righe{Riga("05/08/2024", "CAMERA", "1", "85,00"),
                                          Riga("06/08/2024", "CAMERA", "1", "85,00"),
                                          Riga("06/08/2024", "tassa d'ingresso", "2", "4")};
-    const int32_t n = quotes::RegistraPreventivo(0, " rossi mario ", -1, righe, "cal1", "est", quotes::ModoRegistra);
+    const int32_t n =
+        quotes::RegistraPreventivo(0, " rossi mario ", -1, righe, "cal1", "est", quotes::ModoRegistra, "early");
     EXPECT_EQ(n, 42);
     EXPECT_EQ(Contatore(1), 42);
     auto t = Testata(42);
@@ -91,6 +93,7 @@ TEST_F(Registro, ANewQuoteIsStoredAndReadBack) {
     EXPECT_EQ(prima["Arrangiamento"], "BB");
     EXPECT_EQ(prima["Calendario"], "CAL1");
     EXPECT_EQ(prima["Tariffario"], "EST");
+    EXPECT_EQ(prima["OffertaS"], "EARLY");
     EXPECT_EQ(r[2]["Descrizione"].AsString(), "TASSA D\xB4INGRESSO");
     EXPECT_EQ(r[2]["Importo"].AsString(), "4,00");
 
@@ -98,6 +101,7 @@ TEST_F(Registro, ANewQuoteIsStoredAndReadBack) {
     ASSERT_EQ(lette.size(), 3u);
     EXPECT_EQ(lette[1].dataRiferimento, "20240806");
     EXPECT_EQ(lette[2].quantita, "2");
+    EXPECT_EQ(lette[2].offerta, "EARLY");
 }
 
 TEST_F(Registro, NamesAndColumnsAsStored) {
@@ -212,6 +216,14 @@ TEST_F(Registro, DeletingKeepsCustomerCompositionAndCounter) {
     data_.add("Preventivi.mdb", "Preventivi", {{"NumeroHotel", 1}, {"Progressivo", 99}, {"Descrizione", "ORFANA"}});
     quotes::CancellaPreventivo(99);
     EXPECT_TRUE(Righe(99).empty());
+    EXPECT_EQ(data_.count("Storico.mdb", "Storico"), 1);
+
+    // a deletion the file refuses keeps the quote and logs nothing
+    db::CloseAll();
+    RifiutaCancellazioni("Preventivi.mdb", "NomiPreventivi");
+    EXPECT_THROW(quotes::CancellaPreventivo(altro), db::Error);
+    EXPECT_EQ(Testata(altro)["Descrizione"].AsString(), "ALTRO");
+    EXPECT_EQ(Righe(altro).size(), 1u);
     EXPECT_EQ(data_.count("Storico.mdb", "Storico"), 1);
 }
 

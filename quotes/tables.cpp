@@ -15,11 +15,14 @@ const TableDecl NomiPreventivi{Table{
     {Index{"Prenotazione", {"NumeroPrenotazione"}}}}};
 
 // One row per priced line of a quote day; several lines may share a day.
+// OffertaS: the special offer the stay was priced with, so that a booking
+// made from the quote is priced with it too.
 const TableDecl Preventivi{Table{
     "Preventivi.mdb", "Preventivi",
     {{"NumeroHotel", Integer}, {"Progressivo", Long}, {"DataRiferimento", Text(8)}, {"TipoCamera", Text(6)},
      {"NumeroCamera", Text(6)}, {"NumeroPersone", Text(3)}, {"Calendario", Text(255)}, {"Tariffario", Text(255)},
-     {"Arrangiamento", Text(6)}, {"Descrizione", Text(19)}, {"Quantità", Text(2)}, {"Importo", Text(255)}},
+     {"Arrangiamento", Text(6)}, {"Descrizione", Text(19)}, {"Quantità", Text(2)}, {"Importo", Text(255)},
+     {"OffertaS", Text(6)}},
     PrimaryKey{},
     {Index{"Preventivo", {"NumeroHotel", "Progressivo"}}}}};
 

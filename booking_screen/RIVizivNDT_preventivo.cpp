@@ -1,0 +1,93 @@
+// A booking made from a quote: its room priced as the quote priced it, and
+// the booking's total set against the quote's before its first save.
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "charges/arrangiamento.h"
+#include "charges/tariffe.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/preventivo.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::FormattaCampo;
+using core::G;
+using text::Trim;
+
+namespace {
+
+text::Currency Importo(std::string_view testo) {
+    return text::ParseItalianAmount(FormattaCampo(testo, 2)).value_or(text::Currency{});
+}
+
+}  // namespace
+
+void RIVizivNDT::PrezzaDaPreventivo(const std::string& offerta) {
+    core::Globals& g = G();
+    // The quote's offer stands for the booking's and the room's: a quote
+    // saved without one leaves the standard offer in force.
+    if (!offerta.empty()) g.OffertaPrenotazione = g.OffertaCamera = offerta;
+    if (const auto totale = core::TotalePreventivo(g.NumeroHotel, g.NumeroPreventivo))
+        Text1(7).SetText(FormattaCampo(*totale, 2));
+    // The room's price is one night of it, as the save will price each night
+    // of the stay: a price taken from one line of the quote would be one item.
+    // An arrangement the booking cannot price leaves the quote's price.
+    const std::string dal = Text1(15).Text(), al = Text1(16).Text();
+    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return;
+    db::Recordset arrangiamenti = db::OpenDatabase("Arrangiamenti.mdb").OpenRecordset("Arrangiamenti");
+    if (!arrangiamenti.FindFirst("NumeroHotel = ? and Sigla = ?", {g.NumeroHotel, Trim(Text1(21).Text())})) return;
+    const std::string chiave = Trim(Text1(18).Text()).empty() ? Trim(Text1(19).Text()) : Trim(Text1(18).Text());
+    int16_t giorniTariffa = 0;
+    text::Currency prezzoVoce{};
+    const text::Currency notte = charges::CalcolaImportoGiorno(Text1(27).Text(), Text1(6).Text(), Text1(21).Text(),
+                                                               g.OffertaCamera, g.NumeroPrenotazione, dal, dal, al,
+                                                               giorniTariffa, chiave, prezzoVoce);
+    Text1(22).SetText(FormattaCampo(notte, 2));
+}
+
+text::Currency RIVizivNDT::TotaleSoggiornoCamere() const {
+    const core::Globals& g = G();
+    text::Currency totale{};
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const std::string linea = List1(2).List(i);
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        const std::string tipo = text::Mid(linea, 5, 6), camera = text::Mid(linea, 12, 6);
+        const long giorni = static_cast<long>(text::Val(riga.GiorniPacchetto));
+        int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
+        text::Currency prezzoVoce = Importo(riga.Prezzo);
+        text::Currency soggiorno = charges::CalcolaTotaleSoggiorno(
+            Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), riga.Offerta,
+            g.NumeroPrenotazione, riga.Arrivo, riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo),
+            prezzoVoce);
+        if (Trim(camera).empty()) soggiorno = soggiorno * static_cast<long>(text::Val(riga.Quantita));
+        totale += soggiorno;
+    }
+    return totale;
+}
+
+void RIVizivNDT::ConfrontaTotalePreventivo() {
+    const core::Globals& g = G();
+    if (g.NumeroPrenotazione > 0 || List1(2).ListCount() == 0) return;
+    const long long numero = text::ParseItalianLong(FormattaCampo(Text1(29).Text(), 1)).value_or(0);
+    if (numero <= 0) return;
+    const auto preventivo = core::TotalePreventivo(g.NumeroHotel, static_cast<int32_t>(numero));
+    if (!preventivo) return;
+    text::Currency prenotazione{};
+    try {
+        prenotazione = TotaleSoggiornoCamere();
+    } catch (const db::Error&) {
+        return;  // the save reads the same files and reports what fails
+    }
+    if (prenotazione == *preventivo) return;
+    forms::MsgBox("Il totale della prenotazione è diverso da quello del preventivo." + std::string("\r\n") +
+                      "Totale del preventivo n. " + std::to_string(numero) + ": " + FormattaCampo(*preventivo, 2) +
+                      "\r\nTotale della prenotazione: " + FormattaCampo(prenotazione, 2),
+                  forms::vbInformation, "Registra prenotazione");
+}
+
+}  // namespace booking_screen
