@@ -73,6 +73,7 @@ void Preventivi::ImpostaColonne() {
 }
 
 void Preventivi::Form_Load() {
+    intestazioneCaricata_ = false;
     CentreOnScreen();
     ImpostaColonne();
     if (G().NumeroPrenotazione > 0) Tasto(4).SetEnabled(false);
@@ -103,7 +104,12 @@ void Preventivi::Form_Activate() {
     core::CaricaCamereBook(List1(0), Label1(3));
     Didascalia();
     if (G().NumeroPreventivo > 0) {
-        RicostruisciRighe(false);
+        const std::vector<RigaSalvata> salvate = RicostruisciRighe(false);
+        // Opened on a saved quote: its header comes with it once, so that a
+        // save or hand-over without changes keeps calendar, list and offer.
+        // Later activations leave what the clerk typed since.
+        if (!intestazioneCaricata_ && !salvate.empty()) IntestazioneDaRiga(salvate.front());
+        intestazioneCaricata_ = true;
         MostraTotale("###,###,###");
         Text1(10).SetFocus();
     }

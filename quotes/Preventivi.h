@@ -43,6 +43,7 @@ public:
     int RigaSelezionata = -1;
 
 private:
+    bool intestazioneCaricata_ = false;
     void Disegna();  // designer part
     void ImpostaColonne();
     void CaricaOfferte();

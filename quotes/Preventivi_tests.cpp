@@ -372,6 +372,9 @@ TEST_F(FinestraPreventivi, OpeningOnASavedQuoteShowsItsLinesInDayOrder) {
         EXPECT_EQ(text::Left(f.List1(1).List(1), 10), "12/08/2025");
         EXPECT_EQ(f.Text1(13).Text(), "1.234");
         EXPECT_EQ(f.ActiveControl(), &f.Text1(10));
+        // The header the lines were priced from, for a save without changes.
+        const std::pair<int, const char*> intestazione[] = {{3, "2"}, {4, "DBL"}, {5, "12"}, {6, "C1"}, {7, "EST"}, {8, "BB"}};
+        for (auto [i, atteso] : intestazione) EXPECT_EQ(f.Text1(i).Text(), atteso) << "Text1(" << i << ")";
         f.Text1(2).type("3");
         f.SB(0).spinUp();  // with no valid first night the first-night box is emptied
         EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
