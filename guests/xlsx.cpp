@@ -210,10 +210,11 @@ std::string Giorno(double seriale) {
     return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
 }
 
-// A group's or a customer register's workbook expands to a few MB; at the
-// limit the reader already holds some 250 MB.
+// A group's or a customer register's workbook expands to a few MB (tens of
+// thousands of rows stay within the limit); at the limit a sheet of one-digit
+// cells already makes the reader hold some 170 MB.
 size_t& Limite() {
-    static size_t limite = size_t(100) << 20;
+    static size_t limite = size_t(32) << 20;
     return limite;
 }
 
