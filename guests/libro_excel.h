@@ -19,7 +19,8 @@ public:
     virtual ~LibroExcel() = default;
     // The text of a cell of the current worksheet (the first one until
     // ScegliFoglio), as the spreadsheet shows it (numbers without ".0", dates
-    // DD/MM/YYYY); "" for an empty cell.
+    // DD/MM/YYYY, without the hour a date cell may hold); "" for an empty
+    // cell. Letters Windows-1252 lacks come as their nearest ones.
     virtual std::string Cella(std::string_view colonna, int riga) = 0;
     // The worksheets' names in tab order; chart sheets are not counted, so a
     // name's position is the position ScegliFoglio takes.
