@@ -169,9 +169,11 @@ void ImportaCliXLS::Form_Activate() {
 
 bool ImportaCliXLS::CaricaFogli(const std::string& percorso) {
     Combo1->Clear();
-    std::unique_ptr<guests::LibroExcel> libro = guests::ApriLibro(Percorso(percorso));
+    std::string motivo;
+    std::unique_ptr<guests::LibroExcel> libro = guests::ApriLibro(Percorso(percorso), &motivo);
     if (!libro) {
-        MsgBox("Impossibile leggere il file " + percorso + "!", forms::vbExclamation, Titolo);
+        MsgBox("Impossibile leggere il file " + percorso + "!" + (motivo.empty() ? "" : "\r\n" + motivo),
+               forms::vbExclamation, Titolo);
         return false;
     }
     for (const std::string& foglio : libro->Fogli()) Combo1->AddItem(foglio);
@@ -312,10 +314,12 @@ void ImportaCliXLS::Importa() {
             return;
         }
 
-    std::unique_ptr<guests::LibroExcel> libro = guests::ApriLibro(Percorso(percorso));
+    std::string motivo;
+    std::unique_ptr<guests::LibroExcel> libro = guests::ApriLibro(Percorso(percorso), &motivo);
     if (!libro) {
-        MsgBox("Impossibile leggere il file " + percorso + "! Nessuna scheda importata.", forms::vbExclamation,
-               TitoloImportazione);
+        MsgBox("Impossibile leggere il file " + percorso + "!" + (motivo.empty() ? "" : " " + motivo) +
+                   " Nessuna scheda importata.",
+               forms::vbExclamation, TitoloImportazione);
         return;
     }
     // The list shows the reader's worksheets, so a position is the same sheet in both.
@@ -403,6 +407,8 @@ void ImportaCliXLS::Importa() {
     }
     SetMousePointer(forms::vbDefault);
     if (!errore.empty()) MsgBox(errore, forms::vbExclamation, TitoloImportazione);
+    if (const std::string avviso = guests::AvvisoCelleNonConservate(*libro); !avviso.empty())
+        MsgBox(avviso, forms::vbExclamation, TitoloImportazione);
     MsgBox("Importazione terminata! Schede acquisite n. " + std::to_string(importate), forms::vbOKOnly, TitoloImportazione);
 }
 

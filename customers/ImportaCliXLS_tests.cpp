@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "customers/ImportaCliXLS.h"
 #include "customers/aperture.h"
+#include "guests/xlsx.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/libri_excel.h"
@@ -310,6 +311,50 @@ TEST_F(Importazione, AnUnreadableWorkbookIsNamedAndNothingImported) {
     });
     EXPECT_TRUE(Clienti().empty());
     EXPECT_EQ(ContatoreClienti(), 120);
+}
+
+// Letters the program lacks are stored as their nearest ones, the cells
+// where a character had none are named; a date cell with its hour is the date.
+TEST_F(Importazione, ForeignLettersAreBroughtNearAndLossesNamed) {
+    Contatore(0);
+    testsupport::ScriviXls(files::PathFor("c.xls"),
+                           {{"F",
+                             {{CellaProva::Utf8(u8"Łukasz Wąs"), "lw@x.pl", CellaProva::Utf8(u8"ulica Żółta"),
+                               CellaProva::Data(27552.4375)},
+                              {"Papadopoulos", "", CellaProva::Utf8(u8"Οδός Αθηνάς")}}}});
+    Impostazioni(files::PathFor("c.xls").string(), "F", {"CognomeNome,A", "Email,B", "Indirizzo,C", "DataNascita,D"});
+    Apri([&](ImportaCliXLS& w) {
+        ui.expectMsgBox("Alcuni caratteri non esistono nel programma e sono stati sostituiti da \"?\" nelle celle: C2.",
+                        TitoloImportazione, forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 2", TitoloImportazione, forms::vbOK,
+                        forms::SenzaIcona);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    auto righe = Clienti();
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0]["CognomeNome"].AsString(), "LUKASZ WAS");
+    EXPECT_EQ(righe[0]["Indirizzo"].AsString(), "ULICA ZóLTA");
+    EXPECT_EQ(righe[0]["DataNascita"].AsString(), "19750607");
+    EXPECT_EQ(righe[1]["Indirizzo"].AsString(), "???? ??????");
+}
+
+// A workbook too big once expanded is named with the reason when it is chosen.
+TEST_F(Importazione, AWorkbookTooBigOnceExpandedIsRefusedWithTheReason) {
+    std::vector<std::vector<CellaProva>> righe;
+    for (int r = 0; r < 6000; ++r) righe.push_back({"cliente " + std::string(200, 'x')});
+    testsupport::ScriviXlsx(files::PathFor("grande.xlsx"), {{"F", righe}});
+    struct Limite {
+        size_t prima = guests::ImpostaLimiteXlsx(1u << 20);
+        ~Limite() { guests::ImpostaLimiteXlsx(prima); }
+    } limite;
+    Impostazioni(files::PathFor("grande.xlsx").string(), "F", {"CognomeNome,A", "Email,B"});
+    Apri([](ImportaCliXLS& w) { w.T(2).click(); },
+         [&] {
+             ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("grande.xlsx").string() + "!\r\n" +
+                                 "Il contenuto del file, una volta espanso, supera 1 MB.",
+                             Titolo, forms::vbOK, forms::vbExclamation);
+         });
 }
 
 TEST_F(Importazione, AValueAFieldCannotTakeStopsTheImportThere) {

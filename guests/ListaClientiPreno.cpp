@@ -47,6 +47,55 @@ std::string InMemoria(const std::string& testo) {
 
 constexpr const char* CriterioPrenotazione = "NumeroHotel = ? and NumeroPrenotazione = ?";
 
+// One worksheet row of a group workbook, as it will be stored.
+struct OspiteImportato {
+    int numero = 0;
+    std::string camera, tipoCamera, nome, residenza, provincia, stato, nazione, sesso, luogo, nascita;
+};
+
+// Reads the rows from row 2 up to the first empty name into `ospiti`. A cell
+// the guest table cannot take stops it: the text names its row and column
+// ("" when every row is good).
+std::string LeggiOspiti(LibroExcel& libro, std::vector<OspiteImportato>& ospiti) {
+    db::Database d = db::OpenDatabase(FileLista());
+    db::Recordset tabella = d.OpenRecordset("ListaClienti_Prenotazione");
+    for (int r = 2;; ++r) {
+        auto cella = [&](const char* c) { return Trim(libro.Cella(c, r)); };
+        const std::string nome = cella("C");
+        if (nome.empty()) return {};
+        auto errore = [&](const char* colonna, const std::string& cosa) {
+            return "Riga " + std::to_string(r) + ", colonna " + colonna + ": " + cosa;
+        };
+        OspiteImportato o;
+        o.numero = r - 1;
+        const struct {
+            const char *colonna, *campo;
+            std::string OspiteImportato::*valore;
+        } testi[] = {{"B", "NumeroCamera", &OspiteImportato::camera}, {"C", "NomeCliente", &OspiteImportato::nome},
+                     {"D", "Residenza", &OspiteImportato::residenza}, {"E", "Provincia", &OspiteImportato::provincia},
+                     {"F", "Stato", &OspiteImportato::stato},         {"G", "Nazione", &OspiteImportato::nazione},
+                     {"H", "Sesso", &OspiteImportato::sesso}};
+        for (const auto& t : testi) {
+            std::string v = Normale(cella(t.colonna));
+            const int larghezza = tabella.Field(t.campo).Type().size;
+            if (larghezza > 0 && static_cast<int>(v.size()) > larghezza)
+                return errore(t.colonna, "il testo supera i " + std::to_string(larghezza) + " caratteri.");
+            o.*t.valore = std::move(v);
+        }
+        o.luogo = Normale(cella("I"));
+        // A date cell comes as DD/MM/YYYY; a bare number or any other text
+        // is no birth date.
+        std::string nascita = cella("J");
+        if (!nascita.empty()) {
+            if (!core::CtrlData(nascita))
+                return errore("J", "\"" + nascita + "\" non è una data di nascita (gg/mm/aaaa).");
+            nascita = core::DataArchivio(nascita);
+        }
+        o.nascita = nascita;
+        ospiti.push_back(std::move(o));
+    }
+}
+
 }  // namespace
 
 void ListaClientiPreno::Form_Load() { CentreOnScreen(); }
@@ -447,51 +496,71 @@ void ListaClientiPreno::Importa() {
 
     // The workbook is opened before the guests are deleted: a workbook that
     // cannot be read leaves the list as it was.
-    std::unique_ptr<LibroExcel> libro = ApriLibro(percorso);
+    std::string motivo;
+    std::unique_ptr<LibroExcel> libro = ApriLibro(percorso, &motivo);
     if (!libro) {
-        forms::MsgBox("Impossibile leggere il file " + percorso.string() + "!", forms::vbExclamation, Titolo);
+        forms::MsgBox("Impossibile leggere il file " + percorso.string() + "!" + (motivo.empty() ? "" : CRLF + motivo),
+                      forms::vbExclamation, Titolo);
         return;
     }
-    {
-        db::Database d = db::OpenDatabase(FileLista());
-        d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),
-                  {g.NumeroHotel, g.NumeroPrenotazione});
+
+    // Every row is read and checked before the list is touched: the list is
+    // replaced whole or not at all, never left half imported.
+    const std::string intatta = "La lista clienti non è stata modificata.";
+    bool fatto = false;
+    try {
+        std::vector<OspiteImportato> ospiti;
+        const std::string errore = LeggiOspiti(*libro, ospiti);
+        if (!errore.empty()) {
+            forms::MsgBox(errore + CRLF + intatta, forms::vbExclamation, Titolo);
+            return;
+        }
+        // The look-ups may ask the user to acknowledge an unknown place: done
+        // before the change, which then holds the file only while it writes.
         db::Database dn = db::OpenDatabase("NumeriCamere.mdb");
         db::Recordset camere = dn.OpenRecordset("NumeriCamere");
-        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
-        for (int r = 2;; ++r) {
-            auto cella = [&](const char* c) { return Trim(libro->Cella(c, r)); };
-            const std::string nomeCliente = cella("C");
-            if (nomeCliente.empty()) break;
-            const std::string camera = Normale(cella("B"));
-            const std::string tipo = camere.FindFirst("NumeroHotel = ? and NumeroCamera = ?", {g.NumeroHotel, camera})
-                                         ? Testo(camere["TipoCamera"].Get())
-                                         : std::string("?");
-            const std::string nascita = cella("J");
-            Text1(7).SetText(Normale(cella("I")));
+        for (OspiteImportato& o : ospiti) {
+            o.tipoCamera = camere.FindFirst("NumeroHotel = ? and NumeroCamera = ?", {g.NumeroHotel, o.camera})
+                               ? Testo(camere["TipoCamera"].Get())
+                               : std::string("?");
+            Text1(7).SetText(o.luogo);
             InvioCampo(7);
+            o.luogo = Normale(Text1(7).Text());
+        }
+        db::Database d = db::OpenDatabase(FileLista());
+        db::Transaction t(d);
+        d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),
+                  {g.NumeroHotel, g.NumeroPrenotazione});
+        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
+        for (const OspiteImportato& o : ospiti) {
             rs.AddNew();
             rs["NumeroHotel"] = g.NumeroHotel;
             rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
-            rs["NumeroCliente"] = r - 1;
-            rs["NomeCliente"] = Normale(nomeCliente);
-            rs["TipoCamera"] = tipo;
-            rs["NumeroCamera"] = camera;
+            rs["NumeroCliente"] = o.numero;
+            rs["NomeCliente"] = o.nome;
+            rs["TipoCamera"] = o.tipoCamera;
+            rs["NumeroCamera"] = o.camera;
             rs["InsiemeA"] = 0;
-            rs["DataNascita"] = core::DataArchivio(nascita);
-            rs["LuogoNascita"] = Normale(Text1(7).Text());
-            rs["Provincia"] = Normale(cella("E"));
-            rs["Residenza"] = Normale(cella("D"));
-            rs["Stato"] = Normale(cella("F"));
-            rs["Sesso"] = Normale(cella("H"));
-            rs["Nazione"] = Normale(cella("G"));
+            rs["DataNascita"] = o.nascita;
+            rs["LuogoNascita"] = o.luogo;
+            rs["Provincia"] = o.provincia;
+            rs["Residenza"] = o.residenza;
+            rs["Stato"] = o.stato;
+            rs["Sesso"] = o.sesso;
+            rs["Nazione"] = o.nazione;
             for (const char* f : {"TipoDocumento", "NumeroDocumento", "AutoritaRilascioDocumento", "DataRilascioDocumento"})
                 rs[f] = " ";
             rs.Update();
         }
+        t.Commit();
+        fatto = true;
+    } catch (const db::Error& e) {
+        forms::MsgBox("Importazione non riuscita: " + e.Description() + CRLF + intatta, forms::vbExclamation, Titolo);
     }
     Text1(7).SetText("");
     AggiornaLista();
+    if (const std::string avviso = AvvisoCelleNonConservate(*libro); fatto && !avviso.empty())
+        forms::MsgBox(avviso, forms::vbExclamation, Titolo);
 }
 
 }  // namespace guests

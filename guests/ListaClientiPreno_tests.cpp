@@ -10,8 +10,11 @@
 #include "guests/ListaClientiPreno.h"
 #include "guests/SelGrpExcel.h"
 #include "guests/libro_excel.h"
+#include "guests/xlsx.h"
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 #include "platform/forms/headless.h"
+#include "testsupport/libri_excel.h"
 #include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
@@ -393,6 +396,146 @@ TEST_F(ListaClienti, UnreadableWorkbookLeavesTheListAsItWas) {
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Ospiti().size(), 1u);
+}
+
+// The import road on workbooks written to the group folder and read by the
+// program's own readers.
+class ImportaLibroGruppo : public ListaClienti {
+protected:
+    ImportaLibroGruppo() {
+        Ospite(1, "VECCHIO", "101");
+        Ospite(9, "VECCHIO NOVE", "101");
+        data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}});
+        Luogo(1, 3, "F205", "MILANO", "MI");
+        data.writeText("Excel2.txt", {"gruppi"});
+        files::MakeFolder("gruppi");
+    }
+    // Rows from row 2; row 1 holds the headings, column A is not read.
+    void Libro(const std::string& nome, std::vector<std::vector<testsupport::CellaProva>> righe,
+               void (*scrivi)(const std::filesystem::path&, const std::vector<testsupport::FoglioProva>&) =
+                   testsupport::ScriviXlsx) {
+        righe.insert(righe.begin(), {"", "Camera", "Nome", "Residenza", "Pv", "Stato", "Naz.", "Sesso", "Luogo", "Nato il"});
+        scrivi(files::PathFor("gruppi\\" + nome), {{"Gruppo", righe}});
+    }
+    // The guests as they stood before each import.
+    void ListaIntatta(ListaClientiPreno& w) {
+        auto righe = Ospiti();
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe[0]["NomeCliente"].AsString(), "VECCHIO");
+        EXPECT_EQ(righe[1]["NomeCliente"].AsString(), "VECCHIO NOVE");
+        EXPECT_EQ(w.List1->ListCount(), 2);
+    }
+};
+
+// A row the list cannot take is named by row and column before anything is
+// changed: no place is looked up, no guest deleted, none added.
+TEST_F(ImportaLibroGruppo, ABadCellIsNamedAndNothingChanges) {
+    using testsupport::CellaProva;
+    const std::string lungo(256, 'X');
+    const std::vector<CellaProva> buona{"", "101", "rossi", "milano", "mi", "i", "i", "m", "atlantide", "15/03/1980"};
+    const struct {
+        std::vector<std::vector<CellaProva>> righe;
+        const char* messaggio;
+    } casi[] = {
+        {{buona, buona, {"", "101", "verdi", lungo}},
+         "Riga 4, colonna D: il testo supera i 255 caratteri."},
+        {{buona, {"", "101", lungo}}, "Riga 3, colonna C: il testo supera i 255 caratteri."},
+        {{buona, {"", lungo + "1", "bianchi"}}, "Riga 3, colonna B: il testo supera i 255 caratteri."},
+        // A plain number is no date, whatever the cell looks like.
+        {{buona, {"", "101", "bianchi", "", "", "", "", "", "", 31}},
+         "Riga 3, colonna J: \"31\" non è una data di nascita (gg/mm/aaaa)."},
+        {{{"", "101", "bianchi", "", "", "", "", "", "", "31/02/1990"}},
+         "Riga 2, colonna J: \"31/02/1990\" non è una data di nascita (gg/mm/aaaa)."},
+        {{{"", "101", "bianchi", "", "", "", "", "", "", "1980"}},
+         "Riga 2, colonna J: \"1980\" non è una data di nascita (gg/mm/aaaa)."},
+    };
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        Libro("ListaGruppo.xlsx", c.righe);
+        ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
+        ui.expectMsgBox(c.messaggio + CRLF + "La lista clienti non è stata modificata.", "Rooming list", forms::vbOK,
+                        forms::vbExclamation);
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        ListaIntatta(w);
+    }
+}
+
+// Both kinds of workbook replace the list whole: foreign letters become
+// their nearest ones, a cell where one had none is named, a date cell is
+// its day whether it holds an hour or not.
+TEST_F(ImportaLibroGruppo, AGoodWorkbookReplacesTheGuestsAllAtOnce) {
+    using testsupport::CellaProva;
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    const struct {
+        const char* file;
+        void (*scrivi)(const std::filesystem::path&, const std::vector<testsupport::FoglioProva>&);
+        const char* ultimo;
+    } libri[] = {{"Gruppo.xls", testsupport::ScriviXls, "verdi"}, {"Gruppo.xlsx", testsupport::ScriviXlsx, "neri"}};
+    for (const auto& l : libri) {
+        SCOPED_TRACE(l.file);
+        Libro(l.file,
+              {{"", "101", CellaProva::Utf8(u8"Łukasz Wąs"), CellaProva::Utf8(u8"Kraków"), "", "PL", "PL", "m", "milano",
+                CellaProva::Data(27552.4375)},
+               {"", "102", CellaProva::Utf8(u8"Ελένη Παππά"), "", "", "GR", "GR", "f", "", CellaProva::Data(29295)},
+               {"", "101", l.ultimo, "", "", "", "", "", "", "15/03/1980"}},
+              l.scrivi);
+        ui.expectDialog("SelGrpExcel", Scegli(l.file));
+        ui.expectMsgBox("Alcuni caratteri non esistono nel programma e sono stati sostituiti da \"?\" nelle celle: C3.",
+                        "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        auto ospiti = Ospiti();
+        ASSERT_EQ(ospiti.size(), 3u);
+        EXPECT_EQ(ospiti[0]["NumeroCliente"].AsLong(), 1);
+        EXPECT_EQ(ospiti[0]["NomeCliente"].AsString(), "LUKASZ WAS");
+        EXPECT_EQ(ospiti[0]["Residenza"].AsString(), "KRAKóW");  // only a to z are made capitals
+        EXPECT_EQ(ospiti[0]["DataNascita"].AsString(), "19750607");
+        EXPECT_EQ(ospiti[0]["LuogoNascita"].AsString(), "MILANO MI I");
+        EXPECT_EQ(ospiti[1]["NomeCliente"].AsString(), "????? ?????");
+        EXPECT_EQ(ospiti[1]["TipoCamera"].AsString(), "?");
+        EXPECT_EQ(ospiti[1]["DataNascita"].AsString(), "19800315");
+        EXPECT_EQ(ospiti[2]["NumeroCliente"].AsLong(), 3);
+        EXPECT_EQ(ospiti[2]["NomeCliente"].AsString(), text::UCaseAZ(l.ultimo));
+        EXPECT_EQ(ospiti[2]["DataNascita"].AsString(), "19800315");
+        EXPECT_EQ(w.List1->ListCount(), 3);
+        EXPECT_EQ(w.Text1(7).Text(), "");
+    }
+}
+
+// The deletion and the new rows are one change: a write that fails keeps
+// every guest there was, and the list shows them.
+TEST_F(ImportaLibroGruppo, AWriteThatFailsKeepsTheOldGuests) {
+    Libro("ListaGruppo.xlsx", {{"", "101", "rossi"}, {"", "101", "bianchi"}});
+    RifiutaOperazione("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", "INSERT");
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
+    ui.expectMsgBox(forms::StartsWith("Importazione non riuscita: "), "Rooming list", forms::vbOK, forms::vbExclamation);
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    ListaIntatta(w);
+}
+
+// A workbook that would expand beyond the reader's limit is refused with the
+// reason, before the list is touched.
+TEST_F(ImportaLibroGruppo, AWorkbookTooBigOnceExpandedIsRefused) {
+    std::vector<std::vector<testsupport::CellaProva>> righe;
+    for (int r = 0; r < 6000; ++r) righe.push_back({"", "101", "ospite " + std::string(200, 'x')});
+    Libro("ListaGruppo.xlsx", righe);
+    ASSERT_GT(std::filesystem::file_size(files::PathFor("gruppi\\ListaGruppo.xlsx")), 1u << 20);
+    struct Limite {
+        size_t prima = guests::ImpostaLimiteXlsx(1u << 20);
+        ~Limite() { guests::ImpostaLimiteXlsx(prima); }
+    } limite;
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
+    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xlsx!\r\n"
+                                            "Il contenuto del file, una volta espanso, supera 1 MB\\."),
+                    "Rooming list", forms::vbOK, forms::vbExclamation);
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    ListaIntatta(w);
 }
 
 }  // namespace

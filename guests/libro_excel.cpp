@@ -5,6 +5,7 @@
 
 #include "guests/xls.h"
 #include "guests/xlsx.h"
+#include "platform/text/text.h"
 
 namespace guests {
 
@@ -28,9 +29,26 @@ bool Composto(const std::filesystem::path& file) {
 
 ApriLibroExcel ImpostaLettoreExcel(ApriLibroExcel apri) { return std::exchange(Lettore(), std::move(apri)); }
 
-std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file) {
+void LibroExcel::NonConservata(std::string_view colonna, int riga) {
+    std::string rif = text::UCaseAZ(colonna) + std::to_string(riga);
+    if (giaNotate_.insert(rif).second) nonConservate_.push_back(std::move(rif));
+}
+
+std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo) {
+    if (motivo) motivo->clear();
     if (Lettore()) return Lettore()(file);
-    return Composto(file) ? ApriXls(file) : ApriXlsx(file);
+    return Composto(file) ? ApriXls(file) : ApriXlsx(file, motivo);
+}
+
+std::string AvvisoCelleNonConservate(const LibroExcel& libro) {
+    const std::vector<std::string>& celle = libro.CelleNonConservate();
+    if (celle.empty()) return {};
+    // A long list would only hide the first ones: the rest are counted.
+    constexpr size_t Mostrate = 20;
+    std::string elenco;
+    for (size_t i = 0; i < celle.size() && i < Mostrate; ++i) elenco += (i ? ", " : "") + celle[i];
+    if (celle.size() > Mostrate) elenco += " e altre " + std::to_string(celle.size() - Mostrate);
+    return "Alcuni caratteri non esistono nel programma e sono stati sostituiti da \"?\" nelle celle: " + elenco + ".";
 }
 
 int IndiceColonna(std::string_view lettere) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@ public:
     virtual ~LibroExcel() = default;
     // The text of a cell of the current worksheet (the first one until
     // ScegliFoglio), as the spreadsheet shows it (numbers without ".0", dates
-    // DD/MM/YYYY); "" for an empty cell.
+    // DD/MM/YYYY, without the hour a date cell may hold); "" for an empty
+    // cell. Letters Windows-1252 lacks come as their nearest ones.
     virtual std::string Cella(std::string_view colonna, int riga) = 0;
     // The worksheets' names in tab order; chart sheets are not counted, so a
     // name's position is the position ScegliFoglio takes.
@@ -26,6 +28,19 @@ public:
     // Makes the worksheet at this 1-based position current; false when there
     // is none (the current one stays).
     virtual bool ScegliFoglio(int posizione) { return posizione == 1; }
+
+    // The cells read through Cella whose text could not be kept whole (a
+    // character with no near letter in Windows-1252 became "?"), as "C5", in
+    // the order first read. The window that imports names them to the user.
+    const std::vector<std::string>& CelleNonConservate() const { return nonConservate_; }
+
+protected:
+    // For the readers: the cell just read lost characters.
+    void NonConservata(std::string_view colonna, int riga);
+
+private:
+    std::vector<std::string> nonConservate_;
+    std::set<std::string> giaNotate_;
 };
 
 // nullptr when the workbook cannot be opened.
@@ -33,7 +48,14 @@ using ApriLibroExcel = std::function<std::unique_ptr<LibroExcel>(const std::file
 
 // nullptr puts the file readers back. Returns the reader in use before.
 ApriLibroExcel ImpostaLettoreExcel(ApriLibroExcel apri);
-std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file);
+// nullptr when the workbook cannot be opened; `motivo`, when given, then
+// holds why in a sentence for the user, or "" when there is nothing to add
+// to "cannot be read".
+std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo = nullptr);
+
+// The message that names the cells read from `libro` whose text could not be
+// kept whole; "" when there are none.
+std::string AvvisoCelleNonConservate(const LibroExcel& libro);
 
 // Column letters ("A", "AB") as a 0-based index; -1 when not letters or
 // beyond the 16384 columns a sheet can have.

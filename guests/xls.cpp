@@ -6,19 +6,23 @@
 #include <vector>
 
 #include "guests/numeri.h"
-#include "platform/text/text.h"
+#include "guests/trascrizione.h"
 
 namespace guests {
 
 namespace {
 
-// "YYYY-MM-DD" (and a time after it) as the Italian spreadsheet shows it.
+// "YYYY-MM-DD" as the Italian spreadsheet shows it. A time after it is left
+// out: a date cell is read as its day, as the ".xlsx" reader reads it, and a
+// birth date typed with its hour is still that date.
 std::string DataItaliana(std::string_view iso) {
     if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-') return std::string(iso);
-    std::string out = std::string(iso.substr(8, 2)) + "/" + std::string(iso.substr(5, 2)) + "/" +
-                      std::string(iso.substr(0, 4));
-    if (iso.size() > 11) out += " " + std::string(iso.substr(11));
-    return out;
+    return std::string(iso.substr(8, 2)) + "/" + std::string(iso.substr(5, 2)) + "/" + std::string(iso.substr(0, 4));
+}
+
+std::string NomeFoglio(std::string_view utf8) {
+    bool perso = false;
+    return Trascrivi1252(utf8, perso);
 }
 
 class Xls : public LibroExcel {
@@ -29,7 +33,7 @@ public:
         for (unsigned int i = 0; i < n && i < 65535; ++i) {
             const char* nome = nullptr;
             fogli_.push_back(freexl_get_worksheet_name(h_, static_cast<unsigned short>(i), &nome) == FREEXL_OK && nome
-                                 ? text::FromUtf8(nome)
+                                 ? NomeFoglio(nome)
                                  : std::string());
         }
     }
@@ -61,7 +65,13 @@ public:
         case FREEXL_CELL_INT: return std::to_string(v.value.int_value);
         case FREEXL_CELL_DOUBLE: return TestoNumero(v.value.double_value);
         case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: return v.value.text_value ? text::FromUtf8(v.value.text_value) : std::string();
+        case FREEXL_CELL_SST_TEXT: {
+            if (!v.value.text_value) return {};
+            bool perso = false;
+            std::string testo = Trascrivi1252(v.value.text_value, perso);
+            if (perso) NonConservata(colonna, riga);
+            return testo;
+        }
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME: return v.value.text_value ? DataItaliana(v.value.text_value) : std::string();
         case FREEXL_CELL_TIME: return v.value.text_value ? std::string(v.value.text_value) : std::string();

@@ -72,6 +72,36 @@ TEST_P(LibriExcel, ReadsALongSheet) {
     EXPECT_EQ(libro->Cella("A", 3001), "");
 }
 
+// Letters 1252 lacks are read as their nearest ones; the cells where a
+// character had none are named once each, in the order they were read.
+TEST_P(LibriExcel, ForeignLettersAreBroughtNearAndLossesNamed) {
+    const auto p = files::PathFor(GetParam().nome);
+    GetParam().scrivi(p, {{"Gruppo", {{CellaProva::Utf8(u8"Łukasz Wąs"), CellaProva::Utf8(u8"Ștefan Țurcanu")},
+                                      {CellaProva::Utf8(u8"Ελένη Δ."), "Müller", CellaProva::Utf8(u8"Li 李")}}}});
+    auto libro = guests::ApriLibro(p);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Cella("A", 1), "Lukasz Was");
+    EXPECT_EQ(libro->Cella("B", 1), "Stefan Turcanu");
+    EXPECT_EQ(libro->Cella("B", 2), "Müller");
+    EXPECT_TRUE(libro->CelleNonConservate().empty());
+    EXPECT_EQ(libro->Cella("C", 2), "Li ?");
+    EXPECT_EQ(libro->Cella("A", 2), "????? ?.");
+    EXPECT_EQ(libro->Cella("c", 2), "Li ?");  // read again: named once
+    EXPECT_EQ(libro->CelleNonConservate(), (std::vector<std::string>{"C2", "A2"}));
+    EXPECT_EQ(guests::AvvisoCelleNonConservate(*libro),
+              "Alcuni caratteri non esistono nel programma e sono stati sostituiti da \"?\" nelle celle: C2, A2.");
+}
+
+// A date cell is read as its day, with or without an hour in it.
+TEST_P(LibriExcel, ADateWithItsHourIsReadAsTheDate) {
+    const auto p = files::PathFor(GetParam().nome);
+    GetParam().scrivi(p, {{"Date", {{CellaProva::Data(27552.4375), CellaProva::Data(27552)}}}});
+    auto libro = guests::ApriLibro(p);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Cella("A", 1), "07/06/1975");
+    EXPECT_EQ(libro->Cella("B", 1), "07/06/1975");
+}
+
 INSTANTIATE_TEST_SUITE_P(Formati, LibriExcel,
                          ::testing::Values(Formato{"libro.xls", testsupport::ScriviXls},
                                            Formato{"libro.xlsx", testsupport::ScriviXlsx},

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,9 +11,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "guests/numeri.h"
+#include "guests/trascrizione.h"
 #include "platform/text/text.h"
 
 namespace guests {
@@ -49,6 +52,12 @@ public:
         }
     }
     bool Valido() const { return !membri_.empty(); }
+    // The size a member declares once expanded (0 when there is none): what
+    // Leggi may take at most, since it expands no further.
+    uint64_t Dimensione(const std::string& nome) const {
+        auto it = membri_.find(nome);
+        return it == membri_.end() ? 0 : it->second.intero;
+    }
     std::optional<std::string> Leggi(const std::string& nome) const {
         auto it = membri_.find(nome);
         if (it == membri_.end()) return std::nullopt;
@@ -105,10 +114,14 @@ std::string Entita(std::string_view s) {
                                          ? std::strtoul(std::string(e.substr(2)).c_str(), nullptr, 16)
                                          : std::strtoul(std::string(e.substr(1)).c_str(), nullptr, 10);
             // Back to UTF-8, as the rest of the part.
-            if (cp < 0x80) out += char(cp);
-            else if (cp < 0x800) out += {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
-            else if (cp < 0x10000) out += {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
-            else out += '?';
+            // A reference to no character stands as U+FFFD, which 1252 lacks.
+            const unsigned long u = cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
+            if (u < 0x80) out += char(u);
+            else if (u < 0x800) out += {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
+            else if (u < 0x10000) out += {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
+            else
+                out += {char(0xF0 | u >> 18), char(0x80 | (u >> 12 & 0x3F)), char(0x80 | (u >> 6 & 0x3F)),
+                        char(0x80 | (u & 0x3F))};
         }
         i = fine;
     }
@@ -197,14 +210,35 @@ std::string Giorno(double seriale) {
     return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
 }
 
+// A group's or a customer register's workbook expands to a few MB (tens of
+// thousands of rows stay within the limit); at the limit a sheet of one-digit
+// cells already makes the reader hold some 170 MB.
+size_t& Limite() {
+    static size_t limite = size_t(32) << 20;
+    return limite;
+}
+
+std::string NomeFoglio(std::string_view utf8) {
+    bool perso = false;
+    return Trascrivi1252(utf8, perso);
+}
+
 // A workbook whose worksheets are read when chosen; shared strings and
 // styles once for all.
 class Xlsx : public LibroExcel {
 public:
     explicit Xlsx(Zip zip) : zip_(std::move(zip)) {}
 
-    // False when the workbook lists no worksheet or its first one cannot be read.
+    // False when the workbook lists no worksheet, when what would be read
+    // of it expands beyond the limit (TroppoGrande) or when its first
+    // worksheet cannot be read.
     bool Apri() {
+        // The sizes the parts declare bound what Leggi expands: they are
+        // added up before anything is.
+        uint64_t totale = 0;
+        for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml"})
+            totale += zip_.Dimensione(parte);
+        if (totale > Limite()) return troppoGrande_ = true, false;
         const auto workbook = zip_.Leggi("xl/workbook.xml");
         const auto rels = zip_.Leggi("xl/_rels/workbook.xml.rels");
         if (!workbook || !rels) return false;
@@ -218,8 +252,10 @@ public:
         });
         Scorri(*workbook, "sheet", [&](const Elemento& e) {
             auto it = parti.find(e.Attr("id"));
-            if (it != parti.end()) fogli_.push_back({text::FromUtf8(e.Attr("name")), it->second});
+            if (it != parti.end()) fogli_.push_back({NomeFoglio(e.Attr("name")), it->second});
         });
+        for (const Foglio& f : fogli_) totale += zip_.Dimensione(f.parte);
+        if (totale > Limite()) return troppoGrande_ = true, false;
         if (auto ss = zip_.Leggi("xl/sharedStrings.xml"))
             Scorri(*ss, "si", [&](const Elemento& e) { condivise_.push_back(Testi(e.interno)); });
         if (auto st = zip_.Leggi("xl/styles.xml")) {
@@ -231,6 +267,7 @@ public:
         }
         return ScegliFoglio(1);
     }
+    bool TroppoGrande() const { return troppoGrande_; }
 
     std::vector<std::string> Fogli() override {
         std::vector<std::string> nomi;
@@ -245,14 +282,19 @@ public:
         celle_.clear();
         Scorri(*foglio, "c", [&](const Elemento& e) {
             const std::string rif = e.Attr("r");
-            if (!rif.empty()) celle_[rif] = text::FromUtf8(Testo(e));
+            if (rif.empty()) return;
+            Valore& v = celle_[rif];
+            v.perso = false;
+            v.testo = Trascrivi1252(Testo(e), v.perso);
         });
         return true;
     }
 
     std::string Cella(std::string_view colonna, int riga) override {
         auto it = celle_.find(text::UCaseAZ(colonna) + std::to_string(riga));
-        return it == celle_.end() ? std::string() : it->second;
+        if (it == celle_.end()) return {};
+        if (it->second.perso) NonConservata(colonna, riga);
+        return it->second.testo;
     }
 
 private:
@@ -284,18 +326,32 @@ private:
     std::vector<std::string> condivise_;
     std::map<int, std::string> formati_;
     std::vector<int> stili_;                    // cell style index -> number format id
-    std::map<std::string, std::string> celle_;  // "B2" -> text (1252)
+    struct Valore {
+        std::string testo;  // 1252
+        bool perso = false;  // a character became "?"
+    };
+    std::map<std::string, Valore> celle_;  // by "B2"
+    bool troppoGrande_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file) {
+size_t ImpostaLimiteXlsx(size_t byte) { return std::exchange(Limite(), byte); }
+
+std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file, std::string* motivo) {
+    if (motivo) motivo->clear();
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     Zip zip{std::string(std::istreambuf_iterator<char>(in), {})};
     if (!zip.Valido()) return nullptr;
     auto libro = std::make_unique<Xlsx>(std::move(zip));
-    if (!libro->Apri()) return nullptr;
+    if (!libro->Apri()) {
+        if (libro->TroppoGrande() && motivo) {
+            const size_t mb = std::max<size_t>(1, (Limite() + (size_t(1) << 19)) >> 20);
+            *motivo = "Il contenuto del file, una volta espanso, supera " + std::to_string(mb) + " MB.";
+        }
+        return nullptr;
+    }
     return libro;
 }
 

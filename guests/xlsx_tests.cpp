@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "guests/libro_excel.h"
 #include "guests/xlsx.h"
 #include "platform/files/files.h"
 #include "testsupport/test_data_folder.h"
@@ -108,6 +109,41 @@ TEST_F(LibroXlsx, BrokenOrMissingFilesAreRefused) {
                               {"xl/worksheets/sheet1.xml", Sheet1}}, true);
     tronco.erase(100, 200);
     EXPECT_FALSE(guests::ApriXlsx(Scrivi("tronco.xlsx", tronco)));
+}
+
+// A few KB of zip that expand to megabytes are refused, with the reason,
+// before they are expanded; under a higher limit the same workbook is read.
+TEST_F(LibroXlsx, AWorkbookThatExpandsBeyondTheLimitIsRefused) {
+    std::string celle;
+    for (int i = 0; i < 200000; ++i) celle += R"(<c r="A2" t="inlineStr"><is><t>ROSSI</t></is></c>)";
+    const std::string foglio = "<worksheet><sheetData><row r=\"2\">" + celle + "</row></sheetData></worksheet>";
+    const auto p = Scrivi("bomba.xlsx", Zip({{"xl/workbook.xml", Workbook},
+                                             {"xl/_rels/workbook.xml.rels", Rels},
+                                             {"xl/worksheets/sheet1.xml", foglio},
+                                             {"xl/worksheets/sheet2.xml", Sheet2}},
+                                            true));
+    ASSERT_LT(std::filesystem::file_size(p), 100u << 10);
+    ASSERT_GT(foglio.size(), 8u << 20);
+    struct Limite {
+        size_t prima;
+        explicit Limite(size_t byte) : prima(guests::ImpostaLimiteXlsx(byte)) {}
+        ~Limite() { guests::ImpostaLimiteXlsx(prima); }
+    };
+    {
+        Limite limite(4u << 20);
+        std::string motivo = "da sostituire";
+        EXPECT_FALSE(guests::ApriXlsx(p, &motivo));
+        EXPECT_EQ(motivo, "Il contenuto del file, una volta espanso, supera 4 MB.");
+        // Through the reader that tells the kinds apart, too.
+        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
+        EXPECT_EQ(motivo, "Il contenuto del file, una volta espanso, supera 4 MB.");
+    }
+    Limite limite(64u << 20);
+    std::string motivo = "da sostituire";
+    auto libro = guests::ApriLibro(p, &motivo);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(motivo, "");
+    EXPECT_EQ(libro->Cella("A", 2), "ROSSI");
 }
 
 // A chart sheet has a tab but no cells: it is not listed, so the position of

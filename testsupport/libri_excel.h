@@ -16,19 +16,33 @@
 
 namespace testsupport {
 
-// One cell: empty, a text, a number, or a day number shown as a date.
+// One cell: empty, a text, a number, or a day number shown as a date (with
+// its hour when the number has a fraction). Texts are 1252, or UTF-8 when
+// made by Utf8 (for letters 1252 lacks).
 struct CellaProva {
     std::variant<std::monostate, std::string, double> v;
     bool data = false;
+    bool utf8 = false;
     CellaProva() = default;
     CellaProva(const char* s) : v(std::string(s)) {}
     CellaProva(std::string s) : v(std::move(s)) {}
     CellaProva(double d) : v(d) {}
     CellaProva(int n) : v(double(n)) {}
-    static CellaProva Data(int seriale) {
+    static CellaProva Data(double seriale) {
         CellaProva c(seriale);
         c.data = true;
         return c;
+    }
+    static CellaProva Utf8(std::string s) {
+        CellaProva c(std::move(s));
+        c.utf8 = true;
+        return c;
+    }
+    static CellaProva Utf8(const char8_t* s) { return Utf8(std::string(reinterpret_cast<const char*>(s))); }
+    // Cell style: 0 general, 1 a date, 2 a date with its hour.
+    int Stile() const {
+        const double* d = std::get_if<double>(&v);
+        return !data || !d ? 0 : *d != static_cast<double>(static_cast<long long>(*d)) ? 2 : 1;
     }
 };
 
@@ -45,9 +59,9 @@ inline void Put32(std::string& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i) & 0xFF);
 }
 
-// 1252 text as UTF-16 code units.
-inline std::vector<uint16_t> Utf16(const std::string& s1252) {
-    const std::string u = text::ToUtf8(s1252);
+// 1252 (or UTF-8) text as UTF-16 code units.
+inline std::vector<uint16_t> Utf16(const std::string& s, bool utf8 = false) {
+    const std::string u = utf8 ? s : text::ToUtf8(s);
     std::vector<uint16_t> out;
     for (size_t i = 0; i < u.size();) {
         const unsigned char c = u[i];
@@ -58,7 +72,13 @@ inline std::vector<uint16_t> Utf16(const std::string& s1252) {
         else if (c >= 0xC0) cp = c & 0x1F, n = 2;
         for (int k = 1; k < n && i + k < u.size(); ++k) cp = cp << 6 | (uint8_t(u[i + k]) & 0x3F);
         i += n;
-        out.push_back(cp > 0xFFFF ? uint16_t('?') : uint16_t(cp));
+        if (cp > 0xFFFF) {
+            cp -= 0x10000;
+            out.push_back(uint16_t(0xD800 + (cp >> 10)));
+            out.push_back(uint16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(uint16_t(cp));
+        }
     }
     return out;
 }
@@ -83,7 +103,7 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli) {
     Record(b, 0x0042, d);
     d.clear(), U16(d, 0);
     Record(b, 0x0022, d);  // the 1900 date system
-    for (uint16_t formato : {0, 14}) {  // cell style 0 general, 1 a date
+    for (uint16_t formato : {0, 14, 22}) {  // cell style 0 general, 1 a date, 2 a date and hour
         d.clear();
         U16(d, 0), U16(d, formato), U16(d, 0x0001);
         d.append(14, '\0');
@@ -112,10 +132,10 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli) {
             for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
                 const CellaProva& cella = fogli[i].righe[r][c];
                 d.clear();
-                U16(d, r), U16(d, c), U16(d, cella.data ? 1 : 0);
+                U16(d, r), U16(d, c), U16(d, cella.Stile());
                 // An empty text is a blank cell, as the spreadsheet stores it.
                 if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty()) {
-                    const auto u = Utf16(*s);
+                    const auto u = Utf16(*s, cella.utf8);
                     U16(d, u.size()), d += '\x01';
                     for (uint16_t x : u) U16(d, x);
                     Record(b, 0x0204, d);
@@ -200,9 +220,9 @@ inline std::string Zip(const std::vector<std::pair<std::string, std::string>>& m
     return out;
 }
 
-inline std::string Xml(const std::string& s1252) {
+inline std::string Xml(const std::string& s, bool utf8 = false) {
     std::string out;
-    for (char c : text::ToUtf8(s1252)) {
+    for (char c : utf8 ? s : text::ToUtf8(s)) {
         if (c == '&') out += "&amp;";
         else if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
@@ -228,7 +248,8 @@ inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<Fogl
     using namespace libri_detail;
     std::string wb = R"(<?xml version="1.0"?><workbook xmlns:r="r"><sheets>)", rels = "<Relationships>";
     std::vector<std::pair<std::string, std::string>> membri;
-    std::string stili = R"(<styleSheet><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+    std::string stili =
+        R"(<styleSheet><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/></cellXfs></styleSheet>)";
     for (size_t i = 0; i < fogli.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         wb += "<sheet name=\"" + Xml(fogli[i].nome) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
@@ -240,9 +261,10 @@ inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<Fogl
                 const CellaProva& cella = fogli[i].righe[r][c];
                 const std::string rif = Colonna(c) + std::to_string(r + 1);
                 if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty())
-                    x += "<c r=\"" + rif + "\" t=\"inlineStr\"><is><t>" + Xml(*s) + "</t></is></c>";
+                    x += "<c r=\"" + rif + "\" t=\"inlineStr\"><is><t>" + Xml(*s, cella.utf8) + "</t></is></c>";
                 else if (const auto* d = std::get_if<double>(&cella.v))
-                    x += "<c r=\"" + rif + "\"" + (cella.data ? " s=\"1\"" : "") + "><v>" + std::to_string(*d) + "</v></c>";
+                    x += "<c r=\"" + rif + "\"" + (cella.data ? " s=\"" + std::to_string(cella.Stile()) + "\"" : "") +
+                         "><v>" + std::to_string(*d) + "</v></c>";
             }
             x += "</row>";
         }
