@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ namespace {
 
 struct Conta {
     int occ = 0, con = 0, opz = 0, all = 0, lib = 0;
+};
+
+// The headless driver, also noting each change of the chart's mouse pointer
+// and each modal window as it opens.
+class Registratore : public forms::HeadlessDriver {
+public:
+    std::vector<std::string> eventi;
+    void FormChanged(forms::Form& f, forms::Prop p) override {
+        if (p == forms::Prop::MousePointer && f.Name() == "Disponibilita")
+            eventi.push_back(f.MousePointer() == forms::vbHourglass ? "clessidra" : "normale");
+    }
+    void ModalStarting(forms::Form& f) override {
+        eventi.push_back(f.Name());
+        HeadlessDriver::ModalStarting(f);
+    }
 };
 
 // Hotel 1 "HOTEL MARE" with doubles (10) and singles (5) and a meeting room
@@ -108,7 +124,7 @@ protected:
     }
 
     TestDataFolder data;
-    forms::HeadlessDriver ui;
+    Registratore ui;
 };
 
 using Lista = std::vector<std::string>;
@@ -378,15 +394,52 @@ TEST_F(Grafico, AMacroCategoryOpensAndClosesInPlace) {
     EXPECT_EQ(Colonna0(f, 3, 10), (Lista{"CAMERE|", "ALTRE|", "|", "Totali|Lib", "|Occ", "|Con", "|Opz", "|All"}));
 }
 
+// The macro view of a hotel without categories keeps its labels and the
+// events of its days, but writes no dates or weekdays: those go in with the
+// first category.
 TEST_F(Grafico, AHotelWithoutCategoriesShowsOnlyTheTotals) {
+    Categoria(2, "SUITE", {"STE"});  // another hotel's
+    data.add("Manifestazioni.mdb", "Manifestazioni", {{"NumeroHotel", 1}, {"AMC", "2024 8 3"}, {"DescrEstesa", "palio"}});
     auto& f = Apri();
     f.Tasto(6).click();
-    EXPECT_EQ(Colonna0(f, 3, 8), (Lista{"|", "Totali|Lib", "|Occ", "|Con", "|Opz", "|All"}));
-    EXPECT_EQ(Cella(f, 4, 2), "0");
-    EXPECT_EQ(Cella(f, 2, 2), "");
+    EXPECT_EQ(Cella(f, 2, 0), "TIPO");
+    EXPECT_EQ(Cella(f, 1, 1), "DATA");
+    EXPECT_EQ(Riga(f, 0, 2, 4), (Lista{"", "", "PALIO"}));
+    EXPECT_EQ(Riga(f, 1, 2, 31), Lista(30, ""));
+    EXPECT_EQ(Riga(f, 2, 2, 31), Lista(30, ""));
+    EXPECT_EQ(Colonna0(f, 3, 9), (Lista{"|", "Totali|Lib", "|Occ", "|Con", "|Opz", "|All", "|"}));
+    for (int r = 4; r <= 8; ++r) EXPECT_EQ(Riga(f, r, 2, 31), Lista(30, "0")) << r;
+    EXPECT_EQ(f.Grid1->FixedRows(), 3);
+    EXPECT_EQ(f.Grid1->FixedCols(), 2);
 }
 
 // ---- Views ------------------------------------------------------------------------
+
+// One confirmed start, three views: the reduced view begins the day after
+// it, the detailed and macro views on it; the events follow the days.
+TEST_F(Grafico, ForTheSameStartTheReducedViewBeginsADayLater) {
+    Categoria(1, "CAMERE", {"DBL"});
+    Contatori(1, "202409DBL", {{10, {3, 0, 0, 0, 0}}});
+    data.add("Manifestazioni.mdb", "Manifestazioni", {{"NumeroHotel", 1}, {"AMC", "2024 910"}, {"DescrEstesa", "fiera"}});
+    auto& f = Apri();
+    Data(f, "10/09/2024");
+    EXPECT_EQ(Riga(f, 2, 2, 3), (Lista{"11/09/2024", "12/09/2024"}));
+    EXPECT_EQ(Cella(f, 2, 16), "25/09/2024");
+    EXPECT_EQ(Cella(f, 0, 2), "");
+    f.Tasto(0).click();
+    EXPECT_EQ(Riga(f, 2, 2, 3), (Lista{"10/09/2024", "11/09/2024"}));
+    EXPECT_EQ(Cella(f, 2, 16), "24/09/2024");
+    EXPECT_EQ(Cella(f, 1, 2), "Martedì");
+    EXPECT_EQ(Cella(f, 0, 2), "FIERA");
+    EXPECT_EQ(Riga(f, 3, 2, 3), (Lista{"3", "0"}));  // the 10th's counters stand under the 10th
+    f.Tasto(6).click();
+    EXPECT_EQ(Riga(f, 2, 2, 3), (Lista{"10/09/2024", "11/09/2024"}));
+    EXPECT_EQ(Cella(f, 0, 2), "FIERA");
+    EXPECT_EQ(Cella(f, 3, 2), "7");
+    f.Tasto(0).click();  // leaving the macro view gives the reduced one
+    EXPECT_EQ(Cella(f, 2, 2), "11/09/2024");
+    EXPECT_EQ(Cella(f, 3, 2), "10");
+}
 
 TEST_F(Grafico, ButtonsSwitchTheViewAsTheTableSays) {
     enum V { R, D, M };
@@ -556,6 +609,46 @@ TEST_F(Grafico, PrintFollowsTheViewAndLeavesTheGridAsItIs) {
     EXPECT_NE(macro, dettagliata);
     EXPECT_NE(macro, ridotta);
     ui.verifyAllExpectationsMet();
+}
+
+// Each print shows the busy pointer on the chart while it builds its report,
+// and the normal one again before the print menu opens; a report that cannot
+// be written leaves the normal pointer under its message.
+TEST_F(Grafico, PrintsShowTheBusyPointerWhileTheReportIsBuilt) {
+    Categoria(1, "CAMERE", {"DBL"});
+    auto& f = Apri();
+    struct Caso {
+        const char* vista;
+        int tasto;  // the button that gives the view
+        bool domanda;
+    };
+    for (const Caso& c : {Caso{"dettagliata", 0, false}, Caso{"ridotta", 1, true}, Caso{"macro", 6, true}}) {
+        SCOPED_TRACE(c.vista);
+        f.Tasto(c.tasto).click();
+        ui.eventi.clear();
+        if (c.domanda) ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", forms::vbYes, forms::vbQuestion);
+        ui.expectDialog("MenuStampa");
+        f.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(ui.eventi, (Lista{"clessidra", "normale", "MenuStampa"}));
+        EXPECT_EQ(f.MousePointer(), forms::vbDefault);
+        if (c.tasto == 6) f.Tasto(6).click();
+    }
+
+    std::filesystem::remove(data.path() / "fd1");
+    std::filesystem::create_directory(data.path() / "fd1");  // the print file cannot be written
+    for (const Caso& c : {Caso{"dettagliata", 0, false}, Caso{"ridotta", 1, true}, Caso{"macro", 6, true}}) {
+        SCOPED_TRACE(c.vista);
+        f.Tasto(c.tasto).click();
+        ui.eventi.clear();
+        if (c.domanda) ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", forms::vbNo, forms::vbQuestion);
+        ui.expectMsgBox(forms::StartsWith("Impossibile stampare la disponibilità:"), "Disponibilità", forms::vbOK,
+                        forms::vbExclamation, [&] { EXPECT_EQ(f.MousePointer(), forms::vbDefault); });
+        f.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(ui.eventi, (Lista{"clessidra", "normale"}));
+        if (c.tasto == 6) f.Tasto(6).click();
+    }
 }
 
 // ---- Engine pieces ----------------------------------------------------------------

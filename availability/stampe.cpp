@@ -1,8 +1,10 @@
 #include "availability/stampe.h"
 
+#include "availability/Disponibilita.h"
 #include "availability/aperture.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -131,6 +133,24 @@ void PerTipo(db::Recordset& tipi, Fn fn) {
         fn(tipi["Sigla"].AsString(), static_cast<long>(tipi["Quantita"].AsLong()));
 }
 
+// The chart shows the busy pointer while a print builds its report, and the
+// normal one again once the report is written, or has failed, before
+// anything else is shown.
+class PuntatoreOccupato {
+public:
+    PuntatoreOccupato() : grafico_(forms::App().IfLoaded<Disponibilita>()) {
+        if (grafico_) grafico_->SetMousePointer(forms::vbHourglass);
+    }
+    ~PuntatoreOccupato() {
+        if (grafico_) grafico_->SetMousePointer(forms::vbDefault);
+    }
+    PuntatoreOccupato(const PuntatoreOccupato&) = delete;
+    PuntatoreOccupato& operator=(const PuntatoreOccupato&) = delete;
+
+private:
+    Disponibilita* grafico_;
+};
+
 void Scrivi(const std::vector<std::string>& righe) {
     if (!printing::ScriviFileStampa(righe))
         throw std::runtime_error("Impossibile scrivere il file di stampa " + printing::NomeFileStampa());
@@ -140,7 +160,7 @@ void Scrivi(const std::vector<std::string>& righe) {
 
 void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
                          const std::string& nomeHotel) {
-    // Disponibilita: busy pointer while the report is built.
+    std::optional<PuntatoreOccupato> occupato(std::in_place);
     const std::vector<std::string> date = DatePeriodo(periodo);
     std::vector<std::string> righe = Intestazione(nomeHotel, date, true);
     const std::string separatore = LineaBox(char(195), kOriz, char(197), char(180));
@@ -174,6 +194,7 @@ void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Re
     righe.push_back(corpo);
     righe.push_back(LineaBox(char(192), kOriz, char(193), char(217)));
     Scrivi(righe);
+    occupato.reset();
     printing::ApriMenuStampa();
 }
 
@@ -209,8 +230,10 @@ void StampaCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Rec
                         const std::string& nomeHotel) {
     const bool libere = forms::MsgBox("Stampa Camere Libere?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
                                       "Stampa Disponibilità") == forms::vbYes;
-    // Disponibilita: busy pointer while the report is built.
-    ScriviCamereLibere(periodo, tipi, contatori, nomeHotel, libere);
+    {
+        const PuntatoreOccupato occupato;
+        ScriviCamereLibere(periodo, tipi, contatori, nomeHotel, libere);
+    }
     printing::ApriMenuStampa();
 }
 
@@ -295,15 +318,10 @@ void StampaTotaliDispo(const std::string& periodo, db::Recordset& categorie, db:
                        db::Recordset& contatori, const std::string& nomeHotel) {
     const bool libere = forms::MsgBox("Stampa Camere Libere?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
                                       "Stampa Disponibilità") == forms::vbYes;
-    forms::Form* chiamante = forms::App().ActiveForm();
-    if (chiamante) chiamante->SetMousePointer(forms::vbHourglass);
-    try {
+    {
+        const PuntatoreOccupato occupato;
         ScriviTotaliDispo(periodo, categorie, membri, contatori, nomeHotel, libere);
-    } catch (...) {
-        if (chiamante) chiamante->SetMousePointer(forms::vbDefault);
-        throw;
     }
-    if (chiamante) chiamante->SetMousePointer(forms::vbDefault);
     printing::ApriMenuStampa();
 }
 

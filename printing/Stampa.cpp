@@ -8,6 +8,7 @@
 #include "platform/text/text.h"
 #include "printing/Anteprima.h"
 #include "printing/aperture.h"
+#include "printing/definizione_stampa.h"
 #include "printing/file_stampa.h"
 #include "printing/stampanti.h"
 #include "printing/uscita_listato.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr forms::Color Giallo = 0x80FFFF;
 constexpr const char* FileImmediato = "MCCnf.txt";
+constexpr const char* TitoloDefinizione = "Definizione di stampa";
 
 // The declared table a definition names: only a bare file name of the data
 // folder, the table found by name with letter case aside.
@@ -89,6 +91,12 @@ void Stampa::Form_Activate() {
     const auto campi = CampiTestata(testata);
     database_ = campi.size() >= 3 ? campi[2] : "";
     tabella_ = campi.size() >= 4 ? campi[3] : "";
+    // Without its table the dialog has no field to offer: the file is to be mended first.
+    if (const auto errore = TestataSconosciuta(fileStp_, database_, tabella_)) {
+        forms::MsgBox(*errore, forms::vbCritical + forms::vbOKOnly, TitoloDefinizione);
+        Unload();
+        return;
+    }
     if (!campiCaricati_) {
         campiCaricati_ = true;
         for (int i = 0; i <= 8; ++i) Combo1(i).Clear();
@@ -164,6 +172,11 @@ void Stampa::Esegui(bool anteprima) {
         forms::MsgBox("E' necessario definire un criterio di stampa!", forms::vbOKOnly, "Mancano dati!");
         return;
     }
+    // A name the data folder does not know would print as a blank column.
+    if (const auto errore = NomeSconosciuto(fileStp_)) {
+        forms::MsgBox(*errore, forms::vbExclamation + forms::vbOKOnly, TitoloDefinizione);
+        return;
+    }
     SetMousePointer(forms::vbHourglass);
     const std::string errore =
         EseguiStampa(fileStp_, anteprima ? "---" : Combo1(9).Text(), criteri, Combo1(8).Text(), Opt(0).Value() == 1);
@@ -185,7 +198,9 @@ void Stampa::Tasto_Click(int Index) {
             forms::vbYes) {
             FiltroStampa f{Opt(0).Value() == 1, Combo1(8).Text(), {}};
             for (const RigaCriterio& r : Righe()) f.Righe.push_back(r);
-            ScriviFiltro(core::G().NomeStampa, f);
+            if (!ScriviFiltro(core::G().NomeStampa, f))
+                forms::MsgBox("Impossibile scrivere il file " + core::G().NomeStampa + ".fil!", forms::vbExclamation,
+                              "Salva Filtro");
         }
         break;
     default: break;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/globals.h"
 #include "platform/db/schema.h"
 #include "platform/files/clock.h"
@@ -23,6 +25,8 @@ using namespace db;
 const TableDecl OspitiProva{Table{"StampaProva.mdb", "Ospiti",
                                   {{"NumeroHotel", Integer}, {"Codice", Long}, {"Cognome", Text(40)}, {"DataArrivo", Text(8)}},
                                   PrimaryKey{}, {}}};
+const TableDecl CittaProva{Table{"StampaProva.mdb", "Citta",
+                                 {{"NumeroHotel", Integer}, {"Sigla", Text(4)}, {"Nome", Text(30)}}, PrimaryKey{}, {}}};
 
 constexpr forms::Color Giallo = 0x80FFFF;
 
@@ -184,4 +188,84 @@ TEST_F(ListingDialog, MissingDefinitionIsNamedAndTheDialogCloses) {
     ApriStampa();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(forms::App().IfLoaded<Stampa>(), nullptr);
+}
+
+// A definition is written by hand: a table its first line names that the
+// data folder does not know is told, with the file and the line, as the
+// dialog opens, and the dialog closes instead of offering no fields.
+TEST_F(ListingDialog, AnUnknownTableOfTheFirstLineIsNamedAndTheDialogCloses) {
+    struct Caso {
+        const char* riga1;
+        const char* messaggio;
+    };
+    for (const Caso& c :
+         {Caso{"0,Elenco,StampaProva.mdb,Ospite,", "Ospiti.stp - riga 1: tabella \"Ospite\" sconosciuta in StampaProva.mdb."},
+          Caso{"0,Elenco,Prova.mdb,Ospiti,", "Ospiti.stp - riga 1: archivio \"Prova.mdb\" sconosciuto."},
+          Caso{"0,Elenco,..\\StampaProva.mdb,Ospiti,", "Ospiti.stp - riga 1: archivio \"..\\StampaProva.mdb\" sconosciuto."}}) {
+        SCOPED_TRACE(c.riga1);
+        data.writeText("Ospiti.stp", {c.riga1, "1,Cod,,,Codice,4,N,S,"});
+        ui.expectDialog("Stampa");
+        ui.expectMsgBox(c.messaggio, "Definizione di stampa", forms::vbOK, forms::vbCritical);
+        ApriStampa();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(forms::App().IfLoaded<Stampa>(), nullptr);
+    }
+}
+
+// A column naming a field the data folder does not know would print blank:
+// the print and the preview name the file, the line and the name instead,
+// and put nothing out; once the file is mended the preview opens.
+TEST_F(ListingDialog, AnUnknownNameOfAColumnIsNamedWithItsLineAndNothingIsPrinted) {
+    const std::string testata = "0,Elenco Ospiti,StampaProva.mdb,Ospiti,";
+    const std::string codice = "1,Cod,,,Codice,4,N,S,";
+    struct Caso {
+        std::vector<std::string> righe;
+        std::string messaggio;
+    };
+    const Caso casi[] = {
+        {{testata, codice, "2,Cognome,,,Cognme,12,N,S,"},
+         "Ospiti.stp - riga 3: campo \"Cognme\" sconosciuto nella tabella Ospiti."},
+        {{testata, "1,Importo,,,EUROCodici,8,S,S,"}, "Ospiti.stp - riga 2: campo \"Codici\" sconosciuto nella tabella Ospiti."},
+        {{testata, codice, "2,Citta,StampaProva.mdb,Citta,Nome,12,N,S,Sigl,Cognome"},
+         "Ospiti.stp - riga 3: campo \"Sigl\" sconosciuto nella tabella Citta."},
+        {{testata, codice, "2,Citta,StampaProva.mdb,Citta,Nome,12,N,S,Sigla,Cogn"},
+         "Ospiti.stp - riga 3: campo \"Cogn\" sconosciuto nella tabella Ospiti."},
+        {{testata, "2,Citta,StampaProva.mdb,Citt,Nome,12,N,S,Sigla,Cognome"},
+         "Ospiti.stp - riga 2: tabella \"Citt\" sconosciuta in StampaProva.mdb."},
+        // The engine reads the table only when a comma follows it.
+        {{"0,Elenco Ospiti,StampaProva.mdb,Ospiti", codice},
+         "Ospiti.stp - riga 1: tabella \"\" sconosciuta in StampaProva.mdb."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        data.writeText("Ospiti.stp", c.righe);
+        auto& s = ui.start<Stampa>();
+        s.Text1(0).type("1");  // NumeroHotel = 1
+        for (int tasto : {0, 2}) {
+            ui.expectMsgBox(c.messaggio, "Definizione di stampa", forms::vbOK, forms::vbExclamation);
+            s.Tasto(tasto).click();
+        }
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(files::Exists(NomeFileStampa()));
+        s.Tasto(1).click();
+    }
+    data.writeText("Ospiti.stp", {testata, codice, "2,Citta,StampaProva.mdb,Citta,Nome,12,N,S,Sigla,Cognome",
+                                  "3,Importo,,,EUROCodice,8,S,S,", "4,Arrivo,,,DataArrivo,10,N,S,", "5,Vuota,,,,3,N,S,"});
+    auto& s = ui.start<Stampa>();
+    s.Text1(0).type("1");
+    ui.expectDialog("Anteprima", [](forms::Form& f) { static_cast<Anteprima&>(f).Tasto(0).click(); });
+    s.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"1", "2", "4"}));
+}
+
+TEST_F(ListingDialog, AFilterThatCannotBeWrittenIsNamed) {
+    auto& s = ui.start<Stampa>();
+    std::filesystem::create_directory(data.path() / "Ospiti.fil");  // cannot be written
+    s.Text1(0).type("1");
+    ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Impossibile scrivere il file Ospiti.fil!", "Salva Filtro", forms::vbOK, forms::vbExclamation);
+    s.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(s.IsLoaded());
 }

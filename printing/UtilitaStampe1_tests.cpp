@@ -81,7 +81,8 @@ TEST(VoceElenco, TitleAsWrittenTargetTrimmedKindFromTheLastThreeCharacters) {
 TEST_F(Launcher, BookingListShowsItsEntriesAndRunsEachKind) {
     Elenco({"Intestazione senza virgola", " Clienti , Clienti.stp", "Calcolatrice,Calc.exe", "Lettera,Lettera.st2",
             "Conto,Conto.ST3", "Note,Note.txt"});
-    for (const char* f : {"Clienti.stp", "Lettera.st2", "Conto.ST3", "Note.txt"}) data.writeText(f, {"x"});
+    for (const char* f : {"Lettera.st2", "Conto.ST3", "Note.txt"}) data.writeText(f, {"x"});
+    data.writeText("Clienti.stp", {"0,Clienti,Stampanti.mdb,Stampanti,", "1,Stampante,,,Destinazione,20,N,S,"});
     Programma("Calc.exe");
     core::G().Param1 = "ROSSI";
     auto& u = Apri();

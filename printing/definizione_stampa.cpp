@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -75,6 +77,73 @@ std::optional<DefinizioneStampa> LeggiDefinizione(std::string_view nomeFile) {
         d.Colonne.push_back(std::move(c));
     }
     return d;
+}
+
+namespace {
+
+std::string TraVirgolette(std::string_view nome) { return "\"" + std::string(nome) + "\""; }
+
+std::string Messaggio(std::string_view nomeFile, size_t riga, const std::string& cosa) {
+    return std::string(nomeFile) + " - riga " + std::to_string(riga) + ": " + cosa + ".";
+}
+
+// What is wrong with the table a line names; "" when the data folder knows it.
+// Only a bare file name of the data folder is taken as a database.
+std::string TabellaIgnota(const std::string& database, const std::string& tabella) {
+    try {
+        if (database.empty() || database.find_first_of("/\\:") != std::string::npos ||
+            (!db::FileExists(database) && !db::IsDeclaredFile(database)))
+            return "archivio " + TraVirgolette(database) + " sconosciuto";
+        if (db::IsKnownTable(database, tabella)) return "";
+    } catch (const std::exception& e) {
+        return e.what();  // a file the data layer refuses, which it names
+    }
+    return "tabella " + TraVirgolette(tabella) + " sconosciuta in " + database;
+}
+
+// Asked only of a table TabellaIgnota knows.
+std::string CampoIgnoto(const std::string& database, const std::string& tabella, const std::string& campo) {
+    try {
+        if (db::IsKnownField(database, tabella, campo)) return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "campo " + TraVirgolette(campo) + " sconosciuto nella tabella " + tabella;
+}
+
+}  // namespace
+
+std::optional<std::string> TestataSconosciuta(std::string_view nomeFile, const std::string& database,
+                                              const std::string& tabella) {
+    const std::string errore = TabellaIgnota(database, tabella);
+    if (errore.empty()) return std::nullopt;
+    return Messaggio(nomeFile, 1, errore);
+}
+
+std::optional<std::string> NomeSconosciuto(std::string_view nomeFile) {
+    const std::optional<DefinizioneStampa> d = LeggiDefinizione(nomeFile);
+    if (!d) return std::nullopt;
+    const TestataStampa& t = d->Testata;
+    std::string errore = TabellaIgnota(t.Database, t.Tabella);
+    if (errore.empty()) errore = CampoIgnoto(t.Database, t.Tabella, "NumeroHotel");
+    if (!errore.empty()) return Messaggio(nomeFile, 1, errore);
+    // Column k stands on line k + 1: the list ends at the first blank heading.
+    for (size_t k = 0; k < d->Colonne.size(); ++k) {
+        const ColonnaStampa& c = d->Colonne[k];
+        if (c.ChiaveRicerca > " ") {
+            errore = TabellaIgnota(c.DatabaseRicerca, c.TabellaRicerca);
+            for (const std::string* campo : {&c.Campo, &c.ChiaveRicerca})
+                if (errore.empty()) errore = CampoIgnoto(c.DatabaseRicerca, c.TabellaRicerca, *campo);
+            if (errore.empty()) errore = CampoIgnoto(c.DatabaseRicerca, c.TabellaRicerca, "NumeroHotel");
+            if (errore.empty()) errore = CampoIgnoto(t.Database, t.Tabella, c.ChiaveRiga);
+        } else if (!text::Trim(c.Campo).empty()) {
+            // A column without a field prints empty on purpose.
+            const std::string campo = text::Left(c.Campo, 4) == "EURO" ? text::Mid(c.Campo, 5) : c.Campo;
+            errore = CampoIgnoto(t.Database, t.Tabella, campo);
+        }
+        if (!errore.empty()) return Messaggio(nomeFile, k + 2, errore);
+    }
+    return std::nullopt;
 }
 
 }  // namespace printing

@@ -40,4 +40,15 @@ long NumeroIniziale(std::string_view testo);
 // The whole definition; nullopt when the file cannot be read.
 std::optional<DefinizioneStampa> LeggiDefinizione(std::string_view nomeFile);
 
+// A definition is written by hand, and a name the data folder does not know
+// would only show as empty field boxes or a blank column. These give the
+// first such name as a message naming the file, the line and the name, so
+// that the file can be mended; nullopt when every name is known.
+// Line 1 with the database file and table as the listing dialog reads them:
+std::optional<std::string> TestataSconosciuta(std::string_view nomeFile, const std::string& database,
+                                              const std::string& tabella);
+// Every name the engine uses, lines split as the engine splits them; a file
+// that cannot be read is not checked here.
+std::optional<std::string> NomeSconosciuto(std::string_view nomeFile);
+
 }  // namespace printing
