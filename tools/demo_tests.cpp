@@ -212,15 +212,15 @@ TEST_F(Demo, ABookingTypedOnTheScreenGetsARoomItsPriceAndDepositsAndIsFoundAgain
     ASSERT_EQ(testata.size(), 1u);
     EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), totale);
     EXPECT_EQ(testata[0]["TipoPrenotazione"].AsString(), "C");
-    // 30 % at once, the rest (in whole euros, rounded down) 30 days before arrival.
+    // 30 % at once (in whole euros, rounded down), the rest of the price 30 days before arrival.
     std::vector<std::string> caparre;
     for (auto& c : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione = ?", {numero}))
         caparre.push_back(c["DataScadenza"].AsString() + " " + c["Importo"].AsCurrency().ToString());
     std::sort(caparre.begin(), caparre.end());
-    const long acconto = 3 * prezzoNotte * 30 / 100, saldo = 3 * prezzoNotte * 70 / 100;
+    const long acconto = 3 * prezzoNotte * 30 / 100;
     EXPECT_EQ(caparre, (std::vector<std::string>{
                            demo::Aaaammgg(demo::Oggi()) + " " + text::Currency(acconto).ToString(),
-                           demo::Aaaammgg(arrivo - days{30}) + " " + text::Currency(saldo).ToString()}));
+                           demo::Aaaammgg(arrivo - days{30}) + " " + (totale - text::Currency(acconto)).ToString()}));
 
     // Found again by the name with "&Trova".
     ui.expectDialog("CosaCercare", [](forms::Form& f) {
