@@ -638,6 +638,23 @@ TEST_F(CopiaArchivi, ACopyBackStoppedAtAnyStepLeavesTheOldFolderOrANamedMark) {
     }
 }
 
+// A role that may not create the schemas is told so in one line, not with
+// the statement that failed.
+TEST_F(CopiaArchivi, ARoleWithoutThePermissionToCreateIsToldInOneLine) {
+    Riempi();
+    const std::string ruolo = "copia_senza_permessi_" + std::to_string(getpid());
+    Righe("DROP ROLE IF EXISTS " + ruolo);
+    Righe("CREATE ROLE " + ruolo + " LOGIN");
+    const Esito e = Programma({"verso-server", data_->path().string(), "--server", server_ + " user=" + ruolo}, false);
+    Righe("DROP ROLE " + ruolo);
+    EXPECT_EQ(e.codice, 2) << e.out << e.err;
+    // (for the database, or for the library's schema when another copy made it)
+    EXPECT_THAT(e.err, HasSubstr("\nL'utente del server dei dati non ha il permesso necessario: permission denied for "));
+    EXPECT_THAT(e.err, HasSubstr("proprietario del database"));
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 2) << "the skipped file's line and this one: " << e.err;
+    EXPECT_THAT(e.err, testing::Not(HasSubstr("CREATE SCHEMA")));
+}
+
 TEST_F(CopiaArchivi, AFolderWithAnUnfinishedBookingChangeIsRefused) {
     Riempi();
     data_->add("Ripristino.mdb", "Modifiche", {{"Operazione", "Registra"}, {"Postazione", 1}});

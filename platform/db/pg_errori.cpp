@@ -84,6 +84,7 @@ int NumeroJet(std::string_view sqlstate, std::string_view message) {
     if (sqlstate == "23502") return 3058;
     if (sqlstate == "22001") return 3163;
     if (sqlstate == "55P03" || sqlstate == "40P01" || sqlstate == "40001" || sqlstate == "57014") return 3260;
+    if (sqlstate == "42501") return 3033;  // insufficient privilege
     if (sqlstate == "42P01") return 3078;
     if (sqlstate == "42703") return 3061;
     if (sqlstate == "42883") return 3085;
@@ -134,6 +135,12 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     case 3163: throw Error(3163, "Testo troppo lungo per il campo" + where + ": " + msg);
     case 3260:
         throw Error(3260, "L'archivio" + where + " è bloccato da un'altra postazione; riprovare.");
+    case 3033:
+        // The statement (the library's whole script, for one) says nothing to
+        // the reader: the server's words and what to grant do.
+        throw Error(3033, "L'utente del server dei dati non ha il permesso necessario" + where + ": " + msg +
+                              ". L'utente con cui ci si collega deve essere il proprietario del database (o avere il "
+                              "permesso CREATE su di esso).");
     case 3078: throw Error(3078, "Tabella non trovata: " + msg + sql);
     case 3061:
         if (sqlstate == "08P01") throw Error(3061, "Numero di parametri errato: " + msg + sql);
