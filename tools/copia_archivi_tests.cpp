@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -510,6 +511,43 @@ TEST_F(CopiaArchivi, TheFolderIsReplacedOnlyWhenNoWorkstationHasItsFilesOpen) {
     EXPECT_EQ(righe[1].at("NomeCliente"), db::Value("dal server"));
     db::CloseAll();
     EXPECT_EQ(Programma({"confronta", cartella}).codice, 0);
+}
+
+// A workstation with many files open is found out at once: the folder's
+// files are waited for together, not each in turn.
+TEST_F(CopiaArchivi, FilesInUseAreWaitedForOnceForTheWholeFolder) {
+    std::vector<std::string> file;
+    for (int anno = 2010; anno < 2022; ++anno) {
+        file.push_back(std::to_string(anno) + "Scheda_Prenotazione.mdb");
+        data_->add(file.back(), "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", anno}});
+    }
+    db::CloseAll();
+    const std::string cartella = data_->path().string();
+    ASSERT_EQ(Programma({"verso-server", cartella}).codice, 0);
+
+    Pipe pronta, vai;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<db::Database> aperti;
+        for (const std::string& f : file) {
+            aperti.push_back(db::OpenDatabase(f));
+            aperti.back().OpenRecordset("Scheda_Prenotazione").RecordCount();
+        }
+        pronta.Send();
+        vai.Wait();
+        _exit(0);
+    }
+    ASSERT_TRUE(pronta.Wait(10000));
+    const auto inizio = std::chrono::steady_clock::now();
+    const Esito rifiutata = Programma({"da-server", cartella, "--sostituisci"});
+    const auto durata = std::chrono::steady_clock::now() - inizio;
+    vai.Send();
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("I file 2010Scheda_Prenotazione.mdb, 2011Scheda_Prenotazione.mdb")));
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("2021Scheda_Prenotazione.mdb sono in uso")));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(durata).count(), 3000)
+        << "twelve files waited for one after the other";
 }
 
 TEST_F(CopiaArchivi, TheServerIsReplacedOnlyWhenNoWorkstationIsOnIt) {
