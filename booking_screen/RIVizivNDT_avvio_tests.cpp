@@ -513,6 +513,20 @@ TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
     EXPECT_FALSE(files::Exists("RIViziv2.txt"));
 }
 
+// A copy from the server stopped while it put the new files in place
+// leaves its mark: the folder is not worked on until the copy is done again.
+TEST_F(Avvio, AFolderTheCopyToolLeftHalfWayIsNamedAndNotTouched) {
+    data.writeText("CopiaArchivi-interrotta.txt", {".copia-archivi-77", "Scheda_Prenotazione.mdb"});
+    data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
+    const auto prima = Contenuto();
+    ui.expectMsgBox(forms::StartsWith("La copia degli archivi dal server in questa cartella è stata interrotta"), "Avvio",
+                    forms::vbOK, forms::vbCritical);
+    RIVizivNDT& s = Start();
+    EXPECT_TRUE(s.WasUnloaded());
+    EXPECT_FALSE(G().BloccoPostazione);
+    EXPECT_EQ(Contenuto(), prima);
+}
+
 TEST_F(Avvio, AServerThatDoesNotAnswerIsNamedAndTheFolderStaysAsItWas) {
     ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception",
                          "Collegamento al server dei dati del file ServerDati.txt non riuscito: "

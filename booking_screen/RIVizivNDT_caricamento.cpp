@@ -129,7 +129,10 @@ void RIVizivNDT::RecuperaPrenotazione() {
                     const std::string k = std::to_string(n);
                     tipoDoc = rs["TipoDoc" + k].AsString();
                     num = static_cast<int32_t>(text::Val(rs["NumeDoc" + k].AsString()));
-                    data = core::DataDaArchivio(rs["DataDoc" + k].AsString());
+                    // A document without a date is stored blank and must come
+                    // back blank, or every save would add a "/" to it.
+                    const std::string giorno = rs["DataDoc" + k].AsString();
+                    data = text::Trim(giorno).empty() ? " " : core::DataDaArchivio(giorno);
                     importo = rs["ImpoDoc" + k].AsString();
                 };
                 documento(1, altri.TipoDoc1, altri.NumeDoc1, altri.DataDoc1, altri.ImpoDoc1);

@@ -421,6 +421,32 @@ TEST_F(RegistraDopoCaricamento, TheAllotmentTypeOfARoomComesBackAndIsStoredAgain
     EXPECT_EQ(rif[0]["TipoCameraAll"].AsString(), "SGL");
 }
 
+// A document without a date stays without one however many times the
+// booking is loaded and saved again.
+TEST_F(RegistraDopoCaricamento, ABlankDocumentDateStaysBlankThroughLoadsAndSaves) {
+    Testata(1, 61, "C",
+            {{"NumeroPersone", 2}, {"TipoDoc1", "CI"}, {"NumeDoc1", "5"}, {"DataDoc1", "20200101"}, {"ImpoDoc1", 0},
+             {"TipoDoc2", "PA"}, {"NumeDoc2", "0"}, {"DataDoc2", " "}, {"ImpoDoc2", 0}, {"TipoDoc3", " "},
+             {"NumeDoc3", "0"}, {"DataDoc3", ""}, {"ImpoDoc3", 0}});
+    Camera(1, 61, "12", "DBL", 1, "20240910", "20240915", {{"NumeroPersone", 2}});
+    RIVizivNDT& s = Avvia();
+    for (int giro = 1; giro <= 3; ++giro) {
+        DalTabellone(s, "    12 10/09/2024 15/09/2024 C 000061");
+        ASSERT_EQ(s.Text1(0).Text(), "CLIENTE 1") << "load " << giro;
+        EXPECT_EQ(G().AltriDatiPreno.DataDoc1, "01/01/2020") << "load " << giro;
+        EXPECT_EQ(G().AltriDatiPreno.DataDoc2, " ") << "load " << giro;
+        EXPECT_EQ(G().AltriDatiPreno.DataDoc3, " ") << "load " << giro;
+        ui.expectMsgBox("Numero assegnato : 61", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 61");
+        ASSERT_EQ(testata.size(), 1u);
+        EXPECT_EQ(testata[0]["DataDoc1"].AsString(), "20200101") << "save " << giro;
+        EXPECT_EQ(text::Trim(testata[0]["DataDoc2"].AsString()), "") << "save " << giro;
+        EXPECT_EQ(text::Trim(testata[0]["DataDoc3"].AsString()), "") << "save " << giro;
+    }
+}
+
 TEST_F(Caricamento, AHandedQuoteFillsTheNewBookingsCardAndRoomEntry) {
     data.writeText("RIViziv2.txt", {" 1 ", " 17 ", "GRUPPO ROSSI", " 0 "});
     data.add("Preventivi.mdb", "NomiPreventivi", {{"NumeroHotel", 1}, {"Progressivo", 17}, {"Descrizione", "GRUPPO ROSSI"}});

@@ -14,6 +14,7 @@
 #include "core/modifica.h"
 #include "core/registrazione.h"
 #include "occupancy/occupancy.h"
+#include "platform/db/pg_sessione.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -180,6 +181,36 @@ TEST_F(Registrazione, SavingALoadedBookingChangesItAndPostsItAgain) {
     EXPECT_EQ(Confermate(1), 0);
     EXPECT_EQ(Confermate(3), 1);
     EXPECT_EQ(Copie(), 0);
+}
+
+// The server restarted between two saves: the clerk is told the change was
+// not made and that the connection is back, not to restart the program; the
+// save done again goes through.
+TEST_F(Registrazione, AConnectionTheServerDroppedIsSaidAsItIsAndTheNextSaveWorks) {
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a server's connection only";
+    Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    Carica(42, {Camera("102", "02/06/2024", "04/06/2024")}, "BIANCHI");
+    const std::vector<int> sessioni = db::pg::PidSessioniDati();
+    ASSERT_FALSE(sessioni.empty());
+    for (int pid : sessioni) ASSERT_TRUE(EndServerSession(TestServerBackend(), pid));
+
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - Il collegamento al server dei dati indicato nel file "
+                                        "ServerDati\\.txt si è interrotto \\(il server dice: \"[^\"]+\"\\)\\.\r\n"
+                                        "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
+                                        "essere ripetuta\\.\\)\r\nha interrotto la registrazione: la prenotazione è "
+                                        "rimasta come era prima\\."),
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42").at(0)["NomeCliente"].AsString(),
+              "ROSSI");
+
+    Carica(42, {Camera("102", "02/06/2024", "04/06/2024")}, "BIANCHI");
+    Registra("42");
+    EXPECT_EQ(data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42").at(0)["NomeCliente"].AsString(),
+              "BIANCHI");
+    EXPECT_EQ(Tabellone("102", 2), "42");
 }
 
 TEST_F(Registrazione, ARoomTakenMeanwhileIsRefusedAndNamedInTheOutcome) {

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
+#include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/files/clock.h"
@@ -55,9 +56,15 @@ void Colonna(LayoutColonne& layout, int i, const char* titolo, const char* campo
 bool Opzione(char lettera) { return G().CodiceAssistenza.find(lettera) != std::string::npos; }
 
 void LeggiSetupPre() {
-    // The start's first look at the data folder: when its tables live on a
-    // server that cannot be reached, the run ends here, before anything in
+    // The start's first look at the data folder: a folder the copy tool left
+    // half-way holds old files beside new ones, and when its tables live on
+    // a server that cannot be reached, the run ends here, before anything in
     // the folder is read or written.
+    if (files::Exists(db::kCopiaInterrotta))
+        throw ErroreAvvio("La copia degli archivi dal server in questa cartella è stata interrotta mentre metteva i file "
+                          "nuovi al posto dei vecchi (file " + std::string(db::kCopiaInterrotta) +
+                          "): la cartella mescola archivi vecchi e nuovi.\r\nRipetere la copia con copia-archivi "
+                          "da-server --sostituisci prima di avviare il programma.");
     db::pg::VerificaServer();
     G().PosizioneCerca = 0;
     G().PosizioneCaparre = 0;

@@ -12,6 +12,9 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +23,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_catalogo.h"
@@ -38,9 +42,12 @@ namespace {
 constexpr const char* kBloccoPrenotazioni = "RIViziv.lck";
 // How long a booking change under way is waited for.
 constexpr int kAttesaBloccoMs = 10000;
-// How long a file of the folder is waited for before it counts as open on a
-// workstation: a workstation that only has it open never lets it go.
+// How long the folder's files are waited for before those still busy count
+// as open on a workstation (a workstation that only has a file open never
+// lets it go): once for the whole folder, not for each file.
 constexpr int kAttesaFileMs = 500;
+// The hidden folder a copy from the server makes its files in.
+constexpr const char* kCartellaNuova = ".copia-archivi-";
 // The names the program's connections give the server: its work
 // (pg_sessione.cpp) and its locks (pg_blocchi.cpp).
 constexpr const char* kApplicazioniProgramma = "{riviziv,riviziv-blocchi}";
@@ -48,6 +55,15 @@ constexpr const char* kApplicazioniProgramma = "{riviziv,riviziv-blocchi}";
 using db::pg::Risultato;
 
 void Riga1252(std::ostream& o, const std::string& testo1252) { o << text::ToUtf8(testo1252) << '\n'; }
+
+std::function<void(std::string_view)>& OsservatorePassi() {
+    static std::function<void(std::string_view)> f;
+    return f;
+}
+
+void Passo(std::string_view passo) {
+    if (OsservatorePassi()) OsservatorePassi()(passo);
+}
 
 bool Numerico(const Valore& v) { return v.tipo == Valore::Tipo::Intero || v.tipo == Valore::Tipo::Reale; }
 
@@ -336,12 +352,166 @@ void RifiutaSeProgrammaAperto(PGconn* c) {
                                  "ripetere la copia. Nessun archivio è stato sostituito.");
 }
 
+// A file of the folder held while the folder's files are replaced or moved
+// away: opened through SQLite in exclusive locking mode, so that no
+// workstation has it open, nor opens it, until the copy is done with it.
+class FileTenuto {
+public:
+    FileTenuto(std::filesystem::path percorso, std::string nome) : percorso_(std::move(percorso)), nome_(std::move(nome)) {}
+    ~FileTenuto() { sqlite3_close_v2(d_); }
+    FileTenuto(const FileTenuto&) = delete;
+    FileTenuto& operator=(const FileTenuto&) = delete;
+
+    const std::string& Nome() const { return nome_; }
+    const std::filesystem::path& Percorso() const { return percorso_; }
+
+    // False while a workstation has the file open; asked again, it tries again.
+    bool Prendi() {
+        if (!d_) {
+            if (sqlite3_open_v2(percorso_.c_str(), &d_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+                Fallisci("Impossibile aprire il file " + nome_);
+            if (sqlite3_exec(d_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                Fallisci("Impossibile aprire il file " + nome_);
+        }
+        const int rc = sqlite3_exec(d_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
+        if (rc != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
+        // The locks stay, in this locking mode, after the transaction.
+        if (sqlite3_exec(d_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
+        return true;
+    }
+
+    // Leaves the whole content in the file itself, with no write-ahead log
+    // beside it, still held: the file may then be moved, and nothing of it
+    // stays behind under its name for the file that takes its place.
+    void Stacca() {
+        // Nothing but that header is written to it any more: its journal may
+        // live in memory (a journal file would stay under its name, as the
+        // locking mode keeps it).
+        if (sqlite3_exec(d_, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(d_, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fallisci("Impossibile preparare il file " + nome_);
+    }
+
+private:
+    [[noreturn]] void Fallisci(const std::string& cosa) {
+        throw std::runtime_error(cosa + ": " + text::FromUtf8(d_ ? sqlite3_errmsg(d_) : "memoria esaurita") +
+                                 ". La cartella non è stata modificata.");
+    }
+    std::filesystem::path percorso_;
+    std::string nome_;
+    sqlite3* d_ = nullptr;
+};
+
+// Holds these files of the folder (a file that is no database, an old Jet
+// file, is open nowhere and is left out), or refuses naming those that a
+// workstation has open. The files busy at the first try are waited for once.
+std::vector<std::unique_ptr<FileTenuto>> TieniFile(CartellaSqlite& cartella, const std::vector<std::string>& file) {
+    std::vector<std::unique_ptr<FileTenuto>> tenuti, occupati;
+    for (const std::string& f : file) {
+        const std::filesystem::path p = cartella.Percorso(f);
+        if (p.empty()) continue;
+        try {
+            db::detail::CheckDatabaseFile(p, f);
+        } catch (const db::Error&) {
+            continue;
+        }
+        auto t = std::make_unique<FileTenuto>(p, f);
+        (t->Prendi() ? tenuti : occupati).push_back(std::move(t));
+    }
+    if (!occupati.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(kAttesaFileMs));
+    std::vector<std::string> inUso;
+    for (auto& t : occupati) {
+        if (t->Prendi()) tenuti.push_back(std::move(t));
+        else inUso.push_back(t->Nome());
+    }
+    if (!inUso.empty())
+        throw std::runtime_error((inUso.size() == 1 ? "Il file " + inUso[0] + " è in uso" : "I file " + Elenco(inUso) + " sono in uso") +
+                                 ": chiudere il programma su ogni postazione e ripetere la copia. La cartella non è stata "
+                                 "modificata.");
+    return tenuti;
+}
+
+// ---- a copy from the server left half-way --------------------------------------------------
+
+std::filesystem::path PercorsoSegno(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
+        if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), db::kCopiaInterrotta)) return voce.path();
+    return {};
+}
+
+// The folder's refusal while it holds the mark of a copy from the server
+// that did not end; empty when there is none.
+std::string CopiaInterrotta(const std::filesystem::path& cartella) {
+    const std::filesystem::path segno = PercorsoSegno(cartella);
+    if (segno.empty()) return {};
+    std::ifstream in(segno);
+    std::string nuova, riga;
+    std::getline(in, nuova);
+    std::vector<std::string> fatti, daFare;
+    while (std::getline(in, riga)) {
+        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+        if (riga.empty()) continue;
+        std::error_code ec;
+        (std::filesystem::exists(cartella / nuova / riga, ec) ? daFare : fatti).push_back(text::FromUtf8(riga));
+    }
+    std::string stato;
+    if (!daFare.empty())
+        stato = " I file nuovi " + Elenco(daFare) + " sono rimasti nella cartella nascosta " + text::FromUtf8(nuova) +
+                ", a metà del loro spostamento" + (fatti.empty() ? "" : fatti.size() == 1 ? ", mentre " + fatti[0] + " è già quello nuovo"
+                                                   : ", mentre " + Elenco(fatti) + " sono già quelli nuovi") + ".";
+    return "Nella cartella c'è una copia dal server interrotta mentre metteva i file nuovi al posto dei vecchi (file " +
+           std::string(db::kCopiaInterrotta) + "): la cartella mescola archivi vecchi e nuovi e non va usata." + stato +
+           " Ripetere la copia con: copia-archivi da-server CARTELLA --sostituisci.";
+}
+
+// The hidden folders of copies from the server that were stopped before
+// they changed anything; called with the folder's lock held.
+void TogliCartelleNascoste(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> via;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
+        if (voce.path().filename().string().starts_with(kCartellaNuova) && voce.is_directory(ec)) via.push_back(voce.path());
+    for (const auto& p : via) std::filesystem::remove_all(p, ec);
+}
+
+// A text file written whole (temporary file, then rename).
+void ScriviIntero(const std::filesystem::path& p, const std::string& contenuto) {
+    const std::filesystem::path temp = p.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << contenuto;
+        out.flush();
+        if (!out) throw std::runtime_error("Impossibile scrivere il file " + text::FromUtf8(temp.string()) + ".");
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, p, ec);
+    if (ec) throw std::runtime_error("Impossibile scrivere il file " + text::FromUtf8(p.string()) + ": " + ec.message());
+}
+
+// ---- the two copies ---------------------------------------------------------------------
+
+// The subfolder the folder's database files go to once the server has them.
+std::filesystem::path CartellaAccantonati(const std::filesystem::path& cartella) {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char data[32];
+    std::strftime(data, sizeof data, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path p = cartella / ("ArchiviSQLite-" + std::string(data));
+    for (int n = 2; std::filesystem::exists(p); ++n) p = cartella / ("ArchiviSQLite-" + std::string(data) + "-" + std::to_string(n));
+    return p;
+}
+
 int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);  // before the folder is opened: a server out of reach leaves it as it was
     CartellaSqlite cartella(o.cartella);
     BloccoCartella blocco;
     blocco.Prendi(o.cartella);
+    if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
+    TogliCartelleNascoste(o.cartella);
     AvvisaSaltati(cartella, err);
     const std::vector<std::string> file = cartella.File();
     if (file.empty())
@@ -372,64 +542,43 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         return kEsitoDifferenze;
     }
     for (const std::string& f : file) db::pg::Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
+
+    // A folder whose own setting names this server works on it from now on:
+    // its database files go aside, so that no workstation ever works on them
+    // again as if they were the data (were the setting lost, it would start
+    // on an empty folder, and say so by what it shows). None may be open.
+    const bool propria = !o.server && !o.prefisso;
+    std::vector<std::unique_ptr<FileTenuto>> tenuti;
+    if (propria) {
+        cartella.Chiudi();  // its connections would take the holds' locks with them as they close
+        tenuti = TieniFile(cartella, file);
+        for (auto& t : tenuti) t->Stacca();
+    }
     c.Esegui("COMMIT");
+    Passo("copiato");
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
+    if (!propria) return 0;
+    const std::filesystem::path accanto = CartellaAccantonati(o.cartella);
+    std::error_code ec;
+    std::filesystem::create_directory(accanto, ec);
+    if (ec) throw std::runtime_error("I file della cartella non sono stati spostati in " + text::FromUtf8(accanto.string()) + ": " +
+                                     ec.message() + ". Spostarli a mano: il programma ora usa il server.");
+    for (auto& t : tenuti) {
+        const std::filesystem::path nome = t->Percorso().filename();
+        for (const char* compagno : {"-shm", "-journal"}) {
+            const std::filesystem::path p = t->Percorso().string() + compagno;
+            if (std::filesystem::exists(p, ec)) std::filesystem::rename(p, accanto / (nome.string() + compagno), ec);
+        }
+        std::filesystem::rename(t->Percorso(), accanto / nome, ec);
+        if (ec) throw std::runtime_error("Il file " + t->Nome() + " non è stato spostato in " + text::FromUtf8(accanto.string()) +
+                                         ": " + ec.message() + ". Spostarlo a mano: il programma ora usa il server.");
+        Passo("accantonato");
+    }
+    tenuti.clear();
+    Riga1252(out, "I file della cartella sono stati spostati in " + text::FromUtf8(accanto.filename().string()) +
+                      ": d'ora in poi la cartella usa il server del file " + db::kFileServer + ".");
     return 0;
 }
-
-// A file of the folder held for the copy from the server: opened through
-// SQLite in exclusive locking mode, so that no workstation has it open, nor
-// opens it, until its new content is in. The content is written into the
-// file itself: a file deleted or renamed under a workstation that has it
-// open would take that workstation's later saves with it.
-class FileTenuto {
-public:
-    FileTenuto(std::filesystem::path percorso, std::string nome) : percorso_(std::move(percorso)), nome_(std::move(nome)) {}
-    ~FileTenuto() { sqlite3_close_v2(d_); }
-    FileTenuto(const FileTenuto&) = delete;
-    FileTenuto& operator=(const FileTenuto&) = delete;
-
-    // False when a workstation has the file open.
-    bool Prendi() {
-        if (sqlite3_open_v2(percorso_.c_str(), &d_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            Fallisci("Impossibile aprire il file " + nome_);
-        sqlite3_busy_timeout(d_, kAttesaFileMs);
-        if (sqlite3_exec(d_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fallisci("Impossibile aprire il file " + nome_);
-        const int rc = sqlite3_exec(d_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
-        if (rc != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
-        // The locks stay, in this locking mode, after the transaction.
-        if (sqlite3_exec(d_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
-        return true;
-    }
-
-    // Writes the content of that file into this one.
-    void Scrivi(const std::filesystem::path& da) {
-        sqlite3* sorgente = nullptr;
-        if (sqlite3_open_v2(da.c_str(), &sorgente, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            const std::string msg = sorgente ? text::FromUtf8(sqlite3_errmsg(sorgente)) : std::string("memoria esaurita");
-            sqlite3_close_v2(sorgente);
-            throw std::runtime_error("Impossibile leggere la copia del file " + nome_ + ": " + msg);
-        }
-        try {
-            db::detail::CopyInto(sorgente, d_, nome_);
-        } catch (...) {
-            sqlite3_close_v2(sorgente);
-            throw;
-        }
-        sqlite3_close_v2(sorgente);
-    }
-
-private:
-    [[noreturn]] void Fallisci(const std::string& cosa) {
-        throw std::runtime_error(cosa + ": " + text::FromUtf8(d_ ? sqlite3_errmsg(d_) : "memoria esaurita") +
-                                 ". La cartella non è stata modificata.");
-    }
-    std::filesystem::path percorso_;
-    std::string nome_;
-    sqlite3* d_ = nullptr;
-};
 
 int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
@@ -447,45 +596,33 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     CartellaSqlite cartella(o.cartella);
     BloccoCartella blocco;
     blocco.Prendi(o.cartella);
+    // A copy left half-way is done again whole, when asked to replace.
+    if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty() && !o.sostituisci)
+        throw std::runtime_error(interrotta);
+    TogliCartelleNascoste(o.cartella);
     std::vector<std::string> presenti;
     for (const std::string& f : file)
         if (!cartella.Percorso(f).empty()) presenti.push_back(f);
     if (!presenti.empty() && !o.sostituisci)
         throw std::runtime_error("Nella cartella esistono già: " + Elenco(presenti) +
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
+    if (!presenti.empty()) RifiutaSeProgrammaAperto(c.get());
 
-    // Every file to replace is held from now on, or none is touched. One
-    // that is no database (an old Jet file) is open nowhere: it is replaced whole.
-    std::map<std::string, std::unique_ptr<FileTenuto>> tenuti;
-    std::vector<std::string> inUso;
-    for (const std::string& f : presenti) {
-        const std::filesystem::path p = cartella.Percorso(f);
-        try {
-            db::detail::CheckDatabaseFile(p, f);
-        } catch (const db::Error&) {
-            continue;
-        }
-        auto t = std::make_unique<FileTenuto>(p, f);
-        if (t->Prendi()) tenuti[f] = std::move(t);
-        else inUso.push_back(f);
-    }
-    if (!inUso.empty())
-        throw std::runtime_error((inUso.size() == 1 ? "Il file " + inUso[0] + " è in uso" : "I file " + Elenco(inUso) + " sono in uso") +
-                                 ": chiudere il programma su ogni postazione e ripetere la copia. La cartella non è stata "
-                                 "modificata.");
+    // Every file to replace is held from now on, or none is touched.
+    std::vector<std::unique_ptr<FileTenuto>> tenuti = TieniFile(cartella, presenti);
 
-    // The files are made in a folder of their own, and go into the folder's
-    // only when they match the server.
-    const std::filesystem::path nuova = o.cartella / (".copia-archivi-" + std::to_string(getpid()));
+    // The files are made in a folder of their own, and take the place of the
+    // folder's only when they match the server.
+    const std::string nomeNuova = kCartellaNuova + std::to_string(getpid());
+    const std::filesystem::path nuova = o.cartella / nomeNuova;
     std::error_code ec;
-    std::filesystem::remove_all(nuova, ec);
     if (!std::filesystem::create_directory(nuova, ec))
         throw std::runtime_error("Impossibile creare la cartella " + text::FromUtf8(nuova.string()) + ": " + ec.message());
     struct Pulizia {
         std::filesystem::path p;
         ~Pulizia() {
             std::error_code e;
-            std::filesystem::remove_all(p, e);
+            if (!p.empty()) std::filesystem::remove_all(p, e);
         }
     } pulizia{nuova};
 
@@ -504,20 +641,32 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
                           " differenze): la cartella non è stata modificata.");
         return kEsitoDifferenze;
     }
+    Passo("copiato");
+
+    // The new files take the old ones' places one by one, each by a rename:
+    // a stop half-way leaves the mark, which the program's start and the next
+    // copy name. The old files are held to the end, emptied of their logs
+    // first, so that nothing of them is found beside a new file.
+    for (auto& t : tenuti) t->Stacca();
+    std::string segno = nomeNuova + "\n";
+    for (const std::string& f : file) segno += text::ToUtf8(f) + "\n";
+    const std::filesystem::path percorsoSegno = o.cartella / db::kCopiaInterrotta;
+    ScriviIntero(percorsoSegno, segno);
+    pulizia.p.clear();  // from now on the new files are named by the mark
+    Passo("segnato");
     for (const std::string& f : file) {
-        const std::filesystem::path da = nuova / text::ToUtf8(f);
-        if (const auto t = tenuti.find(f); t != tenuti.end()) {
-            t->second->Scrivi(da);
-            continue;
-        }
-        // A new file, or one that was no database: moved in, over the old one
-        // and under its name.
         const std::filesystem::path vecchio = cartella.Percorso(f);
-        std::filesystem::rename(da, vecchio.empty() ? o.cartella / text::ToUtf8(f) : vecchio, ec);
-        if (ec) throw std::runtime_error("Impossibile spostare il file " + f + " nella cartella: " + ec.message());
-        db::detail::RemoveWithCompanions(da);
+        const std::filesystem::path dove = vecchio.empty() ? o.cartella / text::ToUtf8(f) : vecchio;
+        for (const char* compagno : {"-wal", "-shm", "-journal"}) std::filesystem::remove(dove.string() + compagno, ec);
+        std::filesystem::rename(nuova / text::ToUtf8(f), dove, ec);
+        if (ec)
+            throw std::runtime_error("Impossibile mettere il file " + f + " nella cartella: " + ec.message() + ". " +
+                                     CopiaInterrotta(o.cartella));
+        Passo("spostato");
     }
-    tenuti.clear();  // each folds its write-ahead log into the file as it closes
+    tenuti.clear();
+    std::filesystem::remove(percorsoSegno, ec);
+    std::filesystem::remove_all(nuova, ec);
     c.Esegui("COMMIT");
     Riga1252(out, "Copiati dal server " + Riepilogo(n) + "; confronto senza differenze.");
     return 0;
@@ -526,6 +675,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
 int ConfrontaCartella(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);
+    if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
     CartellaSqlite cartella(o.cartella);
     AvvisaSaltati(cartella, err);
     c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
@@ -611,6 +761,8 @@ long Confronta(Archivi& a, Archivi& b, std::ostream& out, const std::vector<std:
     d.Chiudi();
     return d.Numero();
 }
+
+void OsservaPassi(std::function<void(std::string_view)> f) { OsservatorePassi() = std::move(f); }
 
 bool ModificaInSospeso(Archivi& a) {
     if (!a.Esiste(kFileRipristino)) return false;

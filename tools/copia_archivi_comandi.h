@@ -14,13 +14,19 @@
 // them: none may have a file of the folder open, nor a session of the
 // program on the server's database. Both copies end with the comparison and
 // take effect only when it finds no difference: the copy to the server is
-// one transaction, the copy from it is made in a folder of its own inside
-// CARTELLA and then written into the folder's files (which stay the same
-// files) or moved in where the folder has none.
+// one transaction, after which a folder whose own ServerDati.txt names the
+// server has its database files moved aside into a dated subfolder
+// (ArchiviSQLite-AAAAMMGG-HHMMSS); the copy from the server is made in a
+// hidden folder of its own inside CARTELLA and then put in place of the
+// folder's files one rename at a time under a mark
+// (platform/db/copia_cartella.h) that the program's start and the next copy
+// name until a copy is done again whole.
 //
 // Exit code: 0 done (no difference), 1 differences found, 2 refused or failed.
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/copia_archivi_lati.h"
@@ -56,6 +62,13 @@ long Confronta(Archivi& a, Archivi& b, std::ostream& out, const std::vector<std:
 
 // Whether the side holds a booking change not completed nor undone.
 bool ModificaInSospeso(Archivi& a);
+
+// For tests: called at each step of a copy that changes the folder
+// ("copiato": the copy made and compared, nothing moved yet; "segnato": the
+// mark written; "spostato": one more file put in place; "accantonato": one
+// more file of the folder moved aside after the copy to the server), so
+// that a test may stop the process there. Empty: no calls.
+void OsservaPassi(std::function<void(std::string_view)> f);
 
 // The command line without the program's name; messages in UTF-8. The
 // current folder is the same afterwards.

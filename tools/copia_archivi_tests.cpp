@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/server.h"
@@ -351,40 +354,6 @@ TEST_F(CopiaArchivi, ConfrontaNamesEachDifferenceAndEndsWithOne) {
     EXPECT_THAT(diverso.out, HasSubstr("4 differenze"));
 }
 
-TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
-    Riempi();
-    db::CloseAll();
-    // The server named by the folder's own setting.
-    data_->writeText(db::kFileServer, {server_, prefisso_});
-    const std::string cartella = data_->path().string();
-    ASSERT_EQ(Programma({"verso-server", cartella}, false).codice, 0);
-    const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
-    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'cambiato' WHERE \"_rowid\" = 1");
-
-    const Esito rifiutata = Programma({"verso-server", cartella}, false);
-    EXPECT_EQ(rifiutata.codice, 2);
-    EXPECT_THAT(rifiutata.err, HasSubstr("--sostituisci"));
-    EXPECT_THAT(rifiutata.err, HasSubstr("Scheda_Prenotazione.mdb"));
-    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
-
-    const Esito sostituita = Programma({"verso-server", cartella, "--sostituisci"}, false);
-    EXPECT_EQ(sostituita.codice, 0) << sostituita.err;
-    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
-
-    // The other way, into the folder that holds the files already.
-    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'dal server' WHERE \"_rowid\" = 3");
-    const std::vector<std::string> voci = Voci(data_->path());
-    const Esito nellaCartella = Programma({"da-server", cartella}, false);
-    EXPECT_EQ(nellaCartella.codice, 2);
-    EXPECT_THAT(nellaCartella.err, HasSubstr("--sostituisci"));
-    EXPECT_EQ(Voci(data_->path()), voci);
-    const Esito sostituitaCartella = Programma({"da-server", cartella, "--sostituisci"}, false);
-    EXPECT_EQ(sostituitaCartella.codice, 0) << sostituitaCartella.err;
-    EXPECT_EQ(Programma({"confronta", cartella}, false).codice, 0);
-    copia_archivi::CartellaSqlite letta(data_->path());
-    EXPECT_EQ(letta.Saltati().size(), 1u);  // the old Jet file stays where it was
-}
-
 // A workstation started as a child process: it opens `file` of the current
 // folder through the data layer, reads it, says so, and keeps it open until
 // told to go on; then it renames the first booking to `nome` (when given),
@@ -436,6 +405,79 @@ private:
     bool esito_ = false;
 };
 
+TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
+    Riempi();
+    db::CloseAll();
+    // The server named by the folder's own setting.
+    data_->writeText(db::kFileServer, {server_, prefisso_});
+    const std::string cartella = data_->path().string();
+    const Esito prima = Programma({"verso-server", cartella}, false);
+    ASSERT_EQ(prima.codice, 0) << prima.err;
+    // The folder works on the server from now on: its database files are
+    // moved aside, and only the copy's own files stay.
+    const std::vector<std::string> voci = Voci(data_->path());
+    ASSERT_EQ(voci.size(), 5u);
+    const std::string accanto = voci[0];
+    EXPECT_THAT(accanto, testing::StartsWith("ArchiviSQLite-"));
+    EXPECT_THAT(prima.out, HasSubstr(accanto));
+    EXPECT_EQ(voci, (std::vector<std::string>{accanto, "Parametri.txt", "RIViziv.lck", "ServerDati.txt", "Vecchio.mdb"}));
+    EXPECT_EQ(Voci(data_->path() / accanto),
+              (std::vector<std::string>{"2023Scheda_Prenotazione.mdb", "ProvaCopia.mdb", "Scheda_Prenotazione.mdb"}));
+    const std::string scheda = Tabella("Scheda_Prenotazione.mdb", "Scheda_Prenotazione");
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'cambiato' WHERE \"_rowid\" = 1");
+
+    // The technician puts them back to copy them again.
+    const auto riporta = [&] {
+        for (const std::string& v : Voci(data_->path())) {
+            if (!v.starts_with("ArchiviSQLite-")) continue;
+            for (const std::string& f : Voci(data_->path() / v)) fs::rename(data_->path() / v / f, data_->path() / f);
+            fs::remove(data_->path() / v);
+        }
+    };
+    riporta();
+    const Esito rifiutata = Programma({"verso-server", cartella}, false);
+    EXPECT_EQ(rifiutata.codice, 2);
+    EXPECT_THAT(rifiutata.err, HasSubstr("--sostituisci"));
+    EXPECT_THAT(rifiutata.err, HasSubstr("Scheda_Prenotazione.mdb"));
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
+
+    // While a workstation has one of them open they are not moved, and the
+    // server keeps what it had.
+    // (One started before the setting was written, on the files.)
+    {
+        fs::rename(data_->path() / db::kFileServer, data_->path() / "ServerDati.da-parte");
+        Postazione postazione("Scheda_Prenotazione.mdb");
+        fs::rename(data_->path() / "ServerDati.da-parte", data_->path() / db::kFileServer);
+        const Esito inUso = Programma({"verso-server", cartella, "--sostituisci"}, false);
+        EXPECT_EQ(inUso.codice, 2) << inUso.out << inUso.err;
+        EXPECT_THAT(inUso.err, HasSubstr(U("Il file Scheda_Prenotazione.mdb è in uso")));
+        EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
+        EXPECT_TRUE(fs::exists(data_->path() / "Scheda_Prenotazione.mdb"));
+        ASSERT_TRUE(postazione.Fine());
+    }
+    db::CloseAll();
+
+    const Esito sostituita = Programma({"verso-server", cartella, "--sostituisci"}, false);
+    EXPECT_EQ(sostituita.codice, 0) << sostituita.err;
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
+    ASSERT_FALSE(fs::exists(data_->path() / "Scheda_Prenotazione.mdb"));
+
+    // The other way, into the folder that holds the files already.
+    riporta();
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'dal server' WHERE \"_rowid\" = 3");
+    const std::vector<std::string> conIFile = Voci(data_->path());
+    const Esito nellaCartella = Programma({"da-server", cartella}, false);
+    EXPECT_EQ(nellaCartella.codice, 2);
+    EXPECT_THAT(nellaCartella.err, HasSubstr("--sostituisci"));
+    EXPECT_EQ(Voci(data_->path()), conIFile);
+    const Esito sostituitaCartella = Programma({"da-server", cartella, "--sostituisci"}, false);
+    EXPECT_EQ(sostituitaCartella.codice, 0) << sostituitaCartella.err;
+    EXPECT_EQ(Voci(data_->path()), conIFile);
+    EXPECT_EQ(Programma({"confronta", cartella}, false).codice, 0);
+    copia_archivi::CartellaSqlite letta(data_->path());
+    EXPECT_EQ(letta.Saltati().size(), 1u);  // the old Jet file stays where it was
+}
+
 TEST_F(CopiaArchivi, TheFolderIsReplacedOnlyWhenNoWorkstationHasItsFilesOpen) {
     Riempi();
     const std::string cartella = data_->path().string();
@@ -471,6 +513,43 @@ TEST_F(CopiaArchivi, TheFolderIsReplacedOnlyWhenNoWorkstationHasItsFilesOpen) {
     EXPECT_EQ(Programma({"confronta", cartella}).codice, 0);
 }
 
+// A workstation with many files open is found out at once: the folder's
+// files are waited for together, not each in turn.
+TEST_F(CopiaArchivi, FilesInUseAreWaitedForOnceForTheWholeFolder) {
+    std::vector<std::string> file;
+    for (int anno = 2010; anno < 2022; ++anno) {
+        file.push_back(std::to_string(anno) + "Scheda_Prenotazione.mdb");
+        data_->add(file.back(), "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", anno}});
+    }
+    db::CloseAll();
+    const std::string cartella = data_->path().string();
+    ASSERT_EQ(Programma({"verso-server", cartella}).codice, 0);
+
+    Pipe pronta, vai;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<db::Database> aperti;
+        for (const std::string& f : file) {
+            aperti.push_back(db::OpenDatabase(f));
+            aperti.back().OpenRecordset("Scheda_Prenotazione").RecordCount();
+        }
+        pronta.Send();
+        vai.Wait();
+        _exit(0);
+    }
+    ASSERT_TRUE(pronta.Wait(10000));
+    const auto inizio = std::chrono::steady_clock::now();
+    const Esito rifiutata = Programma({"da-server", cartella, "--sostituisci"});
+    const auto durata = std::chrono::steady_clock::now() - inizio;
+    vai.Send();
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("I file 2010Scheda_Prenotazione.mdb, 2011Scheda_Prenotazione.mdb")));
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("2021Scheda_Prenotazione.mdb sono in uso")));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(durata).count(), 3000)
+        << "twelve files waited for one after the other";
+}
+
 TEST_F(CopiaArchivi, TheServerIsReplacedOnlyWhenNoWorkstationIsOnIt) {
     Riempi();
     const std::string cartella = data_->path().string();
@@ -490,11 +569,128 @@ TEST_F(CopiaArchivi, TheServerIsReplacedOnlyWhenNoWorkstationIsOnIt) {
     EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
     EXPECT_THAT(rifiutata.err, HasSubstr("chiudere il programma su ogni postazione"));
     EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "sul server");
+    // Nor is a folder replaced from the server while the program works on it.
+    const std::string bytes = Leggi(data_->path() / "Scheda_Prenotazione.mdb");
+    const Esito rifiutataCartella = Programma({"da-server", cartella, "--sostituisci"});
+    EXPECT_EQ(rifiutataCartella.codice, 2) << rifiutataCartella.out << rifiutataCartella.err;
+    EXPECT_THAT(rifiutataCartella.err, HasSubstr("chiudere il programma su ogni postazione"));
+    EXPECT_TRUE(Leggi(data_->path() / "Scheda_Prenotazione.mdb") == bytes);
     ASSERT_TRUE(postazione.Fine());
 
     const Esito fatta = Programma({"verso-server", cartella, "--sostituisci"});
     EXPECT_EQ(fatta.codice, 0) << fatta.out << fatta.err;
     EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
+}
+
+// The copy back stopped dead at each of its steps: the folder is the old
+// one, or it carries the mark that every later run names, until a copy
+// done again whole clears it; no hidden folder outlives the next run.
+TEST_F(CopiaArchivi, ACopyBackStoppedAtAnyStepLeavesTheOldFolderOrANamedMark) {
+    struct Caso {
+        const char* passo;
+        int volta;
+        bool segnata;        // the mark is left
+        int nuoviPrima;      // files already the server's when stopped
+    };
+    for (const Caso caso : {Caso{"copiato", 1, false, 0}, Caso{"segnato", 1, true, 0}, Caso{"spostato", 1, true, 1},
+                            Caso{"spostato", 2, true, 2}}) {
+        SCOPED_TRACE(std::string(caso.passo) + " " + std::to_string(caso.volta));
+        static constexpr const char* kFile[] = {"2022Scheda_Prenotazione.mdb", "2023Scheda_Prenotazione.mdb",
+                                                "Scheda_Prenotazione.mdb"};
+        const fs::path cartella = NuovaCartella();
+        const std::string prefisso = prefisso_;
+        fs::current_path(cartella);
+        db::CloseAll();
+        for (const char* f : kFile)
+            data_->add(f, "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}, {"NomeCliente", "vecchio"}});
+        db::CloseAll();
+        ASSERT_EQ(Programma({"verso-server", cartella.string(), "--sostituisci"}).codice, 0);
+        for (const char* f : kFile)
+            Righe("INSERT INTO " + Tabella(f, "Scheda_Prenotazione") + " (\"NumeroHotel\", \"NumeroPrenotazione\", \"NomeCliente\") VALUES (1, 2, 'nuovo')");
+
+        // Files are put in place in name order.
+        const auto nuovi = [&] {
+            int n = 0;
+            for (const char* f : kFile) {
+                fs::current_path(cartella);
+                n += data_->count(f, "Scheda_Prenotazione") == 2;
+            }
+            db::CloseAll();
+            return n;
+        };
+        const auto nascoste = [&] {
+            int n = 0;
+            for (const std::string& v : Voci(cartella)) n += v.starts_with(".copia-archivi-");
+            return n;
+        };
+        db::CloseAll();
+        const int stato = [&] {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                int volte = 0;
+                copia_archivi::OsservaPassi([&](std::string_view p) {
+                    if (p == caso.passo && ++volte == caso.volta) raise(SIGKILL);
+                });
+                std::ostringstream out, err;
+                _exit(copia_archivi::Esegui({"da-server", cartella.string(), "--sostituisci", "--server", server_,
+                                             "--prefisso", prefisso},
+                                            out, err));
+            }
+            int st = 0;
+            waitpid(pid, &st, 0);
+            return st;
+        }();
+        ASSERT_TRUE(WIFSIGNALED(stato)) << "the copy was not stopped at its step";
+        EXPECT_EQ(nuovi(), caso.nuoviPrima);
+        EXPECT_EQ(fs::exists(cartella / db::kFileServer), false);
+        EXPECT_EQ(fs::exists(cartella / db::kCopiaInterrotta), caso.segnata);
+
+        if (caso.segnata) {
+            // Every run but a replacement names the folder half-way, and the files still to move.
+            for (const std::vector<std::string>& comando :
+                 {std::vector<std::string>{"confronta", cartella.string()}, std::vector<std::string>{"verso-server", cartella.string()},
+                  std::vector<std::string>{"da-server", cartella.string()}}) {
+                const Esito e = Programma(comando);
+                EXPECT_EQ(e.codice, 2) << comando[0] << ": " << e.out << e.err;
+                EXPECT_THAT(e.err, HasSubstr("copia dal server interrotta")) << comando[0];
+                EXPECT_THAT(e.err, HasSubstr("da-server CARTELLA --sostituisci")) << comando[0];
+                EXPECT_THAT(e.err, HasSubstr(".copia-archivi-")) << comando[0];
+                if (caso.nuoviPrima == 1)
+                    EXPECT_THAT(e.err, HasSubstr(U("2023Scheda_Prenotazione.mdb, Scheda_Prenotazione.mdb sono rimasti nella "
+                                                   "cartella nascosta")));
+                if (caso.nuoviPrima == 1) EXPECT_THAT(e.err, HasSubstr(U("2022Scheda_Prenotazione.mdb è già quello nuovo")));
+            }
+            EXPECT_EQ(nuovi(), caso.nuoviPrima) << "nothing changed by the refusals";
+        } else {
+            EXPECT_EQ(nascoste(), 1) << "the killed copy's work is left";
+        }
+
+        const Esito ripetuta = Programma({"da-server", cartella.string(), "--sostituisci"});
+        EXPECT_EQ(ripetuta.codice, 0) << ripetuta.out << ripetuta.err;
+        EXPECT_EQ(nuovi(), 3);
+        EXPECT_EQ(nascoste(), 0);
+        EXPECT_FALSE(fs::exists(cartella / db::kCopiaInterrotta));
+        EXPECT_EQ(Programma({"confronta", cartella.string()}).codice, 0);
+        fs::current_path(data_->path());
+        db::CloseAll();
+    }
+}
+
+// A role that may not create the schemas is told so in one line, not with
+// the statement that failed.
+TEST_F(CopiaArchivi, ARoleWithoutThePermissionToCreateIsToldInOneLine) {
+    Riempi();
+    const std::string ruolo = "copia_senza_permessi_" + std::to_string(getpid());
+    Righe("DROP ROLE IF EXISTS " + ruolo);
+    Righe("CREATE ROLE " + ruolo + " LOGIN");
+    const Esito e = Programma({"verso-server", data_->path().string(), "--server", server_ + " user=" + ruolo}, false);
+    Righe("DROP ROLE " + ruolo);
+    EXPECT_EQ(e.codice, 2) << e.out << e.err;
+    // (for the database, or for the library's schema when another copy made it)
+    EXPECT_THAT(e.err, HasSubstr("\nL'utente del server dei dati non ha il permesso necessario: permission denied for "));
+    EXPECT_THAT(e.err, HasSubstr("proprietario del database"));
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 2) << "the skipped file's line and this one: " << e.err;
+    EXPECT_THAT(e.err, testing::Not(HasSubstr("CREATE SCHEMA")));
 }
 
 TEST_F(CopiaArchivi, AFolderWithAnUnfinishedBookingChangeIsRefused) {

@@ -35,6 +35,37 @@ std::string SenzaACapo(std::string s) {
     return s;
 }
 
+// libpq's and the server's words on one line.
+std::string SuUnaRiga(std::string s) {
+    std::string out;
+    for (char ch : s) {
+        const bool spazio = ch == '\n' || ch == '\r' || ch == '\t' || ch == ' ';
+        if (!spazio) out += ch;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+    return out;
+}
+
+// Whether the server of that connection takes connections again, asked
+// without logging in; the session reconnects by itself at its next use.
+bool ServerRisponde(PGconn* c) {
+    if (!c) return false;
+    PQconninfoOption* opzioni = PQconninfo(c);
+    if (!opzioni) return false;
+    std::vector<const char*> chiavi, valori;
+    for (const PQconninfoOption* o = opzioni; o->keyword; ++o) {
+        if (!o->val || !*o->val) continue;
+        chiavi.push_back(o->keyword);
+        valori.push_back(std::string_view(o->keyword) == "connect_timeout" ? "3" : o->val);
+    }
+    chiavi.push_back(nullptr);
+    valori.push_back(nullptr);
+    const bool risponde = PQpingParams(chiavi.data(), valori.data(), 0) == PQPING_OK;
+    PQconninfoFree(opzioni);
+    return risponde;
+}
+
 }  // namespace
 
 bool ConnessionePersa(std::string_view sqlstate) {
@@ -53,6 +84,7 @@ int NumeroJet(std::string_view sqlstate, std::string_view message) {
     if (sqlstate == "23502") return 3058;
     if (sqlstate == "22001") return 3163;
     if (sqlstate == "55P03" || sqlstate == "40P01" || sqlstate == "40001" || sqlstate == "57014") return 3260;
+    if (sqlstate == "42501") return 3033;  // insufficient privilege
     if (sqlstate == "42P01") return 3078;
     if (sqlstate == "42703") return 3061;
     if (sqlstate == "42883") return 3085;
@@ -70,11 +102,19 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     if (msg.empty() && r) msg = SenzaACapo(text::FromUtf8(PQresultErrorMessage(r)));
     if (msg.empty() && c) msg = SenzaACapo(text::FromUtf8(PQerrorMessage(c)));
     const bool persa = !c || !r || PQstatus(c) != CONNECTION_OK || ConnessionePersa(sqlstate);
-    if (persa)
-        throw Error(kErroreServer, "Il server dei dati indicato nel file " + std::string(kFileServer) +
-                                       " non risponde o ha chiuso la connessione" +
-                                       (msg.empty() ? std::string(".") : ": " + msg) +
-                                       " Riavviare il programma quando il server è di nuovo raggiungibile.");
+    if (persa) {
+        // The server's words apart from ours; and what is true now, not a
+        // restart the program does not need (it reconnects at its next use).
+        const std::string server = SuUnaRiga(msg);
+        throw Error(kErroreServer,
+                    "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) +
+                        " si è interrotto" + (server.empty() ? std::string(".") : " (il server dice: \"" + server + "\").") +
+                        "\r\n" +
+                        (ServerRisponde(c) ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
+                                             "essere ripetuta."
+                                           : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
+                                             "operazione, quando il server sarà di nuovo raggiungibile."));
+    }
     const std::string sql = contesto.empty() ? "" : ": " + text::FromUtf8(contesto);
     const std::string tabella = Campo(r, PG_DIAG_TABLE_NAME);
     const std::string schema = Campo(r, PG_DIAG_SCHEMA_NAME);
@@ -95,6 +135,12 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     case 3163: throw Error(3163, "Testo troppo lungo per il campo" + where + ": " + msg);
     case 3260:
         throw Error(3260, "L'archivio" + where + " è bloccato da un'altra postazione; riprovare.");
+    case 3033:
+        // The statement (the library's whole script, for one) says nothing to
+        // the reader: the server's words and what to grant do.
+        throw Error(3033, "L'utente del server dei dati non ha il permesso necessario" + where + ": " + msg +
+                              ". L'utente con cui ci si collega deve essere il proprietario del database (o avere il "
+                              "permesso CREATE su di esso).");
     case 3078: throw Error(3078, "Tabella non trovata: " + msg + sql);
     case 3061:
         if (sqlstate == "08P01") throw Error(3061, "Numero di parametri errato: " + msg + sql);

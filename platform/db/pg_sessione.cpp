@@ -257,6 +257,13 @@ void DopoForkNelFiglio() {
     }
 }
 
+std::vector<int> PidSessioniDati() {
+    std::vector<int> pid;
+    for (Sessione* s : Registro())
+        if (s->conn_ && PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
+    return pid;
+}
+
 std::vector<TipoParam> TipiParam(const std::vector<int>& kinds) {
     std::vector<TipoParam> k;
     k.reserve(kinds.size());

@@ -41,6 +41,9 @@ std::vector<TipoParam> TipiParam(const std::vector<int>& kinds);
 PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore,
                 std::string_view opzioni = {}, const char* secondi = "10");
 
+// For tests: the server's process ids of this process's data sessions now connected.
+std::vector<int> PidSessioniDati();
+
 // The shortest text that reads back as the same double, in the server's
 // spelling (NaN, Infinity), whatever the C locale.
 std::string TestoDouble(double d);
@@ -195,6 +198,7 @@ public:
 private:
     friend class Comando;
     friend void DopoForkNelFiglio();
+    friend std::vector<int> PidSessioniDati();
     void Connetti();
     void Assicura();
     void Dimentica();  // the server lost its prepared statements

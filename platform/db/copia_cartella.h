@@ -1,0 +1,12 @@
+#pragma once
+// The mark the copy tool (copia-archivi da-server) leaves in a data folder
+// while it puts the server's files in place of the folder's. Until the last
+// file is in, the folder holds old files beside new ones: the program does
+// not start on it, and the tool names it, until a copy is done again.
+//   line 1: the hidden folder the new files come from
+//   then:   every file being put in place
+namespace db {
+
+inline constexpr const char* kCopiaInterrotta = "CopiaArchivi-interrotta.txt";
+
+}  // namespace db
