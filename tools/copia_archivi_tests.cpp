@@ -655,10 +655,11 @@ TEST_F(CopiaArchivi, ACopyBackStoppedAtAnyStepLeavesTheOldFolderOrANamedMark) {
                 EXPECT_THAT(e.err, HasSubstr("copia dal server interrotta")) << comando[0];
                 EXPECT_THAT(e.err, HasSubstr("da-server CARTELLA --sostituisci")) << comando[0];
                 EXPECT_THAT(e.err, HasSubstr(".copia-archivi-")) << comando[0];
-                if (caso.nuoviPrima == 1)
+                if (caso.nuoviPrima == 1) {
                     EXPECT_THAT(e.err, HasSubstr(U("2023Scheda_Prenotazione.mdb, Scheda_Prenotazione.mdb sono rimasti nella "
                                                    "cartella nascosta")));
-                if (caso.nuoviPrima == 1) EXPECT_THAT(e.err, HasSubstr(U("2022Scheda_Prenotazione.mdb è già quello nuovo")));
+                    EXPECT_THAT(e.err, HasSubstr(U("2022Scheda_Prenotazione.mdb è già quello nuovo")));
+                }
             }
             EXPECT_EQ(nuovi(), caso.nuoviPrima) << "nothing changed by the refusals";
         } else {
