@@ -104,7 +104,7 @@ private:
     void place(forms::Form& form, FormWindow* owner);
 
     struct Place {
-        int left = 0, top = 0;  // the designer's, as the form began to load
+        int left = 0, top = 0;  // as the form began to load: the designer's, which ask for none
         bool chosen = false;    // set by its code since, by the user, or by an earlier showing
     };
     std::unordered_map<const forms::Form*, Place> places_;
