@@ -204,7 +204,7 @@ QWidget* FormWindow::create(Control& c) {
             break;
         }
         case Kind::ComboBox: case Kind::DriveList: {
-            auto* cb = new QComboBox(parent);
+            auto* cb = new ComboWidget(parent);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setMaxVisibleItems(16);
             if (c.kind() == Kind::ComboBox && c.Style() == 0) {
@@ -377,27 +377,35 @@ void FormWindow::applyPlace(Control& c, QWidget* w) {
 void FormWindow::applyColors(Control& c, QWidget* w) {
     QPalette pal = w->palette();
     const QColor back = ToQColor(c.BackColor()), fore = ToQColor(c.ForeColor());
+    // A control's colours hold while it is enabled; disabled, its text greys as every
+    // disabled control's does, whatever colour the form gave it.
+    const QPalette standard = QApplication::palette(w);
+    auto text = [&](QPalette::ColorRole role) {
+        pal.setColor(QPalette::Active, role, fore);
+        pal.setColor(QPalette::Inactive, role, fore);
+        pal.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+    };
     switch (c.kind()) {
         case Kind::TextBox: case Kind::ListBox: case Kind::FileList: case Kind::DirList: case Kind::Grid:
             pal.setColor(QPalette::Base, back);
-            pal.setColor(QPalette::Text, fore);
+            text(QPalette::Text);
             break;
         case Kind::ComboBox: case Kind::DriveList:
             pal.setColor(QPalette::Base, back);
             pal.setColor(QPalette::Button, back);
-            pal.setColor(QPalette::Text, fore);
-            pal.setColor(QPalette::ButtonText, fore);
+            text(QPalette::Text);
+            text(QPalette::ButtonText);
             break;
         case Kind::CommandButton:
             pal.setColor(QPalette::Button, back);
-            pal.setColor(QPalette::ButtonText, fore);
+            text(QPalette::ButtonText);
             break;
         case Kind::Line:
             applyPlace(c, w);
             return;
         default:
             pal.setColor(QPalette::Window, back);
-            pal.setColor(QPalette::WindowText, fore);
+            text(QPalette::WindowText);
             break;
     }
     w->setPalette(pal);
@@ -1025,6 +1033,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 void FormWindow::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     if (syncing_ || detached_ || !e->spontaneous() || !form_->IsLoaded()) return;
+    driver_.UserPlaced(*form_);
     const QPoint extra = driver_.frameExtra(*form_);
     const QPoint pos = frameGeometry().topLeft();
     form_->userMoved(driver_.twips(pos.x()), driver_.twips(pos.y()), driver_.twips(width() + extra.x()),
@@ -1034,6 +1043,7 @@ void FormWindow::moveEvent(QMoveEvent* e) {
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (syncing_ || detached_ || !e->spontaneous() || !form_->IsLoaded()) return;
+    driver_.UserPlaced(*form_);
     const QPoint extra = driver_.frameExtra(*form_);
     const QPoint pos = frameGeometry().topLeft();
     form_->userMoved(driver_.twips(pos.x()), driver_.twips(pos.y()), driver_.twips(width() + extra.x()),

@@ -34,12 +34,16 @@
 
 #include <unistd.h>
 
+#include "booking_records/CambioCamera.h"
+#include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
 #include "gui/qt_text.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "quotes/Preventivi.h"
 
 namespace {
 
@@ -367,6 +371,9 @@ TEST_F(QtDriverTest, InputBoxGivesTheTypedTextOrNothingOnAnnulla) {
             auto* edit = dlg.findChild<QLineEdit*>();
             ASSERT_NE(edit, nullptr);
             shownDefault = edit->text();
+            // A box of fixed size, as the toolkit's: no resize handle for a window manager to
+            // draw under the field.
+            EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
             edit->setText(QStringLiteral(u"Città €"));
             for (QPushButton* b : dlg.findChildren<QPushButton*>())
                 if (b->text() == (ok ? QStringLiteral("OK") : QStringLiteral("Annulla"))) QTest::mouseClick(b, Qt::LeftButton);
@@ -649,18 +656,31 @@ TEST_F(QtDriverTest, ASeasonGridPaintsOnlyWhatShowsAndClicksReachTheModel) {
     EXPECT_EQ(view->currentIndex(), m->index(51, 61));
 }
 
-// Two plain windows: the one that opens the other, and the other.
+// Two plain windows: the one that opens the other, and the other. Each may place itself as
+// it loads.
 class Sotto : public forms::Form {
 public:
-    Sotto() : Form("Sotto") { SetCaption("Sotto"); }
+    QRect at;  // twips; empty: where it was
+    explicit Sotto(const char* name = "Sotto") : Form(name) { SetCaption(name); }
+    void Form_Load() override {
+        if (!at.isEmpty()) Move(at.x(), at.y(), at.width(), at.height());
+    }
 };
-class Sopra : public forms::Form {
+class Sopra : public Sotto {
 public:
-    Sopra() : Form("Sopra") { SetCaption("Sopra"); }
+    Sopra() : Sotto("Sopra") {}
+};
+// A dialog the designer left away from the top left corner, which asks for no place.
+class Disegnata : public forms::Form {
+public:
+    Disegnata() : Form("Disegnata") {
+        SetCaption("Disegnata");
+        Move(2400, 2400, 3000, 1800);
+    }
 };
 
 TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwise) {
-    enum class Ask { Nothing, Place, ScreenCentre };
+    enum class Ask { Nothing, Place, ScreenCentre, Designer };
     struct Case {
         const char* what;
         QRect owner, window;  // twips; the window's left and top count for Ask::Place only
@@ -672,22 +692,26 @@ TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwis
         {"modeless child", {3000, 2250, 6000, 4500}, {0, 0, 3000, 1800}, Ask::Nothing, false},
         {"dialog larger than its owner, owner in a corner", {150, 150, 4500, 3000}, {0, 0, 9000, 6000}, Ask::Nothing, true},
         {"dialog placed by its form", {3000, 2250, 6000, 4500}, {1500, 1200, 3000, 1800}, Ask::Place, true},
-        {"dialog centred on the screen", {150, 150, 4500, 3000}, {0, 0, 3000, 1800}, Ask::ScreenCentre, true},
+        {"dialog centred on the screen, over an owner off the centre", {150, 150, 4500, 3000}, {0, 0, 3000, 1800},
+         Ask::ScreenCentre, true},
+        {"dialog where its designer left it", {3000, 2250, 6000, 4500}, {0, 0, 3000, 1800}, Ask::Designer, true},
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto& owner = forms::App().Get<Sotto>();
-        owner.Move(c.owner.x(), c.owner.y(), c.owner.width(), c.owner.height());
+        owner.at = c.owner;
         owner.Show(forms::vbModeless);
         QWidget* ownerWindow = driver_->window(owner);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ownerWindow));
         ASSERT_EQ(ownerWindow->frameGeometry().topLeft(), QPoint(driver_->px(c.owner.x()), driver_->px(c.owner.y())));
 
-        auto& dlg = forms::App().Get<Sopra>();
-        dlg.Move(c.window.x(), c.window.y(), c.window.width(), c.window.height());
+        forms::Form& dlg = c.ask == Ask::Designer ? static_cast<forms::Form&>(forms::App().Get<Disegnata>())
+                                                  : forms::App().Get<Sopra>();
+        if (c.ask == Ask::Place) forms::App().Get<Sopra>().at = c.window;  // by its own code
+        else if (c.ask != Ask::Designer) dlg.Move(c.window.x(), c.window.y(), c.window.width(), c.window.height());
         if (c.ask == Ask::ScreenCentre) dlg.CentreOnScreen();
-        const QPoint asked(driver_->px(dlg.Left()), driver_->px(dlg.Top()));
+        const QPoint asked(driver_->px(c.window.x()), driver_->px(c.window.y()));
         QRect shown;
         auto look = [&] {
             QWidget* w = driver_->window(dlg);
@@ -715,7 +739,7 @@ TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwis
                                             << shown.height();
         const QPoint ownerCentre = ownerWindow->frameGeometry().center();
         switch (c.ask) {
-            case Ask::Nothing:
+            case Ask::Nothing: case Ask::ScreenCentre: case Ask::Designer:
                 if (shown.width() < ownerWindow->frameGeometry().width()) {
                     EXPECT_LE((shown.center() - ownerCentre).manhattanLength(), 2);
                 } else {
@@ -724,7 +748,6 @@ TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwis
                 }
                 break;
             case Ask::Place:
-            case Ask::ScreenCentre:
                 EXPECT_EQ(shown.topLeft(), asked);
                 break;
         }
@@ -733,7 +756,7 @@ TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwis
 
     // Message and input boxes open over the active window.
     auto& owner = forms::App().Get<Sotto>();
-    owner.Move(3000, 2250, 6000, 4500);
+    owner.at = QRect(3000, 2250, 6000, 4500);
     owner.Show(forms::vbModeless);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(driver_->window(owner)));
     const QPoint ownerCentre = driver_->window(owner)->frameGeometry().center();
@@ -750,6 +773,135 @@ TEST_F(QtDriverTest, WindowsOpenOverTheWindowThatOpenedThemUnlessTheyAskOtherwis
     forms::InputBox("Numero camera:", "Camere", "");
     EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2);
     EXPECT_LE((inputCentre - ownerCentre).manhattanLength(), 2);
+}
+
+TEST_F(QtDriverTest, TheBookingScreensDialogsOpenOverItWhereverItStands) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    screen.Show(forms::vbModeless);
+    QWidget* window = driver_->window(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The clerk has moved the screen off the centre, to the screen's top left corner.
+    screen.Move(0, 0, screen.Width(), screen.Height());
+    QCoreApplication::processEvents();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect owner = window->frameGeometry();
+    ASSERT_NE(owner.center(), area.center());
+
+    // "&Trova" asks to be centred; "Cam&bio" keeps the place its designer left it in.
+    auto& trova = forms::App().Get<booking_records::CosaCercare>();
+    auto& cambio = forms::App().Get<booking_records::CambioCamera>();
+    const struct {
+        const char* what;
+        int button;
+        forms::Form& dialog;
+    } cases[] = {{"Trova", 3, trova}, {"Cambio", 14, cambio}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = driver_->window(c.dialog)) shown = w->frameGeometry();
+            c.dialog.Unload();
+        });
+        QTest::mouseClick(driver_->widget(screen.Tasto(c.button)), Qt::LeftButton);
+        ASSERT_FALSE(shown.isEmpty()) << "the dialog did not open";
+        EXPECT_TRUE(area.contains(shown));
+        EXPECT_LE((shown.center() - owner.center()).manhattanLength(), 2)
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    }
+}
+
+// A disabled button, label or field shows so: its text greys, whatever colour its form set.
+TEST_F(QtDriverTest, ADisabledControlLooksDisabled) {
+    // The quote window opened for a booking already made: "&Prenot." is off.
+    core::G().NumeroPrenotazione = 12;
+    auto& quotes = forms::App().Get<quotes::Preventivi>();
+    quotes.Show(forms::vbModeless);
+    core::G().NumeroPrenotazione = 0;
+    QWidget* window = driver_->window(quotes);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_FALSE(quotes.Tasto(4).Enabled());
+    // The darkest pixel of a control's text.
+    auto ink = [&](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        int darkest = 255;
+        for (int y = 4; y < img.height() - 4; ++y)
+            for (int x = 4; x < img.width() - 4; ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+        return darkest;
+    };
+    const int enabled = ink(driver_->widget(quotes.Tasto(0))), disabled = ink(driver_->widget(quotes.Tasto(4)));
+    EXPECT_LT(enabled, 60);
+    EXPECT_GT(disabled, enabled + 60) << "\"Prenot.\" looks as enabled as \"Registra\"";
+
+    // Every kind of control, the form's text colour or not; enabled again, it has its colour back.
+    const QPalette standard = QApplication::palette();
+    const struct {
+        forms::Control& c;
+        QPalette::ColorRole role;
+    } cases[] = {{quotes.Tasto(0), QPalette::ButtonText}, {quotes.Label1(10), QPalette::WindowText},
+                 {quotes.Text1(0), QPalette::Text}, {quotes.Combo1(0), QPalette::Text},
+                 {quotes.List1(0), QPalette::Text}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.c.describe());
+        c.c.SetForeColor(forms::RGB(0, 0, 128));
+        c.c.SetEnabled(false);
+        QWidget* w = driver_->widget(c.c);
+        EXPECT_EQ(w->palette().color(QPalette::Disabled, c.role), standard.color(QPalette::Disabled, c.role));
+        c.c.SetEnabled(true);
+        EXPECT_EQ(w->palette().color(QPalette::Active, c.role), QColor(0, 0, 128));
+    }
+}
+
+TEST_F(QtDriverTest, AMessageBoxIsWideEnoughForItsTitle) {
+    for (const char* title : {"Prenotazioni", "Cancellazione Prenotazioni e Caparre"}) {
+        SCOPED_TRACE(title);
+        int width = 0, need = gui::TitleBarWidth(QString::fromUtf8(title));
+        OnNextModal<QMessageBox>([&](QMessageBox& box) {
+            width = box.frameGeometry().width();
+            box.done(0);
+        });
+        forms::MsgBox("Numero assegnato : 42", forms::vbOKOnly, title);
+        EXPECT_GE(width, need);
+    }
+}
+
+// Drop-down boxes narrower than their items, as the special offers' and the deposit terms'.
+class Offerte : public forms::Form {
+public:
+    forms::ControlArray& Combo1 = Array("Combo1", forms::Kind::ComboBox);
+    Offerte() : Form("Offerte") {
+        Move(0, 0, 6000, 3000);
+        for (int i : {0, 1}) {
+            Add(Combo1, i).Move(120, 120 + 600 * i, 1000, 315);
+            Combo1(i).SetStyle(i == 0 ? 2 : 0);
+            for (const char* s : {" ", "ESTATE Offerta Speciale Estate con Mezza Pensione", "30A    Trenta giorni"})
+                Combo1(i).AddItem(s);
+        }
+    }
+};
+
+TEST_F(QtDriverTest, ADropDownListIsAsWideAsItsWidestItem) {
+    auto& f = forms::App().Get<Offerte>();
+    f.Show(forms::vbModeless);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(driver_->window(f)));
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i == 0 ? "pick list" : "free text");
+        auto* combo = qobject_cast<QComboBox*>(driver_->widget(f.Combo1(i)));
+        ASSERT_NE(combo, nullptr);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_GT(list->width(), combo->width());
+        // The widest item shows whole: its letters take as much room as its text needs.
+        const int text = QFontMetrics(list->font()).horizontalAdvance(combo->itemText(1));
+        EXPECT_GE(list->viewport()->width(), text);
+        const QImage img = list->viewport()->grab().toImage();
+        const auto ink = InkColumns(img, list->visualRect(list->model()->index(1, 0)));
+        ASSERT_GE(ink.first, 0);
+        EXPECT_NEAR(ink.second - ink.first + 1, text, 4);
+        EXPECT_LT(ink.second, img.width() - 1);
+        combo->hidePopup();
+    }
 }
 
 TEST_F(QtDriverTest, ListLinesWiderThanTheBoxScrollSidewaysWithTheirHeading) {

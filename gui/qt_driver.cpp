@@ -197,11 +197,15 @@ FormWindow* QtDriver::ownerOf(const forms::Form& form) const {
 void QtDriver::place(forms::Form& form, FormWindow* owner) {
     const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const forms::Size s = ScreenSize();
     const int left = form.Left(), top = form.Top();
-    if (left == std::max(0, (s.width - form.Width()) / 2) && top == std::max(0, (s.height - form.Height()) / 2) &&
-        (left != 0 || top != 0))
-        return;  // CentreOnScreen
+    const forms::Size s = ScreenSize();
+    const bool centred = left == std::max(0, (s.width - form.Width()) / 2) &&
+                         top == std::max(0, (s.height - form.Height()) / 2);
+    Place& was = places_[&form];
+    const bool chosen = was.chosen || left != was.left || top != was.top;
+    was.chosen = true;  // shown again, the window opens where it opens now
+    // Centred on the screen without an owner: where its form put it.
+    if (centred && !owner) return;
     // The outer size, with the frame the window manager gives the owner (none, when it gives
     // none; the designer's frame when there is no owner to learn from).
     const QPoint extra = frameExtra(form);
@@ -213,13 +217,17 @@ void QtDriver::place(forms::Form& form, FormWindow* owner) {
     }
     const QRect area = screen->availableGeometry();
     QRect r(QPoint(px(left), px(top)), outer);
-    if (left == 0 && top == 0) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    if (centred || !chosen) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     // Whole on the screen when it fits; its top left corner on it when it does not.
     r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
     r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
     if (r.topLeft() != QPoint(px(left), px(top)))
         form.userMoved(twips(r.left()), twips(r.top()), form.Width(), form.Height());
 }
+
+void QtDriver::FormLoaded(forms::Form& form) { places_[&form] = {form.Left(), form.Top(), false}; }
+
+void QtDriver::UserPlaced(const forms::Form& form) { places_[&form].chosen = true; }
 
 void QtDriver::FormHidden(forms::Form& form) {
     for (Modal& m : modals_)
@@ -230,6 +238,7 @@ void QtDriver::FormHidden(forms::Form& form) {
 void QtDriver::FormUnloaded(forms::Form& form) {
     for (Modal& m : modals_)
         if (m.form == &form) m.loop->quit();
+    places_.erase(&form);
     if (FormWindow* w = find(form)) {
         windows_.erase(&form);
         w->detach();
@@ -327,6 +336,15 @@ int QtDriver::MsgBox(const std::string& prompt, int buttons, const std::string& 
     box.setDefaultButton(made[def]);
     for (size_t i = 0; i < made.size(); ++i)
         if (choices[i].answer == escape) box.setEscapeButton(made[i]);
+    // The desktop cuts a title its bar cannot hold, and the toolkit sizes a box for a
+    // narrower bar than desktops draw: a blank row as wide as the title needs keeps it whole.
+    // Added last, since the box lays itself out anew as its parts are set.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()) - m.left() - m.right(), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return choices[i].answer;
@@ -338,6 +356,9 @@ bool QtDriver::InputBox(const std::string& prompt, const std::string& title, con
     QDialog dlg(dialogParent());
     dlg.setWindowTitle(ToQ(title));
     auto* grid = new QGridLayout(&dlg);
+    // A box of fixed size: a resizable window gets a resize handle from the window manager,
+    // a strip under the field.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     auto* label = new QLabel(boxText(prompt));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

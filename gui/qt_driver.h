@@ -64,6 +64,9 @@ public:
     // exec() would make every later event loop return at once).
     std::function<void()> MainFormUnloaded;
 
+    // The user moved or resized a form's window: shown again, it opens where it is now.
+    void UserPlaced(const forms::Form& form);
+
     // Tells the user of a failure that escaped a window's handler.
     void ReportFailure(const std::string& what);
 
@@ -76,6 +79,7 @@ public:
     std::optional<std::string> PrinterDialog(const std::vector<std::string>& printers,
                                              const std::string& current) override;
     void RunModal(forms::Form& form) override;
+    void FormLoaded(forms::Form& form) override;
     void DoEvents() override;
     void FormShown(forms::Form& form) override;
     void FormHidden(forms::Form& form) override;
@@ -92,10 +96,18 @@ private:
     // The window a form opens over: the active form's (the one that opened it), else the
     // main form's; nullptr when neither shows.
     FormWindow* ownerOf(const forms::Form& form) const;
-    // Where a window opens, decided as it is shown: where its form put it (Move, or
-    // CentreOnScreen), else, while its form has never said (left and top 0, the designer's
-    // default), centred over its owner. Always whole on the screen when it fits.
+    // Where a window opens, decided as it is shown: where its code put it (Left and Top set
+    // once it was loading), or where the user or an earlier showing left it; else, when its
+    // form asks to be centred on the screen or never said (the designer's Left and Top, which
+    // ask for no place), centred over its owner, or on the screen when it has none. Always
+    // whole on the screen when it fits.
     void place(forms::Form& form, FormWindow* owner);
+
+    struct Place {
+        int left = 0, top = 0;  // as the form began to load: the designer's, which ask for none
+        bool chosen = false;    // set by its code since, by the user, or by an earlier showing
+    };
+    std::unordered_map<const forms::Form*, Place> places_;
 
     ToolkitNoiseFilter quiet_;
 

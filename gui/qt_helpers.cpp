@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -131,6 +133,57 @@ QString StripMnemonic(const QString& s) {
         out += s[i];
     }
     return out;
+}
+
+QFont TitleBarFont() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(10);
+    f.setBold(true);
+    return f;
+}
+
+int TitleBarWidth(const QString& title) {
+    return QFontMetrics(TitleBarFont()).horizontalAdvance(title) + kTitleBarExtra;
+}
+
+ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {}
+
+void ComboWidget::showPopup() {
+    QComboBox::showPopup();
+    QAbstractItemView* v = view();
+    QWidget* popup = v->window();
+    if (!popup->isVisible() || popup == window()) return;
+    const QFontMetrics fm(v->font());
+    int widest = -1, row = -1;
+    for (int i = 0; i < count(); ++i)
+        if (const int w = fm.horizontalAdvance(itemText(i)); w > widest) {
+            widest = w;
+            row = i;
+        }
+    if (row < 0) return;
+    // The widest item as the list draws it, margins included: as a menu entry where the
+    // style shows the list as a menu, else as a list line.
+    QStyleOptionMenuItem entry;
+    entry.initFrom(v);
+    entry.menuItemType = QStyleOptionMenuItem::Normal;
+    entry.checkType = QStyleOptionMenuItem::NonExclusive;
+    entry.text = itemText(row);
+    entry.font = v->font();
+    entry.fontMetrics = fm;
+    const int asEntry =
+        style()->sizeFromContents(QStyle::CT_MenuItem, &entry, QSize(widest, fm.height()), this).width();
+    const int asLine = v->sizeHintForIndex(model()->index(row, modelColumn(), rootModelIndex())).width();
+    const int need = std::max({widest, asEntry, asLine}) + popup->width() - v->viewport()->width();
+    if (need <= popup->width()) return;
+    QRect r = popup->geometry();
+    r.setWidth(need);
+    if (const QScreen* s = popup->screen()) {
+        const QRect area = s->availableGeometry();
+        r.setWidth(std::min(r.width(), area.width()));
+        if (r.right() > area.right()) r.moveRight(area.right());
+        if (r.left() < area.left()) r.moveLeft(area.left());
+    }
+    popup->setGeometry(r);
 }
 
 SpinWidget::SpinWidget(QWidget* parent) : QWidget(parent) {

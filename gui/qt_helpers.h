@@ -2,6 +2,7 @@
 // Small translations between the forms model and Qt: fonts, colours, key codes,
 // and the two controls Qt has no widget for (spin button, line).
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QAbstractTableModel>
 #include <QListWidget>
@@ -34,6 +35,14 @@ bool IsModifierKey(int qtKey);
 // A caption with "&" mnemonics as a label shows it: "&&" is "&", a single "&" vanishes.
 QString StripMnemonic(const QString& s);
 
+// A title bar as desktops commonly draw it: its font (a fixed one, so that a width
+// measured with it is the same everywhere), and what the bar takes beside the title: the
+// icon, the three buttons and the margins, in pixels.
+QFont TitleBarFont();
+inline constexpr int kTitleBarExtra = 120;
+// The outer width a window needs for its title bar to show `title` whole.
+int TitleBarWidth(const QString& title);
+
 // Two stacked arrow buttons; takes no focus, as the original spin button.
 class SpinWidget : public QWidget {
 public:
@@ -61,6 +70,14 @@ protected:
 
 private:
     QString title_;
+};
+
+// A drop-down box whose list, as it opens, is at least as wide as its widest item (the
+// screen allowing), however narrow the box: no item is cut.
+class ComboWidget : public QComboBox {
+public:
+    explicit ComboWidget(QWidget* parent);
+    void showPopup() override;
 };
 
 // A list box. Every line has the height of the first (long lists stay cheap), and the

@@ -481,13 +481,6 @@ QRect Area(QWidget* parent, QWidget* window) {
 
 }  // namespace
 
-QFont TitleFont() {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(10);
-    f.setBold(true);
-    return f;
-}
-
 const std::vector<Window>& All() {
     static const std::vector<Window> all = Elenco();
     return all;

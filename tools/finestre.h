@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/qt_driver.h"
+#include "gui/qt_helpers.h"
 #include "platform/forms/forms.h"
 
 namespace finestre {
@@ -48,11 +49,10 @@ public:
 
 // The screen every window must fit, in pixels.
 inline constexpr int kScreenWidth = 1366, kScreenHeight = 768;
-// A title bar's font, as desktops commonly draw it (a fixed one, so that the check
-// measures the same everywhere), and what the bar takes beside the title text: the
-// icon, the three buttons and the margins, in pixels.
-QFont TitleFont();
-inline constexpr int kTitleBarExtra = 120;
+// A title bar's font, as desktops commonly draw it, and what the bar takes beside the
+// title text (the driver's, which sizes message boxes by them).
+inline QFont TitleFont() { return gui::TitleBarFont(); }
+inline constexpr int kTitleBarExtra = gui::kTitleBarExtra;
 
 // The layout faults of a shown form, one line each (empty when it reads well):
 // - the window fits the screen, and its title fits its title bar;
