@@ -1,5 +1,6 @@
 #include "booking_records/FilesPreno.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -44,6 +45,24 @@ bool ComponenteRisalita(std::string_view percorso) {
 bool CollegamentoValido(const std::string& cartella, const std::string& file) {
     return !file.empty() && file != "." && file != ".." && file.find_first_of("/\\:") == std::string::npos &&
            !ComponenteRisalita(cartella);
+}
+
+// The program's own databases, and SQLite's files beside them, are no
+// documents of a booking: opened by another program they may lose the locks
+// that keep them whole, and a link would offer them to every workstation.
+bool ArchivioDelProgramma(const std::string& cartella, const std::string& nome) {
+    std::error_code ec;
+    const auto qui = std::filesystem::weakly_canonical(std::filesystem::path(text::ToUtf8(cartella)), ec);
+    if (ec || qui != files::DataFolder()) return false;
+    const std::string n = text::LCase(nome);
+    for (std::string_view coda : {".mdb", "-wal", "-shm", "-journal"})
+        if (n.size() > coda.size() && n.ends_with(coda)) return true;
+    return false;
+}
+
+void AvvisaArchivio(const std::string& nome) {
+    forms::MsgBox("Il file " + nome + " è un archivio del programma: non può essere allegato né aperto da qui.",
+                  forms::vbOKOnly + forms::vbExclamation, "Files esterni - Allegati");
 }
 
 // A folder that is gone or cannot be read leaves the lists where they are.
@@ -98,6 +117,7 @@ void FilesPreno::Apri(const std::string& percorso) {
 void FilesPreno::File1_Click() {
     const std::string nome = File1->FileName();
     if (nome.empty()) return;
+    if (ArchivioDelProgramma(Dir1->Path(), nome)) return AvvisaArchivio(nome);
     NomeFileScelto() = nome;
     Apri(Percorso(Dir1->Path(), nome));
 }
@@ -127,7 +147,9 @@ bool FilesPreno::Naviga(bool avvisa) {
 void FilesPreno::List1_Click() { Naviga(false); }
 
 void FilesPreno::List1_DblClick() {
-    if (Naviga(true)) Apri(Percorso(Dir1->Path(), File1->Pattern()));
+    if (!Naviga(true)) return;
+    if (ArchivioDelProgramma(Dir1->Path(), File1->Pattern())) return AvvisaArchivio(File1->Pattern());
+    Apri(Percorso(Dir1->Path(), File1->Pattern()));
 }
 
 void FilesPreno::Tasto_Click(int Index) {
@@ -138,6 +160,10 @@ void FilesPreno::Tasto_Click(int Index) {
     case 0: {
         // No file clicked yet: nothing to link.
         if (nome.empty()) break;
+        if (ArchivioDelProgramma(cartella, nome)) {
+            AvvisaArchivio(nome);
+            break;
+        }
         const std::string drive = core::FormattaCampo(std::string_view(text::Left(cartella, 2)), 0);
         db::Recordset rs = Tabella();
         if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Drive = ? and Directory = ? and Files = ?",
