@@ -50,14 +50,25 @@ bool CollegamentoValido(const std::string& cartella, const std::string& file) {
 // The program's own databases, and SQLite's files beside them, are no
 // documents of a booking: opened by another program they may lose the locks
 // that keep them whole, and a link would offer them to every workstation.
-bool ArchivioDelProgramma(const std::string& cartella, const std::string& nome) {
+constexpr const char* Archivi = "*.mdb;*-wal;*-shm;*-journal";
+
+bool CartellaDati(const std::string& cartella) {
     std::error_code ec;
     const auto qui = std::filesystem::weakly_canonical(std::filesystem::path(text::ToUtf8(cartella)), ec);
-    if (ec || qui != files::DataFolder()) return false;
+    return !ec && qui == files::DataFolder();
+}
+
+bool ArchivioDelProgramma(const std::string& cartella, const std::string& nome) {
+    if (!CartellaDati(cartella)) return false;
     const std::string n = text::LCase(nome);
     for (std::string_view coda : {".mdb", "-wal", "-shm", "-journal"})
         if (n.size() > coda.size() && n.ends_with(coda)) return true;
     return false;
+}
+
+// The file list of a folder leaves the program's databases out in the data folder.
+void EscludiArchivi(forms::Control& file, const std::string& cartella) {
+    file.SetExclude(CartellaDati(cartella) ? Archivi : "");
 }
 
 void AvvisaArchivio(const std::string& nome) {
@@ -82,7 +93,10 @@ std::string& FilesPreno::NomeFileScelto() {
     return nome;
 }
 
-void FilesPreno::Form_Load() { CentreOnScreen(); }
+void FilesPreno::Form_Load() {
+    CentreOnScreen();
+    EscludiArchivi(*File1, File1->Path());
+}
 
 void FilesPreno::Form_Activate() {
     const auto linee = files::ReadLines(std::to_string(files::PCLocal()) + "FilesPreno.txt");
@@ -105,6 +119,7 @@ void FilesPreno::Ricarica() {
 void FilesPreno::Drive1_Change() { ImpostaCartella(*Dir1, Drive1->Drive()); }
 
 void FilesPreno::Dir1_Change() {
+    EscludiArchivi(*File1, Dir1->Path());
     File1->SetPath(Dir1->Path());
     File1->SetPattern("*.*");
 }
