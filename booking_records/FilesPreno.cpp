@@ -1,5 +1,6 @@
 #include "booking_records/FilesPreno.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -46,6 +47,35 @@ bool CollegamentoValido(const std::string& cartella, const std::string& file) {
            !ComponenteRisalita(cartella);
 }
 
+// The program's own databases, and SQLite's files beside them, are no
+// documents of a booking: opened by another program they may lose the locks
+// that keep them whole, and a link would offer them to every workstation.
+constexpr const char* Archivi = "*.mdb;*-wal;*-shm;*-journal";
+
+bool CartellaDati(const std::string& cartella) {
+    std::error_code ec;
+    const auto qui = std::filesystem::weakly_canonical(std::filesystem::path(text::ToUtf8(cartella)), ec);
+    return !ec && qui == files::DataFolder();
+}
+
+bool ArchivioDelProgramma(const std::string& cartella, const std::string& nome) {
+    if (!CartellaDati(cartella)) return false;
+    const std::string n = text::LCase(nome);
+    for (std::string_view coda : {".mdb", "-wal", "-shm", "-journal"})
+        if (n.size() > coda.size() && n.ends_with(coda)) return true;
+    return false;
+}
+
+// The file list of a folder leaves the program's databases out in the data folder.
+void EscludiArchivi(forms::Control& file, const std::string& cartella) {
+    file.SetExclude(CartellaDati(cartella) ? Archivi : "");
+}
+
+void AvvisaArchivio(const std::string& nome) {
+    forms::MsgBox("Il file " + nome + " è un archivio del programma: non può essere allegato né aperto da qui.",
+                  forms::vbOKOnly + forms::vbExclamation, "Files esterni - Allegati");
+}
+
 // A folder that is gone or cannot be read leaves the lists where they are.
 bool ImpostaCartella(forms::Control& dir, const std::string& cartella) {
     try {
@@ -63,7 +93,10 @@ std::string& FilesPreno::NomeFileScelto() {
     return nome;
 }
 
-void FilesPreno::Form_Load() { CentreOnScreen(); }
+void FilesPreno::Form_Load() {
+    CentreOnScreen();
+    EscludiArchivi(*File1, File1->Path());
+}
 
 void FilesPreno::Form_Activate() {
     const auto linee = files::ReadLines(std::to_string(files::PCLocal()) + "FilesPreno.txt");
@@ -86,6 +119,7 @@ void FilesPreno::Ricarica() {
 void FilesPreno::Drive1_Change() { ImpostaCartella(*Dir1, Drive1->Drive()); }
 
 void FilesPreno::Dir1_Change() {
+    EscludiArchivi(*File1, Dir1->Path());
     File1->SetPath(Dir1->Path());
     File1->SetPattern("*.*");
 }
@@ -98,6 +132,7 @@ void FilesPreno::Apri(const std::string& percorso) {
 void FilesPreno::File1_Click() {
     const std::string nome = File1->FileName();
     if (nome.empty()) return;
+    if (ArchivioDelProgramma(Dir1->Path(), nome)) return AvvisaArchivio(nome);
     NomeFileScelto() = nome;
     Apri(Percorso(Dir1->Path(), nome));
 }
@@ -127,7 +162,9 @@ bool FilesPreno::Naviga(bool avvisa) {
 void FilesPreno::List1_Click() { Naviga(false); }
 
 void FilesPreno::List1_DblClick() {
-    if (Naviga(true)) Apri(Percorso(Dir1->Path(), File1->Pattern()));
+    if (!Naviga(true)) return;
+    if (ArchivioDelProgramma(Dir1->Path(), File1->Pattern())) return AvvisaArchivio(File1->Pattern());
+    Apri(Percorso(Dir1->Path(), File1->Pattern()));
 }
 
 void FilesPreno::Tasto_Click(int Index) {
@@ -138,6 +175,10 @@ void FilesPreno::Tasto_Click(int Index) {
     case 0: {
         // No file clicked yet: nothing to link.
         if (nome.empty()) break;
+        if (ArchivioDelProgramma(cartella, nome)) {
+            AvvisaArchivio(nome);
+            break;
+        }
         const std::string drive = core::FormattaCampo(std::string_view(text::Left(cartella, 2)), 0);
         db::Recordset rs = Tabella();
         if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Drive = ? and Directory = ? and Files = ?",

@@ -160,4 +160,47 @@ TEST_F(FilesPrenoTest, ALinkOutsideItsFolderIsRefusedBeforeAnythingOpens) {
     }
 }
 
+// The data folder holds the program's own databases: they are left out of
+// its file list, and a link to one is neither opened nor made.
+TEST_F(FilesPrenoTest, TheProgramsOwnDatabasesAreLeftOutNeitherOpenedNorLinked) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    const std::string dati = text::FromUtf8(fs::canonical(data.path()).string());
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    data.add(Mdb, Tab, {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"Drive", dati.substr(0, 2)}, {"Directory", dati},
+                        {"Files", "Scheda_Prenotazione.mdb"}});
+    data.writeText("nota.txt", {"x"});
+    data.writeText("Vecchio.MDB-journal", {"x"});
+    std::ofstream(docs / "copia.mdb") << "x";  // elsewhere a file so named is a document like any other
+    data.writeText("3FilesPreno.txt", {dati});
+    auto& w = ui.start<FilesPreno>();
+    ASSERT_EQ(w.File1->Path(), dati);
+    ASSERT_TRUE(fs::exists(data.path() / "Scheda_Prenotazione.mdb"));
+    std::vector<std::string> elenco;
+    for (int i = 0; i < w.File1->ListCount(); ++i) elenco.push_back(w.File1->List(i));
+    EXPECT_EQ(elenco, (std::vector<std::string>{"3FilesPreno.txt", "nota.txt"}));
+    Scegli(w, "nota.txt");
+    EXPECT_EQ(ui.documents(), std::vector<std::string>{dati + "/nota.txt"});
+
+    // A link to one, stored by an older version or by hand, does not open it.
+    ui.expectMsgBox("Il file Scheda_Prenotazione.mdb è un archivio del programma: non può essere allegato né aperto "
+                    "da qui.",
+                    "Files esterni - Allegati", forms::vbOK, forms::vbExclamation);
+    w.List1->dblClickItem(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(ui.documents().size(), 1u);
+
+    // A name chosen in another folder is not linked from the data folder either.
+    w.Dir1->SetPath(cartella);
+    Scegli(w, "copia.mdb");
+    w.Dir1->SetPath(dati);
+    ui.expectMsgBox("Il file copia.mdb è un archivio del programma: non può essere allegato né aperto da qui.",
+                    "Files esterni - Allegati", forms::vbOK, forms::vbExclamation);
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(Mdb, Tab), 1);
+    w.Dir1->SetPath(cartella);
+    w.Tasto(0).click();
+    EXPECT_EQ(data.count(Mdb, Tab), 2) << "in its own folder it is linked";
+}
+
 }  // namespace

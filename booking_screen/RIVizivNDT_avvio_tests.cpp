@@ -14,6 +14,7 @@
 #include "core/accesso.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
+#include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
@@ -546,6 +547,72 @@ TEST_F(Avvio, ASettingWithAPasswordOrABadPrefixIsRefusedAndTheFolderStaysAsItWas
     ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception password=segreta",
                          "ServerDati.txt: la password del server non va scritta in questo file");
     ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception", "ServerDati.txt: il prefisso", "hotel-1");
+}
+
+// A setting file that is there decides where the bookings are: without a
+// connection it stops the start (a workstation booking on files of its own
+// beside the server's would give the same numbers twice), and a password,
+// however spelt, is refused without being shown.
+TEST_F(Avvio, ASettingWithoutAConnectionOrWithAnEncodedPasswordStopsTheStartNamingTheFile) {
+    const std::string vuota = "Impossibile avviare il programma:\r\nServerDati.txt: la prima riga deve indicare la "
+                              "connessione al server dei dati, ed è vuota. Finché il file c'è, i dati sono sul server "
+                              "che indica.";
+    const std::string password = "Impossibile avviare il programma:\r\nServerDati.txt: la password del server non va "
+                                 "scritta in questo file; va nel file .pgpass dell'utente.";
+    const struct {
+        std::vector<std::string> righe;
+        const std::string& messaggio;
+    } casi[] = {
+        {{}, vuota},
+        {{"", "hotel1_"}, vuota},
+        {{" \t ", ""}, vuota},
+        {{"postgresql://127.0.0.1:1/hotel?pass%77ord=segreta"}, password},
+        {{"postgresql://reception:segreta@127.0.0.1:1/hotel"}, password},
+        {{"postgresql://reception:%73egreta@127.0.0.1:1/hotel"}, password},
+        {{"host=127.0.0.1 port=1 dbname=hotel pass%77ord=segreta"}, password},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.righe.empty() ? std::string("(empty)") : c.righe.front());
+        data.writeText("ServerDati.txt", c.righe);
+        data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
+        const auto prima = Contenuto();
+        ui.expectMsgBox(c.messaggio, "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        EXPECT_FALSE(G().BloccoPostazione);
+        EXPECT_EQ(Contenuto(), prima) << "no database file made beside the setting, the start file kept";
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+    }
+}
+
+// A database file emptied by accident (a copy cut short, a disk that filled
+// up) is no new archive: the start names it and leaves it as it is, rather
+// than open on no bookings at all. The booking file is read at the start
+// when the start file hands a booking; the planning board's always.
+TEST_F(Avvio, AnEmptyDatabaseFileStopsTheStartNamingItAndIsLeftAsItIs) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    for (const std::string file : {"Scheda_Prenotazione.mdb", "Disponibilita.mdb"}) {
+        SCOPED_TRACE(file);
+        TestDataFolder cartella;
+        std::ofstream(cartella.path() / file, std::ios::binary);
+        if (file == "Scheda_Prenotazione.mdb") cartella.writeText("RIViziv2.txt", {" 1 ", " 0 ", "", " 125 "});
+        ui.expectMsgBox(std::string("Impossibile avviare il programma:\r\nIl file ") + file +
+                            " è vuoto (0 byte): non è un archivio valido o è danneggiato. Il file non è stato "
+                            "modificato.",
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        db::CloseAll();
+        EXPECT_EQ(std::filesystem::file_size(cartella.path() / file), 0u);
+        EXPECT_FALSE(std::filesystem::exists(cartella.path() / (file + "-wal")));
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+    }
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ void Anteprima1::Stampa() {
     std::string errore;
     if (scelta->Numeri.StampanteWindows()) {
         if (righe.empty()) return;
-        auto documento = ApriDocumentoStampa(scelta->Bersaglio, errore);
+        auto documento = ApriDocumentoStampa(scelta->Stampante, scelta->Bersaglio, errore);
         if (documento) {
             StampaSuDocumento(*documento, *scelta, righe, modo);
             errore = documento->Errore();

@@ -106,7 +106,7 @@ void MenuStampa::Stampa() {
     std::string errore;
     if (scelta->Numeri.StampanteWindows()) {
         if (!righe) return;
-        auto documento = ApriDocumentoStampa(scelta->Bersaglio, errore);
+        auto documento = ApriDocumentoStampa(scelta->Stampante, scelta->Bersaglio, errore);
         if (documento) {
             StampaSuDocumento(*documento, *scelta, *righe, modo);
             errore = documento->Errore();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "core/globals.h"
 #include "platform/db/schema.h"
@@ -268,4 +269,30 @@ TEST_F(ListingDialog, AFilterThatCannotBeWrittenIsNamed) {
     s.Tasto(3).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(s.IsLoaded());
+// A listing printed on a printer row whose target, once resolved, is the
+// listing's own archive: refused by name, the archive left whole.
+TEST_F(ListingDialog, PrinterRowThatNamesAnArchiveIsRefusedAndTheArchiveKept) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the listing's table is no file of the folder on the server";
+    std::filesystem::create_symlink("StampaProva.mdb", data.path() / "lpt1.prn");
+    data.add("Stampanti.mdb", "Stampanti",
+             {{"Numero", 3}, {"NumeroHotel", 1}, {"Destinazione", "Archivio"}, {"Linea", ".\\StampaProva.mdb\\"}});
+    data.add("Stampanti.mdb", "Stampanti",
+             {{"Numero", 4}, {"NumeroHotel", 1}, {"Destinazione", "Collegata"}, {"Linea", "lpt1.prn"}});
+    auto& s = ui.start<Stampa>();
+    s.Combo1(0).select(Voce(s.Combo1(0), "Cognome"));
+    s.Combo2(0).select(OperatoreInclude);
+    s.Text1(0).type("rossi\r");
+    for (const auto& [nome, linea] : {std::pair{"Archivio", ".\\StampaProva.mdb\\"}, std::pair{"Collegata", "lpt1.prn"}}) {
+        s.Combo1(9).select(Voce(s.Combo1(9), nome));
+        ui.expectMsgBox(std::string("La stampante ") + nome + " stampa su " + linea +
+                            ", dove non si può stampare: sono ammessi solo una porta o una stampante, oppure un "
+                            "file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle sue "
+                            "cartelle doc e Documenti. Non è stato scritto nulla.",
+                        "Stampa", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    EXPECT_EQ(data.count("StampaProva.mdb", "Ospiti"), 4);
+    EXPECT_TRUE(std::filesystem::is_symlink(data.path() / "lpt1.prn"));
+    EXPECT_FALSE(files::Exists(NomeFileStampa()));
 }

@@ -132,11 +132,10 @@ std::string StampaListato(const Listato& l, std::string_view stampante, bool com
             errore = "Impossibile scrivere il file di stampa " + NomeFileStampa() + ".";
         break;
     case TipoUscita::Porta:
-        if (text::Trim(u.Bersaglio).empty()) errore = "La stampante " + std::string(stampante) + " non indica dove stampare.";
-        else ScriviSuPorta(u.Bersaglio, BytesListato(l, u, p), errore);
+        ScriviSuPorta(stampante, u.Bersaglio, BytesListato(l, u, p), errore);
         break;
     case TipoUscita::Stampante:
-        if (auto d = ApriDocumentoStampa(u.Bersaglio, errore)) {
+        if (auto d = ApriDocumentoStampa(stampante, u.Bersaglio, errore)) {
             StampaListatoSuDocumento(*d, l, u.Numeri, p);
             errore = d->Errore();
         }

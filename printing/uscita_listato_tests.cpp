@@ -218,10 +218,25 @@ TEST(PagineListato, PortThatNamesAnArchiveIsRefusedAndLeftAlone) {
     data.add("Stampanti.mdb", "Stampanti",
              {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "GUASTA"}, {"Linea", "Contatori.mdb"}, {"TipoStampa", 2}});
     data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"LungPagComp", 60}, {"LungPagNoComp", 50}});
-    EXPECT_EQ(StampaListato(Prova(3), "GUASTA", true), "Impossibile stampare su Contatori.mdb: è un archivio del programma.");
+    EXPECT_EQ(StampaListato(Prova(3), "GUASTA", true),
+              "La stampante GUASTA stampa su Contatori.mdb, dove non si può stampare: sono ammessi solo una porta o "
+              "una stampante, oppure un file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle "
+              "sue cartelle doc e Documenti. Non è stato scritto nulla.");
     EXPECT_EQ(data.count("Contatori.mdb", "Contatori"), 1);
     std::string errore;
-    EXPECT_FALSE(ScriviSuPorta("storico.MDB-wal", "x", errore));
-    EXPECT_TRUE(ScriviSuPorta("uscita.prn", "x", errore));
-    EXPECT_EQ(files::ReadAll("uscita.prn"), "x");
+    for (const char* rifiutato : {"storico.MDB-wal", "Parametri.txt", "ServerDati.txt", "RIViziv.lck", "fd", "fdx",
+                                  "doc\\altra\\uscita.prn", "Modelli\\uscita.prn", "doc\\..\\..\\uscita.prn", "",
+                                  "   "}) {
+        EXPECT_FALSE(ScriviSuPorta("P", rifiutato, "x", errore)) << rifiutato;
+        EXPECT_FALSE(files::Exists(rifiutato)) << rifiutato;
+    }
+    EXPECT_EQ(errore, "La stampante P non indica dove stampare.");
+    ASSERT_TRUE(files::MakeFolder("doc") && files::MakeFolder("Documenti"));
+    for (const char* ammesso : {"uscita.prn", "FD3", "fd12", "doc\\fd3.DOC", "DOCUMENTI/elenco.csv", ".\\a.ps",
+                                "doc\\..\\b.pdf", "/dev/null"}) {
+        EXPECT_TRUE(ScriviSuPorta("P", ammesso, "x", errore)) << ammesso << ": " << errore;
+        if (std::string_view(ammesso) != "/dev/null") {
+            EXPECT_EQ(files::ReadAll(ammesso), "x") << ammesso;
+        }
+    }
 }

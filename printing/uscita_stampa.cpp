@@ -1,8 +1,11 @@
 #include "printing/uscita_stampa.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -18,13 +21,27 @@ long Intero(double v) { return std::lround(v); }
 
 long Margine(const StampaScelta& s, const ModoStampa& m) { return m.PaginaMenu ? Intero(s.Numeri.Margine()) : 0; }
 
-// A database file of the data folder, or one of SQLite's files beside it.
-bool Archivio(const std::string& bersaglio) {
-    std::string nome = text::Trim(bersaglio);
-    for (const char* coda : {"-wal", "-shm", "-journal"})
-        if (nome.size() > std::strlen(coda) && text::EqualsNoCase(nome.substr(nome.size() - std::strlen(coda)), coda))
-            nome.resize(nome.size() - std::strlen(coda));
-    return nome.size() > 4 && text::EqualsNoCase(nome.substr(nome.size() - 4), ".mdb");
+// The kinds of file a print writes: the workstation print files and what
+// printers and exports leave on disk. Settings (".txt"), hand-over files,
+// locks and databases are none of them.
+bool NomeDiStampa(std::string nome, bool pdf) {
+    nome = text::LCase(nome);
+    const auto finisce = [&](std::string_view coda) { return nome.size() > coda.size() && nome.ends_with(coda); };
+    if (pdf) return finisce(".pdf");
+    if (nome.size() > 2 && nome.starts_with("fd") && nome.find_first_not_of("0123456789", 2) == std::string::npos)
+        return true;
+    for (std::string_view coda : {".prn", ".ps", ".pdf", ".csv", ".doc"})
+        if (finisce(coda)) return true;
+    return false;
+}
+
+// The data folder itself, or its folder for print copies or for documents.
+bool CartellaDiStampa(const std::filesystem::path& cartella) {
+    const std::filesystem::path dati = files::DataFolder();
+    if (cartella == dati) return true;
+    if (cartella.parent_path() != dati) return false;
+    const std::string nome = text::FromUtf8(cartella.filename().string());
+    return text::EqualsNoCase(nome, "doc") || text::EqualsNoCase(nome, "Documenti");
 }
 
 // A document of the page output seen as the Windows printer the print
@@ -63,6 +80,7 @@ std::optional<StampaScelta> LeggiStampaScelta(const std::string& destinazione, b
     if (!riga) return std::nullopt;
     s.Numeri = LeggiImpostazioni(riga->TipoStampa, Lettore::Menu);
     s.Bersaglio = Bersaglio(*riga);
+    s.Stampante = destinazione;
     return s;
 }
 
@@ -108,17 +126,53 @@ std::string BytesPorta(const StampaScelta& s, const std::vector<std::string>* ri
     return out;
 }
 
-bool ScriviSuPorta(const std::string& bersaglio, std::string_view bytes, std::string& errore) {
-    if (Archivio(bersaglio)) {
-        errore = "Impossibile stampare su " + bersaglio + ": è un archivio del programma.";
-        return false;
+std::optional<std::filesystem::path> FileDiStampa(std::string_view stampante, const std::string& bersaglio,
+                                                  std::string& errore, bool pdf) {
+    const std::string nome = text::Trim(bersaglio);
+    if (nome.empty()) {
+        errore = "La stampante " + std::string(stampante) + " non indica dove stampare.";
+        return std::nullopt;
     }
-    // Written in place, not through a temporary file: the target may be a device.
-    std::ofstream f(files::PathFor(bersaglio), std::ios::binary | std::ios::trunc);
-    if (f) f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (f) f.close();
-    if (!f) {
-        errore = "Impossibile scrivere su " + bersaglio + ".";
+    const auto rifiuta = [&] {
+        errore = "La stampante " + std::string(stampante) + " stampa su " + nome +
+                 ", dove non si può stampare: sono ammessi solo una porta o una stampante, oppure un file di "
+                 "stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle sue cartelle doc e "
+                 "Documenti. Non è stato scritto nulla.";
+        return std::nullopt;
+    };
+    const auto percorso = files::WriteTarget(nome);
+    if (!percorso) return rifiuta();
+    struct stat st{};
+    if (::stat(percorso->c_str(), &st) == 0) {
+        if (S_ISCHR(st.st_mode) && !pdf) return percorso;  // a port
+        // A second name of a file is a link too: it may be an archive's.
+        if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return rifiuta();
+    } else if (errno != ENOENT) {
+        return rifiuta();
+    }
+    if (!CartellaDiStampa(percorso->parent_path()) ||
+        !NomeDiStampa(text::FromUtf8(percorso->filename().string()), pdf))
+        return rifiuta();
+    return percorso;
+}
+
+bool ScriviSuPorta(std::string_view stampante, const std::string& bersaglio, std::string_view bytes,
+                   std::string& errore) {
+    const auto percorso = FileDiStampa(stampante, bersaglio, errore);
+    if (!percorso) return false;
+    // Written in place, not through a temporary file: the target may be a
+    // device. What was checked is what is opened: no link is followed now.
+    const int fd = ::open(percorso->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    for (std::string_view resto = bytes; ok && !resto.empty();) {
+        const ssize_t n = ::write(fd, resto.data(), resto.size());
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) resto.remove_prefix(size_t(n));
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+        errore = "Impossibile scrivere su " + text::Trim(bersaglio) + ".";
         return false;
     }
     return true;
@@ -126,7 +180,7 @@ bool ScriviSuPorta(const std::string& bersaglio, std::string_view bytes, std::st
 
 bool StampaSuPorta(const StampaScelta& s, const std::optional<std::vector<std::string>>& righe, const ModoStampa& m,
                    std::string& errore) {
-    return ScriviSuPorta(s.Bersaglio, BytesPorta(s, righe ? &*righe : nullptr, m), errore);
+    return ScriviSuPorta(s.Stampante, s.Bersaglio, BytesPorta(s, righe ? &*righe : nullptr, m), errore);
 }
 
 bool StampaPdf(std::string_view stampante) {
@@ -134,10 +188,13 @@ bool StampaPdf(std::string_view stampante) {
     return nome.size() > 4 && text::EqualsNoCase(nome.substr(nome.size() - 4), ".pdf");
 }
 
-std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(const std::string& stampante, std::string& errore) {
+std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(std::string_view nome, const std::string& stampante,
+                                                     std::string& errore) {
     pagine::Destinazione d;
     if (StampaPdf(stampante)) {
-        d.Pdf = files::PathFor(text::Trim(stampante));
+        const auto percorso = FileDiStampa(nome, stampante, errore, true);
+        if (!percorso) return nullptr;
+        d.Pdf = *percorso;
     } else {
         const std::string nome = stampante.empty() ? std::string("predefinita") : stampante;
         if (!pagine::Disponibile()) {

@@ -2,6 +2,7 @@
 // What the print menu and the list preview share when a report leaves the
 // program: the settings of one print, the raw output to a port or file named
 // in the printer table, and the line printing on a Windows printer.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct StampaScelta {
     long Lunghezza = 60;          // lines per page, 0 no page breaks
     ImpostazioniStampa Numeri;    // of the destination's printer type
     std::string Bersaglio;        // printer device, port or file
+    std::string Stampante;        // the printer row's name (`Destinazione`), for messages
 };
 // nullopt when the destination has no row in the printer table.
 std::optional<StampaScelta> LeggiStampaScelta(const std::string& destinazione, bool compresso);
@@ -36,11 +38,22 @@ struct ModoStampa {
     bool Enfasi = true;      // "ç" switches the emphasis (false: printed as it is)
 };
 
-// Writes raw bytes to the port or file named (relative names in the data
-// folder), created or emptied. A name that is one of the program's database
-// files is refused, so a mistaken printer row cannot destroy an archive.
-// False, with the reason in `errore`, when the target cannot be written.
-bool ScriviSuPorta(const std::string& bersaglio, std::string_view bytes, std::string& errore);
+// Where a printer row's target may be written, resolved first (separators,
+// dots and links followed): a device (a port), or a print or export file
+// (the workstation print files "fd" + number, ".prn", ".ps", ".pdf", ".csv",
+// ".doc") in the data folder or in its folders "doc" and "Documenti". A
+// mistaken or tampered row must not empty an archive, a setting, a lock or
+// a file elsewhere: anything else gives nullopt, with a message naming the
+// printer row `stampante` in `errore`. `pdf`: only a PDF file will do.
+std::optional<std::filesystem::path> FileDiStampa(std::string_view stampante, const std::string& bersaglio,
+                                                  std::string& errore, bool pdf = false);
+
+// Writes raw bytes to the port or file the printer row `stampante` names
+// (relative names in the data folder), created or emptied, once FileDiStampa
+// allows it. False, with the reason in `errore`, when the target is refused
+// or cannot be written; nothing is written then.
+bool ScriviSuPorta(std::string_view stampante, const std::string& bersaglio, std::string_view bytes,
+                   std::string& errore);
 
 // Sends the control sequence and the lines, as raw bytes, to the port or
 // file named `Bersaglio` (relative names in the data folder), created or
@@ -69,9 +82,11 @@ bool StampaPdf(std::string_view stampante);
 
 // Opens a document on the installed printer of that device name, which
 // becomes the program's current printer (the current printer stays when none
-// matches), or on the PDF file it names. nullptr, with the reason in
-// `errore`, when no printer is installed or this build has no page output.
-std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(const std::string& stampante, std::string& errore);
+// matches), or on the PDF file it names, as FileDiStampa allows it for the
+// printer row `nome`. nullptr, with the reason in `errore`, when no printer
+// is installed, this build has no page output or the PDF file is refused.
+std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(std::string_view nome, const std::string& stampante,
+                                                     std::string& errore);
 
 // The lines on a Windows printer: each page opened by a blank line in
 // "Times New Roman", then the print font.

@@ -252,7 +252,8 @@ public:
         c_ = db::pg::Collega(s.impostazione.connessione, "copia-archivi", msg);
         if (!c_)
             throw std::runtime_error("Impossibile collegarsi al server dei dati " + s.origine + " (" +
-                                     text::FromUtf8(s.impostazione.connessione) + "): " + text::FromUtf8(msg) +
+                                     text::FromUtf8(db::ConnessioneMostrata(s.impostazione.connessione)) + "): " +
+                                     text::FromUtf8(db::SenzaPassword(msg, s.impostazione.connessione)) +
                                      ". Nessun archivio è stato copiato.");
     }
     ~Connessione() { PQfinish(c_); }

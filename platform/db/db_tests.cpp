@@ -250,6 +250,9 @@ TEST(DbFiles, OldJetAndDamagedFilesAreRefusedNamedAndLeftUntouched) {
         {"Vecchio.mdb", ace, 3343, "formato non supportato"},
         {"Rotto.mdb", "questo non è un archivio", 3343, "danneggiato"},
         {"Guasto.mdb", corrupt, 3343, "danneggiato"},
+        // Empty, though declared: a file that is there is never taken for a new one.
+        {"Vuoto.mdb", "", 3343, "vuoto (0 byte)"},
+        {"2024ProvaSchede.mdb", "", 3343, "vuoto (0 byte)"},
     };
     for (const auto& c : cases) {
         WriteBytes(c.name, c.bytes);
@@ -271,6 +274,12 @@ TEST(DbFiles, OldJetAndDamagedFilesAreRefusedNamedAndLeftUntouched) {
               }),
               3343);
     EXPECT_EQ(ReadBytes("ProvaSchede.mdb"), jet);
+    EXPECT_EQ(ErrorNumber([] {
+                  db::OpenDatabase("ProvaTipi.mdb")
+                      .OpenRecordset("SELECT * FROM ProvaTipi WHERE Lungo IN (SELECT NumeroHotel FROM ProvaSchede IN '2024ProvaSchede.mdb')");
+              }),
+              3343);
+    EXPECT_EQ(std::filesystem::file_size("2024ProvaSchede.mdb"), 0u);
 }
 
 TEST(DbSchema, DeclarationsOfOneTableMergeAndClashesAreReported) {
@@ -448,12 +457,23 @@ TEST(ImpostazioneServer, IsReadAsTheFolderWritesItAndRefusesWhatItMayNotHold) {
          db::ImpostazioneServer{"host=srv dbname=hotel user=reception", "hotel1_"}},
         {"serverdati.TXT", "host=srv dbname=hotel\n", db::ImpostazioneServer{"host=srv dbname=hotel", ""}},
         {"ServerDati.txt", "\xEF\xBB\xBF  host=srv dbname=password \t\n", db::ImpostazioneServer{"host=srv dbname=password", ""}},
-        {"ServerDati.txt", "\r\nhotel1_\r\n", std::nullopt},
+        // Present, the file decides even when it holds no connection.
+        {"ServerDati.txt", "\r\nhotel1_\r\n", std::nullopt, true},
+        {"ServerDati.txt", "", std::nullopt, true},
+        {"SERVERDATI.txt", " \t \r\n", std::nullopt, true},
         {"Altro.txt", "host=srv\n", std::nullopt},
         {"ServerDati.txt", "host=srv password=segreta\n", std::nullopt, true},
         {"ServerDati.txt", "host=srv\tPASSWORD = segreta\n", std::nullopt, true},
         {"ServerDati.txt", "postgresql://reception:segreta@srv/hotel\n", std::nullopt, true},
         {"ServerDati.txt", "postgresql://srv/hotel?password=segreta\n", std::nullopt, true},
+        // Spelt as libpq decodes it, or as it would not read it at all.
+        {"ServerDati.txt", "postgresql://srv/hotel?pass%77ord=segreta\n", std::nullopt, true},
+        {"ServerDati.txt", "postgresql://srv/hotel?sslmode=disable&%70assword=segreta\n", std::nullopt, true},
+        {"ServerDati.txt", "postgresql://reception:%73egreta@srv/hotel\n", std::nullopt, true},
+        {"ServerDati.txt", "host=srv pass%77ord=segreta\n", std::nullopt, true},
+        {"ServerDati.txt", "host=srv password = 'seg reta'\n", std::nullopt, true},
+        {"ServerDati.txt", "postgresql://reception@srv/hotel?application_name=banco\n",
+         db::ImpostazioneServer{"postgresql://reception@srv/hotel?application_name=banco", ""}},
         {"ServerDati.txt", "host=srv\nhotel-1\n", std::nullopt, true},
     };
     for (const Caso& c : casi) {
@@ -468,7 +488,11 @@ TEST(ImpostazioneServer, IsReadAsTheFolderWritesItAndRefusesWhatItMayNotHold) {
             } catch (const db::Error& e) {
                 EXPECT_EQ(e.Number(), 3051);
                 EXPECT_NE(e.Description().find("ServerDati.txt"), std::string::npos) << e.Description();
+                EXPECT_EQ(e.Description().find("greta"), std::string::npos) << e.Description();
             }
+            EXPECT_THROW(db::OpenDatabase("ProvaSchede.mdb"), db::Error) << "never the files instead";
+            db::CloseAll();
+            EXPECT_FALSE(std::filesystem::exists(cartella.path() / "ProvaSchede.mdb"));
             continue;
         }
         const auto letta = db::LeggiImpostazioneServer();
@@ -476,6 +500,37 @@ TEST(ImpostazioneServer, IsReadAsTheFolderWritesItAndRefusesWhatItMayNotHold) {
         if (!letta) continue;
         EXPECT_EQ(letta->connessione, c.attesa->connessione);
         EXPECT_EQ(letta->prefisso, c.attesa->prefisso);
+    }
+}
+
+// A connection line in a message or a log: the line as written, but for
+// its passwords, however spelt; libpq's own words about it lose them too.
+TEST(ImpostazioneServer, AConnectionLineIsShownWithoutItsPassword) {
+    const struct {
+        const char* linea;
+        const char* mostrata;
+        const char* segreto;  // as libpq would quote it back, decoded
+    } casi[] = {
+        {"host=srv dbname=hotel user=reception", "host=srv dbname=hotel user=reception", ""},
+        {"host=srv password=segreta dbname=hotel", "host=srv password=*** dbname=hotel", "segreta"},
+        {"host=srv PASSWORD = 'seg reta' port=5432", "host=srv PASSWORD = *** port=5432", "seg reta"},
+        {"host=srv pass%77ord=segreta", "host=srv pass%77ord=***", "segreta"},
+        {"host=srv password segreta", "host=srv password ***", "segreta"},
+        {"postgresql://reception:segreta@srv:5432/hotel", "postgresql://reception:***@srv:5432/hotel", "segreta"},
+        {"postgresql://reception:se%67reta@srv/hotel?pass%77ord=altra&sslmode=disable",
+         "postgresql://reception:***@srv/hotel?pass%77ord=***&sslmode=disable", "segreta"},
+        {"postgres://reception@srv/hotel?application_name=banco", "postgres://reception@srv/hotel?application_name=banco", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(db::ConnessioneMostrata(c.linea), c.mostrata);
+        const std::string detto = db::SenzaPassword(std::string("invalid connection option \"") + c.linea + "\" (" +
+                                                        c.segreto + ")", c.linea);
+        if (*c.segreto) {
+            EXPECT_EQ(detto.find(c.segreto), std::string::npos) << detto;
+        } else {
+            EXPECT_EQ(detto, std::string("invalid connection option \"") + c.linea + "\" ()");
+        }
     }
 }
 

@@ -79,9 +79,10 @@ std::string Spiegazione(const std::string& dettaglio) {
 }
 
 std::string MessaggioCollegamento(const std::string& connessione, const char* erroreLibpq) {
-    const std::string dettaglio = Dettaglio(erroreLibpq);
+    const std::string dettaglio = Dettaglio(SenzaPassword(erroreLibpq ? erroreLibpq : "", connessione).c_str());
     return "Collegamento al server dei dati del file " + std::string(kFileServer) + " non riuscito: " +
-           Spiegazione(dettaglio) + ".\r\nConnessione (riga 1 del file): " + connessione +
+           Spiegazione(dettaglio) + ".\r\nConnessione (riga 1 del file): " +
+           text::FromUtf8(ConnessioneMostrata(connessione)) +
            "\r\nDettaglio: " + dettaglio;
 }
 

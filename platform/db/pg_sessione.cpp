@@ -626,8 +626,9 @@ void Sessione::Connetti() {
     PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
     if (!c)
         throw Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " +
-                                       std::string(kFileServer) + " (" + text::FromUtf8(impostazione_.connessione) +
-                                       "): " + text::FromUtf8(errore));
+                                       std::string(kFileServer) + " (" +
+                                       text::FromUtf8(ConnessioneMostrata(impostazione_.connessione)) + "): " +
+                                       text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)));
     conn_ = c;
 }
 

@@ -26,10 +26,20 @@ struct ImpostazioneServer {
 };
 
 // The setting of the current data folder, read now; nothing when the file is
-// absent or its first line empty. A setting holding a password, or a prefix
-// that is not letters, digits and '_', throws Error 3051 with a message that
-// names the file.
+// absent. A file that is present but cannot be read or has no connection on
+// its first line, a setting holding a password (as libpq reads the line,
+// percent-encoding decoded), or a prefix that is not letters, digits and
+// '_', throws Error 3051 with a message that names the file and never shows
+// the password: while the file is there, the tables are never the files.
 std::optional<ImpostazioneServer> LeggiImpostazioneServer();
+
+// The connection line as a message or a log may show it: every password it
+// holds ("password=" in either form, percent-encoded too, the "user:secret@"
+// of an address) given as "***".
+std::string ConnessioneMostrata(std::string_view connessione);
+// `testo` (a message of libpq's about that line, which may quote pieces of
+// it) with every password of the line given as "***".
+std::string SenzaPassword(std::string_view testo, std::string_view connessione);
 
 // A schema-name prefix in lower case; nothing unless it is letters, digits and '_'.
 std::optional<std::string> PrefissoServer(std::string_view testo);

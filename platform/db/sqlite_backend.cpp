@@ -3,9 +3,11 @@
 // its pragmas, the statement handles, files attached for cross-file SQL,
 // the catalog, the creation of what the schema registry declares, and the
 // file operations (copy into a live file, delete with its companions).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -36,15 +38,40 @@ constexpr int kMaxAttached = 9;
 // A file bigger than this is not read ahead at start-up: its pages are read as needed.
 constexpr std::uintmax_t kPagineMassime = 64u << 20;
 
+// How long a file found empty may take to get its first page: SQLite
+// creates a new file empty and writes its header at once (the switch to WAL
+// follows the open), so only another workstation creating the same file
+// this very moment is waited for.
+constexpr auto kAttesaIntestazione = std::chrono::seconds(2);
+
 // Refuses what is not an SQLite database, reading the first bytes of the
 // file through the connection's own handle before it reads any page (see
 // CheckDatabaseFile). `wal` tells whether the file is in WAL mode already.
-void CheckHeader(sqlite3* conn, std::string_view name, bool* wal = nullptr) {
+// `nuovo`: the file was not there before this connection opened it, so its
+// being empty means it is being created here. An empty file that was there
+// is a damaged one (a truncated copy, a file emptied by another program):
+// taken as a new database it would start the program on no bookings at all.
+void CheckHeader(sqlite3* conn, std::string_view name, bool* wal, bool nuovo) {
     char buf[32] = {};
     sqlite3_int64 n = 0;
     sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods &&
-        f->pMethods->xFileSize(f, &n) == SQLITE_OK && n > 0) {
+    const bool leggibile = sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f &&
+                           f->pMethods;
+    const auto dimensione = [&] {
+        sqlite3_int64 d = 0;
+        return leggibile && f->pMethods->xFileSize(f, &d) == SQLITE_OK ? d : sqlite3_int64(0);
+    };
+    n = dimensione();
+    if (n == 0 && !nuovo && leggibile) {
+        const auto fine = std::chrono::steady_clock::now() + kAttesaIntestazione;
+        while ((n = dimensione()) == 0 && std::chrono::steady_clock::now() < fine)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (n == 0)
+            throw Error(3343, "Il file " + std::string(name) +
+                                  " è vuoto (0 byte): non è un archivio valido o è danneggiato. "
+                                  "Il file non è stato modificato.");
+    }
+    if (n > 0) {
         n = std::min<sqlite3_int64>(n, sizeof buf);
         if (f->pMethods->xRead(f, buf, static_cast<int>(n), 0) != SQLITE_OK) n = 0;
     }
@@ -81,7 +108,7 @@ void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name,
         return;  // missing or unreadable: the real open says what is wrong
     }
     try {
-        CheckHeader(probe, name, wal);
+        CheckHeader(probe, name, wal, /*nuovo=*/false);  // opened without creating: it was there
     } catch (...) {
         sqlite3_close_v2(probe);
         throw;
@@ -336,6 +363,9 @@ void SqliteConnection::SetWal(const std::string& schema) {
 
 SqliteConnection::SqliteConnection(std::filesystem::path p, std::string n, std::string_view shown)
     : Connection(std::move(n), Sqlite()), path(std::move(p)) {
+    // Looked at before the open, which creates a missing file empty.
+    struct stat prima{};
+    const bool nuovo = ::stat(path.c_str(), &prima) != 0 && errno == ENOENT;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
@@ -346,7 +376,7 @@ SqliteConnection::SqliteConnection(std::filesystem::path p, std::string n, std::
     try {
         // Before anything reads the file: an old Jet file is refused untouched.
         bool wal = false;
-        CheckHeader(db, shown.empty() ? std::string_view(name) : shown, &wal);
+        CheckHeader(db, shown.empty() ? std::string_view(name) : shown, &wal, nuovo);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 10000);
         // A double-quoted name that is no column must be an error, never a string.

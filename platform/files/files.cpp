@@ -340,6 +340,24 @@ fs::path PathFor(std::string_view name) {
     return p;
 }
 
+std::optional<fs::path> WriteTarget(std::string_view name) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(PathFor(name), ec);
+    if (ec || p.empty()) return std::nullopt;
+    fs::path out = fs::weakly_canonical(p, ec);
+    if (ec) return std::nullopt;
+    // weakly_canonical leaves a link to nothing as it is: writing through it
+    // would create its target, wherever that is.
+    if (fs::is_symlink(fs::symlink_status(out, ec))) return std::nullopt;
+    return out;
+}
+
+fs::path DataFolder() {
+    std::error_code ec;
+    fs::path p = fs::canonical(fs::current_path(ec), ec);
+    return ec ? fs::absolute(".", ec).lexically_normal() : p;
+}
+
 std::optional<std::string> ReadAll(std::string_view name) {
     const auto path = Resolve(name);
     std::error_code ec;

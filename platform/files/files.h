@@ -20,6 +20,16 @@ bool Exists(std::string_view name);
 // The resolved path when it exists, else the path to create (existing folder
 // components resolved, the rest as given).
 std::filesystem::path PathFor(std::string_view name);
+// Where writing to `name` would land: PathFor made absolute, with "." and
+// ".." taken out and every link followed, the last part's too. nullopt when
+// that cannot be told (a link loop, a link to nothing, a folder that cannot
+// be read). For names that come from a table, a setting or a hand-over
+// file, to be checked before anything is opened for writing; the path is
+// then opened without following links (O_NOFOLLOW), so that what was
+// checked is what is written.
+std::optional<std::filesystem::path> WriteTarget(std::string_view name);
+// The data folder (the current folder), absolute, links followed.
+std::filesystem::path DataFolder();
 
 // Text files only: a database file is opened by the data layer alone (see
 // platform/db/db.h), since closing any other handle of it drops SQLite's locks.

@@ -764,7 +764,10 @@ void Control::refreshFileSystem() {
         if (name.empty() || name[0] == '.') continue;
         std::error_code ec2;
         bool dir = it->is_directory(ec2);
-        if (kind_ == Kind::DirList ? dir : (!dir && patternMatch(pattern_, name))) names.push_back(name);
+        const bool listed = kind_ == Kind::DirList
+                                ? dir
+                                : !dir && patternMatch(pattern_, name) && (exclude_.empty() || !patternMatch(exclude_, name));
+        if (listed) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), lessNoCase);
     if (kind_ == Kind::DirList && path_ != "/") items_.push_back(Item{".."});
@@ -794,6 +797,15 @@ Control& Control::SetPattern(std::string_view v) {
     pattern_ = v;
     refreshFileSystem();
     notify(Prop::Path);
+    notify(Prop::Items);
+    return *this;
+}
+
+Control& Control::SetExclude(std::string_view v) {
+    requireKind({Kind::FileList}, "Exclude");
+    if (v == exclude_) return *this;
+    exclude_ = v;
+    refreshFileSystem();
     notify(Prop::Items);
     return *this;
 }

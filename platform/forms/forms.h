@@ -303,6 +303,9 @@ public:
     Control& SetPath(std::string_view v);  // folder list: fires Change when it changes
     const std::string& Pattern() const { return pattern_; }
     Control& SetPattern(std::string_view v);
+    // File list: names matching these patterns are left out whatever the pattern lets in ("" none).
+    const std::string& Exclude() const { return exclude_; }
+    Control& SetExclude(std::string_view v);
     std::string FileName() const;  // the chosen file (List(ListIndex)) or ""
     Control& SetFileName(std::string_view v);
     const std::string& Drive() const { return drive_; }
@@ -427,6 +430,7 @@ private:
     std::vector<int> colWidths_, colAlign_;
     int interval_ = 0;
     std::string path_, pattern_ = "*.*", drive_, picture_;
+    std::string exclude_;
 };
 
 // ---------------------------------------------------------------------------------------
