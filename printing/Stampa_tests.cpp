@@ -269,6 +269,8 @@ TEST_F(ListingDialog, AFilterThatCannotBeWrittenIsNamed) {
     s.Tasto(3).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(s.IsLoaded());
+}
+
 // A listing printed on a printer row whose target, once resolved, is the
 // listing's own archive: refused by name, the archive left whole.
 TEST_F(ListingDialog, PrinterRowThatNamesAnArchiveIsRefusedAndTheArchiveKept) {
