@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -264,6 +265,14 @@ constexpr const char* Superata =
     "La prenotazione n. 42 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
     "registrare.";
 
+// Waits for a workstation's signal; one that failed sends none, and is ended.
+bool Attendi(Pipe& segnale, pid_t postazione) {
+    if (segnale.Wait(60000)) return true;
+    ::kill(postazione, SIGKILL);
+    Finita(postazione);
+    return false;
+}
+
 std::string Testata(TestDataFolder& data, const char* campo) {
     const auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {42});
     return t.size() == 1 ? text::Trim(t[0].at(campo).AsString()) : "?";
@@ -295,7 +304,7 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
         ui.verifyAllExpectationsMet();
         s.Tasto(4).click();
     });
-    ASSERT_TRUE(caricata.Wait());
+    ASSERT_TRUE(Attendi(caricata, prima));
     EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         s.Text1(3).type("0612345");
@@ -305,7 +314,7 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
         s.Tasto(4).click();
     })));
     salva.Send();
-    ASSERT_TRUE(rifiutata.Wait());
+    ASSERT_TRUE(Attendi(rifiutata, prima));
     EXPECT_EQ(Testata(data, "Telefono"), "0612345") << "the other workstation's save is kept";
     EXPECT_EQ(Testata(data, "Commento"), "");
     EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'M'"), 1) << "the refused save left no trace";
@@ -367,7 +376,7 @@ TEST_F(Postazioni, AChangedRoomFoundTakenAtTheSaveKeepsTheStoredRoom) {
         ui.verifyAllExpectationsMet();
         s.Tasto(4).click();
     });
-    ASSERT_TRUE(cambiata.Wait());
+    ASSERT_TRUE(Attendi(cambiata, prima));
     EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         s.Text1(0).type("bianchi");
         s.Text1(4).type("2");
