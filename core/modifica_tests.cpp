@@ -288,7 +288,7 @@ TEST_F(Modifica, AConfirmedChangeRenewsTheBookingsStampAndAnUndoneOneKeepsIt) {
     };
     cambia(true, [](ModificaPrenotazione& m) { m.Prenotazione(1, 7); });
     const std::string prima = VersionePrenotazione(1, 7);
-    EXPECT_EQ(prima.size(), 32u);
+    EXPECT_EQ(prima, "1");
     EXPECT_TRUE(CaricamentoAttuale(1, 7)) << "the screen's copy was current: it follows";
     EXPECT_EQ(VersionePrenotazione(1, 8), "") << "another booking keeps its stamp";
 

@@ -1,6 +1,6 @@
 #include "core/versione.h"
 
-#include <random>
+#include <cstdlib>
 
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -12,18 +12,12 @@ namespace {
 // Declared in core/tables.cpp.
 constexpr const char* File = "Scheda_Prenotazione.mdb";
 
-// Random, not a counter or a clock: a stamp put back by an undone change
-// must never meet a stamp given later to another state of the booking.
-std::string NuovaVersione() {
-    // Drawn afresh each time: workstations forked from one process share
-    // any generator state kept between calls.
-    std::random_device rd;
-    static const char* cifre = "0123456789abcdef";
-    uint64_t a = (static_cast<uint64_t>(rd()) << 32) ^ rd(), b = (static_cast<uint64_t>(rd()) << 32) ^ rd();
-    std::string s;
-    for (int i = 0; i < 16; ++i, a >>= 4) s += cifre[a & 15];
-    for (int i = 0; i < 16; ++i, b >>= 4) s += cifre[b & 15];
-    return s;
+// The booking's changes counted: every change is made under the booking
+// lock, so no two give the same count, and a load never reads the stamp of
+// a change still under way (while one is, the load waits for the lock), so
+// a stamp put back by an undone change was never seen by a screen.
+std::string NuovaVersione(const std::string& vecchia) {
+    return std::to_string(std::strtoll(vecchia.c_str(), nullptr, 10) + 1);
 }
 
 db::Database Apri() { return db::OpenDatabase(G().PrefissoStagione + File); }
@@ -55,7 +49,7 @@ void RinnovaVersione(int16_t hotel, int32_t n) {
     db::Recordset rs = d.OpenRecordset(
         "SELECT * FROM Versioni_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
     const std::string vecchia = rs.Eof() ? std::string() : rs["Versione"].AsString();
-    const std::string nuova = NuovaVersione();
+    const std::string nuova = NuovaVersione(vecchia);
     if (rs.Eof()) {
         rs.AddNew();
         rs["NumeroHotel"] = hotel;
