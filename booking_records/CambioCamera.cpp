@@ -35,6 +35,7 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     if (!registra && !trovato) return;
     core::ModificaPrenotazione modifica("CambioCamera");
     modifica.Ambito(File, "Cambio_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
+    modifica.Rinnova(hotel, n);
     modifica.Inizia();
     if (!registra) {
         rs.Delete();

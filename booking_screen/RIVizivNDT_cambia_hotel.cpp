@@ -26,6 +26,7 @@
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -284,6 +285,9 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     if (postata) Posta(destinazione, nuovo, 1);
     core::FallisciSe("sposta-postata");
     modifica.Conferma();
+    // The screen's copy goes with the booking: its closing save is the save
+    // of the booking it loaded.
+    core::SpostaCaricamento(sorgente, vecchio, destinazione, nuovo);
     return s;
 }
 
@@ -306,6 +310,7 @@ void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchi
     core::FallisciSe("annulla-sposta");
     if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
     modifica.Conferma();
+    core::SpostaCaricamento(destinazione, nuovo, sorgente, vecchio);
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {

@@ -384,6 +384,12 @@ TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
     }
     EXPECT_EQ(G().NumeroPrenotazione, 42);
     EXPECT_EQ(Contatore(2), 41);
+    // The screen's copy is the stored booking again: completed, it saves.
+    screen.Text1(0).SetText("ROSSI");
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
 }
 
 // A failure half-way through the table work (the charge lines' file refuses

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/modalita.h"
+#include "core/versione.h"
 #include "core/preventivo.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -62,6 +63,11 @@ void RIVizivNDT::RecuperaPrenotazione() {
         core::RecuperaSeServe(30000);
     } catch (const db::Error&) {
     }
+    // The stamps before the rows: a change saved while the rows are read
+    // leaves the screen with a stamp older than the stored one, so its save
+    // is refused rather than let through.
+    core::DimenticaCaricamento();
+    const auto versioni = core::VersioniPrenotazione(numero);
     db::Database schede = db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb");
     db::Recordset rs = schede.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {numero});
     // Numbers are drawn per hotel, so the current hotel's booking comes first;
@@ -73,6 +79,8 @@ void RIVizivNDT::RecuperaPrenotazione() {
     if (trovata) {
         const auto hotel = static_cast<int16_t>(rs["NumeroHotel"].AsLong());
         const std::string tipo = rs["TipoPrenotazione"].AsString();
+        const auto versione = versioni.find(hotel);
+        core::RicordaCaricamento(hotel, numero, versione == versioni.end() ? std::string() : versione->second);
         if (tipo != "R") {
             SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(numero) + ")   Ins:" +
                                    core::DataDaArchivio(rs["DataRegistrazione"].AsString()) + "   Mod:" +

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -254,6 +255,163 @@ TEST_F(Postazioni, EightWorkstationsSavingAtOnceEachStoreWholeBookingsUnderNumbe
     EXPECT_EQ(*numeri.begin(), 43);
     EXPECT_EQ(*numeri.rbegin(), 42 + Quante * Ciascuna);
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"], db::Value(42 + Quante * Ciascuna));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* Superata =
+    "La prenotazione n. 42 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
+    "registrare.";
+
+// Waits for a workstation's signal; one that failed sends none, and is ended.
+bool Attendi(Pipe& segnale, pid_t postazione) {
+    if (segnale.Wait(60000)) return true;
+    ::kill(postazione, SIGKILL);
+    Finita(postazione);
+    return false;
+}
+
+std::string Testata(TestDataFolder& data, const char* campo) {
+    const auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {42});
+    return t.size() == 1 ? text::Trim(t[0].at(campo).AsString()) : "?";
+}
+
+// Both workstations load booking 42; workstation 2 adds a telephone number
+// and saves; workstation 1, still showing the old copy, adds a note: its save
+// writes nothing and says why, and the screen keeps the note. Loaded again,
+// the booking saves with both.
+TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
+    Pipe caricata, salva, rifiutata;
+    const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        caricata.Send();
+        salva.Wait();
+        s.Text1(25).type("arriva tardi");
+        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.Text1(25).Text(), "arriva tardi");
+        EXPECT_EQ(core::G().NumeroPrenotazione, 42);
+        rifiutata.Send();
+        salva.Wait();
+        Trova(ui, s);
+        EXPECT_EQ(s.Text1(3).Text(), "0612345");
+        s.Text1(25).type("arriva tardi");
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(caricata, prima));
+    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.Text1(3).type("0612345");
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    })));
+    salva.Send();
+    ASSERT_TRUE(Attendi(rifiutata, prima));
+    EXPECT_EQ(Testata(data, "Telefono"), "0612345") << "the other workstation's save is kept";
+    EXPECT_EQ(Testata(data, "Commento"), "");
+    EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'M'"), 1) << "the refused save left no trace";
+    salva.Send();
+    EXPECT_TRUE(Finita(prima));
+    EXPECT_EQ(Testata(data, "Telefono"), "0612345");
+    EXPECT_EQ(Testata(data, "Commento"), "ARRIVA TARDI");
+}
+
+// What a workstation changes itself on the booking it shows (a room change
+// recorded from "Cam&bio") does not make its own copy stale.
+TEST_F(Postazioni, ARoomChangeFromTheSameScreenKeepsItsCopyCurrent) {
+    EXPECT_TRUE(Finita(Postazione(1, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        ui.expectDialog("CambioCamera", [](forms::Form& f) {
+            f["Text1"](0).SetText("02/06/2024");
+            f["Text1"](1).SetText("101");
+            f["Text1"](2).SetText("102");
+            f["T"](0).click();
+            f["T"](2).click();
+        });
+        s.Tasto(14).click();
+        ui.verifyAllExpectationsMet();
+        s.Text1(25).type("cambio camera");
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    })));
+    EXPECT_EQ(data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroPrenotazione = 42"), 1);
+    EXPECT_EQ(Testata(data, "Commento"), "CAMBIO CAMERA");
+}
+
+// Workstation 1 moves booking 42 from room 101 to room 105; before it saves,
+// workstation 2 sells room 105 for the same nights. The save of booking 42
+// keeps room 101 and its nights, and says so: the booking is never left
+// without a room.
+TEST_F(Postazioni, AChangedRoomFoundTakenAtTheSaveKeepsTheStoredRoom) {
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "105"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    Pipe cambiata, salva;
+    const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.List1(2).select(0);
+        s.Text1(15).pressEnter();
+        s.Text1(18).SetText("105");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(s.List1(2).ListCount(), 1);
+        ASSERT_EQ(RigaCameraPreno::Parse(s.List1(2).List(0)).NumeroCamera, "105");
+        cambiata.Send();
+        salva.Wait();
+        ui.expectMsgBox("La camera n. 105    non è disponibile!", "Registra Prenotazione", forms::vbOK,
+                        forms::vbExclamation);
+        ui.expectMsgBox("Numero assegnato : 42\r\nCamera 105 non registrata: resta la camera 101 dal 01/06/2024 al "
+                        "03/06/2024",
+                        "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(cambiata, prima));
+    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        s.Text1(0).type("bianchi");
+        s.Text1(4).type("2");
+        s.Text1(15).SetText("01/06/2024");
+        s.Text1(16).SetText("03/06/2024");
+        s.Text1(17).SetText("1");
+        s.Text1(18).SetText("105");
+        s.Text1(19).SetText("DBL");
+        s.Text1(20).SetText("2");
+        s.Text1(21).SetText("bb");
+        s.Text1(22).SetText("90");
+        s.Tasto(10).click();
+        ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    })));
+    salva.Send();
+    EXPECT_TRUE(Finita(prima));
+
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(text::Trim(camere[0].at("NumeroCamera").AsString()), "101");
+    EXPECT_EQ(camere[0].at("DataArrivo").AsString(), "20240601");
+    EXPECT_EQ(camere[0].at("DataPartenza").AsString(), "20240603");
+    EXPECT_EQ(camere[0].at("NumeroPersone").AsLong(), 2);
+    // The board holds each booking in its own room.
+    for (const auto& [camera, numero] : {std::pair{"101", 42}, std::pair{"105", 43}}) {
+        const auto tabellone = data.rows("Disponibilita.mdb", "Monitor", "NumeroHotel = 1 and AMC = ?",
+                                         {occupancy::ChiaveMese(2024, 6, camera)});
+        ASSERT_EQ(tabellone.size(), 1u) << camera;
+        for (int notte : {1, 2})
+            EXPECT_EQ(std::stoll(occupancy::LeggiGiorno(tabellone[0].at("Codice").AsString(), 5, notte)), numero)
+                << camera << ", night " << notte;
+    }
 }
 
 }  // namespace

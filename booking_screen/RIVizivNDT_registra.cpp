@@ -6,6 +6,7 @@
 // and a save that fails or dies half-way leaves the booking as it was. No
 // box or dialog is shown while the lock is held: what the save has to say,
 // and what it hands to other programs, comes once the change is done.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/canali.h"
+#include "core/caricamento.h"
 #include "core/modifica.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -24,6 +26,7 @@
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
 #include "deposits/caparre.h"
@@ -60,6 +63,41 @@ bool Stato(const std::string& lettera, std::initializer_list<const char*> stati)
 text::Currency Importo(std::string_view testo) { return text::ParseItalianAmount(testo).value_or(text::Currency(0)); }
 std::string Numero(long long n) { return std::to_string(n); }
 
+// A stored room row as the booking's load lists it, allotment type included.
+struct Memorizzata {
+    RigaCameraPreno riga;
+    bool usata = false;  // kept by a line of the list, or taken by a refused one
+};
+
+Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t hotel, int32_t n) {
+    Memorizzata m;
+    RigaCameraPreno& r = m.riga;
+    r.Quantita = camere["QuantitàCamere"].AsString();
+    r.TipoCamera = camere["TipoCamera"].AsString();
+    r.NumeroCamera = camere["NumeroCamera"].AsString();
+    r.Arrivo = core::DataDaArchivioCoda(camere["DataArrivo"].AsString());
+    r.Partenza = core::DataDaArchivioCoda(camere["DataPartenza"].AsString());
+    r.Note = camere["Note"].AsString();
+    r.Persone = static_cast<int>(camere["NumeroPersone"].AsLong());
+    r.Arrangiamento = camere["Trattamento"].AsString();
+    r.Prezzo = camere["Prezzo"].AsString();
+    r.GiorniPacchetto = camere["GiorniTariffa"].AsString();
+    r.Offerta = camere["OffertaS"].AsString();
+    r.Preferenze = camere["Preferenze"].AsString();
+    r.Allestimento = camere["Allestimento"].AsString();
+    r.TipoOriginale = camere["TipoCameraOrig"].AsString();
+    if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                      {hotel, n, camere["NumeroCamera"].Get(), camere["TipoCamera"].Get()}))
+        r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
+    return m;
+}
+
+// A line whose room was found taken, stored with the booking's old room.
+struct CameraMantenuta {
+    std::string richiesta;  // the room column of the line refused
+    RigaCameraPreno riga;   // what was stored instead
+};
+
 }  // namespace
 
 // One run of the save: what each step leaves for the next ones and for the
@@ -71,6 +109,7 @@ struct RIVizivNDT::Registrazione {
     std::unique_ptr<core::ModificaPrenotazione> modifica;  // the change under way
     std::string ripristinoRinviato;  // why the undo failed: the next holder of the lock does it
     std::vector<std::string> camereRifiutate;
+    std::vector<CameraMantenuta> camereMantenute;
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
     // Files for other programs, written once the change is done.
@@ -167,6 +206,7 @@ void RIVizivNDT::RegistraPreno() {
     for (int tentativo = 0;; ++tentativo) {
         std::optional<db::Error> errore;
         std::string esaurito;  // the counter has no number the board can show
+        bool superata = false;
         {
             // One change at a time in the data folder: a room tested free
             // must stay free until its row is written.
@@ -178,7 +218,10 @@ void RIVizivNDT::RegistraPreno() {
                                   forms::vbExclamation, Titolo);
                     return ChiudiRegistrazione(r);
                 }
-                EseguiRegistrazione(r);
+                // Another workstation changed the booking since this screen
+                // loaded it: writing the screen's copy would undo that change.
+                superata = r.iniziale > 0 && !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale);
+                if (!superata) EseguiRegistrazione(r);
             } catch (const core::ContatoreEsaurito& e) {
                 esaurito = e.Description();  // refused before anything was written
             } catch (const db::Error& e) {
@@ -195,6 +238,13 @@ void RIVizivNDT::RegistraPreno() {
             forms::MsgBox(esaurito + "\r\nLa prenotazione non è stata registrata.", forms::vbExclamation, Titolo);
             return ChiudiRegistrazione(r);
         }
+        if (superata) {
+            forms::MsgBox("La prenotazione n. " + Numero(r.iniziale) +
+                              " è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
+                              "registrare.",
+                          forms::vbExclamation, Titolo);
+            return ChiudiRegistrazione(r);
+        }
         if (!errore) return ConcludiRegistrazione(r);
         if (!RecuperaRegistrazione(r, *errore, tentativo)) return;
     }
@@ -204,6 +254,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     auto& g = G();
     const int16_t hotel = g.NumeroHotel;
     r.camereRifiutate.clear();
+    r.camereMantenute.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -436,6 +487,8 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     const int32_t n = g.NumeroPrenotazione;
     for (const std::string& camera : r.camereRifiutate)
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
+    for (const CameraMantenuta& c : r.camereMantenute)
+        forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
     // The booking is stored whole: a file that cannot be written now is only
     // told, and the others are written all the same.
     const auto dopo = [&](const std::function<void()>& scrivi) {
@@ -467,10 +520,23 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         messaggio += "\r\nCamere non registrate:";
         for (const std::string& c : r.camereRifiutate) messaggio += " " + Trim(c);
     }
+    for (const CameraMantenuta& c : r.camereMantenute) {
+        const std::string vecchia = Trim(c.riga.NumeroCamera).empty() ? "una camera " + Trim(c.riga.TipoCamera)
+                                                                      : "la camera " + Trim(c.riga.NumeroCamera);
+        messaggio += "\r\nCamera " + Trim(c.richiesta) + " non registrata: resta " + vecchia + " dal " +
+                     Trim(c.riga.Arrivo) + " al " + Trim(c.riga.Partenza);
+    }
     forms::MsgBox(messaggio, forms::vbOKOnly, "Prenotazioni");
 
-    // 17: a new booking on the screen.
+    // 17: a new booking on the screen; a new one stored without a room it
+    // asked for stays on the screen as stored, for the clerk to give it one.
+    const bool incompleta = r.iniziale <= 0 && !r.camereRifiutate.empty();
     AzzeraPrenotazione();
+    if (incompleta) {
+        g.NumeroPrenotazione = n;
+        RecuperaPrenotazione();
+        PrenotazioneCaricata = 1;
+    }
 
     // 18: print offer.
     if (parametriStampa && files::Exists("StpPreno.st2")) {
@@ -510,9 +576,13 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         return text::UCase(Trim(camera).empty() ? "T" + Trim(text::Left(Trim(tipo), 5)) : "N" + Trim(camera));
     };
     std::map<std::string, std::pair<db::Value, db::Value>> conti;
+    // A stored booking's rooms as they were, for a line whose new room is
+    // found taken: the booking keeps the room it had rather than none.
+    std::vector<Memorizzata> memorizzate;
     while (camere.FindFirst(criterio, {hotel, n})) {
         conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
                           camere["Food"].Get(), camere["Beverage"].Get());
+        if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
         if (!Stato(stato, {"A", "W", "I", "P"})) {
@@ -543,10 +613,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     if (prezzoDaCamere) Text1(7).SetText("0");
     r.senzaPreferenze = false;
 
-    // 5: the lines of the list, the count taken once.
-    const int righe = List1(2).ListCount();
-    for (int i = 0; i < righe; ++i) {
-        const std::string linea = List1(2).List(i);
+    // 5: one line of the list; false when its room is found taken, and
+    // nothing of it is written.
+    const auto scrivi = [&](const std::string& linea) -> bool {
         const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
         const std::string tipo = Mid(linea, 5, 6), camera = Mid(linea, 12, 6);
         const long quantita = static_cast<long>(text::Val(riga.Quantita));
@@ -557,8 +626,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
 
         if (perNumero && quantita > 0 &&
             !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment)) {
-            r.camereRifiutate.push_back(camera);  // told once the change is done
-            continue;
+            return false;
         }
         // The stay's amount from the daily rates; the key is the one the
         // room's charge lines carry.
@@ -640,6 +708,46 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                                                 altroTipo ? riga.TipoAllotment : tipoTrim, camera, quantita);
         }
         if (esportaWeb) r.uscite.push_back([=] { core::ScriviFileWeb(tipo, hotel, arrivo, partenza, 1); });
+        return true;
+    };
+    const int righe = List1(2).ListCount();  // the count taken once
+    std::vector<std::string> rifiutate;
+    for (int i = 0; i < righe; ++i)
+        if (!scrivi(List1(2).List(i))) rifiutate.push_back(List1(2).List(i));
+
+    // A line refused on a stored booking falls back on a stored room no
+    // line kept: the one of its room type first. A new booking is stored
+    // without the room, and told.
+    const auto stessaCamera = [&](const Memorizzata& m, const RigaCameraPreno& riga) {
+        return !m.usata && Trim(m.riga.NumeroCamera) == Trim(riga.NumeroCamera) &&
+               (!Trim(riga.NumeroCamera).empty() || Trim(m.riga.TipoCamera) == Trim(riga.TipoCamera));
+    };
+    for (int i = 0; i < righe; ++i) {
+        const std::string linea = List1(2).List(i);
+        if (std::find(rifiutate.begin(), rifiutate.end(), linea) != rifiutate.end()) continue;
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        for (Memorizzata& m : memorizzate)
+            if (stessaCamera(m, riga)) {
+                m.usata = true;
+                break;
+            }
+    }
+    for (const std::string& linea : rifiutate) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        const std::string camera = Mid(linea, 12, 6);
+        Memorizzata* scelta = nullptr;
+        for (Memorizzata& m : memorizzate)
+            if (!m.usata && (!scelta || (Trim(m.riga.TipoCamera) == Trim(riga.TipoCamera) &&
+                                         Trim(scelta->riga.TipoCamera) != Trim(riga.TipoCamera))))
+                scelta = &m;
+        if (scelta) {
+            scelta->usata = true;
+            if (scrivi(scelta->riga.Build())) {
+                r.camereMantenute.push_back({camera, scelta->riga});
+                continue;
+            }
+        }
+        r.camereRifiutate.push_back(camera);  // told once the change is done
     }
     // 6
     t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);
@@ -717,6 +825,11 @@ void RIVizivNDT::AzzeraPrenotazione() {
     TipoCameraScelta.clear();
     ArrivoCameraScelta.clear();
     PartenzaCameraScelta.clear();
+    // The allotment holder goes with the booking it belongs to: a save that
+    // did not take place keeps it, or the next one would count the rooms
+    // under no holder.
+    TipoTitolareAllotment.clear();
+    g.CodiceTitolareAllotment = 0;
     Text1(0).SetFocus();
 }
 
@@ -727,8 +840,6 @@ void RIVizivNDT::ChiudiRegistrazione(Registrazione& r) {
         CreaListaPrenotazioni();
         ModoListaCodici = 30;
     }
-    TipoTitolareAllotment.clear();
-    g.CodiceTitolareAllotment = 0;
 }
 
 }  // namespace booking_screen

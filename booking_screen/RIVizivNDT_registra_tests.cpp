@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,12 @@ TEST_F(Registrazione, ARoomTakenMeanwhileIsRefusedAndNamedInTheOutcome) {
     auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42");
     ASSERT_EQ(camere.size(), 1u);
     EXPECT_EQ(text::Trim(camere[0]["NumeroCamera"].AsString()), "102");
+    // The booking stays on the screen as stored, for the clerk to give it a room.
+    EXPECT_EQ(core::G().NumeroPrenotazione, 42);
+    EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
+    ASSERT_EQ(screen.List1(2).ListCount(), 1);
+    EXPECT_EQ(RigaCameraPreno::Parse(screen.List1(2).List(0)).NumeroCamera, "102");
+    EXPECT_EQ(screen.SSFrame1(0).Caption().rfind("Scheda Prenotazione (42)", 0), 0u);
 }
 
 // Two lines of one room with no quantity pass the availability test and
@@ -607,6 +614,42 @@ TEST_F(RegistrazioneAllotment, ABookingReferredToTheAllotmentIsStoredFromItAndCo
     EXPECT_EQ(Blocco(), resto);
     EXPECT_EQ(Riserva(), resto);
     EXPECT_EQ(Usate("DBL"), uso);
+}
+
+// A save that does not take place leaves the booking on the screen with its
+// allotment holder: the next save gives back and takes again the holder's
+// use, and the block never shows a room free that is taken.
+TEST_F(RegistrazioneAllotment, ASaveThatDidNotTakePlaceKeepsTheAllotmentHolder) {
+    DallAllotment();
+    Compila("BIANCHI", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    const std::vector<long> uso{1, 1, 0, 0, 0};
+    ASSERT_EQ(Usate("DBL"), uso);
+    const std::function<void()> rifiuti[] = {
+        [&] {  // persons left at 0
+            screen.Text1(4).SetText("0");
+            ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta",
+                            forms::vbOK, forms::vbExclamation);
+            screen.Tasto(0).click();
+            screen.Text1(4).SetText("2");
+        },
+        [&] {  // the operator prompt closed without a name
+            core::G().CodiceAssistenza = "P";
+            ui.expectDialog("Operatore", [](forms::Form& f) { f.Unload(); });
+            screen.Tasto(0).click();
+            core::G().CodiceAssistenza = "";
+        },
+    };
+    for (const auto& rifiuto : rifiuti) {
+        Ricarica(42);
+        rifiuto();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(core::G().CodiceTitolareAllotment, 5);
+        Registra("42");
+        EXPECT_EQ(Stato(42), "DD");
+        EXPECT_EQ(Usate("DBL"), uso);
+        EXPECT_EQ(Riserva(), (std::vector<std::string>{"101 20240603-20240610"}));
+    }
 }
 
 TEST_F(RegistrazioneAllotment, LoadingABookingFromTheAllotmentWritesNothing) {

@@ -68,6 +68,14 @@ struct Globals {
     std::string TipoPrenotazioneCorrente;      // status letter stored by the last save
     int16_t ContoExtra = 1;                    // account that takes the extras
     std::string NomeClienteCaricato;           // customer of the booking loaded
+    // The stored booking the screen loaded last and its change stamp then
+    // ("" for one stored before stamps existed): a save of it checks that
+    // nobody changed it since (core/versione.h). Numero 0: none.
+    struct Caricamento {
+        int16_t NumeroHotel = 0;
+        int32_t NumeroPrenotazione = 0;
+        std::string Versione;
+    } UltimoCaricamento;
     std::string NoteUrgentiCliente;            // urgent notes gathered for the booking's note
     // Further data of the booking ("Altre Informazioni"); amounts as typed.
     struct DatiAggiuntivi {

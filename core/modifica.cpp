@@ -10,6 +10,7 @@
 
 #include "core/copia.h"
 #include "core/globals.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 #include "platform/files/clock.h"
@@ -436,6 +437,7 @@ struct ModificaPrenotazione::Impl {
     std::vector<PeriodoRiconto> periodi;
     int16_t hotelNuovo = 0;
     int32_t numeroNuovo = 0;
+    std::vector<std::pair<int16_t, int32_t>> rinnovate;  // bookings whose stamp the change renews
     long long id = 0;
     bool iniziata = false, confermata = false, chiusa = false;
     // On a database server the change is one server transaction instead of a
@@ -472,6 +474,20 @@ void ModificaPrenotazione::Prenotazione(int16_t hotel, int32_t n) {
         const std::string file = t.stagione ? G().PrefissoStagione + t.file : t.file;
         Aggiungi(p_->ambiti, file, t.tabella, "NumeroHotel = ? and " + t.campo + " = ?", {hotel, n});
     }
+    // The stamp's table is one of those just named.
+    const std::pair<int16_t, int32_t> chiave{hotel, n};
+    if (n > 0 && std::find(p_->rinnovate.begin(), p_->rinnovate.end(), chiave) == p_->rinnovate.end())
+        p_->rinnovate.push_back(chiave);
+}
+
+void ModificaPrenotazione::Rinnova(int16_t hotel, int32_t n) {
+    if (n <= 0) return;  // a working number is no stored booking
+    const std::pair<int16_t, int32_t> chiave{hotel, n};
+    if (std::find(p_->rinnovate.begin(), p_->rinnovate.end(), chiave) != p_->rinnovate.end()) return;
+    p_->rinnovate.push_back(chiave);
+    // Put back with the rest on undo: an undone change leaves the stamp as it was.
+    Aggiungi(p_->ambiti, G().PrefissoStagione + "Scheda_Prenotazione.mdb", "Versioni_Prenotazione",
+             "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
 }
 
 void ModificaPrenotazione::Ambito(std::string_view file, std::string_view tabella, std::string_view criterio,
@@ -553,6 +569,8 @@ void ModificaPrenotazione::Inizia() {
 
 void ModificaPrenotazione::Conferma() {
     if (!p_->iniziata || p_->chiusa) return;
+    // Part of the change: they count only with it.
+    for (const auto& [hotel, n] : p_->rinnovate) RinnovaVersione(hotel, n);
     if (p_->server) {
         // Another workstation may hold the lock now and be changing the same
         // bookings: nothing of this change may count.

@@ -103,6 +103,10 @@ public:
     void Prenotazione(int16_t hotel, int32_t n);
     // One table's rows meeting `criterio` (Jet criterion, `?` for values).
     void Ambito(std::string_view file, std::string_view tabella, std::string_view criterio, const db::Params& valori);
+    // A change of booking n that does not name all its tables: its change
+    // stamp (core/versione.h) is renewed all the same. Prenotazione and
+    // NumeroNuovo renew it by themselves.
+    void Rinnova(int16_t hotel, int32_t n);
     // Days (YYYYMMDD, departure day excluded) whose board and counters of the
     // hotel are recounted on undo.
     void Periodo(int16_t hotel, std::string_view dal, std::string_view al);
@@ -118,7 +122,8 @@ public:
     void Inizia();
 
     // ---- after Inizia ----
-    // The change is done: the record goes.
+    // The change is done: the stamps of the bookings it named are renewed,
+    // and the record goes.
     void Conferma();
     // Puts everything back now (also run by the destructor).
     void Annulla();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/server.h"
@@ -270,6 +271,45 @@ TEST_F(Modifica, AConfirmedChangeStaysAndLeavesNoRecord) {
               db::Value("BIANCHI"));
     EXPECT_EQ(Record(), 0);
     EXPECT_TRUE(Riconti().empty());
+}
+
+// Every confirmed change of a booking gives it a new stamp, and one undone
+// leaves the stamp it had; a screen's copy of the booking stays current only
+// through changes made while it was current.
+TEST_F(Modifica, AConfirmedChangeRenewsTheBookingsStampAndAnUndoneOneKeepsIt) {
+    EXPECT_EQ(VersionePrenotazione(1, 7), "") << "stored before stamps existed";
+    RicordaCaricamento(1, 7, "");
+    EXPECT_TRUE(CaricamentoAttuale(1, 7));
+    const auto cambia = [](bool conferma, auto&& nomina) {
+        ModificaPrenotazione m("Registra");
+        nomina(m);
+        m.Inizia();
+        if (conferma) m.Conferma();
+    };
+    cambia(true, [](ModificaPrenotazione& m) { m.Prenotazione(1, 7); });
+    const std::string prima = VersionePrenotazione(1, 7);
+    EXPECT_EQ(prima, "1");
+    EXPECT_TRUE(CaricamentoAttuale(1, 7)) << "the screen's copy was current: it follows";
+    EXPECT_EQ(VersionePrenotazione(1, 8), "") << "another booking keeps its stamp";
+
+    cambia(false, [](ModificaPrenotazione& m) { m.Prenotazione(1, 7); });
+    EXPECT_EQ(VersionePrenotazione(1, 7), prima);
+
+    // A change that names only some of the booking's rows renews it too.
+    cambia(true, [](ModificaPrenotazione& m) { m.Rinnova(1, 7); });
+    EXPECT_NE(VersionePrenotazione(1, 7), prima);
+    EXPECT_TRUE(CaricamentoAttuale(1, 7));
+
+    // Once stale, a screen's copy stays stale.
+    RicordaCaricamento(1, 7, prima);
+    EXPECT_FALSE(CaricamentoAttuale(1, 7));
+    cambia(true, [](ModificaPrenotazione& m) { m.Prenotazione(1, 7); });
+    EXPECT_FALSE(CaricamentoAttuale(1, 7));
+    // A copy of a booking gone from its hotel is stale whatever its stamp.
+    RicordaCaricamento(1, 7, VersionePrenotazione(1, 7));
+    db::OpenDatabase("Scheda_Prenotazione.mdb").Execute("DELETE FROM Scheda_Prenotazione WHERE NumeroPrenotazione = 7", {});
+    EXPECT_FALSE(CaricamentoAttuale(1, 7));
+    EXPECT_TRUE(CaricamentoAttuale(1, 8)) << "a booking the screen did not load is not judged";
 }
 
 TEST_F(Modifica, ANewBookingIsTakenAwayAndItsNumberGivenBackOnlyWhenNobodyDrewAfter) {

@@ -86,6 +86,15 @@ const TableDecl ModalitaPrenotazione{Table{
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
     {}}};
 
+// The change stamp of a booking (core/versione.h): beside the header, so
+// that it follows the archived season with it; a table of its own, so that
+// the header's layout stays as every reader of it knows it.
+const TableDecl VersioniPrenotazione{Table{
+    "Scheda_Prenotazione.mdb", "Versioni_Prenotazione",
+    {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"Versione", Text(32)}},
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+    {}}};
+
 // Operations log: append only; the run's log recordset opens the day's rows.
 const TableDecl StoricoOperazioni{Table{
     "Storico.mdb", "Storico",

@@ -337,8 +337,17 @@ private:
             Annota("ANOMALIA " + corrente_->id + " cambiata sotto il numero " + std::to_string(s.numero) +
                    " invece del " + std::to_string(corrente_->obiettivo.numero));
         if (const auto p = testo.find("Camere non registrate:"); p != std::string::npos)
-            for (const std::string& c : Parole(testo.substr(p + 22)))
+            for (const std::string& c : Parole(testo.substr(p + 22, testo.find('\r', p) - (p + 22))))
                 std::erase_if(s.camere, [&](const Camera& k) { return k.numero == c; });
+        // "Camera X non registrata: resta la camera Y dal A al B": a changed
+        // booking kept the room it had instead of the one refused.
+        for (size_t p = testo.find("\nCamera "); p != std::string::npos; p = testo.find("\nCamera ", p + 1)) {
+            const auto w = Parole(testo.substr(p + 1, testo.find('\r', p + 1) - (p + 1)));
+            if (w.size() != 12 || w[2] != "non" || w[5] != "la" || w[6] != "camera") continue;
+            std::erase_if(s.camere, [&](const Camera& k) { return k.numero == w[1]; });
+            s.camere.push_back({w[7], DaVideo(w[9]), DaVideo(w[11])});
+            std::sort(s.camere.begin(), s.camere.end());
+        }
         Annota("FATTO " + std::to_string(corrente_->seq) + " " + corrente_->id + " " + Scrivi(s));
         corrente_->fatta = true;
     }

@@ -1,0 +1,42 @@
+#pragma once
+// The change stamp of a stored booking. Every change of a booking made under
+// the booking lock (save, cancellation, deletion, hotel move, room change)
+// gives it a new stamp as the change is confirmed (core/modifica.h); the
+// booking screen keeps the stamp it loaded, and its save refuses to write
+// over a booking whose stamp moved on since: another workstation changed it,
+// and the screen shows a copy that is no longer the stored one.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace core {
+
+// The stamp of booking n of the hotel, in the files of the season open now;
+// "" when it has none (stored before stamps existed).
+std::string VersionePrenotazione(int16_t hotel, int32_t n);
+
+// The stamps of number n in every hotel, read in one look, for a load that
+// finds out the booking's hotel only as it reads the header.
+std::map<int16_t, std::string> VersioniPrenotazione(int32_t n);
+
+// A new stamp for booking n of the hotel. When the screen's loaded copy of
+// that booking was current, it stays current: a change made from the screen
+// to the booking it shows does not make the screen's copy stale.
+void RinnovaVersione(int16_t hotel, int32_t n);
+
+// Records what the screen has just loaded, with the stamp read before the
+// booking's rows were read (so a change made meanwhile is seen as a change).
+void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione);
+void DimenticaCaricamento();
+
+// Whether the screen's copy of booking n of the hotel is still the stored
+// one: the header is there and its stamp is the one loaded. A booking the
+// screen did not load itself is not judged (true). Reads; call it under the
+// booking lock.
+bool CaricamentoAttuale(int16_t hotel, int32_t n);
+
+// The booking was carried from one key to another (hotel move, or its undo):
+// a loaded copy that was current follows it under the new key.
+void SpostaCaricamento(int16_t hotelDa, int32_t nDa, int16_t hotelA, int32_t nA);
+
+}  // namespace core
