@@ -67,7 +67,7 @@ TEST_F(Demo, TheHotelHasItsCodesAndBookingsOfEveryStatusThatAgreeWithBoardAndPri
     }
     EXPECT_EQ(piani, (std::set<std::string>{"1", "2", "3"}));
     EXPECT_EQ(tipi, (std::set<std::string>{"SGL", "DBL", "TRP", "SUI"}));
-    EXPECT_EQ(data.count("Arrangiamenti.mdb", "NomiArrangiamenti", "NumeroHotel = 1"), 4);
+    EXPECT_EQ(data.count("Arrangiamenti.mdb", "NomiArrangiamenti", "NumeroHotel = 1"), 8) << "four boards, and each for the suites";
     EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "NumeroHotel = 1"), 2);
     EXPECT_EQ(data.count("AnagraficaHotels.mdb", "AnagraficaHotels"), 2) << "the second hotel stays";
     EXPECT_GT(data.count("Allotments.mdb", "Riserva", "TipoDitta = 'D' and CodiceDitta = ?", {demo::CodiceDittaAllotment}), 0);
@@ -212,12 +212,12 @@ TEST_F(Demo, ABookingTypedOnTheScreenGetsARoomItsPriceAndDepositsAndIsFoundAgain
     ASSERT_EQ(testata.size(), 1u);
     EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), totale);
     EXPECT_EQ(testata[0]["TipoPrenotazione"].AsString(), "C");
-    // 30 % at once, the rest (in whole euros, rounded down) 30 days before arrival.
+    // 30 % at once (in whole euros, rounded down), the rest 30 days before arrival.
     std::vector<std::string> caparre;
     for (auto& c : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione = ?", {numero}))
         caparre.push_back(c["DataScadenza"].AsString() + " " + c["Importo"].AsCurrency().ToString());
     std::sort(caparre.begin(), caparre.end());
-    const long acconto = 3 * prezzoNotte * 30 / 100, saldo = 3 * prezzoNotte * 70 / 100;
+    const long acconto = 3 * prezzoNotte * 30 / 100, saldo = 3 * prezzoNotte - acconto;
     EXPECT_EQ(caparre, (std::vector<std::string>{
                            demo::Aaaammgg(demo::Oggi()) + " " + text::Currency(acconto).ToString(),
                            demo::Aaaammgg(arrivo - days{30}) + " " + text::Currency(saldo).ToString()}));
