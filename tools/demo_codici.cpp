@@ -56,20 +56,23 @@ constexpr Voce Voci[] = {{1, "PERNOTTAMENTO", "ARR", 70, 100, 55, 80},
 
 // An arrangement is one night of the room and the meals of two persons. A
 // junior suite has arrangements of its own, with the suite's night.
+// Its board type ("S" room only, "C" breakfast, "M" half board, "P" full
+// board) is the column the chart's day detail counts its persons in.
 struct Arrangiamento {
     const char* sigla;
     const char* descrizione;
+    const char* tipo;
     std::initializer_list<std::pair<int, int>> componenti;  // item, quantity
 };
 const Arrangiamento Arrangiamenti[] = {
-    {"RO", "SOLO PERNOTTAMENTO", {{1, 1}}},
-    {"BB", "PERNOTTAMENTO E COLAZIONE", {{1, 1}, {2, 2}}},
-    {"HB", "MEZZA PENSIONE", {{1, 1}, {2, 2}, {4, 2}}},
-    {"FB", "PENSIONE COMPLETA", {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
-    {"ROS", "SUITE: SOLO PERNOTTAMENTO", {{5, 1}}},
-    {"BBS", "SUITE: PERNOTTAMENTO E COLAZIONE", {{5, 1}, {2, 2}}},
-    {"HBS", "SUITE: MEZZA PENSIONE", {{5, 1}, {2, 2}, {4, 2}}},
-    {"FBS", "SUITE: PENSIONE COMPLETA", {{5, 1}, {2, 2}, {3, 2}, {4, 2}}},
+    {"RO", "SOLO PERNOTTAMENTO", "S", {{1, 1}}},
+    {"BB", "PERNOTTAMENTO E COLAZIONE", "C", {{1, 1}, {2, 2}}},
+    {"HB", "MEZZA PENSIONE", "M", {{1, 1}, {2, 2}, {4, 2}}},
+    {"FB", "PENSIONE COMPLETA", "P", {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
+    {"ROS", "SUITE: SOLO PERNOTTAMENTO", "S", {{5, 1}}},
+    {"BBS", "SUITE: PERNOTTAMENTO E COLAZIONE", "C", {{5, 1}, {2, 2}}},
+    {"HBS", "SUITE: MEZZA PENSIONE", "M", {{5, 1}, {2, 2}, {4, 2}}},
+    {"FBS", "SUITE: PENSIONE COMPLETA", "P", {{5, 1}, {2, 2}, {3, 2}, {4, 2}}},
 };
 
 const Voce& VoceDi(int codice) {
@@ -179,7 +182,8 @@ void Listini(int hotel, int annoCorrente) {
                   {"Importo", text::Currency(Prezzo(v, hotel, true))}, {"Reparto", v.reparto}, {"NConto", 1},
                   {"Pacchetto", 0}});
     for (const Arrangiamento& a : Arrangiamenti) {
-        Aggiungi("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", hotel}, {"Sigla", a.sigla}, {"Descrizione", a.descrizione}});
+        Aggiungi("Arrangiamenti.mdb", "NomiArrangiamenti",
+                 {{"NumeroHotel", hotel}, {"Sigla", a.sigla}, {"Descrizione", a.descrizione}, {"Tipo", a.tipo}});
         for (auto [voce, quantita] : a.componenti)
             Aggiungi("Arrangiamenti.mdb", "Arrangiamenti",
                      {{"NumeroHotel", hotel}, {"Sigla", a.sigla}, {"CodiceVoce", voce},

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "availability/DettaglioDispo.h"
 #include "availability/Disponibilita.h"
+#include "availability/aperture.h"
 #include "booking_records/AltreInfoPreno.h"
 #include "booking_records/CambiaHotel.h"
 #include "booking_records/CosaCercare.h"
@@ -336,6 +338,39 @@ TEST_F(DemoStrade, TheChartsMacroViewCountsTheFreeRoomsOfEachCategory) {
     EXPECT_EQ(righe, (std::vector<std::string>{"STD", "FAM"}));
     EXPECT_GT(libere, 0);
     EXPECT_GT(piene, 0) << "the bookings take rooms of the categories";
+}
+
+// The day detail of today, all types: the guest in house with the half
+// board of the card, and the room out of order with its note.
+TEST_F(DemoStrade, TodaysDetailShowsTheGuestInHouseAndTheRoomOutOfOrder) {
+    auto& c = core::G().CriteriRicerca;
+    c.CercaData = "Totali";
+    c.CercaCliente = "";
+    c.CercaDitta = demo::Ggmmaaaa(demo::Oggi());
+    std::vector<std::string> righe;
+    ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
+        auto& d = static_cast<availability::DettaglioDispo&>(f);
+        for (int i = 0; i < d.List1->ListCount(); ++i) righe.push_back(d.List1->List(i));
+        d.Tasto(0).click();
+    });
+    availability::ApriDettaglioDispo();
+    ui.verifyAllExpectationsMet();
+    int ospite = 0, inagibile = 0;
+    for (const std::string& r : righe) {
+        if (Contiene(r, demo::OspiteInCasa)) {
+            ++ospite;
+            EXPECT_TRUE(Contiene(r, "All.")) << r;
+            EXPECT_TRUE(Contiene(r, "HB")) << r;
+            EXPECT_TRUE(Contiene(r, "158,00")) << "a night of half board for two\n" << r;
+        }
+        if (Contiene(r, "Inagibile")) {
+            ++inagibile;
+            EXPECT_TRUE(Contiene(r, demo::NotaInagibile)) << r;
+            EXPECT_TRUE(Contiene(r, "SGL")) << r;
+        }
+    }
+    EXPECT_EQ(ospite, 1) << "one line for the room, from its first card";
+    EXPECT_EQ(inagibile, 1);
 }
 
 // A junior suite and a double for the same nights: the suite's arrangement
