@@ -156,6 +156,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                 std::string elenco;
                 for (; i < trovate.size() && trovate[i].hotel == hotel && p.size() <= Blocco; ++i) {
                     elenco += elenco.empty() ? "?" : ", ?";
+                    // In place: GCC 12 misreads the move of a temporary db::Value.
                     p.emplace_back(trovate[i].numero);
                 }
                 db::Recordset camere = dbCamere.OpenRecordset(

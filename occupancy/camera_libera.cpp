@@ -126,6 +126,8 @@ struct Lettura {
 
     db::Params Valori(std::initializer_list<db::Value> altri) const {
         db::Params p{hotel};
+        // Values are built in place here: GCC 12 takes the move of a
+        // temporary db::Value for a read of an uninitialised member.
         if (camera) p.emplace_back(*camera);
         for (const db::Value& v : altri) p.push_back(v);
         return p;

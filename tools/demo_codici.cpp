@@ -98,17 +98,6 @@ void Hotels() {
                                           {"03", "BONIFICO BANCARIO"}, {"04", "ASSEGNO"}})
             Aggiungi("ModoPagamento.mdb", "ModoPagamento",
                      {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
-        // The forms a deposit is received in, with the bank's commission and
-        // the kind of takings (the first five letters of the kind's name).
-        struct Forma {
-            const char *sigla, *descrizione, *commissione, *tipo;
-        };
-        for (const Forma& f : {Forma{"CON", "CONTANTI", "0", "CONTA"}, {"CC", "CARTA DI CREDITO", "1,5", "CARTA"},
-                               {"BAN", "BANCOMAT", "0,5", "CARTA"}, {"BON", "BONIFICO BANCARIO", "0", "EXTRA"},
-                               {"ASS", "ASSEGNO", "0", "EXTRA"}})
-            Aggiungi("CodiciVari.mdb", "CodiciVari",
-                     {{"NumeroHotel", hotel}, {"Tipo", 4}, {"Sigla", f.sigla}, {"Descrizione", f.descrizione},
-                      {"CAP", f.commissione}, {"Provincia", " "}, {"Regione", " "}, {"Nazione", f.tipo}});
         for (auto [sigla, descrizione] : {std::pair{"CULLA", "CULLA"}, {"LETAGG", "LETTO AGGIUNTO"},
                                           {"MATRIM", "LETTO MATRIMONIALE"}, {"SEPAR", "LETTI SEPARATI"}})
             Aggiungi("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
@@ -118,6 +107,19 @@ void Hotels() {
                   {"DataFine", "20991231"}, {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0},
                   {"DopoTotGiorni", 0}, {"PerNumeroGiorni", 0}, {"ScontoApplicato", 0}, {"Ripetere", 0}});
     }
+    // The forms a deposit is received in, with the bank's commission and the
+    // kind of takings (the first five letters of the kind's name). Hotel 1's
+    // only: the company deposit window lists the forms of every hotel, each
+    // hotel's once.
+    struct Forma {
+        const char *sigla, *descrizione, *commissione, *tipo;
+    };
+    for (const Forma& f : {Forma{"CON", "CONTANTI", "0", "CONTA"}, {"CC", "CARTA DI CREDITO", "1,5", "CARTA"},
+                           {"BAN", "BANCOMAT", "0,5", "CARTA"}, {"BON", "BONIFICO BANCARIO", "0", "EXTRA"},
+                           {"ASS", "ASSEGNO", "0", "EXTRA"}})
+        Aggiungi("CodiciVari.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", f.sigla}, {"Descrizione", f.descrizione},
+                  {"CAP", f.commissione}, {"Provincia", " "}, {"Regione", " "}, {"Nazione", f.tipo}});
     Aggiungi("ScadCaparre.mdb", "ScadCaparre",
              {{"NumeroHotel", 1}, {"Sigla", TerminiCaparra}, {"Descrizione", "30% SUBITO, SALDO 30 GG PRIMA DELL´ARRIVO"},
               {"Base", "S"}, {"NScadenze", 2}, {"Tipo", ",R0,A-30,"}, {"Valore", ",30%,70%,"}});

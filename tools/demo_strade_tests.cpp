@@ -340,6 +340,34 @@ TEST_F(DemoStrade, TheChartsMacroViewCountsTheFreeRoomsOfEachCategory) {
     EXPECT_GT(piene, 0) << "the bookings take rooms of the categories";
 }
 
+// "Conferma" and "Offerta" on a loaded booking list the letters of their
+// lists, each a text of "Modelli" that the letter program can take.
+TEST_F(DemoStrade, OfferAndConfirmationListTheirLettersOnALoadedBooking) {
+    auto teste = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and TipoPrenotazione = 'C'");
+    ASSERT_FALSE(teste.empty());
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, static_cast<int32_t>(teste[0]["NumeroPrenotazione"].AsLong()));
+    struct Caso {
+        int tasto;
+        const char* elenco;
+        std::vector<std::string> didascalie;
+    };
+    for (const Caso& c : {Caso{19, "ConfermeQX.txt", {"Conferma di prenotazione", "Conferma con richiesta caparra"}},
+                          Caso{18, "OfferteQX.txt", {"Offerta di soggiorno", "Offerta famiglie"}}}) {
+        SCOPED_TRACE(c.elenco);
+        s.Tasto(c.tasto).click();
+        ASSERT_TRUE(s.List1(4).Visible());
+        std::vector<std::string> viste;
+        for (int i = 0; i < s.List1(4).ListCount(); ++i) viste.push_back(s.List1(4).List(i));
+        EXPECT_EQ(viste, c.didascalie);
+        for (const std::string& riga : files::ReadLines(c.elenco).value_or(std::vector<std::string>{})) {
+            const std::string modello = riga.substr(riga.find(',') + 1);
+            EXPECT_TRUE(files::Exists("Modelli\\" + modello)) << modello;
+        }
+    }
+    ui.verifyAllExpectationsMet();
+}
+
 // The day detail of today, all types: the guest in house with the half
 // board of the card, and the room out of order with its note.
 TEST_F(DemoStrade, TodaysDetailShowsTheGuestInHouseAndTheRoomOutOfOrder) {
