@@ -156,7 +156,8 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                 std::string elenco;
                 for (; i < trovate.size() && trovate[i].hotel == hotel && p.size() <= Blocco; ++i) {
                     elenco += elenco.empty() ? "?" : ", ?";
-                    p.push_back(trovate[i].numero);
+                    // In place: GCC 12 misreads the move of a temporary db::Value.
+                    p.emplace_back(trovate[i].numero);
                 }
                 db::Recordset camere = dbCamere.OpenRecordset(
                     "SELECT NumeroPrenotazione, DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE "

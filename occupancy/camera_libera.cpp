@@ -27,7 +27,7 @@ std::optional<std::optional<int32_t>> Escluso(int32_t n, const core::Globals& g)
     if (n > 0) return std::optional<int32_t>(n);
     if (n == NumeroProvvisorio()) return std::optional<int32_t>(g.CodiceAllotment);
     if (n != 0) return std::nullopt;
-    return std::optional<int32_t>();
+    return std::optional<std::optional<int32_t>>(std::in_place);
 }
 
 // The verdict on the rows found for one room; the last finding leaves its
@@ -126,7 +126,9 @@ struct Lettura {
 
     db::Params Valori(std::initializer_list<db::Value> altri) const {
         db::Params p{hotel};
-        if (camera) p.push_back(*camera);
+        // Values are built in place here: GCC 12 takes the move of a
+        // temporary db::Value for a read of an uninitialised member.
+        if (camera) p.emplace_back(*camera);
         for (const db::Value& v : altri) p.push_back(v);
         return p;
     }
@@ -145,9 +147,9 @@ struct Lettura {
             fn(rs["NumeroCamera"], rs["NumeroProgressivo"].AsLong(), rs["NumeroPrenotazione"].AsLong());
     }
     template <class Fn>
-    void Prenotazioni(std::optional<int32_t> escluso, Fn fn) const {
+    void Prenotazioni(const std::optional<int32_t>& escluso, Fn fn) const {
         db::Params p = Valori({al, dal});
-        if (escluso) p.push_back(*escluso);
+        if (escluso) p.emplace_back(*escluso);
         db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
         db::Recordset rs =
             d.OpenRecordset(Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",

@@ -40,30 +40,50 @@ struct Voce {
     int codice;
     const char* descrizione;
     const char* reparto;
-    int bassa, alta;
+    int bassa, alta;      // hotel 1
+    int bassa2, alta2;    // hotel 2, a simpler house
 };
-constexpr Voce Voci[] = {{1, "PERNOTTAMENTO", "ARR", 70, 100},  {2, "PRIMA COLAZIONE", "ARR", 8, 10},
-                         {3, "PRANZO", "ARR", 18, 22},          {4, "CENA", "ARR", 22, 28},
-                         {10, "TASSA DI SOGGIORNO", "TAS", 2, 2}, {11, "GARAGE", "EXT", 15, 15},
-                         {12, "MINIBAR", "EXT", 5, 5}};
+constexpr Voce Voci[] = {{1, "PERNOTTAMENTO", "ARR", 70, 100, 55, 80},
+                         {2, "PRIMA COLAZIONE", "ARR", 8, 10, 6, 8},
+                         {3, "PRANZO", "ARR", 18, 22, 15, 18},
+                         {4, "CENA", "ARR", 22, 28, 18, 22},
+                         {5, "PERNOTTAMENTO JUNIOR SUITE", "ARR", 110, 160, 90, 130},
+                         {10, "TASSA DI SOGGIORNO", "TAS", 2, 2, 2, 2},
+                         {11, "GARAGE", "EXT", 15, 15, 10, 10},
+                         {12, "MINIBAR", "EXT", 5, 5, 5, 5},
+                         {13, "SERVIZIO SPIAGGIA (OMBRELLONE E 2 LETTINI)", "EXT", 18, 25, 15, 20},
+                         {14, "CAFFÈ E BEVANDE AL BAR", "EXT", 3, 3, 3, 3}};
 
-// An arrangement is one night of the room and the meals of two persons.
+// An arrangement is one night of the room and the meals of two persons. A
+// junior suite has arrangements of its own, with the suite's night.
+// Its board type ("S" room only, "C" breakfast, "M" half board, "P" full
+// board) is the column the chart's day detail counts its persons in.
 struct Arrangiamento {
     const char* sigla;
     const char* descrizione;
+    const char* tipo;
     std::initializer_list<std::pair<int, int>> componenti;  // item, quantity
 };
 const Arrangiamento Arrangiamenti[] = {
-    {"RO", "SOLO PERNOTTAMENTO", {{1, 1}}},
-    {"BB", "PERNOTTAMENTO E COLAZIONE", {{1, 1}, {2, 2}}},
-    {"HB", "MEZZA PENSIONE", {{1, 1}, {2, 2}, {4, 2}}},
-    {"FB", "PENSIONE COMPLETA", {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
+    {"RO", "SOLO PERNOTTAMENTO", "S", {{1, 1}}},
+    {"BB", "PERNOTTAMENTO E COLAZIONE", "C", {{1, 1}, {2, 2}}},
+    {"HB", "MEZZA PENSIONE", "M", {{1, 1}, {2, 2}, {4, 2}}},
+    {"FB", "PENSIONE COMPLETA", "P", {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
+    {"ROS", "SUITE: SOLO PERNOTTAMENTO", "S", {{5, 1}}},
+    {"BBS", "SUITE: PERNOTTAMENTO E COLAZIONE", "C", {{5, 1}, {2, 2}}},
+    {"HBS", "SUITE: MEZZA PENSIONE", "M", {{5, 1}, {2, 2}, {4, 2}}},
+    {"FBS", "SUITE: PENSIONE COMPLETA", "P", {{5, 1}, {2, 2}, {3, 2}, {4, 2}}},
 };
 
 const Voce& VoceDi(int codice) {
     for (const Voce& v : Voci)
         if (v.codice == codice) return v;
     throw std::logic_error("voce sconosciuta");
+}
+
+int Prezzo(const Voce& v, int hotel, bool alta) {
+    if (hotel == 2) return alta ? v.alta2 : v.bassa2;
+    return alta ? v.alta : v.bassa;
 }
 
 void Hotels() {
@@ -87,61 +107,97 @@ void Hotels() {
                   {"DataFine", "20991231"}, {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0},
                   {"DopoTotGiorni", 0}, {"PerNumeroGiorni", 0}, {"ScontoApplicato", 0}, {"Ripetere", 0}});
     }
+    // The forms a deposit is received in, with the bank's commission and the
+    // kind of takings (the first five letters of the kind's name). Hotel 1's
+    // only: the company deposit window lists the forms of every hotel, each
+    // hotel's once.
+    struct Forma {
+        const char *sigla, *descrizione, *commissione, *tipo;
+    };
+    for (const Forma& f : {Forma{"CON", "CONTANTI", "0", "CONTA"}, {"CC", "CARTA DI CREDITO", "1,5", "CARTA"},
+                           {"BAN", "BANCOMAT", "0,5", "CARTA"}, {"BON", "BONIFICO BANCARIO", "0", "EXTRA"},
+                           {"ASS", "ASSEGNO", "0", "EXTRA"}})
+        Aggiungi("CodiciVari.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", f.sigla}, {"Descrizione", f.descrizione},
+                  {"CAP", f.commissione}, {"Provincia", " "}, {"Regione", " "}, {"Nazione", f.tipo}});
     Aggiungi("ScadCaparre.mdb", "ScadCaparre",
              {{"NumeroHotel", 1}, {"Sigla", TerminiCaparra}, {"Descrizione", "30% SUBITO, SALDO 30 GG PRIMA DELL´ARRIVO"},
               {"Base", "S"}, {"NScadenze", 2}, {"Tipo", ",R0,A-30,"}, {"Valore", ",30%,70%,"}});
     Aggiungi("ScadCaparre.mdb", "ScadCaparre",
              {{"NumeroHotel", 1}, {"Sigla", "FISSA"}, {"Descrizione", "CAPARRA FISSA ENTRO 3 GIORNI"}, {"Base", "N"},
               {"NScadenze", 1}, {"Tipo", ",R3,"}, {"Valore", ",200,"}});
-    for (auto [sigla, nome] : {std::pair{Operatori[0], "ANNA BIANCHI"}, {Operatori[1], "MARCO ROSSI"}})
-        Aggiungi("CodiciVari.mdb", "CodiciVari",
-                 {{"NumeroHotel", 1}, {"Tipo", 7}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", " "},
-                  {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
-    for (auto [sigla, descrizione] : {std::pair{"AFF", "AFFARI"}, {"COP", "COPPIA"}, {"FAM", "FAMIGLIA"},
-                                      {"GRP", "GRUPPO"}})
-        Aggiungi("CodiciVari.mdb", "CodiciVari",
-                 {{"NumeroHotel", 1}, {"Tipo", 6}, {"Sigla", sigla}, {"Descrizione", descrizione}, {"CAP", " "},
-                  {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+    // The same clerks work for both hotels: a booking saved in hotel 2 (one
+    // moved there too) asks for an operator of that hotel.
+    for (int hotel : {1, 2}) {
+        for (auto [sigla, nome] : {std::pair{Operatori[0], "ANNA BIANCHI"}, {Operatori[1], "MARCO ROSSI"}})
+            Aggiungi("CodiciVari.mdb", "CodiciVari",
+                     {{"NumeroHotel", hotel}, {"Tipo", 7}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", " "},
+                      {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+        for (auto [sigla, descrizione] : {std::pair{"AFF", "AFFARI"}, {"COP", "COPPIA"}, {"FAM", "FAMIGLIA"},
+                                          {"GRP", "GRUPPO"}})
+            Aggiungi("CodiciVari.mdb", "CodiciVari",
+                     {{"NumeroHotel", hotel}, {"Tipo", 6}, {"Sigla", sigla}, {"Descrizione", descrizione}, {"CAP", " "},
+                      {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+    }
     files::WriteLines("ModPrenoLista.txt", {"TELEFONO", "E-MAIL", "AGENZIA", "DI PERSONA"});
 }
 
-void Stanze() {
+// Both hotels have the same plan of rooms.
+void Stanze(int hotel) {
     for (const Tipo& t : Tipi) {
         int quante = 0;
         for (const Camera& c : demo::Camere()) quante += c.tipo == t.sigla;
         Aggiungi("TipiCamere.mdb", "TipiCamere",
-                 {{"NumeroHotel", Hotel}, {"Sigla", t.sigla}, {"Descrizione", t.descrizione}, {"Tipologia", "C"},
+                 {{"NumeroHotel", hotel}, {"Sigla", t.sigla}, {"Descrizione", t.descrizione}, {"Tipologia", "C"},
                   {"Quantita", quante}});
-        Aggiungi("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", Hotel}, {"TipoCamera", t.sigla}, {"SiglaArr", "BB"}});
+        Aggiungi("Arrangiamenti.mdb", "ArrPerTipoCamera",
+                 {{"NumeroHotel", hotel}, {"TipoCamera", t.sigla}, {"SiglaArr", std::string(t.sigla) == "SUI" ? "BBS" : "BB"}});
     }
     db::Database d = db::OpenDatabase("NumeriCamere.mdb");
     db::Transaction tr(d);
     db::Recordset rs = d.OpenRecordset("NumeriCamere");
     for (const Camera& c : demo::Camere())
-        Riga(rs, {{"NumeroHotel", Hotel}, {"NumeroCamera", c.numero}, {"TipoCamera", c.tipo}, {"PostiLetto", c.posti},
+        Riga(rs, {{"NumeroHotel", hotel}, {"NumeroCamera", c.numero}, {"TipoCamera", c.tipo}, {"PostiLetto", c.posti},
                   {"Agibile", "S"}});
     tr.Commit();
 }
 
-void Listini(int annoCorrente) {
+// The room types grouped as the chart's macro view shows them.
+void MacroCategorie() {
+    struct Macro {
+        const char* sigla;
+        const char* descrizione;
+        std::initializer_list<const char*> tipi;
+    };
+    for (const Macro& m : {Macro{"STD", "CAMERE STANDARD", {"SGL", "DBL"}}, {"FAM", "CAMERE FAMILIARI", {"TRP", "SUI"}}}) {
+        for (int hotel : {1, 2})
+            Aggiungi("TipiCamere_Macro.mdb", "TipiCamere_MacroN",
+                     {{"NumeroHotel", hotel}, {"Sigla", m.sigla}, {"Descrizione", m.descrizione}});
+        for (const char* tipo : m.tipi) Aggiungi("TipiCamere_Macro.mdb", "TipiCamere_Macro", {{"Sigla", m.sigla}, {"TipoCamera", tipo}});
+    }
+}
+
+void Listini(int hotel, int annoCorrente) {
     for (const Voce& v : Voci)
         Aggiungi("VociFattura.mdb", "VociFattura",
-                 {{"NumeroHotel", Hotel}, {"Codice", v.codice}, {"Descrizione", v.descrizione},
-                  {"Importo", text::Currency(v.alta)}, {"Reparto", v.reparto}, {"NConto", 1}, {"Pacchetto", 0}});
+                 {{"NumeroHotel", hotel}, {"Codice", v.codice}, {"Descrizione", v.descrizione},
+                  {"Importo", text::Currency(Prezzo(v, hotel, true))}, {"Reparto", v.reparto}, {"NConto", 1},
+                  {"Pacchetto", 0}});
     for (const Arrangiamento& a : Arrangiamenti) {
-        Aggiungi("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", Hotel}, {"Sigla", a.sigla}, {"Descrizione", a.descrizione}});
+        Aggiungi("Arrangiamenti.mdb", "NomiArrangiamenti",
+                 {{"NumeroHotel", hotel}, {"Sigla", a.sigla}, {"Descrizione", a.descrizione}, {"Tipo", a.tipo}});
         for (auto [voce, quantita] : a.componenti)
             Aggiungi("Arrangiamenti.mdb", "Arrangiamenti",
-                     {{"NumeroHotel", Hotel}, {"Sigla", a.sigla}, {"CodiceVoce", voce},
+                     {{"NumeroHotel", hotel}, {"Sigla", a.sigla}, {"CodiceVoce", voce},
                       {"Descrizione", VoceDi(voce).descrizione}, {"Quantita", static_cast<double>(quantita)},
-                      {"Importo", text::Currency(VoceDi(voce).alta)}});
+                      {"Importo", text::Currency(Prezzo(VoceDi(voce), hotel, true))}});
     }
     for (auto [sigla, descrizione] : {std::pair{"BASSA", "LISTINO BASSA STAGIONE"}, {"ALTA", "LISTINO ALTA STAGIONE"}}) {
-        Aggiungi("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", Hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+        Aggiungi("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Descrizione", descrizione}});
         for (const Voce& v : Voci)
             Aggiungi("Tariffari.mdb", "Tariffari",
-                     {{"NumeroHotel", Hotel}, {"Sigla", sigla}, {"CodiceVoce", v.codice},
-                      {"Importo", text::Currency(std::string(sigla) == "ALTA" ? v.alta : v.bassa)},
+                     {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"CodiceVoce", v.codice},
+                      {"Importo", text::Currency(Prezzo(v, hotel, std::string(sigla) == "ALTA"))},
                       {"Descrizione", v.descrizione}, {"VocePrincipale", 0}, {"VariazionePercentuale", 0},
                       {"VariazioneImporto", text::Currency(0)}});
     }
@@ -153,11 +209,12 @@ void Listini(int annoCorrente) {
         const sys_days fine{year{annoCorrente + 1} / December / 31};
         for (sys_days g{year{annoCorrente} / January / 1}; g <= fine; g += days{1}) {
             const std::string giorno = Aaaammgg(g);
-            Riga(rs, {{"NumeroHotel", Hotel}, {"Sigla", Calendario}, {"Descrizione", "CALENDARIO STAGIONI"},
+            Riga(rs, {{"NumeroHotel", hotel}, {"Sigla", Calendario}, {"Descrizione", "CALENDARIO STAGIONI"},
                       {"Data", giorno}, {"SiglaTariffario", ListinoDelGiorno(giorno)}});
         }
         tr.Commit();
     }
+    if (hotel != Hotel) return;
     // Special offers of this year and the next: a long stay in low season
     // (linked to its price list: the eighth night on is 10 % off) and an
     // early booking offer to quote by hand.
@@ -225,9 +282,13 @@ void Anagrafiche(const std::string& oggi) {
         Aggiungi("ClientiAbituali.mdb", "ClientiAbituali",
                  {{"NumeroHotel", 1}, {"Codice", ++codice}, {"CognomeNome", c.nome}, {"Localita", c.localita},
                   {"Nazione", "ITALIA"}, {"Camera", c.camera}, {"Arrangiamento", "BB"}, {"DataInserimento", oggi}});
+    // The listings' lines per page: an A4 page in the printer rows' fonts.
     Aggiungi("Contatori.mdb", "Contatori",
-             {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", codice}, {"Ditte", 3}, {"Agenzie", 2}});
-    Aggiungi("Contatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"PrenotazioniHotel", 0}});
+             {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", codice}, {"Ditte", 3}, {"Agenzie", 2},
+              {"LungPagComp", RighePaginaCompressa}, {"LungPagNoComp", RighePaginaNormale}});
+    Aggiungi("Contatori.mdb", "Contatori",
+             {{"NumeroHotel", 2}, {"PrenotazioniHotel", 0}, {"LungPagComp", RighePaginaCompressa},
+              {"LungPagNoComp", RighePaginaNormale}});
 }
 
 }  // namespace
@@ -285,24 +346,30 @@ std::string ListinoDelGiorno(const std::string& aaaammgg) {
     return alta ? "ALTA" : "BASSA";
 }
 
-int PrezzoNotte(const std::string& listino, const std::string& arrangiamento) {
+int PrezzoNotte(const std::string& listino, const std::string& arrangiamento, int hotel) {
     for (const Arrangiamento& a : Arrangiamenti) {
         if (arrangiamento != a.sigla) continue;
         int totale = 0;
-        for (auto [voce, quantita] : a.componenti)
-            totale += quantita * (listino == "BASSA" ? VoceDi(voce).bassa : VoceDi(voce).alta);
+        for (auto [voce, quantita] : a.componenti) totale += quantita * Prezzo(VoceDi(voce), hotel, listino != "BASSA");
         return totale;
     }
     throw std::invalid_argument("arrangiamento sconosciuto: " + arrangiamento);
 }
 
+std::string ArrangiamentoSuite(const std::string& arrangiamento) { return arrangiamento + "S"; }
+
 void CreaCodici() {
     const std::string oggi = Aaaammgg(Oggi());
     Hotels();
-    Stanze();
-    Listini(static_cast<int>(year_month_day{Oggi()}.year()));
+    for (int hotel : {1, 2}) {
+        Stanze(hotel);
+        Listini(hotel, static_cast<int>(year_month_day{Oggi()}.year()));
+    }
+    MacroCategorie();
     Colori();
     Anagrafiche(oggi);
+    Luoghi();
+    Stampe();
 }
 
 }  // namespace demo

@@ -1,8 +1,10 @@
 #pragma once
 // The demo data folder: HOTEL MIRAMARE (hotel 1) as a small working hotel
 // with rooms, board arrangements, price lists, calendars, offers, deposit
-// terms, an allotment block and bookings over the coming months, and HOTEL
-// BELVEDERE (hotel 2) with its codes only. Dates are relative to the day it
+// terms, an allotment block and bookings over the coming months, a guest in
+// house and a room out of order, and HOTEL BELVEDERE (hotel 2) with its
+// rooms, arrangements and prices but no bookings. Both share the town
+// archive, the printers, the listings and the letter lists. Dates are relative to the day it
 // is made; everything else comes from a fixed seed, so two folders made on
 // the same day are the same.
 #include <string>
@@ -26,14 +28,28 @@ inline constexpr const char* Calendario = "STD";
 std::string ListinoDelGiorno(const std::string& aaaammgg);
 // The price of one night of an arrangement ("RO", "BB", "HB", "FB") under a
 // price list, in whole euros; the price of the items themselves (the rack
-// rate, used without a calendar or price list) under listino "".
-int PrezzoNotte(const std::string& listino, const std::string& arrangiamento);
+// rate, used without a calendar or price list) under listino "". A junior
+// suite has arrangements of its own ("ROS", "BBS", "HBS", "FBS").
+int PrezzoNotte(const std::string& listino, const std::string& arrangiamento, int hotel = Hotel);
+// The junior suite's arrangement of the same board ("BB" -> "BBS").
+std::string ArrangiamentoSuite(const std::string& arrangiamento);
 
 // The operators of hotel 1, whose code the program asks before a save.
 inline constexpr const char* Operatori[] = {"ANNA", "MARCO"};
 
 // The deposit terms "30A": 30 % at once, the rest 30 days before arrival.
 inline constexpr const char* TerminiCaparra = "30A";
+
+// The printer row that prints into a PDF file of the folder.
+inline constexpr const char* StampantePdf = "PDF";
+inline constexpr const char* FileStampantePdf = "Stampe.pdf";
+// The listing of the confirmed bookings' rooms, with the persons and the
+// amounts totalled, in the booking screen's print-utility list.
+inline constexpr const char* ListatoPrenotazioni = "Prenotazioni_Confermate";
+
+// The guest in house on the day the demo is made, and the room out of order.
+inline constexpr const char* OspiteInCasa = "WEBER KLAUS";
+inline constexpr const char* NotaInagibile = "RIFACIMENTO BAGNO";
 
 // The company holding the allotment block.
 inline constexpr const char* DittaAllotment = "VIAGGI ADRIATICO SRL";

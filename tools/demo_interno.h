@@ -21,4 +21,16 @@ std::string Ggmmaaaa(std::chrono::sys_days g);
 // The code of DittaAllotment in the company register.
 inline constexpr int CodiceDittaAllotment = 1;
 
+// Lines per page of the listings, compressed and normal print.
+inline constexpr int RighePaginaCompressa = 66, RighePaginaNormale = 54;
+
+// The nations, regions, provinces and towns of the code archive (demo_luoghi.cpp).
+void Luoghi();
+// The printers, the listing definitions and their saved filters, the
+// print-utility lists and the letter lists with their templates (demo_stampe.cpp).
+void Stampe();
+// A guest in house and a room out of order, on rooms the bookings leave
+// free (demo_prenotazioni.cpp).
+void OspiteEInagibile();
+
 }  // namespace demo

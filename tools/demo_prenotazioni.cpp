@@ -342,6 +342,7 @@ Riepilogo CreaPrenotazioni() {
                         for (const Stanza& altra : r.stanze) gia = gia || altra.numero == x.numero;
                         if (gia) continue;
                         if (automatica) s.tipo = x.tipo; else s.numero = x.numero;
+                        if (x.tipo == "SUI") s.trattamento = ArrangiamentoSuite(s.trattamento);
                         break;
                     }
                     if (s.numero.empty() && s.tipo.empty()) r.arrivo += days{1};
@@ -388,9 +389,56 @@ Riepilogo CreaPrenotazioni() {
     return riepilogo;
 }
 
+// The guest came two days ago and leaves in three, in a double room no
+// booking needs until then; the room out of order is a single, for a week.
+void OspiteEInagibile() {
+    const sys_days oggi = Oggi();
+    const auto libera = [&](const std::string& tipo, sys_days dal, sys_days al) {
+        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+        for (const Camera& c : Camere()) {
+            if (c.tipo != tipo) continue;
+            if (!rs.FindFirst("NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                              {Hotel, c.numero, Aaaammgg(al), Aaaammgg(dal)}))
+                return c.numero;
+        }
+        throw std::runtime_error("nessuna camera " + tipo + " libera");
+    };
+    const sys_days arrivo = oggi - days{2}, partenza = oggi + days{3};
+    const std::string camera = libera("DBL", arrivo, partenza);
+    int progressivo = 0;
+    for (const char* nome : {OspiteInCasa, "WEBER ANNA"}) {
+        ++progressivo;
+        Aggiungi("Scheda_Cliente.mdb", "Scheda_Cliente",
+                 {{"NumeroHotel", Hotel}, {"NumeroProgressivo", progressivo}, {"NumeroComponente", progressivo},
+                  {"NumeroPrenotazione", 0}, {"NumeroCamera", camera}, {"NomeCliente", nome},
+                  {"DataArrivo", Aaaammgg(arrivo)}, {"DataPartenza", Aaaammgg(partenza)}, {"Partito", "N"},
+                  {"Preferenze", " "}, {"CodiceAgenzia", 0}});
+    }
+    // The card's charge lines: half board at the price agreed at arrival.
+    struct Addebito {
+        int voce, quantita, prezzo;
+    };
+    for (const Addebito& a : {Addebito{1, 1, 90}, {2, 2, 9}, {4, 2, 25}}) {
+        const int voce = a.voce, quantita = a.quantita, prezzo = a.prezzo;
+        Aggiungi("Arrangiamento.mdb", "Arrangiamento",
+                 {{"NumeroHotel", Hotel}, {"CodiceCliente", 1}, {"NumeroCamera", camera}, {"Calendario", " "},
+                  {"Tariffario", " "}, {"Arrangiamento", "HB"}, {"VoceAddebito", voce}, {"Quantità", double(quantita)},
+                  {"ImportoUnitario", text::Currency(prezzo)}, {"ImportoTotale", text::Currency(prezzo * quantita)},
+                  {"NumeroConto", 1}, {"Pacchetto", 1}, {"DataInizio", Aaaammgg(arrivo)},
+                  {"DataFine", Aaaammgg(partenza)}});
+    }
+    const sys_days inizio = oggi, fine = oggi + days{6};
+    Aggiungi("Generico.mdb", "Camere_Inagibili",
+             {{"NumeroHotel", Hotel}, {"NumeroCamera", libera("SGL", inizio, fine + days{1})},
+              {"DataInizio", Aaaammgg(inizio)}, {"DataFine", Aaaammgg(fine)}, {"Note", NotaInagibile}});
+    db::CloseAll();
+}
+
 Riepilogo CreaDemo() {
     CreaCodici();
-    return CreaPrenotazioni();
+    Riepilogo r = CreaPrenotazioni();
+    OspiteEInagibile();
+    return r;
 }
 
 }  // namespace demo

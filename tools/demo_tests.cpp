@@ -67,7 +67,7 @@ TEST_F(Demo, TheHotelHasItsCodesAndBookingsOfEveryStatusThatAgreeWithBoardAndPri
     }
     EXPECT_EQ(piani, (std::set<std::string>{"1", "2", "3"}));
     EXPECT_EQ(tipi, (std::set<std::string>{"SGL", "DBL", "TRP", "SUI"}));
-    EXPECT_EQ(data.count("Arrangiamenti.mdb", "NomiArrangiamenti", "NumeroHotel = 1"), 4);
+    EXPECT_EQ(data.count("Arrangiamenti.mdb", "NomiArrangiamenti", "NumeroHotel = 1"), 8) << "four boards, and each for the suites";
     EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "NumeroHotel = 1"), 2);
     EXPECT_EQ(data.count("AnagraficaHotels.mdb", "AnagraficaHotels"), 2) << "the second hotel stays";
     EXPECT_GT(data.count("Allotments.mdb", "Riserva", "TipoDitta = 'D' and CodiceDitta = ?", {demo::CodiceDittaAllotment}), 0);

@@ -1,0 +1,461 @@
+// The roads of the front desk on the demo as delivered, taken through the
+// windows as a new clerk takes them: a deposit received with its payment
+// type, the listings of the windows' "Stampa" from their definitions, a
+// listing printed into the PDF printer row and read back, the chart's macro
+// view, a junior suite dearer than a double, and a booking moved to the
+// second hotel priced with that hotel's lists.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "availability/DettaglioDispo.h"
+#include "availability/Disponibilita.h"
+#include "availability/aperture.h"
+#include "booking_records/AltreInfoPreno.h"
+#include "booking_records/CambiaHotel.h"
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/Operatore.h"
+#include "core/globals.h"
+#include "deposits/CaparrePreno.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/pagine/pagine.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "printing/Anteprima.h"
+#include "printing/Stampa.h"
+#include "printing/UtilitaStampe1.h"
+#include "printing/aperture.h"
+#include "printing/stampanti.h"
+#include "settings/ArchCodici.h"
+#include "testsupport/test_data_folder.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_interno.h"
+
+namespace {
+
+using namespace std::chrono;
+using booking_screen::RigaCameraPreno;
+using booking_screen::RIVizivNDT;
+
+std::string Comando(const std::string& riga) {
+    std::string out;
+    if (FILE* p = ::popen(riga.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The text of each page of a PDF file as pdftotext lays it out (UTF-8).
+std::vector<std::string> PagineTesto(const std::filesystem::path& pdf) {
+    const std::string tutto = Comando("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    std::vector<std::string> pagine;
+    size_t inizio = 0;
+    for (size_t ff; (ff = tutto.find('\f', inizio)) != std::string::npos; inizio = ff + 1)
+        pagine.push_back(tutto.substr(inizio, ff - inizio));
+    return pagine;
+}
+
+bool Contiene(const std::string& testo, const std::string& cosa) { return testo.find(cosa) != std::string::npos; }
+
+class DemoStrade : public ::testing::Test {
+protected:
+    DemoStrade() {
+        // No print queue of this machine gets into the folder: the PDF row alone.
+        pagine::FissaStampanti(std::vector<std::string>{});
+        riepilogo = demo::CreaDemo();
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = demo::Hotel;
+    }
+    ~DemoStrade() override {
+        pagine::FissaStampanti(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    // A booking found by its number with "&Trova" and loaded on the screen.
+    void Trova(RIVizivNDT& s, int32_t numero) {
+        ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
+            auto& d = static_cast<booking_records::CosaCercare&>(f);
+            d.Text1(3).type(std::to_string(numero));
+            d.Combo1->select(8);  // every status
+            d.Tasto(0).click();
+        });
+        s.Tasto(3).click();
+        for (int i = 0; i < s.List1(0).ListCount(); ++i)
+            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) {
+                s.List1(0).select(i);
+                break;
+            }
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(core::G().NumeroPrenotazione, numero);
+    }
+    void Operatore() {
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+    }
+    // A row of the booking screen's room entry typed with Enter, then
+    // "Co&nferma camere"; the night's price the screen found.
+    std::string RigaCamera(RIVizivNDT& s, sys_days arrivo, int notti, const std::string& tipo, const std::string& arr) {
+        const auto invio = [&](int campo, const std::string& testo) {
+            s.Text1(campo).focus();
+            s.Text1(campo).SetText("");
+            s.Text1(campo).type(testo + "\r");
+        };
+        invio(15, demo::Ggmmaaaa(arrivo));
+        invio(31, std::to_string(notti));
+        invio(17, "1");
+        invio(18, "");
+        invio(19, tipo);
+        invio(20, "2");
+        invio(21, arr);
+        invio(28, "1");
+        const std::string prezzo = text::Trim(s.Text1(22).Text());
+        s.Tasto(10).click();
+        return prezzo;
+    }
+    std::filesystem::path Pdf() const { return data.path() / demo::FileStampantePdf; }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+    demo::Riepilogo riepilogo;
+};
+
+// The first day of a stay of `notti` nights all in low season, `dopo` days on.
+sys_days Bassa(int dopo, int notti) {
+    sys_days g = demo::Oggi() + days{dopo};
+    for (;; g += days{1}) {
+        bool bassa = true;
+        for (int d = 0; d <= notti; ++d) bassa = bassa && demo::ListinoDelGiorno(demo::Aaaammgg(g + days{d})) == "BASSA";
+        if (bassa) return g;
+    }
+}
+
+TEST_F(DemoStrade, ADepositIsReceivedWithAPaymentTypeOfTheCodeTable) {
+    // The first confirmed booking and its first instalment.
+    auto teste = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and TipoPrenotazione = 'C'");
+    ASSERT_FALSE(teste.empty());
+    const auto numero = static_cast<int32_t>(teste[0]["NumeroPrenotazione"].AsLong());
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, numero);
+
+    std::vector<std::string> tipi;
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+    ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        for (int i = 0; i < c.Combo1->ListCount(); ++i) tipi.push_back(text::Trim(c.Combo1->List(i)));
+        ASSERT_GT(c.List1->ListCount(), 0);
+        c.List1->SetListIndex(0);
+        c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
+        c.Text1(3).SetText(c.Text1(0).Text());
+        for (int i = 0; i < c.Combo1->ListCount(); ++i)
+            if (text::Trim(c.Combo1->List(i)) == "CC") c.Combo1->SetListIndex(i);
+        c.Tasto(0).click();
+        c.Tasto(2).click();
+    });
+    s.Tasto(8).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(tipi, (std::vector<std::string>{"", "ASS", "BAN", "BON", "CC", "CON"}));
+    auto ricevute = data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                              "NumeroHotel = 1 and NumeroPrenotazione = ? and ImportoRicevuto > 0", {numero});
+    ASSERT_EQ(ricevute.size(), 1u);
+    EXPECT_EQ(text::Trim(ricevute[0]["TipoPagamento"].AsString()), "CC");
+    EXPECT_EQ(ricevute[0]["DataRicevimento"].AsString(), demo::Aaaammgg(demo::Oggi()));
+}
+
+// Every listing a window hands to the listing dialog, with the values its
+// opener sets: the dialog finds the definition and the saved filter, offers
+// the PDF printer first, and the preview lists the demo's rows.
+TEST_F(DemoStrade, EveryWindowsListingOpensOnItsDefinitionAndPreviewsTheDemosRows) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, std::string>> parametri;
+        std::vector<std::string> attesi;  // in the preview
+    };
+    const std::string bassi = "BASSI ENRICO";
+    const std::vector<Caso> casi{
+        {"Comuni", {}, {"Archivio Luoghi", "RIMINI", "47921"}},
+        {"Codici_Vari", {}, {"Codici Vari", "CARTA DI CREDITO", "ANNA BIANCHI"}},
+        {"Tariffari", {}, {"Listini Prezzi", "PERNOTTAMENTO JUNIOR SUITE", "110,00", "160,00"}},
+        {"Clienti_Abituali", {}, {"BRAMBILLA GIORGIO", "MONZA"}},
+        {"Ditte_Abituali", {}, {"TECNOSISTEMI SPA", "MILANO"}},
+        {"Agenzie_Abituali", {}, {"AGENZIA SOLE E MARE", "RAVENNA"}},
+        {"Soggiorni_Clienti", {{1, "1"}, {2, bassi}}, {"Soggiorni del Cliente", bassi}},
+        {"Soggiorni_Ditte", {{1, "1"}, {2, "2"}}, {"Soggiorni della Ditta", bassi, "TECNOSISTEMI SPA"}},
+        {"Soggiorni_Agenzie", {{1, "1"}, {2, "1"}}, {"ORLANDO FAMIGLIA", "AGENZIA SOLE E MARE"}},
+        {"Note_Abituali", {}, {"Note di Clienti Ditte e Agenzie", "Nota"}},
+        {"Files_Prenotazione", {{1, "1"}, {2, "1"}}, {"File collegati alla Prenotazione", "Cartella"}},
+        {"Sottoconti", {{1, "1"}, {2, "1"}}, {"Sottoconti della Prenotazione", "Partenza"}},
+        {"Supplementi", {{1, "1"}}, {"Supplementi e Riduzioni", "Camera/Ditta"}},
+        {"Lista_Ospiti", {{7, "1"}, {8, "1"}}, {"Lista Ospiti della Prenotazione", "Luogo di nascita"}},
+        {demo::ListatoPrenotazioni, {}, {"Prenotazioni Confermate", "Partenza", "HBS"}},
+        {"Righe_Preventivo", {{1, "1"}, {2, "1"}}, {"Righe del Preventivo", "Importo"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto& g = core::G();
+        for (std::string* p : {&g.Param1, &g.Param2, &g.Param3, &g.Param4, &g.Param5, &g.Param6, &g.Param7, &g.Param8})
+            p->clear();
+        for (const auto& [k, valore] : c.parametri) {
+            std::string* p[] = {&g.Param1, &g.Param2, &g.Param3, &g.Param4, &g.Param5, &g.Param6, &g.Param7, &g.Param8};
+            *p[k - 1] = valore;
+        }
+        g.NomeStampa = c.nome;
+        std::string anteprima;
+        std::vector<std::string> stampanti;
+        ui.expectDialog("Stampa", [&](forms::Form& f) {
+            auto& s = static_cast<printing::Stampa&>(f);
+            EXPECT_EQ(s.Caption(), std::string("Stampa - ") + c.nome);
+            for (int i = 0; i < s.Combo1(9).ListCount(); ++i) stampanti.push_back(s.Combo1(9).List(i));
+            EXPECT_FALSE(text::Trim(s.Text1(0).Text()).empty()) << "the saved filter sets a criterion";
+            ui.expectDialog("Anteprima", [&](forms::Form& a) {
+                anteprima = static_cast<printing::Anteprima&>(a).Text1->Text();
+                a["Tasto"](0).click();
+            });
+            s.Tasto(2).click();
+            s.Tasto(1).click();
+        });
+        printing::ApriStampa();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(stampanti, std::vector<std::string>{demo::StampantePdf});
+        EXPECT_TRUE(Contiene(anteprima, "HOTEL MIRAMARE")) << anteprima;
+        for (const std::string& atteso : c.attesi) EXPECT_TRUE(Contiene(anteprima, atteso)) << atteso << "\n" << anteprima;
+    }
+}
+
+// "Stampa" of the town card, in the listing dialog as it opens: the towns,
+// in compressed print, on the first printer, the PDF file of the folder.
+TEST_F(DemoStrade, TheTownListingPrintsIntoThePdfRowWithItsHeadingOnEveryPage) {
+    if (!pagine::Disponibile()) GTEST_SKIP() << "this build has no page output";
+    ASSERT_FALSE(Comando("command -v pdftotext").empty()) << "scripts/install-deps.sh installs poppler-utils";
+    core::G().TipoCodice = 3;
+    auto& archivio = ui.start<settings::ArchCodici>();
+    ui.expectDialog("Stampa", [](forms::Form& f) {
+        auto& s = static_cast<printing::Stampa&>(f);
+        EXPECT_EQ(s.Combo1(9).Text(), demo::StampantePdf);
+        EXPECT_EQ(s.Combo1(0).Text(), "Tipo");
+        EXPECT_EQ(s.Text1(0).Text(), "3");
+        EXPECT_EQ(s.Combo1(8).Text(), "Descrizione");
+        s.Tasto(0).click();
+        s.Tasto(1).click();
+    });
+    archivio.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
+    archivio.Unload();
+
+    const auto comuni = data.count("Comuni.mdb", "CodiciVari", "NumeroHotel = 1 and Tipo = 3");
+    ASSERT_GT(comuni, 2 * (demo::RighePaginaCompressa - 5)) << "more towns than two pages hold";
+    const std::vector<std::string> pagine = PagineTesto(Pdf());
+    ASSERT_GE(pagine.size(), 3u);
+    std::string tutto;
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        for (const char* intestazione : {"Hotel : HOTEL MIRAMARE", "Archivio Luoghi", "Descrizione", "C.A.P."})
+            EXPECT_TRUE(Contiene(pagine[i], intestazione)) << intestazione << "\n" << pagine[i];
+        tutto += pagine[i];
+    }
+    for (const char* luogo : {"FORLÌ", "CANTÙ", "SANT´AGATA FELTRIA", "REGGIO NELL´EMILIA"})
+        EXPECT_TRUE(Contiene(tutto, text::ToUtf8(luogo))) << luogo;
+    // Every town once, in the order of their names.
+    EXPECT_LT(tutto.find("BOLOGNA"), tutto.find("RIMINI"));
+    EXPECT_EQ(tutto.find("RIMINI 47921"), std::string::npos);
+}
+
+// "&Stampe" of the booking screen: the confirmed rooms' listing of its
+// print-utility list, printed into the PDF row, closes with the totals of
+// the persons and the amounts.
+TEST_F(DemoStrade, TheBookingScreensListingOfConfirmedRoomsPrintsItsTotals) {
+    if (!pagine::Disponibile()) GTEST_SKIP() << "this build has no page output";
+    ASSERT_FALSE(Comando("command -v pdftotext").empty()) << "scripts/install-deps.sh installs poppler-utils";
+    long persone = 0;
+    text::Currency totale = 0;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1 and TipoPrenotazione = 'C'")) {
+        persone += c["NumeroPersone"].AsLong();
+        totale += c["Totale"].AsCurrency();
+    }
+    ASSERT_GT(persone, 0);
+
+    auto& s = ui.start<RIVizivNDT>();
+    ui.expectDialog("UtilitaStampe1", [&](forms::Form& f) {
+        auto& u = static_cast<printing::UtilitaStampe1&>(f);
+        EXPECT_EQ(u.Caption(), "Elenco Stampe Disponibili n. 3");
+        bool trovata = false;
+        for (int r = 1; r < u.Grid1->Rows() && !trovata; ++r)
+            if (text::Trim(u.Grid1->TextMatrix(r, 0)) == "Prenotazioni confermate") {
+                trovata = true;
+                u.Grid1->clickCell(r, 0);
+            }
+        EXPECT_TRUE(trovata);
+        u.Tasto(1).click();
+    });
+    Operatore();
+    ui.expectDialog("Stampa", [](forms::Form& f) {
+        auto& s = static_cast<printing::Stampa&>(f);
+        EXPECT_EQ(s.Text1(0).Text(), "C");
+        s.Tasto(0).click();
+        s.Tasto(1).click();
+    });
+    s.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
+
+    const std::vector<std::string> pagine = PagineTesto(Pdf());
+    ASSERT_FALSE(pagine.empty());
+    const std::string& ultima = pagine.back();
+    EXPECT_TRUE(Contiene(ultima, text::Format(totale, "#,##0.00"))) << text::Format(totale, "#,##0.00") << "\n" << ultima;
+    EXPECT_TRUE(Contiene(ultima, " " + std::to_string(persone) + "|")) << persone << "\n" << ultima;
+}
+
+// "&Dispon." of the booking screen, then "&Macro categorie": each category
+// counts the free rooms of its member types.
+TEST_F(DemoStrade, TheChartsMacroViewCountsTheFreeRoomsOfEachCategory) {
+    auto& s = ui.start<RIVizivNDT>();
+    std::vector<std::string> righe;
+    long libere = 0, piene = 0;
+    ui.expectDialog("Disponibilita", [&](forms::Form& f) {
+        auto& d = static_cast<availability::Disponibilita&>(f);
+        d.Tasto(6).click();
+        EXPECT_EQ(d.Tasto(6).Caption(), "&Camere base");
+        for (int r = 3; r <= 4; ++r) {
+            righe.push_back(d.Grid1->TextMatrix(r, 0));
+            for (int c = 2; c < d.Grid1->Cols(); ++c) {
+                const long n = std::stol("0" + text::Trim(d.Grid1->TextMatrix(r, c)));
+                libere += n;
+                piene += n < (r == 3 ? 26 : 10);
+            }
+        }
+        d.Tasto(2).click();
+    });
+    s.Tasto(13).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(righe, (std::vector<std::string>{"STD", "FAM"}));
+    EXPECT_GT(libere, 0);
+    EXPECT_GT(piene, 0) << "the bookings take rooms of the categories";
+}
+
+// "Conferma" and "Offerta" on a loaded booking list the letters of their
+// lists, each a text of "Modelli" that the letter program can take.
+TEST_F(DemoStrade, OfferAndConfirmationListTheirLettersOnALoadedBooking) {
+    auto teste = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and TipoPrenotazione = 'C'");
+    ASSERT_FALSE(teste.empty());
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, static_cast<int32_t>(teste[0]["NumeroPrenotazione"].AsLong()));
+    struct Caso {
+        int tasto;
+        const char* elenco;
+        std::vector<std::string> didascalie;
+    };
+    for (const Caso& c : {Caso{19, "ConfermeQX.txt", {"Conferma di prenotazione", "Conferma con richiesta caparra"}},
+                          Caso{18, "OfferteQX.txt", {"Offerta di soggiorno", "Offerta famiglie"}}}) {
+        SCOPED_TRACE(c.elenco);
+        s.Tasto(c.tasto).click();
+        ASSERT_TRUE(s.List1(4).Visible());
+        std::vector<std::string> viste;
+        for (int i = 0; i < s.List1(4).ListCount(); ++i) viste.push_back(s.List1(4).List(i));
+        EXPECT_EQ(viste, c.didascalie);
+        for (const std::string& riga : files::ReadLines(c.elenco).value_or(std::vector<std::string>{})) {
+            const std::string modello = riga.substr(riga.find(',') + 1);
+            EXPECT_TRUE(files::Exists("Modelli\\" + modello)) << modello;
+        }
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+// The day detail of today, all types: the guest in house with the half
+// board of the card, and the room out of order with its note.
+TEST_F(DemoStrade, TodaysDetailShowsTheGuestInHouseAndTheRoomOutOfOrder) {
+    auto& c = core::G().CriteriRicerca;
+    c.CercaData = "Totali";
+    c.CercaCliente = "";
+    c.CercaDitta = demo::Ggmmaaaa(demo::Oggi());
+    std::vector<std::string> righe;
+    ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
+        auto& d = static_cast<availability::DettaglioDispo&>(f);
+        for (int i = 0; i < d.List1->ListCount(); ++i) righe.push_back(d.List1->List(i));
+        d.Tasto(0).click();
+    });
+    availability::ApriDettaglioDispo();
+    ui.verifyAllExpectationsMet();
+    int ospite = 0, inagibile = 0;
+    for (const std::string& r : righe) {
+        if (Contiene(r, demo::OspiteInCasa)) {
+            ++ospite;
+            EXPECT_TRUE(Contiene(r, "All.")) << r;
+            EXPECT_TRUE(Contiene(r, "HB")) << r;
+            EXPECT_TRUE(Contiene(r, "158,00")) << "a night of half board for two\n" << r;
+        }
+        if (Contiene(r, "Inagibile")) {
+            ++inagibile;
+            EXPECT_TRUE(Contiene(r, demo::NotaInagibile)) << r;
+            EXPECT_TRUE(Contiene(r, "SGL")) << r;
+        }
+    }
+    EXPECT_EQ(ospite, 1) << "one line for the room, from its first card";
+    EXPECT_EQ(inagibile, 1);
+}
+
+// A junior suite and a double for the same nights: the suite's arrangement
+// prices the suite's night. Saved, then moved to HOTEL BELVEDERE with
+// "C&ambia Htl", the booking is priced with that hotel's list.
+TEST_F(DemoStrade, ASuiteCostsMoreThanADoubleAndABookingMovedToTheSecondHotelIsPriced) {
+    const sys_days arrivo = Bassa(60, 3);
+    auto& s = ui.start<RIVizivNDT>();
+    s.Text1(0).type("ferri marta\r");
+    s.Text1(4).SetText("4");
+    s.Text1(27).SetText(demo::Calendario);
+    const std::string doppia = RigaCamera(s, arrivo, 3, "DBL", "BB");
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(doppia, std::to_string(demo::PrezzoNotte("BASSA", "BB")) + ",00");
+    const std::string suite = RigaCamera(s, arrivo, 3, "SUI", "BBS");
+    EXPECT_EQ(suite, std::to_string(demo::PrezzoNotte("BASSA", "BBS")) + ",00");
+    EXPECT_GT(demo::PrezzoNotte("BASSA", "BBS"), demo::PrezzoNotte("BASSA", "BB"));
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+
+    const int32_t numero = riepilogo.prenotazioni + 2;
+    Operatore();
+    ui.expectMsgBox("Numero assegnato : " + std::to_string(numero), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    Trova(s, numero);
+
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CambiaHotel&>(f);
+        for (int i = 0; i < d.Combo1->ListCount(); ++i)
+            if (text::Trim(d.Combo1->List(i)) == "HOTEL BELVEDERE") d.Combo1->select(i);
+        d.Tasto(0).click();
+    });
+    Operatore();  // the save in the other hotel, under its first number
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(12).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = ?", {numero}), 0);
+    std::map<std::string, text::Currency> spostate;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 2"))
+        spostate[text::Trim(c["TipoCamera"].AsString())] = c["Totale"].AsCurrency();
+    EXPECT_EQ(spostate, (std::map<std::string, text::Currency>{
+                            {"DBL", text::Currency(3 * demo::PrezzoNotte("BASSA", "BB", 2))},
+                            {"SUI", text::Currency(3 * demo::PrezzoNotte("BASSA", "BBS", 2))}}));
+}
+
+// The machine's default print queue gets a row of its own beside the PDF file.
+TEST(DemoStampanti, TheDefaultPrintQueueHasARowAfterThePdfFile) {
+    TestDataFolder data;
+    pagine::FissaStampanti(std::vector<std::string>{"Ufficio"}, data.path());
+    demo::Stampe();
+    pagine::FissaStampanti(std::nullopt);
+    if (pagine::Disponibile())
+        EXPECT_EQ(printing::ElencoStampanti(printing::Lettore::Listato), (std::vector<std::string>{demo::StampantePdf, "Ufficio"}));
+    else
+        EXPECT_EQ(printing::ElencoStampanti(printing::Lettore::Listato), (std::vector<std::string>{demo::StampantePdf}));
+    EXPECT_TRUE(files::Exists("Modelli\\Conferma.txt"));
+    EXPECT_TRUE(files::Exists("QXUtils1.txt"));
+}
+
+}  // namespace
