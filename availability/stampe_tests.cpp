@@ -264,8 +264,8 @@ TEST_F(StampaMacro, CategoriesSumTheirMemberTypesFreeOrTakenByTheAnswer) {
         std::string opzioni;
         int risposta;
         Celle std, suite, totale;
-        Celle opz, all;  // the count totals that depend on nothing but the counters
     };
+    // the count totals that depend on nothing but the counters
     const Celle occ = Valori(0, {{1, 4}, {2, 1}, {3, 1}}), con = Valori(0, {{2, 2}});
     const Celle opz = Valori(0, {{2, 3}}), all = Valori(0, {{2, 1}, {3, 1}});
     const Caso casi[] = {

@@ -507,7 +507,7 @@ void ArchClienti::Trova() {
     }
     if (!tipo.empty()) {
         c.testo += " and Instr(TipoCliente, ?) > 0";
-        c.valori.push_back(tipo);
+        c.valori.emplace_back(tipo);
     }
     CriterioLista = c;
     CaricaLista(c);

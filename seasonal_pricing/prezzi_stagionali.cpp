@@ -77,7 +77,7 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
                       static_cast<long long>(voce)};
     if (scelte.chiave == ChiaveRiga::Giorno) {
         criterio += " and DataInizio = ?";
-        valori.push_back(riga.dataInizio);
+        valori.emplace_back(riga.dataInizio);
     }
     db::Recordset rs = arrangiamento.OpenRecordset(
         scelte.ordineDataVoce ? "Select * From Arrangiamento Order by DataInizio,VoceAddebito;" : "Arrangiamento");
