@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "charges/foglio_arrangiamento.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/text/currency.h"
@@ -13,16 +14,7 @@
 
 namespace seasonal_pricing::foglio {
 
-// A field read in the workstation's format (decimal comma); no number is 0.
-inline text::Currency Importo(std::string_view s) { return text::ParseItalianAmount(s).value_or(text::Currency{}); }
-// A field read as an amount: through the display-amount normaliser first.
-inline text::Currency ImportoCampo(std::string_view s) { return Importo(core::FormattaCampo(s, 2)); }
-// An amount written plainly: decimal comma only when there are decimals ("12,5").
-inline std::string Semplice(text::Currency v) { return text::Replace(v.ToString(), ".", ","); }
-
-inline bool Riempito(std::string_view s) { return !text::Trim(s).empty(); }
-
-inline int16_t Intero16(double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); }
+using namespace charges::foglio;
 
 // The line list's fixed columns, 1-based, as the list filler writes them.
 // Only the two amounts can be wider than their column (10.000,00 and more
@@ -40,8 +32,7 @@ inline std::string Calendario(const std::string& riga) { return Colonna(riga, 84
 inline std::string Tariffario(const std::string& riga) { return Colonna(riga, 92, 6); }
 inline std::string Arrangiamento(const std::string& riga) { return Colonna(riga, 100, 6); }
 
-// The room line of the sheet's room in Camere_Prenotazione, on a recordset
-// of the booking's room lines.
-bool TrovaCameraPreno(db::Recordset& rs);
+// Day number of a valid DD/MM/YYYY; a text that is not a date ends the command.
+long NumeroGiorno(const std::string& d);
 
 }  // namespace seasonal_pricing::foglio
