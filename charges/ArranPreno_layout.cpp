@@ -7,14 +7,8 @@
 namespace charges {
 
 void ArranPreno::CreaControlli() {
-    SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
-    SetFont(forms::Font{"Arial", 8.25});
-    SetBorderStyle(3);
-    Move(0, 0, 11400, 8160);
-
-    Add(SSFrame1, 0).Move(120, 60, 11040, 7560);
+    forms::RowLayout rows = Cornice(8160);
     constexpr int L = 1200, Code = 800;
-    forms::RowLayout rows(SSFrame1(0), 120, 270, 300, 45);
 
     rows.next().label(Label1, 0, "Calendario .:", L).field(Text1, 0, Code)
         .at(2400).label(Label1, 1, "Tariffario ..:", L).field(Text1, 1, Code)

@@ -418,6 +418,15 @@ void FoglioArrangiamento::Esci() {
 
 // ---- Layout -----------------------------------------------------------------------------
 
+forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
+    SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
+    SetFont(forms::Font{"Arial", 8.25});
+    SetBorderStyle(3);
+    Move(0, 0, 11400, altezza);
+    Add(SSFrame1, 0).Move(120, 60, 11040, altezza - 600);
+    return forms::RowLayout(SSFrame1(0), 120, 270, 300, 45);
+}
+
 void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario) {
     rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice).label(Label1, 3, "", 4200)
         .label(Label1, 11, "  Food", 600).field(Text1, 10, 300).label(Label1, 12, "Bev.", 400).field(Text1, 11, 300);

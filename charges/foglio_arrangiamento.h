@@ -124,6 +124,9 @@ protected:
     void Esci();
 
     // ---- Layout
+    // The window, `altezza` twips tall, and the one frame that holds every
+    // control; the rows are laid out in it.
+    forms::RowLayout Cornice(int altezza);
     void RigheVoce(forms::RowLayout& rows, int larghezzaEtichetta, int xUnitario);
     void RigheElenco(forms::RowLayout& rows);
     void Rifinisci();

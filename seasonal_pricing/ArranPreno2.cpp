@@ -18,12 +18,6 @@
 
 namespace seasonal_pricing {
 
-using core::FormattaCampo;
-using core::G;
-using text::Currency;
-using text::Trim;
-using namespace foglio;
-
 namespace {
 
 constexpr const char* kCriterioCamera = charges::CriterioRigheCamera;

@@ -12,12 +12,6 @@
 
 namespace seasonal_pricing {
 
-using core::FormattaCampo;
-using core::G;
-using text::Currency;
-using text::Trim;
-using namespace foglio;
-
 void ArranPreno2::Text1_KeyPress(int Index, int& KeyAscii) {
     if (KeyAscii == forms::vbKeyEscape) {
         if (Index == 3) Tasto_Click(2);

@@ -19,12 +19,6 @@
 
 namespace seasonal_pricing {
 
-using core::FormattaCampo;
-using core::G;
-using text::Currency;
-using text::Trim;
-using namespace foglio;
-
 namespace {
 
 std::string Errore(const db::Error& e) {

@@ -36,3 +36,12 @@ inline std::string Arrangiamento(const std::string& riga) { return Colonna(riga,
 long NumeroGiorno(const std::string& d);
 
 }  // namespace seasonal_pricing::foglio
+
+// The names every file of the sheet reads by their short form.
+namespace seasonal_pricing {
+using core::FormattaCampo;
+using core::G;
+using text::Currency;
+using text::Trim;
+using namespace foglio;
+}  // namespace seasonal_pricing

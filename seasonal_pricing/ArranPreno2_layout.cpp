@@ -7,14 +7,8 @@
 namespace seasonal_pricing {
 
 void ArranPreno2::CreaControlli() {
-    SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
-    SetFont(forms::Font{"Arial", 8.25});
-    SetBorderStyle(3);
-    Move(0, 0, 11400, 8520);
-
-    Add(SSFrame1, 0).Move(120, 60, 11040, 7920);
+    forms::RowLayout rows = Cornice(8520);
     constexpr int L = 1500, Code = 800;
-    forms::RowLayout rows(SSFrame1(0), 120, 270, 300, 45);
 
     rows.next().label(Label1, 0, "Calendario .:", L).field(Text1, 0, Code)
         .at(3000).label(Label1, 18, "Dalla data ........:", 1500).field(Text1, 12, 1100)
