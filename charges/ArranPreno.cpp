@@ -23,7 +23,6 @@ using core::FormattaCampo;
 using core::G;
 using text::Currency;
 
-using text::Mid;
 using text::Trim;
 
 using namespace foglio;
@@ -84,12 +83,12 @@ void ArranPreno::List1_Click(int Index) {
     if (!(riga > " ")) return;
 
     if (Index == 0) {
-        Text1(3).SetText(std::to_string(static_cast<long long>(text::Val(Mid(riga, 1, 5)))));
-        Text1(0).SetText(Mid(riga, 84, 6));
-        Text1(1).SetText(Mid(riga, 92, 6));
-        Text1(2).SetText(Mid(riga, 100, 6));
-        Text1(12).SetText(Mid(riga, 62, 10));
-        Text1(13).SetText(Mid(riga, 73, 10));
+        Text1(3).SetText(std::to_string(CodiceVoce(riga)));
+        Text1(0).SetText(Calendario(riga));
+        Text1(1).SetText(Tariffario(riga));
+        Text1(2).SetText(Arrangiamento(riga));
+        Text1(12).SetText(DataInizio(riga));
+        Text1(13).SetText(DataFine(riga));
         RigaScelta = static_cast<int16_t>(lista.ListIndex());
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const bool trovata = rs.FindFirst(
@@ -282,10 +281,9 @@ void ArranPreno::Cancella() {
             if (!rs.FindFirst(std::string(kCriterioCamera) +
                                   " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and "
                                   "VoceAddebito = ? and DataInizio = ? and NumeroConto = ?",
-                              {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceRiga(Mid(riga, 84, 6)),
-                               CodiceRiga(Mid(riga, 92, 6)), CodiceRiga(Mid(riga, 100, 6)),
-                               static_cast<long long>(text::Val(Mid(riga, 1, 5))), DataArchivio(Mid(riga, 62, 10)),
-                               static_cast<long long>(text::Val(Mid(riga, 56, 5)))}))
+                              {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceRiga(Calendario(riga)),
+                               CodiceRiga(Tariffario(riga)), CodiceRiga(Arrangiamento(riga)), CodiceVoce(riga),
+                               DataArchivio(DataInizio(riga)), NumeroConto(riga)}))
                 continue;
             rs.Delete();
             RegistraCancellazione(FormattaCampo(std::string_view(g.OperatoreCorrente), 0));
