@@ -2,35 +2,27 @@
 // entry box by box, and the four commands.
 #include "charges/ArranPreno.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
-#include "core/accesso.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
-#include "core/storico.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
 namespace charges {
 
+using core::DataArchivio;
 using core::FormattaCampo;
 using core::G;
 using text::Currency;
-
-using text::Trim;
-
 using namespace foglio;
 
 namespace {
-
-using core::DataArchivio;
-using core::DataVideo;
 
 constexpr const char* kCriterioCamera = CriterioRigheCamera;
 
@@ -104,10 +96,7 @@ void ArranPreno::List1_Click(int Index) {
         return;
     }
 
-    const int campo = CampoAttivo;
-    if (!ScegliDaLista(campo, riga)) return;
-    int invio = forms::vbKeyReturn;
-    Text1_KeyPress(campo, invio);
+    ScegliDaLista(CampoAttivo, riga);
 }
 
 // ---- Field entry ----------------------------------------------------------------------
@@ -183,7 +172,7 @@ void ArranPreno::InvioVoce() {
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
     const Currency codiceImporto = Importo(Text1(3).Text());
     if (codiceImporto <= Currency{}) return;
-    CompilaVoce(static_cast<long long>(codiceImporto.ToDouble()), Trim(Text1(1).Text()), TipoVoceCorrente);
+    CompilaVoce(static_cast<long long>(codiceImporto.ToDouble()), text::Trim(Text1(1).Text()), TipoVoceCorrente);
 }
 
 void ArranPreno::InvioUnitario() {

@@ -167,14 +167,15 @@ void FoglioArrangiamento::MostraRiga(db::Recordset& rs) {
     Text1(8).SetText(rs["Pacchetto"].IsNull() ? "1" : std::to_string(rs["Pacchetto"].AsLong()));
 }
 
-bool FoglioArrangiamento::ScegliDaLista(int campo, const std::string& riga) {
+void FoglioArrangiamento::ScegliDaLista(int campo, const std::string& riga) {
     if (campo >= 0 && campo <= 3)
         Text1(campo).SetText(text::Left(riga, 6));
     else if (campo == 4)
         Text1(4).SetText(std::to_string(static_cast<long long>(text::Val(Trim(text::Left(riga, 6))))));
     else
-        return false;
-    return true;
+        return;
+    int invio = forms::vbKeyReturn;
+    Text1_KeyPress(campo, invio);
 }
 
 // ---- Field entry ------------------------------------------------------------------------

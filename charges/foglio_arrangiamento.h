@@ -96,8 +96,9 @@ protected:
     // ---- Lists
     // A stored line's offer, quantity, prices, account and package into the boxes.
     void MostraRiga(db::Recordset& riga);
-    // A pick-list row into the box `campo`; false when that box takes none.
-    bool ScegliDaLista(int campo, const std::string& riga);
+    // A pick-list row into the box `campo`, confirmed as by Enter; boxes
+    // past the quantity take none.
+    void ScegliDaLista(int campo, const std::string& riga);
 
     // ---- Field entry
     void CaricaListaCampo(int campo);

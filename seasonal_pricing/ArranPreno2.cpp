@@ -135,10 +135,7 @@ void ArranPreno2::List1_Click(int Index) {
         return;
     }
 
-    const int campo = CampoCorrente;
-    if (!ScegliDaLista(campo, riga)) return;
-    int invio = forms::vbKeyReturn;
-    Text1_KeyPress(campo, invio);
+    ScegliDaLista(CampoCorrente, riga);
 }
 
 // ---- Focus, F1 and the price lock ------------------------------------------------------------
