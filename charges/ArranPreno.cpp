@@ -69,27 +69,15 @@ void ArranPreno::Form_Activate() {
 // ---- Lists ----------------------------------------------------------------------------
 
 void ArranPreno::List1_Click(int Index) {
-    auto& g = G();
     forms::Control& lista = List1(Index);
     const std::string riga = lista.List(lista.ListIndex());
     if (!(riga > " ")) return;
 
     if (Index == 0) {
-        Text1(3).SetText(std::to_string(CodiceVoce(riga)));
-        Text1(0).SetText(Calendario(riga));
-        Text1(1).SetText(Tariffario(riga));
-        Text1(2).SetText(Arrangiamento(riga));
-        Text1(12).SetText(DataInizio(riga));
-        Text1(13).SetText(DataFine(riga));
+        RigaNeiCampi(riga);
         RigaScelta = static_cast<int16_t>(lista.ListIndex());
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
-        const bool trovata = rs.FindFirst(
-            std::string(kCriterioCamera) +
-                " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and DataInizio = ?",
-            {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceRiga(Text1(0).Text()),
-             CodiceRiga(Text1(1).Text()), CodiceRiga(Text1(2).Text()),
-             static_cast<long long>(text::Val(Text1(3).Text())), DataArchivio(Text1(12).Text())});
-        if (!trovata) return;
+        if (!TrovaRigaNeiCampi(rs, static_cast<long long>(text::Val(Text1(3).Text())))) return;
         MostraRiga(rs);
         Label1(3).SetCaption(rs["Descrizione"].AsString());
         Text1(3).SetFocus();

@@ -154,6 +154,25 @@ void FoglioArrangiamento::SelezionaOfferta(const std::string& offerta) {
 
 // ---- Lists ------------------------------------------------------------------------------
 
+void FoglioArrangiamento::RigaNeiCampi(const std::string& riga) {
+    Text1(3).SetText(std::to_string(CodiceVoce(riga)));
+    Text1(0).SetText(Calendario(riga));
+    Text1(1).SetText(Tariffario(riga));
+    Text1(2).SetText(Arrangiamento(riga));
+    Text1(12).SetText(DataInizio(riga));
+    Text1(13).SetText(DataFine(riga));
+}
+
+bool FoglioArrangiamento::TrovaRigaNeiCampi(db::Recordset& rs, long long voce) {
+    auto& g = G();
+    return rs.FindFirst(std::string(CriterioRigheCamera) +
+                            " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
+                            "DataInizio = ?",
+                        {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceRiga(Text1(0).Text()),
+                         CodiceRiga(Text1(1).Text()), CodiceRiga(Text1(2).Text()), voce,
+                         core::DataArchivio(Text1(12).Text())});
+}
+
 void FoglioArrangiamento::MostraRiga(db::Recordset& rs) {
     const std::string offerta = rs["OffertaS"].AsString();
     if (Trim(offerta).empty())

@@ -94,6 +94,10 @@ protected:
     std::string RigheCamera() const;  // "*" + the room key
 
     // ---- Lists
+    // The item code, codes and period of a row of the line list into the boxes.
+    void RigaNeiCampi(const std::string& riga);
+    // The stored line of item `voce` under the codes and start date the boxes hold.
+    bool TrovaRigaNeiCampi(db::Recordset& righe, long long voce);
     // A stored line's offer, quantity, prices, account and package into the boxes.
     void MostraRiga(db::Recordset& riga);
     // A pick-list row into the box `campo`, confirmed as by Enter; boxes

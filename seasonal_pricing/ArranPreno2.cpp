@@ -20,7 +20,6 @@ namespace seasonal_pricing {
 
 namespace {
 
-constexpr const char* kCriterioCamera = charges::CriterioRigheCamera;
 constexpr const char* kRigheOrdinate =
     "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? Order by DataInizio,VoceAddebito;";
 
@@ -105,7 +104,6 @@ void ArranPreno2::Form_Activate() {
 // ---- Lists ------------------------------------------------------------------------------
 
 void ArranPreno2::List1_Click(int Index) {
-    auto& g = G();
     if (clickSilenzioso_) return;
     forms::Control& lista = List1(Index);
     const std::string riga = lista.List(lista.ListIndex());
@@ -113,21 +111,10 @@ void ArranPreno2::List1_Click(int Index) {
 
     if (Index == 0) {
         RigaSelezionata = static_cast<int16_t>(lista.ListIndex());
-        Text1(3).SetText(std::to_string(CodiceVoce(riga)));
-        Text1(0).SetText(Calendario(riga));
-        Text1(1).SetText(Tariffario(riga));
-        Text1(2).SetText(Arrangiamento(riga));
-        Text1(12).SetText(DataInizio(riga));
-        Text1(13).SetText(DataFine(riga));
+        RigaNeiCampi(riga);
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
                                .OpenRecordset("Select * From Arrangiamento Order by DataInizio,VoceAddebito;");
-        if (!rs.FindFirst(std::string(kCriterioCamera) +
-                              " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
-                              "DataInizio = ?",
-                          {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), charges::CodiceRiga(Text1(0).Text()),
-                           charges::CodiceRiga(Text1(1).Text()), charges::CodiceRiga(Text1(2).Text()),
-                           CodiceVoce(riga), core::DataArchivio(Text1(12).Text())}))
-            return;
+        if (!TrovaRigaNeiCampi(rs, CodiceVoce(riga))) return;
         MostraRiga(rs);
         Label1(3).SetCaption(FormattaCampo(rs["Descrizione"].AsString(), 0));
         caricata_ = {riempimenti_, lista.ListIndex()};
