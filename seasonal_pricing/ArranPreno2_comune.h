@@ -1,14 +1,11 @@
 #pragma once
 // Small readings and writings of the seasonal arrangement sheet's fields and
-// lines, shared by its files.
-#include <algorithm>
-#include <cstdint>
+// lines, shared by its files; those it has in common with the other
+// arrangement sheet come from the sheet core.
 #include <string>
-#include <string_view>
 
 #include "charges/foglio_arrangiamento.h"
 #include "core/testo.h"
-#include "platform/db/db.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 
