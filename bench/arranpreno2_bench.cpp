@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/listini_prova.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -30,86 +31,29 @@ namespace {
 
 constexpr int AltrePrenotazioni = 5000;
 
-std::string Due(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string Giorno(int anno, int mese, int giorno) { return std::to_string(anno) + Due(mese) + Due(giorno); }
+using listini_prova::Giorno;
 
 void Popola() {
-    const char* listini[] = {"BASSA", "MEDIA", "ALTA"};
+    listini_prova::PopolaTariffari(true);
+    listini_prova::PopolaCalendario();
+    listini_prova::PopolaVoci([](db::Recordset& rs, int i) {
+        rs["Descrizione"] = "Voce " + std::to_string(i);
+        rs["Importo"] = text::Currency(10 * i);
+        rs["TipoVoce"] = " ";
+        rs["Reparto"] = "ARR";
+    });
     {
-        db::Database t = db::OpenDatabase("Tariffari.mdb");
-        db::Transaction tr(t);
-        db::Recordset n = t.OpenRecordset("NomiTariffari");
-        db::Recordset p = t.OpenRecordset("Tariffari");
-        for (int l = 0; l < 3; ++l) {
-            n.AddNew();
-            n["NumeroHotel"] = 1;
-            n["Sigla"] = listini[l];
-            n["Descrizione"] = listini[l];
-            n.Update();
-            for (int v = 1; v <= 60; ++v) {
-                p.AddNew();
-                p["NumeroHotel"] = 1;
-                p["Sigla"] = listini[l];
-                p["CodiceVoce"] = v;
-                p["Importo"] = text::Currency::FromDouble(10.0 * v + 5.5 * l);
-                p.Update();
-            }
-        }
-        tr.Commit();
-    }
-    {
-        db::Database c = db::OpenDatabase("Calendari.mdb");
-        db::Transaction tr(c);
-        db::Recordset rs = c.OpenRecordset("Calendari");
-        for (int anno : {2027, 2028})
-            for (int mese = 1; mese <= 12; ++mese)
-                for (int g = 1; g <= 28; ++g) {
-                    rs.AddNew();
-                    rs["NumeroHotel"] = 1;
-                    rs["Sigla"] = "STAG";
-                    rs["Data"] = Giorno(anno, mese, g);
-                    // A week of high season in the middle of every month.
-                    rs["SiglaTariffario"] = g >= 10 && g < 17 ? "ALTA" : (mese >= 6 && mese <= 9 ? "MEDIA" : "BASSA");
-                    rs.Update();
-                }
-        tr.Commit();
-    }
-    {
-        db::Database v = db::OpenDatabase("VociFattura.mdb");
-        db::Transaction tr(v);
-        db::Recordset rs = v.OpenRecordset("VociFattura");
-        for (int i = 1; i <= 60; ++i) {
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            rs["Codice"] = i;
-            rs["Descrizione"] = "Voce " + std::to_string(i);
-            rs["Importo"] = text::Currency(10 * i);
-            rs["TipoVoce"] = " ";
-            rs["Reparto"] = "ARR";
-            rs.Update();
-        }
-        tr.Commit();
-    }
-    {
-        db::Database a = db::OpenDatabase("Arrangiamenti.mdb");
-        db::Recordset n = a.OpenRecordset("NomiArrangiamenti");
+        db::Recordset n = db::OpenDatabase("Arrangiamenti.mdb").OpenRecordset("NomiArrangiamenti");
         n.AddNew();
         n["NumeroHotel"] = 1;
         n["Sigla"] = "PC";
         n["Descrizione"] = "Pensione completa";
         n.Update();
-        db::Recordset c = a.OpenRecordset("Arrangiamenti");
-        for (int v : {1, 2, 3, 4}) {
-            c.AddNew();
-            c["NumeroHotel"] = 1;
-            c["Sigla"] = "PC";
-            c["CodiceVoce"] = v;
-            c["Descrizione"] = "Componente";
-            c["Quantita"] = 1.0;
-            c["Importo"] = text::Currency(5 * v);
-            c.Update();
-        }
     }
+    listini_prova::PopolaComponenti("PC", [](db::Recordset& c, int v) {
+        c["Descrizione"] = "Componente";
+        c["Importo"] = text::Currency(5 * v);
+    });
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
     db::Transaction tr(arr);
     db::Recordset rs = arr.OpenRecordset("Arrangiamento");

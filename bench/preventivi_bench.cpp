@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/listini_prova.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -27,69 +28,16 @@ namespace {
 constexpr int Preventivi = 2000;
 constexpr int RighePerPreventivo = 40;
 
-std::string Due(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string Giorno(int anno, int mese, int giorno) { return std::to_string(anno) + Due(mese) + Due(giorno); }
+using listini_prova::Giorno;
 
 void Popola() {
-    const char* listini[] = {"BASSA", "MEDIA", "ALTA"};
-    {
-        db::Database t = db::OpenDatabase("Tariffari.mdb");
-        db::Transaction tr(t);
-        db::Recordset p = t.OpenRecordset("Tariffari");
-        for (int l = 0; l < 3; ++l)
-            for (int v = 1; v <= 60; ++v) {
-                p.AddNew();
-                p["NumeroHotel"] = 1;
-                p["Sigla"] = listini[l];
-                p["CodiceVoce"] = v;
-                p["Descrizione"] = "VOCE " + std::to_string(v);
-                p["Importo"] = text::Currency::FromDouble(10.0 * v + 5.5 * l);
-                p.Update();
-            }
-        tr.Commit();
-    }
-    {
-        db::Database c = db::OpenDatabase("Calendari.mdb");
-        db::Transaction tr(c);
-        db::Recordset rs = c.OpenRecordset("Calendari");
-        for (int anno : {2027, 2028})
-            for (int mese = 1; mese <= 12; ++mese)
-                for (int g = 1; g <= 28; ++g) {  // days 29-31 are left to the selling prices
-                    rs.AddNew();
-                    rs["NumeroHotel"] = 1;
-                    rs["Sigla"] = "STAG";
-                    rs["Data"] = Giorno(anno, mese, g);
-                    rs["SiglaTariffario"] = g >= 10 && g < 17 ? "ALTA" : (mese >= 6 && mese <= 9 ? "MEDIA" : "BASSA");
-                    rs.Update();
-                }
-        tr.Commit();
-    }
-    {
-        db::Database v = db::OpenDatabase("VociFattura.mdb");
-        db::Transaction tr(v);
-        db::Recordset rs = v.OpenRecordset("VociFattura");
-        for (int i = 1; i <= 60; ++i) {
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            rs["Codice"] = i;
-            rs["Descrizione"] = "VOCE " + std::to_string(i);
-            rs["Importo"] = text::Currency(8 * i);
-            rs.Update();
-        }
-        tr.Commit();
-    }
-    {
-        db::Database a = db::OpenDatabase("Arrangiamenti.mdb");
-        db::Recordset c = a.OpenRecordset("Arrangiamenti");
-        for (int v : {1, 2, 3, 4}) {
-            c.AddNew();
-            c["NumeroHotel"] = 1;
-            c["Sigla"] = "HB";
-            c["CodiceVoce"] = v;
-            c["Quantita"] = 1.0;
-            c.Update();
-        }
-    }
+    listini_prova::PopolaTariffari(false, [](db::Recordset& p, int v) { p["Descrizione"] = "VOCE " + std::to_string(v); });
+    listini_prova::PopolaCalendario();
+    listini_prova::PopolaVoci([](db::Recordset& rs, int i) {
+        rs["Descrizione"] = "VOCE " + std::to_string(i);
+        rs["Importo"] = text::Currency(8 * i);
+    });
+    listini_prova::PopolaComponenti("HB");
     {
         db::Database o = db::OpenDatabase("OfferteSpeciali.mdb");
         db::Recordset rs = o.OpenRecordset("OfferteSpeciali");

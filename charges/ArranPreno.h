@@ -6,29 +6,21 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/forms/forms.h"
+#include "charges/foglio_arrangiamento.h"
 #include "platform/text/currency.h"
 
 namespace charges {
 
-class ArranPreno : public forms::Form {
+class ArranPreno : public FoglioArrangiamento {
 public:
     ArranPreno();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
-    forms::ControlArray& List1 = Array("List1", forms::Kind::ListBox);
-    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
-
     void Form_Activate() override;
-    void List1_Click(int Index);
-    void Text1_GotFocus(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_LostFocus(int Index);
-    void Tasto_Click(int Index);
+    void List1_Click(int Index) override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
+    void Text1_LostFocus(int Index) override;
+    void Tasto_Click(int Index) override;
 
     // Form-level state. It outlives the window on purpose: a new opening
     // finds the previous opening's values until they are set again.
@@ -40,23 +32,14 @@ public:
 private:
     void CreaControlli();  // the designer part (ArranPreno_layout.cpp)
 
-    std::string RigheCamera() const;          // "*" + the room key
     void CaricaRighe();                        // the line list and its totals
-    void SelezionaOfferta(const std::string& offerta);
     void Invio(int Index);                    // Enter in a box
     void InvioArrangiamento();
     void InvioVoce();
     void InvioUnitario();
-    bool BloccoPrezzo(int Index, text::Currency iniziale);
     void Registra();
     void Cancella();
-    void Esci();
     void Preventivo();
-
-    // True while a button's access check runs: the prompt it may show makes
-    // the sheet active again when it closes, and the set-up must not reload
-    // the boxes the command is about to read.
-    bool inControlloAccesso_ = false;
 };
 
 }  // namespace charges

@@ -381,6 +381,32 @@ TEST_F(SchedaArrangiamento, CancellaDeletesTheSelectedLinesWithALogRow) {
     EXPECT_EQ(s.List1(0).ListCount(), 2);
 }
 
+// A total of 10.000,00 or more is wider than its column and pushes the rest
+// of its row right: the line is still picked and deleted by its own codes.
+TEST_F(SchedaArrangiamento, LineWithAWideTotalIsPickedAndDeletedByItsOwnCodes) {
+    Riga("*12", 1, "Mezza pensione", 1, 60, 60, 1, "20240901");
+    Riga("*12", 4, "Pensione lunga", 100, 120, 12000, 2, "20240902", "20240905", "PC");
+    ArranPreno& s = Apri();
+    ASSERT_EQ(s.List1(0).ListCount(), 2);
+    ASSERT_NE(s.List1(0).List(1).find("12.000,00"), std::string::npos) << s.List1(0).List(1);
+
+    s.List1(0).select(1);
+    EXPECT_EQ(s.Text1(3).Text(), "4");
+    EXPECT_EQ(text::Trim(s.Text1(0).Text()), "EST");
+    EXPECT_EQ(text::Trim(s.Text1(2).Text()), "PC");
+    EXPECT_EQ(s.Text1(12).Text(), "02/09/2024");
+    EXPECT_EQ(s.Text1(13).Text(), "05/09/2024");
+    EXPECT_EQ(s.Label1(3).Caption(), "Pensione lunga");
+    EXPECT_EQ(s.Text1(7).Text(), "2");
+
+    ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(1).click();
+    auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["VoceAddebito"].AsLong(), 1);
+    EXPECT_EQ(s.List1(0).ListCount(), 1);
+}
+
 TEST_F(SchedaArrangiamento, EsciWithoutArrangementOffersToDeleteTheRoomsLines) {
     for (int risposta : {forms::vbNo, forms::vbYes}) {
         SCOPED_TRACE(risposta);

@@ -8,29 +8,21 @@
 #include <string>
 #include <utility>
 
-#include "platform/forms/forms.h"
+#include "charges/foglio_arrangiamento.h"
 #include "platform/text/currency.h"
 
 namespace seasonal_pricing {
 
-class ArranPreno2 : public forms::Form {
+class ArranPreno2 : public charges::FoglioArrangiamento {
 public:
     ArranPreno2();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
-    forms::ControlArray& List1 = Array("List1", forms::Kind::ListBox);
-    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
-
     void Form_Activate() override;
-    void List1_Click(int Index);
-    void Tasto_Click(int Index);
-    void Text1_GotFocus(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_LostFocus(int Index);
+    void List1_Click(int Index) override;
+    void Tasto_Click(int Index) override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
+    void Text1_LostFocus(int Index) override;
 
     // The room's lines rebuilt from the arrangement code: without a price
     // list one line per item over the stay, with one a line per night and
@@ -48,27 +40,20 @@ public:
 private:
     void CreaControlli();  // the designer part (ArranPreno2_layout.cpp)
 
-    std::string RigheCamera() const;  // "*" + the room key
     void CaricaRighe();               // the line list and its totals line
     void SelezionaRiga(int i);        // as a click on line i of the line list
-    void SelezionaOfferta(const std::string& offerta);
     void ImpostaPrezzo(int Index, text::Currency v);
+    void ScriviPrezzo(int Index, text::Currency v) override { ImpostaPrezzo(Index, v); }
     void Invio(int Index);
     void InvioVoce();
     void InvioUnitario();
-    bool BloccoPrezzo(int Index, text::Currency iniziale);
     void Registra();
     bool RegistraRighe();
     void Cancella();
-    void Esci();
     // The lines of a build, all or none.
     template <class Scrivi>
     bool Costruisci(Scrivi&& scrivi);
 
-    // True while a button's access check runs: the prompt it may show makes
-    // the sheet active again when it closes, and the opening must not reload
-    // the fields the command is about to read.
-    bool inControlloAccesso_ = false;
     // True while AutoCarica replays the entry: a failing step is passed over
     // in silence.
     bool inRipetizione_ = false;

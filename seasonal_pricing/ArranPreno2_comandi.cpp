@@ -19,23 +19,7 @@
 
 namespace seasonal_pricing {
 
-using core::FormattaCampo;
-using core::G;
-using text::Currency;
-using text::Trim;
-using namespace foglio;
-
 namespace {
-
-// Day number of a valid DD/MM/YYYY; a text that is not a date ends the command.
-long NumeroGiorno(const std::string& d) {
-    if (!core::CtrlData(std::string_view(d))) throw db::Error(13, "Data non valida: \"" + d + "\"");
-    using namespace std::chrono;
-    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 7, 4)))},
-                             month{static_cast<unsigned>(text::Val(text::Mid(d, 4, 2)))},
-                             day{static_cast<unsigned>(text::Val(text::Mid(d, 1, 2)))}};
-    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
-}
 
 std::string Errore(const db::Error& e) {
     return "errore " + std::to_string(e.Number()) + " - " + e.Description();
@@ -44,17 +28,7 @@ std::string Errore(const db::Error& e) {
 }  // namespace
 
 void ArranPreno2::Tasto_Click(int Index) {
-    if (Index < 0 || Index > 3) return;
-    inControlloAccesso_ = true;
-    int esito = 0;
-    try {
-        esito = core::CtrlCodiceAccesso("ArranPreno2", Tasto(Index).Caption());
-    } catch (...) {
-        inControlloAccesso_ = false;
-        throw;
-    }
-    inControlloAccesso_ = false;
-    if (esito != 1) return;
+    if (Index < 0 || Index > 3 || !Autorizzato(Index)) return;
     switch (Index) {
     case 0: Registra(); break;
     case 1: Cancella(); break;
@@ -69,22 +43,7 @@ void ArranPreno2::Registra() {
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
-        auto cifre = [&](int i) { return FormattaCampo(std::string_view(Text1(i).Text()), 1); };
-        if (!TrovaCameraPreno(rs)) {
-            g.GiorniTariffa = Intero16(text::Val(cifre(8)));
-            g.Food = Intero16(text::Val(cifre(10)));
-            g.Beverage = Intero16(text::Val(cifre(11)));
-        } else {
-            rs.Edit();
-            rs["GiorniTariffa"] = cifre(8);
-            rs["Food"] = cifre(10);
-            rs["Beverage"] = cifre(11);
-            rs["OffertaS"] = offerta;
-            rs.Update();
-            charges::scheda::AggiornaRigheSchermo(cifre(8), offerta);
-        }
-        g.OffertaPrenotazione = offerta;
-        g.OffertaArrangiamento = offerta;
+        RegistraCamera(rs, offerta);
 
         if (text::Val(Text1(3).Text()) > 0) {
             // A replayed save that only put a night's line back in its own
@@ -218,9 +177,7 @@ bool ArranPreno2::RegistraRighe() {
 
 void ArranPreno2::Cancella() {
     auto& g = G();
-    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                      "Cancella Arrangiamento") != forms::vbYes)
-        return;
+    if (!ConfermaCancella()) return;
     try {
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         const int righe = List1(0).ListCount();
@@ -239,30 +196,13 @@ void ArranPreno2::Cancella() {
                  charges::CodiceRiga(Tariffario(riga)), charges::CodiceRiga(Arrangiamento(riga))});
             if (rs.Eof()) continue;
             rs.Delete();
-            // Logged once it is gone.
-            core::ScriviStorico("PR", g.OperatoreCorrente,
-                                "Cancellato Arrangiamento su Prenot. n. " + std::to_string(g.NumeroPrenotazione) +
-                                    " della Camera n. " + Trim(g.CameraArrangiamento));
+            RegistraCancellazione(g.OperatoreCorrente);
         }
     } catch (const db::Error& e) {
         forms::MsgBox("Le righe non sono state tutte cancellate:\r\n" + Errore(e), forms::vbExclamation,
                       "Arrangiamento");
     }
     CaricaRighe();
-}
-
-void ArranPreno2::Esci() {
-    auto& g = G();
-    if (!Riempito(Text1(2).Text()) &&
-        forms::MsgBox("Uscire senza aver compilato la casella Arrangiamento comporta la cancellazione di quanto "
-                      "eventualmente inserito! Continuo?",
-                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                      "Uscita senza arrangiamento") == forms::vbYes) {
-        db::OpenDatabase("Arrangiamento.mdb")
-            .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + charges::CriterioRigheCamera,
-                     {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
-    }
-    Unload();
 }
 
 }  // namespace seasonal_pricing

@@ -18,22 +18,7 @@
 
 namespace seasonal_pricing {
 
-using core::FormattaCampo;
-using core::G;
-using text::Currency;
-using text::Trim;
-using namespace foglio;
-
 namespace {
-
-long NumeroGiorno(const std::string& d) {
-    if (!core::CtrlData(std::string_view(d))) throw db::Error(13, "Data non valida: \"" + d + "\"");
-    using namespace std::chrono;
-    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 7, 4)))},
-                             month{static_cast<unsigned>(text::Val(text::Mid(d, 4, 2)))},
-                             day{static_cast<unsigned>(text::Val(text::Mid(d, 1, 2)))}};
-    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
-}
 
 // The rows of a source: the item code (and, for the arrangement's
 // components, quantity and price) in stored order.

@@ -1,0 +1,485 @@
+// The core the two arrangement sheets share: see foglio_arrangiamento.h.
+#include "charges/foglio_arrangiamento.h"
+
+#include "charges/arrangiamento.h"
+#include "charges/scheda_arrangiamento.h"
+#include "charges/tariffe.h"
+#include "core/accesso.h"
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "platform/forms/layout.h"
+
+namespace charges {
+
+using core::FormattaCampo;
+using core::G;
+using text::Currency;
+using text::Trim;
+using namespace foglio;
+
+namespace {
+
+void Colonna(core::LayoutColonne& l, int i, const char* titolo, const char* campo, int larghezza,
+             const char* tipo = "S", const char* allineamento = "L") {
+    l(i) = {titolo, campo, static_cast<int16_t>(larghezza), tipo, allineamento};
+}
+
+using forms::RGB;
+
+const forms::Font kListFont{"Courier New", 8.25};  // fixed pitch: list columns stay under their headings
+constexpr forms::Color kListColor = RGB(255, 255, 192);
+constexpr forms::Color kHeadingColor = RGB(192, 255, 255);
+constexpr forms::Color kComboColor = RGB(255, 224, 192);
+constexpr int kCodice = 800, kLarghezza = 10800;
+
+struct Lunghezza {
+    int index, max;
+};
+constexpr Lunghezza kMaxLength[] = {{0, 6}, {1, 6}, {2, 6}, {3, 4},  {4, 4},  {5, 10}, {6, 10},
+                                    {7, 2}, {8, 3}, {9, 2}, {10, 1}, {11, 1}, {12, 10}, {13, 10}};
+
+}  // namespace
+
+bool foglio::TrovaCameraPreno(db::Recordset& rs) {
+    auto& g = G();
+    const std::string camera = Trim(g.CameraArrangiamento);
+    if (!camera.empty())
+        return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                            {g.NumeroHotel, g.NumeroPrenotazione, camera});
+    return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
+                        "Trim(Left(TipoCamera, 5)) = ?",
+                        {g.NumeroHotel, g.NumeroPrenotazione, Trim(text::Left(g.TipoCameraArrangiamento, 5))});
+}
+
+FoglioArrangiamento::FoglioArrangiamento(std::string nome) : Form(std::move(nome)) {
+    List1.Click = [this](int i) { List1_Click(i); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+}
+
+std::string FoglioArrangiamento::RigheCamera() const {
+    return CameraRighe(G().CameraArrangiamento, G().TipoCameraArrangiamento);
+}
+
+// ---- Opening ----------------------------------------------------------------------------
+
+void FoglioArrangiamento::ImpostaColonne() {
+    auto& g = G();
+    core::AzzeraColonne(g.ColonneLista4);
+    Colonna(g.ColonneLista4, 1, "Sigla", "Sigla", 7);
+    Colonna(g.ColonneLista4, 2, "Descrizione", "Descrizione", 30);
+    core::AzzeraColonne(g.ColonneLista5);
+    Colonna(g.ColonneLista5, 1, "Codice", "Codice", 6);
+    Colonna(g.ColonneLista5, 2, "Descrizione", "Descrizione", 30);
+    Colonna(g.ColonneLista5, 3, "Importo", "Importo", 8, "S", "R");
+    auto& l6 = g.ColonneLista6;
+    core::AzzeraColonne(l6);
+    Colonna(l6, 1, " Cod.", "VoceAddebito", 5, "S", "R");
+    Colonna(l6, 2, "Descrizione", "Descrizione", 25);
+    Colonna(l6, 3, " Qnt", "Quantità", 4, "S", "R");
+    Colonna(l6, 4, "Unitario", "ImportoUnitario", 8, "S", "R");
+    Colonna(l6, 5, "Totale", "ImportoTotale", 8, "N", "R");
+    Colonna(l6, 6, "Conto", "NumeroConto", 5, "S", "R");
+    Colonna(l6, 7, "Data Inizio", "DataInizio", 10);
+    Colonna(l6, 8, "Data Fine", "DataFine", 10);
+    Colonna(l6, 9, "Calendario", "Calendario", 7);
+    Colonna(l6, 10, "Tariffario", "Tariffario", 7);
+    Colonna(l6, 11, "Arrangiamento", "Arrangiamento", 7);
+
+    SSFrame1->SetCaption("Scheda Arrangiamento Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+}
+
+void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
+    auto& g = G();
+    if (!TrovaCameraPreno(rs)) {
+        Text1(8).SetText("1");
+        const bool due = (scheda::DittaSulloSchermo() && text::InStr(g.CodiceAssistenza, "@") > 0) ||
+                         text::InStr(g.CodiceAssistenza, "@@") > 0;
+        Text1(9).SetText(due ? "2" : "1");
+        Text1(10).SetText("1");
+        Text1(11).SetText("1");
+        Text1(12).SetText(g.DataDalArrangiamento);
+        Text1(13).SetText(g.DataAlArrangiamento);
+    } else {
+        Text1(8).SetText(rs["GiorniTariffa"].AsString());
+        Text1(9).SetText(std::to_string(g.ContoExtra));
+        Text1(10).SetText(rs["Food"].IsNull() ? "1" : rs["Food"].AsString());
+        Text1(11).SetText(rs["Beverage"].IsNull() ? "1" : rs["Beverage"].AsString());
+        Text1(12).SetText(core::DataVideo(rs["DataArrivo"].AsString()));
+        Text1(13).SetText(core::DataVideo(rs["DataPartenza"].AsString()));
+        g.OffertaPrenotazione = rs["OffertaS"].AsString();
+    }
+}
+
+void FoglioArrangiamento::CaricaOfferte() {
+    auto& g = G();
+    db::Recordset rs = db::OpenDatabase("OfferteSpeciali.mdb")
+                           .OpenRecordset("Select * From OfferteSpeciali Where NumeroHotel = ? and "
+                                          "DataInizioA <= ? and DataFineA >= ?",
+                                          {g.NumeroHotel, g.DataOggi, g.DataOggi});
+    Combo1->Clear();
+    Combo1->AddItem(" ");
+    Combo1->AddItem("<STANDARD>");
+    for (; !rs.Eof(); rs.MoveNext())
+        Combo1->AddItem(text::PadRight(Trim(rs["Sigla"].AsString()), 7) + rs["Descrizione"].AsString());
+    if (Riempito(g.OffertaPrenotazione)) SelezionaOfferta(g.OffertaPrenotazione);
+}
+
+bool FoglioArrangiamento::CaricaCodici(db::Recordset& rs) {
+    auto& g = G();
+    if (!rs.FindFirst(CriterioRigheCamera, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()})) {
+        Text1(0).SetText(g.CalendarioPreno);
+        Text1(1).SetText(g.ListinoPreno);
+        return false;
+    }
+    Text1(0).SetText(rs["Calendario"].AsString());
+    Text1(1).SetText(rs["Tariffario"].AsString());
+    Text1(2).SetText(rs["Arrangiamento"].AsString());
+    Text1(12).SetText(core::DataVideo(rs["DataInizio"].AsString()));
+    Text1(13).SetText(core::DataVideo(rs["DataFine"].AsString()));
+    return true;
+}
+
+void FoglioArrangiamento::SelezionaOfferta(const std::string& offerta) {
+    const std::string codice = Trim(offerta);
+    int i = 0;
+    while (i < Combo1->ListCount() && Trim(text::Left(Combo1->List(i), 6)) != codice) ++i;
+    Combo1->SetListIndex(i < Combo1->ListCount() ? i : 0);
+}
+
+// ---- Lists ------------------------------------------------------------------------------
+
+void FoglioArrangiamento::RigaNeiCampi(const std::string& riga) {
+    Text1(3).SetText(std::to_string(CodiceVoce(riga)));
+    Text1(0).SetText(Calendario(riga));
+    Text1(1).SetText(Tariffario(riga));
+    Text1(2).SetText(Arrangiamento(riga));
+    Text1(12).SetText(DataInizio(riga));
+    Text1(13).SetText(DataFine(riga));
+}
+
+bool FoglioArrangiamento::TrovaRigaNeiCampi(db::Recordset& rs, long long voce) {
+    auto& g = G();
+    return rs.FindFirst(std::string(CriterioRigheCamera) +
+                            " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
+                            "DataInizio = ?",
+                        {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceRiga(Text1(0).Text()),
+                         CodiceRiga(Text1(1).Text()), CodiceRiga(Text1(2).Text()), voce,
+                         core::DataArchivio(Text1(12).Text())});
+}
+
+void FoglioArrangiamento::MostraRiga(db::Recordset& rs) {
+    const std::string offerta = rs["OffertaS"].AsString();
+    if (Trim(offerta).empty())
+        Combo1->SetListIndex(0);
+    else
+        SelezionaOfferta(offerta);
+    Text1(4).SetText(text::Replace(rs["Quantità"].AsString(), ".", ","));
+    ScriviPrezzo(5, rs["ImportoUnitario"].AsCurrency());
+    ScriviPrezzo(6, rs["ImportoTotale"].AsCurrency());
+    Text1(7).SetText(rs["NumeroConto"].AsString());
+    Text1(8).SetText(rs["Pacchetto"].IsNull() ? "1" : std::to_string(rs["Pacchetto"].AsLong()));
+}
+
+void FoglioArrangiamento::ScegliDaLista(int campo, const std::string& riga) {
+    if (campo >= 0 && campo <= 3)
+        Text1(campo).SetText(text::Left(riga, 6));
+    else if (campo == 4)
+        Text1(4).SetText(std::to_string(static_cast<long long>(text::Val(Trim(text::Left(riga, 6))))));
+    else
+        return;
+    int invio = forms::vbKeyReturn;
+    Text1_KeyPress(campo, invio);
+}
+
+// ---- Field entry ------------------------------------------------------------------------
+
+void FoglioArrangiamento::CaricaListaCampo(int campo) {
+    scheda::CaricaListaCampo(campo, Text1(1).Text(), List1(1), Label1(9));
+}
+
+void FoglioArrangiamento::EntraCampo(int Index, bool caricaVoci, Currency& unitario, Currency& totale) {
+    switch (Index) {
+    case 1:
+    case 2: CaricaListaCampo(Index); break;
+    case 3:
+        if (caricaVoci) CaricaListaCampo(3);
+        break;
+    case 5: unitario = ImportoCampo(Text1(5).Text()); break;
+    case 6: totale = ImportoCampo(Text1(6).Text()); break;
+    default: break;
+    }
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void FoglioArrangiamento::Text1_KeyDown(int Index, int& KeyCode, int) {
+    if (Index == 0 && KeyCode == forms::vbKeyF1) CaricaListaCampo(0);
+}
+
+void FoglioArrangiamento::EsceCampo(int Index, Currency unitario, Currency totale) {
+    if (Index == 5) BloccoPrezzo(5, unitario);
+    if (Index == 6) BloccoPrezzo(6, totale);
+}
+
+bool FoglioArrangiamento::BloccoPrezzo(int Index, Currency iniziale) {
+    if (!Riempito(Text1(1).Text())) return false;
+    const Currency ora = ImportoCampo(Text1(Index).Text());
+    if (ora == iniziale || iniziale == Currency{}) return false;
+    forms::MsgBox("Importo non modificabile quando è impostato un Tariffario!", forms::vbExclamation, "Arrangiamento");
+    Text1(Index).SetText(Semplice(iniziale));
+    return true;
+}
+
+void FoglioArrangiamento::ScriviPrezzo(int Index, Currency v) { Text1(Index).SetText(Semplice(v)); }
+
+std::string FoglioArrangiamento::Normalizza(int i, int modo) {
+    Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), modo));
+    return Text1(i).Text();
+}
+
+void FoglioArrangiamento::VaiA(int i) {
+    if (i == 8 && !Text1(8).Enabled()) i = 9;
+    Text1(i).SetFocus();
+}
+
+bool FoglioArrangiamento::InvioComune(int Index) {
+    switch (Index) {
+    case 4:
+        if (Importo(Normalizza(4, 1)) >= Currency{}) VaiA(5);
+        return true;
+    case 7:
+        if (Normalizza(7, 1) == "0") Text1(7).SetText("1");
+        VaiA(8);
+        return true;
+    case 8:
+        G().GiorniTariffa = Intero16(Importo(Normalizza(8, 1)).ToDouble());
+        VaiA(9);
+        return true;
+    case 9: Normalizza(9, 1); Tasto(0).SetFocus(); return true;
+    case 10: Normalizza(10, 1); VaiA(11); return true;
+    case 11: Normalizza(11, 1); VaiA(8); return true;
+    default: return false;
+    }
+}
+
+bool FoglioArrangiamento::InvioListino(const std::string& listino) {
+    auto& g = G();
+    db::Recordset nomi = db::OpenDatabase("Tariffari.mdb").OpenRecordset("NomiTariffari");
+    if (!nomi.FindFirst("NumeroHotel = ? and Sigla = ?", {g.NumeroHotel, listino})) return false;
+    db::Recordset rif = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+    if (rif.FindFirst("NumeroHotel = ? and Tipo = 2 and SiglaListino = ?", {g.NumeroHotel, nomi["Sigla"].AsString()}) &&
+        Riempito(rif["Sigla"].AsString()))
+        SelezionaOfferta(rif["Sigla"].AsString());
+    return true;
+}
+
+void FoglioArrangiamento::InvioData(int Index, int dopo) {
+    const std::string d = FormattaCampo(core::CompletaData(std::string_view(Text1(Index).Text())), 0);
+    if (!core::CtrlData(std::string_view(d))) {
+        Text1(Index).SetText("");
+        return;
+    }
+    Text1(Index).SetText(d);
+    if (Index == 12) return VaiA(13);
+    const std::string dal = Text1(12).Text();
+    if (core::CtrlData(std::string_view(dal)) && core::ConfrontaDate(std::string_view(dal), std::string_view(d)))
+        return VaiA(dopo);
+    VaiA(12);
+}
+
+void FoglioArrangiamento::CompilaVoce(long long codice, const std::string& siglaComponente, std::string& tipoVoce) {
+    auto& g = G();
+    const std::string listino = Trim(Text1(1).Text());
+
+    auto quantita = [&] {
+        if (Importo(Text1(4).Text()) <= Currency{}) Text1(4).SetText("1");
+        return Importo(Text1(4).Text());
+    };
+    auto totale = [&](Currency q, Currency u) {
+        const Currency t = q * u;
+        return tipoVoce == "D" ? -t : t;
+    };
+    // The price list's price replaces what the boxes hold; false when it does not price the item.
+    auto prezzoListino = [&](Currency q) {
+        db::Recordset rs = db::OpenDatabase("Tariffari.mdb").OpenRecordset("Tariffari");
+        if (!rs.FindFirst("NumeroHotel = ? and Sigla = ? and CodiceVoce = ?", {g.NumeroHotel, listino, codice}))
+            return false;
+        const Currency u = rs["Importo"].AsCurrency();
+        ScriviPrezzo(5, u);
+        ScriviPrezzo(6, totale(q, u));
+        return true;
+    };
+    auto senzaListino = [&](Currency q, Currency prezzo) {
+        if (Importo(Text1(5).Text()) <= Currency{}) ScriviPrezzo(5, prezzo);
+        if (Importo(Text1(6).Text()) <= Currency{}) ScriviPrezzo(6, totale(q, Importo(Text1(5).Text())));
+    };
+
+    db::Recordset comp = db::OpenDatabase("Arrangiamenti.mdb").OpenRecordset("Arrangiamenti");
+    if (comp.FindFirst("NumeroHotel = ? and Sigla = ? and CodiceVoce = ?", {g.NumeroHotel, siglaComponente, codice})) {
+        Label1(3).SetCaption(comp["Descrizione"].AsString());
+        const Currency q = quantita();
+        if (listino.empty())
+            senzaListino(q, comp["Importo"].AsCurrency());
+        else
+            prezzoListino(q);
+        // A component names no account of its own: the line keeps the one it has, else 1.
+        if (Importo(Text1(7).Text()) <= Currency{}) Text1(7).SetText("1");
+        return Text1(4).SetFocus();
+    }
+
+    db::Recordset voce = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+    if (!voce.FindFirst("NumeroHotel = ? and Codice = ?", {g.NumeroHotel, codice})) return;
+    Label1(3).SetCaption(voce["Descrizione"].AsString());
+    tipoVoce = Trim(voce["TipoVoce"].AsString());
+    const Currency q = quantita();
+    Text1(8).SetEnabled(true);
+    if (!voce["Pacchetto"].IsNull() && voce["Pacchetto"].AsLong() > 0) {
+        Text1(8).SetText(std::to_string(voce["Pacchetto"].AsLong()));
+        Text1(8).SetEnabled(false);
+    }
+    const Currency prezzoVoce = voce["Importo"].AsCurrency();
+    if (listino.empty())
+        senzaListino(q, prezzoVoce);
+    else if (!prezzoListino(q) && Importo(Text1(5).Text()) <= Currency{})
+        ScriviPrezzo(5, prezzoVoce);
+    const long long conto = voce["NConto"].IsNull() ? 0 : voce["NConto"].AsLong();
+    Text1(7).SetText(conto > 0 ? std::to_string(conto) : "1");
+    Text1(4).SetFocus();
+}
+
+Currency FoglioArrangiamento::UnitarioDelTipo(const std::string& tipoVoce) {
+    auto& g = G();
+    Text1(5).SetText(FormattaCampo(std::string_view(Text1(5).Text()), 2));
+    Currency u = Importo(Text1(5).Text());
+    if (tipoVoce == "D") {
+        u = -u;
+        Text1(5).SetText(Semplice(u));
+    } else if (tipoVoce == "A" || tipoVoce == "S") {
+        u = SommaImportiArrangiamento(g.NumeroPrenotazione, u, g.CameraArrangiamento, g.TipoCameraArrangiamento);
+        if (tipoVoce == "S") u = -u;
+        Text1(5).SetText(Semplice(u));
+    }
+    return u;
+}
+
+void FoglioArrangiamento::TotaleDellaRiga(Currency u) {
+    const Currency q = Importo(Text1(4).Text());
+    ScriviPrezzo(6, q == Currency{} ? u : q * u);
+    Text1(6).SetFocus();
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+bool FoglioArrangiamento::Autorizzato(int Index) {
+    inControlloAccesso_ = true;
+    int esito = 0;
+    try {
+        esito = core::CtrlCodiceAccesso(Name(), Tasto(Index).Caption());
+    } catch (...) {
+        inControlloAccesso_ = false;
+        throw;
+    }
+    inControlloAccesso_ = false;
+    return esito == 1;
+}
+
+void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& offerta) {
+    auto& g = G();
+    auto cifre = [&](int i) { return FormattaCampo(std::string_view(Text1(i).Text()), 1); };
+    if (!TrovaCameraPreno(rs)) {
+        g.GiorniTariffa = Intero16(text::Val(cifre(8)));
+        g.Food = Intero16(text::Val(cifre(10)));
+        g.Beverage = Intero16(text::Val(cifre(11)));
+    } else {
+        rs.Edit();
+        rs["GiorniTariffa"] = cifre(8);
+        rs["Food"] = cifre(10);
+        rs["Beverage"] = cifre(11);
+        rs["OffertaS"] = offerta;
+        rs.Update();
+        scheda::AggiornaRigheSchermo(cifre(8), offerta);
+    }
+    g.OffertaPrenotazione = offerta;
+    g.OffertaArrangiamento = offerta;
+}
+
+bool FoglioArrangiamento::ConfermaCancella() {
+    return forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                         "Cancella Arrangiamento") == forms::vbYes;
+}
+
+// Logged once the line is gone, as every window does.
+void FoglioArrangiamento::RegistraCancellazione(const std::string& operatore) {
+    auto& g = G();
+    core::ScriviStorico("PR", operatore,
+                        "Cancellato Arrangiamento su Prenot. n. " + std::to_string(g.NumeroPrenotazione) +
+                            " della Camera n. " + Trim(g.CameraArrangiamento));
+}
+
+void FoglioArrangiamento::Esci() {
+    auto& g = G();
+    if (!Riempito(Text1(2).Text()) &&
+        forms::MsgBox("Uscire senza aver compilato la casella Arrangiamento comporta la cancellazione di quanto "
+                      "eventualmente inserito! Continuo?",
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      "Uscita senza arrangiamento") == forms::vbYes) {
+        db::OpenDatabase("Arrangiamento.mdb")
+            .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + CriterioRigheCamera,
+                     {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
+    }
+    Unload();
+}
+
+// ---- Layout -----------------------------------------------------------------------------
+
+forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
+    SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
+    SetFont(forms::Font{"Arial", 8.25});
+    SetBorderStyle(3);
+    Move(0, 0, 11400, altezza);
+    Add(SSFrame1, 0).Move(120, 60, 11040, altezza - 600);
+    return forms::RowLayout(SSFrame1(0), 120, 270, 300, 45);
+}
+
+void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario) {
+    rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice).label(Label1, 3, "", 4200)
+        .label(Label1, 11, "  Food", 600).field(Text1, 10, 300).label(Label1, 12, "Bev.", 400).field(Text1, 11, 300);
+    rows.next().label(Label1, 5, "Quantità ....:", L).field(Text1, 4, kCodice)
+        .at(xUnitario).label(Label1, 6, "Unitario :", 900).field(Text1, 5, 1200)
+        .label(Label1, 7, "Totale :", 700).field(Text1, 6, 1200)
+        .label(Label1, 13, "N.Conto ..:", 900).field(Text1, 7, 400);
+    rows.next().label(Label1, 14, "Offerta Sp...:", L).field(Combo1, 0, 3400)
+        .label(Label1, 15, "Add. ogni :", 900).field(Text1, 8, 450).label(Label1, 16, "gg.", 300)
+        .label(Label1, 17, "Extra su C.:", 1000).field(Text1, 9, 400);
+}
+
+void FoglioArrangiamento::RigheElenco(forms::RowLayout& rows) {
+    const int W = kLarghezza;
+    rows.next().label(Label1, 8, "", W);
+    rows.next(2400).place(List1, 0, W);
+    rows.next().label(Label1, 10, "", W);
+    rows.next().label(Label1, 9, "", W);
+    rows.next(1500).place(List1, 1, W);
+    rows.next(360).button(Tasto, 0, "&Registra", 1300).button(Tasto, 1, "&Cancella", 1300)
+        .button(Tasto, 3, "&Preventivo", 1300).button(Tasto, 2, "&Esci", 1300);
+}
+
+void FoglioArrangiamento::Rifinisci() {
+    for (const auto& l : kMaxLength) Text1(l.index).SetMaxLength(l.max).SetBackColor(forms::vbWhite);
+    Text1(10).SetText("1");
+    Text1(11).SetText("1");
+    Label1(3).SetBorderStyle(1);
+    List1(0).SetMultiSelect(1);
+    for (int i : {0, 1}) List1(i).SetFont(kListFont).SetBackColor(kListColor);
+    for (int i : {8, 9}) Label1(i).SetFont(kListFont).SetBackColor(kHeadingColor);
+    Label1(10).SetFont(kListFont).SetBackColor(kListColor);
+    Combo1->SetStyle(2).SetBackColor(kComboColor);
+}
+
+}  // namespace charges

@@ -1,0 +1,162 @@
+#pragma once
+// The core of the two arrangement sheets (`ArranPreno` here and the seasonal
+// `ArranPreno2`): the controls they both have, the columns of their lists,
+// the room row and the offers on opening, the pick lists, the price lock, the
+// entry steps they take alike and the common parts of their commands. Each
+// sheet keeps in its own files what it does its own way.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/forms/forms.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+
+namespace forms {
+class RowLayout;
+}
+
+namespace charges {
+
+namespace foglio {
+
+// A field read in the workstation's format (decimal comma); no number is 0.
+inline text::Currency Importo(std::string_view s) { return text::ParseItalianAmount(s).value_or(text::Currency{}); }
+// A field read as an amount: through the display-amount normaliser first.
+inline text::Currency ImportoCampo(std::string_view s) { return Importo(core::FormattaCampo(s, 2)); }
+// An amount written plainly: decimal comma only when there are decimals ("12,5").
+inline std::string Semplice(text::Currency v) { return text::Replace(v.ToString(), ".", ","); }
+
+inline bool Riempito(std::string_view s) { return !text::Trim(s).empty(); }
+
+inline int16_t Intero16(double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); }
+
+// The line list's fixed columns, 1-based, as the list filler writes them.
+// Only the two amounts can be wider than their column (10.000,00 and more
+// take nine characters); they push every later column right by as much, so
+// the columns after them are read that much further on.
+inline constexpr int kLunghezzaRiga = 107;
+inline std::string Colonna(const std::string& riga, int inizio, int lunghezza) {
+    const int spinta = inizio > 46 ? std::max(0, static_cast<int>(riga.size()) - kLunghezzaRiga) : 0;
+    return text::Mid(riga, inizio + spinta, lunghezza);
+}
+inline long long CodiceVoce(const std::string& riga) { return static_cast<long long>(text::Val(text::Mid(riga, 1, 5))); }
+inline std::string DataInizio(const std::string& riga) { return Colonna(riga, 62, 10); }
+inline std::string DataFine(const std::string& riga) { return Colonna(riga, 73, 10); }
+inline std::string Calendario(const std::string& riga) { return Colonna(riga, 84, 6); }
+inline std::string Tariffario(const std::string& riga) { return Colonna(riga, 92, 6); }
+inline std::string Arrangiamento(const std::string& riga) { return Colonna(riga, 100, 6); }
+inline long long NumeroConto(const std::string& riga) { return static_cast<long long>(text::Val(Colonna(riga, 56, 5))); }
+
+// The room line of the sheet's room in Camere_Prenotazione, on a recordset
+// of the booking's room lines: a numbered line by its number, an unnumbered
+// one by its type among the booking's unnumbered lines (a type of six
+// characters is told by its first five).
+bool TrovaCameraPreno(db::Recordset& rs);
+
+}  // namespace foglio
+
+class FoglioArrangiamento : public forms::Form {
+public:
+    explicit FoglioArrangiamento(std::string nome);
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
+    forms::ControlArray& List1 = Array("List1", forms::Kind::ListBox);
+    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
+    virtual void List1_Click(int Index) = 0;
+    virtual void Text1_GotFocus(int Index) = 0;
+    virtual void Text1_KeyPress(int Index, int& KeyAscii) = 0;
+    virtual void Text1_LostFocus(int Index) = 0;
+    virtual void Tasto_Click(int Index) = 0;
+
+protected:
+    // ---- Opening
+    // The columns of the three lists and the frame's title.
+    void ImpostaColonne();
+    // Boxes 8 to 13 and the booking's offer from the room row `camere` finds,
+    // or the defaults of a room not saved yet.
+    void CaricaCamera(db::Recordset& camere);
+    // The offer items valid today, the booking's offer chosen.
+    void CaricaOfferte();
+    // The codes and period of the room's first line among `righe`; without
+    // one the booking's calendar and price list (false).
+    bool CaricaCodici(db::Recordset& righe);
+    // Walks the offer items for the code; an offer not among them shows the blank item.
+    void SelezionaOfferta(const std::string& offerta);
+    std::string RigheCamera() const;  // "*" + the room key
+
+    // ---- Lists
+    // The item code, codes and period of a row of the line list into the boxes.
+    void RigaNeiCampi(const std::string& riga);
+    // The stored line of item `voce` under the codes and start date the boxes hold.
+    bool TrovaRigaNeiCampi(db::Recordset& righe, long long voce);
+    // A stored line's offer, quantity, prices, account and package into the boxes.
+    void MostraRiga(db::Recordset& riga);
+    // A pick-list row into the box `campo`, confirmed as by Enter; boxes
+    // past the quantity take none.
+    void ScegliDaLista(int campo, const std::string& riga);
+
+    // ---- Field entry
+    void CaricaListaCampo(int campo);
+    // On entering a box: its pick list (the items only when `caricaVoci`),
+    // the prices it holds as the lock's starting point, its text selected.
+    void EntraCampo(int Index, bool caricaVoci, text::Currency& unitario, text::Currency& totale);
+    void EsceCampo(int Index, text::Currency unitario, text::Currency totale);
+    std::string Normalizza(int i, int modo);
+    // The every-n-days box, fixed by a package item, is passed over.
+    void VaiA(int i);
+    // Enter in the boxes both sheets confirm alike (quantity, account,
+    // package days, extra account, food and beverage); false for the others.
+    bool InvioComune(int Index);
+    // Enter in the price list: the offer tied to it is chosen; false when
+    // the price list does not exist.
+    bool InvioListino(const std::string& listino);
+    // Enter in a date box: a date completed and checked; an invalid one is
+    // cleared. From the end date to `dopo` when the period holds, else back.
+    void InvioData(int Index, int dopo);
+    // Enter in the item code `codice`: description, quantity, prices and
+    // account from the arrangement's component (looked up under
+    // `siglaComponente`) or from the charge item.
+    void CompilaVoce(long long codice, const std::string& siglaComponente, std::string& tipoVoce);
+    // Enter in the unit price: signed or summed by the item's kind.
+    text::Currency UnitarioDelTipo(const std::string& tipoVoce);
+    // The line's total from the unit price, then on to the total.
+    void TotaleDellaRiga(text::Currency unitario);
+    // Under a price list a price that was not 0 cannot be changed by hand.
+    bool BloccoPrezzo(int Index, text::Currency iniziale);
+    // A price the sheet itself writes into box 5 or 6.
+    virtual void ScriviPrezzo(int Index, text::Currency v);
+
+    // ---- Commands
+    // The access check of a button, the sheet kept from reloading meanwhile.
+    bool Autorizzato(int Index);
+    // The package days, food, beverage and offer into the room row `camere`
+    // finds (and onto the booking screen), or into the shared values.
+    void RegistraCamera(db::Recordset& camere, const std::string& offerta);
+    bool ConfermaCancella();
+    void RegistraCancellazione(const std::string& operatore);
+    void Esci();
+
+    // ---- Layout
+    // The window, `altezza` twips tall, and the one frame that holds every
+    // control; the rows are laid out in it.
+    forms::RowLayout Cornice(int altezza);
+    void RigheVoce(forms::RowLayout& rows, int larghezzaEtichetta, int xUnitario);
+    void RigheElenco(forms::RowLayout& rows);
+    void Rifinisci();
+
+    // True while a button's access check runs: the prompt it may show makes
+    // the sheet active again when it closes, and the opening must not reload
+    // the boxes the command is about to read.
+    bool inControlloAccesso_ = false;
+};
+
+}  // namespace charges
