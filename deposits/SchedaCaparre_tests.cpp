@@ -1,0 +1,65 @@
+#include "deposits/SchedaCaparre.h"
+
+#include "deposits/caparre_test_fixture.h"
+
+#include <functional>
+#include <string>
+
+#include "core/globals.h"
+#include "deposits/CaparreDitta.h"
+#include "deposits/CaparrePreno.h"
+
+namespace {
+
+using deposits::SchedaCaparre;
+
+class SchedaCaparreTest : public CaparreFixture {
+protected:
+    void SetUp() override {
+        auto& g = core::G();
+        g.NumeroHotel = 1;
+        g.NumeroPrenotazione = 7;
+        g.PrefissoStagione.clear();
+        g.PosizioneCaparre = 0;
+        g.CodiceDittaCaparre = 12;
+        g.DittaCaparre = "ACME SPA";
+    }
+};
+
+// The two windows share one card; what their designs keep apart.
+TEST_F(SchedaCaparreTest, EachWindowsOwnDesign) {
+    const struct {
+        const char* finestra;
+        std::function<SchedaCaparre&(forms::HeadlessDriver&)> apri;
+        int larghezza, larghezzaNota, lunghezzaNota, larghezzaCombo2;
+        const char* etichettaCombo2;
+    } casi[] = {
+        {"CaparrePreno", [](forms::HeadlessDriver& ui) -> SchedaCaparre& { return ui.start<deposits::CaparrePreno>(); },
+         8700, 2700, 100, 1100, "N.Camera  .....:"},
+        {"CaparreDitta", [](forms::HeadlessDriver& ui) -> SchedaCaparre& { return ui.start<deposits::CaparreDitta>(); },
+         7440, 1400, 10, 2500, "Hotel di riferimento"},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.finestra);
+        SchedaCaparre& w = k.apri(ui);
+        EXPECT_EQ(w.Width(), k.larghezza);
+        EXPECT_EQ(w.Height(), 5760);
+        EXPECT_EQ(w.Frame1->Width(), k.larghezza - 240);
+        EXPECT_EQ(w.List1->Width(), k.larghezza - 240);
+        EXPECT_EQ(w.Label1(4).Width(), k.larghezza - 240);
+        EXPECT_EQ(w.Text1(4).Width(), k.larghezzaNota);
+        EXPECT_EQ(w.Combo2->Width(), k.larghezzaCombo2);
+        EXPECT_EQ(w.Label1(6).Caption(), k.etichettaCombo2);
+        EXPECT_EQ(w.Frame1->Caption(), "Caparre ");
+        for (int i = 0; i <= 3; ++i) EXPECT_EQ(w.Text1(i).MaxLength(), 10) << i;
+        EXPECT_EQ(w.Text1(4).MaxLength(), k.lunghezzaNota);
+        EXPECT_EQ(w.Tasto(0).Caption(), "&Registra");
+        EXPECT_EQ(w.Tasto(1).Caption(), "&Cancella");
+        EXPECT_EQ(w.Tasto(2).Caption(), "&Esci");
+        w.Tasto(2).click();
+        EXPECT_TRUE(w.WasUnloaded());
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+}  // namespace
