@@ -1,10 +1,12 @@
 #pragma once
 // Bookings written straight into a benchmark's data folder: confirmed headers
-// of hotel 1 and their room rows, each file in one transaction.
+// of hotel 1 and their room rows, each file in one transaction; and the
+// column list the benchmarks show room rows in.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/colonne.h"
 #include "platform/db/db.h"
 #include "platform/text/currency.h"
 
@@ -50,3 +52,14 @@ private:
     db::Transaction t1_, t2_;
     db::Recordset s_, r_;
 };
+
+// Booking, type, room, dates, guests and price of each room row.
+inline void ColonneRigheCamere(core::LayoutColonne& l) {
+    l(1) = {"N.", "NumeroPrenotazione", 7, "S", "R"};
+    l(2) = {"Tipo", "TipoCamera", 7, "S", "L"};
+    l(3) = {"Camera", "NumeroCamera", 7, "S", "L"};
+    l(4) = {"Arrivo", "DataArrivo", 11, "S", "L"};
+    l(5) = {"Partenza", "DataPartenza", 11, "S", "L"};
+    l(6) = {"Pers", "NumeroPersone", 5, "N", "R"};
+    l(7) = {"Prezzo", "Prezzo", 14, "N", "R"};
+}
