@@ -18,12 +18,7 @@ using text::Currency;
 class CaparreDittaTest : public CaparreFixture {
 protected:
     void SetUp() override {
-        auto& g = core::G();
-        g.NumeroHotel = 1;
-        g.PrefissoStagione.clear();
-        g.OperatoreCorrente = "rossi";
-        g.CodiceDittaCaparre = 12;
-        g.DittaCaparre = "ACME SPA";
+        CaparreFixture::SetUp();
         for (const auto& [hotel, sigla] : std::vector<std::pair<int, const char*>>{
                  {1, "BO"}, {1, "CAP"}, {2, "CC"}, {1, "COM"}, {1, "NAC"}})
             data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", hotel}, {"Tipo", 4}, {"Sigla", sigla}});

@@ -19,12 +19,7 @@ using text::Currency;
 class CaparrePrenoTest : public CaparreFixture {
 protected:
     void SetUp() override {
-        auto& g = core::G();
-        g.NumeroHotel = 1;
-        g.NumeroPrenotazione = 7;
-        g.PrefissoStagione.clear();
-        g.PosizioneCaparre = 0;
-        g.OperatoreCorrente = "rossi";
+        CaparreFixture::SetUp();
         for (const char* s : {"BO", "CAP", "CC", "COM", "NAC"})
             data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", s}});
         data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",

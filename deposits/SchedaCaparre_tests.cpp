@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "core/globals.h"
 #include "deposits/CaparreDitta.h"
 #include "deposits/CaparrePreno.h"
 
@@ -13,18 +12,7 @@ namespace {
 
 using deposits::SchedaCaparre;
 
-class SchedaCaparreTest : public CaparreFixture {
-protected:
-    void SetUp() override {
-        auto& g = core::G();
-        g.NumeroHotel = 1;
-        g.NumeroPrenotazione = 7;
-        g.PrefissoStagione.clear();
-        g.PosizioneCaparre = 0;
-        g.CodiceDittaCaparre = 12;
-        g.DittaCaparre = "ACME SPA";
-    }
-};
+using SchedaCaparreTest = CaparreFixture;
 
 // The two windows share one card; what their designs keep apart.
 TEST_F(SchedaCaparreTest, EachWindowsOwnDesign) {
