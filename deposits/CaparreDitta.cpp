@@ -35,7 +35,9 @@ std::optional<std::int32_t> NumeroPrenotazioneDitta(std::int32_t codiceDitta) {
     return BaseDitta + codiceDitta;
 }
 
-CaparreDitta::CaparreDitta() : SchedaCaparre("CaparreDitta") { CreaControlli(); }
+CaparreDitta::CaparreDitta() : Form("CaparreDitta"), SchedaCaparre(this) { CreaControlli(); }
+
+void CaparreDitta::Form_Load() { CentreOnScreen(); }
 
 void CaparreDitta::Form_Activate() {
     auto& g = G();

@@ -6,16 +6,18 @@
 #include <optional>
 
 #include "deposits/SchedaCaparre.h"
+#include "platform/forms/forms.h"
 
 namespace deposits {
 
 // 9000000 + company code; none for codes that would overflow 32 bits.
 std::optional<std::int32_t> NumeroPrenotazioneDitta(std::int32_t codiceDitta);
 
-class CaparreDitta : public SchedaCaparre {
+class CaparreDitta : public forms::Form, public SchedaCaparre {
 public:
     CaparreDitta();
 
+    void Form_Load() override;
     void Form_Activate() override;
     void List1_Click() override;
 

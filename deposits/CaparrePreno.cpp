@@ -26,7 +26,9 @@ using text::Mid;
 
 }  // namespace
 
-CaparrePreno::CaparrePreno() : SchedaCaparre("CaparrePreno") { CreaControlli(); }
+CaparrePreno::CaparrePreno() : Form("CaparrePreno"), SchedaCaparre(this) { CreaControlli(); }
+
+void CaparrePreno::Form_Load() { CentreOnScreen(); }
 
 // The window opens from the booking's hub, and "&Altro..." saves a new
 // booking before the hub opens, so the number is the booking's own. The

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "deposits/SchedaCaparre.h"
+#include "platform/forms/forms.h"
 
 namespace deposits {
 
-class CaparrePreno : public SchedaCaparre {
+class CaparrePreno : public forms::Form, public SchedaCaparre {
 public:
     CaparrePreno();
 
+    void Form_Load() override;
     void Form_Activate() override;
     void List1_Click() override;
 

@@ -50,14 +50,12 @@ void Passo(const std::function<void()>& f) {
     }
 }
 
-SchedaCaparre::SchedaCaparre(std::string nome) : Form(std::move(nome)) {
+SchedaCaparre::SchedaCaparre(forms::Form* finestra) : finestra_(*finestra) {
     List1.Click = [this](int) { List1_Click(); };
     Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Tasto.Click = [this](int i) { Tasto_Click(i); };
 }
-
-void SchedaCaparre::Form_Load() { CentreOnScreen(); }
 
 void SchedaCaparre::Text1_GotFocus(int Index) {
     Text1(Index).SetSelStart(0);
@@ -122,7 +120,7 @@ void SchedaCaparre::Tasto_Click(int Index) {
     switch (Index) {
     case 0: Registra(); break;
     case 1: Cancella(); break;
-    case 2: Unload(); break;
+    case 2: finestra_.Unload(); break;
     default: break;
     }
 }

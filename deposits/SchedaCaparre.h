@@ -31,24 +31,31 @@ struct Rata {
     db::Params Chiave() const { return {hotel, numero, scadenza, importo}; }
 };
 
-class SchedaCaparre : public forms::Form {
-public:
-    forms::ControlArray& Frame1 = Single("Frame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
-    forms::ControlArray& Combo2 = Single("Combo2", forms::Kind::ComboBox);
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+// Not a form itself: each window derives from forms::Form under its own name
+// as well, and hands itself over so that the controls are created on it.
+class SchedaCaparre {
+    forms::Form& finestra_;
 
-    void Form_Load() override;
+public:
+    forms::ControlArray& Frame1 = finestra_.Single("Frame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = finestra_.Array("Label1", forms::Kind::Label);
+    forms::ControlArray& Text1 = finestra_.Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Combo1 = finestra_.Single("Combo1", forms::Kind::ComboBox);
+    forms::ControlArray& Combo2 = finestra_.Single("Combo2", forms::Kind::ComboBox);
+    forms::ControlArray& List1 = finestra_.Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Tasto = finestra_.Array("Tasto", forms::Kind::CommandButton);
+
+    SchedaCaparre(const SchedaCaparre&) = delete;
+    SchedaCaparre& operator=(const SchedaCaparre&) = delete;
+    virtual ~SchedaCaparre() = default;
+
     virtual void List1_Click() = 0;
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Tasto_Click(int Index);
 
 protected:
-    explicit SchedaCaparre(std::string nome);
+    explicit SchedaCaparre(forms::Form* finestra);  // the window itself
 
     // The measures in which the two windows' designs differ.
     struct Disegno {

@@ -9,10 +9,11 @@ const forms::Font kListFont{"Courier New", 8.25};
 
 void SchedaCaparre::DisponiControlli(const Disegno& d) {
     const int interna = d.larghezza - 240;
-    SetCaption(d.titolo);
-    SetBorderStyle(3);
-    Move(0, 0, d.larghezza, 5760);
-    Add(Frame1, 0).Move(120, 60, interna, 1500);
+    forms::Form& f = finestra_;
+    f.SetCaption(d.titolo);
+    f.SetBorderStyle(3);
+    f.Move(0, 0, d.larghezza, 5760);
+    f.Add(Frame1, 0).Move(120, 60, interna, 1500);
     Frame1->SetCaption("Caparre ");
     forms::RowLayout card(Frame1(0), 120, 240, 300, 60);
     card.next().label(Label1, 0, "Importo ...............:", 1500).field(Text1, 0, 1200)
@@ -21,7 +22,7 @@ void SchedaCaparre::DisponiControlli(const Disegno& d) {
         .label(Label1, 3, "Per € ....................:", 1450).field(Text1, 3, 1100);
     card.next().label(Label1, 5, "Tipo Pagam. ..:", 1500).field(Combo1, 0, 1200)
         .label(Label1, 6, d.etichettaCombo2, 1450).field(Combo2, 0, d.larghezzaCombo2);
-    forms::RowLayout rows(*this, 120, 1680, 300, 60);
+    forms::RowLayout rows(f, 120, 1680, 300, 60);
     rows.next().label(Label1, 4, "", interna);
     Label1(4).SetFont(kListFont);
     rows.next(2700).place(List1, 0, interna);

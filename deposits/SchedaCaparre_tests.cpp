@@ -18,20 +18,21 @@ using SchedaCaparreTest = CaparreFixture;
 TEST_F(SchedaCaparreTest, EachWindowsOwnDesign) {
     const struct {
         const char* finestra;
-        std::function<SchedaCaparre&(forms::HeadlessDriver&)> apri;
+        std::function<forms::Form&(forms::HeadlessDriver&)> apri;
         int larghezza, larghezzaNota, lunghezzaNota, larghezzaCombo2;
         const char* etichettaCombo2;
     } casi[] = {
-        {"CaparrePreno", [](forms::HeadlessDriver& ui) -> SchedaCaparre& { return ui.start<deposits::CaparrePreno>(); },
+        {"CaparrePreno", [](forms::HeadlessDriver& ui) -> forms::Form& { return ui.start<deposits::CaparrePreno>(); },
          8700, 2700, 100, 1100, "N.Camera  .....:"},
-        {"CaparreDitta", [](forms::HeadlessDriver& ui) -> SchedaCaparre& { return ui.start<deposits::CaparreDitta>(); },
+        {"CaparreDitta", [](forms::HeadlessDriver& ui) -> forms::Form& { return ui.start<deposits::CaparreDitta>(); },
          7440, 1400, 10, 2500, "Hotel di riferimento"},
     };
     for (const auto& k : casi) {
         SCOPED_TRACE(k.finestra);
-        SchedaCaparre& w = k.apri(ui);
-        EXPECT_EQ(w.Width(), k.larghezza);
-        EXPECT_EQ(w.Height(), 5760);
+        forms::Form& f = k.apri(ui);
+        auto& w = dynamic_cast<SchedaCaparre&>(f);
+        EXPECT_EQ(f.Width(), k.larghezza);
+        EXPECT_EQ(f.Height(), 5760);
         EXPECT_EQ(w.Frame1->Width(), k.larghezza - 240);
         EXPECT_EQ(w.List1->Width(), k.larghezza - 240);
         EXPECT_EQ(w.Label1(4).Width(), k.larghezza - 240);
@@ -45,7 +46,7 @@ TEST_F(SchedaCaparreTest, EachWindowsOwnDesign) {
         EXPECT_EQ(w.Tasto(1).Caption(), "&Cancella");
         EXPECT_EQ(w.Tasto(2).Caption(), "&Esci");
         w.Tasto(2).click();
-        EXPECT_TRUE(w.WasUnloaded());
+        EXPECT_TRUE(f.WasUnloaded());
     }
     ui.verifyAllExpectationsMet();
 }
