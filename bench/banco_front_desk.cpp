@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/prenotazioni_bench.h"
 #include "booking_records/CosaCercare.h"
 #include "booking_records/lista_prenotazioni.h"
 #include "booking_screen/RIVizivNDT.h"
@@ -543,13 +544,7 @@ void ListaColonne(benchmark::State& state, int dimensione) {
     Usa(dimensione, "letture");
     core::LayoutColonne l;
     core::AzzeraColonne(l);
-    l(1) = {"N.", "NumeroPrenotazione", 7, "S", "R"};
-    l(2) = {"Tipo", "TipoCamera", 7, "S", "L"};
-    l(3) = {"Camera", "NumeroCamera", 7, "S", "L"};
-    l(4) = {"Arrivo", "DataArrivo", 11, "S", "L"};
-    l(5) = {"Partenza", "DataPartenza", 11, "S", "L"};
-    l(6) = {"Pers", "NumeroPersone", 5, "N", "R"};
-    l(7) = {"Prezzo", "Prezzo", 14, "N", "R"};
+    ColonneRigheCamere(l);
     ElencoDiProva form;
     db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/prenotazioni_bench.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -39,13 +40,7 @@ void CaricaListaColonne9999(benchmark::State& state) {
     }
     core::ResetGlobals();
     core::LayoutColonne& l = core::G().ColonneLista1;
-    l(1) = {"N.", "NumeroPrenotazione", 7, "S", "R"};
-    l(2) = {"Tipo", "TipoCamera", 7, "S", "L"};
-    l(3) = {"Camera", "NumeroCamera", 7, "S", "L"};
-    l(4) = {"Arrivo", "DataArrivo", 11, "S", "L"};
-    l(5) = {"Partenza", "DataPartenza", 11, "S", "L"};
-    l(6) = {"Pers", "NumeroPersone", 5, "N", "R"};
-    l(7) = {"Prezzo", "Prezzo", 14, "N", "R"};
+    ColonneRigheCamere(l);
     ElencoDiProva form;
     db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
     const bool indicizzato = state.range(0) == 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/prenotazioni_bench.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -30,38 +31,17 @@ std::string Giorno(int d) {
 // Stays of two nights, room by room through the year; one booking in ten
 // has two rooms, so its number shows on two rows.
 void Popola(int prenotazioni) {
-    db::Database schede = db::OpenDatabase("Scheda_Prenotazione.mdb");
-    db::Database camere = db::OpenDatabase("Camere_Prenotazione.mdb");
-    db::Transaction t1(schede), t2(camere);
-    db::Recordset s = schede.OpenRecordset("Scheda_Prenotazione");
-    db::Recordset r = camere.OpenRecordset("Camere_Prenotazione");
+    PrenotazioniBench p;
     const int perCamera = prenotazioni / Camere;
     for (int n = 1; n <= prenotazioni; ++n) {
         const int c = (n - 1) % Camere, k = (n - 1) / Camere;
         const int dal = k * 363 / perCamera;
-        s.AddNew();
-        s["NumeroHotel"] = 1;
-        s["NumeroPrenotazione"] = n;
-        s["NomeCliente"] = "CLIENTE " + std::to_string(n);
-        s["TipoPrenotazione"] = "C";
-        s.Update();
-        for (int q = 1; q <= (n % 10 == 0 ? 2 : 1); ++q) {
-            r.AddNew();
-            r["NumeroHotel"] = 1;
-            r["NumeroPrenotazione"] = n;
-            r["NumeroCamera"] = std::to_string(100 + (c + q - 1) % Camere);
-            r["TipoCamera"] = "DBL";
-            r["QuantitàCamere"] = q;
-            r["DataArrivo"] = Giorno(dal);
-            r["DataPartenza"] = Giorno(dal + 2);
-            r["TipoPrenotazione"] = "C";
-            r["NumeroPersone"] = 2;
-            r["Prezzo"] = text::Currency::FromRaw(900000 + n);
-            r.Update();
-        }
+        p.Testata(n);
+        for (int q = 1; q <= (n % 10 == 0 ? 2 : 1); ++q)
+            p.Riga(n, std::to_string(100 + (c + q - 1) % Camere), Giorno(dal), Giorno(dal + 2), q,
+                   text::Currency::FromRaw(900000 + n));
     }
-    t1.Commit();
-    t2.Commit();
+    p.Conferma();
 }
 
 void ListatoPresenzeDelMese(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/prenotazioni_bench.h"
 #include "core/globals.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
@@ -226,35 +227,15 @@ public:
         const int giri = (prenotazioni + 99) / 100;
         libero = giri * 4 + 7;
         {
-            db::Database schede = db::OpenDatabase("Scheda_Prenotazione.mdb");
-            db::Database righe = db::OpenDatabase("Camere_Prenotazione.mdb");
-            db::Transaction t1(schede), t2(righe);
-            db::Recordset s = schede.OpenRecordset("Scheda_Prenotazione");
-            db::Recordset r = righe.OpenRecordset("Camere_Prenotazione");
+            PrenotazioniBench p;
             const auto aggiungi = [&](int32_t n, int camera, int dal, int notti) {
-                s.AddNew();
-                s["NumeroHotel"] = 1;
-                s["NumeroPrenotazione"] = n;
-                s["NomeCliente"] = "CLIENTE " + std::to_string(n);
-                s["TipoPrenotazione"] = "C";
-                s.Update();
-                r.AddNew();
-                r["NumeroHotel"] = 1;
-                r["NumeroPrenotazione"] = n;
-                r["NumeroCamera"] = Camera(camera);
-                r["TipoCamera"] = "DBL";
-                r["QuantitàCamere"] = 1;
-                r["DataArrivo"] = Giorno2027(dal);
-                r["DataPartenza"] = Giorno2027(dal + notti);
-                r["TipoPrenotazione"] = "C";
-                r["NumeroPersone"] = 2;
-                r.Update();
+                p.Testata(n);
+                p.Riga(n, Camera(camera), Giorno2027(dal), Giorno2027(dal + notti));
             };
             for (int n = 1; n <= prenotazioni; ++n) aggiungi(n, (n - 1) % 100, (n - 1) / 100 * 4, 2);
             ultima = prenotazioni;
             for (int c = 0; c < 30; ++c) aggiungi(++ultima, c, libero - 2, 7);
-            t2.Commit();
-            t1.Commit();
+            p.Conferma();
         }
         for (int32_t n = 1; n <= ultima; ++n) occupancy::AggiornaDisponibilita("P", n, 1);
         for (int c = 30; c < 33; ++c)

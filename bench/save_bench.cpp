@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/prenotazioni_bench.h"
 #include "booking_records/lista_prenotazioni.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
@@ -46,35 +47,14 @@ void Popola(TestDataFolder& data) {
     for (int c = 0; c < Camere; ++c)
         data.add("NumeriCamere.mdb", "NumeriCamere",
                  {{"NumeroHotel", 1}, {"NumeroCamera", Camera(c)}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
-    db::Database schede = db::OpenDatabase("Scheda_Prenotazione.mdb");
-    db::Database camere = db::OpenDatabase("Camere_Prenotazione.mdb");
     {
-        db::Transaction t1(schede), t2(camere);
-        db::Recordset s = schede.OpenRecordset("Scheda_Prenotazione");
-        db::Recordset r = camere.OpenRecordset("Camere_Prenotazione");
+        PrenotazioniBench p;
         for (int n = 1; n <= Prenotazioni; ++n) {
             const int c = (n - 1) % Camere, k = (n - 1) / Camere;
-            const std::string dal = Giorno(k * 4, false), al = Giorno(k * 4 + 2, false);
-            s.AddNew();
-            s["NumeroHotel"] = 1;
-            s["NumeroPrenotazione"] = n;
-            s["NomeCliente"] = "CLIENTE " + std::to_string(n);
-            s["TipoPrenotazione"] = "C";
-            s.Update();
-            r.AddNew();
-            r["NumeroHotel"] = 1;
-            r["NumeroPrenotazione"] = n;
-            r["NumeroCamera"] = Camera(c);
-            r["TipoCamera"] = "DBL";
-            r["QuantitàCamere"] = 1;
-            r["DataArrivo"] = dal;
-            r["DataPartenza"] = al;
-            r["TipoPrenotazione"] = "C";
-            r["NumeroPersone"] = 2;
-            r.Update();
+            p.Testata(n);
+            p.Riga(n, Camera(c), Giorno(k * 4, false), Giorno(k * 4 + 2, false));
         }
-        t1.Commit();
-        t2.Commit();
+        p.Conferma();
     }
     for (int n = 1; n <= Prenotazioni; ++n) occupancy::AggiornaDisponibilita("P", n, 1);
 }

@@ -138,6 +138,13 @@ private:
     files::DataFolderLock lock_;
 };
 
+// The room rows of one booking of the hotel.
+db::Recordset CamereDellaPrenotazione(int16_t hotel, int32_t numeroPrenotazione) {
+    return db::OpenDatabase("Camere_Prenotazione.mdb")
+        .OpenRecordset("Select * From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ?",
+                       {hotel, numeroPrenotazione});
+}
+
 }  // namespace
 
 void ScriviFileCanale(const std::vector<std::string>& righe) {
@@ -190,10 +197,7 @@ std::vector<std::string> RigheWuBook(int32_t numeroPrenotazione) {
     std::vector<Tipo> tipi;  // in the order first met
     {
         db::Recordset rooms = db::OpenDatabase(mappa->file).OpenRecordset("Rooms");
-        db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb")
-                                   .OpenRecordset("Select * From Camere_Prenotazione Where NumeroHotel = ? and "
-                                                  "NumeroPrenotazione = ?",
-                                                  {hotel, numeroPrenotazione});
+        db::Recordset camere = CamereDellaPrenotazione(hotel, numeroPrenotazione);
         for (camere.FindFirst("NumeroPrenotazione = ?", {numeroPrenotazione}); !camere.NoMatch();
              camere.FindNext("NumeroPrenotazione = ?", {numeroPrenotazione})) {
             const std::string codice = text::Trim(camere["TipoCamera"].AsString());
@@ -257,10 +261,7 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
     };
     std::vector<Voce> voci;
 
-    db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb")
-                               .OpenRecordset("Select * From Camere_Prenotazione Where NumeroHotel = ? and "
-                                              "NumeroPrenotazione = ?",
-                                              {hotel, numeroPrenotazione});
+    db::Recordset camere = CamereDellaPrenotazione(hotel, numeroPrenotazione);
     for (camere.FindFirst("NumeroPrenotazione = ?", {numeroPrenotazione}); !camere.NoMatch();
          camere.FindNext("NumeroPrenotazione = ?", {numeroPrenotazione})) {
         std::string camera = text::Trim(camere["NumeroCamera"].AsString());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "deposits/SchedaCaparre.h"
 #include "platform/forms/forms.h"
 
 namespace deposits {
@@ -12,30 +13,19 @@ namespace deposits {
 // 9000000 + company code; none for codes that would overflow 32 bits.
 std::optional<std::int32_t> NumeroPrenotazioneDitta(std::int32_t codiceDitta);
 
-class CaparreDitta : public forms::Form {
+class CaparreDitta : public forms::Form, public SchedaCaparre {
 public:
     CaparreDitta();
 
-    forms::ControlArray& Frame1 = Single("Frame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
-    forms::ControlArray& Combo2 = Single("Combo2", forms::Kind::ComboBox);
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
-
     void Form_Load() override;
     void Form_Activate() override;
-    void List1_Click();
-    void Text1_GotFocus(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Tasto_Click(int Index);
+    void List1_Click() override;
 
 private:
     void CreaControlli();  // the designer part (CaparreDitta_layout.cpp)
     void RiempiLista();
-    void Registra();
-    void Cancella();
+    void Registra() override;
+    void Cancella() override;
 
     std::int32_t numero_ = 0;  // pseudo booking number of the company; 0 when it has none
 };

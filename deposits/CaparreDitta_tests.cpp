@@ -1,31 +1,24 @@
 #include "deposits/CaparreDitta.h"
 
-#include <gtest/gtest.h>
+#include "deposits/caparre_test_fixture.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
-#include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/rifiuta.h"
-#include "testsupport/test_data_folder.h"
 
 namespace {
 
 using deposits::CaparreDitta;
 using text::Currency;
 
-class CaparreDittaTest : public ::testing::Test {
+class CaparreDittaTest : public CaparreFixture {
 protected:
     void SetUp() override {
-        auto& g = core::G();
-        g.NumeroHotel = 1;
-        g.PrefissoStagione.clear();
-        g.OperatoreCorrente = "rossi";
-        g.CodiceDittaCaparre = 12;
-        g.DittaCaparre = "ACME SPA";
+        CaparreFixture::SetUp();
         for (const auto& [hotel, sigla] : std::vector<std::pair<int, const char*>>{
                  {1, "BO"}, {1, "CAP"}, {2, "CC"}, {1, "COM"}, {1, "NAC"}})
             data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", hotel}, {"Tipo", 4}, {"Sigla", sigla}});
@@ -39,14 +32,6 @@ protected:
                   {"DataScadenza", scadenza}, {"Importo", importo}, {"DataRicevimento", " "},
                   {"ImportoRicevuto", 0}, {"TipoPagamento", tipo}, {"NoteCaparra", "NOTA"}});
     }
-    std::vector<std::string> Voci(const forms::Control& c) {
-        std::vector<std::string> v;
-        for (int i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
-        return v;
-    }
-    std::vector<std::map<std::string, db::Value>> Righe() {
-        return data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
-    }
     void Scheda(CaparreDitta& w, const char* importo, const char* scadenza, const char* ricevuto = "",
                 const char* ricevimento = "") {
         w.Text1(0).SetText(importo);
@@ -54,9 +39,6 @@ protected:
         w.Text1(3).SetText(ricevuto);
         w.Text1(2).SetText(ricevimento);
     }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
 };
 
 TEST_F(CaparreDittaTest, OpensOnTheCompanysInstalmentsOfEveryHotel) {
@@ -163,6 +145,27 @@ TEST_F(CaparreDittaTest, PartialReceiptAddsTheRestOnce) {
     EXPECT_EQ(w.Combo2->Text(), "  5 - LAGO");
 }
 
+// The rest of a company's partial receipt is written without a customer code
+// and neither row gets a room; a loaded instalment keeps its note and type.
+TEST_F(CaparreDittaTest, TheRestOfALoadedInstalmentHasNoCustomerCodeAndNoRoom) {
+    Rata(1, "20250301", 500, "BO");
+    auto& w = ui.start<CaparreDitta>();
+    w.List1->SetListIndex(0);
+    EXPECT_EQ(w.Combo2->Text(), "  1 - CENTRO");
+    EXPECT_EQ(w.Combo1->Text(), "BO");
+    w.Text1(2).SetText("05/02/2025");
+    w.Text1(3).SetText("200");
+    w.Tasto(0).click();
+    auto r = Righe();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["ImportoRicevuto"].AsCurrency(), Currency(200));
+    EXPECT_EQ(r[0]["NoteCaparra"], db::Value("NOTA"));
+    EXPECT_EQ(r[0]["TipoPagamento"], db::Value("BO"));
+    EXPECT_EQ(r[1]["Importo"].AsCurrency(), Currency(300));
+    EXPECT_TRUE(r[1]["CodiceCliente"].IsNull());
+    EXPECT_TRUE(r[1]["NumeroCamera"].IsNull());
+}
+
 TEST_F(CaparreDittaTest, ReceivedAtLeastTheAmountAddsNoRestAndAnEmptyCardSavesAZeroInstalment) {
     auto& w = ui.start<CaparreDitta>();
     w.Combo2->SetListIndex(0);
@@ -212,16 +215,16 @@ TEST_F(CaparreDittaTest, DeleteAsksLogsTheCompanyAndRemovesTheFirstMatch) {
     Rata(2, "20250301", 300);
     Rata(1, "20250301", 300);
     auto& w = ui.start<CaparreDitta>();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbNo);
     w.Tasto(1).click();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbYes);
     w.Tasto(1).click();  // empty card: nothing found, nothing logged
     EXPECT_EQ(Righe().size(), 2u);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 
     w.List1->SetListIndex(0);
     w.Combo1->SetListIndex(1);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbYes);
     w.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     auto r = Righe();
@@ -244,7 +247,7 @@ TEST_F(CaparreDittaTest, AFailedDeleteLogsNothing) {
     RifiutaCancellazioni("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
     auto& w = ui.start<CaparreDitta>();
     w.List1->SetListIndex(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbYes);
     EXPECT_THROW(w.Tasto(1).click(), db::Error);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Righe().size(), 1u);

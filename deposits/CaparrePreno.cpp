@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
-#include "core/storico.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -24,50 +22,13 @@ namespace {
 
 using core::FormattaCampo;
 using core::G;
-using text::Currency;
 using text::Mid;
-
-constexpr const char* FileCaparre = "Caparre_Prenotazione.mdb";
-constexpr int Domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
-
-Currency Importo(std::string_view testo) {
-    return text::ParseItalianAmount(text::Trim(testo)).value_or(Currency(0));
-}
-
-// "DD/MM/YYYY" as "YYYYMMDD"; a blank field gives " ".
-std::string DataDaScheda(const std::string& data) {
-    if (text::Trim(data).empty()) return " ";
-    return core::DataArchivio(data);
-}
-
-std::string DataAScheda(const std::string& aaaammgg) {
-    return core::DataVideo(aaaammgg);
-}
-
-bool DataValida(const forms::Control& c) { return core::CtrlData(std::string_view(c.Text())); }
-
-void Normalizza(forms::Control& c, int modo) {
-    std::string v = c.Text();
-    c.SetText(FormattaCampo(v, modo));
-}
-
-void MostraVoce(forms::Control& combo, std::string_view voce, bool spuntate = false) {
-    for (int i = 0; i < combo.ListCount(); ++i)
-        if (spuntate ? text::Trim(combo.List(i)) == text::Trim(voce) : combo.List(i) == voce) {
-            combo.SetListIndex(i);
-            return;
-        }
-}
 
 }  // namespace
 
-CaparrePreno::CaparrePreno() : Form("CaparrePreno") {
-    CreaControlli();
-    List1.Click = [this](int) { List1_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
-}
+CaparrePreno::CaparrePreno() : Form("CaparrePreno"), SchedaCaparre(this) { CreaControlli(); }
+
+void CaparrePreno::Form_Load() { CentreOnScreen(); }
 
 // The window opens from the booking's hub, and "&Altro..." saves a new
 // booking before the hub opens, so the number is the booking's own. The
@@ -78,27 +39,14 @@ std::int32_t CaparrePreno::Prenotazione() const {
     return n < 1 ? occupancy::NumeroProvvisorio() : n;
 }
 
-void CaparrePreno::Form_Load() { CentreOnScreen(); }
-
 void CaparrePreno::Form_Activate() {
     auto& g = G();
     const auto hotel = g.NumeroHotel;
     const auto n = Prenotazione();
-    Text1(2).SetText(DataAScheda(files::TodayYYYYMMDD()));
+    Text1(2).SetText(core::DataVideo(files::TodayYYYYMMDD()));
     SetCaption("Caparre su prenotazione n. " + std::to_string(n));
 
-    Combo1->Clear();
-    Combo1->AddItem(" ");
-    {
-        db::Recordset rs = db::OpenDatabase("CodiciVari.mdb")
-                               .OpenRecordset("SELECT Sigla FROM CodiciVari WHERE NumeroHotel = ? AND Tipo = 4 "
-                                              "ORDER BY Sigla",
-                                              {hotel});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string sigla = rs["Sigla"].AsString();
-            if (sigla != "CAP" && sigla != "NAC" && sigla != "COM") Combo1->AddItem(sigla);
-        }
-    }
+    RiempiTipiPagamento("SELECT Sigla FROM CodiciVari WHERE NumeroHotel = ? AND Tipo = 4 ORDER BY Sigla", {hotel});
     if (g.PosizioneCaparre >= 0 && g.PosizioneCaparre < Combo1->ListCount()) Combo1->SetListIndex(g.PosizioneCaparre);
 
     Combo2->Clear();
@@ -117,32 +65,12 @@ void CaparrePreno::Form_Activate() {
 }
 
 void CaparrePreno::RiempiLista() {
-    core::LayoutColonne& c = G().ColonneLista1;
-    core::AzzeraColonne(c);
-    const struct {
-        const char *titolo, *campo;
-        int16_t larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Scadenza", "DataScadenza", 11, "L"},     {"Importo", "Importo", 10, "R"},
-                   {"Ricevuta il", "DataRicevimento", 11, "L"}, {"Per €", "ImportoRicevuto", 10, "R"},
-                   {"Tipo Pag.", "TipoPagamento", 9, "L"},      {"Camera", "NumeroCamera", 7, "L"}};
-    int i = 1;
-    for (const auto& k : colonne) {
-        c(i).TitoloColonna = k.titolo;
-        c(i).CampoColonna = k.campo;
-        c(i).LarghezzaColonna = k.larghezza;
-        c(i++).AllineamentoColonna = k.allineamento;
-    }
-    db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + FileCaparre).OpenRecordset("Caparre_Prenotazione");
-    core::CaricaListaColonne(rs, "NumeroHotel = ? and NumeroPrenotazione = ?", {G().NumeroHotel, Prenotazione()},
-                             *List1, Label1(4), c, 9999);
+    CaricaRate(6, "NumeroHotel = ? and NumeroPrenotazione = ?", {G().NumeroHotel, Prenotazione()});
 }
 
 void CaparrePreno::List1_Click() {
-    const int i = List1->ListIndex();
-    if (i < 0) return;
-    const std::string riga = List1->List(i);
-    if (riga <= " ") return;
+    const std::string riga = RigaScelta();
+    if (riga.empty()) return;
     const std::string tipo = FormattaCampo(std::string_view(Mid(riga, 47, 6)), 0);
     const std::string camera = FormattaCampo(std::string_view(Mid(riga, 57, 6)), 0);
     std::string criterio = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
@@ -157,181 +85,59 @@ void CaparrePreno::List1_Click() {
         criterio += " and NumeroCamera = ?";
         p.emplace_back(camera);
     }
-    db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + FileCaparre).OpenRecordset("Caparre_Prenotazione");
+    db::Recordset rs = TabellaCaparre();
     if (!rs.FindFirst(criterio, p)) return;
-    // Each step on its own: a field that cannot be shown leaves the others.
-    auto passo = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception&) {
-        }
-    };
-    passo([&] { Text1(0).SetText(rs["Importo"].AsString()); });
-    passo([&] { Text1(1).SetText(DataAScheda(rs["DataScadenza"].AsString())); });
-    passo([&] {
-        std::string d = DataAScheda(rs["DataRicevimento"].AsString());
-        core::CompletaData(d);
-        Text1(2).SetText(core::CtrlData(d) ? d : "");
-    });
-    passo([&] { Text1(3).SetText(rs["ImportoRicevuto"].AsString()); });
-    passo([&] { Text1(4).SetText(rs["NoteCaparra"].AsString()); });
-    passo([&] { MostraVoce(*Combo1, rs["TipoPagamento"].AsString()); });
-    passo([&] {
+    // The room's item, compared trimmed; a room no longer among the items
+    // shows the first one.
+    Passo([&] {
         if (Combo2->ListCount() > 0) Combo2->SetListIndex(0);
-        MostraVoce(*Combo2, rs["NumeroCamera"].AsString(), true);
+        const std::string voce = text::Trim(rs["NumeroCamera"].AsString());
+        for (int k = 0; k < Combo2->ListCount(); ++k)
+            if (text::Trim(Combo2->List(k)) == voce) {
+                Combo2->SetListIndex(k);
+                break;
+            }
     });
-    Text1(0).SetFocus();
+    MostraRata(rs);
 }
 
-void CaparrePreno::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+// The receipt date fills an empty due date, the amount received an empty amount.
+void CaparrePreno::RicevimentoAccettato() {
+    if (text::Trim(Text1(1).Text()).empty()) Text1(1).SetText(Text1(2).Text());
 }
 
-void CaparrePreno::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != forms::vbKeyReturn) return;
-    auto dataErrata = [] {
-        forms::MsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", forms::vbOKOnly, "Data errata");
-    };
-    auto vuoto = [](const forms::Control& c) { return text::Trim(c.Text()).empty(); };
-    switch (Index) {
-    case 0:
-        Normalizza(Text1(0), 2);
-        if (Importo(Text1(0).Text()) > 0) Text1(1).SetFocus();
-        break;
-    case 1: {
-        std::string d = FormattaCampo(std::string_view(Text1(1).Text()), 0);
-        core::CompletaData(d);
-        if (core::CtrlData(d)) {
-            Text1(1).SetText(d);
-            Text1(4).SetFocus();
-        } else {
-            dataErrata();
-            Text1(1).SetText("");
-        }
-        break;
-    }
-    case 2: {
-        std::string d = FormattaCampo(std::string_view(Text1(2).Text()), 0);
-        if (d == " ") {
-            Text1(2).SetText(d);
-            Tasto(0).SetFocus();
-            break;
-        }
-        core::CompletaData(d);
-        if (!core::CtrlData(d)) {
-            dataErrata();
-            Text1(2).SetText("");
-            break;
-        }
-        Text1(2).SetText(d);
-        if (vuoto(Text1(1))) Text1(1).SetText(d);
-        Text1(3).SetFocus();
-        break;
-    }
-    case 3:
-        if (Text1(2).Text() <= " ") {
-            Tasto(0).SetFocus();
-            break;
-        }
-        Normalizza(Text1(3), 2);
-        if (Importo(Text1(3).Text()) > 0) {
-            if (vuoto(Text1(0))) Text1(0).SetText(Text1(3).Text());
-            Tasto(0).SetFocus();
-        } else {
-            Text1(3).SetText("");
-        }
-        break;
-    case 4:
-        Normalizza(Text1(4), 0);
-        Text1(2).SetFocus();
-        break;
-    default:
-        break;
-    }
-}
-
-void CaparrePreno::Tasto_Click(int Index) {
-    switch (Index) {
-    case 0: Registra(); break;
-    case 1: Cancella(); break;
-    case 2: Unload(); break;
-    default: break;
-    }
+void CaparrePreno::RicevutoAccettato() {
+    if (text::Trim(Text1(0).Text()).empty()) Text1(0).SetText(Text1(3).Text());
 }
 
 void CaparrePreno::Registra() {
-    const auto hotel = G().NumeroHotel;
-    const auto n = Prenotazione();
-    if (Importo(Text1(0).Text()) == 0 || !DataValida(Text1(1))) {
+    if (Importo(Text1(0).Text()) == 0 || !core::CtrlData(std::string_view(Text1(1).Text()))) {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;
     }
-    if (Importo(Text1(3).Text()) > 0 && text::Trim(Combo1->Text()).empty()) {
-        forms::MsgBox("Deve essere assegnata la tipologia di incasso!", forms::vbExclamation, "Tipo Cassa");
-        Combo1->SetFocus();
-        return;
-    }
-    for (int i : {0, 3}) Normalizza(Text1(i), 1);
-    for (int i : {1, 2, 4}) Normalizza(Text1(i), 0);
-    const Currency importo = Importo(Text1(0).Text()), ricevuto = Importo(Text1(3).Text());
-    const std::string scadenza = DataDaScheda(Text1(1).Text()), ricevimento = DataDaScheda(Text1(2).Text());
-    const std::string tipo = FormattaCampo(std::string_view(Combo1->Text()), 0);
-    const std::string camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
-    if (ricevuto > 0 && !DataValida(Text1(2))) {
-        forms::MsgBox("La data di ricevimento è obbligatoria!", forms::vbExclamation, "Data Manacante");
-        return;
-    }
+    if (TipoIncassoMancante()) return;
+    NormalizzaScheda(true);
+    Rata rata = RataDallaScheda(G().NumeroHotel, Prenotazione());
+    rata.camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
+    if (RicevimentoMancante(rata)) return;
 
-    db::Database caparre = db::OpenDatabase(G().PrefissoStagione + FileCaparre);
-    db::Recordset rs = caparre.OpenRecordset("Caparre_Prenotazione");
+    db::Recordset rs = TabellaCaparre();
     const std::string base = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
-    if (rs.FindFirst(base + " and (TipoPagamento = ? or TipoPagamento = ' ') and NumeroCamera = ?",
-                     {hotel, n, scadenza, importo, tipo, camera})) {
-        rs.Edit();
-    } else {
-        rs.AddNew();
-        rs["CodiceCliente"] = 0;
-    }
-    rs["NumeroHotel"] = hotel;
-    rs["NumeroPrenotazione"] = n;
-    rs["NumeroConto"] = 1;
-    rs["Importo"] = importo;
-    rs["TipoPagamento"] = tipo;
-    rs["DataScadenza"] = scadenza;
-    rs["DataRicevimento"] = ricevimento;
-    rs["ImportoRicevuto"] = ricevuto;
-    rs["NoteCaparra"] = Text1(4).Text();
-    rs["NumeroCamera"] = camera;
-    rs.Update();
+    db::Params chiave = rata.Chiave();
+    chiave.emplace_back(rata.tipo);
+    chiave.emplace_back(*rata.camera);
+    SalvaRata(rs, base + " and (TipoPagamento = ? or TipoPagamento = ' ') and NumeroCamera = ?", chiave, rata);
 
-    StampaScheda(ricevimento);
+    StampaScheda(rata.ricevimento);
 
-    if (ricevuto > 0 && ricevuto < importo) {
-        const Currency resto = importo - ricevuto;
-        if (!rs.FindFirst(base, {hotel, n, scadenza, resto})) {
-            rs.AddNew();
-            rs["NumeroHotel"] = hotel;
-            rs["NumeroPrenotazione"] = n;
-            rs["CodiceCliente"] = 0;  // among the booking's rows whatever the column's default
-            rs["NumeroConto"] = 1;
-            rs["Importo"] = resto;
-            rs["TipoPagamento"] = " ";
-            rs["DataScadenza"] = scadenza;
-            rs["DataRicevimento"] = " ";
-            rs["ImportoRicevuto"] = Currency(0);
-            rs["NoteCaparra"] = " ";
-            rs["NumeroCamera"] = camera;
-            rs.Update();
-        }
-    }
+    // Among the booking's rows whatever the column's default.
+    AggiungiResto(rs, base, rata, [](db::Recordset& r) { r["CodiceCliente"] = 0; });
     rs.Close();
 
     RiempiLista();
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
-    for (int i = 0; i <= 4; ++i) Text1(i).SetText("");
     Combo2->SetListIndex(Combo2->ListCount() - 1);
-    Text1(0).SetFocus();
+    SvuotaScheda(4);
 }
 
 void CaparrePreno::StampaScheda(const std::string& ricevimento) {
@@ -340,17 +146,15 @@ void CaparrePreno::StampaScheda(const std::string& ricevimento) {
     if (!printing::ScriviParametri(printing::FileParametri,
                                    printing::RigheRicevutaCaparra(g.NumeroHotel, Prenotazione(), ricevimento), "Caparre"))
         return;
-    if (forms::MsgBox("Stampo la scheda caparra?", Domanda, "Caparre") != forms::vbYes) return;
+    if (forms::MsgBox("Stampo la scheda caparra?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                      "Caparre") != forms::vbYes)
+        return;
     printing::AvviaRunner(printing::Runner, "Caparre");
 }
 
 void CaparrePreno::Cancella() {
-    if (forms::MsgBox("Sei sicuro?", Domanda, "Cancella Caparre") != forms::vbYes) {
-        Text1(0).SetFocus();
-        return;
-    }
-    for (int i : {0, 3}) Normalizza(Text1(i), 1);
-    for (int i : {1, 2}) Normalizza(Text1(i), 0);
+    if (!ConfermaCancellazione()) return;
+    NormalizzaScheda(false);
     const auto n = Prenotazione();
     const std::string tipo = FormattaCampo(std::string_view(Combo1->Text()), 0);
     const std::string camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
@@ -362,20 +166,10 @@ void CaparrePreno::Cancella() {
     }
     criterio += " and NumeroCamera = ?";
     p.emplace_back(camera);
-    {
-        db::Recordset rs =
-            db::OpenDatabase(G().PrefissoStagione + FileCaparre).OpenRecordset("Caparre_Prenotazione");
-        if (rs.FindFirst(criterio, p)) {
-            // Deleted first: a deletion that fails leaves no log row claiming it.
-            rs.Delete();
-            core::ScriviStorico("PR", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
-                                "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
-        }
-    }
+    CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
     RiempiLista();
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
-    for (int i = 0; i <= 3; ++i) Text1(i).SetText("");
-    Text1(0).SetFocus();
+    SvuotaScheda(3);
 }
 
 }  // namespace deposits

@@ -1,6 +1,6 @@
 #include "deposits/CaparrePreno.h"
 
-#include <gtest/gtest.h>
+#include "deposits/caparre_test_fixture.h"
 
 #include <string>
 #include <vector>
@@ -9,24 +9,17 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
-#include "platform/forms/headless.h"
 #include "testsupport/rifiuta.h"
-#include "testsupport/test_data_folder.h"
 
 namespace {
 
 using deposits::CaparrePreno;
 using text::Currency;
 
-class CaparrePrenoTest : public ::testing::Test {
+class CaparrePrenoTest : public CaparreFixture {
 protected:
     void SetUp() override {
-        auto& g = core::G();
-        g.NumeroHotel = 1;
-        g.NumeroPrenotazione = 7;
-        g.PrefissoStagione.clear();
-        g.PosizioneCaparre = 0;
-        g.OperatoreCorrente = "rossi";
+        CaparreFixture::SetUp();
         for (const char* s : {"BO", "CAP", "CC", "COM", "NAC"})
             data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", s}});
         data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -40,17 +33,6 @@ protected:
                   {"ImportoRicevuto", ricevuto}, {"TipoPagamento", " "}, {"NoteCaparra", " "},
                   {"NumeroCamera", camera}});
     }
-    std::vector<std::string> Voci(const forms::Control& c) {
-        std::vector<std::string> v;
-        for (int i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
-        return v;
-    }
-    std::vector<std::map<std::string, db::Value>> Righe() {
-        return data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
-    }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
 };
 
 TEST_F(CaparrePrenoTest, OpensWithBoxesAndList) {
@@ -155,6 +137,45 @@ TEST_F(CaparrePrenoTest, ClickOnAWholeBookingRowWithANullRoomFillsTheCard) {
     EXPECT_EQ(w.Combo2->Text(), " ");
 }
 
+// A room's instalment is keyed by its type and room: loaded and received in
+// part it is changed, not doubled, and its rest stays with the room.
+TEST_F(CaparrePrenoTest, ARoomsInstalmentReceivedInPartKeepsItsRoom) {
+    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
+              {"DataScadenza", "20250301"}, {"Importo", 300}, {"DataRicevimento", " "}, {"ImportoRicevuto", 0},
+              {"TipoPagamento", "CC"}, {"NoteCaparra", "NOTA"}, {"NumeroCamera", "101"}});
+    auto& w = ui.start<CaparrePreno>();
+    EXPECT_EQ(w.Combo1->Text(), " ");
+    w.List1->SetListIndex(0);
+    EXPECT_EQ(w.Combo1->Text(), "CC");
+    EXPECT_EQ(w.Combo2->Text(), "101");
+    EXPECT_EQ(w.Text1(4).Text(), "NOTA");
+    EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+    w.Text1(2).focus();
+    w.Text1(2).SetText("050225");
+    w.Text1(2).pressEnter();
+    w.Text1(3).SetText("100");
+    w.Text1(3).pressEnter();
+    EXPECT_EQ(w.ActiveControl(), &w.Tasto(0));
+    w.Tasto(0).click();
+    auto r = Righe();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["ImportoRicevuto"].AsCurrency(), Currency(100));
+    EXPECT_EQ(r[0]["DataRicevimento"], db::Value("20250205"));
+    EXPECT_EQ(r[0]["NumeroCamera"], db::Value("101"));
+    EXPECT_EQ(r[0]["NoteCaparra"], db::Value("NOTA"));
+    EXPECT_EQ(r[1]["Importo"].AsCurrency(), Currency(200));
+    EXPECT_EQ(r[1]["NumeroCamera"], db::Value("101"));
+    EXPECT_EQ(r[1]["TipoPagamento"], db::Value(" "));
+    EXPECT_EQ(r[1]["NoteCaparra"], db::Value(" "));
+    EXPECT_EQ(r[1]["CodiceCliente"], db::Value(0));
+    // The card and both boxes start again.
+    EXPECT_EQ(w.Text1(4).Text(), "");
+    EXPECT_EQ(w.Combo1->Text(), " ");
+    EXPECT_EQ(w.Combo2->Text(), " ");
+    EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+}
+
 TEST_F(CaparrePrenoTest, ReceiptCardAndNewInstalment) {
     data.writeText("SchCapPreno.st2", {"x"});
     auto& w = ui.start<CaparrePreno>();
@@ -177,14 +198,14 @@ TEST_F(CaparrePrenoTest, ReceiptCardAndNewInstalment) {
 TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {
     Rata("20250301", 300);
     auto& w = ui.start<CaparrePreno>();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbNo);
     w.Tasto(1).click();
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbYes);
     w.Tasto(1).click();  // empty card: nothing found, nothing logged
     EXPECT_EQ(Righe().size(), 1u);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
     w.List1->SetListIndex(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbYes);
     w.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(Righe().empty());
@@ -202,7 +223,7 @@ TEST_F(CaparrePrenoTest, AFailedDeleteLogsNothing) {
     RifiutaCancellazioni("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
     auto& w = ui.start<CaparrePreno>();
     w.List1->SetListIndex(0);
-    ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    SeiSicuro(forms::vbYes);
     EXPECT_THROW(w.Tasto(1).click(), db::Error);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Righe().size(), 1u);

@@ -68,6 +68,18 @@ int Percentuale(const std::string& s) {
     return static_cast<int16_t>(std::fmax(-32768, std::fmin(32767, v)));
 }
 
+// The price list's heading row, changed or added.
+void ScriviTestata(db::Recordset& testate, int hotel, const std::string& sigla, const std::string& nome) {
+    if (testate.FindFirst(DelListino, {hotel, sigla}))
+        testate.Edit();
+    else
+        testate.AddNew();
+    testate["NumeroHotel"] = hotel;
+    testate["Sigla"] = sigla;
+    testate["Descrizione"] = nome;
+    testate.Update();
+}
+
 }  // namespace
 
 ArchListini::ArchListini() : Form("ArchListini") {
@@ -305,14 +317,7 @@ void ArchListini::Registra() {
     if (Blank(sigla) || Blank(nome) || codice <= 0) return;
     const int hotel = G().NumeroHotel;
 
-    if (testate.FindFirst(DelListino, {hotel, sigla}))
-        testate.Edit();
-    else
-        testate.AddNew();
-    testate["NumeroHotel"] = hotel;
-    testate["Sigla"] = sigla;
-    testate["Descrizione"] = nome;
-    testate.Update();
+    ScriviTestata(testate, hotel, sigla, nome);
 
     // An offer box showing nothing (a link to an offer no longer listed)
     // keeps the stored link, as "<nessuna>" does, instead of blanking it.
@@ -444,14 +449,7 @@ void ArchListini::Copia() {
     {
         db::Database d = Tariffari();
         db::Recordset testate = d.OpenRecordset("NomiTariffari");
-        if (testate.FindFirst(DelListino, {hotel, sigla}))
-            testate.Edit();
-        else
-            testate.AddNew();
-        testate["NumeroHotel"] = hotel;
-        testate["Sigla"] = sigla;
-        testate["Descrizione"] = nome;
-        testate.Update();
+        ScriviTestata(testate, hotel, sigla, nome);
         CaricaListini(d);
 
         const std::string origine = text::RTrim(text::Left(Combo1->Text(), 6));

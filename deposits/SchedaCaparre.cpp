@@ -1,0 +1,286 @@
+#include "deposits/SchedaCaparre.h"
+
+#include <string>
+
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "platform/text/text.h"
+
+namespace deposits {
+
+namespace {
+
+using core::FormattaCampo;
+using core::G;
+using text::Currency;
+
+constexpr const char* FileCaparre = "Caparre_Prenotazione.mdb";
+
+bool DataValida(const forms::Control& c) { return core::CtrlData(std::string_view(c.Text())); }
+
+void Normalizza(forms::Control& c, int modo) {
+    std::string v = c.Text();
+    c.SetText(FormattaCampo(v, modo));
+}
+
+bool Vuoto(const forms::Control& c) { return text::Trim(c.Text()).empty(); }
+
+}  // namespace
+
+db::Recordset TabellaCaparre() {
+    return db::OpenDatabase(G().PrefissoStagione + FileCaparre).OpenRecordset("Caparre_Prenotazione");
+}
+
+Currency Importo(std::string_view testo) {
+    return text::ParseItalianAmount(text::Trim(testo)).value_or(Currency(0));
+}
+
+std::string DataDaScheda(const std::string& data) {
+    if (text::Trim(data).empty()) return " ";
+    return core::DataArchivio(data);
+}
+
+void Passo(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+SchedaCaparre::SchedaCaparre(forms::Form* finestra) : finestra_(*finestra) {
+    List1.Click = [this](int) { List1_Click(); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+}
+
+void SchedaCaparre::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void SchedaCaparre::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    // Completes and checks a date field; false (after the message) when refused.
+    auto data = [](forms::Control& c) {
+        std::string d = c.Text();
+        core::CompletaData(d);
+        if (core::CtrlData(d)) {
+            c.SetText(d);
+            return true;
+        }
+        forms::MsgBox("La data deve essere inserita\r\nnel formata gg/mm/aaaa", forms::vbOKOnly, "Data errata");
+        c.SetText("");
+        return false;
+    };
+    switch (Index) {
+    case 0:
+        Normalizza(Text1(0), 2);
+        if (Importo(Text1(0).Text()) > 0) Text1(1).SetFocus();
+        break;
+    case 1:
+        Normalizza(Text1(1), 0);
+        if (data(Text1(1))) Text1(4).SetFocus();
+        break;
+    case 2:
+        Normalizza(Text1(2), 0);
+        if (Text1(2).Text() == " ") {
+            Tasto(0).SetFocus();
+        } else if (data(Text1(2))) {
+            RicevimentoAccettato();
+            Text1(3).SetFocus();
+        }
+        break;
+    case 3:
+        if (Text1(2).Text() <= " ") {
+            Tasto(0).SetFocus();
+            break;
+        }
+        Normalizza(Text1(3), 2);
+        if (Importo(Text1(3).Text()) > 0) {
+            RicevutoAccettato();
+            Tasto(0).SetFocus();
+        } else {
+            Text1(3).SetText("");
+        }
+        break;
+    case 4:
+        Normalizza(Text1(4), 0);
+        Text1(2).SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void SchedaCaparre::Tasto_Click(int Index) {
+    switch (Index) {
+    case 0: Registra(); break;
+    case 1: Cancella(); break;
+    case 2: finestra_.Unload(); break;
+    default: break;
+    }
+}
+
+void SchedaCaparre::RiempiTipiPagamento(std::string_view sql, const db::Params& p) {
+    Combo1->Clear();
+    Combo1->AddItem(" ");
+    db::Recordset rs = db::OpenDatabase("CodiciVari.mdb").OpenRecordset(sql, p);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string sigla = rs["Sigla"].AsString();
+        if (sigla != "CAP" && sigla != "NAC" && sigla != "COM") Combo1->AddItem(sigla);
+    }
+}
+
+void SchedaCaparre::CaricaRate(int colonne, const std::string& criterio, const db::Params& p) {
+    core::LayoutColonne& c = G().ColonneLista1;
+    core::AzzeraColonne(c);
+    static const struct {
+        const char *titolo, *campo;
+        int16_t larghezza;
+        const char* allineamento;
+    } tutte[] = {{"Scadenza", "DataScadenza", 11, "L"},     {"Importo", "Importo", 10, "R"},
+                 {"Ricevuta il", "DataRicevimento", 11, "L"}, {"Per €", "ImportoRicevuto", 10, "R"},
+                 {"Tipo Pag.", "TipoPagamento", 9, "L"},      {"Camera", "NumeroCamera", 7, "L"}};
+    for (int i = 1; i <= colonne; ++i) {
+        const auto& k = tutte[i - 1];
+        c(i).TitoloColonna = k.titolo;
+        c(i).CampoColonna = k.campo;
+        c(i).LarghezzaColonna = k.larghezza;
+        c(i).AllineamentoColonna = k.allineamento;
+    }
+    db::Recordset rs = TabellaCaparre();
+    core::CaricaListaColonne(rs, criterio, p, *List1, Label1(4), c, 9999);
+}
+
+std::string SchedaCaparre::RigaScelta() const {
+    const int i = List1->ListIndex();
+    if (i < 0) return {};
+    std::string riga = List1->List(i);
+    if (riga <= " ") return {};
+    return riga;
+}
+
+void SchedaCaparre::MostraRata(db::Recordset& rs) {
+    Passo([&] { Text1(0).SetText(rs["Importo"].AsString()); });
+    Passo([&] { Text1(1).SetText(core::DataVideo(rs["DataScadenza"].AsString())); });
+    Passo([&] {
+        std::string d = core::DataVideo(rs["DataRicevimento"].AsString());
+        core::CompletaData(d);
+        Text1(2).SetText(core::CtrlData(d) ? d : "");
+    });
+    Passo([&] { Text1(3).SetText(rs["ImportoRicevuto"].AsString()); });
+    Passo([&] { Text1(4).SetText(rs["NoteCaparra"].AsString()); });  // a null note shows empty
+    // A type that is not among the items leaves the box as it was.
+    Passo([&] {
+        const std::string tipo = rs["TipoPagamento"].AsString();
+        for (int k = 0; k < Combo1->ListCount(); ++k)
+            if (Combo1->List(k) == tipo) {
+                Combo1->SetListIndex(k);
+                break;
+            }
+    });
+    Text1(0).SetFocus();
+}
+
+void SchedaCaparre::NormalizzaScheda(bool conNota) {
+    for (int i : {0, 3}) Normalizza(Text1(i), 1);
+    for (int i : {1, 2}) Normalizza(Text1(i), 0);
+    if (conNota) Normalizza(Text1(4), 0);
+}
+
+Rata SchedaCaparre::RataDallaScheda(std::int32_t hotel, std::int32_t numero) const {
+    Rata r;
+    r.hotel = hotel;
+    r.numero = numero;
+    r.scadenza = DataDaScheda(Text1(1).Text());
+    r.importo = Importo(Text1(0).Text());
+    r.tipo = FormattaCampo(std::string_view(Combo1->Text()), 0);
+    r.ricevimento = DataDaScheda(Text1(2).Text());
+    r.ricevuto = Importo(Text1(3).Text());
+    r.nota = Text1(4).Text();
+    return r;
+}
+
+bool SchedaCaparre::TipoIncassoMancante() {
+    if (Importo(Text1(3).Text()) <= 0 || !Vuoto(Combo1(0))) return false;
+    forms::MsgBox("Deve essere assegnata la tipologia di incasso!", forms::vbExclamation, "Tipo Cassa");
+    Combo1->SetFocus();
+    return true;
+}
+
+bool SchedaCaparre::RicevimentoMancante(const Rata& r) {
+    if (r.ricevuto <= 0 || DataValida(Text1(2))) return false;
+    forms::MsgBox("La data di ricevimento è obbligatoria!", forms::vbExclamation, "Data Manacante");
+    return true;
+}
+
+namespace {
+
+void ScriviRata(db::Recordset& rs, const Rata& r) {
+    rs["NumeroHotel"] = r.hotel;
+    rs["NumeroPrenotazione"] = r.numero;
+    rs["NumeroConto"] = 1;
+    rs["Importo"] = r.importo;
+    rs["TipoPagamento"] = r.tipo;
+    rs["DataScadenza"] = r.scadenza;
+    rs["DataRicevimento"] = r.ricevimento;
+    rs["ImportoRicevuto"] = r.ricevuto;
+    rs["NoteCaparra"] = r.nota;
+    if (r.camera) rs["NumeroCamera"] = *r.camera;
+}
+
+}  // namespace
+
+void SchedaCaparre::SalvaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r) {
+    if (rs.FindFirst(criterio, p)) {
+        rs.Edit();
+    } else {
+        rs.AddNew();
+        rs["CodiceCliente"] = 0;
+    }
+    ScriviRata(rs, r);
+    rs.Update();
+}
+
+void SchedaCaparre::AggiungiResto(db::Recordset& rs, const std::string& chiave, const Rata& r,
+                                  const std::function<void(db::Recordset&)>& completa) {
+    if (r.ricevuto <= 0 || r.ricevuto >= r.importo) return;
+    Rata resto = r;
+    resto.importo = r.importo - r.ricevuto;
+    resto.tipo = " ";
+    resto.ricevimento = " ";
+    resto.ricevuto = Currency(0);
+    resto.nota = " ";
+    if (rs.FindFirst(chiave, resto.Chiave())) return;
+    rs.AddNew();
+    if (completa) completa(rs);
+    ScriviRata(rs, resto);
+    rs.Update();
+}
+
+bool SchedaCaparre::ConfermaCancellazione() {
+    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                      "Cancella Caparre") == forms::vbYes)
+        return true;
+    Text1(0).SetFocus();
+    return false;
+}
+
+void SchedaCaparre::CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione) {
+    db::Recordset rs = TabellaCaparre();
+    if (!rs.FindFirst(criterio, p)) return;
+    // Deleted first: a deletion that fails leaves no log row claiming it.
+    rs.Delete();
+    core::ScriviStorico("PR", FormattaCampo(std::string_view(G().OperatoreCorrente), 0), operazione);
+}
+
+void SchedaCaparre::SvuotaScheda(int ultimo) {
+    for (int i = 0; i <= ultimo; ++i) Text1(i).SetText("");
+    Text1(0).SetFocus();
+}
+
+}  // namespace deposits

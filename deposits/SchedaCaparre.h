@@ -1,0 +1,121 @@
+#pragma once
+// What the two deposit schedule windows (a booking's and a company's) have in
+// common: the same controls, a card of five fields with the same Enter keys,
+// a list of instalments of the deposit table and the steps their buttons
+// share. Each window keeps its own keys, boxes and extra steps.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/db/db.h"
+#include "platform/forms/forms.h"
+#include "platform/text/currency.h"
+
+namespace deposits {
+
+// One instalment as the card gives it, ready to be written.
+struct Rata {
+    std::int32_t hotel = 0;
+    std::int32_t numero = 0;  // booking number, or a company's pseudo number
+    std::string scadenza;     // YYYYMMDD, or " "
+    text::Currency importo;
+    std::string tipo;
+    std::string ricevimento;  // YYYYMMDD, or " "
+    text::Currency ricevuto;
+    std::string nota;
+    std::optional<std::string> camera;  // none: the row's room is not written
+
+    // Values for a key "NumeroHotel, NumeroPrenotazione, DataScadenza, amount".
+    db::Params Chiave() const { return {hotel, numero, scadenza, importo}; }
+};
+
+// Not a form itself: each window derives from forms::Form under its own name
+// as well, and hands itself over so that the controls are created on it.
+class SchedaCaparre {
+    forms::Form& finestra_;
+
+public:
+    forms::ControlArray& Frame1 = finestra_.Single("Frame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = finestra_.Array("Label1", forms::Kind::Label);
+    forms::ControlArray& Text1 = finestra_.Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Combo1 = finestra_.Single("Combo1", forms::Kind::ComboBox);
+    forms::ControlArray& Combo2 = finestra_.Single("Combo2", forms::Kind::ComboBox);
+    forms::ControlArray& List1 = finestra_.Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Tasto = finestra_.Array("Tasto", forms::Kind::CommandButton);
+
+    SchedaCaparre(const SchedaCaparre&) = delete;
+    SchedaCaparre& operator=(const SchedaCaparre&) = delete;
+    virtual ~SchedaCaparre() = default;
+
+    virtual void List1_Click() = 0;
+    void Text1_GotFocus(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Tasto_Click(int Index);
+
+protected:
+    explicit SchedaCaparre(forms::Form* finestra);  // the window itself
+
+    // The measures in which the two windows' designs differ.
+    struct Disegno {
+        const char* titolo;
+        int larghezza;        // of the window; the card, heading and list are 240 narrower
+        int larghezzaNota;    // Text1(4)
+        const char* etichettaCombo2;
+        int larghezzaCombo2;
+        int lunghezzaNota;    // MaxLength of Text1(4)
+    };
+    void DisponiControlli(const Disegno& d);  // SchedaCaparre_layout.cpp
+
+    virtual void Registra() = 0;
+    virtual void Cancella() = 0;
+    // Enter has just accepted the receipt date / the amount received.
+    virtual void RicevimentoAccettato() {}
+    virtual void RicevutoAccettato() {}
+
+    // The payment-type box: a blank first, then the `Sigla` column of `sql`
+    // without the codes kept for the system's own entries.
+    void RiempiTipiPagamento(std::string_view sql, const db::Params& p = {});
+    // The list with the first `colonne` columns (4, or 6 with type and room)
+    // of the rows `criterio` finds.
+    void CaricaRate(int colonne, const std::string& criterio, const db::Params& p);
+    // The clicked list line; empty when none or blank.
+    std::string RigaScelta() const;
+    // Shows the found row on the card and the payment-type box, then the focus
+    // goes to the amount.
+    void MostraRata(db::Recordset& rs);
+
+    // The card's fields, normalised and read.
+    void NormalizzaScheda(bool conNota);
+    Rata RataDallaScheda(std::int32_t hotel, std::int32_t numero) const;
+    // The checks of a save that both windows make, each with its message;
+    // true when the save must stop.
+    bool TipoIncassoMancante();
+    bool RicevimentoMancante(const Rata& r);
+    // Writes `r` into the row `criterio` finds (changed) or a new one.
+    void SalvaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r);
+    // After a partial receipt, the rest as an outstanding instalment of its
+    // own, unless `chiave` (with `Rata::Chiave` values) already finds one;
+    // `completa` sets what the window adds on that row.
+    void AggiungiResto(db::Recordset& rs, const std::string& chiave, const Rata& r,
+                       const std::function<void(db::Recordset&)>& completa = {});
+
+    // "Sei sicuro?"; No puts the focus back on the amount.
+    bool ConfermaCancellazione();
+    // Deletes the first row `criterio` finds and logs it as `operazione`.
+    void CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione);
+    // Empties Text1(0) to Text1(ultimo) and puts the focus on the amount.
+    void SvuotaScheda(int ultimo);
+};
+
+// The deposit table, with the season prefix.
+db::Recordset TabellaCaparre();
+// A card field read as an Italian amount; 0 when it is none.
+text::Currency Importo(std::string_view testo);
+// "DD/MM/YYYY" as "YYYYMMDD"; a blank field gives " ".
+std::string DataDaScheda(const std::string& data);
+// One step of filling a card: a field that cannot be shown leaves the others.
+void Passo(const std::function<void()>& f);
+
+}  // namespace deposits

@@ -1,0 +1,44 @@
+#pragma once
+// What the tests of the two deposit windows share: a fresh data folder, the
+// headless driver, the shared values both windows open on (booking 7 of
+// hotel 1, company 12 "ACME SPA", operator "rossi"), and readers of a box's
+// items and of the deposit table.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/forms/headless.h"
+#include "testsupport/test_data_folder.h"
+
+class CaparreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& g = core::G();
+        g.NumeroHotel = 1;
+        g.NumeroPrenotazione = 7;
+        g.PrefissoStagione.clear();
+        g.PosizioneCaparre = 0;
+        g.OperatoreCorrente = "rossi";
+        g.CodiceDittaCaparre = 12;
+        g.DittaCaparre = "ACME SPA";
+    }
+    static std::vector<std::string> Voci(const forms::Control& c) {
+        std::vector<std::string> v;
+        for (int i = 0; i < c.ListCount(); ++i) v.push_back(c.List(i));
+        return v;
+    }
+    std::vector<std::map<std::string, db::Value>> Righe() {
+        return data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
+    }
+    // The delete's question, answered with `risposta`.
+    void SeiSicuro(int risposta) {
+        ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", risposta, forms::vbQuestion | forms::vbDefaultButton2);
+    }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+};
