@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colonna_lista.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
@@ -20,10 +21,7 @@ inline constexpr forms::Color ColoreLista = 0xC0FFFF;
 inline constexpr forms::Color ColoreAcquisizione = 0xFFC0C0;
 
 // A criterion with its bound values, kept to rebuild the list as it was.
-struct CriterioDitte {
-    std::string testo;
-    db::Params valori;
-};
+using CriterioDitte = customers::Criterio;
 
 class ArchDitte : public forms::Form {
 public:

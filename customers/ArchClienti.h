@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/colonna_lista.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
@@ -21,12 +22,6 @@ inline constexpr const char* FileArchivioStorico = "ClientiArchivio.mdb";
 inline constexpr int32_t CodiceClienteNuovo = -1;
 // Most lines the customer list shows.
 inline constexpr int RigheListaClienti = 100;
-
-// A criterion with its bound values, kept to refill the list as it was.
-struct Criterio {
-    std::string testo;
-    db::Params valori;
-};
 
 class ArchClienti : public forms::Form {
 public:
