@@ -82,13 +82,8 @@ void Protetto(const std::function<void()>& lavoro) { customers::scheda::Protetto
 
 }  // namespace
 
-ArchAgenzie::ArchAgenzie() : Form("ArchAgenzie") {
+ArchAgenzie::ArchAgenzie() : FinestraScheda("ArchAgenzie") {
     Disegna();
-    List1.Click = [this](int) { List1_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
 }
 
 void ArchAgenzie::Form_Load() {

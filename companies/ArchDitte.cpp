@@ -90,18 +90,13 @@ bool Opzione(const char* lettera) { return G().CodiceAssistenza.find(lettera) !=
 
 }  // namespace
 
-ArchDitte::ArchDitte() : Form("ArchDitte") {
+ArchDitte::ArchDitte() : FinestraScheda("ArchDitte") {
     Disegna();
     Combo2.Click = [this](int) { Combo2_Click(); };
-    List1.Click = [this](int) { List1_Click(); };
     List2.Click = [this](int) { List2_Click(); };
     List3.Click = [this](int) { List3_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.Change = [this](int i) { Text1_Change(i); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
     Chk3.Click = [this](int) { Chk3_Click(); };
     Timer1.Timer = [this](int) { Timer1_Timer(); };
 }

@@ -151,20 +151,15 @@ bool DaAprire(const std::string& nome) {
 
 }  // namespace
 
-ArchClienti::ArchClienti() : Form("ArchClienti") {
+ArchClienti::ArchClienti() : FinestraScheda("ArchClienti") {
     Disegna();
-    List1.Click = [this](int) { List1_Click(); };
     List2.Click = [this](int) { List2_Click(); };
     List3.Click = [this](int) { List3_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.Change = [this](int i) { Text1_Change(i); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
     Text2.GotFocus = [this](int) { Text2_GotFocus(); };
     Text2.KeyPress = [this](int, int& k) { Text2_KeyPress(k); };
     Text2.LostFocus = [this](int) { Text2_LostFocus(); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
     Tasto.KeyPress = [this](int i, int& k) { Tasto_KeyPress(i, k); };
     Tasto.MouseMove = [this](int i, int, int, float, float) { Tasto_MouseMove(i); };
 }

@@ -12,7 +12,17 @@
 #include "platform/files/clock.h"
 #include "platform/text/text.h"
 
-namespace customers::scheda {
+namespace customers {
+
+FinestraScheda::FinestraScheda(std::string nome) : Form(std::move(nome)) {
+    List1.Click = [this](int) { List1_Click(); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+}
+
+namespace scheda {
 
 void ImpostaColonne(core::LayoutColonne& layout, std::initializer_list<Colonna> colonne) {
     core::AzzeraColonne(layout);
@@ -103,17 +113,24 @@ std::string Oggi() {
 
 long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
 
-forms::RowLayout& Riga(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
-                       std::initializer_list<Campo> riga) {
-    r.next();
-    for (const Campo& c : riga) r.label(etichette, c.indice, c.etichetta, c.larghezzaEtichetta).field(campi, c.indice, c.larghezzaCampo);
+forms::RowLayout& Campi(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                        std::initializer_list<Campo> riga) {
+    for (const Campo& c : riga)
+        r.label(etichette, c.indice, c.etichetta, c.larghezzaEtichetta).field(campi, c.indice, c.larghezzaCampo);
     return r;
 }
 
-void ColonnaComandi(forms::Form& f, forms::ControlArray& tasti, int left, int rowHeight, int gap, int width,
-                    Comandi comandi) {
+forms::RowLayout& Riga(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                       std::initializer_list<Campo> riga) {
+    r.next();
+    return Campi(r, etichette, campi, riga);
+}
+
+forms::RowLayout ColonnaComandi(forms::Form& f, forms::ControlArray& tasti, int left, int rowHeight, int gap,
+                                int width, Comandi comandi) {
     forms::RowLayout c(f, left, 120, rowHeight, gap);
     for (const auto& [i, titolo] : comandi) c.next().button(tasti, i, titolo, width);
+    return c;
 }
 
 void ListaSottoScheda(forms::Form& f, forms::ControlArray& intestazione, forms::ControlArray& lista, int top,
@@ -135,4 +152,5 @@ int OrdineTab(forms::ControlArray& campi, std::initializer_list<int> ordine, for
     return tab;
 }
 
-}  // namespace customers::scheda
+}  // namespace scheda
+}  // namespace customers

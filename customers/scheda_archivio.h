@@ -26,6 +26,27 @@ struct Criterio {
     db::Params valori;
 };
 
+// A register card window: the card's fields with their labels in a frame,
+// the list under it with its heading, and the command column. The events
+// every card answers are wired here; a card wires its own others.
+class FinestraScheda : public forms::Form {
+public:
+    explicit FinestraScheda(std::string nome);
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    virtual void List1_Click() = 0;
+    virtual void Text1_GotFocus(int Index) = 0;
+    virtual void Text1_KeyDown(int Index, int& KeyCode, int Shift) = 0;
+    virtual void Text1_KeyPress(int Index, int& KeyAscii) = 0;
+    virtual void Tasto_Click(int Index) = 0;
+};
+
 namespace scheda {
 
 // ---- The list under the card ------------------------------------------------------
@@ -95,14 +116,17 @@ struct Campo {
     int larghezzaEtichetta;
     int larghezzaCampo;
 };
-// Starts a new row and places its fields.
+// Places the fields along the current row; Riga starts a new row first.
+forms::RowLayout& Campi(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                        std::initializer_list<Campo> riga);
 forms::RowLayout& Riga(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
                        std::initializer_list<Campo> riga);
 
-// The command column, one button under the other, as `comandi` lists them.
+// The command column, one button under the other, as `comandi` lists them;
+// the layout goes on under the last button.
 using Comandi = std::initializer_list<std::pair<int, const char*>>;
-void ColonnaComandi(forms::Form& f, forms::ControlArray& tasti, int left, int rowHeight, int gap, int width,
-                    Comandi comandi);
+forms::RowLayout ColonnaComandi(forms::Form& f, forms::ControlArray& tasti, int left, int rowHeight, int gap,
+                                int width, Comandi comandi);
 
 // The list under the card and its heading, `top` the heading's top.
 void ListaSottoScheda(forms::Form& f, forms::ControlArray& intestazione, forms::ControlArray& lista, int top,
