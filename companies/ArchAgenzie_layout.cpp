@@ -9,15 +9,9 @@
 namespace companies {
 
 void ArchAgenzie::Disegna() {
-    SetCaption("Archivio Anagrafico Intermediari");
-    SetBorderStyle(3);
-    Move(0, 0, 13200, 9960);
-
     const int frameWidth = 10920;
-    Add(SSFrame1, 0).Move(120, 60, frameWidth, 4320);
-    SSFrame1->SetCaption("Scheda Agenzia");
+    forms::RowLayout r = DisegnaScheda("Archivio Anagrafico Intermediari", 13200, 9960, "Scheda Agenzia", frameWidth, 4320);
 
-    forms::RowLayout r(SSFrame1(0), 120, 270, 315, 30);
     using customers::scheda::Riga;
     const int L = 1500;
     Riga(r, Label1, Text1, {{1, "Nome .............:", L, 6300}, {0, "Codice ............:", 1500, 1200}});

@@ -40,7 +40,6 @@ namespace {
 
 const char* const TitoloDitte = "Ditte Abituali";
 const char* const Tutte = "NumeroHotel = ?";
-const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
 const char* const SelezionePerCodice = "SELECT * FROM DitteAbituali WHERE NumeroHotel = ? and Codice = ? ORDER BY RagioneSociale";
 const char* const Offerta = "NumeroHotel = ? and Tipo = ? and CodiceDitta = ?";
 const char* const Nessuna = "<nessuna>";

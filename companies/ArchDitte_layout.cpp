@@ -8,16 +8,10 @@
 namespace companies {
 
 void ArchDitte::Disegna() {
-    SetCaption("Archivio Anagrafica Ditte Intestatarie");
-    SetBorderStyle(3);
-    Move(0, 0, 17040, 11280);
-
     const forms::Font mono{"Courier New", 8.25};
     const int frameWidth = 12000;
-    Add(SSFrame1, 0).Move(120, 60, frameWidth, 5880);
-    SSFrame1->SetCaption("Scheda Ditta ");
+    forms::RowLayout r = DisegnaScheda("Archivio Anagrafica Ditte Intestatarie", 17040, 11280, "Scheda Ditta ", frameWidth, 5880);
 
-    forms::RowLayout r(SSFrame1(0), 120, 270, 315, 30);
     using customers::scheda::Riga;
     const int L = 1600;
     Riga(r, Label1, Text1, {{1, "Ragione Sociale :", L, 6600}, {0, "Codice :", 800, 1200}});

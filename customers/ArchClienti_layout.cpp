@@ -9,16 +9,10 @@
 namespace customers {
 
 void ArchClienti::Disegna() {
-    SetCaption("Archivio Anagrafico Clienti");
-    SetBorderStyle(3);
-    Move(0, 0, 17040, 10560);
-
     const forms::Font mono{"Courier New", 8.25};
     const int frameWidth = 11040;
-    Add(SSFrame1, 0).Move(120, 60, frameWidth, 5040);
-    SSFrame1->SetCaption("Scheda Cliente");
+    forms::RowLayout r = DisegnaScheda("Archivio Anagrafico Clienti", 17040, 10560, "Scheda Cliente", frameWidth, 5040);
 
-    forms::RowLayout r(SSFrame1(0), 120, 270, 315, 30);
     const int L = 1350;
     scheda::Riga(r, Label1, Text1, {{1, "Nome ........:", L, 6300}, {0, "Progressivo :", 1100, 1200}});
     scheda::Riga(r, Label1, Text1, {{2, "Indirizzo .....:", L, 6300}, {34, "Stato ......:", 1100, 600}});

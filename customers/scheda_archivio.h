@@ -45,6 +45,12 @@ public:
     virtual void Text1_KeyDown(int Index, int& KeyCode, int Shift) = 0;
     virtual void Text1_KeyPress(int Index, int& KeyAscii) = 0;
     virtual void Tasto_Click(int Index) = 0;
+
+protected:
+    // The window of that caption and size, and the card's frame at its top
+    // left; returns the layout the card's rows are placed with.
+    forms::RowLayout DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
+                                   int larghezzaScheda, int altezzaScheda);
 };
 
 namespace scheda {
