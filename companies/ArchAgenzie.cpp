@@ -244,11 +244,8 @@ void ArchAgenzie::Cancella() {
         const int32_t codice = CodiceScheda();
         db::Database d = db::OpenDatabase(FileAgenzie);
         db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
-        if (!rs.Eof()) {
-            const std::string nome = rs["RagioneSociale"].AsString();
-            core::ScriviStorico("AB", G().OperatoreCorrente, text::Left("Cancellata Agenzia : " + nome, 100));
-            rs.Delete();
-        }
+        if (!rs.Eof())
+            customers::scheda::CancellaConLog(rs, "RagioneSociale", "Cancellata Agenzia : ", G().OperatoreCorrente);
         CaricaLista(PerCodice, {1, codice});
         AgenziaCaricata = 0;
     }

@@ -20,6 +20,7 @@
 #include "companies/agenzie.h"
 #include "testsupport/processes.h"
 #include "testsupport/registro_fixture.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using companies::ArchAgenzie;
@@ -345,6 +346,21 @@ TEST_F(Agenzie, DeleteAsksPrivacyAndConfirmationAndLogsTheName) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
     EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali"), 1);
+}
+
+TEST_F(Agenzie, ADeletionTheRegisterRefusesLogsNothingAndKeepsTheAgency) {
+    Agenzia(12, "VIAGGI SOLE");
+    ArchAgenzie& f = Apri();
+    Scegli(f, "VIAGGI SOLE");
+    RifiutaOperazione(companies::FileAgenzie, "AgenzieAbituali", "DELETE");
+
+    ui.expectMsgBox("Sei sicuro?", "Cancella Agenzia", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*rifiutata[\\s\\S]*"), "Archivio Agenzie", forms::vbOK,
+                    forms::vbExclamation);
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali", "Codice = 12"), 1);
+    EXPECT_EQ(Log(), Lines{});
 }
 
 TEST_F(Agenzie, EveryButtonPassesItsAccessCodeFirst) {

@@ -545,12 +545,9 @@ void ArchDitte::Cancella() {
         // An empty code field names no company: nothing to delete.
         if (!codiceTesto.empty()) {
             db::Recordset rs = d.OpenRecordset(SelezionePerCodice, {1, codice});
-            if (!rs.Eof()) {
-                const std::string ditta = rs["RagioneSociale"].AsString();
-                rs.Delete();
-                core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
-                                    text::Left("Cancellata Ditta : " + ditta, 100));
-            }
+            if (!rs.Eof())
+                customers::scheda::CancellaConLog(rs, "RagioneSociale", "Cancellata Ditta : ",
+                                                  FormattaCampo(std::string_view(G().OperatoreCorrente), 0));
         }
         // The list comes out empty with its heading redrawn (no company has
         // the code 0 of an empty field); the next find or save fills it.

@@ -82,6 +82,12 @@ void ScriviRigheLog(const std::vector<std::string>& righe) {
     for (const std::string& r : righe) core::ScriviStorico("AB", core::G().OperatoreCorrente, text::Left(r, 100));
 }
 
+void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string& voce, std::string_view operatore) {
+    const std::string nome = rs[campoNome].AsString();
+    rs.Delete();
+    core::ScriviStorico("AB", operatore, text::Left(voce + nome, 100));
+}
+
 void AlzaContatore(const char* campo, int32_t codice) {
     db::Database c = db::OpenDatabase("Contatori.mdb");
     db::Recordset contatori = c.OpenRecordset("Contatori");

@@ -92,6 +92,11 @@ std::vector<std::string> RigheLog(const std::string& voce, std::optional<db::Rec
 // Writes the rows under the current operator, each cut to what the log holds.
 void ScriviRigheLog(const std::vector<std::string>& righe);
 
+// Deletes the stored card `rs` and then logs its name after `voce`
+// ("Cancellata Agenzia : ") under `operatore`: a deletion that fails leaves
+// no row claiming it.
+void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string& voce, std::string_view operatore);
+
 // A code typed above the counter `campo` of hotel 1 raises it, so that later
 // draws never reach it.
 void AlzaContatore(const char* campo, int32_t codice);
