@@ -400,10 +400,7 @@ void ArchDitte::Registra() {
         const int32_t codice = CodiceScheda();
         {
             db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
-            if (rs.Eof())
-                rs.AddNew();
-            else
-                rs.Edit();
+            customers::scheda::ApriRiga(rs);
             ScriviRiga(rs);
             RegistraLog(rs, codice);
         }

@@ -316,10 +316,7 @@ void ArchClienti::Registra() {
         if (CodiceScheda() == CodiceClienteNuovo) Text1(0).SetText(std::to_string(NuovoCodice(d)));
         const int32_t codice = CodiceScheda();
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
-        if (rs.Eof())
-            rs.AddNew();
-        else
-            rs.Edit();
+        scheda::ApriRiga(rs);
         ScriviRiga(rs);
         RegistraLog(rs, codice);
 

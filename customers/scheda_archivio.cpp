@@ -78,6 +78,13 @@ std::vector<std::string> RigheLog(const std::string& voce, std::optional<db::Rec
     return {voce + " : inserita scheda n. " + rs["Codice"].AsString() + del + rs[campoNome].AsString()};
 }
 
+void ApriRiga(db::Recordset& rs) {
+    if (rs.Eof())
+        rs.AddNew();
+    else
+        rs.Edit();
+}
+
 void ScriviRigheLog(const std::vector<std::string>& righe) {
     for (const std::string& r : righe) core::ScriviStorico("AB", core::G().OperatoreCorrente, text::Left(r, 100));
 }

@@ -89,6 +89,10 @@ std::optional<std::string> EmailDaNote(int tipo, int32_t codice);
 // after the words `del` (" del Cliente ", " dell'Agenzia ").
 std::vector<std::string> RigheLog(const std::string& voce, std::optional<db::Recordset>& prima,
                                   db::Recordset& rs, const char* campoNome, const char* del);
+// The card's stored row `rs` opened for change, or a new row when none is
+// stored; the card's fields and its log rows follow.
+void ApriRiga(db::Recordset& rs);
+
 // Writes the rows under the current operator, each cut to what the log holds.
 void ScriviRigheLog(const std::vector<std::string>& righe);
 
