@@ -7,16 +7,14 @@
 
 #include <string>
 
+#include "bench/banco_registro.h"
 #include "companies/ArchDitte.h"
 #include "core/globals.h"
-#include "platform/db/db.h"
-#include "platform/files/clock.h"
-#include "platform/files/files.h"
-#include "platform/forms/headless.h"
-#include "testsupport/test_data_folder.h"
-#include "tools/caso.h"
 
 namespace {
+
+using banco_registro::Citta;
+using banco_registro::Scegli;
 
 constexpr int Ditte = 20000;
 constexpr uint64_t Seme = 11;
@@ -27,46 +25,25 @@ const char* const Radici[] = {"ALBERGHI", "VIAGGI", "TURISMO", "EDILIZIA", "MECC
 const char* const Luoghi[] = {"ADRIATICA", "ROMANA", "DEL NORD", "ITALIANA", "DEL SUD", "MILANESE", "VENETA",
                               "TOSCANA", "LIGURE", "EMILIANA", "SICULA", "SARDA"};
 const char* const Forme[] = {"SRL", "SPA", "SNC", "SAS"};
-const char* const Citta[] = {"ROMA", "MILANO", "NAPOLI", "TORINO", "PALERMO", "GENOVA", "BOLOGNA", "FIRENZE"};
 
-template <class T, size_t N>
-const char* Scegli(strumenti::Caso& caso, T (&v)[N]) {
-    return v[caso(N)];
-}
-
-// Companies 1..20,000 with names drawn from a seed, written in one
-// transaction through the data layer.
+// Companies 1..20,000 with names drawn from a seed.
 void RiempiRegistro() {
-    strumenti::Caso caso(Seme);
-    db::Database d = db::OpenDatabase(companies::FileDitte);
-    db::Transaction t(d);
-    db::Recordset rs = d.OpenRecordset("DitteAbituali");
-    for (int codice = 1; codice <= Ditte; ++codice) {
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
-        rs["Codice"] = codice;
-        rs["RagioneSociale"] = std::string(Scegli(caso, Radici)) + " " + Scegli(caso, Luoghi) + " " +
-                               std::to_string(caso(500)) + " " + Scegli(caso, Forme);
-        rs["Indirizzo"] = "VIA ROMA " + std::to_string(1 + caso(200));
-        rs["Localita"] = Scegli(caso, Citta);
-        rs["CAP"] = std::to_string(10000 + caso(89999));
-        rs["Provincia"] = "RM";
-        rs["Nazione"] = "I";
-        rs["PartitaIva"] = std::to_string(10000000000LL + caso(899999999));
-        rs["Telefono1"] = "06" + std::to_string(1000000 + caso(8999999));
-        rs.Update();
-    }
-    t.Commit();
+    banco_registro::RiempiRegistro(
+        companies::FileDitte, "DitteAbituali", Ditte, Seme, [](db::Recordset& rs, strumenti::Caso& caso) {
+            rs["RagioneSociale"] = std::string(Scegli(caso, Radici)) + " " + Scegli(caso, Luoghi) + " " +
+                                   std::to_string(caso(500)) + " " + Scegli(caso, Forme);
+            rs["Indirizzo"] = "VIA ROMA " + std::to_string(1 + caso(200));
+            rs["Localita"] = Scegli(caso, Citta);
+            rs["CAP"] = std::to_string(10000 + caso(89999));
+            rs["Provincia"] = "RM";
+            rs["Nazione"] = "I";
+            rs["PartitaIva"] = std::to_string(10000000000LL + caso(899999999));
+            rs["Telefono1"] = "06" + std::to_string(1000000 + caso(8999999));
+        });
 }
 
-struct Banco {
-    TestDataFolder cartella;
-    forms::HeadlessDriver ui;
-
-    Banco() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{2024, 5, 20, 10, 0, 0});
+struct Banco : banco_registro::Cartella {
+    Banco() : Cartella(files::DateTime{2024, 5, 20, 10, 0, 0}) {
         RiempiRegistro();
         core::G().CodiceDaAprire = 0;
     }
@@ -96,16 +73,9 @@ void Ricerca(benchmark::State& state, bool parziale) {
     Banco& b = B();
     b.cartella.writeParametri({{44, parziale ? "S" : "N"}});
     companies::ArchDitte& f = b.ui.start<companies::ArchDitte>();
-    const char* cerca[] = {"viaggi adriatica", "turismo romana", "studio veneta", "impianti"};
-    size_t i = 0, righe = 0;
-    for (auto _ : state) {
-        f.Text1(1).SetText(cerca[i++ % 4]);
-        f.Tasto(8).click();
-        righe += size_t(f.List1->ListCount());
-    }
+    static const char* const cerca[] = {"viaggi adriatica", "turismo romana", "studio veneta", "impianti"};
+    banco_registro::CercaNomi(state, f, cerca, "nessuna ditta trovata");
     f.Unload();
-    if (righe == 0) state.SkipWithError("nessuna ditta trovata");
-    state.counters["righe"] = double(righe) / double(state.iterations());
 }
 
 const bool Registrati = [] {

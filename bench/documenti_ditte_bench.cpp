@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/banco_registro.h"
 #include "companies/documenti_ditte.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -96,15 +97,8 @@ void Riempi() {
     }
 }
 
-struct Banco {
-    TestDataFolder cartella;
-    forms::HeadlessDriver ui;
-    Banco() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{2026, 3, 15, 10, 0, 0});
-        Riempi();
-    }
+struct Banco : banco_registro::Cartella {
+    Banco() : Cartella(files::DateTime{2026, 3, 15, 10, 0, 0}) { Riempi(); }
 };
 
 Banco& B() {

@@ -21,6 +21,7 @@
 #include "core/storico.h"
 #include "core/testo.h"
 #include "customers/aperture.h"
+#include "customers/scheda_archivio.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -40,7 +41,6 @@ const char* const TitoloArchivio = "Archivio Agenzie";
 const char* const Seleziona = "SELECT * FROM AgenzieAbituali WHERE ";
 const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
 const char* const Tutte = "NumeroHotel = ?";
-const char* const NotaEmail = "NumeroHotel = ? and CodiceCliente = ? and Tipo = ? and NumeroNota = ?";
 
 // The captions of the buttons, by index: the access codes are keyed by them.
 const std::array<const char*, 10> Titoli{"&Registra", "&Cancella", "&Stampa",  "&Note",     "&Fatturato",
@@ -71,78 +71,36 @@ int Successivo(int i) {
     }
 }
 
-// Stored YYYYMMDD as the card shows it: a blank date shows " // ".
-std::string DataScheda(const std::string& d) {
-    return text::Right(d, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
-}
-
-// The card's date as stored: YYYYMMDD when valid, else a single blank.
-std::string DataRegistro(const std::string& testo) {
-    std::string d = testo;
-    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
-}
-
-std::string Oggi() {
-    const files::DateTime t = files::Now();
-    char s[16];
-    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
-    return s;
-}
-
-// A leading number, 0 when the text has none.
-long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+using customers::scheda::DataRegistro;
+using customers::scheda::DataScheda;
+using customers::scheda::Numero;
+using customers::scheda::Oggi;
 
 // Runs an event's work; a data-layer failure is told and the screen keeps
 // what it showed.
-void Protetto(const std::function<void()>& lavoro) {
-    try {
-        lavoro();
-    } catch (const db::Error& e) {
-        MsgBox(e.Description(), forms::vbExclamation, TitoloArchivio);
-    }
-}
+void Protetto(const std::function<void()>& lavoro) { customers::scheda::Protetto(TitoloArchivio, lavoro); }
 
 }  // namespace
 
-ArchAgenzie::ArchAgenzie() : Form("ArchAgenzie") {
+ArchAgenzie::ArchAgenzie() : FinestraScheda("ArchAgenzie") {
     Disegna();
-    List1.Click = [this](int) { List1_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
 }
 
 void ArchAgenzie::Form_Load() {
     CentreOnScreen();
     AgenziaCaricata = 0;
     Text1(0).SetEnabled(false);
-    core::AzzeraColonne(ColonneAgenzie);
     // The code column holds seven digits: a click reads the code back from it.
-    const struct {
-        const char *titolo, *campo;
-        int larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Nome", "RagioneSociale", 20, "L"},  {"Codice", "Codice", 8, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
-                   {"Località", "Localita", 20, "L"}, {"C.A.P.", "CAP", 10, "L"},    {"Pv", "Provincia", 2, "L"},
-                   {"Naz", "Nazione", 3, "L"}};
-    int n = 1;
-    for (const auto& c : colonne) {
-        core::ColonnaLista& col = ColonneAgenzie(n++);
-        col.TitoloColonna = c.titolo;
-        col.CampoColonna = c.campo;
-        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
-        col.TipoColonna = "S";
-        col.AllineamentoColonna = c.allineamento;
-    }
+    customers::scheda::ImpostaColonne(
+        ColonneAgenzie, {{"Nome", "RagioneSociale", 20, "L"},  {"Codice", "Codice", 8, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
+                         {"Località", "Localita", 20, "L"}, {"C.A.P.", "CAP", 10, "L"},    {"Pv", "Provincia", 2, "L"},
+                         {"Naz", "Nazione", 3, "L"}});
     Protetto([this] { CaricaLista(Tutte, {1}); });
 }
 
 void ArchAgenzie::CaricaLista(const std::string& criterio, const db::Params& valori) {
-    db::Database d = db::OpenDatabase(FileAgenzie);
-    db::Recordset rs = d.OpenRecordset(Seleziona + criterio + " ORDER BY RagioneSociale", valori);
-    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
-    core::CaricaListaColonne(rs, "NumeroHotel = ?", {1}, *List1, *Label2, ColonneAgenzie, RigheListaAgenzie);
+    customers::scheda::CaricaLista(FileAgenzie, "AgenzieAbituali", "RagioneSociale", {criterio, valori}, *List1,
+                                   *Label2, ColonneAgenzie, RigheListaAgenzie);
 }
 
 int32_t ArchAgenzie::CodiceScheda() const { return static_cast<int32_t>(Numero(text::Trim(Text1(0).Text()))); }
@@ -170,10 +128,7 @@ void ArchAgenzie::CaricaScheda(int32_t codice) {
         return;
     }
     // An agency copied from a company keeps its address among the notes.
-    db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-    Text1(24).SetText(note.FindFirst(NotaEmail, {1, CodiceScheda(), core::NotaAgenzia, core::NotaEmail})
-                          ? note["Nota"].AsString()
-                          : std::string());
+    Text1(24).SetText(customers::scheda::EmailDaNote(core::NotaAgenzia, CodiceScheda()).value_or(std::string()));
 }
 
 // ---- Commands ---------------------------------------------------------------------
@@ -244,15 +199,11 @@ bool ArchAgenzie::Memorizza() {
     // order, or one row for a card entered anew; written once the row is
     // stored, so that a failed save leaves no row claiming it, as the other
     // registers do.
-    std::vector<std::string> righe;
-    if (AgenziaCaricata == 1 && prima) {
-        righe = core::RigheModifiche("Agenzia Abituale", *prima, rs);
-    } else {
-        righe.push_back("Agenzia Abituale : inserita scheda n. " + rs["Codice"].AsString() + " dell'Agenzia " +
-                        rs["RagioneSociale"].AsString());
-    }
+    if (AgenziaCaricata != 1) prima.reset();
+    const std::vector<std::string> righe =
+        customers::scheda::RigheLog("Agenzia Abituale", prima, rs, "RagioneSociale", " dell'Agenzia ");
     rs.Update();
-    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+    customers::scheda::ScriviRigheLog(righe);
 
     CaricaLista(PerCodice, {1, codice});
     AlzaContatoreAgenzie(codice);
@@ -283,10 +234,7 @@ void ArchAgenzie::Inserisci() {
     Text1(1).SetFocus();
 }
 
-bool ArchAgenzie::AccessoPrivacy() {
-    G().OperatoreCorrente.clear();
-    return customers::ApriPasswdPrivacy();
-}
+bool ArchAgenzie::AccessoPrivacy() { return customers::scheda::AccessoPrivacy(); }
 
 void ArchAgenzie::Cancella() {
     if (!AccessoPrivacy()) return;
@@ -296,11 +244,8 @@ void ArchAgenzie::Cancella() {
         const int32_t codice = CodiceScheda();
         db::Database d = db::OpenDatabase(FileAgenzie);
         db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
-        if (!rs.Eof()) {
-            const std::string nome = rs["RagioneSociale"].AsString();
-            core::ScriviStorico("AB", G().OperatoreCorrente, text::Left("Cancellata Agenzia : " + nome, 100));
-            rs.Delete();
-        }
+        if (!rs.Eof())
+            customers::scheda::CancellaConLog(rs, "RagioneSociale", "Cancellata Agenzia : ", G().OperatoreCorrente);
         CaricaLista(PerCodice, {1, codice});
         AgenziaCaricata = 0;
     }
@@ -341,10 +286,8 @@ void ArchAgenzie::Soggiorni() {
 void ArchAgenzie::Trova() {
     if (text::Trim(Text1(1).Text()).empty()) return;
     const std::string nome = text::Trim(FormattaCampo(std::string_view(Text1(1).Text()), 0));
-    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S")
-        CaricaLista("NumeroHotel = ? and Instr(RagioneSociale, ?) > 0", {1, nome});
-    else  // names from the typed text up to the text followed by the highest character
-        CaricaLista("NumeroHotel = ? and RagioneSociale >= ? and RagioneSociale <= ?", {1, nome, nome + "\xFF"});
+    const customers::Criterio c = customers::scheda::CriterioNome("RagioneSociale", nome);
+    CaricaLista(c.testo, c.valori);
 }
 
 void ArchAgenzie::Colori() {

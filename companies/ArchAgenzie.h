@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/colonna_lista.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
@@ -17,23 +18,16 @@ inline constexpr int32_t CodiceAgenziaNuova = -1;
 // Most lines the agency list shows.
 inline constexpr int RigheListaAgenzie = 100;
 
-class ArchAgenzie : public forms::Form {
+class ArchAgenzie : public customers::FinestraScheda {
 public:
     ArchAgenzie();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
-
     void Form_Load() override;
-    void List1_Click();
-    void Text1_GotFocus(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Tasto_Click(int Index);
+    void List1_Click() override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
+    void Tasto_Click(int Index) override;
 
     // Screen state, read by the tests as a user reads the screen.
     int16_t AgenziaCaricata = 0;

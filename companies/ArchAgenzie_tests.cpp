@@ -19,6 +19,8 @@
 #include "platform/text/text.h"
 #include "companies/agenzie.h"
 #include "testsupport/processes.h"
+#include "testsupport/registro_fixture.h"
+#include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
 
 using companies::ArchAgenzie;
@@ -27,34 +29,16 @@ using Row = std::map<std::string, db::Value>;
 
 namespace {
 
-class Agenzie : public ::testing::Test {
+class Agenzie : public RegistroSchede {
 protected:
-    Agenzie() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
-    }
-    ~Agenzie() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-
     ArchAgenzie& Apri() { return ui.start<ArchAgenzie>(); }
 
     // One agency of the register; fields not given stay without a value.
     void Agenzia(int32_t codice, const std::string& nome,
                  std::initializer_list<std::pair<std::string, db::Value>> altri = {}) {
-        db::Recordset rs = db::OpenDatabase(companies::FileAgenzie).OpenRecordset("AgenzieAbituali");
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
-        rs["Codice"] = codice;
-        rs["RagioneSociale"] = nome;
-        for (const auto& [campo, valore] : altri) rs[campo] = valore;
-        rs.Update();
+        Scheda(companies::FileAgenzie, "AgenzieAbituali", "RagioneSociale", codice, nome, altri);
     }
-    void Contatore(int agenzie) {
-        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Agenzie", agenzie}, {"VarBook", 1}});
-    }
+    void Contatore(int agenzie) { RegistroSchede::Contatore("Agenzie", agenzie); }
     db::Value ContatoreAgenzie() { return data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 1")[0]["Agenzie"]; }
     Row Riga(int32_t codice) {
         auto r = data.rows(companies::FileAgenzie, "AgenzieAbituali", "Codice = " + std::to_string(codice));
@@ -67,26 +51,9 @@ protected:
     void Digita(const std::string& tasti) {
         ui.expectDialog("CodIns", [tasti](forms::Form& f) { static_cast<core::CodIns&>(f).Text1->type(tasti); });
     }
-    Lines Log() {
-        Lines v;
-        for (auto& r : data.rows("Storico.mdb", "Storico")) v.push_back(r["Operazione"].AsString());
-        return v;
-    }
-    static Lines Nomi(const ArchAgenzie& f) {
-        Lines v;
-        for (int i = 0; i < f.List1->ListCount(); ++i) v.push_back(text::Trim(f.List1->List(i).substr(0, 20)));
-        return v;
-    }
+    static Lines Nomi(const ArchAgenzie& f) { return NomiLista(*f.List1); }
     // Picks the listed agency of that name.
-    static void Scegli(ArchAgenzie& f, const std::string& nome) {
-        const Lines n = Nomi(f);
-        for (size_t i = 0; i < n.size(); ++i)
-            if (n[i] == nome) return f.List1->select(static_cast<int>(i));
-        ADD_FAILURE() << nome << " not listed";
-    }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
+    static void Scegli(ArchAgenzie& f, const std::string& nome) { ScegliNome(*f.List1, nome); }
 };
 
 TEST_F(Agenzie, BothAgencyButtonsOfTheBookingScreenOpenTheRegister) {
@@ -379,6 +346,21 @@ TEST_F(Agenzie, DeleteAsksPrivacyAndConfirmationAndLogsTheName) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
     EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali"), 1);
+}
+
+TEST_F(Agenzie, ADeletionTheRegisterRefusesLogsNothingAndKeepsTheAgency) {
+    Agenzia(12, "VIAGGI SOLE");
+    ArchAgenzie& f = Apri();
+    Scegli(f, "VIAGGI SOLE");
+    RifiutaOperazione(companies::FileAgenzie, "AgenzieAbituali", "DELETE");
+
+    ui.expectMsgBox("Sei sicuro?", "Cancella Agenzia", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*rifiutata[\\s\\S]*"), "Archivio Agenzie", forms::vbOK,
+                    forms::vbExclamation);
+    f.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali", "Codice = 12"), 1);
+    EXPECT_EQ(Log(), Lines{});
 }
 
 TEST_F(Agenzie, EveryButtonPassesItsAccessCodeFirst) {

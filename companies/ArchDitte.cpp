@@ -40,9 +40,7 @@ namespace {
 
 const char* const TitoloDitte = "Ditte Abituali";
 const char* const Tutte = "NumeroHotel = ?";
-const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
 const char* const SelezionePerCodice = "SELECT * FROM DitteAbituali WHERE NumeroHotel = ? and Codice = ? ORDER BY RagioneSociale";
-const char* const NotaEmail = "NumeroHotel = ? and CodiceCliente = ? and Tipo = ? and NumeroNota = ?";
 const char* const Offerta = "NumeroHotel = ? and Tipo = ? and CodiceDitta = ?";
 const char* const Nessuna = "<nessuna>";
 const char* const Personale = "<personale>";
@@ -60,25 +58,10 @@ const char* const CampiScheda[37] = {
 
 bool CampoNumero(int i) { return i == 15 || i == 26 || i == 28; }
 
-// Stored YYYYMMDD as the card shows it: " " shows " // ".
-std::string DataScheda(const std::string& d) {
-    return text::Right(d, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
-}
-
-// The card's date as stored: YYYYMMDD when valid, else a single blank.
-std::string DataRegistro(const std::string& testo) {
-    std::string d = testo;
-    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
-}
-
-std::string Oggi() {
-    const files::DateTime t = files::Now();
-    char s[16];
-    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
-    return s;
-}
-
-long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+using customers::scheda::DataRegistro;
+using customers::scheda::DataScheda;  // " " shows " // "
+using customers::scheda::Numero;
+using customers::scheda::Oggi;
 
 // A combo item: the code padded to 6 characters, a blank, the description.
 std::string Voce(const std::string& sigla, const std::string& descrizione) {
@@ -100,52 +83,28 @@ bool MostraCodice(forms::Control& combo, const std::string& sigla) {
 }
 
 // A data-layer failure is told, naming the file, and the window stays usable.
-void Protetto(const std::function<void()>& lavoro) {
-    try {
-        lavoro();
-    } catch (const db::Error& e) {
-        MsgBox(e.Description(), forms::vbExclamation, "Archivio Ditte");
-    }
-}
+void Protetto(const std::function<void()>& lavoro) { customers::scheda::Protetto("Archivio Ditte", lavoro); }
 
 bool Opzione(const char* lettera) { return G().CodiceAssistenza.find(lettera) != std::string::npos; }
 
 }  // namespace
 
-ArchDitte::ArchDitte() : Form("ArchDitte") {
+ArchDitte::ArchDitte() : FinestraScheda("ArchDitte") {
     Disegna();
     Combo2.Click = [this](int) { Combo2_Click(); };
-    List1.Click = [this](int) { List1_Click(); };
     List2.Click = [this](int) { List2_Click(); };
     List3.Click = [this](int) { List3_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.Change = [this](int i) { Text1_Change(i); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
     Chk3.Click = [this](int) { Chk3_Click(); };
     Timer1.Timer = [this](int) { Timer1_Timer(); };
 }
 
 void ArchDitte::Form_Load() {
-    core::AzzeraColonne(ColonneDitte);
-    const struct {
-        const char *titolo, *campo;
-        int larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Nome", "RagioneSociale", 20, "L"}, {"Codice", "Codice", 7, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
-                   {"Località", "Localita", 20, "L"},    {"C.A.P.", "CAP", 10, "L"},   {"Pv", "Provincia", 3, "L"},
-                   {"Naz", "Nazione", 6, "L"}};
-    int n = 1;
-    for (const auto& c : colonne) {
-        core::ColonnaLista& col = ColonneDitte(n++);
-        col.TitoloColonna = c.titolo;
-        col.CampoColonna = c.campo;
-        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
-        col.TipoColonna = "S";
-        col.AllineamentoColonna = c.allineamento;
-    }
+    customers::scheda::ImpostaColonne(
+        ColonneDitte, {{"Nome", "RagioneSociale", 20, "L"}, {"Codice", "Codice", 7, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
+                       {"Località", "Localita", 20, "L"},    {"C.A.P.", "CAP", 10, "L"},   {"Pv", "Provincia", 3, "L"},
+                       {"Naz", "Nazione", 6, "L"}});
     CentreOnScreen();
     CriterioLista = {};
     SchedaCaricata = 0;
@@ -215,11 +174,8 @@ void ArchDitte::Form_Activate() {
 }
 
 void ArchDitte::CaricaLista(const CriterioDitte& criterio) {
-    db::Database d = db::OpenDatabase(FileDitte);
-    db::Recordset rs = d.OpenRecordset("SELECT * FROM DitteAbituali WHERE " + criterio.testo + " ORDER BY RagioneSociale",
-                                       criterio.valori);
-    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
-    core::CaricaListaColonne(rs, Tutte, {1}, *List1, *Label2, ColonneDitte, RigheListaDitte);
+    customers::scheda::CaricaLista(FileDitte, "DitteAbituali", "RagioneSociale", criterio, *List1, *Label2,
+                                   ColonneDitte, RigheListaDitte);
 }
 
 void ArchDitte::RicaricaLista() {
@@ -284,10 +240,7 @@ void ArchDitte::CaricaScheda(int32_t codice) {
     if (!email.IsNull()) {
         Text1(31).SetText(text::LCase(email.AsString()));
     } else {
-        db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-        Text1(31).SetText(note.FindFirst(NotaEmail, {1, codice, core::NotaDitta, core::NotaEmail})
-                              ? note["Nota"].AsString()
-                              : std::string());
+        Text1(31).SetText(customers::scheda::EmailDaNote(core::NotaDitta, codice).value_or(std::string()));
     }
 
     const std::string sppa = testo("SPPA");
@@ -369,10 +322,7 @@ void ArchDitte::Tasto_Click(int Index) {
     }
 }
 
-bool ArchDitte::AccessoPrivacy() {
-    G().OperatoreCorrente.clear();
-    return customers::ApriPasswdPrivacy();
-}
+bool ArchDitte::AccessoPrivacy() { return customers::scheda::AccessoPrivacy(); }
 
 // The checks of "&Registra": false when the card is refused.
 bool ArchDitte::Controlli() {
@@ -450,23 +400,13 @@ void ArchDitte::Registra() {
         const int32_t codice = CodiceScheda();
         {
             db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
-            if (rs.Eof())
-                rs.AddNew();
-            else
-                rs.Edit();
+            customers::scheda::ApriRiga(rs);
             ScriviRiga(rs);
             RegistraLog(rs, codice);
         }
         RicaricaLista();
 
-        // A typed code above the counter raises it, so that later draws never reach it.
-        db::Database c = db::OpenDatabase("Contatori.mdb");
-        db::Recordset contatori = c.OpenRecordset("Contatori");
-        if (contatori.FindFirst("NumeroHotel = ?", {1}) && codice > contatori["Ditte"].AsLong()) {
-            contatori.Edit();
-            contatori["Ditte"] = codice;
-            contatori.Update();
-        }
+        customers::scheda::AlzaContatore("Ditte", codice);
 
         const std::string offerta = Combo1->Text();
         if (offerta != Nessuna && !offerta.empty()) {
@@ -552,20 +492,15 @@ void ArchDitte::ScriviRiga(db::Recordset& rs) {
 // in the list, one insertion row otherwise. The log follows the stored row,
 // so that a save that fails leaves no row claiming it.
 void ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
-    std::vector<std::string> righe;
     std::optional<db::Recordset> prima;
     if (SchedaCaricata == 1) {
         prima = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
         if (prima->Eof()) prima.reset();
     }
-    if (prima) {
-        righe = core::RigheModifiche("Ditta Abituale", *prima, rs);
-    } else {
-        righe.push_back("Ditta Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
-                        rs["RagioneSociale"].AsString());
-    }
+    const std::vector<std::string> righe =
+        customers::scheda::RigheLog("Ditta Abituale", prima, rs, "RagioneSociale", " del Cliente ");
     rs.Update();
-    for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+    customers::scheda::ScriviRigheLog(righe);
 }
 
 void ArchDitte::Inserisci() {
@@ -607,12 +542,9 @@ void ArchDitte::Cancella() {
         // An empty code field names no company: nothing to delete.
         if (!codiceTesto.empty()) {
             db::Recordset rs = d.OpenRecordset(SelezionePerCodice, {1, codice});
-            if (!rs.Eof()) {
-                const std::string ditta = rs["RagioneSociale"].AsString();
-                rs.Delete();
-                core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0),
-                                    text::Left("Cancellata Ditta : " + ditta, 100));
-            }
+            if (!rs.Eof())
+                customers::scheda::CancellaConLog(rs, "RagioneSociale", "Cancellata Ditta : ",
+                                                  FormattaCampo(std::string_view(G().OperatoreCorrente), 0));
         }
         // The list comes out empty with its heading redrawn (no company has
         // the code 0 of an empty field); the next find or save fills it.
@@ -626,12 +558,7 @@ void ArchDitte::Cancella() {
 void ArchDitte::Trova() {
     if (text::Trim(Text1(1).Text()).empty()) return;
     Text1(1).SetText(text::Trim(FormattaCampo(std::string_view(Text1(1).Text()), 0)));
-    const std::string x = Text1(1).Text();
-    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S")
-        CriterioLista = {"NumeroHotel = ? and Instr(RagioneSociale, ?) > 0", {1, x}};
-    else
-        // Names from the typed text up to the text followed by the highest character.
-        CriterioLista = {"NumeroHotel = ? and RagioneSociale >= ? and RagioneSociale <= ?", {1, x, x + "\xFF"}};
+    CriterioLista = customers::scheda::CriterioNome("RagioneSociale", Text1(1).Text());
     CaricaLista(CriterioLista);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colonna_lista.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
@@ -20,29 +21,20 @@ inline constexpr forms::Color ColoreLista = 0xC0FFFF;
 inline constexpr forms::Color ColoreAcquisizione = 0xFFC0C0;
 
 // A criterion with its bound values, kept to rebuild the list as it was.
-struct CriterioDitte {
-    std::string testo;
-    db::Params valori;
-};
+using CriterioDitte = customers::Criterio;
 
-class ArchDitte : public forms::Form {
+class ArchDitte : public customers::FinestraScheda {
 public:
     ArchDitte();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
     forms::ControlArray& Combo1 = Single("Combo1", forms::Kind::ComboBox);
     forms::ControlArray& Combo2 = Single("Combo2", forms::Kind::ComboBox);
     forms::ControlArray& Combo3 = Single("Combo3", forms::Kind::ComboBox);
     forms::ControlArray& Chk2 = Single("Chk2", forms::Kind::CheckBox);
     forms::ControlArray& Chk3 = Single("Chk3", forms::Kind::CheckBox);
     forms::ControlArray& Chk4 = Single("Chk4", forms::Kind::CheckBox);
-    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
     forms::ControlArray& List2 = Single("List2", forms::Kind::ListBox);  // nations
     forms::ControlArray& List3 = Single("List3", forms::Kind::ListBox);  // places
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
     forms::ControlArray& Timer1 = Single("Timer1", forms::Kind::Timer);
 
     void Form_Load() override;
@@ -50,15 +42,15 @@ public:
     void Combo2_Click();
     void Chk3_Click();
     void Timer1_Timer();
-    void List1_Click();
+    void List1_Click() override;
     void List2_Click();
     void List3_Click();
-    void Text1_GotFocus(int Index);
+    void Text1_GotFocus(int Index) override;
     void Text1_Change(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
     void Text1_LostFocus(int Index);
-    void Tasto_Click(int Index);
+    void Tasto_Click(int Index) override;
 
     // Window state, read by the tests as a user reads the screen.
     CriterioDitte CriterioLista;  // the last search; empty text: none

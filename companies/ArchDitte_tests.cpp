@@ -16,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/registro_fixture.h"
 #include "testsupport/test_data_folder.h"
 
 using companies::ArchDitte;
@@ -25,19 +26,12 @@ namespace {
 
 // The company register on a fresh data folder, on a fixed day, with the
 // nations the cards use.
-class RegistroDitte : public ::testing::Test {
+class RegistroDitte : public RegistroSchede {
 protected:
     RegistroDitte() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
         for (const auto& [sigla, nome] : {std::pair{"I", "ITALIA"}, std::pair{"D", "GERMANIA"}})
             data.add("Comuni.mdb", "CodiciVari",
                      {{"NumeroHotel", 1}, {"Tipo", 0}, {"Sigla", sigla}, {"Descrizione", nome}});
-    }
-    ~RegistroDitte() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
     }
 
     ArchDitte& Apri() { return ui.start<ArchDitte>(); }
@@ -45,13 +39,7 @@ protected:
     // One stored company; columns not given stay without a value.
     void Ditta(int32_t codice, const std::string& nome,
                std::initializer_list<std::pair<std::string, db::Value>> altri = {}) {
-        db::Recordset rs = db::OpenDatabase(companies::FileDitte).OpenRecordset("DitteAbituali");
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
-        rs["Codice"] = codice;
-        rs["RagioneSociale"] = nome;
-        for (const auto& [campo, valore] : altri) rs[campo] = valore;
-        rs.Update();
+        Scheda(companies::FileDitte, "DitteAbituali", "RagioneSociale", codice, nome, altri);
     }
     // A company as a save leaves it: every column the card sets holds a value.
     void DittaCompleta(int32_t codice, const std::string& nome) {
@@ -67,39 +55,17 @@ protected:
                {"SPPA", "N"}, {"CodScaCap", " "}, {"Selezionato", "N"}, {"PFisica", "N"}, {"Cognome", " "},
                {"Nome", " "}});
     }
-    void Contatore(int ditte) {
-        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Ditte", ditte}, {"VarBook", 1}});
-    }
+    void Contatore(int ditte) { RegistroSchede::Contatore("Ditte", ditte); }
     long long Ditte() { return data.rows("Contatori.mdb", "Contatori")[0]["Ditte"].AsLong(); }
 
-    std::vector<std::string> Log() {
-        std::vector<std::string> v;
-        for (auto& r : data.rows("Storico.mdb", "Storico")) v.push_back(r["Operazione"].AsString());
-        return v;
-    }
-    std::vector<std::string> Nomi(const ArchDitte& f) {
-        std::vector<std::string> v;
-        for (int i = 0; i < f.List1->ListCount(); ++i) v.push_back(text::RTrim(f.List1->List(i).substr(0, 20)));
-        return v;
-    }
+    std::vector<std::string> Nomi(const ArchDitte& f) { return NomiLista(*f.List1); }
     // The copy question every save asks while line 54 is not "S".
     void NoAgenzie() {
         ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
                         forms::vbQuestion | forms::vbDefaultButton2);
     }
     // Picks the company of the list whose name is given.
-    void Scegli(ArchDitte& f, const std::string& nome) {
-        const Lines nomi = Nomi(f);
-        for (size_t i = 0; i < nomi.size(); ++i)
-            if (nomi[i] == nome) {
-                f.List1->select(static_cast<int>(i));
-                return;
-            }
-        ADD_FAILURE() << nome << " not in the list";
-    }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
+    void Scegli(ArchDitte& f, const std::string& nome) { ScegliNome(*f.List1, nome); }
 };
 
 using Archivio = RegistroDitte;

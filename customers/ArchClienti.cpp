@@ -43,7 +43,6 @@ const char* const TitoloAbituali = "Clienti Abituali";
 const char* const PerCodice = "NumeroHotel = ? and Codice = ?";
 const char* const Tutti = "NumeroHotel = ? and CognomeNome >= ? and CognomeNome <= ?";
 const char* const IniziaPerA = "NumeroHotel = ? and CognomeNome like ?";
-const char* const NotaEmail = "NumeroHotel = ? and Tipo = ? and CodiceCliente = ? and NumeroNota = ?";
 
 // The field of the register each card field shows, by Text1 index.
 const std::array<const char*, 38> CampiScheda{
@@ -68,21 +67,9 @@ std::string DataScheda(const db::Value& v) {
     return text::Trim(s).empty() ? std::string() : core::DataVideo(s);
 }
 
-// The card's date as stored: YYYYMMDD when valid, else a single blank.
-std::string DataRegistro(const std::string& testo) {
-    std::string d = testo;
-    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
-}
-
-std::string Oggi() {
-    const files::DateTime t = files::Now();
-    char s[16];
-    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
-    return s;
-}
-
-// A leading whole number, 0 when the text has none.
-long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+using scheda::DataRegistro;
+using scheda::Numero;
+using scheda::Oggi;
 
 // The card's numbers as the save stores them: the rate and the discount take
 // any number the register reads ("15,5", "1.234,50"); a company or agency is
@@ -105,13 +92,7 @@ bool NumeroValido(const CampoNumerico& c, const std::string& testo) {
 
 // Runs an event's work; a data-layer failure is told, naming the file, and
 // the screen keeps what it showed.
-void Protetto(const std::function<void()>& lavoro) {
-    try {
-        lavoro();
-    } catch (const db::Error& e) {
-        MsgBox(e.Description(), forms::vbExclamation, "Archivio Clienti");
-    }
-}
+void Protetto(const std::function<void()>& lavoro) { scheda::Protetto("Archivio Clienti", lavoro); }
 
 // A log row under hotel 1, whatever hotel is current: the register is one
 // for all hotels.
@@ -170,20 +151,15 @@ bool DaAprire(const std::string& nome) {
 
 }  // namespace
 
-ArchClienti::ArchClienti() : Form("ArchClienti") {
+ArchClienti::ArchClienti() : FinestraScheda("ArchClienti") {
     Disegna();
-    List1.Click = [this](int) { List1_Click(); };
     List2.Click = [this](int) { List2_Click(); };
     List3.Click = [this](int) { List3_Click(); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.Change = [this](int i) { Text1_Change(i); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
     Text2.GotFocus = [this](int) { Text2_GotFocus(); };
     Text2.KeyPress = [this](int, int& k) { Text2_KeyPress(k); };
     Text2.LostFocus = [this](int) { Text2_LostFocus(); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
     Tasto.KeyPress = [this](int i, int& k) { Tasto_KeyPress(i, k); };
     Tasto.MouseMove = [this](int i, int, int, float, float) { Tasto_MouseMove(i); };
 }
@@ -197,23 +173,10 @@ void ArchClienti::Form_Load() {
     SchedaCaricata = 0;
     Text1(0).SetEnabled(false);
 
-    core::AzzeraColonne(ColonneClienti);
-    const struct {
-        const char *titolo, *campo;
-        int larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Nome", "CognomeNome", 20, "L"},  {"Codice", "Codice", 7, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
-                   {"Località", "Localita", 20, "L"}, {"C.A.P.", "CAP", 10, "L"},  {"Pv", "Provincia", 3, "L"},
-                   {"Naz", "Nazione", 3, "L"}};
-    int n = 1;
-    for (const auto& c : colonne) {
-        core::ColonnaLista& col = ColonneClienti(n++);
-        col.TitoloColonna = c.titolo;
-        col.CampoColonna = c.campo;
-        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
-        col.TipoColonna = "S";
-        col.AllineamentoColonna = c.allineamento;
-    }
+    scheda::ImpostaColonne(ColonneClienti, {{"Nome", "CognomeNome", 20, "L"},  {"Codice", "Codice", 7, "R"},
+                                            {"Indirizzo", "Indirizzo", 20, "L"}, {"Località", "Localita", 20, "L"},
+                                            {"C.A.P.", "CAP", 10, "L"},         {"Pv", "Provincia", 3, "L"},
+                                            {"Naz", "Nazione", 3, "L"}});
 
     const bool nascoste = G().CodiceAssistenza.find('&') != std::string::npos;
     Text1(28).SetPasswordChar(nascoste ? " " : "");
@@ -231,11 +194,8 @@ void ArchClienti::Form_Load() {
 }
 
 void ArchClienti::CaricaLista(const Criterio& criterio) {
-    db::Database d = db::OpenDatabase(FileArchivio);
-    db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE " + criterio.testo + " ORDER BY CognomeNome",
-                                       criterio.valori);
-    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
-    core::CaricaListaColonne(rs, "NumeroHotel = ?", {1}, *List1, *Label2, ColonneClienti, RigheListaClienti);
+    scheda::CaricaLista(FileArchivio, "ClientiAbituali", "CognomeNome", criterio, *List1, *Label2, ColonneClienti,
+                        RigheListaClienti);
 }
 
 int32_t ArchClienti::CodiceScheda() const { return static_cast<int32_t>(Numero(Text1(0).Text())); }
@@ -283,10 +243,7 @@ void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
         return;
     }
     // Cards registered from a booking keep the address among the notes.
-    db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-    Text1(37).SetText(note.FindFirst(NotaEmail, {1, core::NotaCliente, codice, core::NotaEmail})
-                          ? note["Nota"].AsString()
-                          : std::string());
+    Text1(37).SetText(scheda::EmailDaNote(core::NotaCliente, codice).value_or(std::string()));
 }
 
 void ArchClienti::MostraFoto(int32_t codice) {
@@ -333,11 +290,8 @@ void ArchClienti::Registra() {
         Text1(14).SetFocus();
         return;
     }
-    if (telefono) {
-        db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-        if (!note.FindFirst(NotaEmail, {1, core::NotaCliente, CodiceScheda(), core::NotaEmail}))
-            MsgBox("Non è stato inserito l'indirizzo e-mail!", forms::vbExclamation, TitoloAbituali);
-    }
+    if (telefono && !scheda::EmailDaNote(core::NotaCliente, CodiceScheda()))
+        MsgBox("Non è stato inserito l'indirizzo e-mail!", forms::vbExclamation, TitoloAbituali);
     if (opzioni.find('=') != std::string::npos && text::Trim(Text1(2).Text()).empty()) {
         MsgBox("Il Campo 'Indirizzo' è obbligatorio!", forms::vbExclamation, TitoloAbituali);
         Text1(2).SetFocus();
@@ -362,21 +316,12 @@ void ArchClienti::Registra() {
         if (CodiceScheda() == CodiceClienteNuovo) Text1(0).SetText(std::to_string(NuovoCodice(d)));
         const int32_t codice = CodiceScheda();
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
-        if (rs.Eof())
-            rs.AddNew();
-        else
-            rs.Edit();
+        scheda::ApriRiga(rs);
         ScriviRiga(rs);
         RegistraLog(rs, codice);
 
         CaricaLista(text::Trim(CriterioLista.testo).empty() ? Criterio{IniziaPerA, {1, "A*"}} : CriterioLista);
-
-        db::Recordset contatori = db::OpenDatabase("Contatori.mdb").OpenRecordset("Contatori");
-        if (contatori.FindFirst("NumeroHotel = ?", {1}) && codice > contatori["Clienti"].AsLong()) {
-            contatori.Edit();
-            contatori["Clienti"] = codice;
-            contatori.Update();
-        }
+        scheda::AlzaContatore("Clienti", codice);
     }
 
     if (MsgBox("Vuoi inserire le note?", forms::vbYesNo + forms::vbQuestion, "Note Abituali") == forms::vbYes) Note();
@@ -435,7 +380,6 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
 // Writes the row and its log as one change: one log row per changed field of
 // a card loaded from the register, one insertion row otherwise.
 void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
-    std::vector<std::string> righe;
     std::optional<db::Recordset> prima;
     if (SchedaCaricata == 1) {
         prima = db::OpenDatabase(FileArchivio)
@@ -443,16 +387,11 @@ void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
         if (prima->Eof()) prima.reset();
     }
     // A loaded card whose row is gone meanwhile is written again as a new one.
-    if (prima) {
-        righe = core::RigheModifiche("Cliente Abituale", *prima, rs);
-    } else {
-        righe.push_back("Cliente Abituale : inserita scheda n. " + rs["Codice"].AsString() + " del Cliente " +
-                        rs["CognomeNome"].AsString());
-    }
+    const std::vector<std::string> righe = scheda::RigheLog("Cliente Abituale", prima, rs, "CognomeNome", " del Cliente ");
     prima.reset();
     SchedaConLog(FileArchivio, codice, G().NumeroHotel, righe, [&] {
         rs.Update();
-        for (const std::string& r : righe) core::ScriviStorico("AB", G().OperatoreCorrente, text::Left(r, 100));
+        scheda::ScriviRigheLog(righe);
     });
 }
 
@@ -463,10 +402,7 @@ void ArchClienti::Inserisci() {
     Text1(1).SetFocus();
 }
 
-bool ArchClienti::AccessoPrivacy() {
-    G().OperatoreCorrente.clear();
-    return ApriPasswdPrivacy();
-}
+bool ArchClienti::AccessoPrivacy() { return scheda::AccessoPrivacy(); }
 
 void ArchClienti::Cancella() {
     if (!AccessoPrivacy()) return;
@@ -498,13 +434,7 @@ void ArchClienti::Trova() {
     if (text::Trim(Text1(1).Text()).empty() && tipo.empty()) return;
     const std::string nome = text::Trim(FormattaCampo(std::string_view(Text1(1).Text()), 0));
 
-    Criterio c;
-    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S") {
-        c = {"NumeroHotel = ? and Instr(CognomeNome, ?) > 0", {1, nome}};
-    } else {
-        // Names from the typed text up to the text followed by the highest character.
-        c = {"NumeroHotel = ? and CognomeNome >= ? and CognomeNome <= ?", {1, nome, nome + "\xFF"}};
-    }
+    Criterio c = scheda::CriterioNome("CognomeNome", nome);
     if (!tipo.empty()) {
         c.testo += " and Instr(TipoCliente, ?) > 0";
         c.valori.emplace_back(tipo);

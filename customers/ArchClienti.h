@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/colonna_lista.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
@@ -22,41 +23,29 @@ inline constexpr int32_t CodiceClienteNuovo = -1;
 // Most lines the customer list shows.
 inline constexpr int RigheListaClienti = 100;
 
-// A criterion with its bound values, kept to refill the list as it was.
-struct Criterio {
-    std::string testo;
-    db::Params valori;
-};
-
-class ArchClienti : public forms::Form {
+class ArchClienti : public FinestraScheda {
 public:
     ArchClienti();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
     forms::ControlArray& Chk2 = Array("Chk2", forms::Kind::CheckBox);
-    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
     forms::ControlArray& Text2 = Single("Text2", forms::Kind::TextBox);
     forms::ControlArray& List2 = Single("List2", forms::Kind::ListBox);
     forms::ControlArray& List3 = Single("List3", forms::Kind::ListBox);
     forms::ControlArray& Image1 = Single("Image1", forms::Kind::PictureBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
 
     void Form_Load() override;
-    void List1_Click();
+    void List1_Click() override;
     void List2_Click();
     void List3_Click();
-    void Text1_GotFocus(int Index);
+    void Text1_GotFocus(int Index) override;
     void Text1_Change(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
     void Text1_LostFocus(int Index);
     void Text2_GotFocus();
     void Text2_KeyPress(int& KeyAscii);
     void Text2_LostFocus();
-    void Tasto_Click(int Index);
+    void Tasto_Click(int Index) override;
     void Tasto_KeyPress(int Index, int& KeyAscii);
     void Tasto_MouseMove(int Index);
 

@@ -9,73 +9,48 @@
 namespace customers {
 
 void ArchClienti::Disegna() {
-    SetCaption("Archivio Anagrafico Clienti");
-    SetBorderStyle(3);
-    Move(0, 0, 17040, 10560);
-
     const forms::Font mono{"Courier New", 8.25};
     const int frameWidth = 11040;
-    Add(SSFrame1, 0).Move(120, 60, frameWidth, 5040);
-    SSFrame1->SetCaption("Scheda Cliente");
+    forms::RowLayout r = DisegnaScheda("Archivio Anagrafico Clienti", 17040, 10560, "Scheda Cliente", frameWidth, 5040);
 
-    forms::RowLayout r(SSFrame1(0), 120, 270, 315, 30);
-    auto campo = [&](int i, const char* etichetta, int le, int lc) -> forms::RowLayout& {
-        return r.label(Label1, i, etichetta, le).field(Text1, i, lc);
-    };
     const int L = 1350;
-    r.next();
-    campo(1, "Nome ........:", L, 6300);
-    campo(0, "Progressivo :", 1100, 1200);
-    r.next();
-    campo(2, "Indirizzo .....:", L, 6300);
-    campo(34, "Stato ......:", 1100, 600);
-    r.next();
-    campo(3, "Località .....:", L, 3400);
-    campo(4, "C.A.P. :", 700, 1000);
-    campo(5, "Provincia :", 850, 450);
-    campo(6, "Nazione :", 800, 600);
-    r.next();
-    campo(7, "L. Nascita ..:", L, 4200);
-    campo(8, "Data Nascita ....:", 1400, 1150);
-    campo(9, "Sesso :", 650, 350);
-    r.next();
-    campo(10, "Documento :", L, 800);
-    campo(11, "N. Docum. :", 950, 2500);
-    campo(12, "Luogo Rilascio :", 1250, 3300);
-    r.next();
-    campo(35, "Data Mailing", L, 1150);
-    campo(13, "Data Rilascio ..:", 1300, 1150);
-    r.next();
-    campo(14, "Telefono 1 :", L, 2200);
-    campo(15, "Tel. 2 :", 650, 2200);
-    campo(16, "N. Fax :", 700, 2200);
-    r.next();
-    campo(17, "Tariffario ...:", L, 900);
-    campo(18, "Arrangiam. .:", 1050, 900);
-    campo(19, "Tariffa ....:", 950, 1000);
-    campo(20, "Sconto :", 700, 450);
-    r.next();
-    campo(21, "Camera Pref. :", L, 900);
-    campo(22, "Tipo Cliente :", 1100, 2200);
-    campo(23, "Etichetta :", 850, 2200);
-    campo(24, "Lingua :", 700, 600);
-    r.next();
-    campo(25, "CapoFam. .:", L, 350);
-    campo(26, "Accomp. ....:", 1050, 4000);
+    scheda::Riga(r, Label1, Text1, {{1, "Nome ........:", L, 6300}, {0, "Progressivo :", 1100, 1200}});
+    scheda::Riga(r, Label1, Text1, {{2, "Indirizzo .....:", L, 6300}, {34, "Stato ......:", 1100, 600}});
+    scheda::Riga(r, Label1, Text1,
+                 {{3, "Località .....:", L, 3400},
+                  {4, "C.A.P. :", 700, 1000},
+                  {5, "Provincia :", 850, 450},
+                  {6, "Nazione :", 800, 600}});
+    scheda::Riga(r, Label1, Text1,
+                 {{7, "L. Nascita ..:", L, 4200}, {8, "Data Nascita ....:", 1400, 1150}, {9, "Sesso :", 650, 350}});
+    scheda::Riga(r, Label1, Text1,
+                 {{10, "Documento :", L, 800}, {11, "N. Docum. :", 950, 2500}, {12, "Luogo Rilascio :", 1250, 3300}});
+    scheda::Riga(r, Label1, Text1, {{35, "Data Mailing", L, 1150}, {13, "Data Rilascio ..:", 1300, 1150}});
+    scheda::Riga(r, Label1, Text1,
+                 {{14, "Telefono 1 :", L, 2200}, {15, "Tel. 2 :", 650, 2200}, {16, "N. Fax :", 700, 2200}});
+    scheda::Riga(r, Label1, Text1,
+                 {{17, "Tariffario ...:", L, 900},
+                  {18, "Arrangiam. .:", 1050, 900},
+                  {19, "Tariffa ....:", 950, 1000},
+                  {20, "Sconto :", 700, 450}});
+    scheda::Riga(r, Label1, Text1,
+                 {{21, "Camera Pref. :", L, 900},
+                  {22, "Tipo Cliente :", 1100, 2200},
+                  {23, "Etichetta :", 850, 2200},
+                  {24, "Lingua :", 700, 600}});
+    scheda::Riga(r, Label1, Text1, {{25, "CapoFam. .:", L, 350}, {26, "Accomp. ....:", 1050, 4000}});
     r.button(Tasto, 9, "F", 350);
-    campo(27, "Ditta :", 600, 1200);
+    scheda::Campi(r, Label1, Text1, {{27, "Ditta :", 600, 1200}});
     r.next();
     const int righeConsensi = r.rowTop();
-    campo(30, "Commento .:", L, 4700);
-    campo(36, "Age.:", 500, 1200);
-    r.next();
-    campo(28, "Ult. Arrivo ..:", L, 1150);
-    campo(29, "Registrato il :", 1150, 1150);
-    campo(31, "F/R :", 450, 350);
-    campo(32, "F. Pag. :", 700, 800);
-    campo(33, "Saldo :", 600, 800);
-    r.next();
-    campo(37, "E-Mail ........:", L, 5200);
+    scheda::Campi(r, Label1, Text1, {{30, "Commento .:", L, 4700}, {36, "Age.:", 500, 1200}});
+    scheda::Riga(r, Label1, Text1,
+                 {{28, "Ult. Arrivo ..:", L, 1150},
+                  {29, "Registrato il :", 1150, 1150},
+                  {31, "F/R :", 450, 350},
+                  {32, "F. Pag. :", 700, 800},
+                  {33, "Saldo :", 600, 800}});
+    scheda::Riga(r, Label1, Text1, {{37, "E-Mail ........:", L, 5200}});
     r.button(Tasto, 10, "Documento", 1150);
 
     const char* consensi[] = {"Priv. Tel/Msg", "Priv. Mail", "Priv. Storico"};
@@ -91,12 +66,11 @@ void ArchClienti::Disegna() {
 
     // The command column, and the document picture beside it.
     const int colonna = 120 + frameWidth + 120;
-    forms::RowLayout c(*this, colonna, 120, 405, 60);
-    const std::pair<int, const char*> comandi[] = {{0, "&Registra"}, {7, "&Inserisci"}, {8, "&Trova"},
-                                                   {1, "&Cancella"}, {3, "&Note"},      {2, "&Stampe"},
-                                                   {4, "&Fatturato"}, {5, "S&oggiorni"}, {11, "Importa da Excel"},
-                                                   {6, "&Esci"}};
-    for (const auto& [i, titolo] : comandi) c.next().button(Tasto, i, titolo, 1620);
+    const scheda::Comandi comandi = {{0, "&Registra"},  {7, "&Inserisci"}, {8, "&Trova"},
+                                     {1, "&Cancella"},  {3, "&Note"},      {2, "&Stampe"},
+                                     {4, "&Fatturato"}, {5, "S&oggiorni"}, {11, "Importa da Excel"},
+                                     {6, "&Esci"}};
+    scheda::ColonnaComandi(*this, Tasto, colonna, 405, 60, 1620, comandi);
     const int immagine = colonna + 1620 + 120;
     Add(Image1, 0).Move(immagine, 120, 3720, 2700);
     Image1->SetBorderStyle(1);
@@ -106,12 +80,7 @@ void ArchClienti::Disegna() {
     List3->SetVisible(false);
 
     // The list under the card, and the company look-up over it when asked for.
-    Add(Label2, 0).Move(120, 5220, 16680, 240);
-    Label2->SetFont(mono);
-    Label2->SetBackColor(0xFFFFC0);
-    Add(List1, 0).Move(120, 5460, 16680, 4560);
-    List1->SetFont(mono);
-    List1->SetBackColor(0xC0FFFF);
+    scheda::ListaSottoScheda(*this, Label2, List1, 5220, 16680, 4560);
     Add(Text2, 0).Move(240, 5520, 4000, 285);
     Add(List2, 0).Move(240, 5820, 7200, 3000);
     List2->SetFont(mono);
@@ -119,11 +88,10 @@ void ArchClienti::Disegna() {
     List2->SetVisible(false);
 
     // Tab order: the card as Enter walks it, then the buttons, then the lists.
-    const int ordine[] = {1, 2, 34, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 35, 14, 15, 16, 17,
-                          18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 36, 28, 29, 31, 32, 33, 37};
-    int tab = 0;
-    for (int i : ordine) Text1(i).SetTabIndex(tab++);
-    for (const auto& [i, titolo] : comandi) Tasto(i).SetTabIndex(tab++);
+    int tab = scheda::OrdineTab(Text1,
+                                {1,  2,  34, 3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 35, 14, 15, 16, 17,
+                                 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 36, 28, 29, 31, 32, 33, 37},
+                                Tasto, comandi);
     Tasto(9).SetTabIndex(tab++);
     Tasto(10).SetTabIndex(tab++);
     for (int i = 0; i <= 2; ++i) Chk2(i).SetTabIndex(tab++);

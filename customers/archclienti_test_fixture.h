@@ -13,20 +13,10 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
-#include "testsupport/test_data_folder.h"
+#include "testsupport/registro_fixture.h"
 
-class RegistroClienti : public ::testing::Test {
+class RegistroClienti : public RegistroSchede {
 protected:
-    RegistroClienti() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
-    }
-    ~RegistroClienti() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-
     // The register opened on a customer (below 1: on the whole register).
     customers::ArchClienti& Apri(int32_t codice = 0) {
         core::G().CodiceDaAprire = codice;
@@ -37,25 +27,10 @@ protected:
     void Cliente(int32_t codice, const std::string& nome,
                  std::initializer_list<std::pair<std::string, db::Value>> altri = {},
                  const char* file = customers::FileClienti) {
-        db::Recordset rs = db::OpenDatabase(file).OpenRecordset("ClientiAbituali");
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
-        rs["Codice"] = codice;
-        rs["CognomeNome"] = nome;
-        for (const auto& [campo, valore] : altri) rs[campo] = valore;
-        rs.Update();
+        Scheda(file, "ClientiAbituali", "CognomeNome", codice, nome, altri);
     }
 
-    void Contatore(int clienti) {
-        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Clienti", clienti}, {"VarBook", 1}});
-    }
-
-    // The texts of the operations log, in order.
-    std::vector<std::string> Log() {
-        std::vector<std::string> v;
-        for (auto& r : data.rows("Storico.mdb", "Storico")) v.push_back(r["Operazione"].AsString());
-        return v;
-    }
+    void Contatore(int clienti) { RegistroSchede::Contatore("Clienti", clienti); }
 
     // "Vuoi inserire le note?" that every save asks, answered No.
     void NoNote() {
@@ -67,16 +42,5 @@ protected:
         for (int i = 0; i < f.List1->ListCount(); ++i) v.push_back(f.List1->List(i));
         return v;
     }
-    std::vector<std::string> Nomi(const customers::ArchClienti& f) {
-        std::vector<std::string> v;
-        for (int i = 0; i < f.List1->ListCount(); ++i) {
-            std::string s = f.List1->List(i).substr(0, 20);
-            while (!s.empty() && s.back() == ' ') s.pop_back();
-            v.push_back(s);
-        }
-        return v;
-    }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
+    std::vector<std::string> Nomi(const customers::ArchClienti& f) { return NomiLista(*f.List1); }
 };

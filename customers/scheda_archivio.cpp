@@ -1,0 +1,179 @@
+#include "customers/scheda_archivio.h"
+
+#include <cstdio>
+
+#include "core/colonne.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/note_urgenti.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "customers/aperture.h"
+#include "platform/files/clock.h"
+#include "platform/text/text.h"
+
+namespace customers {
+
+FinestraScheda::FinestraScheda(std::string nome) : Form(std::move(nome)) {
+    List1.Click = [this](int) { List1_Click(); };
+    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
+    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
+    Tasto.Click = [this](int i) { Tasto_Click(i); };
+}
+
+forms::RowLayout FinestraScheda::DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
+                                               int larghezzaScheda, int altezzaScheda) {
+    SetCaption(titolo);
+    SetBorderStyle(3);
+    Move(0, 0, larghezza, altezza);
+    Add(SSFrame1, 0).Move(120, 60, larghezzaScheda, altezzaScheda);
+    SSFrame1->SetCaption(titoloScheda);
+    return forms::RowLayout(SSFrame1(0), 120, 270, 315, 30);
+}
+
+namespace scheda {
+
+void ImpostaColonne(core::LayoutColonne& layout, std::initializer_list<Colonna> colonne) {
+    core::AzzeraColonne(layout);
+    int n = 1;
+    for (const Colonna& c : colonne) {
+        core::ColonnaLista& col = layout(n++);
+        col.TitoloColonna = c.titolo;
+        col.CampoColonna = c.campo;
+        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
+        col.TipoColonna = "S";
+        col.AllineamentoColonna = c.allineamento;
+    }
+}
+
+void CaricaLista(const std::string& file, const char* tabella, const char* ordine, const Criterio& criterio,
+                 forms::Control& lista, forms::Control& intestazione, const core::LayoutColonne& colonne, int righe) {
+    db::Database d = db::OpenDatabase(file);
+    db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM ") + tabella + " WHERE " + criterio.testo +
+                                           " ORDER BY " + ordine,
+                                       criterio.valori);
+    // The recordset holds only the matching rows: walking it needs no second test of the criterion.
+    core::CaricaListaColonne(rs, "NumeroHotel = ?", {1}, lista, intestazione, colonne, righe);
+}
+
+Criterio CriterioNome(const char* campo, const std::string& nome) {
+    const std::string c = campo;
+    if (core::LeggiParametro(core::ParametroRicercaParziale) == "S")
+        return {"NumeroHotel = ? and Instr(" + c + ", ?) > 0", {1, nome}};
+    return {"NumeroHotel = ? and " + c + " >= ? and " + c + " <= ?", {1, nome, nome + "\xFF"}};
+}
+
+std::optional<std::string> EmailDaNote(int tipo, int32_t codice) {
+    db::Recordset note = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+    if (!note.FindFirst("NumeroHotel = ? and Tipo = ? and CodiceCliente = ? and NumeroNota = ?",
+                        {1, tipo, codice, core::NotaEmail}))
+        return std::nullopt;
+    return note["Nota"].AsString();
+}
+
+std::vector<std::string> RigheLog(const std::string& voce, std::optional<db::Recordset>& prima,
+                                  db::Recordset& rs, const char* campoNome, const char* del) {
+    if (prima) return core::RigheModifiche(voce, *prima, rs);
+    return {voce + " : inserita scheda n. " + rs["Codice"].AsString() + del + rs[campoNome].AsString()};
+}
+
+void ApriRiga(db::Recordset& rs) {
+    if (rs.Eof())
+        rs.AddNew();
+    else
+        rs.Edit();
+}
+
+void ScriviRigheLog(const std::vector<std::string>& righe) {
+    for (const std::string& r : righe) core::ScriviStorico("AB", core::G().OperatoreCorrente, text::Left(r, 100));
+}
+
+void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string& voce, std::string_view operatore) {
+    const std::string nome = rs[campoNome].AsString();
+    rs.Delete();
+    core::ScriviStorico("AB", operatore, text::Left(voce + nome, 100));
+}
+
+void AlzaContatore(const char* campo, int32_t codice) {
+    db::Database c = db::OpenDatabase("Contatori.mdb");
+    db::Recordset contatori = c.OpenRecordset("Contatori");
+    if (contatori.FindFirst("NumeroHotel = ?", {1}) && codice > contatori[campo].AsLong()) {
+        contatori.Edit();
+        contatori[campo] = codice;
+        contatori.Update();
+    }
+}
+
+bool AccessoPrivacy() {
+    core::G().OperatoreCorrente.clear();
+    return ApriPasswdPrivacy();
+}
+
+void Protetto(const char* titolo, const std::function<void()>& lavoro) {
+    try {
+        lavoro();
+    } catch (const db::Error& e) {
+        forms::MsgBox(e.Description(), forms::vbExclamation, titolo);
+    }
+}
+
+std::string DataRegistro(const std::string& testo) {
+    std::string d = testo;
+    return core::CtrlData(d) ? core::DataArchivio(d) : std::string(" ");
+}
+
+std::string DataScheda(const std::string& d) {
+    return text::Right(d, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
+}
+
+std::string Oggi() {
+    const files::DateTime t = files::Now();
+    char s[16];
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", t.day, t.month, t.year);
+    return s;
+}
+
+long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+
+forms::RowLayout& Campi(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                        std::initializer_list<Campo> riga) {
+    for (const Campo& c : riga)
+        r.label(etichette, c.indice, c.etichetta, c.larghezzaEtichetta).field(campi, c.indice, c.larghezzaCampo);
+    return r;
+}
+
+forms::RowLayout& Riga(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                       std::initializer_list<Campo> riga) {
+    r.next();
+    return Campi(r, etichette, campi, riga);
+}
+
+forms::RowLayout ColonnaComandi(forms::Form& f, forms::ControlArray& tasti, int left, int rowHeight, int gap,
+                                int width, Comandi comandi) {
+    forms::RowLayout c(f, left, 120, rowHeight, gap);
+    for (const auto& [i, titolo] : comandi) c.next().button(tasti, i, titolo, width);
+    return c;
+}
+
+void ListaSottoScheda(forms::Form& f, forms::ControlArray& intestazione, forms::ControlArray& lista, int top,
+                      int width, int height, forms::Color colore) {
+    const forms::Font mono{"Courier New", 8.25};
+    f.Add(intestazione, 0).Move(120, top, width, 240);
+    intestazione->SetFont(mono);
+    intestazione->SetBackColor(0xFFFFC0);
+    f.Add(lista, 0).Move(120, top + 240, width, height);
+    lista->SetFont(mono);
+    lista->SetBackColor(colore);
+}
+
+int OrdineTab(forms::ControlArray& campi, std::initializer_list<int> ordine, forms::ControlArray& tasti,
+              Comandi comandi) {
+    int tab = 0;
+    for (int i : ordine) campi(i).SetTabIndex(tab++);
+    for (const auto& [i, titolo] : comandi) tasti(i).SetTabIndex(tab++);
+    return tab;
+}
+
+}  // namespace scheda
+}  // namespace customers

@@ -1,0 +1,156 @@
+#pragma once
+// What the three register cards (customers, companies, agencies) do alike:
+// the list under the card with its columns, the find by name, the e-mail
+// kept among the notes, the change-log rows of a save, the card's dates, and
+// the parts of the designer every card shares. Each card keeps its own fields,
+// checks and commands in its own files.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/colonna_lista.h"
+#include "platform/db/db.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/layout.h"
+
+namespace customers {
+
+// A criterion with its bound values, kept to refill the list as it was.
+struct Criterio {
+    std::string testo;
+    db::Params valori;
+};
+
+// A register card window: the card's fields with their labels in a frame,
+// the list under it with its heading, and the command column. The events
+// every card answers are wired here; a card wires its own others.
+class FinestraScheda : public forms::Form {
+public:
+    explicit FinestraScheda(std::string nome);
+
+    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
+    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);  // the card's field labels
+    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
+    forms::ControlArray& Label2 = Single("Label2", forms::Kind::Label);  // heading of List1
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
+
+    virtual void List1_Click() = 0;
+    virtual void Text1_GotFocus(int Index) = 0;
+    virtual void Text1_KeyDown(int Index, int& KeyCode, int Shift) = 0;
+    virtual void Text1_KeyPress(int Index, int& KeyAscii) = 0;
+    virtual void Tasto_Click(int Index) = 0;
+
+protected:
+    // The window of that caption and size, and the card's frame at its top
+    // left; returns the layout the card's rows are placed with.
+    forms::RowLayout DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
+                                   int larghezzaScheda, int altezzaScheda);
+};
+
+namespace scheda {
+
+// ---- The list under the card ------------------------------------------------------
+
+// A column of the list: heading, register field, width, alignment; every
+// column shows text.
+struct Colonna {
+    const char* titolo;
+    const char* campo;
+    int larghezza;
+    const char* allineamento;
+};
+// Clears the layout and sets its columns from the first on.
+void ImpostaColonne(core::LayoutColonne& layout, std::initializer_list<Colonna> colonne);
+
+// The list names the rows of `tabella` (in `file`) that meet the criterion,
+// by `ordine`, with the heading and at most `righe` lines.
+void CaricaLista(const std::string& file, const char* tabella, const char* ordine, const Criterio& criterio,
+                 forms::Control& lista, forms::Control& intestazione, const core::LayoutColonne& colonne, int righe);
+
+// The find by the typed name in the field `campo`: any name that holds it
+// when the partial search is on, else the names from it up to it followed by
+// the highest character.
+Criterio CriterioNome(const char* campo, const std::string& nome);
+
+// ---- The card ---------------------------------------------------------------------
+
+// The e-mail address a card of that kind (core::NotaCliente, NotaDitta,
+// NotaAgenzia) keeps among the notes, when it has one.
+std::optional<std::string> EmailDaNote(int tipo, int32_t codice);
+
+// The log rows of a save: one per changed field when the stored row `prima`
+// was read before, else one insertion row naming the card by `campoNome`
+// after the words `del` (" del Cliente ", " dell'Agenzia ").
+std::vector<std::string> RigheLog(const std::string& voce, std::optional<db::Recordset>& prima,
+                                  db::Recordset& rs, const char* campoNome, const char* del);
+// The card's stored row `rs` opened for change, or a new row when none is
+// stored; the card's fields and its log rows follow.
+void ApriRiga(db::Recordset& rs);
+
+// Writes the rows under the current operator, each cut to what the log holds.
+void ScriviRigheLog(const std::vector<std::string>& righe);
+
+// Deletes the stored card `rs` and then logs its name after `voce`
+// ("Cancellata Agenzia : ") under `operatore`: a deletion that fails leaves
+// no row claiming it.
+void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string& voce, std::string_view operatore);
+
+// A code typed above the counter `campo` of hotel 1 raises it, so that later
+// draws never reach it.
+void AlzaContatore(const char* campo, int32_t codice);
+
+// The operator is asked again before a print or a deletion.
+bool AccessoPrivacy();
+
+// Runs an event's work; a data-layer failure is told under `titolo` and the
+// card keeps what it showed.
+void Protetto(const char* titolo, const std::function<void()>& lavoro);
+
+// The card's date as stored: YYYYMMDD when valid, else a single blank.
+std::string DataRegistro(const std::string& testo);
+// Stored YYYYMMDD as the card shows it: a blank date shows " // ".
+std::string DataScheda(const std::string& d);
+// Today as the card shows a date.
+std::string Oggi();
+// A leading whole number, 0 when the text has none.
+long long Numero(std::string_view s);
+
+// ---- The designer -----------------------------------------------------------------
+
+// A field of the card with its label, both under the field's index. A row
+// of the card is a list of them.
+struct Campo {
+    int indice;
+    const char* etichetta;
+    int larghezzaEtichetta;
+    int larghezzaCampo;
+};
+// Places the fields along the current row; Riga starts a new row first.
+forms::RowLayout& Campi(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                        std::initializer_list<Campo> riga);
+forms::RowLayout& Riga(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
+                       std::initializer_list<Campo> riga);
+
+// The command column, one button under the other, as `comandi` lists them;
+// the layout goes on under the last button.
+using Comandi = std::initializer_list<std::pair<int, const char*>>;
+forms::RowLayout ColonnaComandi(forms::Form& f, forms::ControlArray& tasti, int left, int rowHeight, int gap,
+                                int width, Comandi comandi);
+
+// The list under the card and its heading, `top` the heading's top.
+void ListaSottoScheda(forms::Form& f, forms::ControlArray& intestazione, forms::ControlArray& lista, int top,
+                      int width, int height, forms::Color colore = 0xC0FFFF);
+
+// Tab order from 0: the fields as Enter walks them, then the buttons as the
+// column shows them. Returns the next free tab index.
+int OrdineTab(forms::ControlArray& campi, std::initializer_list<int> ordine, forms::ControlArray& tasti,
+              Comandi comandi);
+
+}  // namespace scheda
+}  // namespace customers
