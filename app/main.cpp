@@ -21,10 +21,12 @@
 #include <unistd.h>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "charges/scheda_arrangiamento.h"
 #include "gui/qt_driver.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
+#include "quotes/aperture.h"
 
 namespace {
 
@@ -115,6 +117,9 @@ int main(int argc, char** argv) {
     if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItalian);
+
+    // The arrangement sheets' "&Preventivo" opens the quote window, which sits above them.
+    charges::scheda::ApriFinestraPreventivi = quotes::ApriPreventivi;
 
     gui::QtDriver driver;
     driver.MainFormUnloaded = [] { QCoreApplication::exit(0); };

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "charges/scheda_arrangiamento.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "quotes/aperture.h"
 #include "testsupport/test_data_folder.h"
 
 using charges::ArranPreno;
@@ -37,6 +39,7 @@ protected:
         g.ArrangiamentoPreno = "MP";
         g.OperatoreCorrente = "rossi";
         ArranPreno::RigaScelta = 0;
+        charges::scheda::ApriFinestraPreventivi = quotes::ApriPreventivi;  // as the program does at start
     }
     void TearDown() override {
         files::SetFixedNow(std::nullopt);

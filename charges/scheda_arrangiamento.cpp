@@ -7,7 +7,6 @@
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
-#include "quotes/aperture.h"
 
 namespace charges::scheda {
 
@@ -48,6 +47,8 @@ void CaricaListaCampo(int campo, const std::string& listino, forms::Control& lis
     }
 }
 
+void (*ApriFinestraPreventivi)() = nullptr;
+
 // "&Preventivo": the quote made for the booking on the screen is handed to
 // the quote window (number, name and booking; 0, "" and 0 when the booking
 // has none).
@@ -65,7 +66,7 @@ void ConsegnaPreventivo() {
         g.NomePreventivo = rs["Descrizione"].IsNull() ? "" : rs["Descrizione"].AsString();
         g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
     }
-    quotes::ApriPreventivi();
+    if (ApriFinestraPreventivi) ApriFinestraPreventivi();
 }
 
 // The booking screen's room lines of the sheet's room take the package days

@@ -19,6 +19,10 @@ void CaricaListaCampo(int campo, const std::string& listino, forms::Control& lis
 // has none).
 void ConsegnaPreventivo();
 
+// The quote window itself (quotes::ApriPreventivi). It sits above the sheets,
+// which it opens in turn, so the program hands it in at start.
+extern void (*ApriFinestraPreventivi)();
+
 // The booking screen's room lines of the sheet's room take the package days
 // and offer just stored in its row, or the booking's next save would write
 // back what the lines showed before.
