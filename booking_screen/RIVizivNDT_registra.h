@@ -1,0 +1,82 @@
+// What the steps of the booking save share: the state of one run and the
+// small readings of the fields. Private to the save.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/accesso.h"
+#include "core/avvio.h"
+#include "core/canali.h"
+#include "core/caricamento.h"
+#include "core/modifica.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/modalita.h"
+#include "core/registrazione.h"
+#include "core/storico.h"
+#include "core/testo.h"
+#include "core/versione.h"
+#include "charges/arrangiamento.h"
+#include "charges/tariffe.h"
+#include "deposits/caparre.h"
+#include "guests/ListaClientiPreno.h"
+#include "occupancy/occupancy.h"
+#include "occupancy/camere_preno.h"
+#include "occupancy/periodo.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/lock.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+using core::FormattaCampo;
+using core::G;
+using text::Mid;
+using text::Trim;
+
+constexpr const char* Titolo = "Registra Prenotazione";
+
+inline bool Vuoto(const std::string& s) { return s.empty() || s == " "; }  // at or below " "
+inline bool VuotoTrim(const std::string& s) { return Trim(s).empty(); }
+inline bool Stato(const std::string& lettera, std::initializer_list<const char*> stati) {
+    for (const char* s : stati)
+        if (lettera == s) return true;
+    return false;
+}
+// What the Italian field gives as an amount ("1.234,50"), 0 when it is none.
+inline text::Currency Importo(std::string_view testo) { return text::ParseItalianAmount(testo).value_or(text::Currency(0)); }
+inline std::string Numero(long long n) { return std::to_string(n); }
+
+// A line whose room was found taken, stored with the booking's old room.
+struct CameraMantenuta {
+    std::string richiesta;  // the room column of the line refused
+    RigaCameraPreno riga;   // what was stored instead
+};
+
+// One run of the save: what each step leaves for the next ones and for the
+// failure handling.
+struct RIVizivNDT::Registrazione {
+    int32_t iniziale = 0;       // the number before the save; above 0: a stored booking
+    int modificata = 0;         // 1 when a stored booking is changed
+    bool senzaPreferenze = false;
+    std::unique_ptr<core::ModificaPrenotazione> modifica;  // the change under way
+    std::string ripristinoRinviato;  // why the undo failed: the next holder of the lock does it
+    std::vector<std::string> camereRifiutate;
+    std::vector<CameraMantenuta> camereMantenute;
+    std::optional<db::Database> dbTestata;
+    db::Recordset testata;      // the header row, in editing from step 10 to its storing
+    // Files for other programs, written once the change is done.
+    std::vector<std::function<void()>> uscite;
+};
+
+}  // namespace booking_screen

@@ -1,0 +1,244 @@
+// The booking save: the room rows of the booking, each re-tested for
+// availability and stored (see RIVizivNDT_registra.cpp).
+#include "booking_screen/RIVizivNDT_registra.h"
+
+namespace booking_screen {
+
+namespace {
+
+// A stored room row as the booking's load lists it, allotment type included.
+struct Memorizzata {
+    RigaCameraPreno riga;
+    bool usata = false;  // kept by a line of the list, or taken by a refused one
+};
+
+Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t hotel, int32_t n) {
+    Memorizzata m;
+    RigaCameraPreno& r = m.riga;
+    r.Quantita = camere["QuantitàCamere"].AsString();
+    r.TipoCamera = camere["TipoCamera"].AsString();
+    r.NumeroCamera = camere["NumeroCamera"].AsString();
+    r.Arrivo = core::DataDaArchivioCoda(camere["DataArrivo"].AsString());
+    r.Partenza = core::DataDaArchivioCoda(camere["DataPartenza"].AsString());
+    r.Note = camere["Note"].AsString();
+    r.Persone = static_cast<int>(camere["NumeroPersone"].AsLong());
+    r.Arrangiamento = camere["Trattamento"].AsString();
+    r.Prezzo = camere["Prezzo"].AsString();
+    r.GiorniPacchetto = camere["GiorniTariffa"].AsString();
+    r.Offerta = camere["OffertaS"].AsString();
+    r.Preferenze = camere["Preferenze"].AsString();
+    r.Allestimento = camere["Allestimento"].AsString();
+    r.TipoOriginale = camere["TipoCameraOrig"].AsString();
+    if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                      {hotel, n, camere["NumeroCamera"].Get(), camere["TipoCamera"].Get()}))
+        r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
+    return m;
+}
+
+}  // namespace
+
+void RIVizivNDT::RegistraCamere(Registrazione& r) {
+    auto& g = G();
+    const int16_t hotel = g.NumeroHotel;
+    const int32_t n = g.NumeroPrenotazione;
+    db::Recordset& t = r.testata;
+    const bool esportaWeb = core::LeggiParametro(core::ParametroEsportaWeb) == "S";
+    // With option "*" the posting counts the allotment use itself: counting
+    // it here too would count it twice.
+    const bool usoAllotment = !core::Opzione('*');
+    const std::string operatore = Trim(t["Operatore"].AsString());
+    const int32_t codiceAgenzia = static_cast<int32_t>(t["CodiceAgenzia"].AsLong());
+    const int32_t codiceDitta = static_cast<int32_t>(t["CodiceDitta"].AsLong());
+    const int32_t codiceAllotment = static_cast<int32_t>(t["CodiceAllotment"].AsLong());
+
+    // 2, 3: the stored rooms go, giving back what they hold outside.
+    db::Database dbCamere = db::OpenDatabase(g.PrefissoStagione + "camere_prenotazione.mdb");
+    db::Recordset camere =
+        dbCamere.OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+    db::Database dbRif = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
+    db::Recordset rif = dbRif.OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+    constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    // The food and beverage accounts a room's row was given on the
+    // arrangement sheet are not on the screen: the room keeps them.
+    const auto chiave = [](const std::string& camera, const std::string& tipo) {
+        return text::UCase(Trim(camera).empty() ? "T" + Trim(text::Left(Trim(tipo), 5)) : "N" + Trim(camera));
+    };
+    std::map<std::string, std::pair<db::Value, db::Value>> conti;
+    // A stored booking's rooms as they were, for a line whose new room is
+    // found taken: the booking keeps the room it had rather than none.
+    std::vector<Memorizzata> memorizzate;
+    while (camere.FindFirst(criterio, {hotel, n})) {
+        conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
+                          camere["Food"].Get(), camere["Beverage"].Get());
+        if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
+        // What a room row holds outside is decided by the status it was stored with.
+        const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
+        if (!Stato(stato, {"A", "W", "I", "P"})) {
+            const std::string arrivo = camere["DataArrivo"].AsString(), partenza = camere["DataPartenza"].AsString();
+            const std::string tipo = camere["TipoCamera"].AsString(), camera = camere["NumeroCamera"].AsString();
+            const long quantita = static_cast<long>(camere["QuantitàCamere"].AsLong());
+            if (esportaWeb)
+                r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(-quantita)); });
+            // The type the row was counted under: its own reference, by room
+            // and booked type (lines by type share the blank room number).
+            std::string tipoAllotment = tipo;
+            if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                              {hotel, n, camera, tipo}))
+                tipoAllotment = rif["TipoCameraAll"].AsString();
+            if (usoAllotment && (operatore == "A" || operatore == "D"))
+                occupancy::AggiornaUsoAllotment(operatore == "A" ? codiceAgenzia : codiceDitta, operatore, arrivo,
+                                                partenza, tipoAllotment, camera, -quantita);
+        }
+        camere.Delete();
+    }
+    // Every reference goes with the rows, whatever their status: the lines
+    // below write them again, and one left behind would clash with them.
+    while (rif.FindFirst(criterio, {hotel, n})) rif.Delete();
+
+    // 4: with arrangements priced per booking ("M") the price is the sum of
+    // the rooms; otherwise it stays as the user typed it.
+    const bool prezzoDaCamere = core::Opzione('M');
+    if (prezzoDaCamere) Text1(7).SetText("0");
+    r.senzaPreferenze = false;
+
+    // 5: one line of the list; false when its room is found taken, and
+    // nothing of it is written.
+    const auto scrivi = [&](const std::string& linea) -> bool {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        const std::string tipo = Mid(linea, 5, 6), camera = Mid(linea, 12, 6);
+        const long quantita = static_cast<long>(text::Val(riga.Quantita));
+        if (riga.Preferenze.empty()) r.senzaPreferenze = true;
+        const long giorni = static_cast<long>(text::Val(riga.GiorniPacchetto));
+        g.OffertaCamera = riga.Offerta;
+        const bool perNumero = !VuotoTrim(camera);
+
+        if (perNumero && quantita > 0 &&
+            !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment)) {
+            return false;
+        }
+        // The stay's amount from the daily rates; the key is the one the
+        // room's charge lines carry.
+        int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
+        text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
+        text::Currency totale = charges::CalcolaTotaleSoggiorno(
+            Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
+            riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo), prezzoVoce);
+        if (!perNumero) totale = totale * quantita;
+        if (prezzoDaCamere)
+            Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
+
+        const std::string tipoTrim = Trim(tipo);
+        const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
+        // One reference per room number and booked type: lines by type share
+        // the blank number, and the first line of a type stands for its type.
+        if (altroTipo && !rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                                        {hotel, n, camera, tipo})) {
+            rif.AddNew();
+            rif["NumeroHotel"] = hotel;
+            rif["NumeroPrenotazione"] = n;
+            rif["NumeroCamera"] = camera;
+            rif["TipoCameraPre"] = tipo;
+            rif["TipoCameraAll"] = riga.TipoAllotment;
+            rif.Update();
+        }
+
+        const std::string arrivo = core::DataDaVideo(riga.Arrivo), partenza = core::DataDaVideo(riga.Partenza);
+        bool nuovaRiga = true;
+        if (!perNumero &&
+            camere.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ? and QuantitàCamere = ? and "
+                             "NumeroCamera = ? and DataArrivo = ?",
+                             {hotel, n, tipo, quantita, camera, arrivo})) {
+            camere.Edit();
+            nuovaRiga = false;
+        }
+        if (nuovaRiga) {
+            camere.AddNew();
+            camere["DataRegistrazione"] = t["DataRegistrazione"].Get();
+            camere["OraRegistrazione"] = t["OraRegistrazione"].Get();
+        }
+        camere["DataModifica"] = t["DataModifica"].Get();
+        camere["NumeroHotel"] = hotel;
+        camere["NumeroPrenotazione"] = n;
+        camere["DataArrivo"] = arrivo;
+        camere["TipoPrenotazione"] = t["TipoPrenotazione"].Get();
+        camere["DataPartenza"] = partenza;
+        camere["TipoCamera"] = tipo;
+        camere["TipoCameraOrig"] = FormattaCampo(riga.TipoOriginale, 0);
+        camere["QuantitàCamere"] = quantita;
+        camere["NumeroCamera"] = camera;
+        camere["Trattamento"] = Mid(linea, 146, 6);
+        camere["NumeroPersone"] = riga.Persone;
+        camere["Prezzo"] = Importo(FormattaCampo(riga.Prezzo, 2));
+        camere["Totale"] = totale;
+        camere["GiorniTariffa"] = giorni == 0 ? 1 : giorni;
+        camere["Note"] = FormattaCampo(riga.Note, 0);
+        camere["Preferenze"] = FormattaCampo(riga.Preferenze, 0);
+        camere["CodiceAllotment"] = codiceAllotment;
+        camere["OffertaS"] = FormattaCampo(g.OffertaCamera, 0);
+        const auto conto = [](const db::Value* salvato, int16_t base) {
+            return salvato && !salvato->IsNull() && salvato->AsLong() > 0 ? Numero(salvato->AsLong()) : Numero(base);
+        };
+        const auto stessa = conti.find(chiave(camera, tipo));
+        camere["Food"] = FormattaCampo(conto(stessa != conti.end() ? &stessa->second.first : nullptr, g.Food), 1);
+        camere["Beverage"] =
+            FormattaCampo(conto(stessa != conti.end() ? &stessa->second.second : nullptr, g.Beverage), 1);
+        camere["Allestimento"] = FormattaCampo(riga.Allestimento, 0);
+        if (esportaWeb)
+            r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(quantita)); });
+        camere.Update();
+
+        if (g.TipoPrenotazioneCorrente == "D") {
+            // The allotment block's rooms lose this room's period.
+            if (perNumero)
+                occupancy::AggiornaMonitorPeriodo(camera, arrivo, partenza, "I", codiceAllotment, n, Text1(1).Text());
+            if (usoAllotment)
+                occupancy::AggiornaUsoAllotment(g.CodiceTitolareAllotment, TipoTitolareAllotment, arrivo, partenza,
+                                                altroTipo ? riga.TipoAllotment : tipoTrim, camera, quantita);
+        }
+        if (esportaWeb) r.uscite.push_back([=] { core::ScriviFileWeb(tipo, hotel, arrivo, partenza, 1); });
+        return true;
+    };
+    const int righe = List1(2).ListCount();  // the count taken once
+    std::vector<std::string> rifiutate;
+    for (int i = 0; i < righe; ++i)
+        if (!scrivi(List1(2).List(i))) rifiutate.push_back(List1(2).List(i));
+
+    // A line refused on a stored booking falls back on a stored room no
+    // line kept: the one of its room type first. A new booking is stored
+    // without the room, and told.
+    const auto stessaCamera = [&](const Memorizzata& m, const RigaCameraPreno& riga) {
+        return !m.usata && Trim(m.riga.NumeroCamera) == Trim(riga.NumeroCamera) &&
+               (!Trim(riga.NumeroCamera).empty() || Trim(m.riga.TipoCamera) == Trim(riga.TipoCamera));
+    };
+    for (int i = 0; i < righe; ++i) {
+        const std::string linea = List1(2).List(i);
+        if (std::find(rifiutate.begin(), rifiutate.end(), linea) != rifiutate.end()) continue;
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        for (Memorizzata& m : memorizzate)
+            if (stessaCamera(m, riga)) {
+                m.usata = true;
+                break;
+            }
+    }
+    for (const std::string& linea : rifiutate) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        const std::string camera = Mid(linea, 12, 6);
+        Memorizzata* scelta = nullptr;
+        for (Memorizzata& m : memorizzate)
+            if (!m.usata && (!scelta || (Trim(m.riga.TipoCamera) == Trim(riga.TipoCamera) &&
+                                         Trim(scelta->riga.TipoCamera) != Trim(riga.TipoCamera))))
+                scelta = &m;
+        if (scelta) {
+            scelta->usata = true;
+            if (scrivi(scelta->riga.Build())) {
+                r.camereMantenute.push_back({camera, scelta->riga});
+                continue;
+            }
+        }
+        r.camereRifiutate.push_back(camera);  // told once the change is done
+    }
+    // 6
+    t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);
+}
+
+}  // namespace booking_screen

@@ -1,0 +1,128 @@
+// The SQLite backend: the files (copy into a live file, delete with its
+// companions) and the backend over the data folder.
+#include "platform/db/sqlite_backend_interno.h"
+
+namespace db::detail {
+
+// ---- files ----------------------------------------------------------------------------------
+
+
+// Only for a file no connection can have open (a temporary copy, a file that is
+// no database, one being deleted): the companions of a live file are its data.
+void RemoveWithCompanions(const std::filesystem::path& p) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(p.string() + suffix, ec);
+    std::filesystem::remove(p, ec);
+}
+
+void CopyInto(sqlite3* source, sqlite3* dest, std::string_view to) {
+    int rc = SQLITE_OK;
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, "main");
+    if (!b) {
+        rc = sqlite3_errcode(dest);
+    } else {
+        rc = sqlite3_backup_step(b, -1);
+        const int finished = sqlite3_backup_finish(b);
+        rc = rc == SQLITE_DONE ? finished : rc;
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw Error(3260, "Il file " + std::string(to) + " è bloccato da un'altra postazione; riprovare.");
+    if (rc != SQLITE_OK) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + text::FromUtf8(sqlite3_errmsg(dest)));
+}
+
+namespace {
+
+// Writes the whole of `source` into the database file `dest` (created when
+// missing) in one write transaction of SQLite's. The file stays the same
+// file, so other workstations that have it open see the new content at their
+// next query instead of going on in a file that is no longer there.
+void CopyInto(SqliteConnection& source, const std::filesystem::path& dest, std::string_view to) {
+    sqlite3* d = nullptr;
+    const int rc = sqlite3_open_v2(dest.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string why = d ? text::FromUtf8(sqlite3_errmsg(d)) : std::string(sqlite3_errstr(rc));
+        sqlite3_close_v2(d);
+        throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + why);
+    }
+    sqlite3_busy_timeout(d, 10000);
+    try {
+        ::db::detail::CopyInto(source.db, d, to);
+    } catch (...) {
+        sqlite3_close_v2(d);
+        throw;
+    }
+    sqlite3_close_v2(d);
+}
+
+// The database files are the files of the data folder under their names.
+// Letting go of one before it is replaced or deleted goes through SQLite
+// (ForgetFile closes and detaches), so the locks of the process's other
+// users of the file stay.
+class SqliteBackend final : public Backend {
+public:
+    std::shared_ptr<Connection> Open(std::string_view fileName) override {
+        auto c = std::make_shared<SqliteConnection>(FilePath(fileName), BaseName(fileName), fileName);
+        c->EnsureSchema("main", fileName);
+        return c;
+    }
+
+    bool Exists(std::string_view fileName) override { return files::Resolve(fileName).has_value(); }
+
+    std::vector<std::string> List(std::string_view pattern) override {
+        std::vector<std::string> out = files::List(pattern);
+        std::erase_if(out, [](const std::string& n) {  // SQLite's companions of an open file are not database files
+            const auto ends = [&](std::string_view s) { return n.size() >= s.size() && text::EqualsNoCase(n.substr(n.size() - s.size()), s); };
+            return ends("-wal") || ends("-shm") || ends("-journal");
+        });
+        return out;
+    }
+
+    void Copy(std::string_view from, std::string_view to) override {
+        const auto source = files::Resolve(from);
+        if (!source) throw Error(3024, "File " + std::string(from) + " non trovato.");
+        const std::filesystem::path dest = Normal(files::PathFor(to));
+        std::error_code ec;
+        if (std::filesystem::equivalent(*source, dest, ec)) return;
+        const std::shared_ptr<Connection> c = OpenCached(from);
+        auto* sc = dynamic_cast<SqliteConnection*>(c.get());
+        if (!sc) throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ".");
+        bool database = true;  // or missing: anyone may have it open
+        try {
+            CheckDatabaseFile(dest, BaseName(to));
+        } catch (const Error&) {
+            database = false;
+        }
+        ForgetFile(dest.string());
+        if (database) {
+            CopyInto(*sc, dest, to);
+            return;
+        }
+        // An old Jet file or a damaged one is open nowhere: it is replaced whole.
+        const std::filesystem::path temp = dest.string() + ".tmp" + std::to_string(getpid());
+        RemoveWithCompanions(temp);
+        {
+            Cursor st = c->PrepareOnce("VACUUM INTO ?1");
+            st.BindText(1, temp.string());
+            st.Step();
+        }
+        RemoveWithCompanions(dest);
+        std::filesystem::rename(temp, dest, ec);
+        if (ec) {
+            RemoveWithCompanions(temp);
+            throw Error(3051, "Impossibile scrivere il file " + std::string(to) + ": " + ec.message());
+        }
+    }
+
+    void Delete(std::string_view fileName) override {
+        const auto path = files::Resolve(fileName);
+        if (!path) return;
+        ForgetFile(Normal(*path).string());
+        RemoveWithCompanions(*path);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> MakeSqliteBackend() { return std::make_shared<SqliteBackend>(); }
+
+}  // namespace db::detail

@@ -1,0 +1,35 @@
+// What the files of the controls share: raising an event, and which kinds
+// take the focus. Private to the forms library.
+#pragma once
+
+#include "platform/forms/forms.h"
+
+#include "platform/text/text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <stdexcept>
+
+namespace forms {
+
+namespace fs = std::filesystem;
+
+template <class Fn, class... Args>
+void fire(const Fn& handler, Args&&... args) {
+    if (!handler) return;
+    Application::Busy busy;
+    Fn copy = handler;  // the handler may replace itself while it runs
+    copy(std::forward<Args>(args)...);
+}
+
+inline bool isFocusable(Kind k) {
+    switch (k) {
+        case Kind::Label: case Kind::Frame: case Kind::SpinButton: case Kind::Timer: case Kind::Line:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace forms
