@@ -181,6 +181,12 @@ void Form::SetCaption(std::string_view v) {
     if (IsLoaded()) App().driver().FormChanged(*this, Prop::Caption);
 }
 
+void Form::Dialogo(std::string_view caption, int width, int height) {
+    SetCaption(caption);
+    SetBorderStyle(3);
+    Move(0, 0, width, height);
+}
+
 void Form::Move(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     left_ = left;

@@ -525,6 +525,9 @@ public:
     // Designer helpers. Array/Single create (or return) the array of that name; Add creates
     // one control of it, optionally inside a frame or picture of this form. Controls take
     // the form's font; text boxes, lists and combos are white.
+    // A fixed dialog (border style 3) of this caption and outer size in twips, placed at
+    // 0,0 until it is centred: how most windows start their design.
+    void Dialogo(std::string_view caption, int width, int height);
     ControlArray& Array(std::string name, Kind kind);
     ControlArray& Single(std::string name, Kind kind);
     Control& Add(ControlArray& array, int index, Control* container = nullptr);
