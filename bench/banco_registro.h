@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/tabelle_prova.h"
 #include "core/globals.h"
 #include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
@@ -32,17 +33,10 @@ const char* Scegli(strumenti::Caso& caso, T (&v)[N]) {
 inline void RiempiRegistro(const char* file, const char* tabella, int schede, uint64_t seme,
                            const std::function<void(db::Recordset&, strumenti::Caso&)>& riempi) {
     strumenti::Caso caso(seme);
-    db::Database d = db::OpenDatabase(file);
-    db::Transaction t(d);
-    db::Recordset rs = d.OpenRecordset(tabella);
-    for (int codice = 1; codice <= schede; ++codice) {
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
+    tabelle_prova::Riempi(file, tabella, schede, [&](db::Recordset& rs, int codice) {
         rs["Codice"] = codice;
         riempi(rs, caso);
-        rs.Update();
-    }
-    t.Commit();
+    });
 }
 
 // A fresh data folder on a fixed day, with the headless driver.

@@ -19,6 +19,7 @@
 
 #include "availability/DettaglioDispo.h"
 #include "availability/aperture.h"
+#include "bench/tabelle_prova.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -40,19 +41,14 @@ std::string Memorizza(const std::string& ggmmaaaa) {
 }
 
 void Popola() {
+    using tabelle_prova::Scrittura;
     const char* stati = "CCCCCCOTDR";
     const char* trattamenti[] = {"BB", "HB", "FB", "RO"};
     int numero = 0;
-    db::Database cp = db::OpenDatabase("Camere_Prenotazione.mdb");
-    db::Database sp = db::OpenDatabase("Scheda_Prenotazione.mdb");
-    db::Database ar = db::OpenDatabase("Arrangiamento.mdb");
-    db::Database al = db::OpenDatabase("Allotments.mdb");
     {
-        db::Transaction t1(cp), t2(sp), t3(ar), t4(al);
-        db::Recordset camere = cp.OpenRecordset("Camere_Prenotazione");
-        db::Recordset schede = sp.OpenRecordset("Scheda_Prenotazione");
-        db::Recordset addebiti = ar.OpenRecordset("Arrangiamento");
-        db::Recordset riserva = al.OpenRecordset("Riserva");
+        Scrittura cp("Camere_Prenotazione.mdb", "Camere_Prenotazione"), sp("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"),
+            ar("Arrangiamento.mdb", "Arrangiamento"), al("Allotments.mdb", "Riserva");
+        db::Recordset &camere = cp.rs, &schede = sp.rs, &addebiti = ar.rs, &riserva = al.rs;
         for (int hotel : {1, 2}) {
             for (int c = 0; c < Camere; ++c) {
                 const std::string camera = std::to_string(100 + c), tipo = "T" + std::to_string(c % 12);
@@ -110,20 +106,11 @@ void Popola() {
                 }
             }
         }
-        t1.Commit();
-        t2.Commit();
-        t3.Commit();
-        t4.Commit();
+        for (Scrittura* s : {&cp, &sp, &ar, &al}) s->Commit();
     }
-    db::Database nc = db::OpenDatabase("NumeriCamere.mdb");
-    db::Database sc = db::OpenDatabase("Scheda_Cliente.mdb");
-    db::Database ge = db::OpenDatabase("Generico.mdb");
-    db::Database ar2 = db::OpenDatabase("Arrangiamento.mdb");
-    db::Transaction t1(nc), t2(sc), t3(ge), t4(ar2);
-    db::Recordset numeri = nc.OpenRecordset("NumeriCamere");
-    db::Recordset ospiti = sc.OpenRecordset("Scheda_Cliente");
-    db::Recordset inagibili = ge.OpenRecordset("Camere_Inagibili");
-    db::Recordset addebiti = ar2.OpenRecordset("Arrangiamento");
+    Scrittura nc("NumeriCamere.mdb", "NumeriCamere"), sc("Scheda_Cliente.mdb", "Scheda_Cliente"),
+        ge("Generico.mdb", "Camere_Inagibili"), ar("Arrangiamento.mdb", "Arrangiamento");
+    db::Recordset &numeri = nc.rs, &ospiti = sc.rs, &inagibili = ge.rs, &addebiti = ar.rs;
     int scheda = 0;
     for (int hotel : {1, 2})
         for (int c = 0; c < Camere; ++c) {
@@ -167,10 +154,7 @@ void Popola() {
                 inagibili.Update();
             }
         }
-    t1.Commit();
-    t2.Commit();
-    t3.Commit();
-    t4.Commit();
+    for (Scrittura* s : {&nc, &sc, &ge, &ar}) s->Commit();
     db::Database na = db::OpenDatabase("Arrangiamenti.mdb");
     db::Recordset codici = na.OpenRecordset("NomiArrangiamenti");
     const char* tipi[][2] = {{"BB", "C"}, {"HB", "M"}, {"FB", "P"}, {"RO", "S"}};

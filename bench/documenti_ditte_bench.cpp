@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/banco_registro.h"
+#include "bench/tabelle_prova.h"
 #include "companies/documenti_ditte.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -33,68 +34,41 @@ int Altra(int n) {
 }
 
 void Riempi() {
-    {
-        db::Database d = db::OpenDatabase("DitteAbituali.mdb");
-        db::Transaction t(d);
-        db::Recordset rs = d.OpenRecordset("DitteAbituali");
-        for (int c = 1; c <= Ditte; ++c) {
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            rs["Codice"] = c;
-            rs["RagioneSociale"] = "DITTA " + std::to_string(c);
-            rs["Indirizzo"] = "VIA ROMA " + std::to_string(c % 300);
-            rs["CAP"] = "00100";
-            rs["Localita"] = "ROMA";
-            rs["Provincia"] = "RM";
-            rs["Nazione"] = "I";
-            rs["PartitaIva"] = std::to_string(10000000000LL + c);
-            rs["CodiceFiscale"] = std::to_string(10000000000LL + c);
-            rs.Update();
-        }
-        t.Commit();
-    }
-    {
-        db::Database d = db::OpenDatabase("Fatture.mdb");
-        db::Transaction t(d);
-        db::Recordset rs = d.OpenRecordset("DatiFattura");
-        for (int n = 1; n <= Documenti; ++n) {
-            // The first 1,000 belong to the source company, 100 to the
-            // receiving one, the rest spread over the register.
-            const int ditta = n <= DocumentiSorgente           ? Sorgente
-                              : n <= DocumentiSorgente + 100 ? Destinazione
-                                                             : Altra(n);
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            rs["TipoDocumento"] = "FT";
-            rs["NumeroDocumento"] = n;
-            rs["DataEmissione"] = "2025" + std::string(n % 12 < 9 ? "0" : "") + std::to_string(n % 12 + 1) + "15";
-            rs["CodiceDitta"] = ditta;
-            rs["NomeDitta"] = "DITTA " + std::to_string(ditta);
-            rs["Indirizzo"] = "VIA ROMA";
-            rs["CAP"] = "00100";
-            rs["Località"] = "ROMA";
-            rs["Provincia"] = "RM";
-            rs["Stato"] = "I";
-            rs["PIva"] = "0";
-            rs["CFiscale"] = "0";
-            rs.Update();
-        }
-        t.Commit();
-    }
-    {
-        db::Database d = db::OpenDatabase("Sospesi.mdb");
-        db::Transaction t(d);
-        db::Recordset rs = d.OpenRecordset("Sospesi");
-        for (int n = 1; n <= Sospesi; ++n) {
-            rs.AddNew();
-            rs["NumeroHotel"] = 1;
-            rs["CodiceDitta"] = n <= 200 ? Sorgente : Altra(n);
-            rs["DataEmissione"] = "20250615";
-            rs["NumeroDocumento"] = n;
-            rs.Update();
-        }
-        t.Commit();
-    }
+    tabelle_prova::Riempi("DitteAbituali.mdb", "DitteAbituali", Ditte, [](db::Recordset& rs, int c) {
+        rs["Codice"] = c;
+        rs["RagioneSociale"] = "DITTA " + std::to_string(c);
+        rs["Indirizzo"] = "VIA ROMA " + std::to_string(c % 300);
+        rs["CAP"] = "00100";
+        rs["Localita"] = "ROMA";
+        rs["Provincia"] = "RM";
+        rs["Nazione"] = "I";
+        rs["PartitaIva"] = std::to_string(10000000000LL + c);
+        rs["CodiceFiscale"] = std::to_string(10000000000LL + c);
+    });
+    tabelle_prova::Riempi("Fatture.mdb", "DatiFattura", Documenti, [](db::Recordset& rs, int n) {
+        // The first 1,000 belong to the source company, 100 to the
+        // receiving one, the rest spread over the register.
+        const int ditta = n <= DocumentiSorgente           ? Sorgente
+                          : n <= DocumentiSorgente + 100 ? Destinazione
+                                                         : Altra(n);
+        rs["TipoDocumento"] = "FT";
+        rs["NumeroDocumento"] = n;
+        rs["DataEmissione"] = "2025" + std::string(n % 12 < 9 ? "0" : "") + std::to_string(n % 12 + 1) + "15";
+        rs["CodiceDitta"] = ditta;
+        rs["NomeDitta"] = "DITTA " + std::to_string(ditta);
+        rs["Indirizzo"] = "VIA ROMA";
+        rs["CAP"] = "00100";
+        rs["Località"] = "ROMA";
+        rs["Provincia"] = "RM";
+        rs["Stato"] = "I";
+        rs["PIva"] = "0";
+        rs["CFiscale"] = "0";
+    });
+    tabelle_prova::Riempi("Sospesi.mdb", "Sospesi", Sospesi, [](db::Recordset& rs, int n) {
+        rs["CodiceDitta"] = n <= 200 ? Sorgente : Altra(n);
+        rs["DataEmissione"] = "20250615";
+        rs["NumeroDocumento"] = n;
+    });
 }
 
 struct Banco : banco_registro::Cartella {

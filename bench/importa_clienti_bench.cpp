@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tabelle_prova.h"
 #include "core/globals.h"
 #include "customers/ImportaCliXLS.h"
 #include "platform/db/db.h"
@@ -37,18 +38,11 @@ std::vector<testsupport::FoglioProva> Foglio() {
 
 // The rows' customers already on cards, among others.
 void RiempiRegistro() {
-    db::Database d = db::OpenDatabase("ClientiAbituali.mdb");
-    db::Transaction t(d);
-    db::Recordset rs = d.OpenRecordset("ClientiAbituali");
-    for (int codice = 1; codice <= Registro; ++codice) {
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
+    tabelle_prova::Riempi("ClientiAbituali.mdb", "ClientiAbituali", Registro, [](db::Recordset& rs, int codice) {
         rs["Codice"] = codice;
         rs["CognomeNome"] = "CLIENTE " + std::to_string(codice);
         rs["Email"] = "cliente" + std::to_string(codice) + "@posta.it";
-        rs.Update();
-    }
-    t.Commit();
+    });
 }
 
 void Importa(benchmark::State& state, bool xls, bool registrati) {

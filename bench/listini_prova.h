@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/tabelle_prova.h"
 #include "platform/db/db.h"
 #include "platform/text/currency.h"
 
@@ -67,17 +68,10 @@ inline void PopolaCalendario() {
 
 // Charge items 1 to 60; `voce` fills each one's description, price and the rest.
 inline void PopolaVoci(const Campi& voce) {
-    db::Database v = db::OpenDatabase("VociFattura.mdb");
-    db::Transaction tr(v);
-    db::Recordset rs = v.OpenRecordset("VociFattura");
-    for (int i = 1; i <= 60; ++i) {
-        rs.AddNew();
-        rs["NumeroHotel"] = 1;
+    tabelle_prova::Riempi("VociFattura.mdb", "VociFattura", 60, [&](db::Recordset& rs, int i) {
         rs["Codice"] = i;
         voce(rs, i);
-        rs.Update();
-    }
-    tr.Commit();
+    });
 }
 
 // Items 1 to 4 as the components of arrangement `sigla`, one of each a night.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/listini_prova.h"
+#include "bench/tabelle_prova.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -79,29 +80,20 @@ void Popola() {
         rs["Preventivi"] = Preventivi;
         rs.Update();
     }
-    db::Database p = db::OpenDatabase("Preventivi.mdb");
-    db::Transaction tr(p);
-    db::Recordset h = p.OpenRecordset("NomiPreventivi");
-    db::Recordset r = p.OpenRecordset("Preventivi");
-    for (int n = 1; n <= Preventivi; ++n) {
-        h.AddNew();
-        h["NumeroHotel"] = 1;
+    tabelle_prova::Riempi("Preventivi.mdb", "NomiPreventivi", Preventivi, [](db::Recordset& h, int n) {
         h["Progressivo"] = n;
         h["Descrizione"] = "CLIENTE " + std::to_string(n);
         h["NumeroPrenotazione"] = 0;
-        h.Update();
-        for (int i = 0; i < RighePerPreventivo; ++i) {
-            r.AddNew();
-            r["NumeroHotel"] = 1;
-            r["Progressivo"] = n;
-            r["DataRiferimento"] = Giorno(2027, 1 + n % 12, 1 + i % 28);
-            r["Descrizione"] = "VOCE";
-            r["Quantità"] = "1";
-            r["Importo"] = "85,00";
-            r.Update();
-        }
-    }
-    tr.Commit();
+    });
+    // Each quote's lines after one another.
+    tabelle_prova::Riempi("Preventivi.mdb", "Preventivi", Preventivi * RighePerPreventivo, [](db::Recordset& r, int k) {
+        const int n = 1 + (k - 1) / RighePerPreventivo, i = (k - 1) % RighePerPreventivo;
+        r["Progressivo"] = n;
+        r["DataRiferimento"] = Giorno(2027, 1 + n % 12, 1 + i % 28);
+        r["Descrizione"] = "VOCE";
+        r["Quantità"] = "1";
+        r["Importo"] = "85,00";
+    });
 }
 
 quotes::TestataPreventivo Testata(const char* tipo) {
