@@ -73,14 +73,22 @@ void BM_ReopenCachedDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_ReopenCachedDatabase);
 
+// The booking table open whole, a row drawn from a seed found on its key.
+struct RandomRow {
+    db::Recordset rs = db::OpenDatabase("BenchPreno.mdb").OpenRecordset("Preno");
+    std::mt19937 rnd;
+    explicit RandomRow(unsigned seed) : rnd(seed) {}
+    bool Find() {
+        const int n = 1 + static_cast<int>(rnd() % kRows);
+        return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {1 + n % 3, n});
+    }
+};
+
 void BM_FindFirstIndexed(benchmark::State& state) {
     Data();
-    db::Recordset rs = db::OpenDatabase("BenchPreno.mdb").OpenRecordset("Preno");
-    std::mt19937 rnd(1);
-    for (auto _ : state) {
-        const int n = 1 + static_cast<int>(rnd() % kRows);
-        if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {1 + n % 3, n})) state.SkipWithError("not found");
-    }
+    RandomRow row(1);
+    for (auto _ : state)
+        if (!row.Find()) state.SkipWithError("not found");
 }
 BENCHMARK(BM_FindFirstIndexed)->Unit(benchmark::kMicrosecond);
 
@@ -150,14 +158,12 @@ BENCHMARK(BM_DrawCounter)->Unit(benchmark::kMicrosecond);
 
 void BM_EditAndUpdate(benchmark::State& state) {
     Data();
-    db::Recordset rs = db::OpenDatabase("BenchPreno.mdb").OpenRecordset("Preno");
-    std::mt19937 rnd(4);
+    RandomRow row(4);
     for (auto _ : state) {
-        const int n = 1 + static_cast<int>(rnd() % kRows);
-        rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {1 + n % 3, n});
-        rs.Edit();
-        rs["TipoCamera"] = "SGL";
-        rs.Update();
+        row.Find();
+        row.rs.Edit();
+        row.rs["TipoCamera"] = "SGL";
+        row.rs.Update();
     }
 }
 BENCHMARK(BM_EditAndUpdate)->Unit(benchmark::kMicrosecond);

@@ -186,34 +186,38 @@ void Apertura(benchmark::State& state) {
 }
 BENCHMARK(Apertura)->Name("Apertura30Giorni/goal<50ms")->Apply(Dimensioni);
 
-void Spostamento(benchmark::State& state) {
-    Prepara(int(state.range(0)), int(state.range(1)));
+// The chart open on the folder of the figure's sizes for the whole figure.
+struct Aperta {
+    Cartella& cartella;
     forms::HeadlessDriver ui;
-    auto& f = ui.start<Disponibilita>();
+    Disponibilita& f = ui.start<Disponibilita>();
+    explicit Aperta(benchmark::State& state) : cartella(Prepara(int(state.range(0)), int(state.range(1)))) {}
+    ~Aperta() { f.Unload(); }
+};
+
+void Spostamento(benchmark::State& state) {
+    Aperta a(state);
+    auto& f = a.f;
     f.Tasto(0).click();
     bool su = true;
     for (auto _ : state) {
         su ? f.SpinButton1->spinUp() : f.SpinButton1->spinDown();
         su = !su;
     }
-    f.Unload();
 }
 BENCHMARK(Spostamento)->Name("SpostaPeriodo/goal<20ms")->Apply(Dimensioni);
 
 void CambioVista(benchmark::State& state) {
-    Prepara(int(state.range(0)), int(state.range(1)));
-    forms::HeadlessDriver ui;
-    auto& f = ui.start<Disponibilita>();
+    Aperta a(state);
     int passo = 0;
     for (auto _ : state) {
         // reduced -> detailed -> macro -> reduced ...
         switch (passo++ % 3) {
-            case 0: f.Tasto(0).click(); break;
-            case 1: f.Tasto(6).click(); break;
-            default: f.Tasto(6).click(); break;
+            case 0: a.f.Tasto(0).click(); break;
+            case 1: a.f.Tasto(6).click(); break;
+            default: a.f.Tasto(6).click(); break;
         }
     }
-    f.Unload();
 }
 BENCHMARK(CambioVista)->Name("CambiaVista/goal<20ms")->Apply(Dimensioni);
 
