@@ -135,6 +135,21 @@ Apertura Semplice(bool prenotazione = true) {
     };
 }
 
+// The arrangement sheets open on the room row of the sample booking.
+template <class F>
+Apertura SuCamera() {
+    return []() -> forms::Form& {
+        const Esempio e = Prenotazione();
+        auto& g = G();
+        g.CameraPreno = e.camera;
+        g.TipoCameraPreno = e.tipo;
+        g.DataDalArrangiamento = e.dal;
+        g.DataAlArrangiamento = e.al;
+        g.ArrangiamentoPreno = e.arrangiamento;
+        return Apri<F>();
+    };
+}
+
 std::vector<Window> Elenco() {
     std::vector<Window> v;
     auto variante = [&v](const std::string& form, const std::string& caso, Apertura apri) {
@@ -150,26 +165,8 @@ std::vector<Window> Elenco() {
             forms::App().SetMainForm(&f);
             return f;
         });
-    add("ArranPreno", []() -> forms::Form& {
-        const Esempio e = Prenotazione();
-        auto& g = G();
-        g.CameraPreno = e.camera;
-        g.TipoCameraPreno = e.tipo;
-        g.DataDalArrangiamento = e.dal;
-        g.DataAlArrangiamento = e.al;
-        g.ArrangiamentoPreno = e.arrangiamento;
-        return Apri<charges::ArranPreno>();
-    });
-    add("ArranPreno2", []() -> forms::Form& {
-        const Esempio e = Prenotazione();
-        auto& g = G();
-        g.CameraPreno = e.camera;
-        g.TipoCameraPreno = e.tipo;
-        g.DataDalArrangiamento = e.dal;
-        g.DataAlArrangiamento = e.al;
-        g.ArrangiamentoPreno = e.arrangiamento;
-        return Apri<seasonal_pricing::ArranPreno2>();
-    });
+    add("ArranPreno", SuCamera<charges::ArranPreno>());
+    add("ArranPreno2", SuCamera<seasonal_pricing::ArranPreno2>());
     add("ArranPersonale", []() -> forms::Form& {  // a quote with a composition, or the dialog closes
         G().NumeroHotel = 1;
         G().NumeroPreventivo = 1;
