@@ -124,9 +124,11 @@ constexpr Comune AltriComuni[] = {
     {"MIRANDOLA", "MO", "41037"},       {"SCANDIANO", "RE", "42019"},       {"CORREGGIO", "RE", "42015"},
 };
 
-void Codice(int tipo, const std::string& sigla, const std::string& nome, const char* cap, const char* provincia,
-            const char* regione, const char* nazione) {
-    Aggiungi("Comuni.mdb", "CodiciVari",
+// A code of the places' file (Comuni.mdb) or of the other codes' file
+// (CodiciVari.mdb): both keep them in a table of the same fields.
+void Codice(const char* file, int tipo, const std::string& sigla, const std::string& nome, const char* cap = " ",
+            const char* provincia = " ", const char* regione = " ", const char* nazione = " ") {
+    Aggiungi(file, "CodiciVari",
              {{"NumeroHotel", Hotel}, {"Tipo", tipo}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", cap},
               {"Provincia", provincia}, {"Regione", regione}, {"Nazione", nazione}});
 }
@@ -140,29 +142,25 @@ const char* RegioneDi(const std::string& provincia) {
 }  // namespace
 
 void Luoghi() {
-    for (const Luogo& n : Nazioni) Codice(0, n.sigla, n.nome, " ", " ", " ", " ");
-    for (const Luogo& r : Regioni) Codice(1, r.sigla, r.nome, " ", " ", " ", "I");
-    for (const Provincia& p : Province) Codice(2, p.sigla, p.nome, p.cap, p.sigla, p.regione, "I");
+    for (const Luogo& n : Nazioni) Codice("Comuni.mdb", 0, n.sigla, n.nome);
+    for (const Luogo& r : Regioni) Codice("Comuni.mdb", 1, r.sigla, r.nome, " ", " ", " ", "I");
+    for (const Provincia& p : Province) Codice("Comuni.mdb", 2, p.sigla, p.nome, p.cap, p.sigla, p.regione, "I");
     // A town's code is its province's and a number within it.
     int numero = 0;
     const auto comune = [&](const std::string& nome, const char* provincia, const char* cap) {
         char sigla[8];
         std::snprintf(sigla, sizeof sigla, "%.2s%04d", provincia, ++numero);
-        Codice(3, sigla, nome, cap, provincia, RegioneDi(provincia), "I");
+        Codice("Comuni.mdb", 3, sigla, nome, cap, provincia, RegioneDi(provincia), "I");
     };
     for (const Provincia& p : Province) comune(p.capoluogo ? p.capoluogo : p.nome, p.sigla, p.cap);
     for (const Comune& c : AltriComuni) comune(c.nome, c.provincia, c.cap);
 
     for (auto [sigla, nome] : {std::pair{"CI", "CARTA D´IDENTITÀ"}, {"PA", "PASSAPORTO"}, {"PAT", "PATENTE DI GUIDA"},
                                {"PS", "PERMESSO DI SOGGIORNO"}})
-        Aggiungi("CodiciVari.mdb", "CodiciVari",
-                 {{"NumeroHotel", Hotel}, {"Tipo", 5}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", " "},
-                  {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+        Codice("CodiciVari.mdb", 5, sigla, nome);
     for (auto [sigla, titolo] : {std::pair{"SIG", "SIG."}, {"SIGRA", "SIG.RA"}, {"DOTT", "DOTT."}, {"DOTTSA", "DOTT.SSA"},
                                  {"FAM", "FAM."}, {"SPETT", "SPETT.LE"}})
-        Aggiungi("CodiciVari.mdb", "CodiciVari",
-                 {{"NumeroHotel", Hotel}, {"Tipo", 15}, {"Sigla", sigla}, {"Descrizione", titolo}, {"CAP", " "},
-                  {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
+        Codice("CodiciVari.mdb", 15, sigla, titolo);
 }
 
 }  // namespace demo
