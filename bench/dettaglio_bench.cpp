@@ -46,8 +46,9 @@ void Popola() {
     const char* trattamenti[] = {"BB", "HB", "FB", "RO"};
     int numero = 0;
     {
-        Scrittura cp("Camere_Prenotazione.mdb", "Camere_Prenotazione"), sp("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"),
-            ar("Arrangiamento.mdb", "Arrangiamento"), al("Allotments.mdb", "Riserva");
+        Scrittura cp("Camere_Prenotazione.mdb", "Camere_Prenotazione"),
+            sp("Scheda_Prenotazione.mdb", "Scheda_Prenotazione"), ar("Arrangiamento.mdb", "Arrangiamento"),
+            al("Allotments.mdb", "Riserva");
         db::Recordset &camere = cp.rs, &schede = sp.rs, &addebiti = ar.rs, &riserva = al.rs;
         for (int hotel : {1, 2}) {
             for (int c = 0; c < Camere; ++c) {

@@ -8,7 +8,6 @@
 //   ./bench/bench_stampa [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/cartella_prova.h"
 #include "core/globals.h"
 #include "gui/qt_driver.h"
 #include "platform/db/db.h"
@@ -42,56 +42,19 @@ constexpr uint32_t Seme = 1;
 constexpr long RigheListato = 10000;
 constexpr long RighePdf = 545;  // 55 rows a page at 60 lines: ten pages
 
-fs::path CartellaDati() {
-    const char* altrove = std::getenv("BANCO_DATI");
-    const fs::path base = altrove && *altrove ? fs::path(altrove) : fs::path(BANCO_DATI_DIR);
-    return base / (std::to_string(Dimensione) + "-" + std::to_string(Seme));
-}
-
-// Built in a child process when missing, so that this one starts with nothing open.
-void AssicuraCartella() {
-    const fs::path cartella = CartellaDati();
-    if (fs::exists(cartella / dati_prova::FileRiepilogo)) return;
-    const fs::path parziale = cartella.string() + ".parziale";
-    fs::remove_all(parziale);
-    fs::create_directories(parziale);
-    std::fprintf(stderr, "Creo %s (%d prenotazioni)...\n", cartella.c_str(), Dimensione);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int rc = 0;
-        try {
-            fs::current_path(parziale);
-            dati_prova::CreaDatiProva(Dimensione, Seme);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "errore: %s\n", text::ToUtf8(e.what()).c_str());
-            rc = 1;
-        }
-        std::exit(rc);
-    }
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
-        std::fprintf(stderr, "la cartella di %d prenotazioni non e' stata creata\n", Dimensione);
-        std::exit(1);
-    }
-    fs::remove_all(cartella);
-    fs::rename(parziale, cartella);
-}
-
 // A working copy of the folder with the listing, a PDF printer and 60 lines a page.
 struct Cartella {
     fs::path percorso, prima;
     Cartella() {
-        AssicuraCartella();
+        cartella_prova::Assicura(Dimensione, Seme, false);
         std::string modello = (fs::temp_directory_path() / "bench-stampa-XXXXXX").string();
         if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
         percorso = modello;
-        fs::copy(CartellaDati(), percorso, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(cartella_prova::Percorso(Dimensione, Seme), percorso,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         prima = fs::current_path();
         fs::current_path(percorso);
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{dati_prova::AnnoOggi, dati_prova::MeseOggi, dati_prova::GiornoOggi, 10, 0, 0});
+        cartella_prova::Postazione();
         core::G().NumeroHotel = dati_prova::Hotel;
         files::WriteLines("Camere.stp",
                           {"0,Camere prenotate,Camere_Prenotazione.mdb,Camere_Prenotazione,",
