@@ -3,6 +3,7 @@
 // arrangement box, and the pick from the look-up list.
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -21,7 +22,6 @@ using core::G;
 
 namespace {
 
-constexpr int KeyInvio = 13;
 constexpr int Limite = 9999;
 constexpr const char* DelHotel = "NumeroHotel = ?";
 constexpr const char* CodiceDi = "NumeroHotel = ? and Sigla = ?";
@@ -68,9 +68,7 @@ std::string Aaaammgg(const std::string& ggmmaaaa) {
 }  // namespace
 
 void Preventivi::Text1_GotFocus(int Index) {
-    forms::Control& box = Text1(Index);
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(box.Text().size()));
+    core::SelezionaTesto(Text1(Index));
     G().TipoCodice = static_cast<int16_t>(Index);
     RiempiLookup(Index);
 }
@@ -87,8 +85,7 @@ void Preventivi::RiempiLookup(int Index) {
     case 1:
         if (text::Trim(Text1(1).Text()).empty()) {
             Text1(1).SetText(Text1(0).Text());
-            Text1(1).SetSelStart(0);
-            Text1(1).SetSelLength(static_cast<int>(Text1(1).Text().size()));
+            core::SelezionaTesto(Text1(1));
         }
         break;
     case 4: carica("TipiCamere.mdb", "TipiCamere", DelHotel, {g.NumeroHotel}, g.ColonneLista1); break;
@@ -122,8 +119,7 @@ void Preventivi::RiempiLookup(int Index) {
 }
 
 void Preventivi::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != KeyInvio) return;
-    KeyAscii = 0;
+    if (!core::PresoInvio(KeyAscii)) return;
     const bool testo = Index == 0 || Index == 1 || (Index >= 4 && Index <= 8);
     Text1(Index).SetText(FormattaCampo(Text1(Index).Text(), testo ? 0 : Index == 11 ? 2 : 1));
     Invio(Index);
@@ -279,7 +275,7 @@ void Preventivi::SceltaLookup() {
     const std::string riga = List1(0).List(i);
     if (text::Trim(riga).empty()) return;
     const int tipo = G().TipoCodice;
-    int invio = KeyInvio;
+    int invio = forms::vbKeyReturn;
     if (tipo >= 4 && tipo <= 8) {
         Text1(tipo).SetText(text::Trim(text::Left(riga, 6)));
         Text1_KeyPress(tipo, invio);

@@ -3,6 +3,7 @@
 // changed and deleted one at a time. Every step opens the files it needs.
 #include "seasonal_pricing/ArranPersonale.h"
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -117,15 +118,10 @@ void ArranPersonale::CaricaLista() {
                                                   Label1(4), colonne_, 9999));
 }
 
-void ArranPersonale::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
-}
+void ArranPersonale::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
 
 void ArranPersonale::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
-    Invio(Index);
+    if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
 void ArranPersonale::Invio(int Index) {
@@ -210,10 +206,7 @@ void ArranPersonale::Registra() {
     }
 
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo}))
-        rs.Edit();
-    else
-        rs.AddNew();
+    core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo});
     rs["NumeroHotel"] = g.NumeroHotel;
     rs["Preventivo"] = g.NumeroPreventivo;
     rs["NumeroPrenotazione"] = 0;
