@@ -136,6 +136,14 @@ void Preventivi::Invio(int Index) {
         return core::CtrlData(Text1(i).Text());
     };
     const std::string codice = text::Trim(Text1(Index).Text());
+    // A code box left empty, or holding a code of its table, hands the focus
+    // on; an unknown code is cleared.
+    auto codiceNoto = [&](const char* file, const char* tabella, int prossimo) {
+        if (codice.empty() || Esiste(file, tabella, CodiceDi, {hotel, codice}))
+            Text1(prossimo).SetFocus();
+        else
+            svuota(Index);
+    };
     switch (Index) {
     case 0:
         if (data(0)) {
@@ -178,13 +186,7 @@ void Preventivi::Invio(int Index) {
     case 3:
         if (text::Val(Text1(3).Text()) > 0) Text1(4).SetFocus();
         break;
-    case 4:
-        if (codice.empty() || Esiste("TipiCamere.mdb", "TipiCamere", CodiceDi, {hotel, codice})) {
-            Text1(5).SetFocus();
-        } else {
-            svuota(4);
-        }
-        break;
+    case 4: codiceNoto("TipiCamere.mdb", "TipiCamere", 5); break;
     case 5: {
         if (codice.empty()) {
             Text1(6).SetFocus();
@@ -199,20 +201,8 @@ void Preventivi::Invio(int Index) {
         }
         break;
     }
-    case 6:
-        if (codice.empty() || Esiste("Calendari.mdb", "Calendari", CodiceDi, {hotel, codice})) {
-            Text1(7).SetFocus();
-        } else {
-            svuota(6);
-        }
-        break;
-    case 7:
-        if (codice.empty() || Esiste("Tariffari.mdb", "NomiTariffari", CodiceDi, {hotel, codice})) {
-            Text1(8).SetFocus();
-        } else {
-            svuota(7);
-        }
-        break;
+    case 6: codiceNoto("Calendari.mdb", "Calendari", 7); break;
+    case 7: codiceNoto("Tariffari.mdb", "NomiTariffari", 8); break;
     case 8:
         if (!codice.empty()) InvioArrangiamento();
         break;

@@ -181,39 +181,42 @@ void ArranPersonale::Tasto_Click(int Index) {
     }
 }
 
-void ArranPersonale::NormalizzaCampi() {
+std::optional<ArranPersonale::Scheda> ArranPersonale::LeggiScheda() {
     for (int i = 0; i <= 2; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), 1));
+    const auto codice = Intero(Text1(0).Text());
+    const auto quantita = Numero(Text1(1).Text());
+    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return std::nullopt;
+    return Scheda{*codice, *quantita};
 }
 
 void ArranPersonale::Registra() {
     auto& g = G();
-    NormalizzaCampi();
-    const auto codice = Intero(Text1(0).Text());
-    const auto quantita = Numero(Text1(1).Text());
-    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return;
+    const auto scheda = LeggiScheda();
+    if (!scheda) return;
+    const long long codice = scheda->codice;
 
     // A code typed without Enter has not been described yet: the row takes
     // the description of its own item, never the one left on the label.
     std::string descrizione = Label1(3).Caption();
-    if (descritto_ != *codice) {
+    if (descritto_ != codice) {
         descrizione.clear();
         db::Recordset r = db::OpenDatabase(kFile).OpenRecordset(kTabella);
         db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
-        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo}))
+        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo}))
             descrizione = r["Descrizione"].AsString();
-        else if (v.FindFirst(kVoce, {g.NumeroHotel, *codice}))
+        else if (v.FindFirst(kVoce, {g.NumeroHotel, codice}))
             descrizione = v["Descrizione"].AsString();
     }
 
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo});
+    core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo});
     rs["NumeroHotel"] = g.NumeroHotel;
     rs["Preventivo"] = g.NumeroPreventivo;
     rs["NumeroPrenotazione"] = 0;
     rs["CodiceCliente"] = 0;
-    rs["CodiceVoce"] = *codice;
+    rs["CodiceVoce"] = codice;
     rs["Descrizione"] = NonVuoto(text::Trim(descrizione));
-    rs["Quantita"] = *quantita;
+    rs["Quantita"] = scheda->quantita;
     rs["Pacchetto"] = Intero(Text1(2).Text()).value_or(0);
     rs.Update();
 
@@ -226,12 +229,10 @@ void ArranPersonale::Registra() {
 
 void ArranPersonale::Cancella() {
     auto& g = G();
-    NormalizzaCampi();
-    const auto codice = Intero(Text1(0).Text());
-    const auto quantita = Numero(Text1(1).Text());
-    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return;
+    const auto scheda = LeggiScheda();
+    if (!scheda) return;
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo})) rs.Delete();
+    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, scheda->codice, g.NumeroPreventivo})) rs.Delete();
     CaricaLista();
     Text1(0).SetFocus();
 }
