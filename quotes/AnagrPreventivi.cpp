@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/campi.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
 #include "core/testo.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int NumeroCaselle = 12;
 constexpr int CasellaNota = 11;
-constexpr int KeyInvio = 13, KeyEsc = 27;
 
 const std::array<const char*, NumeroCaselle> Campi{"NomeCliente", "Indirizzo",  "CAP",        "Città",
                                                    "Provincia",   "Nazione",    "Telefono",   "Fax",
@@ -89,16 +89,12 @@ void AnagrPreventivi::Form_Activate() {
     Text1(0).SetFocus();
 }
 
-void AnagrPreventivi::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
-}
+void AnagrPreventivi::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
 
 void AnagrPreventivi::Normalizza(int Index) { Text1(Index).SetText(FormattaCampo(Text1(Index).Text(), 0)); }
 
 void AnagrPreventivi::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii == KeyInvio) {
-        KeyAscii = 0;
+    if (core::PresoInvio(KeyAscii)) {
         Normalizza(Index);
         if (Index == 0) {
             if (text::Trim(Text1(0).Text()).empty()) return;
@@ -108,7 +104,7 @@ void AnagrPreventivi::Text1_KeyPress(int Index, int& KeyAscii) {
         } else {
             Text1(Index + 1).SetFocus();
         }
-    } else if (KeyAscii == KeyEsc) {
+    } else if (KeyAscii == forms::vbKeyEscape) {
         KeyAscii = 0;
         Normalizza(Index);
         if (Index == 0) {
@@ -162,11 +158,7 @@ void AnagrPreventivi::Registra() {
     for (int i = 0; i < NumeroCaselle; ++i) Normalizza(i);
     if (!text::Trim(Text1(0).Text()).empty()) {
         db::Recordset rs = Anagrafica();
-        if (rs.FindFirst(DelPreventivo, {G().NumeroHotel, G().NumeroPreventivo})) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-        }
+        core::ModificaOAggiungi(rs, DelPreventivo, {G().NumeroHotel, G().NumeroPreventivo});
         rs["NumeroHotel"] = G().NumeroHotel;
         rs["Preventivo"] = G().NumeroPreventivo;
         for (int i = 0; i < NumeroCaselle; ++i) rs[Campi[i]] = Text1(i).Text();

@@ -1,14 +1,13 @@
 // Designer part of the quote customer: the boxes two to a row where they are
 // short, the note several lines high, the three commands below.
+#include "core/campi.h"
 #include "platform/forms/layout.h"
 #include "quotes/AnagrPreventivi.h"
 
 namespace quotes {
 
 void AnagrPreventivi::Disegna() {
-    SetCaption("Anagrafica Clienti per Preventivi");
-    SetBorderStyle(3);
-    Move(0, 0, 8700, 6300);
+    Dialogo("Anagrafica Clienti per Preventivi", 8700, 6300);
 
     forms::RowLayout r(*this, 120, 120, 300, 60);
     constexpr int etichetta = 1500, seconda = 5000;
@@ -34,10 +33,7 @@ void AnagrPreventivi::Disegna() {
     }
 
     forms::RowLayout comandi(*this, 120, 5280, 420, 60, 120);
-    comandi.next()
-        .button(Tasto, 0, "&Registra", 1500)
-        .button(Tasto, 1, "&Cancella", 1500)
-        .button(Tasto, 2, "&Esci", 1500);
+    core::Pulsanti(comandi.next(), Tasto, 1500, {"&Registra", "&Cancella", "&Esci"});
     for (int i = 0; i <= 2; ++i) Tasto(i).SetTabIndex(12 + i);
 }
 

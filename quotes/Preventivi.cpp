@@ -24,7 +24,6 @@ using core::G;
 
 namespace {
 
-constexpr int KeyInvio = 13;
 constexpr const char* TestataDi = "NumeroHotel = ? and Progressivo = ?";
 
 std::string Destra(std::string_view s, int larghezza) { return text::PadLeft(text::Trim(s), larghezza); }
@@ -193,7 +192,7 @@ void Preventivi::ScegliPreventivo() {
     if (core::CtrlData(Text1(0).Text()) && core::CtrlData(Text1(1).Text())) {
         const std::string dopo = core::SommaGiorni(Text1(1).Text(), 1);
         Text1(1).SetText(core::CompletaData(dopo.substr(0, 2) + dopo.substr(3, 2) + dopo.substr(6, 4)));
-        int invio = KeyInvio;
+        int invio = forms::vbKeyReturn;
         Text1_KeyPress(1, invio);
     }
     MostraTotale("##,###,##0.00");
@@ -222,7 +221,7 @@ void Preventivi::ScegliRiga() {
 void Preventivi::Spin(int Index, int passo) {
     if (Index == 0) {
         Text1(2).SetText(std::to_string(static_cast<long long>(text::Val(Text1(2).Text())) + passo));
-        int invio = KeyInvio;
+        int invio = forms::vbKeyReturn;
         Text1_KeyPress(2, invio);
     } else {
         Text1(3).SetText(std::to_string(static_cast<long long>(text::Val(Text1(3).Text())) + passo));

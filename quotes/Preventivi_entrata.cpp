@@ -3,6 +3,7 @@
 // arrangement box, and the pick from the look-up list.
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -21,7 +22,6 @@ using core::G;
 
 namespace {
 
-constexpr int KeyInvio = 13;
 constexpr int Limite = 9999;
 constexpr const char* DelHotel = "NumeroHotel = ?";
 constexpr const char* CodiceDi = "NumeroHotel = ? and Sigla = ?";
@@ -68,9 +68,7 @@ std::string Aaaammgg(const std::string& ggmmaaaa) {
 }  // namespace
 
 void Preventivi::Text1_GotFocus(int Index) {
-    forms::Control& box = Text1(Index);
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(box.Text().size()));
+    core::SelezionaTesto(Text1(Index));
     G().TipoCodice = static_cast<int16_t>(Index);
     RiempiLookup(Index);
 }
@@ -87,8 +85,7 @@ void Preventivi::RiempiLookup(int Index) {
     case 1:
         if (text::Trim(Text1(1).Text()).empty()) {
             Text1(1).SetText(Text1(0).Text());
-            Text1(1).SetSelStart(0);
-            Text1(1).SetSelLength(static_cast<int>(Text1(1).Text().size()));
+            core::SelezionaTesto(Text1(1));
         }
         break;
     case 4: carica("TipiCamere.mdb", "TipiCamere", DelHotel, {g.NumeroHotel}, g.ColonneLista1); break;
@@ -122,8 +119,7 @@ void Preventivi::RiempiLookup(int Index) {
 }
 
 void Preventivi::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != KeyInvio) return;
-    KeyAscii = 0;
+    if (!core::PresoInvio(KeyAscii)) return;
     const bool testo = Index == 0 || Index == 1 || (Index >= 4 && Index <= 8);
     Text1(Index).SetText(FormattaCampo(Text1(Index).Text(), testo ? 0 : Index == 11 ? 2 : 1));
     Invio(Index);
@@ -140,6 +136,14 @@ void Preventivi::Invio(int Index) {
         return core::CtrlData(Text1(i).Text());
     };
     const std::string codice = text::Trim(Text1(Index).Text());
+    // A code box left empty, or holding a code of its table, hands the focus
+    // on; an unknown code is cleared.
+    auto codiceNoto = [&](const char* file, const char* tabella, int prossimo) {
+        if (codice.empty() || Esiste(file, tabella, CodiceDi, {hotel, codice}))
+            Text1(prossimo).SetFocus();
+        else
+            svuota(Index);
+    };
     switch (Index) {
     case 0:
         if (data(0)) {
@@ -182,13 +186,7 @@ void Preventivi::Invio(int Index) {
     case 3:
         if (text::Val(Text1(3).Text()) > 0) Text1(4).SetFocus();
         break;
-    case 4:
-        if (codice.empty() || Esiste("TipiCamere.mdb", "TipiCamere", CodiceDi, {hotel, codice})) {
-            Text1(5).SetFocus();
-        } else {
-            svuota(4);
-        }
-        break;
+    case 4: codiceNoto("TipiCamere.mdb", "TipiCamere", 5); break;
     case 5: {
         if (codice.empty()) {
             Text1(6).SetFocus();
@@ -203,20 +201,8 @@ void Preventivi::Invio(int Index) {
         }
         break;
     }
-    case 6:
-        if (codice.empty() || Esiste("Calendari.mdb", "Calendari", CodiceDi, {hotel, codice})) {
-            Text1(7).SetFocus();
-        } else {
-            svuota(6);
-        }
-        break;
-    case 7:
-        if (codice.empty() || Esiste("Tariffari.mdb", "NomiTariffari", CodiceDi, {hotel, codice})) {
-            Text1(8).SetFocus();
-        } else {
-            svuota(7);
-        }
-        break;
+    case 6: codiceNoto("Calendari.mdb", "Calendari", 7); break;
+    case 7: codiceNoto("Tariffari.mdb", "NomiTariffari", 8); break;
     case 8:
         if (!codice.empty()) InvioArrangiamento();
         break;
@@ -279,7 +265,7 @@ void Preventivi::SceltaLookup() {
     const std::string riga = List1(0).List(i);
     if (text::Trim(riga).empty()) return;
     const int tipo = G().TipoCodice;
-    int invio = KeyInvio;
+    int invio = forms::vbKeyReturn;
     if (tipo >= 4 && tipo <= 8) {
         Text1(tipo).SetText(text::Trim(text::Left(riga, 6)));
         Text1_KeyPress(tipo, invio);

@@ -1,15 +1,14 @@
 // Designer part of the quote window: inside the frame the header boxes, the
 // line-edit row, the line list with its total on the left and the look-up
 // and saved-quote lists on the right; the command row below the frame.
+#include "core/campi.h"
 #include "platform/forms/layout.h"
 #include "quotes/Preventivi.h"
 
 namespace quotes {
 
 void Preventivi::Disegna() {
-    SetCaption("Gestione Preventivi");
-    SetBorderStyle(3);
-    Move(0, 0, 14700, 8700);
+    Dialogo("Gestione Preventivi", 14700, 8700);
 
     Add(SSFrame1, 0).Move(120, 60, 14400, 7440);
     forms::Control& f = SSFrame1(0);
@@ -55,22 +54,13 @@ void Preventivi::Disegna() {
     for (const auto& l : lunghezze) Text1(l[0]).SetMaxLength(l[1]);
 
     forms::RowLayout comandi(*this, 120, 7620, 420, 60, 120);
-    comandi.next()
-        .button(Tasto, 0, "&Registra", 1500)
-        .button(Tasto, 1, "&Stampa", 1500)
-        .button(Tasto, 7, "&Nuovo", 1500)
-        .button(Tasto, 2, "&Cancella", 1500)
-        .button(Tasto, 8, "&Trova", 1500)
-        .button(Tasto, 9, "&Anagr.", 1500)
-        .button(Tasto, 4, "&Prenot.", 1500)
-        .button(Tasto, 3, "&Esci", 1500);
+    core::Pulsanti(comandi.next(), Tasto, 1500,
+                   {{0, "&Registra"}, {1, "&Stampa"}, {7, "&Nuovo"}, {2, "&Cancella"}, {8, "&Trova"},
+                    {9, "&Anagr."}, {4, "&Prenot."}, {3, "&Esci"}});
 
     // Tab order: the header boxes, the line's quantity and amount, the rest, the offer last.
-    int tab = 0;
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14}) Text1(i).SetTabIndex(tab++);
-    for (int i : {5, 6, 0, 1, 7, 2, 8, 9, 4, 3}) Tasto(i).SetTabIndex(tab++);
-    for (int i : {0, 1, 2}) List1(i).SetTabIndex(tab++);
-    Combo1->SetTabIndex(tab++);
+    core::OrdineTab()(Text1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14})(Tasto, {5, 6, 0, 1, 7, 2, 8, 9, 4, 3})(
+        List1, 0, 2)(Combo1, {0});
 }
 
 }  // namespace quotes

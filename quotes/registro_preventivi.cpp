@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -63,10 +64,7 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
     {
         db::Transaction tr(d);
         db::Recordset testate = d.OpenRecordset("NomiPreventivi");
-        if (testate.FindFirst(Testata, {hotel, numero}))
-            testate.Edit();
-        else
-            testate.AddNew();
+        core::ModificaOAggiungi(testate, Testata, {hotel, numero});
         testate["NumeroHotel"] = hotel;
         testate["Progressivo"] = numero;
         testate["Descrizione"] = text::Left(core::FormattaCampo(nome, 0), 30);

@@ -3,6 +3,7 @@
 // changed and deleted one at a time. Every step opens the files it needs.
 #include "seasonal_pricing/ArranPersonale.h"
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -117,15 +118,10 @@ void ArranPersonale::CaricaLista() {
                                                   Label1(4), colonne_, 9999));
 }
 
-void ArranPersonale::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
-}
+void ArranPersonale::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
 
 void ArranPersonale::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
-    Invio(Index);
+    if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
 void ArranPersonale::Invio(int Index) {
@@ -185,42 +181,42 @@ void ArranPersonale::Tasto_Click(int Index) {
     }
 }
 
-void ArranPersonale::NormalizzaCampi() {
+std::optional<ArranPersonale::Scheda> ArranPersonale::LeggiScheda() {
     for (int i = 0; i <= 2; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), 1));
+    const auto codice = Intero(Text1(0).Text());
+    const auto quantita = Numero(Text1(1).Text());
+    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return std::nullopt;
+    return Scheda{*codice, *quantita};
 }
 
 void ArranPersonale::Registra() {
     auto& g = G();
-    NormalizzaCampi();
-    const auto codice = Intero(Text1(0).Text());
-    const auto quantita = Numero(Text1(1).Text());
-    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return;
+    const auto scheda = LeggiScheda();
+    if (!scheda) return;
+    const long long codice = scheda->codice;
 
     // A code typed without Enter has not been described yet: the row takes
     // the description of its own item, never the one left on the label.
     std::string descrizione = Label1(3).Caption();
-    if (descritto_ != *codice) {
+    if (descritto_ != codice) {
         descrizione.clear();
         db::Recordset r = db::OpenDatabase(kFile).OpenRecordset(kTabella);
         db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
-        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo}))
+        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo}))
             descrizione = r["Descrizione"].AsString();
-        else if (v.FindFirst(kVoce, {g.NumeroHotel, *codice}))
+        else if (v.FindFirst(kVoce, {g.NumeroHotel, codice}))
             descrizione = v["Descrizione"].AsString();
     }
 
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo}))
-        rs.Edit();
-    else
-        rs.AddNew();
+    core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo});
     rs["NumeroHotel"] = g.NumeroHotel;
     rs["Preventivo"] = g.NumeroPreventivo;
     rs["NumeroPrenotazione"] = 0;
     rs["CodiceCliente"] = 0;
-    rs["CodiceVoce"] = *codice;
+    rs["CodiceVoce"] = codice;
     rs["Descrizione"] = NonVuoto(text::Trim(descrizione));
-    rs["Quantita"] = *quantita;
+    rs["Quantita"] = scheda->quantita;
     rs["Pacchetto"] = Intero(Text1(2).Text()).value_or(0);
     rs.Update();
 
@@ -233,12 +229,10 @@ void ArranPersonale::Registra() {
 
 void ArranPersonale::Cancella() {
     auto& g = G();
-    NormalizzaCampi();
-    const auto codice = Intero(Text1(0).Text());
-    const auto quantita = Numero(Text1(1).Text());
-    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return;
+    const auto scheda = LeggiScheda();
+    if (!scheda) return;
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, *codice, g.NumeroPreventivo})) rs.Delete();
+    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, scheda->codice, g.NumeroPreventivo})) rs.Delete();
     CaricaLista();
     Text1(0).SetFocus();
 }

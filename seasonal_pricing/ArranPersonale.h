@@ -37,7 +37,12 @@ private:
     void CaricaLista();
     void Invio(int Index);
     void CercaVoce();
-    void NormalizzaCampi();
+    // The card after the normaliser: code and quantity, when both are above 0.
+    struct Scheda {
+        long long codice;
+        double quantita;
+    };
+    std::optional<Scheda> LeggiScheda();
     void Registra();
     void Cancella();
 

@@ -1,26 +1,16 @@
 // Designer part of the personal composition: code, quantity and package in a
 // frame, the composition's list between its heading and its totals, the
 // three commands below.
+#include "core/campi.h"
 #include "platform/forms/layout.h"
+#include "seasonal_pricing/aspetto_liste.h"
 #include "seasonal_pricing/ArranPersonale.h"
 
 namespace seasonal_pricing {
 
-namespace {
-
-using forms::RGB;
-
-const forms::Font kListFont{"Courier New", 8.25};  // fixed pitch: list columns stay aligned
-constexpr forms::Color kHeadingColor = RGB(192, 255, 255);
-constexpr forms::Color kTotalsColor = RGB(255, 255, 192);
-
-}  // namespace
-
 void ArranPersonale::Disegna() {
-    SetCaption("Arrangiamento");
-    SetFont(forms::Font{"Arial", 8.25});
-    SetBorderStyle(3);
-    Move(0, 0, 8400, 6600);
+    Dialogo("Arrangiamento", 8400, 6600);
+    SetFont(kFontFinestra);
 
     constexpr int W = 7920;
     Add(SSFrame1, 0).Move(120, 60, 8160, 1380);
@@ -37,20 +27,14 @@ void ArranPersonale::Disegna() {
     lista.next().label(Label1, 4, "", W);
     lista.next(3600).place(List1, 0, W);
     lista.next().label(Label1, 5, "", W);
-    List1->SetFont(kListFont).SetBackColor(forms::vbWhite);
-    Label1(4).SetFont(kListFont).SetBackColor(kHeadingColor);
-    Label1(5).SetFont(kListFont).SetBackColor(kTotalsColor);
+    List1->SetFont(kFontLista).SetBackColor(forms::vbWhite);
+    Label1(4).SetFont(kFontLista).SetBackColor(kColoreIntestazione);
+    Label1(5).SetFont(kFontLista).SetBackColor(kColoreRighe);
 
     forms::RowLayout comandi(*this, 240, 5760, 360, 0, 120);
-    comandi.next()
-        .button(Tasto, 0, "&Registra", 1300)
-        .button(Tasto, 1, "&Cancella", 1300)
-        .button(Tasto, 2, "&Esci", 1300);
+    core::Pulsanti(comandi.next(), Tasto, 1300, {"&Registra", "&Cancella", "&Esci"});
 
-    int tab = 0;
-    for (int i = 0; i <= 2; ++i) Text1(i).SetTabIndex(tab++);
-    for (int i = 0; i <= 2; ++i) Tasto(i).SetTabIndex(tab++);
-    List1->SetTabIndex(tab++);
+    core::OrdineTab()(Text1, 0, 2)(Tasto, 0, 2)(List1, {0});
 }
 
 }  // namespace seasonal_pricing

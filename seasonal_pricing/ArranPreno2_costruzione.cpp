@@ -28,35 +28,33 @@ struct VoceFonte {
     Currency importo;
 };
 
-std::vector<VoceFonte> Supplementi(const std::string& chi) {
+// Every row the query gives, read by `voce`.
+template <class Leggi>
+std::vector<VoceFonte> Fonte(const char* file, const char* sql, const db::Params& valori, Leggi&& voce) {
     std::vector<VoceFonte> out;
-    for (db::Recordset s = db::OpenDatabase("SupplCamere.mdb")
-                               .OpenRecordset("Select * From SupplCamere Where NumeroHotel = ? and NumeroCamera = ?",
-                                              {G().NumeroHotel, chi});
-         !s.Eof(); s.MoveNext())
-        out.push_back({s["Codice"].AsLong(), 1, Currency{}});
+    for (db::Recordset rs = db::OpenDatabase(file).OpenRecordset(sql, valori); !rs.Eof(); rs.MoveNext())
+        out.push_back(voce(rs));
     return out;
+}
+
+std::vector<VoceFonte> Supplementi(const std::string& chi) {
+    return Fonte("SupplCamere.mdb", "Select * From SupplCamere Where NumeroHotel = ? and NumeroCamera = ?",
+                 {G().NumeroHotel, chi},
+                 [](db::Recordset& s) { return VoceFonte{s["Codice"].AsLong(), 1, Currency{}}; });
 }
 
 std::vector<VoceFonte> Componenti(const std::string& arrangiamento) {
-    std::vector<VoceFonte> out;
-    for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
-                               .OpenRecordset("Select * From Arrangiamenti Where NumeroHotel = ? and Sigla = ?",
-                                              {G().NumeroHotel, arrangiamento});
-         !a.Eof(); a.MoveNext())
-        out.push_back({a["CodiceVoce"].AsLong(), a["Quantita"].AsDouble(), a["Importo"].AsCurrency()});
-    return out;
+    return Fonte("Arrangiamenti.mdb", "Select * From Arrangiamenti Where NumeroHotel = ? and Sigla = ?",
+                 {G().NumeroHotel, arrangiamento}, [](db::Recordset& a) {
+                     return VoceFonte{a["CodiceVoce"].AsLong(), a["Quantita"].AsDouble(), a["Importo"].AsCurrency()};
+                 });
 }
 
 std::vector<VoceFonte> Composizione() {
-    std::vector<VoceFonte> out;
-    for (db::Recordset p = db::OpenDatabase("ArrangiamentoPersonale.mdb")
-                               .OpenRecordset("Select * From ArrangiamentoPersonale Where NumeroHotel = ? and "
-                                              "NumeroPrenotazione = ?",
-                                              {G().NumeroHotel, G().NumeroPrenotazione});
-         !p.Eof(); p.MoveNext())
-        out.push_back({p["CodiceVoce"].AsLong(), p["Quantita"].AsDouble(), Currency{}});
-    return out;
+    return Fonte("ArrangiamentoPersonale.mdb",
+                 "Select * From ArrangiamentoPersonale Where NumeroHotel = ? and NumeroPrenotazione = ?",
+                 {G().NumeroHotel, G().NumeroPrenotazione},
+                 [](db::Recordset& p) { return VoceFonte{p["CodiceVoce"].AsLong(), p["Quantita"].AsDouble(), Currency{}}; });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Every step opens the files it needs.
 #include "seasonal_pricing/SupplCamere.h"
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -110,8 +111,7 @@ void SupplCamere::CaricaCamere() {
 }
 
 void SupplCamere::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
     ricordato_ = Index;
     if (Index == 1) CaricaVoci();
     if (Index == 0 && !ModoDitta()) CaricaCamere();
@@ -124,8 +124,7 @@ void SupplCamere::Text1_KeyPress(int Index, int& KeyAscii) {
         if (Index == 1 && Text1(0).Enabled()) Text1(0).SetFocus();
         return;
     }
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
+    if (!core::PresoInvio(KeyAscii)) return;
     if (Index == 0) InvioTitolare();
     if (Index == 1) InvioCodice();
 }
@@ -192,10 +191,7 @@ void SupplCamere::Registra() {
     const std::string titolare = Titolare();
     const long long codice = Intero(CodiceCampo());
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kRiga, {g.NumeroHotel, titolare, codice}))
-        rs.Edit();
-    else
-        rs.AddNew();
+    core::ModificaOAggiungi(rs, kRiga, {g.NumeroHotel, titolare, codice});
     rs["NumeroHotel"] = g.NumeroHotel;
     rs["NumeroCamera"] = NonVuoto(titolare);
     rs["Codice"] = codice;

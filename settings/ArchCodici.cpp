@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -181,15 +182,10 @@ void ArchCodici::PosizionaLuogo(int combo, int tipo, const std::string& sigla) {
     }
 }
 
-void ArchCodici::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(int(Text1(Index).Text().size()));
-}
+void ArchCodici::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
 
 void ArchCodici::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
-    Invio(Index);
+    if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
 void ArchCodici::Invio(int Index) {
@@ -326,12 +322,7 @@ void ArchCodici::Registra() {
     }
 
     db::Recordset rs = Tabella(tipo);
-    const bool trovato = tipo == 3 ? rs.FindFirst(NomeUno, {G().NumeroHotel, tipo, nome})
-                                   : rs.FindFirst(CodiceUno, {G().NumeroHotel, tipo, sigla});
-    if (trovato)
-        rs.Edit();
-    else
-        rs.AddNew();
+    core::ModificaOAggiungi(rs, tipo == 3 ? NomeUno : CodiceUno, {G().NumeroHotel, tipo, tipo == 3 ? nome : sigla});
     rs["NumeroHotel"] = G().NumeroHotel;
     rs["Tipo"] = tipo;
     rs["Sigla"] = sigla;

@@ -1,15 +1,14 @@
 // Designer part of the code archive: the card in a frame (six fields, each
 // with its label, and the three pick lists under province, region and
 // nation), the list with its heading below, the command row at the bottom.
+#include "core/campi.h"
 #include "platform/forms/layout.h"
 #include "settings/ArchCodici.h"
 
 namespace settings {
 
 void ArchCodici::Disegna() {
-    SetCaption("Archivio Codici Convenzionali");
-    SetBorderStyle(3);
-    Move(0, 0, 9000, 7800);
+    Dialogo("Archivio Codici Convenzionali", 9000, 7800);
 
     Add(SSFrame1, 0).Move(120, 60, 8640, 2700);
     forms::RowLayout card(SSFrame1(0), 120, 240, 300, 60);
@@ -33,20 +32,10 @@ void ArchCodici::Disegna() {
     List1->SetBackColor(0xC0FFFF);
 
     forms::RowLayout comandi(*this, 120, 6780, 420, 60, 120);
-    comandi.next()
-        .button(Tasto, 0, "&Registra", 1500)
-        .button(Tasto, 1, "&Cancella", 1500)
-        .button(Tasto, 2, "&Stampa", 1500)
-        .button(Tasto, 3, "&Esci", 1500)
-        .button(Tasto, 4, "Colori", 1500);
+    core::Pulsanti(comandi.next(), Tasto, 1500, {"&Registra", "&Cancella", "&Stampa", "&Esci", "Colori"});
 
     // Tab order: the fields, the first four buttons, the pick lists, the list, "Colori".
-    int tab = 0;
-    for (int i = 0; i <= 5; ++i) Text1(i).SetTabIndex(tab++);
-    for (int i = 0; i <= 3; ++i) Tasto(i).SetTabIndex(tab++);
-    for (int i = 0; i <= 2; ++i) Combo1(i).SetTabIndex(tab++);
-    List1->SetTabIndex(tab++);
-    Tasto(4).SetTabIndex(tab++);
+    core::OrdineTab()(Text1, 0, 5)(Tasto, 0, 3)(Combo1, 0, 2)(List1, {0})(Tasto, {4});
 }
 
 }  // namespace settings

@@ -70,6 +70,28 @@ TEST_F(Codici, LayoutFollowsTheCodeType) {
     }
 }
 
+// The command row as the user sees it, and Tab as the user walks it: from
+// the last shown field to the commands, then the list, "Colori" last.
+TEST_F(Codici, CommandRowAndTabOrder) {
+    ArchCodici& f = Apri(6);
+    const char* didascalie[] = {"&Registra", "&Cancella", "&Stampa", "&Esci", "Colori"};
+    for (int i = 0; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.Tasto(i).Caption(), didascalie[i]);
+        EXPECT_EQ(f.Tasto(i).Width(), 1500);
+        EXPECT_EQ(f.Tasto(i).Top(), f.Tasto(0).Top());
+        if (i > 0) EXPECT_EQ(f.Tasto(i).Left(), f.Tasto(i - 1).Left() + 1500 + 120);
+    }
+    std::string percorso;
+    for (int passo = 0; passo < 9; ++passo) {
+        forms::Control* c = f.ActiveControl();
+        ASSERT_NE(c, nullptr);
+        percorso += c->Name() + std::to_string(c->Index()) + " ";
+        c->pressKey(forms::vbKeyTab);
+    }
+    EXPECT_EQ(percorso, "Text10 Text11 Tasto0 Tasto1 Tasto2 Tasto3 List10 Tasto4 Text10 ");
+}
+
 TEST_F(Codici, MunicipalityCardLoadsAndEmptiesAndPicksPlaces) {
     Codice(1, 0, "I", "ITALIA");
     Codice(1, 0, "F", "FRANCIA");

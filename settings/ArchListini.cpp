@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -70,10 +71,7 @@ int Percentuale(const std::string& s) {
 
 // The price list's heading row, changed or added.
 void ScriviTestata(db::Recordset& testate, int hotel, const std::string& sigla, const std::string& nome) {
-    if (testate.FindFirst(DelListino, {hotel, sigla}))
-        testate.Edit();
-    else
-        testate.AddNew();
+    core::ModificaOAggiungi(testate, DelListino, {hotel, sigla});
     testate["NumeroHotel"] = hotel;
     testate["Sigla"] = sigla;
     testate["Descrizione"] = nome;
@@ -219,15 +217,10 @@ void ArchListini::CaricaVoce() {
     }
 }
 
-void ArchListini::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(int(Text1(Index).Text().size()));
-}
+void ArchListini::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
 
 void ArchListini::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
-    Invio(Index);
+    if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
 void ArchListini::Invio(int Index) {
@@ -324,10 +317,7 @@ void ArchListini::Registra() {
     const std::string offerta = Combo2->Text();
     if (offerta != Nessuna && !offerta.empty()) {
         db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
-        if (rs.FindFirst(OffertaListino, {hotel, sigla}))
-            rs.Edit();
-        else
-            rs.AddNew();
+        core::ModificaOAggiungi(rs, OffertaListino, {hotel, sigla});
         rs["NumeroHotel"] = hotel;
         rs["Sigla"] = text::Trim(text::Left(offerta, 6));
         rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
@@ -339,10 +329,7 @@ void ArchListini::Registra() {
 
     CalcolaPrezzo(Codice(Text1(4).Text()) > 0 ? 1 : 2, voci);
 
-    if (voci.FindFirst(UnaVoce, {hotel, sigla, codice}))
-        voci.Edit();
-    else
-        voci.AddNew();
+    core::ModificaOAggiungi(voci, UnaVoce, {hotel, sigla, codice});
     voci["NumeroHotel"] = hotel;
     voci["Sigla"] = sigla;
     voci["Descrizione"] = Label1(7).Caption();
@@ -458,10 +445,7 @@ void ArchListini::Copia() {
         const db::Params criterio{hotel, origine};
         for (sorgente.FindFirst(DelListino, criterio); !sorgente.NoMatch(); sorgente.FindNext(DelListino, criterio)) {
             const long long codice = sorgente["CodiceVoce"].AsLong();
-            if (scrittura.FindFirst(UnaVoce, {hotel, sigla, codice}))
-                scrittura.Edit();
-            else
-                scrittura.AddNew();
+            core::ModificaOAggiungi(scrittura, UnaVoce, {hotel, sigla, codice});
             scrittura["NumeroHotel"] = sorgente["NumeroHotel"];
             scrittura["Sigla"] = sigla;
             for (const char* f : {"Descrizione", "CodiceVoce", "Importo", "VocePrincipale", "VariazionePercentuale",

@@ -1,15 +1,14 @@
 // Designer part of the price list archive: charge items and price lists side
 // by side at the top, the price list card below with its item list, then the
 // copy source and the command row.
+#include "core/campi.h"
 #include "platform/forms/layout.h"
 #include "settings/ArchListini.h"
 
 namespace settings {
 
 void ArchListini::Disegna() {
-    SetCaption("Archivio Listini Prezzi - Convenzioni - Stagionalità");
-    SetBorderStyle(3);
-    Move(0, 0, 12600, 9960);
+    Dialogo("Archivio Listini Prezzi - Convenzioni - Stagionalità", 12600, 9960);
     const forms::Font mono{"Courier New", 8.25};
 
     Add(Frame1, 0).Move(120, 60, 6600, 3480);
@@ -53,24 +52,12 @@ void ArchListini::Disegna() {
     List1->SetFont(mono);
 
     forms::RowLayout comandi(*this, 120, 8940, 420, 60, 120);
-    comandi.next()
-        .button(Tasto, 0, "&Registra", 1400)
-        .button(Tasto, 1, "&Cancella", 1400)
-        .button(Tasto, 2, "&Stampa", 1400)
-        .button(Tasto, 3, "&Esci", 1400)
-        .button(Tasto, 4, "<< C&opia", 1400)
+    core::Pulsanti(comandi.next(), Tasto, 1400, {"&Registra", "&Cancella", "&Stampa", "&Esci", "<< C&opia"})
         .field(Combo1, 0, 4200);
     Combo1->SetStyle(2);
 
-    int tab = 0;
-    for (int i = 0; i <= 1; ++i) Text1(i).SetTabIndex(tab++);
-    Combo2->SetTabIndex(tab++);
-    for (int i = 2; i <= 8; ++i) Text1(i).SetTabIndex(tab++);
-    for (int i = 0; i <= 4; ++i) Tasto(i).SetTabIndex(tab++);
-    Combo1->SetTabIndex(tab++);
-    List1->SetTabIndex(tab++);
-    List2->SetTabIndex(tab++);
-    List3->SetTabIndex(tab++);
+    core::OrdineTab()(Text1, 0, 1)(Combo2, {0})(Text1, 2, 8)(Tasto, 0, 4)(Combo1, {0})(List1, {0})(List2, {0})(
+        List3, {0});
 }
 
 }  // namespace settings

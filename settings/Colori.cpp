@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/campi.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -126,10 +127,7 @@ void Colori::Tasto_Click(int Index) {
         if (i < 0) return;
         const char* tipo = Categorie[i].tipo;
         db::Recordset rs = db::OpenDatabase("Colori.mdb").OpenRecordset("Colori");
-        if (rs.FindFirst(RigaColore, {G().NumeroHotel, tipo, Utente(), G().CodiceUtenteColori}))
-            rs.Edit();
-        else
-            rs.AddNew();
+        core::ModificaOAggiungi(rs, RigaColore, {G().NumeroHotel, tipo, Utente(), G().CodiceUtenteColori});
         rs["NumeroHotel"] = G().NumeroHotel;
         rs["Tipo"] = tipo;
         rs["Utente"] = Utente();

@@ -6,9 +6,7 @@
 namespace settings {
 
 void Colori::Disegna() {
-    SetCaption("Gestione Colori");
-    SetBorderStyle(3);
-    Move(0, 0, 6300, 3900);
+    Dialogo("Gestione Colori", 6300, 3900);
     forms::RowLayout rows(*this, 120, 120, 300, 90);
     rows.next().field(Combo1, 0, 3800);
     Combo1->SetStyle(2);
