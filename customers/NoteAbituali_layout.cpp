@@ -7,9 +7,7 @@
 namespace customers {
 
 void NoteAbituali::Disegna() {
-    SetCaption("Gestione annotazioni per Abituali");
-    SetBorderStyle(3);
-    Move(0, 0, 11040, 6900);
+    Dialogo("Gestione annotazioni per Abituali", 11040, 6900);
 
     Add(SSFrame1, 0).Move(120, 60, 10680, 5700);
     SSFrame1->SetCaption("Scheda Note ");

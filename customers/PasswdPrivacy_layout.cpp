@@ -4,9 +4,7 @@
 namespace customers {
 
 void PasswdPrivacy::Disegna() {
-    SetCaption("Privacy");
-    SetBorderStyle(3);
-    Move(0, 0, 3900, 1500);
+    Dialogo("Privacy", 3900, 1500);
     Add(SSFrame1, 0).Move(120, 60, 3540, 900);
     SSFrame1->SetCaption("Inserire Password ");
     Add(Text1, 0, &SSFrame1(0)).Move(240, 360, 3060, 315);

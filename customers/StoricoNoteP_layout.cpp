@@ -5,9 +5,7 @@
 namespace customers {
 
 void StoricoNoteP::Disegna() {
-    SetCaption("Archivio note storico da prenotazione");
-    SetBorderStyle(3);
-    Move(0, 0, 7200, 6600);
+    Dialogo("Archivio note storico da prenotazione", 7200, 6600);
     Add(SSFrame1, 0).Move(120, 60, 6840, 5340);
     SSFrame1->SetCaption("Note ");
     Add(List1, 0, &SSFrame1(0)).Move(120, 300, 6600, 4920);

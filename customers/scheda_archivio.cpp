@@ -24,9 +24,7 @@ FinestraScheda::FinestraScheda(std::string nome) : Form(std::move(nome)) {
 
 forms::RowLayout FinestraScheda::DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
                                                int larghezzaScheda, int altezzaScheda) {
-    SetCaption(titolo);
-    SetBorderStyle(3);
-    Move(0, 0, larghezza, altezza);
+    Dialogo(titolo, larghezza, altezza);
     Add(SSFrame1, 0).Move(120, 60, larghezzaScheda, altezzaScheda);
     SSFrame1->SetCaption(titoloScheda);
     return forms::RowLayout(SSFrame1(0), 120, 270, 315, 30);
