@@ -30,6 +30,12 @@ forms::RowLayout FinestraScheda::DisegnaScheda(const char* titolo, int larghezza
     return forms::RowLayout(SSFrame1(0), 120, 270, 315, 30);
 }
 
+bool FinestraScheda::InvioSuScheda(int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return false;
+    KeyAscii = 0;
+    return !Text1(0).Text().empty();
+}
+
 namespace scheda {
 
 void ImpostaColonne(core::LayoutColonne& layout, std::initializer_list<Colonna> colonne) {
