@@ -10,6 +10,7 @@
 #include "core/testo.h"
 #include "customers/aperture.h"
 #include "platform/files/clock.h"
+#include "platform/forms/dialogo.h"
 #include "platform/text/text.h"
 
 namespace customers {
@@ -25,8 +26,7 @@ FinestraScheda::FinestraScheda(std::string nome) : Form(std::move(nome)) {
 forms::RowLayout FinestraScheda::DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
                                                int larghezzaScheda, int altezzaScheda) {
     Dialogo(titolo, larghezza, altezza);
-    Add(SSFrame1, 0).Move(120, 60, larghezzaScheda, altezzaScheda);
-    SSFrame1->SetCaption(titoloScheda);
+    forms::Cornice(*this, SSFrame1, titoloScheda, larghezzaScheda, altezzaScheda);
     return forms::RowLayout(SSFrame1(0), 120, 270, 315, 30);
 }
 
