@@ -315,10 +315,7 @@ void ArchAgenzie::Text1_KeyDown(int Index, int& KeyCode, int /*Shift*/) {
 }
 
 void ArchAgenzie::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
-    if (Text1(0).Text().empty()) return;
-    Invio(Index);
+    if (InvioSuScheda(KeyAscii)) Invio(Index);
 }
 
 void ArchAgenzie::Invio(int Index) {

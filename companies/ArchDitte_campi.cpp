@@ -23,6 +23,23 @@ using core::G;
 
 namespace {
 
+// The codes of that kind whose description starts with `inizio`, the
+// description padded to `larghezza`, followed by the code's abbreviation when
+// the pick hands it over.
+void ListaCodici(forms::Control& lista, int tipo, const std::string& inizio, int larghezza, bool conSigla) {
+    lista.Clear();
+    db::Recordset rs = db::OpenDatabase("Comuni.mdb").OpenRecordset(
+        "SELECT * FROM CodiciVari WHERE NumeroHotel = ? and Tipo = ? and Descrizione >= ? and Descrizione <= ? "
+        "ORDER BY Descrizione",
+        {1, tipo, inizio, inizio + "ZZ"});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string riga = text::Left(rs["Descrizione"].AsString(), larghezza);
+        riga.resize(size_t(larghezza), ' ');
+        if (conSigla) riga += " " + rs["Sigla"].AsString();
+        lista.AddItem(riga);
+    }
+}
+
 // The field Enter moves to, by index; -1: the "&Registra" button.
 int Successivo(int i) {
     static const int prossimo[37] = {1,  2,  3,  4,  5,  6,  7,  21, 9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 22,
@@ -62,31 +79,9 @@ void ArchDitte::Text1_Change(int Index) {
     });
 }
 
-void ArchDitte::ListaNazioni(const std::string& t) {
-    List2->Clear();
-    db::Recordset rs = db::OpenDatabase("Comuni.mdb").OpenRecordset(
-        "SELECT * FROM CodiciVari WHERE NumeroHotel = ? and Tipo = ? and Descrizione >= ? and Descrizione <= ? "
-        "ORDER BY Descrizione",
-        {1, 0, t, t + "ZZ"});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::string riga = text::Left(rs["Descrizione"].AsString(), 30);
-        riga.resize(30, ' ');
-        List2->AddItem(riga + " " + rs["Sigla"].AsString());
-    }
-}
+void ArchDitte::ListaNazioni(const std::string& t) { ListaCodici(List2(0), 0, t, 30, true); }
 
-void ArchDitte::ListaLuoghi(const std::string& p) {
-    List3->Clear();
-    db::Recordset rs = db::OpenDatabase("Comuni.mdb").OpenRecordset(
-        "SELECT * FROM CodiciVari WHERE NumeroHotel = ? and Tipo = ? and Descrizione >= ? and Descrizione <= ? "
-        "ORDER BY Descrizione",
-        {1, 3, p, p + "ZZ"});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::string riga = text::Left(rs["Descrizione"].AsString(), 100);
-        riga.resize(100, ' ');
-        List3->AddItem(riga);
-    }
-}
+void ArchDitte::ListaLuoghi(const std::string& p) { ListaCodici(List3(0), 3, p, 100, false); }
 
 void ArchDitte::List2_Click() {
     if (List2->ListIndex() < 0) return;

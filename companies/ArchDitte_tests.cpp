@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -517,6 +518,29 @@ TEST_F(Archivio, EnterNormalisesCompletesThePlaceAndChecksTheNation) {
     f.Text1(19).type("310299\r");
     EXPECT_EQ(f.Text1(19).Text(), "");
     EXPECT_EQ(f.ActiveControl(), &f.Text1(19));
+}
+
+TEST_F(Archivio, ThePickListsFollowTheTypedStartAndAClickFillsTheField) {
+    for (const auto& [tipo, nome, sigla] : std::vector<std::tuple<int, const char*, const char*>>{
+             {0, "IRLANDA", "IRL"}, {0, "FRANCIA", "F"}, {3, "ROMA", ""}, {3, "ROMANO", ""}})
+        data.add("Comuni.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", tipo}, {"Descrizione", nome}, {"Sigla", sigla}, {"CAP", "00100"}});
+    ArchDitte& f = Apri();
+    f.Tasto(7).click();
+
+    f.Text1(6).type("I");
+    ASSERT_EQ(f.List2->ListCount(), 2);
+    EXPECT_EQ(f.List2->List(0), std::string("IRLANDA") + std::string(23, ' ') + " IRL");
+    EXPECT_EQ(f.List2->List(1), std::string("ITALIA") + std::string(24, ' ') + " I");
+    f.List2(0).select(1);
+    EXPECT_EQ(f.Text1(6).Text(), "I");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(7));
+
+    f.Text1(3).type("rom");
+    ASSERT_EQ(f.List3->ListCount(), 2);
+    EXPECT_EQ(f.List3->List(1), std::string("ROMANO") + std::string(94, ' '));
+    f.List3(0).select(1);
+    EXPECT_EQ(f.Text1(3).Text(), "ROMANO");
 }
 
 TEST_F(Archivio, ASecondCompanyWithTheSameVatNumberIsOffered) {

@@ -173,16 +173,36 @@ private:
         while (!Fine() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n')) ++p_;
     }
 
-    // At '{'; `registra` keeps the members of the outer object only.
-    Lettura Oggetto(bool registra) {
+    // The members of an object or the items of an array, from the opening
+    // character to `chiusura`, each read by `elemento`.
+    template <typename Elemento>
+    Lettura Elenco(char chiusura, Elemento elemento) {
         ++p_;
         Spazi();
         if (Fine()) return Lettura::InCorso;
-        if (s_[p_] == '}') {
+        if (s_[p_] == chiusura) {
             ++p_;
             return Lettura::Completa;
         }
         for (;;) {
+            const Lettura l = elemento();
+            if (l != Lettura::Completa) return l;
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+            if (s_[p_] == chiusura) {
+                ++p_;
+                return Lettura::Completa;
+            }
+            if (s_[p_] != ',') return Lettura::Errata;
+            ++p_;
+            Spazi();
+            if (Fine()) return Lettura::InCorso;
+        }
+    }
+
+    // At '{'; `registra` keeps the members of the outer object only.
+    Lettura Oggetto(bool registra) {
+        return Elenco('}', [&] {
             if (s_[p_] != '"') return Lettura::Errata;
             std::string chiave;
             Lettura l = Stringa(chiave);
@@ -200,19 +220,9 @@ private:
             } else {
                 l = Valore();
             }
-            if (l != Lettura::Completa) return l;
-            if (registra) membri_.emplace_back(std::move(chiave), std::move(valore));
-            Spazi();
-            if (Fine()) return Lettura::InCorso;
-            if (s_[p_] == '}') {
-                ++p_;
-                return Lettura::Completa;
-            }
-            if (s_[p_] != ',') return Lettura::Errata;
-            ++p_;
-            Spazi();
-            if (Fine()) return Lettura::InCorso;
-        }
+            if (l == Lettura::Completa && registra) membri_.emplace_back(std::move(chiave), std::move(valore));
+            return l;
+        });
     }
 
     // Any value but a text: skipped.
@@ -222,29 +232,7 @@ private:
             std::string scarto;
             return Stringa(scarto);
         }
-        if (s_[p_] == '[') {
-            ++p_;
-            Spazi();
-            if (Fine()) return Lettura::InCorso;
-            if (s_[p_] == ']') {
-                ++p_;
-                return Lettura::Completa;
-            }
-            for (;;) {
-                const Lettura l = Valore();
-                if (l != Lettura::Completa) return l;
-                Spazi();
-                if (Fine()) return Lettura::InCorso;
-                if (s_[p_] == ']') {
-                    ++p_;
-                    return Lettura::Completa;
-                }
-                if (s_[p_] != ',') return Lettura::Errata;
-                ++p_;
-                Spazi();
-                if (Fine()) return Lettura::InCorso;
-            }
-        }
+        if (s_[p_] == '[') return Elenco(']', [this] { return Valore(); });
         // A number, true, false or null.
         const size_t inizio = p_;
         while (!Fine() && (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '+' || s_[p_] == '-' ||

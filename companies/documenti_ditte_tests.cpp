@@ -352,6 +352,25 @@ TEST_F(Documenti, MalformedOrPartialQrAnswerFillsNothing) {
     EXPECT_EQ(LeggiRispostaQR("  ", r), EsitoQR::Nessuna);
 }
 
+TEST_F(Documenti, QrAnswerSkipsNestedMembersWhereverTheyStand) {
+    // Members the answer adds (objects, arrays, numbers) are passed over, and
+    // an inner object's keys never stand for the outer ones.
+    const std::string extra = ",\"altro\":{\"denom\":\"Falso\",\"v\":[1, {\"a\":[]}, \"x\", true]},\"n\":[ ],\"k\":-1.5e3";
+    std::string conExtra = RispostaBuona;
+    conExtra.insert(conExtra.size() - 1, extra);
+    RispostaQR r;
+    ASSERT_EQ(LeggiRispostaQR(conExtra, r), EsitoQR::Valida);
+    EXPECT_EQ(r.denom, "Verdi Srl");
+    EXPECT_EQ(r.pec, "verdi@pec.it");
+
+    std::string rotto = RispostaBuona;
+    rotto.insert(rotto.size() - 1, ",\"v\":[1 2]");
+    EXPECT_EQ(LeggiRispostaQR(rotto, r), EsitoQR::NonValida);
+    std::string tagliato = RispostaBuona;
+    tagliato.insert(tagliato.size() - 1, ",\"v\":[1, {\"a\":[");
+    EXPECT_EQ(LeggiRispostaQR(tagliato.substr(0, tagliato.size() - 1), r), EsitoQR::InCorso);
+}
+
 TEST_F(Documenti, QrAnswerEscapesAreDecodedIntoTheCodePage) {
     const struct {
         const char *scritto, *letto;

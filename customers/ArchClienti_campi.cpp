@@ -130,10 +130,7 @@ void ArchClienti::List3_Click() {
 
 void ArchClienti::Text1_KeyPress(int Index, int& KeyAscii) {
     if (Index == 22 && KeyAscii == '+') SegmentiCliente();
-    if (KeyAscii != forms::vbKeyReturn) return;
-    KeyAscii = 0;
-    if (Text1(0).Text().empty()) return;
-    Invio(Index);
+    if (InvioSuScheda(KeyAscii)) Invio(Index);
 }
 
 void ArchClienti::Invio(int Index) {

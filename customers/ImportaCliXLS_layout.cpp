@@ -7,9 +7,7 @@
 namespace customers {
 
 void ImportaCliXLS::Disegna() {
-    SetCaption("Importazione anagrafiche da un foglio Excel");
-    SetBorderStyle(3);
-    Move(0, 0, 8700, 6900);
+    Dialogo("Importazione anagrafiche da un foglio Excel", 8700, 6900);
     forms::RowLayout alto(*this, 120, 180, 330, 90, 120);
     alto.next().label(Label1, 0, "File xls", 900).field(Text1, 0, 5700).button(T, 0, "Sfoglia", 1500);
     alto.next().label(Label1, 1, "Foglio", 900).field(Combo1, 0, 3000);

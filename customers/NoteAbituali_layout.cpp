@@ -2,17 +2,15 @@
 // text) over the list of the owner's notes, then the e-mail and preferences
 // notes, all in one frame; the command row at the bottom.
 #include "customers/NoteAbituali.h"
+#include "platform/forms/dialogo.h"
 #include "platform/forms/layout.h"
 
 namespace customers {
 
 void NoteAbituali::Disegna() {
-    SetCaption("Gestione annotazioni per Abituali");
-    SetBorderStyle(3);
-    Move(0, 0, 11040, 6900);
+    Dialogo("Gestione annotazioni per Abituali", 11040, 6900);
 
-    Add(SSFrame1, 0).Move(120, 60, 10680, 5700);
-    SSFrame1->SetCaption("Scheda Note ");
+    forms::Cornice(*this, SSFrame1, "Scheda Note ", 10680, 5700);
     const forms::Color bianco = forms::vbWhite;
     forms::RowLayout nota(SSFrame1(0), 120, 300, 315, 60);
     nota.next()
@@ -37,14 +35,8 @@ void NoteAbituali::Disegna() {
     Text2->SetMaxLength(50).SetBackColor(bianco);
     Text3->SetMaxLength(50).SetBackColor(bianco);
 
-    forms::RowLayout comandi(*this, 120, 5880, 420, 60, 120);
-    comandi.next()
-        .button(Tasto, 0, "&Registra", 1500)
-        .button(Tasto, 1, "&Stampa", 1500)
-        .button(Tasto, 2, "&Cancella", 1500)
-        .button(Tasto, 4, "Invia", 1500)
-        .button(Tasto, 5, "Pren.", 1500)
-        .button(Tasto, 3, "&Esci", 1500);
+    forms::RigaComandi(*this, Tasto, 5880, 1500,
+                       {{0, "&Registra"}, {1, "&Stampa"}, {2, "&Cancella"}, {4, "Invia"}, {5, "Pren."}, {3, "&Esci"}});
 }
 
 }  // namespace customers

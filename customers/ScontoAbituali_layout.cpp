@@ -6,9 +6,7 @@
 namespace customers {
 
 void ScontoAbituali::Disegna() {
-    SetCaption("Sconti per reparto");
-    SetBorderStyle(3);
-    Move(0, 0, 5400, 5400);
+    Dialogo("Sconti per reparto", 5400, 5400);
     Add(SSFrame1, 0).Move(120, 60, 5040, 4140);
     Add(List1, 0, &SSFrame1(0)).Move(120, 300, 4800, 3660);
     List1->SetFont(forms::Font{"Courier New", 8.25});

@@ -10,6 +10,7 @@
 #include "core/testo.h"
 #include "customers/aperture.h"
 #include "platform/files/clock.h"
+#include "platform/forms/dialogo.h"
 #include "platform/text/text.h"
 
 namespace customers {
@@ -24,12 +25,15 @@ FinestraScheda::FinestraScheda(std::string nome) : Form(std::move(nome)) {
 
 forms::RowLayout FinestraScheda::DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
                                                int larghezzaScheda, int altezzaScheda) {
-    SetCaption(titolo);
-    SetBorderStyle(3);
-    Move(0, 0, larghezza, altezza);
-    Add(SSFrame1, 0).Move(120, 60, larghezzaScheda, altezzaScheda);
-    SSFrame1->SetCaption(titoloScheda);
+    Dialogo(titolo, larghezza, altezza);
+    forms::Cornice(*this, SSFrame1, titoloScheda, larghezzaScheda, altezzaScheda);
     return forms::RowLayout(SSFrame1(0), 120, 270, 315, 30);
+}
+
+bool FinestraScheda::InvioSuScheda(int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return false;
+    KeyAscii = 0;
+    return !Text1(0).Text().empty();
 }
 
 namespace scheda {

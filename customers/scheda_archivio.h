@@ -51,6 +51,8 @@ protected:
     // left; returns the layout the card's rows are placed with.
     forms::RowLayout DisegnaScheda(const char* titolo, int larghezza, int altezza, const char* titoloScheda,
                                    int larghezzaScheda, int altezzaScheda);
+    // Enter in a field swallowed; true when a card is on screen to take it.
+    bool InvioSuScheda(int& KeyAscii);
 };
 
 namespace scheda {
