@@ -1,6 +1,7 @@
 // Designer part of the notes dialog: the note on screen (number, urgency,
 // text) over the list of the owner's notes, then the e-mail and preferences
 // notes, all in one frame; the command row at the bottom.
+#include "core/campi.h"
 #include "customers/NoteAbituali.h"
 #include "platform/forms/dialogo.h"
 #include "platform/forms/layout.h"
@@ -35,8 +36,9 @@ void NoteAbituali::Disegna() {
     Text2->SetMaxLength(50).SetBackColor(bianco);
     Text3->SetMaxLength(50).SetBackColor(bianco);
 
-    forms::RigaComandi(*this, Tasto, 5880, 1500,
-                       {{0, "&Registra"}, {1, "&Stampa"}, {2, "&Cancella"}, {4, "Invia"}, {5, "Pren."}, {3, "&Esci"}});
+    forms::RowLayout comandi(*this, 120, 5880, 420, 60, 120);
+    core::Pulsanti(comandi.next(), Tasto, 1500,
+                   {{0, "&Registra"}, {1, "&Stampa"}, {2, "&Cancella"}, {4, "Invia"}, {5, "Pren."}, {3, "&Esci"}});
 }
 
 }  // namespace customers

@@ -80,7 +80,9 @@ TEST_F(Codici, CommandRowAndTabOrder) {
         EXPECT_EQ(f.Tasto(i).Caption(), didascalie[i]);
         EXPECT_EQ(f.Tasto(i).Width(), 1500);
         EXPECT_EQ(f.Tasto(i).Top(), f.Tasto(0).Top());
-        if (i > 0) EXPECT_EQ(f.Tasto(i).Left(), f.Tasto(i - 1).Left() + 1500 + 120);
+        if (i > 0) {
+            EXPECT_EQ(f.Tasto(i).Left(), f.Tasto(i - 1).Left() + 1500 + 120);
+        }
     }
     std::string percorso;
     for (int passo = 0; passo < 9; ++passo) {
