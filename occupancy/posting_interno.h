@@ -31,6 +31,25 @@ struct MeseConti : TestiTipi {
     virtual void Registra() = 0;
 };
 
+// A month a writer edits as a copy of the texts of `Fonte`, the record of
+// the archive (held) or a month the recount keeps (referred to, `Fonte&`).
+// Registra hands the texts back and, for a record, stores it.
+template <class Mese, class Testi, class Fonte>
+class CopiaMese : public Mese {
+public:
+    explicit CopiaMese(Fonte fonte) : fonte_(static_cast<Fonte&&>(fonte)) {
+        static_cast<Testi&>(*this) = static_cast<const Testi&>(fonte_);
+    }
+    void Registra() override {
+        static_cast<Testi&>(fonte_) = static_cast<const Testi&>(*this);
+        if constexpr (requires { fonte_.Registra(); }) fonte_.Registra();
+        this->modificato = false;
+    }
+
+private:
+    Fonte fonte_;
+};
+
 // A contract day of an allotment block, by "YYYYMMDD".
 struct GiornoContratto {
     std::string tipo, scaduto;

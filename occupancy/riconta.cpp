@@ -151,29 +151,8 @@ struct MeseTavola {
 };
 using Tavola = std::map<std::string, MeseTavola>;
 
-class CelleMemoria : public MeseCelle {
-public:
-    explicit CelleMemoria(Celle& c) : c_(c) { TestiMonitor::operator=(c); }
-    void Registra() override {
-        c_.TestiMonitor::operator=(*this);
-        modificato = false;
-    }
-
-private:
-    Celle& c_;
-};
-
-class ContiMemoria : public MeseConti {
-public:
-    explicit ContiMemoria(Conti& c) : c_(c) { TestiTipi::operator=(c); }
-    void Registra() override {
-        c_.TestiTipi::operator=(*this);
-        modificato = false;
-    }
-
-private:
-    Conti& c_;
-};
+using CelleMemoria = CopiaMese<MeseCelle, TestiMonitor, Celle&>;
+using ContiMemoria = CopiaMese<MeseConti, TestiTipi, Conti&>;
 
 class Memoria : public Tabelle {
 public:
