@@ -439,10 +439,8 @@ void FoglioArrangiamento::Esci() {
 // ---- Layout -----------------------------------------------------------------------------
 
 forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
-    SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
+    Dialogo("Inserimento / Modifica  Arrangiamento su Prenotazioni", 11400, altezza);
     SetFont(forms::Font{"Arial", 8.25});
-    SetBorderStyle(3);
-    Move(0, 0, 11400, altezza);
     Add(SSFrame1, 0).Move(120, 60, 11040, altezza - 600);
     return forms::RowLayout(SSFrame1(0), 120, 270, 300, 45);
 }
