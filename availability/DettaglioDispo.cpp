@@ -28,10 +28,6 @@ constexpr const char* SchedeGiorno =
     "Select NumeroPrenotazione, NomeCliente, Ditta, Agenzia, TipoPrenotazione, DataScadenza From Scheda_Prenotazione "
     "Where NumeroHotel = ? and NumeroPrenotazione In (Select NumeroPrenotazione From Camere_Prenotazione "
     "In 'Camere_Prenotazione.mdb' Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?)";
-constexpr const char* AddebitiPrenotazioni =
-    "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
-    "and CodiceCliente In (Select NumeroPrenotazione From Camere_Prenotazione In 'Camere_Prenotazione.mdb' "
-    "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
 constexpr const char* RiservaGiorno = "Select * From Riserva Where NumeroHotel = ? and DataAllotments = ?";
 constexpr const char* RiservaCamera =
     "NumeroHotel = ? and NumeroPrenotazione = ? and DataAllotments = ? and TipoCamere = ? and NumeroCamera = ?";
@@ -43,10 +39,6 @@ constexpr const char* DitteSchede =
     "Select CodiceCliente, RagioneSociale From Ditta_Intestataria Where NumeroHotel = ? and CodiceCliente In "
     "(Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' Where NumeroHotel = ? "
     "and DataArrivo <= ? and DataPartenza > ?)";
-constexpr const char* AddebitiSchede =
-    "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
-    "and CodiceCliente In (Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' "
-    "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
 constexpr const char* CamereHotel = "Select NumeroCamera, TipoCamera From NumeriCamere Where NumeroHotel = ?";
 constexpr const char* InagibiliGiorno =
     "Select * From Camere_Inagibili Where NumeroHotel = ? and DataInizio <= ? and DataFine >= ?";
@@ -88,9 +80,16 @@ struct Testata {
 // The charge lines valid on the day, by owner and room, in stored order.
 using Addebiti = std::map<std::pair<long long, std::string>, std::vector<std::pair<std::string, text::Currency>>>;
 
-Addebiti LeggiAddebiti(db::Database& arr, const char* sql, const db::Params& p) {
+// The lines of the stays of `tabella` (bookings or guest cards, `numero`
+// their number) that hold the day.
+Addebiti LeggiAddebiti(db::Database& arr, const std::string& tabella, const std::string& numero, int16_t hotel,
+                       const std::string& giorno) {
+    const std::string sql =
+        "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
+        "and CodiceCliente In (Select " + numero + " From " + tabella + " In '" + tabella + ".mdb' "
+        "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
     Addebiti a;
-    db::Recordset rs = arr.OpenRecordset(sql, p);
+    db::Recordset rs = arr.OpenRecordset(sql, {hotel, hotel, giorno, giorno, giorno, giorno});
     for (; !rs.Eof(); rs.MoveNext())
         a[{rs["CodiceCliente"].AsLong(), Chiave(rs["NumeroCamera"].AsString())}].emplace_back(
             rs["Arrangiamento"].AsString(), rs["ImportoTotale"].AsCurrency());
@@ -252,7 +251,7 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
                                         rs["TipoPrenotazione"].AsString(), rs["DataScadenza"].AsString()});
         }
         const Addebiti addebiti =
-            LeggiAddebiti(arrangiamenti, AddebitiPrenotazioni, {hotel, hotel, giorno, giorno, giorno, giorno});
+            LeggiAddebiti(arrangiamenti, "Camere_Prenotazione", "NumeroPrenotazione", hotel, giorno);
         std::optional<db::Recordset> riserva;  // opened for the first allotment block of the day
 
         db::Recordset rs = camere.OpenRecordset(CamereGiorno, {hotel, giorno, giorno});
@@ -356,7 +355,7 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
             }
         }
         const Addebiti addebiti =
-            LeggiAddebiti(arrangiamenti, AddebitiSchede, {hotel, hotel, giorno, giorno, giorno, giorno});
+            LeggiAddebiti(arrangiamenti, "Scheda_Cliente", "NumeroProgressivo", hotel, giorno);
 
         for (const Scheda& s : schede) {
             if (s.componente != 1 || s.partito == "S") continue;
