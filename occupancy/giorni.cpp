@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "occupancy/occupancy.h"
+#include "occupancy/posting_interno.h"
 #include "platform/text/text.h"
 
 namespace occupancy {
@@ -52,18 +53,32 @@ constexpr TestoMese<TestiTipi> TestiDeiTipi[] = {{"Libere", &TestiTipi::Libere, 
                                                  {"Allotment", &TestiTipi::Allotment, 5}};
 
 template <class Testi, size_t N>
-void LeggiTesti(db::Recordset& rs, Testi& t, const TestoMese<Testi> (&testi)[N]) {
+void LeggiCampi(db::Recordset& rs, Testi& t, const TestoMese<Testi> (&testi)[N]) {
     for (const auto& c : testi) t.*c.testo = Campo(rs, c.nome, c.larghezza);
 }
 
 template <class Testi, size_t N>
-void ScriviTesti(db::Recordset& rs, const Testi& t, const TestoMese<Testi> (&testi)[N]) {
+void ScriviCampi(db::Recordset& rs, const Testi& t, const TestoMese<Testi> (&testi)[N]) {
     rs.Edit();
     for (const auto& c : testi) rs[c.nome] = t.*c.testo;
     rs.Update();
 }
 
 }  // namespace
+
+namespace interno {
+
+void LeggiTesti(db::Recordset& rs, TestiMonitor& t) { LeggiCampi(rs, t, TestiDelMonitor); }
+void LeggiTesti(db::Recordset& rs, TestiTipi& t) { LeggiCampi(rs, t, TestiDeiTipi); }
+void ScriviTesti(db::Recordset& rs, const TestiMonitor& t) { ScriviCampi(rs, t, TestiDelMonitor); }
+
+TestiMonitor MonitorVuoto() {
+    TestiMonitor t;
+    for (const auto& c : TestiDelMonitor) t.*c.testo = std::string(size_t(Giorni * c.larghezza), ' ');
+    return t;
+}
+
+}  // namespace interno
 
 std::string LeggiGiorno(std::string_view testo, int larghezza, int giorno) {
     const size_t w = size_t(larghezza), inizio = size_t(giorno - 1) * w;
@@ -99,7 +114,7 @@ int GiorniDelMese(int anno, int mese) {
 // ---- Month records ------------------------------------------------------------
 
 void MeseMonitor::Registra() {
-    ScriviTesti<TestiMonitor>(rs, *this, TestiDelMonitor);
+    ScriviCampi<TestiMonitor>(rs, *this, TestiDelMonitor);
     modificato = false;
 }
 
@@ -117,7 +132,7 @@ std::optional<MeseMonitor> ApriMeseMonitor(db::Database& d, int16_t hotel, int a
         rs.MoveToLastModified();
     }
     MeseMonitor m{{}, std::move(rs)};
-    LeggiTesti<TestiMonitor>(m.rs, m, TestiDelMonitor);
+    LeggiCampi<TestiMonitor>(m.rs, m, TestiDelMonitor);
     return m;
 }
 
@@ -134,7 +149,7 @@ MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mes
     MeseTabellone m;
     m.anno_ = anno;
     m.mese_ = mese;
-    for (const auto& c : TestiDelMonitor) m.vuoto_.*c.testo = std::string(size_t(Giorni * c.larghezza), ' ');
+    m.vuoto_ = interno::MonitorVuoto();
     // Every key of the month starts with its six digits, the room follows.
     // In the order of the keys SQLite reads just the month off the primary key.
     const std::string primo = ChiaveMese(anno, mese, "");
@@ -147,7 +162,7 @@ MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mes
         // The first of two keys equal but for letter case is the one a look-up by key finds.
         auto [it, nuovo] = m.camere_.try_emplace(PiegaChiave(rs["AMC"].AsString()));
         if (!nuovo) continue;
-        LeggiTesti(rs, it->second, TestiDelMonitor);
+        LeggiCampi(rs, it->second, TestiDelMonitor);
     }
     return m;
 }
@@ -163,7 +178,7 @@ CellaMonitor LeggiCella(const TestiMonitor& t, int giorno) {
 }
 
 void MeseTipi::Registra() {
-    ScriviTesti<TestiTipi>(rs, *this, TestiDeiTipi);
+    ScriviCampi<TestiTipi>(rs, *this, TestiDeiTipi);
     modificato = false;
 }
 
@@ -191,7 +206,7 @@ MeseTipi ApriMeseTipi(db::Database& d, int16_t hotel, int anno, int mese, std::s
         rs.MoveToLastModified();
     }
     MeseTipi m{{}, std::move(rs)};
-    LeggiTesti<TestiTipi>(m.rs, m, TestiDeiTipi);
+    LeggiCampi<TestiTipi>(m.rs, m, TestiDeiTipi);
     return m;
 }
 

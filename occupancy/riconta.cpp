@@ -61,12 +61,6 @@ std::string Aaaammgg(int anno, int mese, int giorno) {
 }
 std::string Aaaamm(int anno, int mese) { return std::to_string(anno) + DueCifre(mese); }
 
-// A field of 31 slots of width w, as the month records hold it.
-std::string Riempi(std::string s, int w) {
-    s.resize(size_t(Slot * w), ' ');
-    return s;
-}
-
 bool Cifre(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // ---- Board cells ----------------------------------------------------------------
@@ -92,10 +86,7 @@ std::string Descrivi(const Cella& c) {
 
 // The six texts of a board month.
 struct Celle : TestiMonitor {
-    static Celle Vuote() {
-        return {{std::string(Slot, ' '), std::string(Slot * 5, ' '), std::string(Slot * 3, ' '),
-                 std::string(Slot * 3, ' '), std::string(Slot * 3, ' '), std::string(Slot * 3, ' ')}};
-    }
+    static Celle Vuote() { return {MonitorVuoto()}; }
     Cella Giorno(int d) const {
         return {LeggiGiorno(Uso, 1, d), LeggiGiorno(Codice, 5, d), LeggiGiorno(Cliente, 3, d),
                 LeggiGiorno(Red, 3, d), LeggiGiorno(Green, 3, d),  LeggiGiorno(Blue, 3, d)};
@@ -521,21 +512,13 @@ private:
             if (amc.size() < 7 || !Cifre(amc.substr(0, 6))) continue;
             const std::string chiave = Piega(amc);
             visti.insert(chiave);
-            Celle celle{Riempi(rs["Uso"].AsString(), 1),     Riempi(rs["Codice"].AsString(), 5),
-                        Riempi(rs["Cliente"].AsString(), 3), Riempi(rs["Red"].AsString(), 3),
-                        Riempi(rs["Green"].AsString(), 3),   Riempi(rs["Blue"].AsString(), 3)};
+            Celle celle;
+            LeggiTesti(rs, celle);
             if (!ConfrontaMese(chiave, std::stoi(amc.substr(0, 4)), std::stoi(amc.substr(4, 2)), amc.substr(6), celle,
                                differenze) ||
                 !scrivi)
                 continue;
-            rs.Edit();
-            rs["Uso"] = celle.Uso;
-            rs["Codice"] = celle.Codice;
-            rs["Cliente"] = celle.Cliente;
-            rs["Red"] = celle.Red;
-            rs["Green"] = celle.Green;
-            rs["Blue"] = celle.Blue;
-            rs.Update();
+            ScriviTesti(rs, celle);
         }
         // Months of a room with no record yet.
         for (const auto& [chiave, mp] : pretese_) {
@@ -586,12 +569,8 @@ private:
             const std::string tipo = amt.substr(6);
             const auto it = postati.find(chiave);
             const Conti attesi = it != postati.end() ? it->second : memoria_.Nuovo(anno, mese, tipo);
-            Conti ora{{Riempi(rs["Libere"].AsString(), 5), Riempi(rs["Occupate"].AsString(), 5),
-                       Riempi(rs["Confermate"].AsString(), 5), Riempi(rs["Opzionate"].AsString(), 5),
-                       Riempi(rs["Allotment"].AsString(), 5)},
-                      anno,
-                      mese,
-                      tipo};
+            Conti ora{{}, anno, mese, tipo};
+            LeggiTesti(rs, ora);
             if (!ConfrontaConti(anno, mese, tipo, ora, attesi, differenze, "") || !scrivi) continue;
             rs.Edit();
             for (const CampoConti& f : CampiPostati) rs[f.nome] = ora.*f.campo;
