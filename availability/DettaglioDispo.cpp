@@ -21,13 +21,20 @@ namespace {
 constexpr const char* Titolo = "Situazione dettagliata delle camere";
 
 // One query per source, restricted to the hotel and the day; every value bound.
+// The stays of `tabella` (bookings or guest cards, `numero` their number)
+// that hold a day: a subquery on the hotel and the day twice.
+std::string SoggiorniGiorno(const std::string& tabella, const std::string& numero) {
+    return "(Select " + numero + " From " + tabella + " In '" + tabella + ".mdb' "
+           "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?)";
+}
+
 constexpr const char* CamereGiorno =
     "Select * From Camere_Prenotazione Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ? "
     "and NumeroPrenotazione > 0";
-constexpr const char* SchedeGiorno =
+const std::string SchedeGiorno =
     "Select NumeroPrenotazione, NomeCliente, Ditta, Agenzia, TipoPrenotazione, DataScadenza From Scheda_Prenotazione "
-    "Where NumeroHotel = ? and NumeroPrenotazione In (Select NumeroPrenotazione From Camere_Prenotazione "
-    "In 'Camere_Prenotazione.mdb' Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?)";
+    "Where NumeroHotel = ? and NumeroPrenotazione In " +
+    SoggiorniGiorno("Camere_Prenotazione", "NumeroPrenotazione");
 constexpr const char* RiservaGiorno = "Select * From Riserva Where NumeroHotel = ? and DataAllotments = ?";
 constexpr const char* RiservaCamera =
     "NumeroHotel = ? and NumeroPrenotazione = ? and DataAllotments = ? and TipoCamere = ? and NumeroCamera = ?";
@@ -35,10 +42,9 @@ constexpr const char* RiservaTipo = "NumeroHotel = ? and NumeroPrenotazione = ? 
 constexpr const char* CodiciArrangiamento = "Select Sigla, Tipo From NomiArrangiamenti Where NumeroHotel = ?";
 constexpr const char* SchedeClienteGiorno =
     "Select * From Scheda_Cliente Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?";
-constexpr const char* DitteSchede =
-    "Select CodiceCliente, RagioneSociale From Ditta_Intestataria Where NumeroHotel = ? and CodiceCliente In "
-    "(Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' Where NumeroHotel = ? "
-    "and DataArrivo <= ? and DataPartenza > ?)";
+const std::string DitteSchede =
+    "Select CodiceCliente, RagioneSociale From Ditta_Intestataria Where NumeroHotel = ? and CodiceCliente In " +
+    SoggiorniGiorno("Scheda_Cliente", "NumeroProgressivo");
 constexpr const char* CamereHotel = "Select NumeroCamera, TipoCamera From NumeriCamere Where NumeroHotel = ?";
 constexpr const char* InagibiliGiorno =
     "Select * From Camere_Inagibili Where NumeroHotel = ? and DataInizio <= ? and DataFine >= ?";
@@ -86,8 +92,7 @@ Addebiti LeggiAddebiti(db::Database& arr, const std::string& tabella, const std:
                        const std::string& giorno) {
     const std::string sql =
         "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
-        "and CodiceCliente In (Select " + numero + " From " + tabella + " In '" + tabella + ".mdb' "
-        "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
+        "and CodiceCliente In " + SoggiorniGiorno(tabella, numero) + " and DataInizio <= ? and DataFine > ?";
     Addebiti a;
     db::Recordset rs = arr.OpenRecordset(sql, {hotel, hotel, giorno, giorno, giorno, giorno});
     for (; !rs.Eof(); rs.MoveNext())
