@@ -114,7 +114,7 @@ int GiorniDelMese(int anno, int mese) {
 // ---- Month records ------------------------------------------------------------
 
 void MeseMonitor::Registra() {
-    ScriviCampi<TestiMonitor>(rs, *this, TestiDelMonitor);
+    interno::ScriviTesti(rs, *this);
     modificato = false;
 }
 
@@ -132,7 +132,7 @@ std::optional<MeseMonitor> ApriMeseMonitor(db::Database& d, int16_t hotel, int a
         rs.MoveToLastModified();
     }
     MeseMonitor m{{}, std::move(rs)};
-    LeggiCampi<TestiMonitor>(m.rs, m, TestiDelMonitor);
+    interno::LeggiTesti(m.rs, m);
     return m;
 }
 
@@ -162,7 +162,7 @@ MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mes
         // The first of two keys equal but for letter case is the one a look-up by key finds.
         auto [it, nuovo] = m.camere_.try_emplace(PiegaChiave(rs["AMC"].AsString()));
         if (!nuovo) continue;
-        LeggiCampi(rs, it->second, TestiDelMonitor);
+        interno::LeggiTesti(rs, it->second);
     }
     return m;
 }
@@ -206,7 +206,7 @@ MeseTipi ApriMeseTipi(db::Database& d, int16_t hotel, int anno, int mese, std::s
         rs.MoveToLastModified();
     }
     MeseTipi m{{}, std::move(rs)};
-    LeggiCampi<TestiTipi>(m.rs, m, TestiDeiTipi);
+    interno::LeggiTesti(m.rs, m);
     return m;
 }
 
