@@ -21,17 +21,20 @@ namespace {
 constexpr const char* Titolo = "Situazione dettagliata delle camere";
 
 // One query per source, restricted to the hotel and the day; every value bound.
+// The stays of `tabella` (bookings or guest cards, `numero` their number)
+// that hold a day: a subquery on the hotel and the day twice.
+std::string SoggiorniGiorno(const std::string& tabella, const std::string& numero) {
+    return "(Select " + numero + " From " + tabella + " In '" + tabella + ".mdb' "
+           "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?)";
+}
+
 constexpr const char* CamereGiorno =
     "Select * From Camere_Prenotazione Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ? "
     "and NumeroPrenotazione > 0";
-constexpr const char* SchedeGiorno =
+const std::string SchedeGiorno =
     "Select NumeroPrenotazione, NomeCliente, Ditta, Agenzia, TipoPrenotazione, DataScadenza From Scheda_Prenotazione "
-    "Where NumeroHotel = ? and NumeroPrenotazione In (Select NumeroPrenotazione From Camere_Prenotazione "
-    "In 'Camere_Prenotazione.mdb' Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?)";
-constexpr const char* AddebitiPrenotazioni =
-    "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
-    "and CodiceCliente In (Select NumeroPrenotazione From Camere_Prenotazione In 'Camere_Prenotazione.mdb' "
-    "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
+    "Where NumeroHotel = ? and NumeroPrenotazione In " +
+    SoggiorniGiorno("Camere_Prenotazione", "NumeroPrenotazione");
 constexpr const char* RiservaGiorno = "Select * From Riserva Where NumeroHotel = ? and DataAllotments = ?";
 constexpr const char* RiservaCamera =
     "NumeroHotel = ? and NumeroPrenotazione = ? and DataAllotments = ? and TipoCamere = ? and NumeroCamera = ?";
@@ -39,14 +42,9 @@ constexpr const char* RiservaTipo = "NumeroHotel = ? and NumeroPrenotazione = ? 
 constexpr const char* CodiciArrangiamento = "Select Sigla, Tipo From NomiArrangiamenti Where NumeroHotel = ?";
 constexpr const char* SchedeClienteGiorno =
     "Select * From Scheda_Cliente Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?";
-constexpr const char* DitteSchede =
-    "Select CodiceCliente, RagioneSociale From Ditta_Intestataria Where NumeroHotel = ? and CodiceCliente In "
-    "(Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' Where NumeroHotel = ? "
-    "and DataArrivo <= ? and DataPartenza > ?)";
-constexpr const char* AddebitiSchede =
-    "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
-    "and CodiceCliente In (Select NumeroProgressivo From Scheda_Cliente In 'Scheda_Cliente.mdb' "
-    "Where NumeroHotel = ? and DataArrivo <= ? and DataPartenza > ?) and DataInizio <= ? and DataFine > ?";
+const std::string DitteSchede =
+    "Select CodiceCliente, RagioneSociale From Ditta_Intestataria Where NumeroHotel = ? and CodiceCliente In " +
+    SoggiorniGiorno("Scheda_Cliente", "NumeroProgressivo");
 constexpr const char* CamereHotel = "Select NumeroCamera, TipoCamera From NumeriCamere Where NumeroHotel = ?";
 constexpr const char* InagibiliGiorno =
     "Select * From Camere_Inagibili Where NumeroHotel = ? and DataInizio <= ? and DataFine >= ?";
@@ -88,9 +86,15 @@ struct Testata {
 // The charge lines valid on the day, by owner and room, in stored order.
 using Addebiti = std::map<std::pair<long long, std::string>, std::vector<std::pair<std::string, text::Currency>>>;
 
-Addebiti LeggiAddebiti(db::Database& arr, const char* sql, const db::Params& p) {
+// The lines of the stays of `tabella` (bookings or guest cards, `numero`
+// their number) that hold the day.
+Addebiti LeggiAddebiti(db::Database& arr, const std::string& tabella, const std::string& numero, int16_t hotel,
+                       const std::string& giorno) {
+    const std::string sql =
+        "Select CodiceCliente, NumeroCamera, Arrangiamento, ImportoTotale From Arrangiamento Where NumeroHotel = ? "
+        "and CodiceCliente In " + SoggiorniGiorno(tabella, numero) + " and DataInizio <= ? and DataFine > ?";
     Addebiti a;
-    db::Recordset rs = arr.OpenRecordset(sql, p);
+    db::Recordset rs = arr.OpenRecordset(sql, {hotel, hotel, giorno, giorno, giorno, giorno});
     for (; !rs.Eof(); rs.MoveNext())
         a[{rs["CodiceCliente"].AsLong(), Chiave(rs["NumeroCamera"].AsString())}].emplace_back(
             rs["Arrangiamento"].AsString(), rs["ImportoTotale"].AsCurrency());
@@ -252,7 +256,7 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
                                         rs["TipoPrenotazione"].AsString(), rs["DataScadenza"].AsString()});
         }
         const Addebiti addebiti =
-            LeggiAddebiti(arrangiamenti, AddebitiPrenotazioni, {hotel, hotel, giorno, giorno, giorno, giorno});
+            LeggiAddebiti(arrangiamenti, "Camere_Prenotazione", "NumeroPrenotazione", hotel, giorno);
         std::optional<db::Recordset> riserva;  // opened for the first allotment block of the day
 
         db::Recordset rs = camere.OpenRecordset(CamereGiorno, {hotel, giorno, giorno});
@@ -356,7 +360,7 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
             }
         }
         const Addebiti addebiti =
-            LeggiAddebiti(arrangiamenti, AddebitiSchede, {hotel, hotel, giorno, giorno, giorno, giorno});
+            LeggiAddebiti(arrangiamenti, "Scheda_Cliente", "NumeroProgressivo", hotel, giorno);
 
         for (const Scheda& s : schede) {
             if (s.componente != 1 || s.partito == "S") continue;

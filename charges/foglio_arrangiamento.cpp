@@ -7,6 +7,7 @@
 #include "core/accesso.h"
 #include "core/colonne.h"
 #include "core/dates.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "platform/forms/layout.h"
@@ -20,11 +21,6 @@ using text::Trim;
 using namespace foglio;
 
 namespace {
-
-void Colonna(core::LayoutColonne& l, int i, const char* titolo, const char* campo, int larghezza,
-             const char* tipo = "S", const char* allineamento = "L") {
-    l(i) = {titolo, campo, static_cast<int16_t>(larghezza), tipo, allineamento};
-}
 
 using forms::RGB;
 
@@ -70,26 +66,21 @@ std::string FoglioArrangiamento::RigheCamera() const {
 
 void FoglioArrangiamento::ImpostaColonne() {
     auto& g = G();
-    core::AzzeraColonne(g.ColonneLista4);
-    Colonna(g.ColonneLista4, 1, "Sigla", "Sigla", 7);
-    Colonna(g.ColonneLista4, 2, "Descrizione", "Descrizione", 30);
-    core::AzzeraColonne(g.ColonneLista5);
-    Colonna(g.ColonneLista5, 1, "Codice", "Codice", 6);
-    Colonna(g.ColonneLista5, 2, "Descrizione", "Descrizione", 30);
-    Colonna(g.ColonneLista5, 3, "Importo", "Importo", 8, "S", "R");
-    auto& l6 = g.ColonneLista6;
-    core::AzzeraColonne(l6);
-    Colonna(l6, 1, " Cod.", "VoceAddebito", 5, "S", "R");
-    Colonna(l6, 2, "Descrizione", "Descrizione", 25);
-    Colonna(l6, 3, " Qnt", "Quantità", 4, "S", "R");
-    Colonna(l6, 4, "Unitario", "ImportoUnitario", 8, "S", "R");
-    Colonna(l6, 5, "Totale", "ImportoTotale", 8, "N", "R");
-    Colonna(l6, 6, "Conto", "NumeroConto", 5, "S", "R");
-    Colonna(l6, 7, "Data Inizio", "DataInizio", 10);
-    Colonna(l6, 8, "Data Fine", "DataFine", 10);
-    Colonna(l6, 9, "Calendario", "Calendario", 7);
-    Colonna(l6, 10, "Tariffario", "Tariffario", 7);
-    Colonna(l6, 11, "Arrangiamento", "Arrangiamento", 7);
+    core::DisponiColonne(g.ColonneLista4, {{"Sigla", "Sigla", 7}, {"Descrizione", "Descrizione", 30}});
+    core::DisponiColonne(g.ColonneLista5, {{"Codice", "Codice", 6},
+                                           {"Descrizione", "Descrizione", 30},
+                                           {"Importo", "Importo", 8, "S", "R"}});
+    core::DisponiColonne(g.ColonneLista6, {{" Cod.", "VoceAddebito", 5, "S", "R"},
+                                           {"Descrizione", "Descrizione", 25},
+                                           {" Qnt", "Quantità", 4, "S", "R"},
+                                           {"Unitario", "ImportoUnitario", 8, "S", "R"},
+                                           {"Totale", "ImportoTotale", 8, "N", "R"},
+                                           {"Conto", "NumeroConto", 5, "S", "R"},
+                                           {"Data Inizio", "DataInizio", 10},
+                                           {"Data Fine", "DataFine", 10},
+                                           {"Calendario", "Calendario", 7},
+                                           {"Tariffario", "Tariffario", 7},
+                                           {"Arrangiamento", "Arrangiamento", 7}});
 
     SSFrame1->SetCaption("Scheda Arrangiamento Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
 }
@@ -439,10 +430,8 @@ void FoglioArrangiamento::Esci() {
 // ---- Layout -----------------------------------------------------------------------------
 
 forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
-    SetCaption("Inserimento / Modifica  Arrangiamento su Prenotazioni");
+    Dialogo("Inserimento / Modifica  Arrangiamento su Prenotazioni", 11400, altezza);
     SetFont(forms::Font{"Arial", 8.25});
-    SetBorderStyle(3);
-    Move(0, 0, 11400, altezza);
     Add(SSFrame1, 0).Move(120, 60, 11040, altezza - 600);
     return forms::RowLayout(SSFrame1(0), 120, 270, 300, 45);
 }

@@ -6,9 +6,7 @@
 namespace core {
 
 CodIns::CodIns() : Form("CodIns") {
-    SetCaption("Codice Operatore");
-    SetBorderStyle(3);
-    Move(0, 0, 3600, 1020);
+    Dialogo("Codice Operatore", 3600, 1020);
     Add(Text1, 0).Move(660, 180, 2160, 300);
     Text1->SetPasswordChar("*").SetBackColor(forms::vbWhite);
     Text1.KeyPress = [this](int, int& k) { Text1_KeyPress(k); };

@@ -18,9 +18,7 @@ void NessunOperatore() {
 }  // namespace
 
 Operatore::Operatore() : Form("Operatore") {
-    SetCaption("Operatore");
-    SetBorderStyle(3);
-    Move(0, 0, 3090, 1380);
+    Dialogo("Operatore", 3090, 1380);
     Add(Frame1, 0).Move(120, 60, 2760, 780);
     Frame1->SetCaption("Codice");
     Add(Text1, 0, &Frame1(0)).Move(240, 300, 2280, 300);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "occupancy/occupancy.h"
+#include "occupancy/posting_interno.h"
 #include "platform/text/text.h"
 
 namespace occupancy {
@@ -32,7 +33,52 @@ std::string PiegaChiave(std::string_view s) {
 
 std::string DueCifre(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
 
+// The texts of a month record, each with the width of one day's slot.
+template <class Testi>
+struct TestoMese {
+    const char* nome;
+    std::string Testi::*testo;
+    int larghezza;
+};
+constexpr TestoMese<TestiMonitor> TestiDelMonitor[] = {{"Uso", &TestiMonitor::Uso, 1},
+                                                       {"Codice", &TestiMonitor::Codice, 5},
+                                                       {"Cliente", &TestiMonitor::Cliente, 3},
+                                                       {"Red", &TestiMonitor::Red, 3},
+                                                       {"Green", &TestiMonitor::Green, 3},
+                                                       {"Blue", &TestiMonitor::Blue, 3}};
+constexpr TestoMese<TestiTipi> TestiDeiTipi[] = {{"Libere", &TestiTipi::Libere, 5},
+                                                 {"Occupate", &TestiTipi::Occupate, 5},
+                                                 {"Confermate", &TestiTipi::Confermate, 5},
+                                                 {"Opzionate", &TestiTipi::Opzionate, 5},
+                                                 {"Allotment", &TestiTipi::Allotment, 5}};
+
+template <class Testi, size_t N>
+void LeggiCampi(db::Recordset& rs, Testi& t, const TestoMese<Testi> (&testi)[N]) {
+    for (const auto& c : testi) t.*c.testo = Campo(rs, c.nome, c.larghezza);
+}
+
+template <class Testi, size_t N>
+void ScriviCampi(db::Recordset& rs, const Testi& t, const TestoMese<Testi> (&testi)[N]) {
+    rs.Edit();
+    for (const auto& c : testi) rs[c.nome] = t.*c.testo;
+    rs.Update();
+}
+
 }  // namespace
+
+namespace interno {
+
+void LeggiTesti(db::Recordset& rs, TestiMonitor& t) { LeggiCampi(rs, t, TestiDelMonitor); }
+void LeggiTesti(db::Recordset& rs, TestiTipi& t) { LeggiCampi(rs, t, TestiDeiTipi); }
+void ScriviTesti(db::Recordset& rs, const TestiMonitor& t) { ScriviCampi(rs, t, TestiDelMonitor); }
+
+TestiMonitor MonitorVuoto() {
+    TestiMonitor t;
+    for (const auto& c : TestiDelMonitor) t.*c.testo = std::string(size_t(Giorni * c.larghezza), ' ');
+    return t;
+}
+
+}  // namespace interno
 
 std::string LeggiGiorno(std::string_view testo, int larghezza, int giorno) {
     const size_t w = size_t(larghezza), inizio = size_t(giorno - 1) * w;
@@ -68,14 +114,7 @@ int GiorniDelMese(int anno, int mese) {
 // ---- Month records ------------------------------------------------------------
 
 void MeseMonitor::Registra() {
-    rs.Edit();
-    rs["Uso"] = Uso;
-    rs["Codice"] = Codice;
-    rs["Cliente"] = Cliente;
-    rs["Red"] = Red;
-    rs["Green"] = Green;
-    rs["Blue"] = Blue;
-    rs.Update();
+    interno::ScriviTesti(rs, *this);
     modificato = false;
 }
 
@@ -88,19 +127,12 @@ std::optional<MeseMonitor> ApriMeseMonitor(db::Database& d, int16_t hotel, int a
         rs.AddNew();
         rs["NumeroHotel"] = hotel;
         rs["AMC"] = chiave;
-        rs["Uso"] = std::string(Giorni, ' ');
-        rs["Codice"] = std::string(Giorni * 5, ' ');
-        for (const char* f : {"Cliente", "Red", "Green", "Blue"}) rs[f] = std::string(Giorni * 3, ' ');
+        for (const auto& c : TestiDelMonitor) rs[c.nome] = std::string(size_t(Giorni * c.larghezza), ' ');
         rs.Update();
         rs.MoveToLastModified();
     }
     MeseMonitor m{{}, std::move(rs)};
-    m.Uso = Campo(m.rs, "Uso", 1);
-    m.Codice = Campo(m.rs, "Codice", 5);
-    m.Cliente = Campo(m.rs, "Cliente", 3);
-    m.Red = Campo(m.rs, "Red", 3);
-    m.Green = Campo(m.rs, "Green", 3);
-    m.Blue = Campo(m.rs, "Blue", 3);
+    interno::LeggiTesti(m.rs, m);
     return m;
 }
 
@@ -117,8 +149,7 @@ MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mes
     MeseTabellone m;
     m.anno_ = anno;
     m.mese_ = mese;
-    m.vuoto_ = {std::string(Giorni, ' '),     std::string(Giorni * 5, ' '), std::string(Giorni * 3, ' '),
-                std::string(Giorni * 3, ' '), std::string(Giorni * 3, ' '), std::string(Giorni * 3, ' ')};
+    m.vuoto_ = interno::MonitorVuoto();
     // Every key of the month starts with its six digits, the room follows.
     // In the order of the keys SQLite reads just the month off the primary key.
     const std::string primo = ChiaveMese(anno, mese, "");
@@ -131,13 +162,7 @@ MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mes
         // The first of two keys equal but for letter case is the one a look-up by key finds.
         auto [it, nuovo] = m.camere_.try_emplace(PiegaChiave(rs["AMC"].AsString()));
         if (!nuovo) continue;
-        TestiMonitor& t = it->second;
-        t.Uso = Campo(rs, "Uso", 1);
-        t.Codice = Campo(rs, "Codice", 5);
-        t.Cliente = Campo(rs, "Cliente", 3);
-        t.Red = Campo(rs, "Red", 3);
-        t.Green = Campo(rs, "Green", 3);
-        t.Blue = Campo(rs, "Blue", 3);
+        interno::LeggiTesti(rs, it->second);
     }
     return m;
 }
@@ -153,13 +178,7 @@ CellaMonitor LeggiCella(const TestiMonitor& t, int giorno) {
 }
 
 void MeseTipi::Registra() {
-    rs.Edit();
-    rs["Libere"] = Libere;
-    rs["Occupate"] = Occupate;
-    rs["Confermate"] = Confermate;
-    rs["Opzionate"] = Opzionate;
-    rs["Allotment"] = Allotment;
-    rs.Update();
+    ScriviCampi<TestiTipi>(rs, *this, TestiDeiTipi);
     modificato = false;
 }
 
@@ -187,11 +206,7 @@ MeseTipi ApriMeseTipi(db::Database& d, int16_t hotel, int anno, int mese, std::s
         rs.MoveToLastModified();
     }
     MeseTipi m{{}, std::move(rs)};
-    m.Libere = Campo(m.rs, "Libere", 5);
-    m.Occupate = Campo(m.rs, "Occupate", 5);
-    m.Confermate = Campo(m.rs, "Confermate", 5);
-    m.Opzionate = Campo(m.rs, "Opzionate", 5);
-    m.Allotment = Campo(m.rs, "Allotment", 5);
+    interno::LeggiTesti(m.rs, m);
     return m;
 }
 

@@ -51,21 +51,23 @@ void Taglia(db::Database& d, const char* tabella, db::Recordset& rs, const char*
     // The day before `dal` is the last one such a row keeps.
     const std::string fineDal = fineInclusa ? Giorno(dal, -1) : dal;
     const std::string fineP = rs[fP].AsString();
+    // One date of the row moved: it keeps the days from `inizio` to `fine`.
+    const auto sposta = [&](const char* campo, const std::string& data, const std::string& inizio,
+                            const std::string& fine) {
+        rs.Edit();
+        rs[campo] = data;
+        rs.Update();
+        scritta(inizio, fine);
+    };
     switch (Caso(a, p, dal, al)) {
     case Taglio::Cancella:
         rs.Delete();
         return;
     case Taglio::NuovoInizio:
-        rs.Edit();
-        rs[fA] = al;
-        rs.Update();
-        scritta(al, fineP);
+        sposta(fA, al, al, fineP);
         return;
     case Taglio::NuovaFine:
-        rs.Edit();
-        rs[fP] = fineDal;
-        rs.Update();
-        scritta(a, fineDal);
+        sposta(fP, fineDal, a, fineDal);
         return;
     case Taglio::Dividi: {
         const std::vector<std::string> campi = rs.Fields();
@@ -77,10 +79,7 @@ void Taglia(db::Database& d, const char* tabella, db::Recordset& rs, const char*
         nuovo[fA] = al;
         nuovo.Update();
         scritta(al, fineP);
-        rs.Edit();
-        rs[fP] = fineDal;
-        rs.Update();
-        scritta(a, fineDal);
+        sposta(fP, fineDal, a, fineDal);
         return;
     }
     }

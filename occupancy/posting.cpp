@@ -226,31 +226,8 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
 
 // ---- The records of "Disponibilita.mdb" -------------------------------------------
 
-class MeseCelleArchivio : public MeseCelle {
-public:
-    explicit MeseCelleArchivio(MeseMonitor m) : m_(std::move(m)) { TestiMonitor::operator=(m_); }
-    void Registra() override {
-        m_.TestiMonitor::operator=(*this);
-        m_.Registra();
-        modificato = false;
-    }
-
-private:
-    MeseMonitor m_;
-};
-
-class MeseContiArchivio : public MeseConti {
-public:
-    explicit MeseContiArchivio(MeseTipi m) : m_(std::move(m)) { TestiTipi::operator=(m_); }
-    void Registra() override {
-        m_.TestiTipi::operator=(*this);
-        m_.Registra();
-        modificato = false;
-    }
-
-private:
-    MeseTipi m_;
-};
+using MeseCelleArchivio = CopiaMese<MeseCelle, TestiMonitor, MeseMonitor>;
+using MeseContiArchivio = CopiaMese<MeseConti, TestiTipi, MeseTipi>;
 
 class Archivio : public Tabelle {
 public:

@@ -31,6 +31,32 @@ struct MeseConti : TestiTipi {
     virtual void Registra() = 0;
 };
 
+// The texts of a month record read from `rs`, 31 slots each; ScriviTesti
+// stores them all (Edit to Update). MonitorVuoto: a board month all blanks.
+void LeggiTesti(db::Recordset& rs, TestiMonitor& t);
+void LeggiTesti(db::Recordset& rs, TestiTipi& t);
+void ScriviTesti(db::Recordset& rs, const TestiMonitor& t);
+TestiMonitor MonitorVuoto();
+
+// A month a writer edits as a copy of the texts of `Fonte`, the record of
+// the archive (held) or a month the recount keeps (referred to, `Fonte&`).
+// Registra hands the texts back and, for a record, stores it.
+template <class Mese, class Testi, class Fonte>
+class CopiaMese : public Mese {
+public:
+    explicit CopiaMese(Fonte fonte) : fonte_(static_cast<Fonte&&>(fonte)) {
+        static_cast<Testi&>(*this) = static_cast<const Testi&>(fonte_);
+    }
+    void Registra() override {
+        static_cast<Testi&>(fonte_) = static_cast<const Testi&>(*this);
+        if constexpr (requires { fonte_.Registra(); }) fonte_.Registra();
+        this->modificato = false;
+    }
+
+private:
+    Fonte fonte_;
+};
+
 // A contract day of an allotment block, by "YYYYMMDD".
 struct GiornoContratto {
     std::string tipo, scaduto;

@@ -61,12 +61,6 @@ std::string Aaaammgg(int anno, int mese, int giorno) {
 }
 std::string Aaaamm(int anno, int mese) { return std::to_string(anno) + DueCifre(mese); }
 
-// A field of 31 slots of width w, as the month records hold it.
-std::string Riempi(std::string s, int w) {
-    s.resize(size_t(Slot * w), ' ');
-    return s;
-}
-
 bool Cifre(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // ---- Board cells ----------------------------------------------------------------
@@ -92,10 +86,7 @@ std::string Descrivi(const Cella& c) {
 
 // The six texts of a board month.
 struct Celle : TestiMonitor {
-    static Celle Vuote() {
-        return {{std::string(Slot, ' '), std::string(Slot * 5, ' '), std::string(Slot * 3, ' '),
-                 std::string(Slot * 3, ' '), std::string(Slot * 3, ' '), std::string(Slot * 3, ' ')}};
-    }
+    static Celle Vuote() { return {MonitorVuoto()}; }
     Cella Giorno(int d) const {
         return {LeggiGiorno(Uso, 1, d), LeggiGiorno(Codice, 5, d), LeggiGiorno(Cliente, 3, d),
                 LeggiGiorno(Red, 3, d), LeggiGiorno(Green, 3, d),  LeggiGiorno(Blue, 3, d)};
@@ -151,29 +142,8 @@ struct MeseTavola {
 };
 using Tavola = std::map<std::string, MeseTavola>;
 
-class CelleMemoria : public MeseCelle {
-public:
-    explicit CelleMemoria(Celle& c) : c_(c) { TestiMonitor::operator=(c); }
-    void Registra() override {
-        c_.TestiMonitor::operator=(*this);
-        modificato = false;
-    }
-
-private:
-    Celle& c_;
-};
-
-class ContiMemoria : public MeseConti {
-public:
-    explicit ContiMemoria(Conti& c) : c_(c) { TestiTipi::operator=(c); }
-    void Registra() override {
-        c_.TestiTipi::operator=(*this);
-        modificato = false;
-    }
-
-private:
-    Conti& c_;
-};
+using CelleMemoria = CopiaMese<MeseCelle, TestiMonitor, Celle&>;
+using ContiMemoria = CopiaMese<MeseConti, TestiTipi, Conti&>;
 
 class Memoria : public Tabelle {
 public:
@@ -317,6 +287,25 @@ private:
 
     std::string MeseDopoAl() const {
         return gAl_.mese == 12 ? Aaaamm(gAl_.anno + 1, 1) : Aaaamm(gAl_.anno, gAl_.mese + 1);
+    }
+
+    // Runs fn(rs, chiave, anno, mese, codice) on every month record the
+    // query `sql` finds in the range whose key (field `campo`, at least
+    // `minimo` characters) begins with a month; gives the folded keys met.
+    template <class Fn>
+    std::set<std::string> PerOgniMese(db::Database* disp, const char* sql, const char* campo, size_t minimo,
+                                      const Fn& fn) {
+        std::set<std::string> visti;
+        if (!disp) return visti;
+        db::Recordset rs = disp->OpenRecordset(sql, {hotel_, Aaaamm(gDal_.anno, gDal_.mese), MeseDopoAl()});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string k = Trim(rs[campo].AsString());
+            if (k.size() < minimo || !Cifre(k.substr(0, 6))) continue;
+            const std::string chiave = Piega(k);
+            visti.insert(chiave);
+            fn(rs, chiave, std::stoi(k.substr(0, 4)), std::stoi(k.substr(4, 2)), k.substr(6));
+        }
+        return visti;
     }
 
     // The nights written into `t` within the range, as claims of booking n.
@@ -532,32 +521,14 @@ private:
     }
 
     void Tabellone(db::Database* disp, bool scrivi, std::vector<std::string>& differenze) {
-        std::set<std::string> visti;
-        db::Recordset rs;
-        if (disp)
-            rs = disp->OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ? AND AMC >= ? AND AMC < ?",
-                                     {hotel_, Aaaamm(gDal_.anno, gDal_.mese), MeseDopoAl()});
-        for (; disp && !rs.Eof(); rs.MoveNext()) {
-            const std::string amc = Trim(rs["AMC"].AsString());
-            if (amc.size() < 7 || !Cifre(amc.substr(0, 6))) continue;
-            const std::string chiave = Piega(amc);
-            visti.insert(chiave);
-            Celle celle{Riempi(rs["Uso"].AsString(), 1),     Riempi(rs["Codice"].AsString(), 5),
-                        Riempi(rs["Cliente"].AsString(), 3), Riempi(rs["Red"].AsString(), 3),
-                        Riempi(rs["Green"].AsString(), 3),   Riempi(rs["Blue"].AsString(), 3)};
-            if (!ConfrontaMese(chiave, std::stoi(amc.substr(0, 4)), std::stoi(amc.substr(4, 2)), amc.substr(6), celle,
-                               differenze) ||
-                !scrivi)
-                continue;
-            rs.Edit();
-            rs["Uso"] = celle.Uso;
-            rs["Codice"] = celle.Codice;
-            rs["Cliente"] = celle.Cliente;
-            rs["Red"] = celle.Red;
-            rs["Green"] = celle.Green;
-            rs["Blue"] = celle.Blue;
-            rs.Update();
-        }
+        const std::set<std::string> visti =
+            PerOgniMese(disp, "SELECT * FROM Monitor WHERE NumeroHotel = ? AND AMC >= ? AND AMC < ?", "AMC", 7,
+                        [&](db::Recordset& rs, const std::string& chiave, int anno, int mese, const std::string& camera) {
+                            Celle celle;
+                            LeggiTesti(rs, celle);
+                            if (ConfrontaMese(chiave, anno, mese, camera, celle, differenze) && scrivi)
+                                ScriviTesti(rs, celle);
+                        });
         // Months of a room with no record yet.
         for (const auto& [chiave, mp] : pretese_) {
             if (visti.contains(chiave)) continue;
@@ -593,31 +564,18 @@ private:
 
     void Contatori(db::Database* disp, bool scrivi, std::vector<std::string>& differenze) {
         const std::map<std::string, Conti>& postati = memoria_.ContiPostati();
-        std::set<std::string> visti;
-        db::Recordset rs;
-        if (disp)
-            rs = disp->OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ? AND AMT >= ? AND AMT < ?",
-                                     {hotel_, Aaaamm(gDal_.anno, gDal_.mese), MeseDopoAl()});
-        for (; disp && !rs.Eof(); rs.MoveNext()) {
-            const std::string amt = Trim(rs["AMT"].AsString());
-            if (amt.size() < 6 || !Cifre(amt.substr(0, 6))) continue;
-            const std::string chiave = Piega(amt);
-            visti.insert(chiave);
-            const int anno = std::stoi(amt.substr(0, 4)), mese = std::stoi(amt.substr(4, 2));
-            const std::string tipo = amt.substr(6);
-            const auto it = postati.find(chiave);
-            const Conti attesi = it != postati.end() ? it->second : memoria_.Nuovo(anno, mese, tipo);
-            Conti ora{{Riempi(rs["Libere"].AsString(), 5), Riempi(rs["Occupate"].AsString(), 5),
-                       Riempi(rs["Confermate"].AsString(), 5), Riempi(rs["Opzionate"].AsString(), 5),
-                       Riempi(rs["Allotment"].AsString(), 5)},
-                      anno,
-                      mese,
-                      tipo};
-            if (!ConfrontaConti(anno, mese, tipo, ora, attesi, differenze, "") || !scrivi) continue;
-            rs.Edit();
-            for (const CampoConti& f : CampiPostati) rs[f.nome] = ora.*f.campo;
-            rs.Update();
-        }
+        const std::set<std::string> visti = PerOgniMese(
+            disp, "SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ? AND AMT >= ? AND AMT < ?", "AMT", 6,
+            [&](db::Recordset& rs, const std::string& chiave, int anno, int mese, const std::string& tipo) {
+                const auto it = postati.find(chiave);
+                const Conti attesi = it != postati.end() ? it->second : memoria_.Nuovo(anno, mese, tipo);
+                Conti ora{{}, anno, mese, tipo};
+                LeggiTesti(rs, ora);
+                if (!ConfrontaConti(anno, mese, tipo, ora, attesi, differenze, "") || !scrivi) return;
+                rs.Edit();
+                for (const CampoConti& f : CampiPostati) rs[f.nome] = ora.*f.campo;
+                rs.Update();
+            });
         // Months of a type with no record yet: one is made when the bookings
         // change what a new record would hold.
         for (const auto& [chiave, attesi] : postati) {

@@ -4,9 +4,7 @@
 namespace printing {
 
 MenuStampa::MenuStampa() : Form("MenuStampa") {
-    SetCaption("Stampe non modificabili");
-    SetBorderStyle(3);
-    Move(0, 0, 6480, 4020);
+    Dialogo("Stampe non modificabili", 6480, 4020);
     Add(Label1, 0).Move(240, 300, 1500, 300);
     Label1->SetCaption("Stampante ....:");
     Add(Combo1, 0).Move(1800, 240, 4200, 315);

@@ -9,9 +9,7 @@ namespace printing {
 Stampa::Stampa() : Form("Stampa") { Disegna(); }
 
 void Stampa::Disegna() {
-    SetCaption("Stampa");
-    SetBorderStyle(3);
-    Move(0, 0, 9360, 6000);
+    Dialogo("Stampa", 9360, 6000);
     const forms::Color bianco = forms::vbWhite, arancio = 0xC0E0FF;
 
     Add(Frame1, 0).SetCaption("Selezione Dati ").Move(120, 60, 9000, 3540);

@@ -27,19 +27,25 @@ std::array<std::optional<std::string>, 10> DividiRiga(std::string_view riga) {
     return campi;
 }
 
-long NumeroIniziale(std::string_view testo) {
+std::string CifreIniziali(std::string_view testo, bool virgola) {
     size_t i = 0;
     while (i < testo.size() && testo[i] == ' ') ++i;
     std::string numero;
     if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) numero += testo[i++];
-    bool punto = false;
+    bool separatore = false;
     for (; i < testo.size(); ++i) {
-        char c = testo[i];
+        const char c = testo[i];
         if (c >= '0' && c <= '9') numero += c;
-        else if (c == '.' && !punto) { punto = true; numero += c; }
-        else break;
+        else if ((c == '.' || (virgola && c == ',')) && !separatore) {
+            separatore = true;
+            numero += '.';
+        } else break;
     }
-    return std::lround(std::strtod(numero.c_str(), nullptr));
+    return numero;
+}
+
+long NumeroIniziale(std::string_view testo) {
+    return std::lround(std::strtod(CifreIniziali(testo, false).c_str(), nullptr));
 }
 
 namespace {

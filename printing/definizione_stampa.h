@@ -37,6 +37,10 @@ struct DefinizioneStampa {
 std::array<std::optional<std::string>, 10> DividiRiga(std::string_view riga);
 // The number at the start of a text (point as decimal separator), rounded.
 long NumeroIniziale(std::string_view testo);
+// What that number is read from: after the leading blanks, a sign, digits
+// and one decimal separator, given as a point. With `virgola` a comma is
+// taken as the separator too.
+std::string CifreIniziali(std::string_view testo, bool virgola);
 // The whole definition; nullopt when the file cannot be read.
 std::optional<DefinizioneStampa> LeggiDefinizione(std::string_view nomeFile);
 

@@ -29,6 +29,17 @@ TEST(NumeroIniziale, ReadsTheLeadingNumberRounded) {
         EXPECT_EQ(NumeroIniziale(t), n) << t;
 }
 
+TEST(CifreIniziali, OneSeparatorGivenAsAPointTheCommaOnlyWhenAsked) {
+    struct Caso {
+        const char* testo;
+        bool virgola;
+        const char* cifre;
+    };
+    for (const Caso& c : {Caso{"  +12.5.3", false, "+12.5"}, Caso{"10,5", false, "10"}, Caso{"10,5", true, "10.5"},
+                          Caso{"1,2.3", true, "1.2"}, Caso{"-", true, "-"}, Caso{"x1", true, ""}})
+        EXPECT_EQ(CifreIniziali(c.testo, c.virgola), c.cifre) << c.testo << " " << c.virgola;
+}
+
 TEST(LeggiDefinizione, ColumnsEndAtABlankHeadingButEveryLineCountsInTheWidth) {
     TestDataFolder data;
     data.writeText("Prova.stp", {"0,Elenco,Lista.mdb,Voci,",

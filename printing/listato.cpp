@@ -55,20 +55,7 @@ text::Currency Importo(std::string valore) {
 // reads back as "12,5", a text may hold "12.5"; rounding it would show and
 // total 13.
 text::Currency NumeroInizialeEsatto(std::string_view testo) {
-    size_t i = 0;
-    while (i < testo.size() && testo[i] == ' ') ++i;
-    std::string numero;
-    if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) numero += testo[i++];
-    bool separatore = false;
-    for (; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (c >= '0' && c <= '9') numero += c;
-        else if ((c == '.' || c == ',') && !separatore) {
-            separatore = true;
-            numero += '.';
-        } else break;
-    }
-    return text::Currency::FromDouble(std::strtod(numero.c_str(), nullptr));
+    return text::Currency::FromDouble(std::strtod(CifreIniziali(testo, true).c_str(), nullptr));
 }
 
 std::string RegolaData(const ColonnaStampa& c, std::string valore) {

@@ -8,6 +8,7 @@
 
 #include "core/colonne.h"
 #include "core/dates.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
@@ -47,28 +48,14 @@ Preventivi::Preventivi() : Form("Preventivi") {
 }
 
 void Preventivi::ImpostaColonne() {
-    auto colonna = [](core::LayoutColonne& c, int n, const char* titolo, const char* campo, int larghezza,
-                      const char* allineamento = "L") {
-        c(n).TitoloColonna = titolo;
-        c(n).CampoColonna = campo;
-        c(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
-        c(n).AllineamentoColonna = allineamento;
-    };
     core::Globals& g = G();
-    core::AzzeraColonne(g.ColonneLista1);
-    colonna(g.ColonneLista1, 1, "Sigla", "Sigla", 7);
-    colonna(g.ColonneLista1, 2, "Descrizione", "Descrizione", 30);
-    core::AzzeraColonne(g.ColonneLista2);
-    colonna(g.ColonneLista2, 1, "Sigla", "SiglaTariffario", 7);
-    colonna(g.ColonneLista2, 2, "Data", "Data", 11);
-    core::AzzeraColonne(g.ColonneLista3);
-    colonna(g.ColonneLista3, 1, "N.Cam.", "NumeroCamera", 7);
-    colonna(g.ColonneLista3, 2, "Tipo", "TipoCamera", 7);
-    colonna(g.ColonneLista3, 3, "NL", "PostiLetto", 3, "R");
-    colonna(g.ColonneLista3, 4, "Caratt.", "Attributi", 21);
-    core::AzzeraColonne(g.ColonneLista4);
-    colonna(g.ColonneLista4, 1, "Numero", "Progressivo", 7);
-    colonna(g.ColonneLista4, 2, "Descrizione", "Descrizione", 30);
+    core::DisponiColonne(g.ColonneLista1, {{"Sigla", "Sigla", 7}, {"Descrizione", "Descrizione", 30}});
+    core::DisponiColonne(g.ColonneLista2, {{"Sigla", "SiglaTariffario", 7}, {"Data", "Data", 11}});
+    core::DisponiColonne(g.ColonneLista3, {{"N.Cam.", "NumeroCamera", 7},
+                                           {"Tipo", "TipoCamera", 7},
+                                           {"NL", "PostiLetto", 3, "S", "R"},
+                                           {"Caratt.", "Attributi", 21}});
+    core::DisponiColonne(g.ColonneLista4, {{"Numero", "Progressivo", 7}, {"Descrizione", "Descrizione", 30}});
 }
 
 void Preventivi::Form_Load() {
