@@ -5,8 +5,7 @@
 namespace booking_records {
 
 Sottoconti::Sottoconti() : Form("Sottoconti") {
-    SetBorderStyle(3);
-    Move(0, 0, 11400, 6600);
+    Dialogo(Name(), 11400, 6600);  // the caption names the booking on activation
     Add(SSFrame1, 0).Move(120, 60, 11100, 5400).SetCaption("Sottoconti ");
     const forms::Font fisso{"Courier New", 8.25};  // fixed pitch: columns stay aligned
     forms::RowLayout rows(SSFrame1(0), 120, 240, 300, 60);
