@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/colonne.h"
+#include "core/colonne_definite.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
@@ -103,24 +104,13 @@ void ListaClientiPreno::Form_Load() { CentreOnScreen(); }
 void ListaClientiPreno::Form_Activate() {
     const int32_t n = G().NumeroPrenotazione;
     SetCaption("Lista Clienti su prenotazione n. " + std::to_string(n));
-    auto& c = G().ColonneLista1;
-    core::AzzeraColonne(c);
-    const struct {
-        const char *titolo, *campo;
-        int16_t larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Progr.", "NumeroCliente", 6, "R"}, {"Cognome Nome", "NomeCliente", 50, "L"},
-                   {"T.Cam.", "TipoCamera", 7, "L"},    {"N.Cam.", "NumeroCamera", 7, "L"},
-                   {"Pv", "Provincia", 3, "L"},         {"Stato", "Stato", 7, "L"},
-                   {"Data", "DataNascita", 11, "L"},    {"Luogo", "LuogoNascita", 100, "L"},
-                   {"Sesso", "Sesso", 1, "L"}};
-    for (int i = 0; i < 9; ++i) {
-        c(i + 1).TitoloColonna = colonne[i].titolo;
-        c(i + 1).CampoColonna = colonne[i].campo;
-        c(i + 1).LarghezzaColonna = colonne[i].larghezza;
-        c(i + 1).TipoColonna = "S";
-        c(i + 1).AllineamentoColonna = colonne[i].allineamento;
-    }
+    const core::DefinizioneColonna colonne[] = {
+        {"Progr.", "NumeroCliente", 6, "R"}, {"Cognome Nome", "NomeCliente", 50, "L"},
+        {"T.Cam.", "TipoCamera", 7, "L"},    {"N.Cam.", "NumeroCamera", 7, "L"},
+        {"Pv", "Provincia", 3, "L"},         {"Stato", "Stato", 7, "L"},
+        {"Data", "DataNascita", 11, "L"},    {"Luogo", "LuogoNascita", 100, "L"},
+        {"Sesso", "Sesso", 1, "L"}};
+    core::DefinisciColonne(G().ColonneLista1, colonne);
     // A failing step is skipped: the window opens with what could be loaded.
     try {
         AggiornaLista();
