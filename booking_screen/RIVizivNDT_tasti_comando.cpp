@@ -44,12 +44,12 @@ bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, cons
 bool ResiduoEliminato(RIVizivNDT& s, const char* titolo) {
     try {
         s.EliminaResiduoSenzaTestata();
-        return true;
     } catch (const db::Error& e) {
         forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
                       forms::vbExclamation, titolo);
         return false;
     }
+    return true;
 }
 
 }  // namespace
