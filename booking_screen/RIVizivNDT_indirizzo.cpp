@@ -2,6 +2,7 @@
 // places of "Comuni.mdb" (every hotel, every type) and completes the other
 // two when they are empty; a postcode or province that is missing may be
 // added in the code archive. The focus always moves on.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,17 @@ void OffriArchivio(const std::string& domanda, int16_t tipoCodice, const std::st
     forms::App().Get<settings::ArchCodici>().Show(forms::vbModal);
 }
 
+// A box left empty looks nothing up; otherwise the first place meeting the
+// criterion with the box's text goes to `trovato`, or `mancante` runs.
+void CercaLuogo(const forms::Control& campo, std::string_view criterio,
+                const std::function<void(db::Recordset&)>& trovato, const std::function<void()>& mancante) {
+    if (Vuoto(campo)) return;
+    if (auto rs = Luogo(criterio, {text::Trim(campo.Text())}))
+        trovato(*rs);
+    else
+        mancante();
+}
+
 }  // namespace
 
 void RIVizivNDT::InvioIndirizzo(int Index) {
@@ -54,37 +66,34 @@ void RIVizivNDT::InvioIndirizzo(int Index) {
     forms::Control& provincia = Text1(14);
     switch (Index) {
     case 12:
-        if (!Vuoto(cap)) {
-            if (auto rs = Luogo("CAP = ?", {text::Trim(cap.Text())})) {
-                SeVuoto(localita, (*rs)["Descrizione"].AsString());
-                SeVuoto(provincia, (*rs)["Provincia"].AsString());
-            } else {
-                OffriArchivio("Vuoi inserire ora il nuovo C.A.P. in archivio?", 3, "Comuni");
-            }
-        }
+        CercaLuogo(
+            cap, "CAP = ?",
+            [&](db::Recordset& rs) {
+                SeVuoto(localita, rs["Descrizione"].AsString());
+                SeVuoto(provincia, rs["Provincia"].AsString());
+            },
+            [] { OffriArchivio("Vuoi inserire ora il nuovo C.A.P. in archivio?", 3, "Comuni"); });
         localita.SetFocus();
         break;
     case 13:
-        if (!Vuoto(localita)) {
-            if (auto rs = Luogo("Tipo >= 2 and Tipo <= 3 and Descrizione = ?", {text::Trim(localita.Text())})) {
-                localita.SetText((*rs)["Descrizione"].AsString());
-                SeVuoto(cap, (*rs)["CAP"].AsString());
-                SeVuoto(provincia, (*rs)["Provincia"].AsString());
-            } else {
-                MsgBox("Residenza non in archivio!", forms::vbOKOnly + forms::vbExclamation, "Codice Mancante");
-            }
-        }
+        CercaLuogo(
+            localita, "Tipo >= 2 and Tipo <= 3 and Descrizione = ?",
+            [&](db::Recordset& rs) {
+                localita.SetText(rs["Descrizione"].AsString());
+                SeVuoto(cap, rs["CAP"].AsString());
+                SeVuoto(provincia, rs["Provincia"].AsString());
+            },
+            [] { MsgBox("Residenza non in archivio!", forms::vbOKOnly + forms::vbExclamation, "Codice Mancante"); });
         provincia.SetFocus();
         break;
     case 14:
-        if (!Vuoto(provincia)) {
-            if (auto rs = Luogo("Tipo = 2 and Sigla = ?", {text::Trim(provincia.Text())})) {
-                SeVuoto(cap, (*rs)["CAP"].AsString());
-                SeVuoto(localita, (*rs)["Descrizione"].AsString());
-            } else {
-                OffriArchivio("Vuoi inserire ora la nuova provincia in archivio?", 2, "Province");
-            }
-        }
+        CercaLuogo(
+            provincia, "Tipo = 2 and Sigla = ?",
+            [&](db::Recordset& rs) {
+                SeVuoto(cap, rs["CAP"].AsString());
+                SeVuoto(localita, rs["Descrizione"].AsString());
+            },
+            [] { OffriArchivio("Vuoi inserire ora la nuova provincia in archivio?", 2, "Province"); });
         Text1(32).SetFocus();
         break;
     default:
