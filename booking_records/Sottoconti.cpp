@@ -54,8 +54,6 @@ db::Params Chiave(const std::string& camera, const std::string& arrivo) {
 
 }  // namespace
 
-void Sottoconti::Form_Load() { CentreOnScreen(); }
-
 void Sottoconti::Form_Activate() {
     auto& g = core::G();
     SetCaption("Gestione Sottoconti su Prenotazione n. " + std::to_string(g.NumeroPrenotazione));

@@ -11,7 +11,6 @@ class Sottoconti : public core::FinestraElenco {
 public:
     Sottoconti();
 
-    void Form_Load() override;
     void Form_Activate() override;
     void List1_Click() override;
     void Tasto_Click(int Index) override;

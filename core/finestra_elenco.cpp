@@ -11,4 +11,6 @@ FinestraElenco::FinestraElenco(std::string nome) : Form(std::move(nome)) {
     Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
 }
 
+void FinestraElenco::Form_Load() { CentreOnScreen(); }
+
 }  // namespace core

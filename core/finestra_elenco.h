@@ -12,6 +12,9 @@ class FinestraElenco : public forms::Form {
 public:
     explicit FinestraElenco(std::string nome);
 
+    // Such a window opens in the middle of the screen.
+    void Form_Load() override;
+
     forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
     forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
     forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
