@@ -1,28 +1,16 @@
 #include "booking_screen/riga_camera_preno.h"
 
-#include <cstdlib>
-
 #include "booking_screen/RIVizivNDT.h"
+#include "platform/text/text.h"
 
 namespace booking_screen {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
-// Blank-padded to the width; a longer value is put whole.
-std::string PadRight(std::string v, std::size_t width) {
-    if (v.size() < width) v.append(width - v.size(), ' ');
-    return v;
-}
-std::string PadLeft(std::string v, std::size_t width) {
-    if (v.size() < width) v.insert(0, width - v.size(), ' ');
-    return v;
-}
+using text::PadLeft;
+using text::PadRight;
+using text::Trim;
+using text::ZeroFill;
 
 // The number a persons text holds: leading blanks and a sign, then digits;
 // anything else ends it ("" and "+" give 0).
@@ -34,12 +22,6 @@ int Numero(std::string_view s) {
     long n = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 1000000; ++i) n = n * 10 + (s[i] - '0');
     return static_cast<int>(negative ? -n : n);
-}
-
-std::string TreCifre(int n) {
-    std::string digits = std::to_string(std::abs(static_cast<long>(n)));
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    return n < 0 ? "-" + digits : digits;
 }
 
 // The columns in line order: 1-based start, width, alignment, and the
@@ -84,7 +66,7 @@ std::string RigaCameraPreno::Build() const {
     std::string line;
     line.reserve(Lunghezza);
     for (const Colonna& c : kColonne) {
-        const std::string value = Trim(c.campo ? std::string_view(this->*c.campo) : std::string_view(TreCifre(Persone)));
+        const std::string value = Trim(c.campo ? this->*c.campo : ZeroFill(Persone, 3));
         line += c.destra ? PadLeft(value, c.width) : PadRight(value, c.width);
         line += ' ';
     }
