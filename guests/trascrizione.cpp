@@ -114,4 +114,9 @@ std::string Trascrivi1252(std::string_view utf8, bool& perso) {
     });
 }
 
+std::string NomeFoglio(std::string_view utf8) {
+    bool perso = false;
+    return Trascrivi1252(utf8, perso);
+}
+
 }  // namespace guests
