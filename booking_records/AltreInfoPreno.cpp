@@ -11,7 +11,6 @@
 #include "guests/ListaClientiPreno.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
-#include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "printing/parametri_stampa.h"
 #include "quotes/aperture.h"
@@ -21,12 +20,6 @@ namespace booking_records {
 namespace {
 
 constexpr const char* CriterioPreno = "NumeroHotel = ? and NumeroPrenotazione = ?";
-
-void Avvia(const std::string& programma, const std::string& titolo) {
-    std::string errore;
-    if (!process::CurrentLauncher().StartProgram(programma, {}, errore))
-        forms::MsgBox(errore, forms::vbExclamation, titolo);
-}
 
 }  // namespace
 
@@ -92,7 +85,7 @@ void AltreInfoPreno::ArchivioMail() {
                 return;
         }
     }
-    Avvia("RegMail.exe", "Arch.Mail");
+    printing::AvviaRunner("RegMail.exe", "Arch.Mail");
 }
 
 }  // namespace booking_records

@@ -5,9 +5,7 @@
 namespace booking_records {
 
 AltreInfoPreno::AltreInfoPreno() : Form("AltreInfoPreno") {
-    SetCaption("Altre Informazioni");
-    SetBorderStyle(3);
-    Move(0, 0, 3720, 5400);
+    Dialogo("Altre Informazioni", 3720, 5400);
     forms::RowLayout rows(*this, 600, 120, 420, 60);
     const struct {
         int indice;

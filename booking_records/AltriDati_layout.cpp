@@ -5,9 +5,7 @@
 namespace booking_records {
 
 AltriDati::AltriDati() : Form("AltriDati") {
-    SetCaption("Altre Informazioni");
-    SetBorderStyle(3);
-    Move(0, 0, 9120, 4300);
+    Dialogo("Altre Informazioni", 9120, 4300);
     Add(SSFrame1, 0).Move(120, 60, 8880, 3100);
     forms::RowLayout rows(SSFrame1(0), 120, 240, 300, 60);
     rows.next().label(Label1, 0, "Telefono 2 .........:", 1700).field(Text1, 0, 2400);

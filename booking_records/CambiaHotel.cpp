@@ -14,9 +14,7 @@ constexpr const char* Messaggio = "Messaggio";
 }  // namespace
 
 CambiaHotel::CambiaHotel() : Form("CambiaHotel") {
-    SetCaption("Cambia Hotel");
-    SetBorderStyle(3);
-    Move(0, 0, 5400, 2760);
+    Dialogo("Cambia Hotel", 5400, 2760);
     const struct {
         int indice, top;
         const char* testo;

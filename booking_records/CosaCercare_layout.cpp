@@ -5,9 +5,7 @@
 namespace booking_records {
 
 CosaCercare::CosaCercare() : Form("CosaCercare") {
-    SetCaption("Ricerca Prenotazioni");
-    SetBorderStyle(3);
-    Move(0, 0, 6900, 4500);
+    Dialogo("Ricerca Prenotazioni", 6900, 4500);
     forms::RowLayout rows(*this, 180, 180, 315, 90);
     const struct {
         int box, label, width, max;

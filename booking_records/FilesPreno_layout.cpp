@@ -5,9 +5,7 @@
 namespace booking_records {
 
 FilesPreno::FilesPreno() : Form("FilesPreno") {
-    SetCaption("Files esterni - Allegati");
-    SetBorderStyle(3);
-    Move(0, 0, 10200, 6300);
+    Dialogo("Files esterni - Allegati", 10200, 6300);
     Add(SSFrame1, 0).Move(120, 60, 9900, 5100).SetCaption("Files Prenotazione ");
     Add(Drive1, 0, &SSFrame1(0)).Move(120, 240, 3600, 315);
     Add(Dir1, 0, &SSFrame1(0)).Move(120, 600, 3600, 2100);

@@ -5,9 +5,7 @@
 namespace booking_records {
 
 InsSegmenti::InsSegmenti() : Form("InsSegmenti") {
-    SetCaption("Assegnazione Tipologia Cliente");
-    SetBorderStyle(3);
-    Move(0, 0, 6600, 3600);
+    Dialogo("Assegnazione Tipologia Cliente", 6600, 3600);
     forms::RowLayout rows(*this, 180, 120, 315, 60);
     rows.next().at(4800).label(Label1, 0, "CODICI", 1000);
     const char* const tipi[] = {"diretta", "mediata", "seg.pr.", "seg.sec.", "modalità"};

@@ -5,8 +5,7 @@
 namespace booking_records {
 
 NotePreno::NotePreno() : Form("NotePreno") {
-    SetBorderStyle(3);
-    Move(0, 0, 7200, 4800);
+    Dialogo(Name(), 7200, 4800);  // the caption names the booking on activation
     Add(SSFrame1, 0).Move(120, 60, 6900, 3600).SetCaption("Note ");
     Add(Text1, 0, &SSFrame1(0)).Move(120, 240, 6660, 3240);
     Text1->SetMultiLine(true);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/colonne.h"
+#include "core/colonne_definite.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -53,21 +54,13 @@ db::Params Chiave(const std::string& camera, const std::string& arrivo) {
 
 }  // namespace
 
-void Sottoconti::Form_Load() { CentreOnScreen(); }
-
 void Sottoconti::Form_Activate() {
     auto& g = core::G();
     SetCaption("Gestione Sottoconti su Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
-    auto& c = g.ColonneLista1;
-    core::AzzeraColonne(c);
-    const struct { const char *titolo, *campo; int16_t larghezza; } colonne[] = {
+    const core::DefinizioneColonna colonne[] = {
         {"Nome", "NomeCliente", 21},      {"Arrivo", "DataArrivo", 11}, {"Partenza", "DataPartenza", 11},
         {"Camera", "NumeroCamera", 7},    {"Arran.", "Arrangiamento", 7}, {"Note", "Note", 100}};
-    for (int i = 0; i < 6; ++i) {
-        c(i + 1).TitoloColonna = colonne[i].titolo;
-        c(i + 1).CampoColonna = colonne[i].campo;
-        c(i + 1).LarghezzaColonna = colonne[i].larghezza;
-    }
+    core::DefinisciColonne(g.ColonneLista1, colonne);
     Ricarica();
     Text1(0).SetFocus();
 }

@@ -2,27 +2,20 @@
 // The sub-accounts of the booking NumeroPrenotazione (its working number while
 // unsaved) of the current hotel: one room from one arrival date, with guest,
 // departure, arrangement, hour, persons and a note. No amounts.
-#include "platform/forms/forms.h"
+#include "core/finestra_elenco.h"
 
 namespace booking_records {
 
-class Sottoconti : public forms::Form {
+// Commands: 0 "&Registra", 1 "&Cancella", 2 "&Esci", 3 "&Stampa".
+class Sottoconti : public core::FinestraElenco {
 public:
     Sottoconti();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    // 0 "&Registra", 1 "&Cancella", 2 "&Esci", 3 "&Stampa"
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
-
-    void Form_Load() override;
     void Form_Activate() override;
-    void List1_Click();
-    void Tasto_Click(int Index);
-    void Text1_GotFocus(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
+    void List1_Click() override;
+    void Tasto_Click(int Index) override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
 
 private:
     void Normalizza();

@@ -4,9 +4,8 @@
 
 namespace booking_records {
 
-Sottoconti::Sottoconti() : Form("Sottoconti") {
-    SetBorderStyle(3);
-    Move(0, 0, 11400, 6600);
+Sottoconti::Sottoconti() : FinestraElenco("Sottoconti") {
+    Dialogo(Name(), 11400, 6600);  // the caption names the booking on activation
     Add(SSFrame1, 0).Move(120, 60, 11100, 5400).SetCaption("Sottoconti ");
     const forms::Font fisso{"Courier New", 8.25};  // fixed pitch: columns stay aligned
     forms::RowLayout rows(SSFrame1(0), 120, 240, 300, 60);
@@ -27,10 +26,6 @@ Sottoconti::Sottoconti() : Form("Sottoconti") {
     const int limiti[] = {50, 10, 10, 6, 2, 2, 6, 100};
     for (int i = 0; i < 8; ++i) Text1(i).SetMaxLength(limiti[i]);
     Tasto(2).SetCancel(true);
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-    List1.Click = [this](int) { List1_Click(); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
 }
 
 }  // namespace booking_records

@@ -1,6 +1,7 @@
 #include "booking_records/Vendite.h"
 
 #include "core/colonne.h"
+#include "core/colonne_definite.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 
@@ -10,22 +11,11 @@ void Vendite::Form_Load() {
     auto& g = core::G();
     CentreOnScreen();
     core::LayoutColonne& c = g.ColonneLista6;
-    core::AzzeraColonne(c);
-    const struct {
-        const char *titolo, *campo;
-        int larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Tipo", "TipoCamere", 5, "L"},          {"Data", "DataAllotments", 11, "L"},
-                   {"Tot", "TotaleCamere", 4, "R"},          {"Vend", "CamereUtilizzate", 5, "R"},
-                   {"Rim", "CamereNonUtilizzate", 4, "R"},  {"N.Cam.", "NumeroCamera", 7, "R"}};
-    int i = 1;
-    for (const auto& k : colonne) {
-        c(i).TitoloColonna = k.titolo;
-        c(i).CampoColonna = k.campo;
-        c(i).LarghezzaColonna = static_cast<int16_t>(k.larghezza);
-        c(i).AllineamentoColonna = k.allineamento;
-        ++i;
-    }
+    const core::DefinizioneColonna colonne[] = {
+        {"Tipo", "TipoCamere", 5, "L"},         {"Data", "DataAllotments", 11, "L"},
+        {"Tot", "TotaleCamere", 4, "R"},         {"Vend", "CamereUtilizzate", 5, "R"},
+        {"Rim", "CamereNonUtilizzate", 4, "R"}, {"N.Cam.", "NumeroCamera", 7, "R"}};
+    core::DefinisciColonne(c, colonne);
     db::Database d = db::OpenDatabase("Allotments.mdb");
     db::Recordset rs = d.OpenRecordset("SELECT * FROM Riserva ORDER BY TipoCamere, DataAllotments;");
     core::CaricaListaColonne(rs, "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione},

@@ -5,9 +5,7 @@
 namespace booking_records {
 
 Vendite::Vendite() : Form("Vendite") {
-    SetCaption("Scheda Camere Vendute");
-    SetBorderStyle(3);
-    Move(0, 0, 5100, 5400);
+    Dialogo("Scheda Camere Vendute", 5100, 5400);
     const forms::Font fisso{"Courier New", 8.25};  // fixed pitch: columns stay aligned
     forms::RowLayout rows(*this, 120, 120, 285, 30);
     rows.labelFont(fisso).next().label(Label1, 0, "", 4740);

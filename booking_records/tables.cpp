@@ -1,5 +1,6 @@
 // Side records of a booking: note, room changes, linked files, sub-accounts
 // and the market segments assigned.
+#include "booking_records/tipi_assegnati.h"
 #include "platform/db/schema.h"
 
 namespace {
@@ -38,11 +39,6 @@ const TableDecl SottocontoPrenotazione{Table{
 
 // A booking's own segments (CodiceCliente 0) and a customer's defaults
 // (booking number 999999, the customer's code).
-const TableDecl TipiClienti{Table{
-    "TipiAssegnati.mdb", "TipiClienti",
-    {{"CodiceCliente", Long}, {"NumeroHotel", Integer}, {"NumeroPrenotazione", Long},
-     {"NSegmento", Integer}, {"Sigla", Text(6)}},
-    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "CodiceCliente", "NSegmento"},
-    {Index{"Numero", {"NumeroPrenotazione"}}}}};
+const TableDecl TipiClienti{booking_records::TabellaTipiAssegnati("TipiAssegnati.mdb")};
 
 }  // namespace

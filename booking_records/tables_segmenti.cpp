@@ -1,5 +1,6 @@
 // Market segments: the code lists per hotel and kind, and the assignments of
 // the customers moved to the historical archive (codes above 1000000).
+#include "booking_records/tipi_assegnati.h"
 #include "platform/db/schema.h"
 
 namespace {
@@ -12,11 +13,6 @@ const TableDecl CodiciSegmento{Table{
     PrimaryKey{},
     {Index{"Segmento", {"NumeroHotel", "NSegmento"}}}}};
 
-const TableDecl TipiAssegnatiStorico{Table{
-    "TipiAssegnatiStorico.mdb", "TipiClienti",
-    {{"CodiceCliente", Long}, {"NumeroHotel", Integer}, {"NumeroPrenotazione", Long},
-     {"NSegmento", Integer}, {"Sigla", Text(6)}},
-    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "CodiceCliente", "NSegmento"},
-    {Index{"Numero", {"NumeroPrenotazione"}}}}};
+const TableDecl TipiAssegnatiStorico{booking_records::TabellaTipiAssegnati("TipiAssegnatiStorico.mdb")};
 
 }  // namespace

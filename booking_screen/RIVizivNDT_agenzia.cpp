@@ -5,6 +5,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/RIVizivNDT_abituali.h"
+#include "booking_screen/caselle.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
 #include "platform/forms/forms.h"
@@ -42,11 +43,7 @@ EsitoScelta CercaAgenzia(RIVizivNDT& s, int indice, std::int32_t& codiceAgenzia)
     s.Text1(indice).SetText(rs["RagioneSociale"].AsString());
     if (!sostituire) return esito;
 
-    s.Text1(3).SetText(rs["Telefono1"].AsString());
-    s.Text1(11).SetText(rs["Indirizzo"].AsString());
-    s.Text1(12).SetText(rs["CAP"].AsString());
-    s.Text1(13).SetText(rs["Localita"].AsString());
-    s.Text1(14).SetText(rs["Provincia"].AsString());
+    CaselleDaCampi(s.Text1, rs, {{3, "Telefono1"}, {11, "Indirizzo"}, {12, "CAP"}, {13, "Localita"}, {14, "Provincia"}});
     // The agency's Tariffario holds a price list or a calendar code; only the
     // first agency tells them apart.
     const std::string tariffario = rs["Tariffario"].AsString();

@@ -5,6 +5,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/caselle.h"
 #include "core/avvio.h"
 #include "core/canali.h"
 #include "core/caricamento.h"
@@ -168,20 +169,12 @@ void RIVizivNDT::RecuperaPrenotazione() {
                 Text1(6).SetText(rs["Listino"].AsString());
                 Text1(7).SetText(rs["Prezzo"].AsString());
             }
-            Text1(8).SetText(rs["OraArrivo"].AsString());
-            Text1(9).SetText(rs["TimeLimit"].AsString());
+            CaselleDaCampi(Text1, rs, {{8, "OraArrivo"}, {9, "TimeLimit"}});
             Text1(10).SetText(core::DataDaArchivioCoda(rs["DataScadenza"].AsString()));
-            Text1(11).SetText(rs["Indirizzo"].AsString());
-            Text1(12).SetText(rs["CAP"].AsString());
-            Text1(13).SetText(rs["Località"].AsString());
-            Text1(14).SetText(rs["Provincia"].AsString());
-            Text1(25).SetText(rs["Commento"].AsString());
-            Text1(26).SetText(rs["NVoucher"].AsString());
-            Text1(27).SetText(rs["Calendario"].AsString());
-            Text1(29).SetText(rs["Preventivo"].AsString());
-            Text1(30).SetText(rs["Stato"].AsString());
-            Text1(32).SetText(rs["Nazione"].AsString());
-            Text1(34).SetText(rs["TipoCliente"].AsString());
+            CaselleDaCampi(Text1, rs,
+                           {{11, "Indirizzo"}, {12, "CAP"}, {13, "Località"}, {14, "Provincia"}, {25, "Commento"},
+                            {26, "NVoucher"}, {27, "Calendario"}, {29, "Preventivo"}, {30, "Stato"},
+                            {32, "Nazione"}, {34, "TipoCliente"}});
 
             if (!Vuoto(rs["Pagamento"])) ScegliVoce(*Combo5, rs["Pagamento"].AsString());
             if (Vuoto(rs["CodScaCap"]) || !ScegliVoce(*Combo6, rs["CodScaCap"].AsString()))

@@ -6,6 +6,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/RIVizivNDT_abituali.h"
+#include "booking_screen/caselle.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
@@ -91,17 +92,10 @@ void PrendiCliente(RIVizivNDT& s, db::Recordset& card, bool storico) {
     } else {
         s.Text1(3).SetText(card["Telefono2"].AsString());
     }
-    s.Text1(6).SetText(card["Tariffario"].AsString());
-    s.Text1(5).SetText(card["Arrangiamento"].AsString());
-    s.Text1(7).SetText(card["Prezzo"].AsString());
-    s.Text1(11).SetText(card["Indirizzo"].AsString());
-    s.Text1(12).SetText(card["CAP"].AsString());
-    s.Text1(13).SetText(card["Localita"].AsString());
-    s.Text1(14).SetText(card["Provincia"].AsString());
-    s.Text1(30).SetText(card["Stato"].AsString());
-    s.Text1(32).SetText(card["Nazione"].AsString());
-    s.Text1(25).SetText(card["Commento"].AsString());
-    s.Text1(34).SetText(card["TipoCliente"].AsString());
+    CaselleDaCampi(s.Text1, card,
+                   {{6, "Tariffario"}, {5, "Arrangiamento"}, {7, "Prezzo"}, {11, "Indirizzo"}, {12, "CAP"},
+                    {13, "Localita"}, {14, "Provincia"}, {30, "Stato"}, {32, "Nazione"}, {25, "Commento"},
+                    {34, "TipoCliente"}});
 
     // The notes register keeps every owner's notes under hotel 1, whatever
     // hotel the booking is for.

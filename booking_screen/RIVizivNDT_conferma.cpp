@@ -177,12 +177,7 @@ void RIVizivNDT::ConfermaCamere() {
     // A refused reconfirmation keeps the pick waiting, so that leaving it is
     // still warned about and its side rows follow a later confirmation.
     if (accettata || !RigaSceltaInSospeso) {
-        ArrivoPrecedente.clear();
-        PartenzaPrecedente.clear();
-        CameraScelta.clear();
-        ArrivoCameraScelta.clear();
-        PartenzaCameraScelta.clear();
-        RigaSceltaInSospeso = false;
+        DimenticaSceltaCamera();
     }
     Combo7(0).SetText(" ");
     Text1(15).SetFocus();

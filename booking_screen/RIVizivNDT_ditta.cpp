@@ -4,6 +4,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/RIVizivNDT_abituali.h"
+#include "booking_screen/caselle.h"
 #include "booking_records/Vendite.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
@@ -100,18 +101,12 @@ void RIVizivNDT::InvioDitta() {
                 }
                 Text1(3).SetText(rs["Telefono1"].AsString());
                 Text1(27).SetText(rs["Calendario"].IsNull() ? " " : rs["Calendario"].AsString());
-                Text1(6).SetText(rs["Tariffario"].AsString());
-                Text1(5).SetText(rs["Arrangiamento"].AsString());
-                Text1(25).SetText(rs["Commento"].AsString());
-                Text1(34).SetText(rs["TipoDitta"].AsString());
+                CaselleDaCampi(Text1, rs, {{6, "Tariffario"}, {5, "Arrangiamento"}, {25, "Commento"}, {34, "TipoDitta"}});
                 if (MsgBox("Sostituire anche l'indirizzo?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
                            "Abituali") == forms::vbYes) {
-                    Text1(11).SetText(rs["Indirizzo"].AsString());
-                    Text1(12).SetText(rs["CAP"].AsString());
-                    Text1(13).SetText(rs["Localita"].AsString());
-                    Text1(14).SetText(rs["Provincia"].AsString());
-                    Text1(30).SetText(rs["Stato"].AsString());
-                    Text1(32).SetText(rs["Nazione"].AsString());
+                    CaselleDaCampi(Text1, rs,
+                                   {{11, "Indirizzo"}, {12, "CAP"}, {13, "Localita"}, {14, "Provincia"}, {30, "Stato"},
+                                    {32, "Nazione"}});
                 }
             }
         }

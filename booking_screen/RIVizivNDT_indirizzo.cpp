@@ -46,49 +46,49 @@ void OffriArchivio(const std::string& domanda, int16_t tipoCodice, const std::st
     forms::App().Get<settings::ArchCodici>().Show(forms::vbModal);
 }
 
+// What Enter in one of the three boxes looks up, which of the other two it
+// completes when they are empty, and where the focus goes next. The town
+// also takes the spelling the archive has. A place not found is offered to
+// the code archive (question, code type, archive), or only reported.
+struct RicercaLuogo {
+    int casella;
+    const char* criterio;
+    const char* proprio;  // field the box itself takes, nullptr none
+    struct {
+        int casella;
+        const char* campo;
+    } completa[2];
+    const char* domanda;
+    int16_t tipoCodice;
+    const char* archivio;
+    int successivo;
+};
+constexpr RicercaLuogo Ricerche[] = {
+    {12, "CAP = ?", nullptr, {{13, "Descrizione"}, {14, "Provincia"}},
+     "Vuoi inserire ora il nuovo C.A.P. in archivio?", 3, "Comuni", 13},
+    {13, "Tipo >= 2 and Tipo <= 3 and Descrizione = ?", "Descrizione", {{12, "CAP"}, {14, "Provincia"}}, nullptr, 0,
+     nullptr, 14},
+    {14, "Tipo = 2 and Sigla = ?", nullptr, {{12, "CAP"}, {13, "Descrizione"}},
+     "Vuoi inserire ora la nuova provincia in archivio?", 2, "Province", 32},
+};
+
 }  // namespace
 
 void RIVizivNDT::InvioIndirizzo(int Index) {
-    forms::Control& cap = Text1(12);
-    forms::Control& localita = Text1(13);
-    forms::Control& provincia = Text1(14);
-    switch (Index) {
-    case 12:
-        if (!Vuoto(cap)) {
-            if (auto rs = Luogo("CAP = ?", {text::Trim(cap.Text())})) {
-                SeVuoto(localita, (*rs)["Descrizione"].AsString());
-                SeVuoto(provincia, (*rs)["Provincia"].AsString());
-            } else {
-                OffriArchivio("Vuoi inserire ora il nuovo C.A.P. in archivio?", 3, "Comuni");
-            }
-        }
-        localita.SetFocus();
-        break;
-    case 13:
-        if (!Vuoto(localita)) {
-            if (auto rs = Luogo("Tipo >= 2 and Tipo <= 3 and Descrizione = ?", {text::Trim(localita.Text())})) {
-                localita.SetText((*rs)["Descrizione"].AsString());
-                SeVuoto(cap, (*rs)["CAP"].AsString());
-                SeVuoto(provincia, (*rs)["Provincia"].AsString());
+    for (const RicercaLuogo& r : Ricerche) {
+        if (r.casella != Index) continue;
+        forms::Control& campo = Text1(r.casella);
+        if (!Vuoto(campo)) {
+            if (auto rs = Luogo(r.criterio, {text::Trim(campo.Text())})) {
+                if (r.proprio) campo.SetText((*rs)[r.proprio].AsString());
+                for (const auto& c : r.completa) SeVuoto(Text1(c.casella), (*rs)[c.campo].AsString());
+            } else if (r.domanda) {
+                OffriArchivio(r.domanda, r.tipoCodice, r.archivio);
             } else {
                 MsgBox("Residenza non in archivio!", forms::vbOKOnly + forms::vbExclamation, "Codice Mancante");
             }
         }
-        provincia.SetFocus();
-        break;
-    case 14:
-        if (!Vuoto(provincia)) {
-            if (auto rs = Luogo("Tipo = 2 and Sigla = ?", {text::Trim(provincia.Text())})) {
-                SeVuoto(cap, (*rs)["CAP"].AsString());
-                SeVuoto(localita, (*rs)["Descrizione"].AsString());
-            } else {
-                OffriArchivio("Vuoi inserire ora la nuova provincia in archivio?", 2, "Province");
-            }
-        }
-        Text1(32).SetFocus();
-        break;
-    default:
-        break;
+        Text1(r.successivo).SetFocus();
     }
 }
 

@@ -46,12 +46,9 @@ void RIVizivNDT::CreaControlli() {
     CentreOnScreen();
 
     // ---- Frames ------------------------------------------------------------------------
-    Add(SSFrame1, 0).Move(120, 0, 6900, 6915);
-    SSFrame1(0).SetCaption("Scheda Prenotazione");
-    Add(SSFrame1, 1).Move(7200, 0, 6300, 1365);
-    SSFrame1(1).SetCaption("Camere Selezionate");
-    Add(SSFrame1, 2).Move(7200, 1350, 6300, 5565);
-    SSFrame1(2).SetCaption("Camere Prenotate");
+    Add(SSFrame1, 0).Move(120, 0, 6900, 6915).SetCaption("Scheda Prenotazione");
+    Add(SSFrame1, 1).Move(7200, 0, 6300, 1365).SetCaption("Camere Selezionate");
+    Add(SSFrame1, 2).Move(7200, 1350, 6300, 5565).SetCaption("Camere Prenotate");
 
     // ---- Booking card ------------------------------------------------------------------
     {

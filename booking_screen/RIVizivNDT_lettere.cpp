@@ -7,8 +7,8 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
 #include "platform/files/files.h"
-#include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "printing/parametri_stampa.h"
 
 namespace booking_screen {
 
@@ -67,9 +67,7 @@ void RIVizivNDT::SceltaLettera() {
         forms::MsgBox("Impossibile scrivere il file " + parametri + "!", forms::vbExclamation, Titolo);
         return;
     }
-    std::string errore;
-    if (!process::CurrentLauncher().StartProgram("RozivAzaz.exe", {}, errore))
-        forms::MsgBox(errore, forms::vbExclamation, Titolo);
+    printing::AvviaRunner("RozivAzaz.exe", Titolo);
 }
 
 }  // namespace booking_screen

@@ -126,12 +126,7 @@ void RIVizivNDT::SceltaCameraPrenotata() {
         Tasto_Click(10);  // the rooms left go back as one line without a number
     } else {
         // Every room was assigned: nothing waits for a reconfirmation.
-        ArrivoPrecedente.clear();
-        PartenzaPrecedente.clear();
-        CameraScelta.clear();
-        ArrivoCameraScelta.clear();
-        PartenzaCameraScelta.clear();
-        RigaSceltaInSospeso = false;
+        DimenticaSceltaCamera();
     }
 }
 

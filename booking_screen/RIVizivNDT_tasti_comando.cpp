@@ -38,6 +38,20 @@ bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, cons
     return false;
 }
 
+// Rows left under the working number would pass to the next new booking of
+// this workstation: when they cannot be dropped the user is told, under the
+// command's title, and the screen stays where it is.
+bool ResiduoEliminato(RIVizivNDT& s, const char* titolo) {
+    try {
+        s.EliminaResiduoSenzaTestata();
+    } catch (const db::Error& e) {
+        forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
+                      forms::vbExclamation, titolo);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RIVizivNDT::ComandoRegistra() {
@@ -131,15 +145,8 @@ void RIVizivNDT::EliminaResiduoSenzaTestata() {
 }
 
 void RIVizivNDT::ComandoEsci() {
-    try {
-        EliminaResiduoSenzaTestata();
-    } catch (const db::Error& e) {
-        // Rows left under the working number would pass to the next new
-        // booking of this workstation: the program stays open to try again.
-        forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
-                      forms::vbExclamation, "Esci");
-        return;
-    }
+    // On failure the program stays open to try again.
+    if (!ResiduoEliminato(*this, "Esci")) return;
     Unload();
 }
 
@@ -154,13 +161,7 @@ void RIVizivNDT::ComandoAltro() {
         g.NumeroPrenotazione = UltimaPrenotazioneRegistrata;
         RecuperaPrenotazione();
     }
-    try {
-        EliminaResiduoSenzaTestata();
-    } catch (const db::Error& e) {
-        forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
-                      forms::vbExclamation, "Altre Informazioni");
-        return;
-    }
+    if (!ResiduoEliminato(*this, "Altre Informazioni")) return;
     const int32_t numero = g.NumeroPrenotazione;
     auto& altro = forms::App().Get<booking_records::AltreInfoPreno>();
     altro.PreventivoSchermo = Text1(29).Text();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/colonne.h"
+#include "core/colonne_definite.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -137,21 +138,11 @@ void SchedaCaparre::RiempiTipiPagamento(std::string_view sql, const db::Params& 
 
 void SchedaCaparre::CaricaRate(int colonne, const std::string& criterio, const db::Params& p) {
     core::LayoutColonne& c = G().ColonneLista1;
-    core::AzzeraColonne(c);
-    static const struct {
-        const char *titolo, *campo;
-        int16_t larghezza;
-        const char* allineamento;
-    } tutte[] = {{"Scadenza", "DataScadenza", 11, "L"},     {"Importo", "Importo", 10, "R"},
-                 {"Ricevuta il", "DataRicevimento", 11, "L"}, {"Per €", "ImportoRicevuto", 10, "R"},
-                 {"Tipo Pag.", "TipoPagamento", 9, "L"},      {"Camera", "NumeroCamera", 7, "L"}};
-    for (int i = 1; i <= colonne; ++i) {
-        const auto& k = tutte[i - 1];
-        c(i).TitoloColonna = k.titolo;
-        c(i).CampoColonna = k.campo;
-        c(i).LarghezzaColonna = k.larghezza;
-        c(i).AllineamentoColonna = k.allineamento;
-    }
+    static const core::DefinizioneColonna tutte[] = {
+        {"Scadenza", "DataScadenza", 11, "L"},       {"Importo", "Importo", 10, "R"},
+        {"Ricevuta il", "DataRicevimento", 11, "L"}, {"Per €", "ImportoRicevuto", 10, "R"},
+        {"Tipo Pag.", "TipoPagamento", 9, "L"},      {"Camera", "NumeroCamera", 7, "L"}};
+    core::DefinisciColonne(c, std::span(tutte).first(static_cast<size_t>(colonne)));
     db::Recordset rs = TabellaCaparre();
     core::CaricaListaColonne(rs, criterio, p, *List1, Label1(4), c, 9999);
 }

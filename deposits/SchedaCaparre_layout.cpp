@@ -10,9 +10,7 @@ const forms::Font kListFont{"Courier New", 8.25};
 void SchedaCaparre::DisponiControlli(const Disegno& d) {
     const int interna = d.larghezza - 240;
     forms::Form& f = finestra_;
-    f.SetCaption(d.titolo);
-    f.SetBorderStyle(3);
-    f.Move(0, 0, d.larghezza, 5760);
+    f.Dialogo(d.titolo, d.larghezza, 5760);
     f.Add(Frame1, 0).Move(120, 60, interna, 1500);
     Frame1->SetCaption("Caparre ");
     forms::RowLayout card(Frame1(0), 120, 240, 300, 60);

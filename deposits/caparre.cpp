@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
@@ -81,6 +83,15 @@ std::vector<Currency> ImportiRate(const std::string& valore, long scadenze, Curr
     return importi;
 }
 
+// The two fields that `sql` selects, from the first row it finds for the
+// booking in `file`; none when the booking has no row there.
+std::optional<std::pair<std::string, std::string>> DueCampi(const std::string& file, const char* sql,
+                                                            const db::Params& chiave) {
+    db::Recordset r = db::OpenDatabase(file).OpenRecordset(sql, chiave);
+    if (r.Eof()) return std::nullopt;
+    return std::pair{r.Field(0).AsString(), r.Field(1).AsString()};
+}
+
 }  // namespace
 
 void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency prezzo) {
@@ -88,16 +99,11 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
     const db::Params chiave{hotel, prenotazione};
 
     std::string codice = " ", registrazione = " ";
-    {
-        db::Recordset t = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
-                              .OpenRecordset("SELECT CodScaCap, DataRegistrazione FROM Scheda_Prenotazione "
-                                             "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                             chiave);
-        if (!t.Eof()) {
-            codice = t["CodScaCap"].AsString();
-            registrazione = t["DataRegistrazione"].AsString();
-        }
-    }
+    if (auto scheda = DueCampi(prefisso + "Scheda_Prenotazione.mdb",
+                               "SELECT CodScaCap, DataRegistrazione FROM Scheda_Prenotazione "
+                               "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                               chiave))
+        std::tie(codice, registrazione) = *scheda;
     codice = text::Trim(codice);
     if (codice.empty()) return;
 
@@ -131,13 +137,12 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
             base = registrazione;
         } else if (lettera == "A" || lettera == "P") {
             if (!cameraLetta) {
-                db::Recordset c = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
-                                      .OpenRecordset("SELECT DataArrivo, DataPartenza FROM Camere_Prenotazione "
-                                                     "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                                     chiave);
-                if (!c.Eof()) {
-                    arrivo = c["DataArrivo"].AsString();
-                    partenza = c["DataPartenza"].AsString();
+                if (auto camera = DueCampi(prefisso + "Camere_Prenotazione.mdb",
+                                           "SELECT DataArrivo, DataPartenza FROM Camere_Prenotazione "
+                                           "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                           chiave)) {
+                    arrivo = camera->first;
+                    partenza = camera->second;
                 }
                 cameraLetta = true;
             }

@@ -56,8 +56,7 @@ db::Params ARBG::Parametri() const {
 }
 
 void ARBG::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SetSelStart(0).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
 }
 
 void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -5,9 +5,7 @@
 namespace guests {
 
 ARBG::ARBG() : Form("ARBG") {
-    SetCaption("Tipo Presenze");
-    SetBorderStyle(3);
-    Move(0, 0, 4200, 2100);
+    Dialogo("Tipo Presenze", 4200, 2100);
     forms::RowLayout rows(*this, 120, 120, 315, 90);
     rows.next().label(Label1, 0, "Adulti .....:", 1000).field(Text1, 0, 600).skip(240)
         .label(Label1, 1, "Ragazzi :", 900).field(Text1, 1, 600);

@@ -2,9 +2,11 @@
 #include "guests/ListaClientiPreno.h"
 #include "guests/SelGrpExcel.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/colonne.h"
+#include "core/colonne_definite.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
@@ -47,16 +49,39 @@ std::string InMemoria(const std::string& testo) {
 
 constexpr const char* CriterioPrenotazione = "NumeroHotel = ? and NumeroPrenotazione = ?";
 
-// One worksheet row of a group workbook, as it will be stored.
-struct OspiteImportato {
-    int numero = 0;
+// One guest of the booking's list as it is stored, typed in the window or
+// read from a worksheet row of a group workbook (which has no document).
+struct RigaOspite {
+    long numero = 0;
     std::string camera, tipoCamera, nome, residenza, provincia, stato, nazione, sesso, luogo, nascita;
+    std::string tipoDocumento = " ", numeroDocumento = " ", autoritaDocumento = " ", dataDocumento = " ";
 };
+
+// The text fields of a guest row and their members.
+const std::pair<const char*, std::string RigaOspite::*> CampiOspite[] = {
+    {"NomeCliente", &RigaOspite::nome},           {"TipoCamera", &RigaOspite::tipoCamera},
+    {"NumeroCamera", &RigaOspite::camera},        {"Provincia", &RigaOspite::provincia},
+    {"Stato", &RigaOspite::stato},                {"Residenza", &RigaOspite::residenza},
+    {"Nazione", &RigaOspite::nazione},            {"DataNascita", &RigaOspite::nascita},
+    {"LuogoNascita", &RigaOspite::luogo},         {"Sesso", &RigaOspite::sesso},
+    {"TipoDocumento", &RigaOspite::tipoDocumento}, {"NumeroDocumento", &RigaOspite::numeroDocumento},
+    {"AutoritaRilascioDocumento", &RigaOspite::autoritaDocumento},
+    {"DataRilascioDocumento", &RigaOspite::dataDocumento},
+};
+
+// The guest into the row being added or edited, under the current booking.
+void ScriviOspite(db::Recordset& rs, const RigaOspite& o) {
+    rs["NumeroHotel"] = G().NumeroHotel;
+    rs["NumeroPrenotazione"] = G().NumeroPrenotazione;
+    rs["NumeroCliente"] = o.numero;
+    rs["InsiemeA"] = 0;
+    for (const auto& [campo, valore] : CampiOspite) rs[campo] = o.*valore;
+}
 
 // Reads the rows from row 2 up to the first empty name into `ospiti`. A cell
 // the guest table cannot take stops it: the text names its row and column
 // ("" when every row is good).
-std::string LeggiOspiti(LibroExcel& libro, std::vector<OspiteImportato>& ospiti) {
+std::string LeggiOspiti(LibroExcel& libro, std::vector<RigaOspite>& ospiti) {
     db::Database d = db::OpenDatabase(FileLista());
     db::Recordset tabella = d.OpenRecordset("ListaClienti_Prenotazione");
     for (int r = 2;; ++r) {
@@ -66,15 +91,15 @@ std::string LeggiOspiti(LibroExcel& libro, std::vector<OspiteImportato>& ospiti)
         auto errore = [&](const char* colonna, const std::string& cosa) {
             return "Riga " + std::to_string(r) + ", colonna " + colonna + ": " + cosa;
         };
-        OspiteImportato o;
+        RigaOspite o;
         o.numero = r - 1;
         const struct {
             const char *colonna, *campo;
-            std::string OspiteImportato::*valore;
-        } testi[] = {{"B", "NumeroCamera", &OspiteImportato::camera}, {"C", "NomeCliente", &OspiteImportato::nome},
-                     {"D", "Residenza", &OspiteImportato::residenza}, {"E", "Provincia", &OspiteImportato::provincia},
-                     {"F", "Stato", &OspiteImportato::stato},         {"G", "Nazione", &OspiteImportato::nazione},
-                     {"H", "Sesso", &OspiteImportato::sesso}};
+            std::string RigaOspite::*valore;
+        } testi[] = {{"B", "NumeroCamera", &RigaOspite::camera}, {"C", "NomeCliente", &RigaOspite::nome},
+                     {"D", "Residenza", &RigaOspite::residenza}, {"E", "Provincia", &RigaOspite::provincia},
+                     {"F", "Stato", &RigaOspite::stato},         {"G", "Nazione", &RigaOspite::nazione},
+                     {"H", "Sesso", &RigaOspite::sesso}};
         for (const auto& t : testi) {
             std::string v = Normale(cella(t.colonna));
             const int larghezza = tabella.Field(t.campo).Type().size;
@@ -103,24 +128,13 @@ void ListaClientiPreno::Form_Load() { CentreOnScreen(); }
 void ListaClientiPreno::Form_Activate() {
     const int32_t n = G().NumeroPrenotazione;
     SetCaption("Lista Clienti su prenotazione n. " + std::to_string(n));
-    auto& c = G().ColonneLista1;
-    core::AzzeraColonne(c);
-    const struct {
-        const char *titolo, *campo;
-        int16_t larghezza;
-        const char* allineamento;
-    } colonne[] = {{"Progr.", "NumeroCliente", 6, "R"}, {"Cognome Nome", "NomeCliente", 50, "L"},
-                   {"T.Cam.", "TipoCamera", 7, "L"},    {"N.Cam.", "NumeroCamera", 7, "L"},
-                   {"Pv", "Provincia", 3, "L"},         {"Stato", "Stato", 7, "L"},
-                   {"Data", "DataNascita", 11, "L"},    {"Luogo", "LuogoNascita", 100, "L"},
-                   {"Sesso", "Sesso", 1, "L"}};
-    for (int i = 0; i < 9; ++i) {
-        c(i + 1).TitoloColonna = colonne[i].titolo;
-        c(i + 1).CampoColonna = colonne[i].campo;
-        c(i + 1).LarghezzaColonna = colonne[i].larghezza;
-        c(i + 1).TipoColonna = "S";
-        c(i + 1).AllineamentoColonna = colonne[i].allineamento;
-    }
+    const core::DefinizioneColonna colonne[] = {
+        {"Progr.", "NumeroCliente", 6, "R"}, {"Cognome Nome", "NomeCliente", 50, "L"},
+        {"T.Cam.", "TipoCamera", 7, "L"},    {"N.Cam.", "NumeroCamera", 7, "L"},
+        {"Pv", "Provincia", 3, "L"},         {"Stato", "Stato", 7, "L"},
+        {"Data", "DataNascita", 11, "L"},    {"Luogo", "LuogoNascita", 100, "L"},
+        {"Sesso", "Sesso", 1, "L"}};
+    core::DefinisciColonne(G().ColonneLista1, colonne);
     // A failing step is skipped: the window opens with what could be loaded.
     try {
         AggiornaLista();
@@ -430,25 +444,18 @@ void ListaClientiPreno::Registra() {
             rs.Edit();
         else
             rs.AddNew();
-        auto campo = [&](int i) { return Normale(Trim(Text1(i).Text())); };
-        rs["NumeroHotel"] = G().NumeroHotel;
-        rs["NumeroPrenotazione"] = G().NumeroPrenotazione;
-        rs["NumeroCliente"] = numero;
-        rs["NomeCliente"] = campo(1);
-        rs["TipoCamera"] = campo(2);
-        rs["NumeroCamera"] = campo(3);
-        rs["InsiemeA"] = 0;
-        rs["Provincia"] = campo(4);
-        rs["Stato"] = campo(5);
-        rs["Residenza"] = campo(8);
-        rs["Nazione"] = campo(10);
-        rs["DataNascita"] = InMemoria(Text1(6).Text());
-        rs["LuogoNascita"] = campo(7);
-        rs["Sesso"] = campo(9);
-        rs["TipoDocumento"] = campo(11);
-        rs["NumeroDocumento"] = campo(12);
-        rs["AutoritaRilascioDocumento"] = campo(14);
-        rs["DataRilascioDocumento"] = InMemoria(Text1(13).Text());
+        RigaOspite o;
+        o.numero = numero;
+        const std::pair<int, std::string RigaOspite::*> caselle[] = {
+            {1, &RigaOspite::nome},      {2, &RigaOspite::tipoCamera},      {3, &RigaOspite::camera},
+            {4, &RigaOspite::provincia}, {5, &RigaOspite::stato},           {8, &RigaOspite::residenza},
+            {10, &RigaOspite::nazione},  {7, &RigaOspite::luogo},           {9, &RigaOspite::sesso},
+            {11, &RigaOspite::tipoDocumento}, {12, &RigaOspite::numeroDocumento},
+            {14, &RigaOspite::autoritaDocumento}};
+        for (const auto& [casella, valore] : caselle) o.*valore = Normale(Trim(Text1(casella).Text()));
+        o.nascita = InMemoria(Text1(6).Text());
+        o.dataDocumento = InMemoria(Text1(13).Text());
+        ScriviOspite(rs, o);
         rs.Update();
     }
     AggiornaLista();
@@ -509,7 +516,7 @@ void ListaClientiPreno::Importa() {
     const std::string intatta = "La lista clienti non è stata modificata.";
     bool fatto = false;
     try {
-        std::vector<OspiteImportato> ospiti;
+        std::vector<RigaOspite> ospiti;
         const std::string errore = LeggiOspiti(*libro, ospiti);
         if (!errore.empty()) {
             forms::MsgBox(errore + CRLF + intatta, forms::vbExclamation, Titolo);
@@ -519,7 +526,7 @@ void ListaClientiPreno::Importa() {
         // before the change, which then holds the file only while it writes.
         db::Database dn = db::OpenDatabase("NumeriCamere.mdb");
         db::Recordset camere = dn.OpenRecordset("NumeriCamere");
-        for (OspiteImportato& o : ospiti) {
+        for (RigaOspite& o : ospiti) {
             o.tipoCamera = camere.FindFirst("NumeroHotel = ? and NumeroCamera = ?", {g.NumeroHotel, o.camera})
                                ? Testo(camere["TipoCamera"].Get())
                                : std::string("?");
@@ -532,24 +539,9 @@ void ListaClientiPreno::Importa() {
         d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),
                   {g.NumeroHotel, g.NumeroPrenotazione});
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
-        for (const OspiteImportato& o : ospiti) {
+        for (const RigaOspite& o : ospiti) {
             rs.AddNew();
-            rs["NumeroHotel"] = g.NumeroHotel;
-            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
-            rs["NumeroCliente"] = o.numero;
-            rs["NomeCliente"] = o.nome;
-            rs["TipoCamera"] = o.tipoCamera;
-            rs["NumeroCamera"] = o.camera;
-            rs["InsiemeA"] = 0;
-            rs["DataNascita"] = o.nascita;
-            rs["LuogoNascita"] = o.luogo;
-            rs["Provincia"] = o.provincia;
-            rs["Residenza"] = o.residenza;
-            rs["Stato"] = o.stato;
-            rs["Sesso"] = o.sesso;
-            rs["Nazione"] = o.nazione;
-            for (const char* f : {"TipoDocumento", "NumeroDocumento", "AutoritaRilascioDocumento", "DataRilascioDocumento"})
-                rs[f] = " ";
+            ScriviOspite(rs, o);
             rs.Update();
         }
         t.Commit();

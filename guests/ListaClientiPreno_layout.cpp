@@ -23,9 +23,7 @@ constexpr Campo Riga2[] = {{8, "Residenza", 2600, 100}, {9, "Sesso", 500, 1}, {7
 }  // namespace
 
 ListaClientiPreno::ListaClientiPreno() : Form("ListaClientiPreno") {
-    SetCaption("Inserimento / Modifica Lista Clienti");
-    SetBorderStyle(3);
-    Move(0, 0, 13200, 7800);
+    Dialogo("Inserimento / Modifica Lista Clienti", 13200, 7800);
     Add(Frame1, 0).Move(120, 60, 12900, 6600).SetCaption("Lista Clienti ");
     const forms::Font fisso{"Courier New", 8.25};
     int etichetta = 10;

@@ -112,8 +112,7 @@ void PPPasti::Form_Load() {
 void PPPasti::Form_Activate() { Text1(0).SetFocus(); }
 
 void PPPasti::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SetSelStart(0).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
 }
 
 void PPPasti::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -5,9 +5,7 @@
 namespace guests {
 
 PPPasti::PPPasti() : Form("PPPasti") {
-    SetCaption("Gestione Piano Pasti");
-    SetBorderStyle(3);
-    Move(0, 0, 7260, 6300);
+    Dialogo("Gestione Piano Pasti", 7260, 6300);
     const forms::Font fisso{"Courier New", 8.25};
     forms::RowLayout lista(*this, 120, 120, 240, 0);
     lista.next().labelFont(fisso).label(Label1, 0, "Data Rif.  Col Pra Cen P.L Ad. Rg. Ba. Gr.", 7020);

@@ -5,9 +5,7 @@
 namespace guests {
 
 void SelGrpExcel::Disegna() {
-    SetCaption("Selezione file Excel per importazione gruppi");
-    SetBorderStyle(3);
-    Move(0, 0, 6300, 1500);
+    Dialogo("Selezione file Excel per importazione gruppi", 6300, 1500);
     forms::RowLayout righe(*this, 120, 240, 330, 0, 120);
     righe.next().field(Combo1, 0, 4500).button(T, 0, "Ok", 1200);
     Combo1->SetStyle(2);

@@ -1,6 +1,6 @@
 #include "guests/trascrizione.h"
 
-#include "platform/text/text.h"
+#include "platform/text/utf8.h"
 
 namespace guests {
 
@@ -78,28 +78,6 @@ const Composto Composti[] = {
     {'u', 0x0341, '\372'}, {'y', 0x0301, '\375'}, {'y', 0x0308, '\377'}, {'y', 0x0341, '\375'}, {'z', 0x030C, '\236'},
 };
 
-// One well-formed UTF-8 sequence at s[i]: its length, 0 when there is none.
-size_t Decodifica(std::string_view s, size_t i, char32_t& u) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) {
-        u = c;
-        return 1;
-    }
-    size_t n;
-    char32_t minimo;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, u = c & 0x1F, minimo = 0x80;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, u = c & 0x0F, minimo = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, u = c & 0x07, minimo = 0x10000;
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        u = u << 6 | (b(i + k) & 0x3F);
-    }
-    return u < minimo || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? 0 : n;
-}
-
 // What stands for a character 1252 lacks: its nearest letters, a plain dash
 // or blank for the typographic ones; nullptr when nothing near exists.
 const char* Vicino(char32_t u) {
@@ -117,19 +95,8 @@ bool Combinante(char32_t u) { return u >= 0x300 && u < 0x370; }
 }  // namespace
 
 std::string Trascrivi1252(std::string_view utf8, bool& perso) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t u;
-        const size_t n = Decodifica(utf8, i, u);
-        if (n == 0) {  // not UTF-8 here: the byte is a 1252 character already
-            out += utf8[i++];
-            continue;
-        }
-        i += n;
-        if (const int b = text::FromUnicode(u); b >= 0) {
-            out += static_cast<char>(b);
-        } else if (Combinante(u)) {
+    return text::FromUtf8(utf8, [&](std::string& out, char32_t u) {
+        if (Combinante(u)) {
             // The mark joins the letter before it when 1252 has the pair;
             // otherwise that letter alone is the nearest one.
             if (!out.empty())
@@ -144,8 +111,12 @@ std::string Trascrivi1252(std::string_view utf8, bool& perso) {
             out += '?';
             perso = true;
         }
-    }
-    return out;
+    });
+}
+
+std::string NomeFoglio(std::string_view utf8) {
+    bool perso = false;
+    return Trascrivi1252(utf8, perso);
 }
 
 }  // namespace guests

@@ -12,4 +12,8 @@ namespace guests {
 // `perso` is set when a character became "?".
 std::string Trascrivi1252(std::string_view utf8, bool& perso);
 
+// A worksheet's name, transcribed the same way: a name is only shown and
+// picked, so nobody is told of what it lost.
+std::string NomeFoglio(std::string_view utf8);
+
 }  // namespace guests

@@ -20,11 +20,6 @@ std::string DataItaliana(std::string_view iso) {
     return std::string(iso.substr(8, 2)) + "/" + std::string(iso.substr(5, 2)) + "/" + std::string(iso.substr(0, 4));
 }
 
-std::string NomeFoglio(std::string_view utf8) {
-    bool perso = false;
-    return Trascrivi1252(utf8, perso);
-}
-
 class Xls : public LibroExcel {
 public:
     explicit Xls(const void* h) : h_(h) {

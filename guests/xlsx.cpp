@@ -218,11 +218,6 @@ size_t& Limite() {
     return limite;
 }
 
-std::string NomeFoglio(std::string_view utf8) {
-    bool perso = false;
-    return Trascrivi1252(utf8, perso);
-}
-
 // A workbook whose worksheets are read when chosen; shared strings and
 // styles once for all.
 class Xlsx : public LibroExcel {

@@ -139,11 +139,11 @@ TEST(LayoutCheck, NamesEachFault) {
 }
 
 // The names of the windows the sources declare: `: Form("Name")`, or the shared
-// bases' `: FinestraScheda("Name")` and `: FoglioArrangiamento("Name")`, in the program's own files, test files, test
-// support and build folders left out.
+// bases' `: FinestraScheda("Name")`, `: FinestraElenco("Name")` and `: FoglioArrangiamento("Name")`, in the
+// program's own files, test files, test support and build folders left out.
 std::set<std::string> WindowsInTheSources(const fs::path& root) {
     std::set<std::string> names;
-    const std::regex declared(R"re(:\s*(?:Form|FinestraScheda|FoglioArrangiamento)\("(\w+)"\))re");
+    const std::regex declared(R"re(:\s*(?:Form|FinestraScheda|FinestraElenco|FoglioArrangiamento)\("(\w+)"\))re");
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string leaf = it->path().filename().string();
         if (it->is_directory()) {

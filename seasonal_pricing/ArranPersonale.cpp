@@ -43,13 +43,7 @@ std::string NonVuoto(std::string s) { return text::Trim(s).empty() ? std::string
 
 void ApriArranPersonale() { forms::App().Get<ArranPersonale>().Show(forms::vbModal); }
 
-ArranPersonale::ArranPersonale() : Form("ArranPersonale") {
-    Disegna();
-    List1.Click = [this](int) { List1_Click(); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-}
+ArranPersonale::ArranPersonale() : FinestraElenco("ArranPersonale") { Disegna(); }
 
 void ArranPersonale::Form_Load() {
     CentreOnScreen();

@@ -9,26 +9,20 @@
 #include <string>
 
 #include "core/colonna_lista.h"
-#include "platform/forms/forms.h"
+#include "core/finestra_elenco.h"
 
 namespace seasonal_pricing {
 
-class ArranPersonale : public forms::Form {
+class ArranPersonale : public core::FinestraElenco {
 public:
     ArranPersonale();
 
-    forms::ControlArray& SSFrame1 = Single("SSFrame1", forms::Kind::Frame);
-    forms::ControlArray& Label1 = Array("Label1", forms::Kind::Label);
-    forms::ControlArray& Text1 = Array("Text1", forms::Kind::TextBox);
-    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
-    forms::ControlArray& Tasto = Array("Tasto", forms::Kind::CommandButton);
-
     void Form_Load() override;
     void Form_Activate() override;
-    void List1_Click();
-    void Tasto_Click(int Index);
-    void Text1_GotFocus(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
+    void List1_Click() override;
+    void Tasto_Click(int Index) override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
 
 private:
     void Disegna();  // designer part (ArranPersonale_layout.cpp)

@@ -1,4 +1,5 @@
 #include "platform/text/text.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -102,7 +103,7 @@ std::string ToUtf8(std::string_view cp1252) {
     return out;
 }
 
-std::string FromUtf8(std::string_view utf8) {
+std::string FromUtf8(std::string_view utf8, const std::function<void(std::string& out, char32_t u)>& altro) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -112,11 +113,17 @@ std::string FromUtf8(std::string_view utf8) {
             out += utf8[i++];
             continue;
         }
-        const int b = FromUnicode(u);
-        out += b < 0 ? '?' : static_cast<char>(b);
         i += len;
+        if (const int b = FromUnicode(u); b >= 0)
+            out += static_cast<char>(b);
+        else
+            altro(out, u);
     }
     return out;
+}
+
+std::string FromUtf8(std::string_view utf8) {
+    return FromUtf8(utf8, [](std::string& out, char32_t) { out += '?'; });
 }
 
 bool IsMultiByteUtf8(std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/text/text.h"
+#include "platform/text/utf8.h"
 
 using namespace text;
 
@@ -53,6 +54,21 @@ TEST(Cp1252, FromUtf8TakesForeignCharactersAsQuestionMarkAndBadBytesAsThemselves
         {"\xE2\x82\xAC 10", "€ 10"},
     };
     for (const auto& c : cases) EXPECT_EQ(FromUtf8(c.in), c.out) << c.in;
+}
+
+// The stand-in for a character 1252 lacks is the caller's, given the text
+// so far; what 1252 holds and bytes that are not UTF-8 never reach it.
+TEST(Cp1252, FromUtf8HandsOnlyTheCharactersThatCannotBeHeldToTheCaller) {
+    std::u32string chiesti;
+    const auto segna = [&](std::string& out, char32_t u) {
+        chiesti += u;
+        if (u == 0x0301 && !out.empty() && out.back() == 'e')
+            out.back() = '\xE9';  // the mark joins the letter before it
+        else
+            out += "<>";
+    };
+    EXPECT_EQ(FromUtf8("caffe\xCC\x81 \xE4\xB8\xAD \xC0\xAF \xE2\x82\xAC", segna), "caffé <> \xC0\xAF €");
+    EXPECT_EQ(chiesti, (std::u32string{0x0301, 0x4E2D}));
 }
 
 TEST(Cp1252, IsMultiByteUtf8NeedsValidTextWithAMultiByteSequence) {
