@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/colonne.h"
-#include "core/colonne_definite.h"
+#include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -57,10 +57,10 @@ db::Params Chiave(const std::string& camera, const std::string& arrivo) {
 void Sottoconti::Form_Activate() {
     auto& g = core::G();
     SetCaption("Gestione Sottoconti su Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
-    const core::DefinizioneColonna colonne[] = {
+    const core::ColonnaLista colonne[] = {
         {"Nome", "NomeCliente", 21},      {"Arrivo", "DataArrivo", 11}, {"Partenza", "DataPartenza", 11},
         {"Camera", "NumeroCamera", 7},    {"Arran.", "Arrangiamento", 7}, {"Note", "Note", 100}};
-    core::DefinisciColonne(g.ColonneLista1, colonne);
+    core::DisponiColonne(g.ColonneLista1, colonne);
     Ricarica();
     Text1(0).SetFocus();
 }

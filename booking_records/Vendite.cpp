@@ -1,7 +1,7 @@
 #include "booking_records/Vendite.h"
 
 #include "core/colonne.h"
-#include "core/colonne_definite.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 
@@ -11,11 +11,11 @@ void Vendite::Form_Load() {
     auto& g = core::G();
     CentreOnScreen();
     core::LayoutColonne& c = g.ColonneLista6;
-    const core::DefinizioneColonna colonne[] = {
-        {"Tipo", "TipoCamere", 5, "L"},         {"Data", "DataAllotments", 11, "L"},
-        {"Tot", "TotaleCamere", 4, "R"},         {"Vend", "CamereUtilizzate", 5, "R"},
-        {"Rim", "CamereNonUtilizzate", 4, "R"}, {"N.Cam.", "NumeroCamera", 7, "R"}};
-    core::DefinisciColonne(c, colonne);
+    const core::ColonnaLista colonne[] = {
+        {"Tipo", "TipoCamere", 5},         {"Data", "DataAllotments", 11},
+        {"Tot", "TotaleCamere", 4, "S", "R"},         {"Vend", "CamereUtilizzate", 5, "S", "R"},
+        {"Rim", "CamereNonUtilizzate", 4, "S", "R"}, {"N.Cam.", "NumeroCamera", 7, "S", "R"}};
+    core::DisponiColonne(c, colonne);
     db::Database d = db::OpenDatabase("Allotments.mdb");
     db::Recordset rs = d.OpenRecordset("SELECT * FROM Riserva ORDER BY TipoCamere, DataAllotments;");
     core::CaricaListaColonne(rs, "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione},

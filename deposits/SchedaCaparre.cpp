@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/colonne.h"
-#include "core/colonne_definite.h"
+#include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/storico.h"
@@ -138,11 +138,11 @@ void SchedaCaparre::RiempiTipiPagamento(std::string_view sql, const db::Params& 
 
 void SchedaCaparre::CaricaRate(int colonne, const std::string& criterio, const db::Params& p) {
     core::LayoutColonne& c = G().ColonneLista1;
-    static const core::DefinizioneColonna tutte[] = {
-        {"Scadenza", "DataScadenza", 11, "L"},       {"Importo", "Importo", 10, "R"},
-        {"Ricevuta il", "DataRicevimento", 11, "L"}, {"Per €", "ImportoRicevuto", 10, "R"},
-        {"Tipo Pag.", "TipoPagamento", 9, "L"},      {"Camera", "NumeroCamera", 7, "L"}};
-    core::DefinisciColonne(c, std::span(tutte).first(static_cast<size_t>(colonne)));
+    static const core::ColonnaLista tutte[] = {
+        {"Scadenza", "DataScadenza", 11},       {"Importo", "Importo", 10, "S", "R"},
+        {"Ricevuta il", "DataRicevimento", 11}, {"Per €", "ImportoRicevuto", 10, "S", "R"},
+        {"Tipo Pag.", "TipoPagamento", 9},      {"Camera", "NumeroCamera", 7}};
+    core::DisponiColonne(c, std::span(tutte).first(static_cast<size_t>(colonne)));
     db::Recordset rs = TabellaCaparre();
     core::CaricaListaColonne(rs, criterio, p, *List1, Label1(4), c, 9999);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/colonne.h"
-#include "core/colonne_definite.h"
+#include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
@@ -128,13 +128,13 @@ void ListaClientiPreno::Form_Load() { CentreOnScreen(); }
 void ListaClientiPreno::Form_Activate() {
     const int32_t n = G().NumeroPrenotazione;
     SetCaption("Lista Clienti su prenotazione n. " + std::to_string(n));
-    const core::DefinizioneColonna colonne[] = {
-        {"Progr.", "NumeroCliente", 6, "R"}, {"Cognome Nome", "NomeCliente", 50, "L"},
-        {"T.Cam.", "TipoCamera", 7, "L"},    {"N.Cam.", "NumeroCamera", 7, "L"},
-        {"Pv", "Provincia", 3, "L"},         {"Stato", "Stato", 7, "L"},
-        {"Data", "DataNascita", 11, "L"},    {"Luogo", "LuogoNascita", 100, "L"},
-        {"Sesso", "Sesso", 1, "L"}};
-    core::DefinisciColonne(G().ColonneLista1, colonne);
+    const core::ColonnaLista colonne[] = {
+        {"Progr.", "NumeroCliente", 6, "S", "R"}, {"Cognome Nome", "NomeCliente", 50},
+        {"T.Cam.", "TipoCamera", 7},    {"N.Cam.", "NumeroCamera", 7},
+        {"Pv", "Provincia", 3},         {"Stato", "Stato", 7},
+        {"Data", "DataNascita", 11},    {"Luogo", "LuogoNascita", 100},
+        {"Sesso", "Sesso", 1}};
+    core::DisponiColonne(G().ColonneLista1, colonne);
     // A failing step is skipped: the window opens with what could be loaded.
     try {
         AggiornaLista();
