@@ -237,11 +237,12 @@ void Pg::Bind(Expr& e, const Scope& sc) {
         break;
     }
     case K::Cat:
+    case K::Like:
         for (auto& x : e.a) {
             Bind(*x, sc);
             Want(*x, Ty::Text);
         }
-        e.ty = Ty::Text;
+        e.ty = e.k == K::Cat ? Ty::Text : Ty::Bool;
         break;
     case K::Cmp: {
         Expr& a = *e.a[0];
@@ -287,13 +288,6 @@ void Pg::Bind(Expr& e, const Scope& sc) {
     case K::Sub:
         BindSelect(*e.sub, &sc);
         e.ty = e.sub->outputs.empty() ? Ty::Unknown : e.sub->outputs[0].ty;
-        break;
-    case K::Like:
-        for (auto& x : e.a) {
-            Bind(*x, sc);
-            Want(*x, Ty::Text);
-        }
-        e.ty = Ty::Bool;
         break;
     case K::IsNull:
         Bind(*e.a[0], sc);
