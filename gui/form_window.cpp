@@ -5,12 +5,6 @@ namespace gui {
 
 namespace {
 
-bool isFocusable(Kind k) {
-    return !(k == Kind::Label || k == Kind::Frame || k == Kind::SpinButton || k == Kind::Timer ||
-             k == Kind::Line);
-}
-
-
 // List lines start at the list's border, as on the original, so that a heading label
 // above a fixed-pitch list lines up with its columns.
 class ListStyle : public QProxyStyle {
@@ -172,7 +166,7 @@ QWidget* FormWindow::create(Control& c) {
         case Kind::Timer:
             break;
     }
-    w->setFocusPolicy(isFocusable(c.kind()) && c.kind() != Kind::PictureBox ? Qt::StrongFocus
+    w->setFocusPolicy(forms::TakesFocus(c.kind()) && c.kind() != Kind::PictureBox ? Qt::StrongFocus
                       : c.kind() == Kind::PictureBox                       ? Qt::ClickFocus
                                                                            : Qt::NoFocus);
     widgets_[&c] = w;

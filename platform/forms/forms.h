@@ -115,6 +115,9 @@ enum class Kind {
     SpinButton, Grid, PictureBox, DriveList, DirList, FileList, Timer, Line
 };
 const char* KindName(Kind);
+// Whether controls of the kind can take the focus (labels, frames, spin buttons, timers
+// and lines cannot).
+bool TakesFocus(Kind);
 
 // What changed, for Driver::PropertyChanged / Driver::FormChanged. `index` and `col` say
 // which list item or grid cell where that matters, else -1.
@@ -394,11 +397,25 @@ private:
     void requireKind(std::initializer_list<Kind> kinds, const char* what) const;
     bool isListKind() const;
     void editInsert(std::string_view s);
-    void editBackspace();
-    void editDelete();
+    void editErase(bool back);
     void typedChange();
     void insertItem(std::string_view text, int index);
     int findItemExact(std::string_view text) const;
+    void chooseItem(int i);
+    Control& setOnlyOne(bool Control::*flag, Prop p, bool v);
+    void gridIndex(const char* what, int v, int last) const;
+    Control& gridMoveTo(int& current, int v);
+    Color cellColor(int r, int c, Color Cell::*which, Color whole, const char* what) const;
+    Control& setCellColor(int r, int c, Color Cell::*which, Color v);
+    // Stores a property's new value; the driver hears of it only when it changed.
+    template <class T, class V>
+    Control& assign(T& member, const V& v, Prop p) {
+        if (!(member == v)) {
+            member = v;
+            notify(p);
+        }
+        return *this;
+    }
     void refreshFileSystem();
     void gridResize(int rows, int cols);
     Cell& cell(int r, int c);
@@ -578,6 +595,8 @@ private:
     void moveFocus(Control* to);
     void focusFirst();
     void discard();   // hidden and unloaded without events (teardown, failed tests)
+    template <class T, class V>
+    void assign(T& member, const V& v, Prop p);
 
     std::string name_, caption_;
     int left_ = 0, top_ = 0, width_ = 6000, height_ = 4500;
