@@ -25,6 +25,20 @@ QStyle* listStyle() {
     return style;
 }
 
+// A field changes only by keys, which the model hears of: no context menu, no drag and drop.
+void typingOnly(QWidget* edit) {
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setAcceptDrops(false);
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) line->setDragEnabled(false);
+}
+
+// Labels and pictures paint their own back colour.
+QLabel* filledLabel(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(QtDriver& driver, forms::Form& form) : QWidget(nullptr), driver_(driver), form_(&form) {
@@ -86,22 +100,16 @@ QWidget* FormWindow::create(Control& c) {
         case Kind::TextBox:
             if (c.MultiLine()) {
                 auto* e = new QPlainTextEdit(parent);
-                e->setContextMenuPolicy(Qt::NoContextMenu);
-                e->setAcceptDrops(false);
                 e->setTabChangesFocus(false);
                 w = e;
             } else {
-                auto* e = new QLineEdit(parent);
-                e->setContextMenuPolicy(Qt::NoContextMenu);
-                e->setDragEnabled(false);
-                e->setAcceptDrops(false);
-                w = e;
+                w = new QLineEdit(parent);
             }
+            typingOnly(w);
             break;
         case Kind::Label: {
-            auto* l = new QLabel(parent);
+            auto* l = filledLabel(parent);
             l->setTextFormat(Qt::PlainText);
-            l->setAutoFillBackground(true);
             w = l;
             break;
         }
@@ -128,9 +136,7 @@ QWidget* FormWindow::create(Control& c) {
             if (c.kind() == Kind::ComboBox && c.Style() == 0) {
                 cb->setEditable(true);
                 cb->setCompleter(nullptr);
-                cb->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
-                cb->lineEdit()->setDragEnabled(false);
-                cb->lineEdit()->setAcceptDrops(false);
+                typingOnly(cb->lineEdit());
             }
             w = cb;
             break;
@@ -154,9 +160,8 @@ QWidget* FormWindow::create(Control& c) {
             w = new GridView(c, [this](int twips) { return driver_.px(twips); }, parent);
             break;
         case Kind::PictureBox: {
-            auto* l = new QLabel(parent);
+            auto* l = filledLabel(parent);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            l->setAutoFillBackground(true);
             w = l;
             break;
         }
