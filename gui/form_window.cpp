@@ -5,12 +5,6 @@ namespace gui {
 
 namespace {
 
-bool isFocusable(Kind k) {
-    return !(k == Kind::Label || k == Kind::Frame || k == Kind::SpinButton || k == Kind::Timer ||
-             k == Kind::Line);
-}
-
-
 // List lines start at the list's border, as on the original, so that a heading label
 // above a fixed-pitch list lines up with its columns.
 class ListStyle : public QProxyStyle {
@@ -29,6 +23,20 @@ QStyle* listStyle() {
         return s;
     }();
     return style;
+}
+
+// A field changes only by keys, which the model hears of: no context menu, no drag and drop.
+void typingOnly(QWidget* edit) {
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setAcceptDrops(false);
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) line->setDragEnabled(false);
+}
+
+// Labels and pictures paint their own back colour.
+QLabel* filledLabel(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setAutoFillBackground(true);
+    return l;
 }
 
 }  // namespace
@@ -92,22 +100,16 @@ QWidget* FormWindow::create(Control& c) {
         case Kind::TextBox:
             if (c.MultiLine()) {
                 auto* e = new QPlainTextEdit(parent);
-                e->setContextMenuPolicy(Qt::NoContextMenu);
-                e->setAcceptDrops(false);
                 e->setTabChangesFocus(false);
                 w = e;
             } else {
-                auto* e = new QLineEdit(parent);
-                e->setContextMenuPolicy(Qt::NoContextMenu);
-                e->setDragEnabled(false);
-                e->setAcceptDrops(false);
-                w = e;
+                w = new QLineEdit(parent);
             }
+            typingOnly(w);
             break;
         case Kind::Label: {
-            auto* l = new QLabel(parent);
+            auto* l = filledLabel(parent);
             l->setTextFormat(Qt::PlainText);
-            l->setAutoFillBackground(true);
             w = l;
             break;
         }
@@ -134,9 +136,7 @@ QWidget* FormWindow::create(Control& c) {
             if (c.kind() == Kind::ComboBox && c.Style() == 0) {
                 cb->setEditable(true);
                 cb->setCompleter(nullptr);
-                cb->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
-                cb->lineEdit()->setDragEnabled(false);
-                cb->lineEdit()->setAcceptDrops(false);
+                typingOnly(cb->lineEdit());
             }
             w = cb;
             break;
@@ -160,9 +160,8 @@ QWidget* FormWindow::create(Control& c) {
             w = new GridView(c, [this](int twips) { return driver_.px(twips); }, parent);
             break;
         case Kind::PictureBox: {
-            auto* l = new QLabel(parent);
+            auto* l = filledLabel(parent);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            l->setAutoFillBackground(true);
             w = l;
             break;
         }
@@ -172,7 +171,7 @@ QWidget* FormWindow::create(Control& c) {
         case Kind::Timer:
             break;
     }
-    w->setFocusPolicy(isFocusable(c.kind()) && c.kind() != Kind::PictureBox ? Qt::StrongFocus
+    w->setFocusPolicy(forms::TakesFocus(c.kind()) && c.kind() != Kind::PictureBox ? Qt::StrongFocus
                       : c.kind() == Kind::PictureBox                       ? Qt::ClickFocus
                                                                            : Qt::NoFocus);
     widgets_[&c] = w;

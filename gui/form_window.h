@@ -80,6 +80,8 @@ private:
     bool mouse(forms::Control& c, QObject* watched, QEvent* e);
     void userSelection(forms::Control& c, QWidget* w);
     void reconcileFocus();
+    // The window was moved or resized: the model learns the new outer geometry.
+    void userPlaced(bool spontaneous);
 
     QtDriver& driver_;
     forms::Form* form_;

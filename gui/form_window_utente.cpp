@@ -259,17 +259,17 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    if (syncing_ || detached_ || !e->spontaneous() || !form_->IsLoaded()) return;
-    driver_.UserPlaced(*form_);
-    const QPoint extra = driver_.frameExtra(*form_);
-    const QPoint pos = frameGeometry().topLeft();
-    form_->userMoved(driver_.twips(pos.x()), driver_.twips(pos.y()), driver_.twips(width() + extra.x()),
-                     driver_.twips(height() + extra.y()));
+    userPlaced(e->spontaneous());
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (syncing_ || detached_ || !e->spontaneous() || !form_->IsLoaded()) return;
+    userPlaced(e->spontaneous());
+}
+
+void FormWindow::userPlaced(bool spontaneous) {
+    // Only what the user did with the window reaches the model, not our own placing.
+    if (syncing_ || detached_ || !spontaneous || !form_->IsLoaded()) return;
     driver_.UserPlaced(*form_);
     const QPoint extra = driver_.frameExtra(*form_);
     const QPoint pos = frameGeometry().topLeft();

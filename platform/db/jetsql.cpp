@@ -54,11 +54,11 @@ const char* FunctionName(const std::string& upper) {
 
 using jet::IsAggregate;
 
-class Translator {
+class Translator : jet::Lettura {
 public:
     Translator(Connection& c, std::string_view jet, int firstParam, const std::vector<const TableInfo*>& context,
                bool expression)
-        : c_(c), jet_(jet), first_(firstParam), context_(context), expression_(expression) {}
+        : Lettura(jet, firstParam, context, expression), c_(c) {}
 
     Translation Run();
 
@@ -75,14 +75,9 @@ private:
         std::string name;  // canonical when known
     };
 
-    [[noreturn]] void Syntax(std::string_view what) const { jet::SyntaxIn(jet_, what); }
-    bool Is(size_t i, Tk t, std::string_view s = {}) const { return jet::Is(toks_, i, t, s); }
-    bool IsKeyword(size_t i) const { return jet::IsKeywordAt(toks_, i); }
-    bool IsFunctionAt(size_t i) const { return jet::IsFunctionAt(toks_, i); }
-    bool IsIdent(size_t i) const { return jet::IsIdentAt(toks_, i); }
     // A column reference starting at i: C or Q.C (or Q!C); its length in tokens, 0 when none.
     size_t ColRefAt(size_t i) const {
-        if (!IsIdent(i)) return 0;
+        if (!IsIdentAt(i)) return 0;
         if ((Is(i + 1, Tk::Op, ".") || Is(i + 1, Tk::Op, "!")) && (Is(i + 2, Tk::Word) || Is(i + 2, Tk::Name))) return 3;
         return 1;
     }
@@ -99,11 +94,6 @@ private:
     void Emit(std::string_view s);
 
     Connection& c_;
-    std::string_view jet_;
-    int first_;
-    const std::vector<const TableInfo*>& context_;
-    bool expression_;
-    std::vector<Tok> toks_;
     std::vector<Ref> refs_;
     std::vector<char> skip_, alias_, exempt_;
     std::vector<std::string> aliasAfter_;
@@ -185,7 +175,7 @@ void Translator::FindTables() {
             if (L.inFrom) L.expect = true, L.inOn = false;
             continue;
         }
-        if (Is(i, Tk::Word) && IsKeyword(i)) {
+        if (Is(i, Tk::Word) && IsKeywordAt(i)) {
             const std::string u = Upper(toks_[i].s);
             if (u == "FROM") L.inFrom = true, L.expect = true, L.inOn = false;
             else if (u == "JOIN" && L.inFrom) L.expect = true, L.inOn = false;
@@ -207,7 +197,7 @@ void Translator::FindTables() {
             j += 2;
         }
         if (Is(j, Tk::Word, "AS") && (Is(j + 1, Tk::Word) || Is(j + 1, Tk::Name))) ++j;
-        if (IsIdent(j) && !(Is(j, Tk::Word) && IsKeyword(j))) {
+        if (IsIdentAt(j) && !(Is(j, Tk::Word) && IsKeywordAt(j))) {
             r.alias = toks_[j].s;
             alias_[j] = 1;
         }
@@ -466,7 +456,7 @@ Translation Translator::Run() {
                 if (textual.count(fn)) collate.push_back(depth + 1);
                 break;
             }
-            if (t.t == Tk::Word && IsKeyword(i)) {
+            if (t.t == Tk::Word && IsKeywordAt(i)) {
                 const std::string u = Upper(t.s);
                 if (depth == 0) {
                     if (u == "FROM" && posFrom == std::string::npos) posFrom = out_.size();

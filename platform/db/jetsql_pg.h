@@ -83,6 +83,28 @@ bool IsKeywordAt(const std::vector<Tok>& toks, size_t i);
 bool IsFunctionAt(const std::vector<Tok>& toks, size_t i);
 bool IsIdentAt(const std::vector<Tok>& toks, size_t i);
 
+// What a translator reads: the Jet text and its tokens, the number its
+// parameters follow, the tables a criterion is about, and whether the text is
+// an expression (a criterion) rather than a statement; with the questions
+// both translators ask of the tokens.
+class Lettura {
+protected:
+    Lettura(std::string_view jet, int firstParam, const std::vector<const TableInfo*>& context, bool expression)
+        : jet_(jet), first_(firstParam), context_(context), expression_(expression) {}
+
+    [[noreturn]] void Syntax(std::string_view what) const { SyntaxIn(jet_, what); }
+    bool Is(size_t i, Tk t, std::string_view s = {}) const { return jet::Is(toks_, i, t, s); }
+    bool IsKeywordAt(size_t i) const { return jet::IsKeywordAt(toks_, i); }
+    bool IsFunctionAt(size_t i) const { return jet::IsFunctionAt(toks_, i); }
+    bool IsIdentAt(size_t i) const { return jet::IsIdentAt(toks_, i); }
+
+    std::string_view jet_;
+    int first_;
+    const std::vector<const TableInfo*>& context_;
+    bool expression_;
+    std::vector<Tok> toks_;
+};
+
 }  // namespace jet
 
 // How the translator reaches the server's catalog, so that it runs (and is

@@ -195,17 +195,15 @@ struct Scope {
     const std::vector<Source>* sources = nullptr;
 };
 
-class Pg {
+class Pg : jet::Lettura {
 public:
     Pg(ContestoPg& c, std::string_view jet, int firstParam, const std::vector<const TableInfo*>& context, bool expression)
-        : c_(c), jet_(jet), first_(firstParam), context_(context), expression_(expression) {}
+        : Lettura(jet, firstParam, context, expression), c_(c) {}
 
     TraduzionePg Run();
 
 private:
-    [[noreturn]] void Syntax(std::string_view what) const { jet::SyntaxIn(jet_, what); }
     // ---- tokens
-    bool Is(size_t i, Tk t, std::string_view s = {}) const { return jet::Is(toks_, i, t, s); }
     bool At(Tk t, std::string_view s = {}) const { return Is(pos_, t, s); }
     bool Kw(std::string_view s) const { return Is(pos_, Tk::Word, s); }
     bool Accept(Tk t, std::string_view s = {}) {
@@ -217,9 +215,6 @@ private:
     void Expect(Tk t, std::string_view s, std::string_view what) {
         if (!Accept(t, s)) Syntax(what);
     }
-    bool IsKeywordAt(size_t i) const { return jet::IsKeywordAt(toks_, i); }
-    bool IsFunctionAt(size_t i) const { return jet::IsFunctionAt(toks_, i); }
-    bool IsIdentAt(size_t i) const { return jet::IsIdentAt(toks_, i); }
 
     // ---- parsing
     std::unique_ptr<Select> ParseSelect(int depth);
@@ -278,11 +273,6 @@ private:
     void EmitUpdate();
 
     ContestoPg& c_;
-    std::string_view jet_;
-    int first_;
-    const std::vector<const TableInfo*>& context_;
-    bool expression_;
-    std::vector<Tok> toks_;
     size_t pos_ = 0;
     int params_ = 0;
     std::vector<int> kinds_;

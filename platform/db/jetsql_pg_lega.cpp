@@ -221,10 +221,9 @@ void Pg::Bind(Expr& e, const Scope& sc) {
         e.ty = e.a[0]->ty == Ty::Text || e.a[0]->ty == Ty::Unknown ? Ty::Float : e.a[0]->ty == Ty::Bool ? Ty::Int : e.a[0]->ty;
         break;
     case K::Arith: {
+        for (auto& x : e.a) Bind(*x, sc);
         Expr& a = *e.a[0];
         Expr& b = *e.a[1];
-        Bind(a, sc);
-        Bind(b, sc);
         const auto num = [](Ty t) { return t == Ty::Text ? Ty::Float : t == Ty::Bool ? Ty::Int : t; };
         Want(a, Numeric(b.ty) ? num(b.ty) : Ty::Float);
         Want(b, Numeric(a.ty) ? num(a.ty) : Ty::Float);
@@ -237,17 +236,17 @@ void Pg::Bind(Expr& e, const Scope& sc) {
         break;
     }
     case K::Cat:
+    case K::Like:
         for (auto& x : e.a) {
             Bind(*x, sc);
             Want(*x, Ty::Text);
         }
-        e.ty = Ty::Text;
+        e.ty = e.k == K::Cat ? Ty::Text : Ty::Bool;
         break;
     case K::Cmp: {
+        for (auto& x : e.a) Bind(*x, sc);
         Expr& a = *e.a[0];
         Expr& b = *e.a[1];
-        Bind(a, sc);
-        Bind(b, sc);
         e.text = CompareAsText(a, b);
         Want(a, e.text ? Ty::Text : b.ty);
         Want(b, e.text ? Ty::Text : a.ty);
@@ -287,13 +286,6 @@ void Pg::Bind(Expr& e, const Scope& sc) {
     case K::Sub:
         BindSelect(*e.sub, &sc);
         e.ty = e.sub->outputs.empty() ? Ty::Unknown : e.sub->outputs[0].ty;
-        break;
-    case K::Like:
-        for (auto& x : e.a) {
-            Bind(*x, sc);
-            Want(*x, Ty::Text);
-        }
-        e.ty = Ty::Bool;
         break;
     case K::IsNull:
         Bind(*e.a[0], sc);

@@ -173,9 +173,7 @@ void Comando::Bind(int i, const Value& v) {
     p.null = false;
     switch (v.GetType()) {
     case Value::Type::Null:
-        p.null = true;
-        p.tipo = OidPerTipo(k);
-        p.testo.clear();
+        BindNull(i);
         return;
     case Value::Type::Long:
         p.tipo = k == TipoParam::Testo ? kOidText : kOidInt8;

@@ -196,6 +196,8 @@ struct Recordset::Impl {
     void KeepMember(long long rowid);
 
     bool Reread();
+
+    int BindWritten(Cursor& st, const std::vector<int>& cols, bool returns) const;
 };
 
 }  // namespace db

@@ -57,6 +57,16 @@ bool Recordset::Impl::Reread() {
     return st.Int(static_cast<int>(nc)) != 0;
 }
 
+// Binds the WHERE's values (when the write returns the row) and then the fields
+// written; returns the number of the next parameter.
+int Recordset::Impl::BindWritten(Cursor& st, const std::vector<int>& cols, bool returns) const {
+    int n = 1;
+    if (returns)
+        for (const Value& v : base) st.Bind(n++, v);
+    for (int j : cols) st.BindStored(n++, buffer[static_cast<size_t>(j)], src->columns[static_cast<size_t>(j)].type);
+    return n;
+}
+
 void Recordset::AddNew() {
     M().NeedWritable();
     M().mode = EditMode::Add;
@@ -99,14 +109,7 @@ void Recordset::Update() {
             bool member = true;
             {
                 Cursor st = returns ? m.c->Prepare(sql, {&m.src->baseKinds}) : m.c->Prepare(sql);
-                int n = 1;
-                if (returns)
-                    for (const Value& v : m.base) st.Bind(n++, v);
-                for (size_t k = 0; k < cols.size(); ++k) {
-                    const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
-                    st.BindStored(n++, m.buffer[static_cast<size_t>(cols[k])], sc.type);
-                }
-                st.BindInt(n, m.cur.rowid);
+                st.BindInt(m.BindWritten(st, cols, returns), m.cur.rowid);
                 const bool row = st.Step();
                 m.Wrote();
                 if (returns ? !row : st.Changes() == 0)
@@ -158,13 +161,7 @@ void Recordset::Update() {
     bool member = true;
     {
         Cursor st = returns ? m.c->Prepare(sql, {&m.src->baseKinds}) : m.c->Prepare(sql);
-        int n = 1;
-        if (returns)
-            for (const Value& v : m.base) st.Bind(n++, v);
-        for (size_t k = 0; k < cols.size(); ++k) {
-            const auto& sc = m.src->columns[static_cast<size_t>(cols[k])];
-            st.BindStored(n++, m.buffer[static_cast<size_t>(cols[k])], sc.type);
-        }
+        m.BindWritten(st, cols, returns);
         if (returns) {
             if (st.Step()) {
                 added = st.Int(0);

@@ -25,7 +25,7 @@ Control::Control(Form& form, ControlArray& array, int index, Control* container,
       seq_(seq), tabIndex_(seq) {
     font_ = form.Font();
     if (isWhiteKind(kind_)) backColor_ = vbWhite;
-    tabStop_ = isFocusable(kind_);
+    tabStop_ = TakesFocus(kind_);
     switch (kind_) {
         case Kind::TextBox: width_ = 1215; height_ = 285; break;
         case Kind::Label: width_ = 1215; height_ = 255; break;
@@ -185,21 +185,9 @@ Control& Control::SetTabIndex(int v) {
     return *this;
 }
 
-Control& Control::SetPasswordChar(std::string_view v) {
-    if (passwordChar_ != v) {
-        passwordChar_ = v;
-        notify(Prop::PasswordChar);
-    }
-    return *this;
-}
+Control& Control::SetPasswordChar(std::string_view v) { return assign(passwordChar_, v, Prop::PasswordChar); }
 
-Control& Control::SetFont(const forms::Font& v) {
-    if (!(font_ == v)) {
-        font_ = v;
-        notify(Prop::Font);
-    }
-    return *this;
-}
+Control& Control::SetFont(const forms::Font& v) { return assign(font_, v, Prop::Font); }
 
 Control& Control::SetFontBold(bool v) {
     forms::Font f = font_;
@@ -213,49 +201,21 @@ Control& Control::SetFontSize(double v) {
     return SetFont(f);
 }
 
-Control& Control::SetToolTipText(std::string_view v) {
-    if (toolTip_ != v) {
-        toolTip_ = v;
-        notify(Prop::ToolTipText);
-    }
-    return *this;
-}
+Control& Control::SetToolTipText(std::string_view v) { return assign(toolTip_, v, Prop::ToolTipText); }
 
-Control& Control::SetPicture(std::string_view file) {
-    if (picture_ != file) {
-        picture_ = file;
-        notify(Prop::Picture);
-    }
-    return *this;
-}
+Control& Control::SetPicture(std::string_view file) { return assign(picture_, file, Prop::Picture); }
 
-Control& Control::SetDefault(bool v) {
+// A form has one Default and one Cancel button: setting one clears the other holder.
+Control& Control::setOnlyOne(bool Control::*flag, Prop p, bool v) {
     if (v)
         for (Control* c : form_->Controls())
-            if (c != this && c->default_) {
-                c->default_ = false;
-                c->notify(Prop::Default);
-            }
-    if (default_ != v) {
-        default_ = v;
-        notify(Prop::Default);
-    }
-    return *this;
+            if (c != this && c->*flag) c->assign(c->*flag, false, p);
+    return assign(this->*flag, v, p);
 }
 
-Control& Control::SetCancel(bool v) {
-    if (v)
-        for (Control* c : form_->Controls())
-            if (c != this && c->cancel_) {
-                c->cancel_ = false;
-                c->notify(Prop::Cancel);
-            }
-    if (cancel_ != v) {
-        cancel_ = v;
-        notify(Prop::Cancel);
-    }
-    return *this;
-}
+Control& Control::SetDefault(bool v) { return setOnlyOne(&Control::default_, Prop::Default, v); }
+
+Control& Control::SetCancel(bool v) { return setOnlyOne(&Control::cancel_, Prop::Cancel, v); }
 
 // ---- Text selection
 
@@ -320,7 +280,7 @@ bool Control::IsEffectivelyEnabled() const {
 }
 
 bool Control::CanTakeFocus() const {
-    return isFocusable(kind_) && IsEffectivelyEnabled() && IsEffectivelyVisible() &&
+    return TakesFocus(kind_) && IsEffectivelyEnabled() && IsEffectivelyVisible() &&
            form_->IsLoaded() && form_->IsVisible();
 }
 

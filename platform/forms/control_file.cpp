@@ -91,12 +91,7 @@ std::string Control::FileName() const { return List(listIndex_); }
 
 Control& Control::SetFileName(std::string_view v) {
     requireKind({Kind::FileList}, "FileName");
-    int i = findItemExact(v);
-    if (i != listIndex_) {
-        listIndex_ = i;
-        notify(Prop::ListIndex);
-    }
-    return *this;
+    return SetText(v);  // a file list's text is its chosen name
 }
 
 Control& Control::SetDrive(std::string_view v) {

@@ -33,40 +33,43 @@ Control& Control::SetCols(int v) {
     return *this;
 }
 
+// A grid property counting rows or columns, checked against 0..last.
+void Control::gridIndex(const char* what, int v, int last) const {
+    requireKind({Kind::Grid}, what);
+    if (v < 0 || v > last) throw UiError(describe() + "." + what + " = " + std::to_string(v) + ": out of range");
+}
+
 Control& Control::SetFixedRows(int v) {
-    requireKind({Kind::Grid}, "FixedRows");
-    if (v < 0 || v > rows_) throw UiError(describe() + ".FixedRows = " + std::to_string(v) + ": out of range");
+    gridIndex("FixedRows", v, rows_);
     fixedRows_ = v;
     notify(Prop::GridShape);
     return *this;
 }
 
 Control& Control::SetFixedCols(int v) {
-    requireKind({Kind::Grid}, "FixedCols");
-    if (v < 0 || v > cols_) throw UiError(describe() + ".FixedCols = " + std::to_string(v) + ": out of range");
+    gridIndex("FixedCols", v, cols_);
     fixedCols_ = v;
     notify(Prop::GridShape);
     return *this;
 }
 
-Control& Control::SetRow(int v) {
-    requireKind({Kind::Grid}, "Row");
-    if (v < 0 || v >= rows_) throw UiError(describe() + ".Row = " + std::to_string(v) + ": out of range");
-    if (v == row_) return *this;
-    row_ = v;
+// The current row or column moves: RowColChange when it changed.
+Control& Control::gridMoveTo(int& current, int v) {
+    if (v == current) return *this;
+    current = v;
     notify(Prop::GridCurrent);
     fire(array_->RowColChange, index_);
     return *this;
 }
 
+Control& Control::SetRow(int v) {
+    gridIndex("Row", v, rows_ - 1);
+    return gridMoveTo(row_, v);
+}
+
 Control& Control::SetCol(int v) {
-    requireKind({Kind::Grid}, "Col");
-    if (v < 0 || v >= cols_) throw UiError(describe() + ".Col = " + std::to_string(v) + ": out of range");
-    if (v == col_) return *this;
-    col_ = v;
-    notify(Prop::GridCurrent);
-    fire(array_->RowColChange, index_);
-    return *this;
+    gridIndex("Col", v, cols_ - 1);
+    return gridMoveTo(col_, v);
 }
 
 const Control::Cell* Control::cellIf(int r, int c) const {
@@ -98,52 +101,49 @@ Control& Control::SetTextMatrix(int r, int c, std::string_view v) {
     return *this;
 }
 
-int Control::ColWidth(int c) const {
-    if (c < 0 || c >= int(colWidths_.size())) throw UiError(describe() + ".ColWidth: column out of range");
-    return colWidths_[c];
+namespace {
+
+// One column's entry of a per-column property (widths, alignments).
+template <class Columns>
+auto& columnOf(Columns& columns, int c, const Control& grid, const char* what) {
+    if (c < 0 || c >= int(columns.size())) throw UiError(grid.describe() + "." + what + ": column out of range");
+    return columns[c];
 }
+
+}  // namespace
+
+int Control::ColWidth(int c) const { return columnOf(colWidths_, c, *this, "ColWidth"); }
 
 Control& Control::SetColWidth(int c, int twips) {
-    if (c < 0 || c >= int(colWidths_.size())) throw UiError(describe() + ".ColWidth: column out of range");
-    colWidths_[c] = twips;
+    columnOf(colWidths_, c, *this, "ColWidth") = twips;
     notify(Prop::GridShape);
     return *this;
 }
 
-int Control::ColAlignment(int c) const {
-    if (c < 0 || c >= int(colAlign_.size())) throw UiError(describe() + ".ColAlignment: column out of range");
-    return colAlign_[c];
-}
+int Control::ColAlignment(int c) const { return columnOf(colAlign_, c, *this, "ColAlignment"); }
 
 Control& Control::SetColAlignment(int c, int v) {
-    if (c < 0 || c >= int(colAlign_.size())) throw UiError(describe() + ".ColAlignment: column out of range");
-    colAlign_[c] = v;
+    columnOf(colAlign_, c, *this, "ColAlignment") = v;
     notify(Prop::GridShape);
     return *this;
 }
 
-Color Control::CellBackColor(int r, int c) const {
+// A cell's own colour, or the grid's where the cell has none.
+Color Control::cellColor(int r, int c, Color Cell::*which, Color whole, const char* what) const {
     const Cell* cl = cellIf(r, c);
-    if (!cl) throw UiError(describe() + ".CellBackColor: cell out of range");
-    return cl->back == kUnset ? backColor_ : cl->back;
+    if (!cl) throw UiError(describe() + "." + what + ": cell out of range");
+    return cl->*which == kUnset ? whole : cl->*which;
 }
 
-Control& Control::SetCellBackColor(int r, int c, Color v) {
-    cell(r, c).back = v;
+Control& Control::setCellColor(int r, int c, Color Cell::*which, Color v) {
+    cell(r, c).*which = v;
     notify(Prop::GridCell, r, c);
     return *this;
 }
 
-Color Control::CellForeColor(int r, int c) const {
-    const Cell* cl = cellIf(r, c);
-    if (!cl) throw UiError(describe() + ".CellForeColor: cell out of range");
-    return cl->fore == kUnset ? foreColor_ : cl->fore;
-}
-
-Control& Control::SetCellForeColor(int r, int c, Color v) {
-    cell(r, c).fore = v;
-    notify(Prop::GridCell, r, c);
-    return *this;
-}
+Color Control::CellBackColor(int r, int c) const { return cellColor(r, c, &Cell::back, backColor_, "CellBackColor"); }
+Control& Control::SetCellBackColor(int r, int c, Color v) { return setCellColor(r, c, &Cell::back, v); }
+Color Control::CellForeColor(int r, int c) const { return cellColor(r, c, &Cell::fore, foreColor_, "CellForeColor"); }
+Control& Control::SetCellForeColor(int r, int c, Color v) { return setCellColor(r, c, &Cell::fore, v); }
 
 }  // namespace forms

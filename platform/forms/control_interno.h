@@ -1,5 +1,4 @@
-// What the files of the controls share: raising an event, and which kinds
-// take the focus. Private to the forms library.
+// What the files of the controls share: raising an event. Private to the forms library.
 #pragma once
 
 #include "platform/forms/forms.h"
@@ -21,15 +20,6 @@ void fire(const Fn& handler, Args&&... args) {
     Application::Busy busy;
     Fn copy = handler;  // the handler may replace itself while it runs
     copy(std::forward<Args>(args)...);
-}
-
-inline bool isFocusable(Kind k) {
-    switch (k) {
-        case Kind::Label: case Kind::Frame: case Kind::SpinButton: case Kind::Timer: case Kind::Line:
-            return false;
-        default:
-            return true;
-    }
 }
 
 }  // namespace forms

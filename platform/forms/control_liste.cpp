@@ -131,6 +131,13 @@ Control& Control::SetListIndex(int i) {
     if (i < -1 || i >= int(items_.size()))
         throw UiError(describe() + ".ListIndex = " + std::to_string(i) + ": out of range");
     if (i == listIndex_) return *this;
+    chooseItem(i);
+    fireClick();
+    return *this;
+}
+
+// The chosen item changes; a combo's edit part shows it.
+void Control::chooseItem(int i) {
     listIndex_ = i;
     if (kind_ == Kind::ComboBox) {
         text_ = List(i);
@@ -138,8 +145,6 @@ Control& Control::SetListIndex(int i) {
         notify(Prop::Text);
     }
     notify(Prop::ListIndex);
-    fireClick();
-    return *this;
 }
 
 int Control::ItemData(int i) const {

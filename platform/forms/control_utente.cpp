@@ -62,7 +62,7 @@ void Control::requireActionable(const char* action) const {
 
 void Control::focus() {
     requireActionable("focus");
-    if (!isFocusable(kind_)) throw UiError("focus " + describe() + ": a " + KindName(kind_) + " takes no focus");
+    if (!TakesFocus(kind_)) throw UiError("focus " + describe() + ": a " + KindName(kind_) + " takes no focus");
     Application::Busy busy;
     if (App().ActiveForm() != form_) form_->activate();
     if (form_->IsLoaded()) form_->moveFocus(this);
@@ -93,7 +93,7 @@ void Control::type(std::string_view text) {
 void Control::pressKey(int keyCode, int shift) {
     requireActionable("press a key on");
     Application::Busy busy;
-    if (isFocusable(kind_)) focus();
+    if (TakesFocus(kind_)) focus();
     if (!form_->IsLoaded()) return;
     Control* target = form_->active_ ? form_->active_ : this;
     target->keystroke(keyCode, shift, charFor(keyCode, shift));
@@ -146,7 +146,7 @@ void Control::keystroke(int keyCode, int shift, int ch) {
             case vbKeyRight: userSetSelection(std::min(len, selStart_ + selLength_ + (selLength_ ? 0 : 1)), 0); break;
             case vbKeyHome: userSetSelection(0, 0); break;
             case vbKeyEnd: userSetSelection(len, 0); break;
-            case vbKeyDelete: editDelete(); break;
+            case vbKeyDelete: editErase(false); break;
             default: break;
         }
     } else if (pickList) {
@@ -187,7 +187,7 @@ void Control::keystroke(int keyCode, int shift, int ch) {
         if (ka != 0 && f.IsLoaded()) {
             if (editable) {
                 if (ka == vbKeyBack) {
-                    editBackspace();
+                    editErase(true);
                 } else if (ka == vbKeyReturn) {
                     if (multiLine_ && kind_ == Kind::TextBox) editInsert("\r\n");
                 } else if (ka >= 32) {
@@ -233,24 +233,14 @@ void Control::editInsert(std::string_view s) {
     typedChange();
 }
 
-void Control::editBackspace() {
+// Backspace (back) or Delete: the selection, else the character before or after the caret.
+void Control::editErase(bool back) {
     if (locked_) return;
     if (selLength_ > 0) {
         text_.erase(selStart_, selLength_);
-    } else if (selStart_ > 0) {
+    } else if (back && selStart_ > 0) {
         text_.erase(--selStart_, 1);
-    } else {
-        return;
-    }
-    selLength_ = 0;
-    typedChange();
-}
-
-void Control::editDelete() {
-    if (locked_) return;
-    if (selLength_ > 0) {
-        text_.erase(selStart_, selLength_);
-    } else if (selStart_ < int(text_.size())) {
+    } else if (!back && selStart_ < int(text_.size())) {
         text_.erase(selStart_, 1);
     } else {
         return;
@@ -287,7 +277,7 @@ void Control::clickEffect() {
 void Control::click() {
     requireActionable("click");
     Application::Busy busy;
-    if (isFocusable(kind_)) focus();
+    if (TakesFocus(kind_)) focus();
     if (form_->IsLoaded()) clickEffect();
 }
 
@@ -335,15 +325,7 @@ void Control::select(int listIndex) {
         notify(Prop::ItemSelected, listIndex);
     }
     // A pick is a pick even of the item already chosen: Click once either way.
-    if (listIndex != listIndex_) {
-        listIndex_ = listIndex;
-        if (kind_ == Kind::ComboBox) {
-            text_ = List(listIndex);
-            selStart_ = selLength_ = 0;
-            notify(Prop::Text);
-        }
-        notify(Prop::ListIndex);
-    }
+    if (listIndex != listIndex_) chooseItem(listIndex);
     fireClick();
 }
 

@@ -60,6 +60,15 @@ const char* KindName(Kind k) {
     return "?";
 }
 
+bool TakesFocus(Kind k) {
+    switch (k) {
+        case Kind::Label: case Kind::Frame: case Kind::SpinButton: case Kind::Timer: case Kind::Line:
+            return false;
+        default:
+            return true;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Application
 
@@ -175,11 +184,15 @@ Form::~Form() {
     std::erase(a.modal_, this);
 }
 
-void Form::SetCaption(std::string_view v) {
-    if (caption_ == v) return;
-    caption_ = v;
-    if (IsLoaded()) App().driver().FormChanged(*this, Prop::Caption);
+// Stores a property's new value; a loaded form's driver hears of it when it changed.
+template <class T, class V>
+void Form::assign(T& member, const V& v, Prop p) {
+    if (member == v) return;
+    member = v;
+    if (IsLoaded()) App().driver().FormChanged(*this, p);
 }
+
+void Form::SetCaption(std::string_view v) { assign(caption_, v, Prop::Caption); }
 
 void Form::Dialogo(std::string_view caption, int width, int height) {
     SetCaption(caption);
@@ -196,23 +209,11 @@ void Form::Move(int left, int top, int width, int height) {
     if (IsLoaded()) App().driver().FormChanged(*this, Prop::Geometry);
 }
 
-void Form::SetBackColor(Color v) {
-    if (backColor_ == v) return;
-    backColor_ = v;
-    if (IsLoaded()) App().driver().FormChanged(*this, Prop::BackColor);
-}
+void Form::SetBackColor(Color v) { assign(backColor_, v, Prop::BackColor); }
 
-void Form::SetFont(const forms::Font& v) {
-    if (font_ == v) return;
-    font_ = v;
-    if (IsLoaded()) App().driver().FormChanged(*this, Prop::Font);
-}
+void Form::SetFont(const forms::Font& v) { assign(font_, v, Prop::Font); }
 
-void Form::SetMousePointer(int v) {
-    if (mousePointer_ == v) return;
-    mousePointer_ = v;
-    if (IsLoaded()) App().driver().FormChanged(*this, Prop::MousePointer);
-}
+void Form::SetMousePointer(int v) { assign(mousePointer_, v, Prop::MousePointer); }
 
 static ControlArray& makeArray(Form& form, std::vector<std::unique_ptr<ControlArray>>& arrays,
                                std::string name, Kind kind, bool isArray) {
@@ -263,19 +264,10 @@ ControlArray& Form::operator[](std::string_view name) const {
     throw UiError(name_ + " has no control named " + std::string(name));
 }
 
-static bool focusableKind(Kind k) {
-    switch (k) {
-        case Kind::Label: case Kind::Frame: case Kind::SpinButton: case Kind::Timer: case Kind::Line:
-            return false;
-        default:
-            return true;
-    }
-}
-
 std::vector<Control*> Form::TabOrder() const {
     std::vector<Control*> out;
     for (Control* c : controls_)
-        if (focusableKind(c->kind())) out.push_back(c);
+        if (TakesFocus(c->kind())) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
     return out;

@@ -162,10 +162,7 @@ void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, i
 
 void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, int aspetto,
                                   std::function<void()> whileShown) {
-    Expectation e;
-    e.what = What::MsgBox;
-    e.text = std::move(text);
-    e.title = std::move(title);
+    Expectation e(What::MsgBox, std::move(text), std::move(title));
     e.answer = answer;
     e.aspetto = aspetto;
     e.whileShown = std::move(whileShown);
@@ -173,25 +170,15 @@ void HeadlessDriver::expectMsgBox(TextMatch text, TextMatch title, int answer, i
 }
 
 void HeadlessDriver::expectInputBox(TextMatch prompt, TextMatch title, std::string answer) {
-    Expectation e;
-    e.what = What::InputBox;
-    e.text = std::move(prompt);
-    e.title = std::move(title);
-    e.textAnswer = std::move(answer);
-    add(std::move(e));
+    add(Expectation(What::InputBox, std::move(prompt), std::move(title), std::move(answer)));
 }
 
 void HeadlessDriver::expectInputBoxCancel(TextMatch prompt, TextMatch title) {
-    Expectation e;
-    e.what = What::InputBox;
-    e.text = std::move(prompt);
-    e.title = std::move(title);
-    add(std::move(e));
+    add(Expectation(What::InputBox, std::move(prompt), std::move(title)));
 }
 
 void HeadlessDriver::expectDialog(std::string formName, std::function<void(Form&)> drive) {
-    Expectation e;
-    e.what = What::Dialog;
+    Expectation e(What::Dialog);
     e.formName = std::move(formName);
     e.hasCallback = true;
     e.drive = std::move(drive);
@@ -199,31 +186,23 @@ void HeadlessDriver::expectDialog(std::string formName, std::function<void(Form&
 }
 
 void HeadlessDriver::expectDialog(std::string formName) {
-    Expectation e;
-    e.what = What::Dialog;
+    Expectation e(What::Dialog);
     e.formName = std::move(formName);
     add(std::move(e));
 }
 
 void HeadlessDriver::expectFileDialog(std::optional<std::string> answer) {
-    Expectation e;
-    e.what = What::FileDialog;
-    e.textAnswer = std::move(answer);
-    add(std::move(e));
+    add(Expectation(What::FileDialog, {}, {}, std::move(answer)));
 }
 
 void HeadlessDriver::expectColorDialog(std::optional<Color> answer) {
-    Expectation e;
-    e.what = What::ColorDialog;
+    Expectation e(What::ColorDialog);
     e.color = answer;
     add(std::move(e));
 }
 
 void HeadlessDriver::expectPrinterDialog(std::optional<std::string> answer) {
-    Expectation e;
-    e.what = What::PrinterDialog;
-    e.textAnswer = std::move(answer);
-    add(std::move(e));
+    add(Expectation(What::PrinterDialog, {}, {}, std::move(answer)));
 }
 
 void HeadlessDriver::verifyAllExpectationsMet() {

@@ -118,6 +118,10 @@ public:
 private:
     enum class What { MsgBox, InputBox, Dialog, FileDialog, ColorDialog, PrinterDialog };
     struct Expectation {
+        // The kind of box or dialog, the texts it must show (absent: any) and the answer typed.
+        explicit Expectation(What what, std::optional<TextMatch> text = {}, std::optional<TextMatch> title = {},
+                             std::optional<std::string> textAnswer = {})
+            : what(what), text(std::move(text)), title(std::move(title)), textAnswer(std::move(textAnswer)) {}
         What what = What::MsgBox;
         std::optional<TextMatch> text, title;
         std::string formName;
