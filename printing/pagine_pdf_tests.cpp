@@ -21,32 +21,16 @@
 #include "printing/file_stampa.h"
 #include "settings/ArchCodici.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/pdf_letto.h"
 
 using namespace printing;
 
 namespace {
 
-std::string Comando(const std::string& riga) {
-    std::string out;
-    if (FILE* p = ::popen(riga.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
+using testsupport::Comando;
+using testsupport::PagineTesto;
 
 bool Poppler() { return !Comando("command -v pdftotext pdfinfo pdffonts").empty(); }
-
-// The text of each page, laid out as printed.
-std::vector<std::string> PagineTesto(const std::filesystem::path& pdf) {
-    const std::string tutto = Comando("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-    std::vector<std::string> pagine;
-    size_t inizio = 0;
-    for (size_t ff; (ff = tutto.find('\f', inizio)) != std::string::npos; inizio = ff + 1)
-        pagine.push_back(tutto.substr(inizio, ff - inizio));
-    return pagine;
-}
 
 size_t Conta(const std::string& testo, const std::string& cosa) {
     size_t n = 0;

@@ -38,32 +38,16 @@
 #include "testsupport/test_data_folder.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
+#include "testsupport/pdf_letto.h"
 
 namespace {
+
+using testsupport::Comando;
+using testsupport::PagineTesto;
 
 using namespace std::chrono;
 using booking_screen::RigaCameraPreno;
 using booking_screen::RIVizivNDT;
-
-std::string Comando(const std::string& riga) {
-    std::string out;
-    if (FILE* p = ::popen(riga.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-// The text of each page of a PDF file as pdftotext lays it out (UTF-8).
-std::vector<std::string> PagineTesto(const std::filesystem::path& pdf) {
-    const std::string tutto = Comando("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-    std::vector<std::string> pagine;
-    size_t inizio = 0;
-    for (size_t ff; (ff = tutto.find('\f', inizio)) != std::string::npos; inizio = ff + 1)
-        pagine.push_back(tutto.substr(inizio, ff - inizio));
-    return pagine;
-}
 
 bool Contiene(const std::string& testo, const std::string& cosa) { return testo.find(cosa) != std::string::npos; }
 

@@ -11,28 +11,14 @@
 #include <vector>
 
 #include "platform/text/text.h"
+#include "testsupport/pdf_letto.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Comando(const std::string& riga) {
-    std::string out;
-    if (FILE* p = ::popen(riga.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::vector<std::string> Pagine(const fs::path& pdf) {
-    const std::string tutto = Comando("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-    std::vector<std::string> v;
-    size_t inizio = 0;
-    for (size_t ff; (ff = tutto.find('\f', inizio)) != std::string::npos; inizio = ff + 1) v.push_back(tutto.substr(inizio, ff - inizio));
-    return v;
-}
+using testsupport::Comando;
+using testsupport::PagineTesto;
 
 // Width above height, page by page.
 std::vector<bool> Orizzontali(const fs::path& pdf) {
@@ -84,7 +70,7 @@ TEST_F(Documenti, PiecesOfALineFollowEachOtherAndLinesThatDoNotFitGoOnTheNextPag
     std::string errore;
     ASSERT_TRUE(d->Fine(errore)) << errore;
     EXPECT_EQ(d->Pagine(), 3);
-    const auto p = Pagine(cartella_ / "righe.pdf");
+    const auto p = PagineTesto(cartella_ / "righe.pdf");
     ASSERT_EQ(p.size(), 3u);
     EXPECT_NE(p[0].find("Camera 101 libera"), std::string::npos);
     std::string tutto;
@@ -107,7 +93,7 @@ TEST_F(Documenti, OrientationAppliesToThePageBeingStartedAndNoBlankPageClosesThe
     std::string errore;
     ASSERT_TRUE(d->Fine(errore)) << errore;
     EXPECT_EQ(Orizzontali(cartella_ / "pagine.pdf"), (std::vector<bool>{true, false, true}));
-    EXPECT_NE(Pagine(cartella_ / "pagine.pdf")[1].find("ancora verticale"), std::string::npos);
+    EXPECT_NE(PagineTesto(cartella_ / "pagine.pdf")[1].find("ancora verticale"), std::string::npos);
 }
 
 TEST_F(Documenti, AccentsAndTheEuroSignArePrintedFromTheProgramsText) {
@@ -117,7 +103,7 @@ TEST_F(Documenti, AccentsAndTheEuroSignArePrintedFromTheProgramsText) {
     std::string errore;
     ASSERT_TRUE(d->Fine(errore)) << errore;
     // pdftotext writes UTF-8.
-    EXPECT_NE(Pagine(cartella_ / "testo.pdf")[0].find(text::ToUtf8("Località: 100 \x80 caffè")), std::string::npos);
+    EXPECT_NE(PagineTesto(cartella_ / "testo.pdf")[0].find(text::ToUtf8("Località: 100 \x80 caffè")), std::string::npos);
 }
 
 TEST_F(Documenti, AFileThatCannotBeWrittenOrNoQueueIsReported) {
