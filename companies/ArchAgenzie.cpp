@@ -15,6 +15,7 @@
 #include "companies/aperture.h"
 #include "core/accesso.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
@@ -91,10 +92,13 @@ void ArchAgenzie::Form_Load() {
     AgenziaCaricata = 0;
     Text1(0).SetEnabled(false);
     // The code column holds seven digits: a click reads the code back from it.
-    customers::scheda::ImpostaColonne(
-        ColonneAgenzie, {{"Nome", "RagioneSociale", 20, "L"},  {"Codice", "Codice", 8, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
-                         {"Località", "Localita", 20, "L"}, {"C.A.P.", "CAP", 10, "L"},    {"Pv", "Provincia", 2, "L"},
-                         {"Naz", "Nazione", 3, "L"}});
+    core::DisponiColonne(ColonneAgenzie, {{"Nome", "RagioneSociale", 20},
+                                          {"Codice", "Codice", 8, "S", "R"},
+                                          {"Indirizzo", "Indirizzo", 20},
+                                          {"Località", "Localita", 20},
+                                          {"C.A.P.", "CAP", 10},
+                                          {"Pv", "Provincia", 2},
+                                          {"Naz", "Nazione", 3}});
     Protetto([this] { CaricaLista(Tutte, {1}); });
 }
 

@@ -14,6 +14,7 @@
 #include "companies/aperture.h"
 #include "core/codici_registro.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/fiscale.h"
 #include "core/globals.h"
@@ -101,10 +102,13 @@ ArchDitte::ArchDitte() : FinestraScheda("ArchDitte") {
 }
 
 void ArchDitte::Form_Load() {
-    customers::scheda::ImpostaColonne(
-        ColonneDitte, {{"Nome", "RagioneSociale", 20, "L"}, {"Codice", "Codice", 7, "R"}, {"Indirizzo", "Indirizzo", 20, "L"},
-                       {"Località", "Localita", 20, "L"},    {"C.A.P.", "CAP", 10, "L"},   {"Pv", "Provincia", 3, "L"},
-                       {"Naz", "Nazione", 6, "L"}});
+    core::DisponiColonne(ColonneDitte, {{"Nome", "RagioneSociale", 20},
+                                        {"Codice", "Codice", 7, "S", "R"},
+                                        {"Indirizzo", "Indirizzo", 20},
+                                        {"Località", "Localita", 20},
+                                        {"C.A.P.", "CAP", 10},
+                                        {"Pv", "Provincia", 3},
+                                        {"Naz", "Nazione", 6}});
     CentreOnScreen();
     CriterioLista = {};
     SchedaCaricata = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
@@ -40,15 +41,6 @@ bool PrefissoValido(std::string_view p) {
     for (unsigned char c : p)
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     return true;
-}
-
-void Colonna(LayoutColonne& layout, int i, const char* titolo, const char* campo, int16_t larghezza,
-             const char* allineamento) {
-    ColonnaLista& c = layout(i);
-    c.TitoloColonna = titolo;
-    c.CampoColonna = campo;
-    c.LarghezzaColonna = larghezza;
-    c.AllineamentoColonna = allineamento;
 }
 
 }  // namespace
@@ -302,23 +294,21 @@ void AzzeraDatiNuovaPrenotazione() {
 
 void ImpostaColonneLista() {
     Globals& g = G();
-    for (LayoutColonne* l : {&g.ColonneLista1, &g.ColonneLista2, &g.ColonneLista3, &g.ColonneLista4, &g.ColonneLista5})
-        AzzeraColonne(*l);
-    Colonna(g.ColonneLista2, 1, "Nome Cliente", "CognomeNome", 20, "L");
-    Colonna(g.ColonneLista2, 2, "Codice", "Codice", 6, "R");
-    Colonna(g.ColonneLista2, 3, "Data Nasc.", "DataNascita", 11, "L");
-    Colonna(g.ColonneLista2, 4, "Località", "Localita", 20, "L");
-    Colonna(g.ColonneLista2, 5, "Prv", "Provincia", 3, "L");
-    Colonna(g.ColonneLista3, 1, "Nome Ditta", "RagioneSociale", 20, "L");
-    Colonna(g.ColonneLista3, 2, "Codice", "Codice", 6, "R");
-    Colonna(g.ColonneLista3, 3, "Località", "Localita", 20, "L");
-    Colonna(g.ColonneLista3, 4, "Prv", "Provincia", 3, "L");
-    Colonna(g.ColonneLista4, 1, "Nome Agenzia", "RagioneSociale", 20, "L");
-    Colonna(g.ColonneLista4, 2, "Codice", "Codice", 6, "R");
-    Colonna(g.ColonneLista4, 3, "Località", "Localita", 20, "L");
-    Colonna(g.ColonneLista4, 4, "Prv", "Provincia", 3, "L");
-    Colonna(g.ColonneLista5, 1, "Sigla", "Sigla", 7, "L");
-    Colonna(g.ColonneLista5, 2, "Descrizione", "Descrizione", 30, "L");
+    AzzeraColonne(g.ColonneLista1);
+    DisponiColonne(g.ColonneLista2, {{"Nome Cliente", "CognomeNome", 20},
+                                     {"Codice", "Codice", 6, "S", "R"},
+                                     {"Data Nasc.", "DataNascita", 11},
+                                     {"Località", "Localita", 20},
+                                     {"Prv", "Provincia", 3}});
+    DisponiColonne(g.ColonneLista3, {{"Nome Ditta", "RagioneSociale", 20},
+                                     {"Codice", "Codice", 6, "S", "R"},
+                                     {"Località", "Localita", 20},
+                                     {"Prv", "Provincia", 3}});
+    DisponiColonne(g.ColonneLista4, {{"Nome Agenzia", "RagioneSociale", 20},
+                                     {"Codice", "Codice", 6, "S", "R"},
+                                     {"Località", "Localita", 20},
+                                     {"Prv", "Provincia", 3}});
+    DisponiColonne(g.ColonneLista5, {{"Sigla", "Sigla", 7}, {"Descrizione", "Descrizione", 30}});
 }
 
 void ScriviSegnaliAggiornamento() {

@@ -16,6 +16,7 @@
 
 #include "core/codici_registro.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/modifica.h"
@@ -173,10 +174,13 @@ void ArchClienti::Form_Load() {
     SchedaCaricata = 0;
     Text1(0).SetEnabled(false);
 
-    scheda::ImpostaColonne(ColonneClienti, {{"Nome", "CognomeNome", 20, "L"},  {"Codice", "Codice", 7, "R"},
-                                            {"Indirizzo", "Indirizzo", 20, "L"}, {"Località", "Localita", 20, "L"},
-                                            {"C.A.P.", "CAP", 10, "L"},         {"Pv", "Provincia", 3, "L"},
-                                            {"Naz", "Nazione", 3, "L"}});
+    core::DisponiColonne(ColonneClienti, {{"Nome", "CognomeNome", 20},
+                                          {"Codice", "Codice", 7, "S", "R"},
+                                          {"Indirizzo", "Indirizzo", 20},
+                                          {"Località", "Localita", 20},
+                                          {"C.A.P.", "CAP", 10},
+                                          {"Pv", "Provincia", 3},
+                                          {"Naz", "Nazione", 3}});
 
     const bool nascoste = G().CodiceAssistenza.find('&') != std::string::npos;
     Text1(28).SetPasswordChar(nascoste ? " " : "");

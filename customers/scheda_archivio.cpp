@@ -38,19 +38,6 @@ bool FinestraScheda::InvioSuScheda(int& KeyAscii) {
 
 namespace scheda {
 
-void ImpostaColonne(core::LayoutColonne& layout, std::initializer_list<Colonna> colonne) {
-    core::AzzeraColonne(layout);
-    int n = 1;
-    for (const Colonna& c : colonne) {
-        core::ColonnaLista& col = layout(n++);
-        col.TitoloColonna = c.titolo;
-        col.CampoColonna = c.campo;
-        col.LarghezzaColonna = static_cast<int16_t>(c.larghezza);
-        col.TipoColonna = "S";
-        col.AllineamentoColonna = c.allineamento;
-    }
-}
-
 void CaricaLista(const std::string& file, const char* tabella, const char* ordine, const Criterio& criterio,
                  forms::Control& lista, forms::Control& intestazione, const core::LayoutColonne& colonne, int righe) {
     db::Database d = db::OpenDatabase(file);

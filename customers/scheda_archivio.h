@@ -59,16 +59,6 @@ namespace scheda {
 
 // ---- The list under the card ------------------------------------------------------
 
-// A column of the list: heading, register field, width, alignment; every
-// column shows text.
-struct Colonna {
-    const char* titolo;
-    const char* campo;
-    int larghezza;
-    const char* allineamento;
-};
-// Clears the layout and sets its columns from the first on.
-void ImpostaColonne(core::LayoutColonne& layout, std::initializer_list<Colonna> colonne);
 
 // The list names the rows of `tabella` (in `file`) that meet the criterion,
 // by `ordine`, with the heading and at most `righe` lines.

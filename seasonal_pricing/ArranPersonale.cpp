@@ -5,6 +5,7 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -47,19 +48,10 @@ ArranPersonale::ArranPersonale() : FinestraElenco("ArranPersonale") { Disegna();
 
 void ArranPersonale::Form_Load() {
     CentreOnScreen();
-    core::AzzeraColonne(colonne_);
-    auto colonna = [this](int n, const char* titolo, const char* campo, int larghezza) {
-        colonne_(n).TitoloColonna = titolo;
-        colonne_(n).CampoColonna = campo;
-        colonne_(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
-    };
-    colonna(1, "Codice", "CodiceVoce", 6);
-    colonna(2, "Descrizione", "Descrizione", 40);
-    colonna(3, "Qnt", "Quantita", 4);
-    colonne_(3).TipoColonna = "N";
-    colonne_(3).AllineamentoColonna = "R";
-    colonna(4, "Pcc", "Pacchetto", 4);
-    colonne_(4).AllineamentoColonna = "R";
+    core::DisponiColonne(colonne_, {{"Codice", "CodiceVoce", 6},
+                                    {"Descrizione", "Descrizione", 40},
+                                    {"Qnt", "Quantita", 4, "N", "R"},
+                                    {"Pcc", "Pacchetto", 4, "S", "R"}});
 }
 
 void ArranPersonale::Form_Activate() {

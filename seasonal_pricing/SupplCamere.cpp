@@ -5,6 +5,7 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -36,12 +37,6 @@ long long Intero(std::string_view s) { return text::ParseItalianLong(s).value_or
 
 std::string NonVuoto(const std::string& s) { return s.empty() ? std::string(" ") : s; }
 
-void Colonna(core::LayoutColonne& c, int n, const char* titolo, const char* campo, int larghezza) {
-    c(n).TitoloColonna = titolo;
-    c(n).CampoColonna = campo;
-    c(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
-}
-
 }  // namespace
 
 void ApriSupplCamere(int32_t codiceAnagrafica) {
@@ -61,18 +56,12 @@ SupplCamere::SupplCamere() : Form("SupplCamere") {
 
 void SupplCamere::Form_Load() {
     CentreOnScreen();
-    core::AzzeraColonne(camere_);
-    Colonna(camere_, 1, "Camera", "NumeroCamera", 7);
-    Colonna(camere_, 2, "Tipo", "TipoCamera", 7);
-    Colonna(camere_, 3, "Caratt.", "Attributi", 20);
-    Colonna(camere_, 4, "Letti", "PostiLetto", 5);
-    core::AzzeraColonne(righe_);
-    Colonna(righe_, 1, "Camera", "NumeroCamera", 7);
-    Colonna(righe_, 2, "Cod.", "Codice", 5);
-    Colonna(righe_, 3, "Descrizione", "Descrizione", 30);
-    core::AzzeraColonne(voci_);
-    Colonna(voci_, 1, "Cod.", "Codice", 5);
-    Colonna(voci_, 2, "Descrizione", "Descrizione", 30);
+    core::DisponiColonne(camere_, {{"Camera", "NumeroCamera", 7},
+                                   {"Tipo", "TipoCamera", 7},
+                                   {"Caratt.", "Attributi", 20},
+                                   {"Letti", "PostiLetto", 5}});
+    core::DisponiColonne(righe_, {{"Camera", "NumeroCamera", 7}, {"Cod.", "Codice", 5}, {"Descrizione", "Descrizione", 30}});
+    core::DisponiColonne(voci_, {{"Cod.", "Codice", 5}, {"Descrizione", "Descrizione", 30}});
 
     if (ModoDitta()) {
         Label1(0).SetCaption("Cod.Ditta");

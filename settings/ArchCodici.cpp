@@ -10,6 +10,7 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -133,27 +134,28 @@ void ArchCodici::CaricaLuoghi(int combo, int tipo) {
 
 void ArchCodici::ImpostaColonne() {
     core::LayoutColonne& c = G().ColonneLista1;
-    core::AzzeraColonne(c);
-    auto colonna = [&c](int n, const char* titolo, const char* campo, int larghezza) {
-        c(n).TitoloColonna = titolo;
-        c(n).CampoColonna = campo;
-        c(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
-    };
-    const int tipo = Tipo();
-    colonna(1, "Sigla", "Sigla", 7);
-    if (tipo == 2 || tipo == 3) {
-        colonna(2, "Descrizione", "Descrizione", 30);
-        colonna(3, "C.A.P.", "CAP", 8);
-        colonna(4, "Prov.", "Provincia", 5);
-        colonna(5, "Reg.", "Regione", 3);
-        colonna(6, "Naz.", "Nazione", 5);
-        return;
-    }
-    colonna(2, "Descrizione", "Descrizione", 40);
-    if (tipo == 1) colonna(3, "Nazione", "Nazione", 5);
-    if (tipo == 4) {
-        colonna(3, "Tipo", "Nazione", 5);
-        colonna(4, "Comm.", "CAP", 5);
+    switch (Tipo()) {
+    case 1:
+        core::DisponiColonne(c, {{"Sigla", "Sigla", 7}, {"Descrizione", "Descrizione", 40}, {"Nazione", "Nazione", 5}});
+        break;
+    case 2:
+    case 3:
+        core::DisponiColonne(c, {{"Sigla", "Sigla", 7},
+                                 {"Descrizione", "Descrizione", 30},
+                                 {"C.A.P.", "CAP", 8},
+                                 {"Prov.", "Provincia", 5},
+                                 {"Reg.", "Regione", 3},
+                                 {"Naz.", "Nazione", 5}});
+        break;
+    case 4:
+        core::DisponiColonne(c, {{"Sigla", "Sigla", 7},
+                                 {"Descrizione", "Descrizione", 40},
+                                 {"Tipo", "Nazione", 5},
+                                 {"Comm.", "CAP", 5}});
+        break;
+    default:
+        core::DisponiColonne(c, {{"Sigla", "Sigla", 7}, {"Descrizione", "Descrizione", 40}});
+        break;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "platform/files/clock.h"
@@ -40,6 +42,21 @@ protected:
     forms::HeadlessDriver ui;
 };
 
+// The list's heading as each kind of code lays its columns out: each title
+// cut or padded to its width, one blank after it.
+std::string Intestazione(int tipo) {
+    std::vector<std::pair<std::string, size_t>> colonne{{"Sigla", 7}, {"Descrizione", 40}};
+    if (tipo == 2 || tipo == 3)
+        colonne = {{"Sigla", 7}, {"Descrizione", 30}, {"C.A.P.", 8}, {"Prov.", 5}, {"Reg.", 3}, {"Naz.", 5}};
+    if (tipo == 4) colonne = {{"Sigla", 7}, {"Descrizione", 40}, {"Tipo", 5}, {"Comm.", 5}};
+    std::string s;
+    for (auto [titolo, larghezza] : colonne) {
+        titolo.resize(larghezza, ' ');
+        s += titolo + " ";
+    }
+    return s;
+}
+
 TEST_F(Codici, LayoutFollowsTheCodeType) {
     struct Caso {
         int tipo;
@@ -66,6 +83,9 @@ TEST_F(Codici, LayoutFollowsTheCodeType) {
         EXPECT_EQ(f.Text1(0).PasswordChar(), c.tipo == 7 ? "*" : "");
         EXPECT_EQ(f.Label2(2).Caption(), c.tipo == 4 ? "% Comm. : " : "C.A.P. .......:");
         EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        if (c.lista) {
+            EXPECT_EQ(f.Label1->Caption(), Intestazione(c.tipo)) << "the list's heading";
+        }
         f.Unload();
     }
 }

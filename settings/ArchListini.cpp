@@ -13,6 +13,7 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -127,26 +128,13 @@ void ArchListini::Form_Load() {
 }
 
 void ArchListini::ImpostaColonne() {
-    auto imposta = [](core::LayoutColonne& c,
-                      std::initializer_list<std::tuple<const char*, const char*, int, const char*, const char*>> def) {
-        core::AzzeraColonne(c);
-        int n = 1;
-        for (const auto& [titolo, campo, larghezza, tipo, allineamento] : def) {
-            c(n).TitoloColonna = titolo;
-            c(n).CampoColonna = campo;
-            c(n).LarghezzaColonna = static_cast<int16_t>(larghezza);
-            c(n).TipoColonna = tipo;
-            c(n).AllineamentoColonna = allineamento;
-            ++n;
-        }
-    };
-    imposta(G().ColonneLista1,
-            {{"Codice", "CodiceVoce", 6, "S", "R"}, {"Descrizione", "Descrizione", 30, "S", "L"},
-             {"Importo", "Importo", 10, "N", "R"}});
-    imposta(G().ColonneLista2,
-            {{"Codice", "Codice", 6, "N", "R"}, {"Descrizione", "Descrizione", 40, "S", "L"},
-             {"Prezzo", "Importo", 10, "N", "R"}});
-    imposta(G().ColonneLista3, {{"Sigla", "Sigla", 7, "S", "L"}, {"Descrizione", "Descrizione", 40, "S", "L"}});
+    core::DisponiColonne(G().ColonneLista1, {{"Codice", "CodiceVoce", 6, "S", "R"},
+                                             {"Descrizione", "Descrizione", 30},
+                                             {"Importo", "Importo", 10, "N", "R"}});
+    core::DisponiColonne(G().ColonneLista2, {{"Codice", "Codice", 6, "N", "R"},
+                                             {"Descrizione", "Descrizione", 40},
+                                             {"Prezzo", "Importo", 10, "N", "R"}});
+    core::DisponiColonne(G().ColonneLista3, {{"Sigla", "Sigla", 7}, {"Descrizione", "Descrizione", 40}});
 }
 
 void ArchListini::CaricaVoci(db::Database& d) {
