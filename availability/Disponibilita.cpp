@@ -7,6 +7,7 @@
 #include "availability/aperture.h"
 #include "availability/stampe.h"
 #include "core/accesso.h"
+#include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
@@ -294,7 +295,7 @@ void Disponibilita::Grid1_KeyPress(int& KeyAscii) {
 
 // ---- Period -----------------------------------------------------------------------
 
-void Disponibilita::Text1_Click() { Text1->SetSelStart(0).SetSelLength(int(Text1->Text().size())); }
+void Disponibilita::Text1_Click() { core::SelezionaTesto(*Text1); }
 void Disponibilita::Text1_GotFocus() { Text1_Click(); }
 
 void Disponibilita::Text1_KeyPress(int& KeyAscii) {

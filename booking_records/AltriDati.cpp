@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -51,8 +52,7 @@ void AltriDati::Form_Load() {
 void AltriDati::Form_Activate() { Text1(0).SetFocus(); }
 
 void AltriDati::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(int(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void AltriDati::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/campi.h"
 #include "core/caricamento.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -92,7 +93,7 @@ void CambioCamera::List1_Click() {
 }
 
 void CambioCamera::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0).SetSelLength(int(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void CambioCamera::Text1_KeyPress(int Index, int& KeyAscii) {

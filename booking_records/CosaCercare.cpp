@@ -1,5 +1,6 @@
 #include "booking_records/CosaCercare.h"
 
+#include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -39,7 +40,7 @@ void CosaCercare::Form_Load() {
                         rs["RagioneSociale"].AsString());
     Combo2->SetListIndex(0);
     for (int i : {0, 1, 2}) Text1(i).SetText("");
-    Text1.GotFocus = [this](int i) { Text1(i).SetSelStart(0).SetSelLength(int(Text1(i).Text().size())); };
+    Text1.GotFocus = [this](int i) { core::SelezionaTesto(Text1(i)); };
     Text1(3).SetFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/dates.h"
@@ -86,8 +87,7 @@ void Sottoconti::Normalizza() {
 }
 
 void Sottoconti::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(int(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void Sottoconti::List1_Click() {

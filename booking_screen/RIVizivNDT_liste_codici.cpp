@@ -3,6 +3,7 @@
 // (or a booking of the booking list) back into the screen.
 #include "booking_records/lista_prenotazioni.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -88,8 +89,7 @@ void RIVizivNDT::ListaCodiciSuFuoco(int Index) {
     default:
         break;
     }
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void RIVizivNDT::SceltaListaCodici() {

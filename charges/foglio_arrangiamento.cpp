@@ -5,6 +5,7 @@
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
 #include "core/accesso.h"
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/disponi_colonne.h"
@@ -205,8 +206,7 @@ void FoglioArrangiamento::EntraCampo(int Index, bool caricaVoci, Currency& unita
     case 6: totale = ImportoCampo(Text1(6).Text()); break;
     default: break;
     }
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void FoglioArrangiamento::Text1_KeyDown(int Index, int& KeyCode, int) {

@@ -14,6 +14,7 @@
 #include "companies/agenzie.h"
 #include "companies/aperture.h"
 #include "core/accesso.h"
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/dates.h"
@@ -305,8 +306,7 @@ void ArchAgenzie::Colori() {
 void ArchAgenzie::Text1_GotFocus(int Index) {
     forms::Control& c = Text1(Index);
     if (c.Text().empty() || c.Text() == " ") c.SetText("");
-    c.SetSelStart(0);
-    c.SetSelLength(static_cast<int>(c.Text().size()));
+    core::SelezionaTesto(c);
 }
 
 void ArchAgenzie::Text1_KeyDown(int Index, int& KeyCode, int /*Shift*/) {

@@ -8,6 +8,7 @@
 
 #include "companies/ArchDitte.h"
 #include "companies/aperture.h"
+#include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
@@ -66,8 +67,7 @@ void ArchDitte::Text1_GotFocus(int Index) {
     LasciaAcquisizione();
     forms::Control& c = Text1(Index);
     if (c.Text() <= " ") c.SetText("");
-    c.SetSelStart(0);
-    c.SetSelLength(static_cast<int>(c.Text().size()));
+    core::SelezionaTesto(c);
     List2->SetVisible(Index == 6);
     List3->SetVisible(Index == 3);
 }

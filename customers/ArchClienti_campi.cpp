@@ -6,6 +6,7 @@
 
 #include "booking_records/InsSegmenti.h"
 #include "core/accesso.h"
+#include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
@@ -89,8 +90,7 @@ void ArchClienti::Text1_GotFocus(int Index) {
     }
     forms::Control& c = Text1(Index);
     if (text::Trim(c.Text()).empty()) c.SetText("");
-    c.SetSelStart(0);
-    c.SetSelLength(int(c.Text().size()));
+    core::SelezionaTesto(c);
 }
 
 void ArchClienti::Text1_Change(int Index) {
@@ -244,8 +244,7 @@ void ArchClienti::ChiudiRicercaDitte() {
 }
 
 void ArchClienti::Text2_GotFocus() {
-    Text2->SetSelStart(0);
-    Text2->SetSelLength(int(Text2->Text().size()));
+    core::SelezionaTesto(*Text2);
 }
 
 void ArchClienti::Text2_KeyPress(int& KeyAscii) {

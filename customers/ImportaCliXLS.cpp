@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/campi.h"
 #include "core/codici_registro.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -196,8 +197,7 @@ void ImportaCliXLS::List1_Click(int Index) {
 }
 
 void ImportaCliXLS::Text2_GotFocus() {
-    Text2->SetSelStart(0);
-    Text2->SetSelLength(static_cast<int>(Text2->Text().size()));
+    core::SelezionaTesto(*Text2);
 }
 
 void ImportaCliXLS::Text2_KeyPress(int& KeyAscii) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "customers/aperture.h"
@@ -93,7 +94,7 @@ NoteAbituali::NoteAbituali() : Form("NoteAbituali") {
     Text2.KeyPress = [this](int, int& k) { Testo_KeyPress(2, k); };
     Text3.KeyPress = [this](int, int& k) { Testo_KeyPress(3, k); };
     for (forms::ControlArray* a : {&Text1, &Text2, &Text3})
-        a->GotFocus = [a](int) { (*a)->SetSelStart(0).SetSelLength(int((*a)->Text().size())); };
+        a->GotFocus = [a](int) { core::SelezionaTesto(**a); };
 }
 
 void NoteAbituali::Form_Load() {

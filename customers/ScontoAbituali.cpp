@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/campi.h"
 #include "core/globals.h"
 #include "customers/aperture.h"
 #include "guests/numeri.h"
@@ -94,8 +95,7 @@ void ScontoAbituali::List1_Click() {
 }
 
 void ScontoAbituali::Text1_GotFocus() {
-    Text1->SetSelStart(0);
-    Text1->SetSelLength(static_cast<int>(Text1->Text().size()));
+    core::SelezionaTesto(*Text1);
 }
 
 void ScontoAbituali::Text1_KeyPress(int& KeyAscii) {

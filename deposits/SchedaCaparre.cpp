@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/dates.h"
@@ -59,8 +60,7 @@ SchedaCaparre::SchedaCaparre(forms::Form* finestra) : finestra_(*finestra) {
 }
 
 void SchedaCaparre::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void SchedaCaparre::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/campi.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "guests/numeri.h"
@@ -56,7 +57,7 @@ db::Params ARBG::Parametri() const {
 }
 
 void ARBG::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {

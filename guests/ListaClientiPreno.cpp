@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/campi.h"
 #include "core/colonne.h"
-#include "core/disponi_colonne.h"
 #include "core/dates.h"
+#include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/storico.h"
@@ -234,8 +235,7 @@ void ListaClientiPreno::List2_Click() {
 
 void ListaClientiPreno::Text1_GotFocus(int Index) {
     forms::Control& t = Text1(Index);
-    t.SetSelStart(0);
-    t.SetSelLength(static_cast<int>(t.Text().size()));
+    core::SelezionaTesto(t);
     if (Index == 7 || Index == 8 || Index == 11 || Index == 14) {
         List2->Clear();
         List2->Move(t.Left(), t.Top() + t.Height(), t.Width(), List2->Height());

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -112,7 +113,7 @@ void PPPasti::Form_Load() {
 void PPPasti::Form_Activate() { Text1(0).SetFocus(); }
 
 void PPPasti::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    core::SelezionaTesto(Text1(Index));
 }
 
 void PPPasti::Text1_KeyPress(int Index, int& KeyAscii) {
