@@ -163,8 +163,8 @@ TEST_F(PrintMenu, TargetsThatAreNoPrintFileAreRefusedNamingTheRowAndNothingIsWri
             ASSERT_EQ(m.Combo1->Text(), r.nome);
             ui.expectMsgBox(std::string("La stampante ") + r.nome + " stampa su " + r.linea +
                                 ", dove non si può stampare: sono ammessi solo una porta o una stampante, oppure un "
-                                "file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle sue "
-                                "cartelle doc e Documenti. Non è stato scritto nulla.",
+                                "file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nella sua "
+                                "cartella doc. Non è stato scritto nulla.",
                             "Stampa", forms::vbOK, forms::vbExclamation);
             m.Tasto(0).click();
             ui.verifyAllExpectationsMet();

@@ -288,8 +288,8 @@ TEST_F(ListingDialog, PrinterRowThatNamesAnArchiveIsRefusedAndTheArchiveKept) {
         s.Combo1(9).select(Voce(s.Combo1(9), nome));
         ui.expectMsgBox(std::string("La stampante ") + nome + " stampa su " + linea +
                             ", dove non si può stampare: sono ammessi solo una porta o una stampante, oppure un "
-                            "file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle sue "
-                            "cartelle doc e Documenti. Non è stato scritto nulla.",
+                            "file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nella sua "
+                            "cartella doc. Non è stato scritto nulla.",
                         "Stampa", forms::vbOK, forms::vbExclamation);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();

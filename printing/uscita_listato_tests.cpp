@@ -220,8 +220,8 @@ TEST(PagineListato, PortThatNamesAnArchiveIsRefusedAndLeftAlone) {
     data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"LungPagComp", 60}, {"LungPagNoComp", 50}});
     EXPECT_EQ(StampaListato(Prova(3), "GUASTA", true),
               "La stampante GUASTA stampa su Contatori.mdb, dove non si può stampare: sono ammessi solo una porta o "
-              "una stampante, oppure un file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle "
-              "sue cartelle doc e Documenti. Non è stato scritto nulla.");
+              "una stampante, oppure un file di stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nella "
+              "sua cartella doc. Non è stato scritto nulla.");
     EXPECT_EQ(data.count("Contatori.mdb", "Contatori"), 1);
     std::string errore;
     for (const char* rifiutato : {"storico.MDB-wal", "Parametri.txt", "ServerDati.txt", "RIViziv.lck", "fd", "fdx",
@@ -232,11 +232,46 @@ TEST(PagineListato, PortThatNamesAnArchiveIsRefusedAndLeftAlone) {
     }
     EXPECT_EQ(errore, "La stampante P non indica dove stampare.");
     ASSERT_TRUE(files::MakeFolder("doc") && files::MakeFolder("Documenti"));
-    for (const char* ammesso : {"uscita.prn", "FD3", "fd12", "doc\\fd3.DOC", "DOCUMENTI/elenco.csv", ".\\a.ps",
-                                "doc\\..\\b.pdf", "/dev/null"}) {
+    for (const char* ammesso : {"uscita.prn", "FD3", "fd12", "doc\\fd3.DOC", ".\\a.ps", "doc\\..\\b.pdf", "/dev/null"}) {
         EXPECT_TRUE(ScriviSuPorta("P", ammesso, "x", errore)) << ammesso << ": " << errore;
         if (std::string_view(ammesso) != "/dev/null") {
             EXPECT_EQ(files::ReadAll(ammesso), "x") << ammesso;
         }
     }
+}
+
+// The customers' and companies' documents: a printer row whose target lies
+// in their folder, at any depth and however it is spelt, is refused naming
+// the folder, and the document there stays as it was; a target that is not
+// there yet is not created.
+TEST(PagineListato, ATargetInTheDocumentsFolderIsRefusedAndTheDocumentKept) {
+    TestDataFolder data;
+    core::ResetGlobals();
+    core::G().NumeroHotel = 1;
+    ASSERT_TRUE(files::MakeFolder("Documenti") && files::MakeFolder("Documenti\\C12"));
+    ASSERT_TRUE(files::WriteAll("Documenti\\C12.pdf", "scansione"));
+    ASSERT_TRUE(files::WriteAll("Documenti\\F7.pdf", "fattura"));
+    data.add("Stampanti.mdb", "Stampanti",
+             {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "SCANSIONE"}, {"Linea", "Documenti\\C12.pdf"},
+              {"TipoStampa", 2}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"LungPagComp", 60}, {"LungPagNoComp", 50}});
+    EXPECT_EQ(StampaListato(Prova(3), "SCANSIONE", true),
+              "La stampante SCANSIONE stampa su Documenti\\C12.pdf, nella cartella dei documenti di clienti e ditte "
+              "(.\\Documenti\\), che non riceve stampe. Non è stato scritto nulla.");
+    EXPECT_EQ(files::ReadAll("Documenti\\C12.pdf"), "scansione");
+    for (const bool pdf : {false, true})
+        for (const char* bersaglio : {"Documenti\\C12.pdf", "documenti/F7.pdf", ".\\DOCUMENTI\\C12.pdf",
+                                      "doc\\..\\Documenti\\F7.pdf", "Documenti\\nuovo.prn",
+                                      "Documenti\\C12\\nuovo.pdf"}) {
+            SCOPED_TRACE(std::string(bersaglio) + (pdf ? " (pdf)" : ""));
+            std::string errore;
+            EXPECT_FALSE(pdf ? FileDiStampa("P", bersaglio, errore, true).has_value()
+                             : ScriviSuPorta("P", bersaglio, "x", errore));
+            EXPECT_NE(errore.find("nella cartella dei documenti di clienti e ditte (.\\Documenti\\)"), std::string::npos)
+                << errore;
+        }
+    EXPECT_EQ(files::ReadAll("Documenti\\C12.pdf"), "scansione");
+    EXPECT_EQ(files::ReadAll("Documenti\\F7.pdf"), "fattura");
+    EXPECT_FALSE(files::Exists("Documenti\\nuovo.prn"));
+    EXPECT_FALSE(files::Exists("Documenti\\C12\\nuovo.pdf"));
 }

@@ -35,13 +35,22 @@ bool NomeDiStampa(std::string nome, bool pdf) {
     return false;
 }
 
-// The data folder itself, or its folder for print copies or for documents.
+// The data folder itself, or its folder for print copies.
 bool CartellaDiStampa(const std::filesystem::path& cartella) {
     const std::filesystem::path dati = files::DataFolder();
     if (cartella == dati) return true;
     if (cartella.parent_path() != dati) return false;
-    const std::string nome = text::FromUtf8(cartella.filename().string());
-    return text::EqualsNoCase(nome, "doc") || text::EqualsNoCase(nome, "Documenti");
+    return text::EqualsNoCase(text::FromUtf8(cartella.filename().string()), "doc");
+}
+
+// The folder of the customers' and companies' documents (scans, invoices),
+// at any depth: a print there would overwrite one of them.
+constexpr const char* CartellaDocumenti = "Documenti";
+bool NeiDocumenti(const std::filesystem::path& percorso) {
+    const std::filesystem::path dati = files::DataFolder();
+    for (std::filesystem::path p = percorso.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path())
+        if (p.parent_path() == dati) return text::EqualsNoCase(text::FromUtf8(p.filename().string()), CartellaDocumenti);
+    return false;
 }
 
 // A document of the page output seen as the Windows printer the print
@@ -136,12 +145,18 @@ std::optional<std::filesystem::path> FileDiStampa(std::string_view stampante, co
     const auto rifiuta = [&] {
         errore = "La stampante " + std::string(stampante) + " stampa su " + nome +
                  ", dove non si può stampare: sono ammessi solo una porta o una stampante, oppure un file di "
-                 "stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nelle sue cartelle doc e "
-                 "Documenti. Non è stato scritto nulla.";
+                 "stampa (.prn, .ps, .pdf, .csv, .doc) nella cartella dei dati o nella sua cartella doc. Non è "
+                 "stato scritto nulla.";
         return std::nullopt;
     };
     const auto percorso = files::WriteTarget(nome);
     if (!percorso) return rifiuta();
+    if (NeiDocumenti(*percorso)) {
+        errore = "La stampante " + std::string(stampante) + " stampa su " + nome +
+                 ", nella cartella dei documenti di clienti e ditte (.\\" + CartellaDocumenti +
+                 "\\), che non riceve stampe. Non è stato scritto nulla.";
+        return std::nullopt;
+    }
     struct stat st{};
     if (::stat(percorso->c_str(), &st) == 0) {
         if (S_ISCHR(st.st_mode) && !pdf) return percorso;  // a port

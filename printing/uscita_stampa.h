@@ -41,10 +41,12 @@ struct ModoStampa {
 // Where a printer row's target may be written, resolved first (separators,
 // dots and links followed): a device (a port), or a print or export file
 // (the workstation print files "fd" + number, ".prn", ".ps", ".pdf", ".csv",
-// ".doc") in the data folder or in its folders "doc" and "Documenti". A
-// mistaken or tampered row must not empty an archive, a setting, a lock or
-// a file elsewhere: anything else gives nullopt, with a message naming the
-// printer row `stampante` in `errore`. `pdf`: only a PDF file will do.
+// ".doc") in the data folder or in its folder "doc". A mistaken or tampered
+// row must not empty an archive, a setting, a lock, a customer's or
+// company's document (the folder "Documenti") or a file elsewhere: anything
+// else gives nullopt, with a message naming the printer row `stampante` in
+// `errore` (and the documents folder, for a target in it). `pdf`: only a
+// PDF file will do.
 std::optional<std::filesystem::path> FileDiStampa(std::string_view stampante, const std::string& bersaglio,
                                                   std::string& errore, bool pdf = false);
 
