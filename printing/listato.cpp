@@ -40,6 +40,21 @@ bool CampoNoto(std::string_view file, std::string_view tabella, std::string_view
     return db::IsKnownField(file, tabella, campo);
 }
 
+// The operators' rows of the code table hold their personal access codes:
+// no listing prints them, whatever its criteria, nor looks a value up in them.
+constexpr int TipoOperatori = 7;
+bool TabellaCodici(std::string_view file, std::string_view tabella) {
+    return text::EqualsNoCase(file, "CodiciVari.mdb") && text::EqualsNoCase(tabella, "CodiciVari");
+}
+bool RigaOperatore(db::Recordset& rs) {
+    try {
+        const db::Value v = rs["Tipo"].Get();
+        return !v.IsNull() && v.AsLong() == TipoOperatori;
+    } catch (const std::exception&) {
+        return true;  // a row whose kind cannot be read is not printed
+    }
+}
+
 std::string DataOra(const files::DateTime& t, bool ora) {
     char buf[16];
     if (ora) std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
@@ -124,6 +139,7 @@ public:
                 !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, c.Campo) ||
                 !CampoNoto(c.DatabaseRicerca, c.TabellaRicerca, "NumeroHotel") || hotelRiga_ < 0 || slotColonna_[i] < 0)
                 continue;
+            const bool codici = TabellaCodici(c.DatabaseRicerca, c.TabellaRicerca);
             std::unordered_map<std::string, size_t> posto;  // the key's place in `valori`
             std::vector<db::Params> valori;
             std::vector<size_t> diRiga;
@@ -137,7 +153,7 @@ public:
                 }
                 const std::string hotel = Chiave(*h);
                 auto [it, nuovo] = posto.emplace(std::to_string(hotel.size()) + ':' + hotel + Chiave(*k), valori.size());
-                if (nuovo) valori.push_back({*h, *k});
+                if (nuovo) valori.push_back(codici ? db::Params{*h, *k, TipoOperatori} : db::Params{*h, *k});
                 diRiga.push_back(it->second);
             }
             std::vector<std::optional<db::Value>> trovati;
@@ -145,7 +161,9 @@ public:
                 // The key goes in bound whatever its type, so a stored apostrophe
                 // cannot change the query.
                 db::Database dbr = db::OpenDatabase(c.DatabaseRicerca);
-                trovati = db::LookUp(dbr, c.TabellaRicerca, c.Campo, "NumeroHotel = ? and [" + c.ChiaveRicerca + "] = ?",
+                trovati = db::LookUp(dbr, c.TabellaRicerca, c.Campo,
+                                     "NumeroHotel = ? and [" + c.ChiaveRicerca + "] = ?" +
+                                         std::string(codici ? " and Tipo <> ?" : ""),
                                      valori);
             } catch (const std::exception&) {
                 continue;
@@ -324,7 +342,9 @@ Listato PreparaListato(std::string_view fileStp, const CriteriStampa& criteri, s
         try {
             // Only the fields the columns show or look up by: reading every
             // field of every row was most of a long listing's time.
+            const bool codici = TabellaCodici(file, tabella);
             std::vector<std::string> campi{"NumeroHotel"};
+            if (codici) campi.push_back("Tipo");
             for (const ColonnaStampa& c : d.Colonne) {
                 const std::string nome = c.ChiaveRicerca > " "             ? c.ChiaveRiga
                                          : text::Left(c.Campo, 4) == "EURO" ? text::Mid(c.Campo, 5)
@@ -343,7 +363,7 @@ Listato PreparaListato(std::string_view fileStp, const CriteriStampa& criteri, s
             m.Prepara(rs.Fields());
             for (bool trovato = rs.FindFirst("NumeroHotel = ?", {hotel}); trovato;
                  trovato = rs.FindNext("NumeroHotel = ?", {hotel}))
-                righe.push_back(m.Leggi(rs));
+                if (!codici || !RigaOperatore(rs)) righe.push_back(m.Leggi(rs));
         } catch (const std::exception&) {
             // The listing ends with the rows read so far.
         }

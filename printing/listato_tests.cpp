@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "core/globals.h"
 #include "platform/db/schema.h"
 #include "platform/files/clock.h"
@@ -154,4 +157,42 @@ TEST_F(Listing, UnknownNamesFromTheDefinitionListNoRows) {
     EXPECT_TRUE(PreparaListato("X.stp", {"", {}}, "Codice desc, Nome", 1).Righe.empty());
     EXPECT_EQ(PreparaListato("X.stp", {"", {}}, "Codice", 1).Righe.size(), 1u);
     EXPECT_TRUE(PreparaListato("Manca.stp", {"", {}}, "Codice", 1).Testata.empty());
+}
+
+// The operators' rows of the code table carry their access codes: a listing
+// of the code table leaves them out whatever its criteria, and a look-up
+// into the code table finds none of them. Other code tables are listed whole.
+TEST_F(Listing, TheOperatorsAccessCodesAreNeverPrinted) {
+    for (const auto& [tipo, sigla, nome] : {std::tuple{4, "CC", "CARTA DI CREDITO"}, {7, "X91Q", "ANNA BIANCHI"},
+                                            {15, "SIG", "SIGNOR"}})
+        data.add("CodiciVari.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", tipo}, {"Sigla", sigla}, {"Descrizione", nome}});
+    data.add("Comuni.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 0}, {"Sigla", "I"}, {"Descrizione", "ITALIA"}});
+    const auto tutte = [](const Listato& l) {
+        std::string s;
+        for (const std::string& r : l.Righe) s += r + "\n";
+        return s;
+    };
+    data.writeText("Codici.stp", {"0,Codici,CodiciVari.mdb,CodiciVari,", "1,Tipo,,,Tipo,4,N,S,",
+                                  "2,Codice,,,Sigla,6,N,S,", "3,Descrizione,,,Descrizione,20,N,S,"});
+    for (const CriteriStampa& criteri : {CriteriStampa{"Tipo >= ?", {4}}, CriteriStampa{"Tipo = ?", {7}},
+                                         CriteriStampa{"Sigla = ?", {"X91Q"}}}) {
+        SCOPED_TRACE(criteri.Testo);
+        const std::string righe = tutte(PreparaListato("Codici.stp", criteri, "Tipo", 1));
+        EXPECT_EQ(righe.find("X91Q"), std::string::npos) << righe;
+        EXPECT_EQ(righe.find("ANNA"), std::string::npos) << righe;
+    }
+    EXPECT_EQ(PreparaListato("Codici.stp", {"Tipo >= ?", {4}}, "Tipo", 1).Righe.size(), 2u);
+    data.writeText("Luoghi.stp", {"0,Luoghi,Comuni.mdb,CodiciVari,", "1,Codice,,,Sigla,6,N,S,"});
+    EXPECT_EQ(PreparaListato("Luoghi.stp", {"Tipo = ?", {0}}, "Sigla", 1).Righe.size(), 1u);
+
+    // A look-up by the operator's name into the code table.
+    voce(1, 1, "ANNA BIANCHI", 0, "", "A");
+    voce(1, 2, "CARTA DI CREDITO", 0, "", "A");
+    data.writeText("Chi.stp", {"0,Chi,ListaProva.mdb,Voci,", "1,Nome,,,Nome,20,N,S,",
+                               "2,Codice,CodiciVari.mdb,CodiciVari,Sigla,6,N,S,Descrizione,Nome"});
+    const Listato chi = PreparaListato("Chi.stp", {"", {}}, "Codice", 1);
+    ASSERT_EQ(chi.Righe.size(), 2u);
+    EXPECT_EQ(chi.Righe[0], "|ANNA BIANCHI        |      |");
+    EXPECT_EQ(chi.Righe[1], "|CARTA DI CREDITO    |CC    |");
 }
