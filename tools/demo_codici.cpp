@@ -264,12 +264,12 @@ void Anagrafiche(const std::string& oggi) {
                            {3, "STUDIO LEGALE FERRI", "BOLOGNA", "BO"}})
         Aggiungi("DitteAbituali.mdb", "DitteAbituali",
                  {{"NumeroHotel", 1}, {"Codice", d.codice}, {"RagioneSociale", d.nome}, {"Localita", d.localita},
-                  {"Provincia", d.provincia}, {"Nazione", "ITALIA"}, {"Calendario", Calendario},
+                  {"Provincia", d.provincia}, {"Nazione", "I"}, {"Calendario", Calendario},
                   {"CodScaCap", TerminiCaparra}, {"DataInserimento", oggi}});
     for (const Ditta& a : {Ditta{1, "AGENZIA SOLE E MARE", "RAVENNA", "RA"}, {2, "BLU VACANZE TOUR OPERATOR", "TORINO", "TO"}})
         Aggiungi("AgenzieAbituali.mdb", "AgenzieAbituali",
                  {{"NumeroHotel", 1}, {"Codice", a.codice}, {"RagioneSociale", a.nome}, {"Localita", a.localita},
-                  {"Provincia", a.provincia}, {"Nazione", "ITALIA"}, {"Commissione", 10.0}, {"DataInserimento", oggi}});
+                  {"Provincia", a.provincia}, {"Nazione", "I"}, {"Commissione", 10.0}, {"DataInserimento", oggi}});
     struct Cliente {
         const char* nome;
         const char* localita;
@@ -281,7 +281,7 @@ void Anagrafiche(const std::string& oggi) {
                              {"MORETTI ELENA", "FIRENZE", "307"}, {"SANTORO DAVIDE", "BARI", "102"}})
         Aggiungi("ClientiAbituali.mdb", "ClientiAbituali",
                  {{"NumeroHotel", 1}, {"Codice", ++codice}, {"CognomeNome", c.nome}, {"Localita", c.localita},
-                  {"Nazione", "ITALIA"}, {"Camera", c.camera}, {"Arrangiamento", "BB"}, {"DataInserimento", oggi}});
+                  {"Nazione", "I"}, {"Camera", c.camera}, {"Arrangiamento", "BB"}, {"DataInserimento", oggi}});
     // The listings' lines per page: an A4 page in the printer rows' fonts.
     Aggiungi("Contatori.mdb", "Contatori",
              {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", codice}, {"Ditte", 3}, {"Agenzie", 2},

@@ -38,7 +38,9 @@ using booking_screen::RIVizivNDT;
 using strumenti::Caso;
 
 constexpr uint64_t Seme = 20260601;
-constexpr int Prenotazioni = 36;
+// The guest in house came two days ago and stays five nights.
+constexpr int GiorniOspite = 2, NottiOspite = 5;
+constexpr int Prenotazioni = 35;
 
 const char* const Cognomi[] = {"ROSSI",  "RUSSO",   "FERRARI", "BIANCHI", "ROMANO",  "COLOMBO", "RICCI",
                                "MARINO", "GRECO",   "BRUNO",   "GALLO",   "CONTI",   "DE LUCA", "MANCINI",
@@ -197,6 +199,9 @@ private:
     void RigaCamera(const Richiesta& r, const Stanza& s) {
         auto& lista = schermo_.List1(2);
         const int prima = lista.ListCount();
+        if (r.arrivo < Oggi())
+            ui_.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
         Invio(15, Ggmmaaaa(r.arrivo));
         Invio(31, std::to_string(r.notti));
         Invio(17, "1");
@@ -205,6 +210,9 @@ private:
         Invio(20, std::to_string(s.persone));
         Invio(21, s.trattamento);
         Invio(28, "1");  // the price comes from the calendar's list
+        if (r.arrivo < Oggi())
+            ui_.expectMsgBox("La data è inferiore ad oggi!\r\nContinuo?", "Data errata", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
         schermo_.Tasto(10).click();
         if (lista.ListCount() != prima + 1) throw std::runtime_error("la camera di " + r.nome + " non è stata confermata");
         if (s.numero.empty()) {
@@ -305,7 +313,7 @@ Riepilogo CreaPrenotazioni() {
     core::ResetGlobals();
     files::SetWorkstation({1, 0, ""});
     const sys_days oggi = Oggi();
-    Mappa mappa(oggi);
+    Mappa mappa(oggi - days{GiorniOspite});
     Caso caso(Seme);
     Riepilogo riepilogo;
     riepilogo.primoArrivo = "99999999";
@@ -381,6 +389,18 @@ Riepilogo CreaPrenotazioni() {
         dal = oggi + days{33};
         camera = libera("DBL", dal, 5);
         fissa({"ORLANDO FAMIGLIA", "", "AGENZIA SOLE", dal, 5, 'C', {{camera, "DBL", 2, "HB"}}});
+        // The guest in house: booked and saved as any stay, in a double no
+        // other booking needs over those nights; the guest cards follow
+        // (OspiteEInagibile).
+        const sys_days arrivoOspite = oggi - days{GiorniOspite}, partenzaOspite = oggi + days{NottiOspite - GiorniOspite};
+        std::string doppia;
+        for (const Camera& x : Camere())
+            if (x.tipo == "DBL" && mappa.Libera(x.numero, oggi, (partenzaOspite - oggi).count())) {
+                doppia = x.numero;
+                break;
+            }
+        if (doppia.empty()) throw std::runtime_error("nessuna camera DBL libera per " + std::string(OspiteInCasa));
+        fissa({OspiteInCasa, "", "", arrivoOspite, NottiOspite, 'C', {{doppia, "DBL", 2, "HB"}}});
         for (int32_t n : daAnnullare) banco.Annulla(n);
         riepilogo.annullate = static_cast<int>(daAnnullare.size());
         banco.Chiudi();
@@ -389,10 +409,29 @@ Riepilogo CreaPrenotazioni() {
     return riepilogo;
 }
 
-// The guest came two days ago and leaves in three, in a double room no
-// booking needs until then; the room out of order is a single, for a week.
+// The guest in house is a stay booked and saved on the booking screen
+// (CreaPrenotazioni): the front desk's side of the suite adds the guest
+// cards of the room and the card's charge lines, which this program only
+// reads. The room out of order is a single no booking needs for a week: the
+// suite's front desk writes such a period, the program only reads it.
 void OspiteEInagibile() {
     const sys_days oggi = Oggi();
+    int32_t numero = 0;
+    std::string camera, arrivo, partenza;
+    {
+        db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb")
+                               .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroHotel = ? and NomeCliente = ?",
+                                              {Hotel, OspiteInCasa});
+        if (rs.Eof()) throw std::runtime_error(std::string("manca la prenotazione di ") + OspiteInCasa);
+        numero = static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong());
+        db::Recordset c = db::OpenDatabase("Camere_Prenotazione.mdb")
+                              .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
+                                             {Hotel, numero});
+        if (c.Eof()) throw std::runtime_error(std::string("manca la camera di ") + OspiteInCasa);
+        camera = text::Trim(c["NumeroCamera"].AsString());
+        arrivo = c["DataArrivo"].AsString();
+        partenza = c["DataPartenza"].AsString();
+    }
     const auto libera = [&](const std::string& tipo, sys_days dal, sys_days al) {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
         for (const Camera& c : Camere()) {
@@ -403,15 +442,13 @@ void OspiteEInagibile() {
         }
         throw std::runtime_error("nessuna camera " + tipo + " libera");
     };
-    const sys_days arrivo = oggi - days{2}, partenza = oggi + days{3};
-    const std::string camera = libera("DBL", arrivo, partenza);
     int progressivo = 0;
     for (const char* nome : {OspiteInCasa, "WEBER ANNA"}) {
         ++progressivo;
         Aggiungi("Scheda_Cliente.mdb", "Scheda_Cliente",
                  {{"NumeroHotel", Hotel}, {"NumeroProgressivo", progressivo}, {"NumeroComponente", progressivo},
-                  {"NumeroPrenotazione", 0}, {"NumeroCamera", camera}, {"NomeCliente", nome},
-                  {"DataArrivo", Aaaammgg(arrivo)}, {"DataPartenza", Aaaammgg(partenza)}, {"Partito", "N"},
+                  {"NumeroPrenotazione", numero}, {"NumeroCamera", camera}, {"NomeCliente", nome},
+                  {"DataArrivo", arrivo}, {"DataPartenza", partenza}, {"Partito", "N"},
                   {"Preferenze", " "}, {"CodiceAgenzia", 0}});
     }
     // The card's charge lines: half board at the price agreed at arrival.
@@ -424,8 +461,7 @@ void OspiteEInagibile() {
                  {{"NumeroHotel", Hotel}, {"CodiceCliente", 1}, {"NumeroCamera", camera}, {"Calendario", " "},
                   {"Tariffario", " "}, {"Arrangiamento", "HB"}, {"VoceAddebito", voce}, {"Quantità", double(quantita)},
                   {"ImportoUnitario", text::Currency(prezzo)}, {"ImportoTotale", text::Currency(prezzo * quantita)},
-                  {"NumeroConto", 1}, {"Pacchetto", 1}, {"DataInizio", Aaaammgg(arrivo)},
-                  {"DataFine", Aaaammgg(partenza)}});
+                  {"NumeroConto", 1}, {"Pacchetto", 1}, {"DataInizio", arrivo}, {"DataFine", partenza}});
     }
     const sys_days inizio = oggi, fine = oggi + days{6};
     Aggiungi("Generico.mdb", "Camere_Inagibili",

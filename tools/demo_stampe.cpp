@@ -22,11 +22,13 @@ void Scrivi(const std::string& nome, const std::vector<std::string>& righe) {
     if (!files::WriteLines(nome, righe)) throw std::runtime_error("impossibile scrivere " + nome);
 }
 
-// The printer rows. Type 1 drives a printer through its driver: 8 points in
-// compressed print, 10 in normal print.
+// The printer rows. Type 1 drives a printer through its driver: 6 points in
+// compressed print, so that the widest reports (the chart's 132 columns, the
+// stays' listings) keep their last column on A4 portrait, and 10 in normal
+// print.
 void Stampanti() {
     Aggiungi("Stampanti.mdb", "SetStampa",
-             {{"TipoStampa", 1}, {"Compresso", "008000000000000001010"}, {"Grassetto", "000000000000000000"},
+             {{"TipoStampa", 1}, {"Compresso", "006000000000000001010"}, {"Grassetto", "000000000000000000"},
               {"Corsivo", ""}, {"Sottolineato", ""}});
     Aggiungi("Stampanti.mdb", "Stampanti",
              {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", StampantePdf}, {"Linea", FileStampantePdf},

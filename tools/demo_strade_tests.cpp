@@ -38,80 +38,11 @@
 #include "testsupport/test_data_folder.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
-#include "testsupport/pdf_letto.h"
+#include "tools/demo_fixture.h"
 
 namespace {
 
-using testsupport::Comando;
-using testsupport::PagineTesto;
-
-using namespace std::chrono;
-using booking_screen::RigaCameraPreno;
-using booking_screen::RIVizivNDT;
-
-bool Contiene(const std::string& testo, const std::string& cosa) { return testo.find(cosa) != std::string::npos; }
-
-class DemoStrade : public ::testing::Test {
-protected:
-    DemoStrade() {
-        // No print queue of this machine gets into the folder: the PDF row alone.
-        pagine::FissaStampanti(std::vector<std::string>{});
-        riepilogo = demo::CreaDemo();
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        core::G().NumeroHotel = demo::Hotel;
-    }
-    ~DemoStrade() override {
-        pagine::FissaStampanti(std::nullopt);
-        core::ResetGlobals();
-    }
-
-    // A booking found by its number with "&Trova" and loaded on the screen.
-    void Trova(RIVizivNDT& s, int32_t numero) {
-        ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
-            auto& d = static_cast<booking_records::CosaCercare&>(f);
-            d.Text1(3).type(std::to_string(numero));
-            d.Combo1->select(8);  // every status
-            d.Tasto(0).click();
-        });
-        s.Tasto(3).click();
-        for (int i = 0; i < s.List1(0).ListCount(); ++i)
-            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) {
-                s.List1(0).select(i);
-                break;
-            }
-        ui.verifyAllExpectationsMet();
-        ASSERT_EQ(core::G().NumeroPrenotazione, numero);
-    }
-    void Operatore() {
-        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
-    }
-    // A row of the booking screen's room entry typed with Enter, then
-    // "Co&nferma camere"; the night's price the screen found.
-    std::string RigaCamera(RIVizivNDT& s, sys_days arrivo, int notti, const std::string& tipo, const std::string& arr) {
-        const auto invio = [&](int campo, const std::string& testo) {
-            s.Text1(campo).focus();
-            s.Text1(campo).SetText("");
-            s.Text1(campo).type(testo + "\r");
-        };
-        invio(15, demo::Ggmmaaaa(arrivo));
-        invio(31, std::to_string(notti));
-        invio(17, "1");
-        invio(18, "");
-        invio(19, tipo);
-        invio(20, "2");
-        invio(21, arr);
-        invio(28, "1");
-        const std::string prezzo = text::Trim(s.Text1(22).Text());
-        s.Tasto(10).click();
-        return prezzo;
-    }
-    std::filesystem::path Pdf() const { return data.path() / demo::FileStampantePdf; }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    demo::Riepilogo riepilogo;
-};
+using namespace demo_prova;
 
 // The first day of a stay of `notti` nights all in low season, `dopo` days on.
 sys_days Bassa(int dopo, int notti) {
@@ -167,7 +98,7 @@ TEST_F(DemoStrade, EveryWindowsListingOpensOnItsDefinitionAndPreviewsTheDemosRow
     const std::string bassi = "BASSI ENRICO";
     const std::vector<Caso> casi{
         {"Comuni", {}, {"Archivio Luoghi", "RIMINI", "47921"}},
-        {"Codici_Vari", {}, {"Codici Vari", "CARTA DI CREDITO", "ANNA BIANCHI"}},
+        {"Codici_Vari", {}, {"Codici Vari", "CARTA DI CREDITO", "FAMIGLIA"}},
         {"Tariffari", {}, {"Listini Prezzi", "PERNOTTAMENTO JUNIOR SUITE", "110,00", "160,00"}},
         {"Clienti_Abituali", {}, {"BRAMBILLA GIORGIO", "MONZA"}},
         {"Ditte_Abituali", {}, {"TECNOSISTEMI SPA", "MILANO"}},
@@ -367,13 +298,17 @@ TEST_F(DemoStrade, TodaysDetailShowsTheGuestInHouseAndTheRoomOutOfOrder) {
     });
     availability::ApriDettaglioDispo();
     ui.verifyAllExpectationsMet();
-    int ospite = 0, inagibile = 0;
+    int ospite = 0, prenotazione = 0, inagibile = 0;
     for (const std::string& r : righe) {
-        if (Contiene(r, demo::OspiteInCasa)) {
+        if (Contiene(r, demo::OspiteInCasa) && Contiene(r, "All.")) {
             ++ospite;
-            EXPECT_TRUE(Contiene(r, "All.")) << r;
             EXPECT_TRUE(Contiene(r, "HB")) << r;
             EXPECT_TRUE(Contiene(r, "158,00")) << "a night of half board for two\n" << r;
+        }
+        if (Contiene(r, demo::OspiteInCasa) && Contiene(r, "Pren")) {
+            ++prenotazione;  // the stay he was booked for
+            EXPECT_TRUE(Contiene(r, "Confermata")) << r;
+            EXPECT_TRUE(Contiene(r, "DBL")) << r;
         }
         if (Contiene(r, "Inagibile")) {
             ++inagibile;
@@ -382,6 +317,7 @@ TEST_F(DemoStrade, TodaysDetailShowsTheGuestInHouseAndTheRoomOutOfOrder) {
         }
     }
     EXPECT_EQ(ospite, 1) << "one line for the room, from its first card";
+    EXPECT_EQ(prenotazione, 1);
     EXPECT_EQ(inagibile, 1);
 }
 

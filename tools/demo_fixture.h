@@ -1,0 +1,98 @@
+#pragma once
+// The demo data folder as delivered, made afresh for each test, with the
+// clerk's steps the road tests share.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
+#include "core/globals.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/pagine/pagine.h"
+#include "platform/text/text.h"
+#include "testsupport/pdf_letto.h"
+#include "testsupport/test_data_folder.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_interno.h"
+
+namespace demo_prova {
+
+using testsupport::Comando;
+using testsupport::PagineTesto;
+
+using namespace std::chrono;
+using booking_screen::RigaCameraPreno;
+using booking_screen::RIVizivNDT;
+
+inline bool Contiene(const std::string& testo, const std::string& cosa) { return testo.find(cosa) != std::string::npos; }
+
+class DemoStrade : public ::testing::Test {
+protected:
+    DemoStrade() {
+        // No print queue of this machine gets into the folder: the PDF row alone.
+        pagine::FissaStampanti(std::vector<std::string>{});
+        riepilogo = demo::CreaDemo();
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = demo::Hotel;
+    }
+    ~DemoStrade() override {
+        pagine::FissaStampanti(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    // A booking found by its number with "&Trova" and loaded on the screen.
+    void Trova(RIVizivNDT& s, int32_t numero) {
+        ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
+            auto& d = static_cast<booking_records::CosaCercare&>(f);
+            d.Text1(3).type(std::to_string(numero));
+            d.Combo1->select(8);  // every status
+            d.Tasto(0).click();
+        });
+        s.Tasto(3).click();
+        for (int i = 0; i < s.List1(0).ListCount(); ++i)
+            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) {
+                s.List1(0).select(i);
+                break;
+            }
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(core::G().NumeroPrenotazione, numero);
+    }
+    void Operatore() {
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+    }
+    // A row of the booking screen's room entry typed with Enter, then
+    // "Co&nferma camere"; the night's price the screen found.
+    std::string RigaCamera(RIVizivNDT& s, sys_days arrivo, int notti, const std::string& tipo, const std::string& arr) {
+        const auto invio = [&](int campo, const std::string& testo) {
+            s.Text1(campo).focus();
+            s.Text1(campo).SetText("");
+            s.Text1(campo).type(testo + "\r");
+        };
+        invio(15, demo::Ggmmaaaa(arrivo));
+        invio(31, std::to_string(notti));
+        invio(17, "1");
+        invio(18, "");
+        invio(19, tipo);
+        invio(20, "2");
+        invio(21, arr);
+        invio(28, "1");
+        const std::string prezzo = text::Trim(s.Text1(22).Text());
+        s.Tasto(10).click();
+        return prezzo;
+    }
+    std::filesystem::path Pdf() const { return data.path() / demo::FileStampantePdf; }
+
+    TestDataFolder data;
+    forms::HeadlessDriver ui;
+    demo::Riepilogo riepilogo;
+};
+
+}  // namespace demo_prova
