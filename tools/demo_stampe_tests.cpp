@@ -178,6 +178,33 @@ TEST_F(DemoStampe, TheChartsPrintsKeepTheirLastDayOnThePage) {
     }
 }
 
+// The day detail's print is 200 characters wide: with "Stampa orizzontale"
+// ticked in the print menu its last column, the persons on all inclusive,
+// is on the page.
+TEST_F(DemoStampe, TheDayDetailsPrintKeepsItsLastColumnInLandscape) {
+    auto& c = core::G().CriteriRicerca;
+    c.CercaData = "Totali";
+    c.CercaCliente = "";
+    c.CercaDitta = demo::Ggmmaaaa(demo::Oggi());
+    ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
+        ui.expectDialog("MenuStampa", [](forms::Form& m) {
+            auto& menu = static_cast<printing::MenuStampa&>(m);
+            menu.Chk2->click();
+            menu.Tasto(0).click();
+            menu.Tasto(2).click();
+        });
+        f["Tasto"](1).click();
+        f["Tasto"](0).click();
+    });
+    availability::ApriDettaglioDispo();
+    ui.verifyAllExpectationsMet();
+    const std::string pdf = TestoPdf(Pdf());
+    const std::vector<std::string> testate = RigheCon(pdf, "Cliente");
+    ASSERT_FALSE(testate.empty()) << pdf;
+    EXPECT_EQ(text::Trim(testate.front()).substr(text::Trim(testate.front()).size() - 2), "AI") << testate.front();
+    EXPECT_TRUE(Contiene(pdf, demo::OspiteInCasa)) << pdf;
+}
+
 // "&Stampa" of the code archive on the payment forms, previewed: the codes
 // of every kind the archive lists (its filter "Tipo >= 4"), but not the
 // operators' access codes, which the archive's own screen hides too.
