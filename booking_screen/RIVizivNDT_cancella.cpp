@@ -237,16 +237,21 @@ Uscite EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, 
 
 }  // namespace
 
+// Read where the deposit windows write, by the number alone: a deposit taken
+// under the same number in another hotel is money the user must hear about
+// before deleting.
 std::int16_t RIVizivNDT::ControlloCaparre(std::int32_t Prenotazione) {
-    auto& g = G();
-    db::Recordset rs = db::OpenDatabase(g.PrefissoStagione + "Caparre_Prenotazione.mdb")
-                           .OpenRecordset("SELECT ImportoRicevuto FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND "
-                                          "NumeroPrenotazione = ? AND CodiceCliente = 0 AND ImportoRicevuto > 0",
-                                          {g.NumeroHotel, Prenotazione});
+    db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + "Caparre_Prenotazione.mdb")
+                           .OpenRecordset("SELECT ImportoRicevuto FROM Caparre_Prenotazione WHERE NumeroPrenotazione = ? "
+                                          "AND CodiceCliente = 0 AND ImportoRicevuto > 0",
+                                          {Prenotazione});
     return rs.Eof() ? 0 : 1;
 }
 
 std::string RIVizivNDT::ControlloAcconti(std::int32_t Prenotazione) {
+    // The accounting program's file: a missing one holds no document, and
+    // stays missing.
+    if (!db::FileExists("Registro_Acconti.mdb")) return "";
     db::Recordset rs = db::OpenDatabase("Registro_Acconti.mdb")
                            .OpenRecordset("SELECT * FROM Registro_Acconti WHERE Codice = ?",
                                           {"1" + text::ZeroFill(Prenotazione, 5)});

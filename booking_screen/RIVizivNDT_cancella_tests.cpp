@@ -232,6 +232,66 @@ TEST_F(Cancellazione, WarningsAnsweredNoChangeNothing) {
     EXPECT_EQ(screen.Text1(0).Text(), "ROSSI");
 }
 
+// The deposit question counts what was received under the booking's number
+// in any hotel (the deposit window's own rows, not another payer's), read
+// from the file the deposit window writes while a past season is open too.
+TEST_F(Cancellazione, TheDepositQuestionCountsTheNumberInEveryHotel) {
+    Prenotazione(1, 7, "C");
+    struct Caso {
+        const char* stagione;  // where the deposit window writes
+        int16_t hotel;
+        int32_t numero;
+        int codiceCliente, ricevuto;
+        bool chiede;
+    } casi[] = {
+        {"", 1, 7, 0, 100, true},      // this booking's own
+        {"", 2, 7, 0, 100, true},      // another hotel's booking of the same number
+        {"2023", 2, 7, 0, 100, true},  // in the season open now
+        {"", 2, 7, 5, 100, false},     // another payer's row
+        {"", 2, 7, 0, 0, false},       // nothing received yet
+        {"", 1, 8, 0, 100, false},     // another booking
+    };
+    for (size_t k = 0; k < std::size(casi); ++k) {
+        const Caso& c = casi[k];
+        SCOPED_TRACE(k);
+        for (const char* file : {"Caparre_Prenotazione.mdb", "2023Caparre_Prenotazione.mdb"})
+            db::OpenDatabase(file).Execute("DELETE FROM Caparre_Prenotazione");
+        core::G().PrefissoStagione = c.stagione;
+        data.add(std::string(c.stagione) + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                 {{"NumeroHotel", c.hotel}, {"NumeroPrenotazione", c.numero}, {"CodiceCliente", c.codiceCliente},
+                  {"DataScadenza", "20240501"}, {"Importo", 100}, {"ImportoRicevuto", c.ricevuto}});
+        SulloSchermo(7, 0);
+        if (c.chiede)
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+        else
+            ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+        screen.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Testate(7), 1);
+    }
+    core::G().PrefissoStagione.clear();
+}
+
+// The accounting program's file is only read: a booking loaded and deleted
+// where that program never ran leaves the folder without it.
+TEST_F(Cancellazione, ALoadAndADeletionWithoutTheAccountingFileLeaveItMissing) {
+    Prenotazione(1, 7, "C");
+    ASSERT_FALSE(db::FileExists("Registro_Acconti.mdb"));
+    core::G().NumeroPrenotazione = 7;
+    screen.RecuperaPrenotazione();
+    ASSERT_EQ(screen.Text1(0).Text(), "ROSSI");
+    EXPECT_FALSE(db::FileExists("Registro_Acconti.mdb")) << "after the load";
+    Conferma("doppia");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    screen.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Testate(7), 0);
+    EXPECT_FALSE(db::FileExists("Registro_Acconti.mdb")) << "after the deletion";
+}
+
 // "Annulla" on the reason gives the cancellation up; a blank reason is asked again.
 TEST_F(Cancellazione, AnnullaOnTheReasonChangesNothing) {
     Prenotazione(1, 7, "C");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +14,13 @@
 #include <stdexcept>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "deposits/CaparrePreno.h"
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -412,6 +415,93 @@ TEST_F(Postazioni, AChangedRoomFoundTakenAtTheSaveKeepsTheStoredRoom) {
             EXPECT_EQ(std::stoll(occupancy::LeggiGiorno(tabellone[0].at("Codice").AsString(), 5, notte)), numero)
                 << camera << ", night " << notte;
     }
+}
+
+// The deposit rows of booking 42: due date, amount, amount received.
+std::vector<std::tuple<std::string, text::Currency, text::Currency>> Caparre(TestDataFolder& data) {
+    std::vector<std::tuple<std::string, text::Currency, text::Currency>> r;
+    for (auto& row : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione = ?", {42}))
+        r.emplace_back(row.at("DataScadenza").AsString(), row.at("Importo").AsCurrency(),
+                       row.at("ImportoRicevuto").AsCurrency());
+    return r;
+}
+
+// The amounts of a deposit list's lines.
+std::vector<std::string> ImportiElenco(const forms::Control& lista) {
+    std::vector<std::string> v;
+    for (int i = 0; i < lista.ListCount(); ++i) v.push_back(text::Trim(lista.List(i).substr(12, 10)));
+    return v;
+}
+
+// Workstation 2 has the deposit window of booking 42 open on its instalment
+// of 77 (30 % of 258); workstation 1 saves the booking at 516, which lays the
+// schedule out again. The 50 that workstation 2 then records against the
+// instalment it shows are not written: it is told the schedule changed and
+// its list shows the schedule as it is; recorded against the new instalment
+// they are kept, and the schedule still adds up to the price.
+TEST_F(Postazioni, ADepositRecordedAgainstAnInstalmentTheBookingSaveReplacedIsRefused) {
+    data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
+    data.add("ScadCaparre.mdb", "ScadCaparre",
+             {{"NumeroHotel", 1}, {"Sigla", "30A"}, {"NScadenze", 2}, {"Tipo", ",R0,A-30,"}, {"Valore", ",30%,70%,"}});
+    const auto prezzo = [](const std::string& importo, const std::string& terms) {
+        return [importo, terms](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            Trova(ui, s);
+            if (!terms.empty()) s.Combo6->SetText(terms);
+            s.Text1(7).SetText(importo);
+            ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            s.Tasto(4).click();
+        };
+    };
+    using Righe = std::vector<std::tuple<std::string, text::Currency, text::Currency>>;
+    ASSERT_TRUE(Finita(Postazione(1, prezzo("258", "30A"))));
+    ASSERT_EQ(Caparre(data), (Righe{{"20240520", 77, 0}, {"20240502", 181, 0}}));
+
+    Pipe aperta, salvata;
+    const pid_t seconda = Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+            auto& c = static_cast<deposits::CaparrePreno&>(f);
+            const auto scegli = [&](const std::string& importo) {
+                const auto importi = ImportiElenco(*c.List1);
+                const auto i = std::find(importi.begin(), importi.end(), importo) - importi.begin();
+                ASSERT_LT(i, static_cast<long>(importi.size())) << importo;
+                c.List1->SetListIndex(static_cast<int>(i));
+                c.Text1(2).SetText("20/05/2024");
+                c.Text1(3).SetText("50,00");
+                c.Combo1->SetListIndex(1);  // CON
+            };
+            scegli("77,00");
+            aperta.Send();
+            ASSERT_TRUE(salvata.Wait());
+            ui.expectMsgBox("Lo scadenziario delle caparre è cambiato dopo la lettura: nulla è stato registrato.\r\n"
+                            "L'elenco viene riletto.",
+                            "Caparre", forms::vbOK, forms::vbExclamation);
+            c.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(ImportiElenco(*c.List1), (std::vector<std::string>{"154,00", "362,00"}));
+            EXPECT_EQ(c.Text1(3).Text(), "");
+            scegli("154,00");
+            c.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            c.Tasto(2).click();
+        });
+        s.Tasto(8).click();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(aperta, seconda));
+    EXPECT_TRUE(Finita(Postazione(1, prezzo("516", ""))));
+    salvata.Send();
+    EXPECT_TRUE(Finita(seconda));
+
+    const Righe righe = Caparre(data);
+    EXPECT_EQ(righe, (Righe{{"20240520", 154, 50}, {"20240502", 362, 0}, {"20240520", 104, 0}}));
+    text::Currency totale(0);
+    for (const auto& [scadenza, importo, ricevuto] : righe) totale = totale + (ricevuto == 0 ? importo : ricevuto);
+    EXPECT_EQ(totale, text::Currency(516)) << "received and outstanding make the price";
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ void CancellaPersoneSenzaPrenotazione(int16_t hotel) {
 std::string CodiceAcconti(int32_t prenotazione) { return "1" + text::ZeroFill(prenotazione, 5); }
 
 std::vector<std::string> DocumentiAcconto(int16_t hotel, int32_t prenotazione) {
+    // The accounting program's file: a missing one holds no document, and
+    // stays missing.
+    if (!db::FileExists("Registro_Acconti.mdb")) return {};
     const std::string codice = CodiceAcconti(prenotazione);
     db::Recordset rs = db::OpenDatabase("Registro_Acconti.mdb")
                            .OpenRecordset("SELECT * FROM Registro_Acconti WHERE Codice = ?", {codice});

@@ -117,11 +117,16 @@ void CaparreDitta::Registra() {
     if (RicevimentoMancante(rata)) return;
 
     const std::string chiave = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?";
-    {
-        db::Recordset rs = TabellaCaparre();
+    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
+        db::Database d = FileCaparre();
+        db::Transaction tr(d);
+        db::Recordset rs = d.OpenRecordset("Caparre_Prenotazione");
         SalvaRata(rs, chiave, rata.Chiave(), rata);
         AggiungiResto(rs, chiave, rata);
-    }
+        tr.Commit();
+        return {};
+    });
+    if (esito == Esito::Rifiutata) return;
     RiempiLista();
     SvuotaScheda(4);
 }
@@ -129,11 +134,15 @@ void CaparreDitta::Registra() {
 void CaparreDitta::Cancella() {
     if (!ConfermaCancellazione() || numero_ == 0) return;
     NormalizzaScheda(false);
-    CancellaRata("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
-                 {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())},
-                 "Cancellata Caparra della Ditta " + G().DittaCaparre);
+    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
+        CancellaRata("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
+                     {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())},
+                     "Cancellata Caparra della Ditta " + G().DittaCaparre);
+        return {};
+    });
+    if (esito == Esito::Rifiutata) return;
     RiempiLista();
-    SvuotaScheda(3);
+    SvuotaScheda(esito == Esito::Cambiata ? 4 : 3);
 }
 
 void ApriCaparreDitta(std::int32_t codiceDitta, const std::string& ditta) {

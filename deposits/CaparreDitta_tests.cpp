@@ -240,6 +240,33 @@ TEST_F(CaparreDittaTest, DeleteAsksLogsTheCompanyAndRemovesTheFirstMatch) {
     EXPECT_EQ(w.Combo1->Text(), "BO");
 }
 
+// A card whose instalment another workstation received or removed since the
+// click writes nothing, on either button, and the list is read again.
+TEST_F(CaparreDittaTest, AnInstalmentChangedSinceTheCardShowedItIsNeitherSavedNorDeleted) {
+    auto& w = ui.start<CaparreDitta>();
+    for (int tasto : {0, 1}) {
+        SCOPED_TRACE(tasto);
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
+        Rata(1, "20250301", 500, "BO");
+        w.Form_Activate();
+        w.List1->SetListIndex(0);
+        db::OpenDatabase("Caparre_Prenotazione.mdb")
+            .Execute("UPDATE Caparre_Prenotazione SET ImportoRicevuto = 500, DataRicevimento = '20250201'");
+        const auto prima = Righe();
+        w.Text1(2).SetText("05/02/2025");
+        w.Text1(3).SetText("200");
+        if (tasto == 1) SeiSicuro(forms::vbYes);
+        Cambiata();
+        w.Tasto(tasto).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Righe(), prima);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+        EXPECT_EQ(w.List1->ListCount(), 1);
+        EXPECT_EQ(w.List1->List(0).substr(23, 10), "01/02/2025") << "the list read again";
+        EXPECT_EQ(w.Text1(0).Text(), "");
+    }
+}
+
 // The log row follows the deletion: an instalment that cannot be deleted
 // stays and no row claims it went.
 TEST_F(CaparreDittaTest, AFailedDeleteLogsNothing) {

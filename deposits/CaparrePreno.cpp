@@ -121,23 +121,57 @@ void CaparrePreno::Registra() {
     rata.camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
     if (RicevimentoMancante(rata)) return;
 
-    db::Recordset rs = TabellaCaparre();
     const std::string base = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
-    db::Params chiave = rata.Chiave();
-    chiave.emplace_back(rata.tipo);
-    chiave.emplace_back(*rata.camera);
-    SalvaRata(rs, base + " and (TipoPagamento = ? or TipoPagamento = ' ') and NumeroCamera = ?", chiave, rata);
-
-    StampaScheda(rata.ricevimento);
-
-    // Among the booking's rows whatever the column's default.
-    AggiungiResto(rs, base, rata, [](db::Recordset& r) { r["CodiceCliente"] = 0; });
-    rs.Close();
+    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
+        db::Database d = FileCaparre();
+        db::Transaction tr(d);
+        db::Recordset rs = d.OpenRecordset("Caparre_Prenotazione");
+        db::Params chiave = rata.Chiave();
+        chiave.emplace_back(rata.tipo);
+        chiave.emplace_back(*rata.camera);
+        const std::string criterio = base + " and (TipoPagamento = ? or TipoPagamento = ' ') and NumeroCamera = ?";
+        if (DueDaIncassare(rs, criterio, chiave, rata))
+            return "Esiste già una rata da incassare con scadenza " + core::DataVideo(rata.scadenza) +
+                   ": nulla è stato registrato.";
+        SalvaRata(rs, criterio, chiave, rata);
+        // Among the booking's rows whatever the column's default.
+        AggiungiResto(rs, base, rata, [](db::Recordset& r) { r["CodiceCliente"] = 0; });
+        tr.Commit();
+        return {};
+    });
+    if (esito == Esito::Rifiutata) return;
+    // The receipt card is offered once the instalment and its rest are stored.
+    if (esito == Esito::Scritta) StampaScheda(rata.ricevimento);
 
     RiempiLista();
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
     Combo2->SetListIndex(Combo2->ListCount() - 1);
     SvuotaScheda(4);
+}
+
+// Whether saving `r` into the row `criterio` finds (or a new one) would leave
+// its due date with two instalments to be received: the generation of the
+// instalments counts on one per date.
+bool CaparrePreno::DueDaIncassare(db::Recordset& rs, const std::string& criterio, const db::Params& p,
+                                  const Rata& r) {
+    const std::string daIncassare =
+        "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and (ImportoRicevuto = 0 or "
+        "IsNull(ImportoRicevuto))";
+    const db::Params data{r.hotel, r.numero, r.scadenza};
+    int prima = 0;
+    for (bool c = rs.FindFirst(daIncassare, data); c; c = rs.FindNext(daIncassare, data)) ++prima;
+    int dopo = prima;
+    if (rs.FindFirst(criterio, p) && (rs["ImportoRicevuto"].IsNull() || rs["ImportoRicevuto"].AsCurrency() == 0))
+        --dopo;
+    if (r.ricevuto == 0) ++dopo;
+    if (r.ricevuto > 0 && r.ricevuto < r.importo) {
+        Rata resto = r;
+        resto.importo = r.importo - r.ricevuto;
+        if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?",
+                          resto.Chiave()))
+            ++dopo;
+    }
+    return dopo > 1 && dopo > prima;
 }
 
 void CaparrePreno::StampaScheda(const std::string& ricevimento) {
@@ -166,10 +200,15 @@ void CaparrePreno::Cancella() {
     }
     criterio += " and NumeroCamera = ?";
     p.emplace_back(camera);
-    CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
+    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
+        CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
+        return {};
+    });
+    if (esito == Esito::Rifiutata) return;
     RiempiLista();
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
-    SvuotaScheda(3);
+    if (esito == Esito::Cambiata) Combo2->SetListIndex(Combo2->ListCount() - 1);
+    SvuotaScheda(esito == Esito::Cambiata ? 4 : 3);
 }
 
 }  // namespace deposits

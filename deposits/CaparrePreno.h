@@ -24,6 +24,7 @@ private:
     void Cancella() override;
     void RicevimentoAccettato() override;
     void RicevutoAccettato() override;
+    bool DueDaIncassare(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r);
     void StampaScheda(const std::string& ricevimento);
     std::int32_t Prenotazione() const;
 };

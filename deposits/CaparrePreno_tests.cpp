@@ -216,6 +216,101 @@ TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {
     EXPECT_EQ(w.List1->ListCount(), 0);
 }
 
+// The card works from the instalment it showed: when another workstation
+// changed or removed that row since (a booking save rebuilding the schedule,
+// a receipt), neither button writes, the user is told, and the list and the
+// card start again from what is stored.
+TEST_F(CaparrePrenoTest, AnInstalmentChangedSinceTheCardShowedItIsNeitherSavedNorDeleted) {
+    struct Caso {
+        const char* nome;
+        const char* sql;  // what the other workstation did
+        int tasto;
+    } casi[] = {
+        {"rebuilt at another amount, then received", "UPDATE Caparre_Prenotazione SET Importo = 154", 0},
+        {"received elsewhere, then received", "UPDATE Caparre_Prenotazione SET ImportoRicevuto = 300, TipoPagamento = 'CC'", 0},
+        {"removed, then received", "DELETE FROM Caparre_Prenotazione", 0},
+        {"rebuilt at another amount, then deleted", "UPDATE Caparre_Prenotazione SET Importo = 154", 1},
+        {"received elsewhere, then deleted", "UPDATE Caparre_Prenotazione SET ImportoRicevuto = 300, TipoPagamento = 'CC'", 1},
+    };
+    auto& w = ui.start<CaparrePreno>();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
+        Rata("20250301", 300);
+        w.Form_Activate();
+        w.List1->SetListIndex(0);
+        ASSERT_EQ(w.Text1(0).Text(), "300");
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute(c.sql);
+        const auto prima = Righe();
+        if (c.tasto == 0) {
+            w.Text1(2).SetText("05/02/2025");
+            w.Text1(3).SetText("100,00");
+            w.Combo1->SetListIndex(1);  // BO
+        } else {
+            SeiSicuro(forms::vbYes);
+        }
+        Cambiata();
+        w.Tasto(c.tasto).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Righe(), prima) << "nothing written";
+        EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+        EXPECT_EQ(w.List1->ListCount(), static_cast<int>(prima.size())) << "the list read again";
+        for (int i = 0; i <= 4; ++i) EXPECT_EQ(w.Text1(i).Text(), "") << "Text1(" << i << ")";
+        EXPECT_EQ(w.Combo1->Text(), " ");
+        EXPECT_EQ(w.Combo2->Text(), " ");
+    }
+    // The card loaded again from the list works as usual.
+    w.List1->SetListIndex(0);
+    SeiSicuro(forms::vbYes);
+    w.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(Righe().empty());
+}
+
+// One instalment to be received per due date: a card that would add a second
+// one beside it is refused, and says which date; a receipt against it, and a
+// new date, are saved.
+TEST_F(CaparrePrenoTest, ADueDateNeverHoldsTwoInstalmentsToBeReceived) {
+    const char* const Doppia = "Esiste già una rata da incassare con scadenza 01/03/2025: nulla è stato registrato.";
+    struct Caso {
+        const char* nome;
+        bool dallElenco;
+        const char *importo, *scadenza, *ricevuto;
+        const char* rifiuto;  // nullptr: saved
+        int righe;             // afterwards
+    } casi[] = {
+        {"a new instalment on the date", false, "100,00", "01/03/2025", "", Doppia, 1},
+        {"the loaded instalment at another amount", true, "250,00", "01/03/2025", "", Doppia, 1},
+        {"part of another amount received on the date", false, "100,00", "01/03/2025", "40,00", Doppia, 1},
+        {"the whole of another amount received on the date", false, "100,00", "01/03/2025", "100,00", nullptr, 2},
+        {"part of the loaded instalment received", true, "300,00", "01/03/2025", "100,00", nullptr, 2},
+        {"a new instalment on another date", false, "100,00", "02/03/2025", "", nullptr, 2},
+    };
+    auto& w = ui.start<CaparrePreno>();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
+        Rata("20250301", 300);
+        w.Form_Activate();
+        if (c.dallElenco) w.List1->SetListIndex(0);
+        w.Text1(0).SetText(c.importo);
+        w.Text1(1).SetText(c.scadenza);
+        w.Text1(2).SetText(*c.ricevuto ? "05/02/2025" : "");
+        w.Text1(3).SetText(c.ricevuto);
+        w.Combo1->SetListIndex(*c.ricevuto ? 1 : 0);
+        if (c.rifiuto) ui.expectMsgBox(c.rifiuto, "Caparre", forms::vbOK, forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Righe().size(), static_cast<size_t>(c.righe));
+        EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                             "DataScadenza = '20250301' and ImportoRicevuto = 0"),
+                  1);
+        if (c.rifiuto) {
+            EXPECT_EQ(w.Text1(0).Text(), c.importo) << "the card stays for a correction";
+        }
+    }
+}
+
 // The log row follows the deletion: an instalment that cannot be deleted
 // stays and no row claims it went.
 TEST_F(CaparrePrenoTest, AFailedDeleteLogsNothing) {

@@ -7,6 +7,7 @@
 #include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "platform/text/text.h"
@@ -19,7 +20,7 @@ using core::FormattaCampo;
 using core::G;
 using text::Currency;
 
-constexpr const char* FileCaparre = "Caparre_Prenotazione.mdb";
+constexpr const char* NomeFileCaparre = "Caparre_Prenotazione.mdb";
 
 bool DataValida(const forms::Control& c) { return core::CtrlData(std::string_view(c.Text())); }
 
@@ -32,9 +33,9 @@ bool Vuoto(const forms::Control& c) { return text::Trim(c.Text()).empty(); }
 
 }  // namespace
 
-db::Recordset TabellaCaparre() {
-    return db::OpenDatabase(G().PrefissoStagione + FileCaparre).OpenRecordset("Caparre_Prenotazione");
-}
+db::Recordset TabellaCaparre() { return FileCaparre().OpenRecordset("Caparre_Prenotazione"); }
+
+db::Database FileCaparre() { return db::OpenDatabase(G().PrefissoStagione + NomeFileCaparre); }
 
 Currency Importo(std::string_view testo) {
     return text::ParseItalianAmount(text::Trim(testo)).value_or(Currency(0));
@@ -156,6 +157,8 @@ std::string SchedaCaparre::RigaScelta() const {
 }
 
 void SchedaCaparre::MostraRata(db::Recordset& rs) {
+    mostrata_.clear();
+    for (const std::string& campo : rs.Fields()) mostrata_.emplace_back(campo, rs[campo].Get());
     Passo([&] { Text1(0).SetText(rs["Importo"].AsString()); });
     Passo([&] { Text1(1).SetText(core::DataVideo(rs["DataScadenza"].AsString())); });
     Passo([&] {
@@ -270,8 +273,49 @@ void SchedaCaparre::CancellaRata(const std::string& criterio, const db::Params& 
 }
 
 void SchedaCaparre::SvuotaScheda(int ultimo) {
+    mostrata_.clear();
     for (int i = 0; i <= ultimo; ++i) Text1(i).SetText("");
     Text1(0).SetFocus();
+}
+
+bool SchedaCaparre::MostrataComeSalvata() const {
+    const auto valore = [&](std::string_view campo) -> db::Value {
+        for (const auto& [nome, v] : mostrata_)
+            if (nome == campo) return v;
+        return {};
+    };
+    db::Recordset rs = FileCaparre().OpenRecordset(
+        "SELECT * FROM Caparre_Prenotazione WHERE NumeroPrenotazione = ?", {valore("NumeroPrenotazione")});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        bool uguale = true;
+        for (const auto& [nome, v] : mostrata_) uguale = uguale && rs[nome].Get() == v;
+        if (uguale) return true;
+    }
+    return false;
+}
+
+SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const std::function<std::string()>& scrivi) {
+    std::string rifiuto;
+    bool cambiata = false;
+    {
+        core::BloccoPrenotazioni blocco;
+        if (!blocco.Prendi(30000)) {
+            rifiuto = "Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.";
+        } else if (!mostrata_.empty() && !MostrataComeSalvata()) {
+            cambiata = true;
+        } else {
+            rifiuto = scrivi();
+        }
+    }
+    if (cambiata) {
+        forms::MsgBox("Lo scadenziario delle caparre è cambiato dopo la lettura: nulla è stato registrato.\r\n"
+                      "L'elenco viene riletto.",
+                      forms::vbExclamation, "Caparre");
+        return Esito::Cambiata;
+    }
+    if (rifiuto.empty()) return Esito::Scritta;
+    forms::MsgBox(rifiuto, forms::vbExclamation, "Caparre");
+    return Esito::Rifiutata;
 }
 
 }  // namespace deposits

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
@@ -107,10 +109,27 @@ protected:
     void CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione);
     // Empties Text1(0) to Text1(ultimo) and puts the focus on the amount.
     void SvuotaScheda(int ultimo);
+
+    // How a change from the card ended.
+    enum class Esito { Scritta, Rifiutata, Cambiata };
+    // Runs `scrivi` under the booking lock, so that no booking save or other
+    // deposit window changes the schedule between the check and the write,
+    // once the row the card was loaded from is found stored as it was shown.
+    // `scrivi` gives back a message when it refuses to write; boxes are shown
+    // once the lock is free. Cambiata: the row changed or went since the card
+    // showed it, nothing was written, and the user has been told.
+    Esito ScriviSottoBlocco(const std::function<std::string()>& scrivi);
+
+private:
+    // The row shown on the card, every field as stored when the list click
+    // loaded it; empty when the card was typed or has been cleared.
+    std::vector<std::pair<std::string, db::Value>> mostrata_;
+    bool MostrataComeSalvata() const;
 };
 
-// The deposit table, with the season prefix.
+// The deposit table, with the season prefix, and its file.
 db::Recordset TabellaCaparre();
+db::Database FileCaparre();
 // A card field read as an Italian amount; 0 when it is none.
 text::Currency Importo(std::string_view testo);
 // "DD/MM/YYYY" as "YYYYMMDD"; a blank field gives " ".

@@ -1,7 +1,9 @@
 #include "deposits/caparre.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -115,19 +117,12 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
     const std::string tipo = termini["Tipo"].AsString(), valore = termini["Valore"].AsString();
     termini.Close();
 
-    db::Database caparre = db::OpenDatabase(prefisso + "Caparre_Prenotazione.mdb");
-    // Outstanding rows go, except the rest of a partial receipt: its due date
-    // is taken by the received row, so it would never come back.
-    caparre.Execute(
-        "DELETE FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND ImportoRicevuto = 0 "
-        "AND DataScadenza NOT IN (SELECT DataScadenza FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND "
-        "NumeroPrenotazione = ? AND ImportoRicevuto <> 0)",
-        {hotel, prenotazione, hotel, prenotazione});
-
+    // The due dates of the terms, in the order of the entries; entries that
+    // fall on one date make one instalment of their sum.
     const std::vector<Currency> importi = ImportiRate(valore, scadenze, prezzo);
+    std::vector<std::pair<std::string, Currency>> piano;
     std::optional<std::string> arrivo, partenza;
     bool cameraLetta = false;
-    db::Recordset righe = caparre.OpenRecordset("Caparre_Prenotazione");
     for (long n = 1; n <= scadenze; ++n) {
         const std::string voce = text::Trim(core::EstraiCampo(tipo, static_cast<int>(n)));
         if (voce.empty()) continue;
@@ -154,21 +149,58 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
         }
         const auto scadenza = SpostaData(base, GiorniDa(voce.substr(1)));
         if (!scadenza) continue;
+        const Currency importo = importi[static_cast<std::size_t>(n - 1)];
+        auto stessa = std::find_if(piano.begin(), piano.end(), [&](const auto& p) { return p.first == *scadenza; });
+        if (stessa == piano.end())
+            piano.emplace_back(*scadenza, importo);
+        else
+            stessa->second = stessa->second + importo;
+    }
 
-        db::Recordset esiste = caparre.OpenRecordset(
-            "SELECT NumeroHotel FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND "
-            "DataScadenza = ?",
-            {hotel, prenotazione, *scadenza});
-        if (!esiste.Eof()) continue;
-        esiste.Close();
+    // What was received stays as it is, and counts against the terms: the
+    // outstanding instalments ask only for what the terms leave after it.
+    db::Database caparre = db::OpenDatabase(prefisso + "Caparre_Prenotazione.mdb");
+    std::map<std::string, Currency> ricevutoIl;
+    Currency ricevuto(0);
+    {
+        db::Recordset r = caparre.OpenRecordset(
+            "SELECT DataScadenza, ImportoRicevuto FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND "
+            "NumeroPrenotazione = ? AND ImportoRicevuto <> 0",
+            chiave);
+        for (; !r.Eof(); r.MoveNext()) {
+            const Currency v = r.Field(1).AsCurrency();
+            ricevutoIl[r.Field(0).AsString()] = ricevutoIl[r.Field(0).AsString()] + v;
+            ricevuto = ricevuto + v;
+        }
+    }
+    caparre.Execute(
+        "DELETE FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND ImportoRicevuto = 0",
+        chiave);
 
+    Currency totale(0);
+    for (const auto& p : piano) totale = totale + p.second;
+    Currency resta = totale > ricevuto ? totale - ricevuto : Currency(0);
+    db::Recordset righe = caparre.OpenRecordset("Caparre_Prenotazione");
+    for (std::size_t k = 0; k < piano.size(); ++k) {
+        const auto& [scadenza, previsto] = piano[k];
+        // Each date asks for its share less what was received on it; the last
+        // of the terms takes whatever is left, so that received and
+        // outstanding add up to the terms (to the price, for shares of all of it).
+        Currency importo = resta;
+        if (k + 1 < piano.size()) {
+            const Currency gia = ricevutoIl.count(scadenza) ? ricevutoIl[scadenza] : Currency(0);
+            importo = previsto > gia ? previsto - gia : Currency(0);
+            if (importo > resta) importo = resta;
+        }
+        resta = resta - importo;
+        if (importo <= 0) continue;
         righe.AddNew();
         righe["NumeroHotel"] = hotel;
         righe["NumeroPrenotazione"] = prenotazione;
         righe["CodiceCliente"] = 0;
-        righe["DataScadenza"] = *scadenza;
+        righe["DataScadenza"] = scadenza;
         righe["NumeroConto"] = 1;
-        righe["Importo"] = importi[static_cast<std::size_t>(n - 1)];
+        righe["Importo"] = importo;
         righe["DataRicevimento"] = " ";
         righe["ImportoRicevuto"] = Currency(0);
         righe["TipoPagamento"] = " ";

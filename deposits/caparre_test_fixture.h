@@ -34,6 +34,13 @@ protected:
     std::vector<std::map<std::string, db::Value>> Righe() {
         return data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione");
     }
+    // The message of a change refused because its instalment changed since
+    // the card showed it.
+    void Cambiata() {
+        ui.expectMsgBox("Lo scadenziario delle caparre è cambiato dopo la lettura: nulla è stato registrato.\r\n"
+                        "L'elenco viene riletto.",
+                        "Caparre", forms::vbOK, forms::vbExclamation);
+    }
     // The delete's question, answered with `risposta`.
     void SeiSicuro(int risposta) {
         ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", risposta, forms::vbQuestion | forms::vbDefaultButton2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,12 +41,13 @@ protected:
             r.emplace_back(row["DataScadenza"].AsString(), row["Importo"].AsCurrency());
         return r;
     }
+    // A row of the schedule; with nothing received, an outstanding one.
     void Ricevuta(const std::string& scadenza, int importo, int ricevuto) {
         data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
                  {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
-                  {"DataScadenza", scadenza}, {"Importo", importo}, {"DataRicevimento", "20250105"},
-                  {"ImportoRicevuto", ricevuto}, {"TipoPagamento", "BO"}, {"NoteCaparra", " "},
-                  {"NumeroCamera", " "}});
+                  {"DataScadenza", scadenza}, {"Importo", importo},
+                  {"DataRicevimento", ricevuto ? "20250105" : " "}, {"ImportoRicevuto", ricevuto},
+                  {"TipoPagamento", ricevuto ? "BO" : " "}, {"NoteCaparra", " "}, {"NumeroCamera", " "}});
     }
 
     TestDataFolder data;
@@ -157,28 +159,81 @@ TEST_F(RegistraCaparraTest, DueDatesFromEachBase) {
     EXPECT_EQ(Rate(), attese);
 }
 
-TEST_F(RegistraCaparraTest, SameDueDateTwiceGivesOneInstalmentWithTheFirstAmount) {
-    Prenotazione("T1", "20250315", "20250315");
-    Termini("T1", 2, ",R0,A0,", ",100,200,");
-    deposits::RegistraCaparra(1, 7, 0);
-    EXPECT_EQ(Rate(), (std::vector<std::pair<std::string, Currency>>{{"20250315", 100}}));
+// Entries falling on one date make one instalment of their sum: a booking
+// saved on the day its second due date falls asks for the whole price then.
+TEST_F(RegistraCaparraTest, EntriesOnOneDueDateMakeOneInstalmentOfTheirSum) {
+    struct Caso {
+        std::string registrata, tipo, valore;
+        Currency prezzo;
+        std::vector<std::pair<std::string, Currency>> attese;
+    } casi[] = {
+        {"20250315", ",R0,A0,", ",100,200,", 0, {{"20250315", 300}}},
+        {"20250213", ",R0,A-30,", ",30%,70%,", 258, {{"20250213", 258}}},
+        {"20250213", ",R0,A-30,P0,", ",30%,50%,20%,", 1001, {{"20250213", 800}, {"20250320", 201}}},
+    };
+    for (const auto& c : casi) {
+        for (const char* t : {"Scheda_Prenotazione", "Camere_Prenotazione", "ScadCaparre", "Caparre_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute("DELETE FROM " + std::string(t));
+        Prenotazione("T1", c.registrata, "20250315");
+        Termini("T1", static_cast<int>(std::count(c.tipo.begin(), c.tipo.end(), ',')) - 1, c.tipo, c.valore);
+        deposits::RegistraCaparra(1, 7, c.prezzo);
+        EXPECT_EQ(Rate(), c.attese) << c.tipo << " " << c.valore;
+    }
 }
 
-TEST_F(RegistraCaparraTest, ReceivedRowsAndTheirRestsStay) {
-    Prenotazione("T1");
-    Termini("T1", 2, ",R0,A-30,", ",30%,70%,");
-    Ricevuta("20250110", 300, 100);
-    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"DataScadenza", "20250110"},
-              {"Importo", 200}, {"ImportoRicevuto", 0}, {"NumeroCamera", " "}});
-    // A hand-made outstanding row on another date is replaced.
-    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"DataScadenza", "20250201"},
-              {"Importo", 50}, {"ImportoRicevuto", 0}, {"NumeroCamera", " "}});
-    deposits::RegistraCaparra(1, 7, 2000);
-    const std::vector<std::pair<std::string, Currency>> attese{
-        {"20250110", 300}, {"20250110", 200}, {"20250213", 1400}};
-    EXPECT_EQ(Rate(), attese);
+// After receipts and a new price the outstanding instalments ask for what the
+// price leaves after the amounts received: each date its share less what was
+// received on it, the last the rest, none below zero. Received rows stay.
+TEST_F(RegistraCaparraTest, OutstandingInstalmentsTakeWhatThePriceLeavesAfterTheReceipts) {
+    struct Riga {
+        std::string scadenza;
+        int importo, ricevuto;
+        bool operator==(const Riga&) const = default;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Riga> prima;
+        int prezzo;
+        std::vector<Riga> dopo;  // received rows first, in stored order
+    } casi[] = {
+        {"part of the first received, the rest and a hand-made row outstanding",
+         {{"20250110", 300, 100}, {"20250110", 200, 0}, {"20250201", 50, 0}}, 2000,
+         {{"20250110", 300, 100}, {"20250110", 500, 0}, {"20250213", 1400, 0}}},
+        {"50 of 77 received, re-priced at 516",
+         {{"20250110", 77, 50}, {"20250110", 27, 0}, {"20250213", 181, 0}}, 516,
+         {{"20250110", 77, 50}, {"20250110", 104, 0}, {"20250213", 362, 0}}},
+        {"more than the first share received", {{"20250110", 400, 400}}, 1000,
+         {{"20250110", 400, 400}, {"20250213", 600, 0}}},
+        {"received on a date of no entry", {{"20250120", 100, 100}}, 1000,
+         {{"20250120", 100, 100}, {"20250110", 300, 0}, {"20250213", 600, 0}}},
+        {"more than the price received", {{"20250213", 1200, 1200}}, 1000, {{"20250213", 1200, 1200}}},
+        {"the whole first share received, re-priced lower", {{"20250110", 300, 300}}, 500,
+         {{"20250110", 300, 300}, {"20250213", 200, 0}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Scheda_Prenotazione", "Camere_Prenotazione", "ScadCaparre", "Caparre_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute("DELETE FROM " + std::string(t));
+        Prenotazione("T1");
+        Termini("T1", 2, ",R0,A-30,", ",30%,70%,");
+        for (const Riga& r : c.prima) Ricevuta(r.scadenza, r.importo, r.ricevuto);
+        deposits::RegistraCaparra(1, 7, c.prezzo);
+        std::vector<Riga> dopo;
+        Currency ricevuto(0), dovuto(0);
+        for (auto& row : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione = 7")) {
+            const Currency importo = row["Importo"].AsCurrency(), incassato = row["ImportoRicevuto"].AsCurrency();
+            dopo.push_back({row["DataScadenza"].AsString(), static_cast<int>(importo.Raw() / Currency::Scale),
+                            static_cast<int>(incassato.Raw() / Currency::Scale)});
+            if (incassato == 0)
+                dovuto = dovuto + importo;
+            else
+                ricevuto = ricevuto + incassato;
+        }
+        EXPECT_EQ(dopo, c.dopo);
+        if (ricevuto <= Currency(c.prezzo)) {
+            EXPECT_EQ(ricevuto + dovuto, Currency(c.prezzo));
+        }
+    }
 }
 
 TEST_F(RegistraCaparraTest, NoTermsOrUnknownTermsChangeNothing) {
