@@ -80,8 +80,10 @@ bool ArranPreno2::RegistraRighe() {
                       arrangiamento = charges::CodiceRiga(Text1(2).Text());
     const std::string camera = RigheCamera(), offerta = charges::OffertaRiga(Combo1->Text());
     const bool stagionale = Riempito(calendario) || Riempito(tariffario);
-    // The quantity as Enter in its field reads it: "2,5" is two and a half.
+    // The quantity as Enter in its field reads it: "2,5" is two and a half;
+    // none is one.
     const double quantitaCampo = Importo(FormattaCampo(std::string_view(Text1(4).Text()), 1)).ToDouble();
+    const double quantita = quantitaCampo > 0 ? quantitaCampo : 1.0;
     const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
 
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
@@ -145,19 +147,22 @@ bool ArranPreno2::RegistraRighe() {
         rs["Arrangiamento"] = arrangiamento;
         rs["VoceAddebito"] = voce;
         if (conDescrizione) rs["Descrizione"] = descrizione;
-        rs["Quantità"] = quantitaCampo > 0 ? quantitaCampo : 1.0;
+        rs["Quantità"] = quantita;
         rs["NumeroConto"] = conto > 0 ? conto : 1LL;
-        if (stagionale) {
-            // The field keeps each day's price: a day the price list does not
-            // price takes the day before's.
-            // The night's list is the calendar's already found above.
-            const Currency u = segno(
-                CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce), ImportoCampo(Text1(5).Text())));
-            ImpostaPrezzo(5, u);
-            ImpostaPrezzo(6, u * quantitaCampo);
-        }
-        rs["ImportoUnitario"] = segno(ImportoCampo(Text1(5).Text()));
-        rs["ImportoTotale"] = segno(ImportoCampo(Text1(6).Text()));
+        // The field keeps each day's price: a day the price list does not
+        // price takes the day before's. The night's list is the calendar's
+        // already found above.
+        const Currency u =
+            stagionale ? segno(CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce),
+                                                 ImportoCampo(Text1(5).Text())))
+                       : segno(ImportoCampo(Text1(5).Text()));
+        // Each line is one night: its amount is the night's price times the
+        // quantity, whatever the total field held (a line over the whole
+        // stay, loaded to be split into its nights, shows the stay's total).
+        ImpostaPrezzo(5, u);
+        ImpostaPrezzo(6, u * quantita);
+        rs["ImportoUnitario"] = u;
+        rs["ImportoTotale"] = u * quantita;
         rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));

@@ -175,7 +175,10 @@ void ArranPreno2::CalcolaArrangiamento() {
             notti.emplace_back(giorno, calendario.empty() ? tariffario : SiglaTariff(calendario, giorno, tariffario));
         const auto perNotte = [&](const std::vector<VoceFonte>& fonte, const auto& scelte) {
             for (const VoceFonte& v : fonte) {
-                const ScelteRiga s = scelte(v);
+                ScelteRiga s = scelte(v);
+                // Each night priced before any replay: a replay refused or
+                // failed leaves lines that count as the stay's total does.
+                s.prezzoNotte = true;
                 riga.voce = v.voce;
                 const VoceFattura voce = LeggiVoce(voci, v.voce);
                 for (const auto& [giorno, listino] : notti) {
