@@ -59,7 +59,8 @@ void ArranPreno::Form_Activate() {
     Text1(2).SetText(arrTipo);
     {
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
-        if (!CaricaCodici(rs) && arrTipo == " ") Text1(2).SetText(g.ArrangiamentoPreno);
+        // The room line's own arrangement comes before its type's default.
+        if (!CaricaCodici(rs) && Riempito(g.ArrangiamentoPreno)) Text1(2).SetText(g.ArrangiamentoPreno);
     }
 
     if (Riempito(Text1(2).Text()) && List1(0).ListCount() == 0) CaricaRighe();

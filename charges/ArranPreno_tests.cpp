@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/scheda_arrangiamento.h"
+#include "charges/tariffe.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -460,6 +462,62 @@ TEST_F(SchedaArrangiamento, PreventivoHandsTheBookingsQuoteOver) {
 }
 
 // ---- From the booking screen ------------------------------------------------------------------
+
+// A stored half-board room line whose room type's default is bed and
+// breakfast: F1 in "Arrang." opens the sheet on half board; Enter there
+// builds the half-board lines, each over the whole stay, which total their
+// price times their quantity for every night, as the booking's stay total
+// counts them.
+TEST_F(SchedaArrangiamento, AStoredRoomLineOpensOnItsArrangementAndItsBuiltLinesTotalTheStay) {
+    for (const char* sigla : {"HB", "BB"})
+        data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", sigla}, {"Descrizione", sigla}});
+    data.add("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", 1}, {"TipoCamera", "DBL"}, {"SiglaArr", "BB"}});
+    for (const auto& [arr, voce, quantita, importo] :
+         {std::tuple{"HB", 1, 2, 15}, std::tuple{"HB", 2, 1, 4}, std::tuple{"BB", 2, 2, 4}})
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", arr}, {"CodiceVoce", voce}, {"Quantita", quantita}, {"Importo", importo}});
+    Voce(1, "Mezza pensione", 0);
+    Voce(2, "Acqua", 0);
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}});
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"},
+              {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+              {"NumeroCamera", "12"}, {"DataArrivo", "20240901"}, {"DataPartenza", "20240905"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"GiorniTariffa", 1}, {"Food", 1}, {"Beverage", 1},
+              {"OffertaS", " "}, {"Trattamento", "HB"}});
+    auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+    G().NumeroPrenotazione = 50;
+    schermo.RecuperaPrenotazione();
+    ASSERT_EQ(schermo.List1(2).ListCount(), 1);
+    schermo.List1(2).SetListIndex(0);
+    text::Currency lista;
+    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
+        auto& s = static_cast<ArranPreno&>(f);
+        EXPECT_EQ(text::Trim(s.Text1(2).Text()), "HB");
+        s.Text1(2).focus();
+        s.Text1(2).pressEnter();
+        EXPECT_EQ(s.List1(0).ListCount(), 2);
+        lista = text::ParseItalianAmount(text::Trim(s.Label1(10).Caption())).value_or(text::Currency{});
+        s.Tasto(2).click();
+    });
+    schermo.Text1(21).focus();
+    schermo.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+
+    // Four nights of 2 x 15 and 1 x 4.
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "Arrangiamento = 'BB'"), 0);
+    text::Currency somma;
+    for (const auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = 50"))
+        somma += r.at("ImportoTotale").AsCurrency();
+    EXPECT_EQ(lista, text::Currency(136));
+    EXPECT_EQ(somma, lista);
+    int16_t giorni = 1;
+    text::Currency prezzo;
+    EXPECT_EQ(charges::CalcolaTotaleSoggiorno(" ", " ", "HB", " ", 50, "01/09/2024", "05/09/2024", giorni, "12", prezzo),
+              lista);
+}
 
 TEST_F(SchedaArrangiamento, BookingScreenOpensTheSheetOnTheRoomLine) {
     auto& schermo = ui.start<booking_screen::RIVizivNDT>();
