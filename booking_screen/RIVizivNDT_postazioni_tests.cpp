@@ -324,6 +324,49 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
     EXPECT_EQ(Testata(data, "Commento"), "ARRIVA TARDI");
 }
 
+// Workstation 3 has booking 42 on its screen; workstation 4 opens the
+// room's seasonal arrangement sheet, charges the room every 7 days under an
+// offer, "&Registra", "&Esci". Workstation 3's copy is no longer the stored
+// booking: its save writes nothing and says why, and the sheet's change stays.
+TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
+    data.writeParametri({{12, "S"}});
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "Prenota prima"}, {"DataInizioA", "20240101"},
+              {"DataFineA", "20241231"}});
+    Pipe caricata, salva;
+    const pid_t terza = Postazione(3, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        caricata.Send();
+        salva.Wait();
+        s.Text1(25).type("arriva tardi");
+        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_TRUE(Attendi(caricata, terza));
+    EXPECT_TRUE(Finita(Postazione(4, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.List1(2).select(0);
+        ui.expectDialog("ArranPreno2", [](forms::Form& f) {
+            f["Text1"](8).SetText("7");
+            f["Combo1"](0).SetListIndex(2);  // EARLY
+            f["Tasto"](0).click();
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    })));
+    salva.Send();
+    EXPECT_TRUE(Finita(terza));
+
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(camere[0].at("GiorniTariffa").AsLong(), 7);
+    EXPECT_EQ(text::Trim(camere[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(Testata(data, "Commento"), "");
+}
+
 // What a workstation changes itself on the booking it shows (a room change
 // recorded from "Cam&bio") does not make its own copy stale.
 TEST_F(Postazioni, ARoomChangeFromTheSameScreenKeepsItsCopyCurrent) {

@@ -42,14 +42,21 @@ void ArranPreno2::Registra() {
     g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
-        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
-        RegistraCamera(rs, offerta);
+        const bool conRighe = text::Val(Text1(3).Text()) > 0;
+        bool alSuoPosto = false;
+        {
+            CambioRighe cambio("Arrangiamento");
+            db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+            RegistraCamera(rs, offerta);
+            if (conRighe) alSuoPosto = RegistraRighe();
+            cambio.Conferma();
+        }
 
-        if (text::Val(Text1(3).Text()) > 0) {
+        if (conRighe) {
             // A replayed save that only put a night's line back in its own
             // place leaves every line where it stands: the replay fills the
             // list once, at its end.
-            if (!RegistraRighe() || !inRipetizione_) CaricaRighe();
+            if (!alSuoPosto || !inRipetizione_) CaricaRighe();
             else righeDaRicaricare_ = true;
             const int16_t prima = RigaSelezionata;
             const int prossima = prima + 1;
@@ -184,6 +191,7 @@ void ArranPreno2::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     try {
+        CambioRighe cambio("Cancella Arrangiamento");
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
@@ -203,6 +211,7 @@ void ArranPreno2::Cancella() {
             rs.Delete();
             RegistraCancellazione(g.OperatoreCorrente);
         }
+        cambio.Conferma();
     } catch (const db::Error& e) {
         forms::MsgBox("Le righe non sono state tutte cancellate:\r\n" + Errore(e), forms::vbExclamation,
                       "Arrangiamento");

@@ -68,6 +68,7 @@ template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
     auto& g = G();
     try {
+        CambioRighe cambio("Arrangiamento");
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         db::Database voci = db::OpenDatabase("VociFattura.mdb");
         db::Transaction t(arr);
@@ -82,6 +83,7 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
                         kNotti,
                     precedenti);
         t.Commit();
+        cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
         forms::MsgBox("Le righe dell'arrangiamento non sono state registrate:\r\nerrore " + std::to_string(e.Number()) +
