@@ -327,13 +327,14 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
 // Workstation 3 has booking 42 on its screen; workstation 4 opens the
 // room's seasonal arrangement sheet, charges the room every 7 days under an
 // offer, "&Registra", "&Esci". Workstation 3's copy is no longer the stored
-// booking: its save writes nothing and says why, and the sheet's change stays.
+// booking: its save writes nothing and says why. Workstation 4's own copy
+// is still current: its save goes through and keeps the sheet's change.
 TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
     data.writeParametri({{12, "S"}});
     data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
              {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "Prenota prima"}, {"DataInizioA", "20240101"},
               {"DataFineA", "20241231"}});
-    Pipe caricata, salva;
+    Pipe caricata, salva, cambiata, salvaQuarta;
     const pid_t terza = Postazione(3, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         caricata.Send();
@@ -344,7 +345,7 @@ TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
         ui.verifyAllExpectationsMet();
     });
     ASSERT_TRUE(Attendi(caricata, terza));
-    EXPECT_TRUE(Finita(Postazione(4, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    const pid_t quarta = Postazione(4, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         s.List1(2).select(0);
         ui.expectDialog("ArranPreno2", [](forms::Form& f) {
@@ -356,15 +357,31 @@ TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
         s.Text1(21).focus();
         s.Text1(21).pressKey(forms::vbKeyF1);
         ui.verifyAllExpectationsMet();
-    })));
+        s.Tasto(10).click();  // the room line confirmed again
+        ui.verifyAllExpectationsMet();
+        cambiata.Send();
+        salvaQuarta.Wait();
+        s.Text1(25).type("vista mare");
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_TRUE(Attendi(cambiata, quarta));
     salva.Send();
     EXPECT_TRUE(Finita(terza));
-
-    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
-    ASSERT_EQ(camere.size(), 1u);
-    EXPECT_EQ(camere[0].at("GiorniTariffa").AsLong(), 7);
-    EXPECT_EQ(text::Trim(camere[0].at("OffertaS").AsString()), "EARLY");
+    const auto camere = [&] {
+        return data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
+    };
+    ASSERT_EQ(camere().size(), 1u);
+    EXPECT_EQ(camere()[0].at("GiorniTariffa").AsLong(), 7);
+    EXPECT_EQ(text::Trim(camere()[0].at("OffertaS").AsString()), "EARLY");
     EXPECT_EQ(Testata(data, "Commento"), "");
+    salvaQuarta.Send();
+    EXPECT_TRUE(Finita(quarta));
+    ASSERT_EQ(camere().size(), 1u);
+    EXPECT_EQ(camere()[0].at("GiorniTariffa").AsLong(), 7);
+    EXPECT_EQ(text::Trim(camere()[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(Testata(data, "Commento"), "VISTA MARE");
 }
 
 // What a workstation changes itself on the booking it shows (a room change
