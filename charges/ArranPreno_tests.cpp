@@ -9,7 +9,6 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/scheda_arrangiamento.h"
-#include "charges/tariffe.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -513,10 +512,15 @@ TEST_F(SchedaArrangiamento, AStoredRoomLineOpensOnItsArrangementAndItsBuiltLines
         somma += r.at("ImportoTotale").AsCurrency();
     EXPECT_EQ(lista, text::Currency(136));
     EXPECT_EQ(somma, lista);
-    int16_t giorni = 1;
-    text::Currency prezzo;
-    EXPECT_EQ(charges::CalcolaTotaleSoggiorno(" ", " ", "HB", " ", 50, "01/09/2024", "05/09/2024", giorni, "12", prezzo),
-              lista);
+    // The booking saved again from the screen: its stay total is the sheet's.
+    schermo.Tasto(10).click();
+    ui.expectMsgBox("Numero assegnato : 50", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    schermo.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 50");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(camere[0].at("Totale").AsCurrency(), lista);
+    EXPECT_EQ(text::Trim(camere[0].at("Trattamento").AsString()), "HB");
 }
 
 TEST_F(SchedaArrangiamento, BookingScreenOpensTheSheetOnTheRoomLine) {
