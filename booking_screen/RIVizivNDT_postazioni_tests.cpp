@@ -325,12 +325,16 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
 }
 
 // Workstation 3 has booking 42 on its screen; workstation 4 opens the
-// room's seasonal arrangement sheet, charges the room every 7 days under an
-// offer, "&Registra", "&Esci". Workstation 3's copy is no longer the stored
-// booking: its save writes nothing and says why. Workstation 4's own copy
-// is still current: its save goes through and keeps the sheet's change.
-TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
-    data.writeParametri({{12, "S"}});
+// room's arrangement sheet (the seasonal one with line 12 "S", the other
+// without), charges the room every 7 days under an offer, "&Registra",
+// "&Esci". Workstation 3's copy is no longer the stored booking: its save
+// writes nothing and says why. Workstation 4's own copy is still current:
+// its save goes through and keeps the sheet's change.
+class PostazioniScheda : public Postazioni, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PostazioniScheda, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
+    const std::string scheda = GetParam();
+    data.writeParametri({{12, scheda == "ArranPreno2" ? "S" : "N"}});
     data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
              {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "Prenota prima"}, {"DataInizioA", "20240101"},
               {"DataFineA", "20241231"}});
@@ -348,7 +352,7 @@ TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
     const pid_t quarta = Postazione(4, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         s.List1(2).select(0);
-        ui.expectDialog("ArranPreno2", [](forms::Form& f) {
+        ui.expectDialog(scheda, [](forms::Form& f) {
             f["Text1"](8).SetText("7");
             f["Combo1"](0).SetListIndex(2);  // EARLY
             f["Tasto"](0).click();
@@ -383,6 +387,9 @@ TEST_F(Postazioni, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
     EXPECT_EQ(text::Trim(camere()[0].at("OffertaS").AsString()), "EARLY");
     EXPECT_EQ(Testata(data, "Commento"), "VISTA MARE");
 }
+
+INSTANTIATE_TEST_SUITE_P(Schede, PostazioniScheda, ::testing::Values("ArranPreno2", "ArranPreno"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 // What a workstation changes itself on the booking it shows (a room change
 // recorded from "Cam&bio") does not make its own copy stale.
