@@ -10,6 +10,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/scheda_arrangiamento.h"
 #include "core/globals.h"
+#include "core/versione.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -427,6 +428,59 @@ TEST_F(SchedaArrangiamento, EsciWithoutArrangementOffersToDeleteTheRoomsLines) {
         EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*14'"), si ? 2 : 1);
         forms::App().DestroyForms();
     }
+}
+
+// Every command that writes the stored booking's rows gives the booking a
+// new change stamp; a booking not saved yet (working number) gets none.
+TEST_F(SchedaArrangiamento, EveryWriteToAStoredBookingRenewsItsStamp) {
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"Descrizione", "Mezza"}});
+    data.add("Arrangiamenti.mdb", "Arrangiamenti",
+             {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 1}, {"Quantita", 2}, {"Importo", 15}});
+    Voce(1, "Mezza pensione", 0);
+    CameraSalvata(1);
+    const struct {
+        const char* caso;
+        void (*fai)(ArranPreno&, forms::HeadlessDriver&);
+    } casi[] = {
+        {"Registra, the room's settings", [](ArranPreno& s, forms::HeadlessDriver&) { s.Tasto(0).click(); }},
+        {"Enter in the arrangement", [](ArranPreno& s, forms::HeadlessDriver&) { s.Text1(2).SetText(""); s.Text1(2).type("hb\r"); }},
+        {"Registra, a line",
+         [](ArranPreno& s, forms::HeadlessDriver&) {
+             s.Text1(3).SetText("1");
+             s.Text1(7).SetText("2");
+             s.Tasto(0).click();
+         }},
+        {"Cancella",
+         [](ArranPreno& s, forms::HeadlessDriver& ui) {
+             s.List1(0).SetSelected(0, true);
+             ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             s.Tasto(1).click();
+         }},
+        {"Esci, the room's lines deleted",
+         [](ArranPreno& s, forms::HeadlessDriver& ui) {
+             s.Text1(2).SetText(" ");
+             ui.expectMsgBox(forms::StartsWith("Uscire senza aver compilato"), "Uscita senza arrangiamento",
+                             forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+             s.Tasto(2).click();
+         }},
+    };
+    ArranPreno& s = Apri();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string prima = core::VersionePrenotazione(1, 50);
+        c.fai(s, ui);
+        ui.verifyAllExpectationsMet();
+        EXPECT_NE(core::VersionePrenotazione(1, 50), prima);
+    }
+    EXPECT_EQ(Righe(), 0);
+
+    G().NumeroPrenotazione = -3;
+    ArranPreno& nuova = Apri();
+    nuova.Text1(2).SetText("");
+    nuova.Text1(2).type("hb\r");
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = -3"), 1);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Versioni_Prenotazione", "NumeroPrenotazione = -3"), 0);
 }
 
 TEST_F(SchedaArrangiamento, RefusedAccessCodeLeavesTheCommandUndone) {
