@@ -61,9 +61,13 @@ struct CambioRighe::Impl {
     std::optional<core::ModificaPrenotazione> modifica;
 };
 
+namespace {
+const CambioRighe* cambioAperto = nullptr;
+}  // namespace
+
 CambioRighe::CambioRighe(const char* operazione) {
     auto& g = G();
-    if (g.NumeroPrenotazione <= 0) return;
+    if (g.NumeroPrenotazione <= 0 || cambioAperto) return;
     p_ = std::make_unique<Impl>();
     if (!p_->blocco.Prendi(30000)) {
         p_.reset();
@@ -76,13 +80,17 @@ CambioRighe::CambioRighe(const char* operazione) {
              {g.NumeroHotel, g.NumeroPrenotazione});
     m.Rinnova(g.NumeroHotel, g.NumeroPrenotazione);
     m.Inizia();
+    cambioAperto = this;
 }
 
-CambioRighe::~CambioRighe() = default;
+CambioRighe::~CambioRighe() {
+    if (cambioAperto == this) cambioAperto = nullptr;
+}
 
 void CambioRighe::Conferma() {
     if (!p_) return;
     p_->modifica->Conferma();
+    if (cambioAperto == this) cambioAperto = nullptr;
     p_.reset();
 }
 

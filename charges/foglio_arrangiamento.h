@@ -66,7 +66,8 @@ bool TrovaCameraPreno(db::Recordset& rs);
 // of the booking another workstation loaded before is refused at its save
 // instead of writing back what the sheet changed. A booking not saved yet
 // (working number) has no stamp: its rows are written as they are. No box
-// may be shown while one is open (the lock waits for nobody).
+// may be shown while one is open (the lock waits for nobody). While one is
+// open, the changes opened within it are part of it.
 class CambioRighe {
 public:
     // Takes the lock (db::Error when another workstation keeps it) and

@@ -3,8 +3,10 @@
 // night under the price list the calendar gives each night, and the replay of
 // the sheet's own entry that prices every listed line again.
 #include <chrono>
+#include <optional>
 
 #include "charges/arrangiamento.h"
+#include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/colonne.h"
 #include "core/dates.h"
@@ -256,6 +258,16 @@ void ArranPreno2::AutoCarica() {
         } catch (const db::Error&) {
         }
     };
+    // Without a code to ask at each save the replay's saves are one change
+    // of the booking, not one a line; with one, no lock waits on its prompt.
+    std::optional<CambioRighe> cambio;
+    if (!prima && !core::CodiceAccessoRichiesto(Name(), Tasto(0).Caption())) {
+        try {
+            cambio.emplace("Arrangiamento");
+        } catch (const db::Error&) {
+            // Each save tries on its own.
+        }
+    }
     try {
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
@@ -269,6 +281,7 @@ void ArranPreno2::AutoCarica() {
                 });
             passo([&] { Tasto_Click(0); });
         }
+        if (cambio) cambio->Conferma();
     } catch (...) {
         inRipetizione_ = prima;
         throw;

@@ -13,6 +13,7 @@
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/tariffe.h"
 #include "core/globals.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -227,6 +228,32 @@ TEST_F(FoglioStagionale, ABlankArrangementUnderAPriceListClearsOnlyThisRoomsLine
     });
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*101'"), 0);
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*102'"), 1);
+}
+
+// The build and its replay on a stored booking are changes of that
+// booking: each gives it a new change stamp, with or without a code asked at
+// every save of the replay.
+TEST_F(FoglioStagionale, ABuildOnAStoredBookingRenewsItsStamp) {
+    for (const bool codice : {false, true}) {
+        SCOPED_TRACE(codice);
+        if (codice)
+            data.add("CodIns.mdb", "CodIns",
+                     {{"NomeFrm", "ArranPreno2"}, {"TitoloFrm", "&Registra"}, {"Codice", "SEGRETO"}});
+        std::string prima, dopo;
+        Apri("BASE", [&](ArranPreno2& s) {
+            G().NumeroPrenotazione = 60;
+            prima = core::VersionePrenotazione(1, 60);
+            if (codice)
+                for (int i = 0; i < 6; ++i)
+                    ui.expectDialog("CodIns", [](forms::Form& f) { f["Text1"](0).type("segreto\r"); });
+            Invio(s, 2);
+            ui.verifyAllExpectationsMet();
+            dopo = core::VersionePrenotazione(1, 60);
+        });
+        EXPECT_NE(dopo, prima);
+        EXPECT_EQ(SommaRighe(), Currency{420});
+        forms::App().DestroyForms();
+    }
 }
 
 // A build that fails half-way leaves the room's lines as they were and says so.
