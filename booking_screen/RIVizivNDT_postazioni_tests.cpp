@@ -327,6 +327,73 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
     EXPECT_EQ(Testata(data, "Commento"), "ARRIVA TARDI");
 }
 
+// Workstation 3 has booking 42 on its screen; workstation 4 opens the
+// room's arrangement sheet (the seasonal one with line 12 "S", the other
+// without), charges the room every 7 days under an offer, "&Registra",
+// "&Esci". Workstation 3's copy is no longer the stored booking: its save
+// writes nothing and says why. Workstation 4's own copy is still current:
+// its save goes through and keeps the sheet's change.
+class PostazioniScheda : public Postazioni, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PostazioniScheda, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
+    const std::string scheda = GetParam();
+    data.writeParametri({{12, scheda == "ArranPreno2" ? "S" : "N"}});
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "Prenota prima"}, {"DataInizioA", "20240101"},
+              {"DataFineA", "20241231"}});
+    Pipe caricata, salva, cambiata, salvaQuarta;
+    const pid_t terza = Postazione(3, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        caricata.Send();
+        salva.Wait();
+        s.Text1(25).type("arriva tardi");
+        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_TRUE(Attendi(caricata, terza));
+    const pid_t quarta = Postazione(4, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.List1(2).select(0);
+        ui.expectDialog(scheda, [](forms::Form& f) {
+            f["Text1"](8).SetText("7");
+            f["Combo1"](0).SetListIndex(2);  // EARLY
+            f["Tasto"](0).click();
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();  // the room line confirmed again
+        ui.verifyAllExpectationsMet();
+        cambiata.Send();
+        salvaQuarta.Wait();
+        s.Text1(25).type("vista mare");
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_TRUE(Attendi(cambiata, quarta));
+    salva.Send();
+    EXPECT_TRUE(Finita(terza));
+    const auto camere = [&] {
+        return data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
+    };
+    ASSERT_EQ(camere().size(), 1u);
+    EXPECT_EQ(camere()[0].at("GiorniTariffa").AsLong(), 7);
+    EXPECT_EQ(text::Trim(camere()[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(Testata(data, "Commento"), "");
+    salvaQuarta.Send();
+    EXPECT_TRUE(Finita(quarta));
+    ASSERT_EQ(camere().size(), 1u);
+    EXPECT_EQ(camere()[0].at("GiorniTariffa").AsLong(), 7);
+    EXPECT_EQ(text::Trim(camere()[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(Testata(data, "Commento"), "VISTA MARE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Schede, PostazioniScheda, ::testing::Values("ArranPreno2", "ArranPreno"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
 // What a workstation changes itself on the booking it shows (a room change
 // recorded from "Cam&bio") does not make its own copy stale.
 TEST_F(Postazioni, ARoomChangeFromTheSameScreenKeepsItsCopyCurrent) {

@@ -59,7 +59,8 @@ void ArranPreno::Form_Activate() {
     Text1(2).SetText(arrTipo);
     {
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
-        if (!CaricaCodici(rs) && arrTipo == " ") Text1(2).SetText(g.ArrangiamentoPreno);
+        // The room line's own arrangement comes before its type's default.
+        if (!CaricaCodici(rs) && Riempito(g.ArrangiamentoPreno)) Text1(2).SetText(g.ArrangiamentoPreno);
     }
 
     if (Riempito(Text1(2).Text()) && List1(0).ListCount() == 0) CaricaRighe();
@@ -145,7 +146,13 @@ void ArranPreno::InvioArrangiamento() {
     const DatiArrangiamento dati{Text1(0).Text(),  Text1(1).Text(),  Text1(2).Text(), Text1(8).Text(),
                                  Text1(12).Text(), Text1(13).Text(), Combo1->Text(),  g.CameraArrangiamento,
                                  g.TipoCameraArrangiamento};
-    if (RicostruisciArrangiamento(dati) == EsitoArrangiamento::Ricostruite) Text1(3).SetFocus();
+    EsitoArrangiamento esito;
+    {
+        CambioRighe cambio("Arrangiamento");
+        esito = RicostruisciArrangiamento(dati);
+        cambio.Conferma();
+    }
+    if (esito == EsitoArrangiamento::Ricostruite) Text1(3).SetFocus();
     CaricaRighe();
     if (List1(0).ListCount() > 0 && !List1(0).List(0).empty()) {
         if (List1(0).ListIndex() != 0)
@@ -183,6 +190,8 @@ void ArranPreno::Tasto_Click(int Index) {
 void ArranPreno::Registra() {
     auto& g = G();
     const std::string offerta = OffertaRiga(Combo1->Text());
+    const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
+    CambioRighe cambio("Arrangiamento");
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
@@ -191,8 +200,10 @@ void ArranPreno::Registra() {
     }
     g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
 
-    const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
-    if (voce <= 0) return Text1(3).SetFocus();
+    if (voce <= 0) {
+        cambio.Conferma();
+        return Text1(3).SetFocus();
+    }
 
     {
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
@@ -234,6 +245,7 @@ void ArranPreno::Registra() {
             Text1(6).SetText("0");
         }
     }
+    cambio.Conferma();
     CaricaRighe();
     const int prossima = RigaScelta + 1;
     if (prossima < List1(0).ListCount() && !List1(0).List(prossima).empty()) {
@@ -249,6 +261,7 @@ void ArranPreno::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     {
+        CambioRighe cambio("Cancella Arrangiamento");
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
@@ -265,6 +278,8 @@ void ArranPreno::Cancella() {
             rs.Delete();
             RegistraCancellazione(FormattaCampo(std::string_view(g.OperatoreCorrente), 0));
         }
+        rs.Close();
+        cambio.Conferma();
     }
     CaricaRighe();
 }

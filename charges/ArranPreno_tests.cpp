@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/scheda_arrangiamento.h"
 #include "core/globals.h"
+#include "core/versione.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -428,6 +430,59 @@ TEST_F(SchedaArrangiamento, EsciWithoutArrangementOffersToDeleteTheRoomsLines) {
     }
 }
 
+// Every command that writes the stored booking's rows gives the booking a
+// new change stamp; a booking not saved yet (working number) gets none.
+TEST_F(SchedaArrangiamento, EveryWriteToAStoredBookingRenewsItsStamp) {
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"Descrizione", "Mezza"}});
+    data.add("Arrangiamenti.mdb", "Arrangiamenti",
+             {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 1}, {"Quantita", 2}, {"Importo", 15}});
+    Voce(1, "Mezza pensione", 0);
+    CameraSalvata(1);
+    const struct {
+        const char* caso;
+        void (*fai)(ArranPreno&, forms::HeadlessDriver&);
+    } casi[] = {
+        {"Registra, the room's settings", [](ArranPreno& s, forms::HeadlessDriver&) { s.Tasto(0).click(); }},
+        {"Enter in the arrangement", [](ArranPreno& s, forms::HeadlessDriver&) { s.Text1(2).SetText(""); s.Text1(2).type("hb\r"); }},
+        {"Registra, a line",
+         [](ArranPreno& s, forms::HeadlessDriver&) {
+             s.Text1(3).SetText("1");
+             s.Text1(7).SetText("2");
+             s.Tasto(0).click();
+         }},
+        {"Cancella",
+         [](ArranPreno& s, forms::HeadlessDriver& ui) {
+             s.List1(0).SetSelected(0, true);
+             ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             s.Tasto(1).click();
+         }},
+        {"Esci, the room's lines deleted",
+         [](ArranPreno& s, forms::HeadlessDriver& ui) {
+             s.Text1(2).SetText(" ");
+             ui.expectMsgBox(forms::StartsWith("Uscire senza aver compilato"), "Uscita senza arrangiamento",
+                             forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+             s.Tasto(2).click();
+         }},
+    };
+    ArranPreno& s = Apri();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string prima = core::VersionePrenotazione(1, 50);
+        c.fai(s, ui);
+        ui.verifyAllExpectationsMet();
+        EXPECT_NE(core::VersionePrenotazione(1, 50), prima);
+    }
+    EXPECT_EQ(Righe(), 0);
+
+    G().NumeroPrenotazione = -3;
+    ArranPreno& nuova = Apri();
+    nuova.Text1(2).SetText("");
+    nuova.Text1(2).type("hb\r");
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = -3"), 1);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Versioni_Prenotazione", "NumeroPrenotazione = -3"), 0);
+}
+
 TEST_F(SchedaArrangiamento, RefusedAccessCodeLeavesTheCommandUndone) {
     data.add("CodIns.mdb", "CodIns", {{"NomeFrm", "ArranPreno"}, {"TitoloFrm", "&Esci"}, {"Codice", "XYZ"}});
     ArranPreno& s = Apri();
@@ -460,6 +515,67 @@ TEST_F(SchedaArrangiamento, PreventivoHandsTheBookingsQuoteOver) {
 }
 
 // ---- From the booking screen ------------------------------------------------------------------
+
+// A stored half-board room line whose room type's default is bed and
+// breakfast: F1 in "Arrang." opens the sheet on half board; Enter there
+// builds the half-board lines, each over the whole stay, which total their
+// price times their quantity for every night, as the booking's stay total
+// counts them.
+TEST_F(SchedaArrangiamento, AStoredRoomLineOpensOnItsArrangementAndItsBuiltLinesTotalTheStay) {
+    for (const char* sigla : {"HB", "BB"})
+        data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", sigla}, {"Descrizione", sigla}});
+    data.add("Arrangiamenti.mdb", "ArrPerTipoCamera", {{"NumeroHotel", 1}, {"TipoCamera", "DBL"}, {"SiglaArr", "BB"}});
+    for (const auto& [arr, voce, quantita, importo] :
+         {std::tuple{"HB", 1, 2, 15}, std::tuple{"HB", 2, 1, 4}, std::tuple{"BB", 2, 2, 4}})
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", arr}, {"CodiceVoce", voce}, {"Quantita", quantita}, {"Importo", importo}});
+    Voce(1, "Mezza pensione", 0);
+    Voce(2, "Acqua", 0);
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}});
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoPrenotazione", "C"}, {"NomeCliente", "VERDI"},
+              {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+              {"NumeroCamera", "12"}, {"DataArrivo", "20240901"}, {"DataPartenza", "20240905"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"GiorniTariffa", 1}, {"Food", 1}, {"Beverage", 1},
+              {"OffertaS", " "}, {"Trattamento", "HB"}});
+    auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+    G().NumeroPrenotazione = 50;
+    schermo.RecuperaPrenotazione();
+    ASSERT_EQ(schermo.List1(2).ListCount(), 1);
+    schermo.List1(2).SetListIndex(0);
+    text::Currency lista;
+    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
+        auto& s = static_cast<ArranPreno&>(f);
+        EXPECT_EQ(text::Trim(s.Text1(2).Text()), "HB");
+        s.Text1(2).focus();
+        s.Text1(2).pressEnter();
+        EXPECT_EQ(s.List1(0).ListCount(), 2);
+        lista = text::ParseItalianAmount(text::Trim(s.Label1(10).Caption())).value_or(text::Currency{});
+        s.Tasto(2).click();
+    });
+    schermo.Text1(21).focus();
+    schermo.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+
+    // Four nights of 2 x 15 and 1 x 4.
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "Arrangiamento = 'BB'"), 0);
+    text::Currency somma;
+    for (const auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = 50"))
+        somma += r.at("ImportoTotale").AsCurrency();
+    EXPECT_EQ(lista, text::Currency(136));
+    EXPECT_EQ(somma, lista);
+    // The booking saved again from the screen: its stay total is the sheet's.
+    schermo.Tasto(10).click();
+    ui.expectMsgBox("Numero assegnato : 50", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    schermo.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 50");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(camere[0].at("Totale").AsCurrency(), lista);
+    EXPECT_EQ(text::Trim(camere[0].at("Trattamento").AsString()), "HB");
+}
 
 TEST_F(SchedaArrangiamento, BookingScreenOpensTheSheetOnTheRoomLine) {
     auto& schermo = ui.start<booking_screen::RIVizivNDT>();

@@ -1,6 +1,8 @@
 // The core the two arrangement sheets share: see foglio_arrangiamento.h.
 #include "charges/foglio_arrangiamento.h"
 
+#include <optional>
+
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
@@ -10,6 +12,7 @@
 #include "core/dates.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/storico.h"
 #include "platform/forms/layout.h"
 
@@ -48,6 +51,47 @@ bool foglio::TrovaCameraPreno(db::Recordset& rs) {
     return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
                         "Trim(Left(TipoCamera, 5)) = ?",
                         {g.NumeroHotel, g.NumeroPrenotazione, Trim(text::Left(g.TipoCameraArrangiamento, 5))});
+}
+
+// ---- A change of a stored booking's rows ----------------------------------------------
+
+struct CambioRighe::Impl {
+    // Released after the change is confirmed or undone.
+    core::BloccoPrenotazioni blocco;
+    std::optional<core::ModificaPrenotazione> modifica;
+};
+
+namespace {
+const CambioRighe* cambioAperto = nullptr;
+}  // namespace
+
+CambioRighe::CambioRighe(const char* operazione) {
+    auto& g = G();
+    if (g.NumeroPrenotazione <= 0 || cambioAperto) return;
+    p_ = std::make_unique<Impl>();
+    if (!p_->blocco.Prendi(30000)) {
+        p_.reset();
+        throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
+    }
+    auto& m = p_->modifica.emplace(operazione);
+    m.Ambito("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+             {g.NumeroHotel, g.NumeroPrenotazione});
+    m.Ambito("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+             {g.NumeroHotel, g.NumeroPrenotazione});
+    m.Rinnova(g.NumeroHotel, g.NumeroPrenotazione);
+    m.Inizia();
+    cambioAperto = this;
+}
+
+CambioRighe::~CambioRighe() {
+    if (cambioAperto == this) cambioAperto = nullptr;
+}
+
+void CambioRighe::Conferma() {
+    if (!p_) return;
+    p_->modifica->Conferma();
+    if (cambioAperto == this) cambioAperto = nullptr;
+    p_.reset();
 }
 
 FoglioArrangiamento::FoglioArrangiamento(std::string nome) : Form(std::move(nome)) {
@@ -420,9 +464,11 @@ void FoglioArrangiamento::Esci() {
                       "eventualmente inserito! Continuo?",
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       "Uscita senza arrangiamento") == forms::vbYes) {
+        CambioRighe cambio("Cancella Arrangiamento");
         db::OpenDatabase("Arrangiamento.mdb")
             .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + CriterioRigheCamera,
                      {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
+        cambio.Conferma();
     }
     Unload();
 }

@@ -6,6 +6,7 @@
 // sheet keeps in its own files what it does its own way.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,31 @@ inline long long NumeroConto(const std::string& riga) { return static_cast<long 
 bool TrovaCameraPreno(db::Recordset& rs);
 
 }  // namespace foglio
+
+// What a sheet writes to the rows of a stored booking (its charge lines,
+// its room rows) is one change of that booking: made under the booking lock,
+// all or nothing, and it renews the booking's change stamp, so that a copy
+// of the booking another workstation loaded before is refused at its save
+// instead of writing back what the sheet changed. A booking not saved yet
+// (working number) has no stamp: its rows are written as they are. No box
+// may be shown while one is open (the lock waits for nobody). While one is
+// open, the changes opened within it are part of it.
+class CambioRighe {
+public:
+    // Takes the lock (db::Error when another workstation keeps it) and
+    // copies the booking's charge lines and room rows for undo.
+    explicit CambioRighe(const char* operazione);
+    ~CambioRighe();
+    CambioRighe(const CambioRighe&) = delete;
+    CambioRighe& operator=(const CambioRighe&) = delete;
+    // The rows are written: the change counts, the stamp is renewed and the
+    // lock released. Not confirmed, the rows are put back.
+    void Conferma();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> p_;
+};
 
 class FoglioArrangiamento : public forms::Form {
 public:

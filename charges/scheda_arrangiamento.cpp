@@ -85,6 +85,18 @@ void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta)
     if (stanza.empty() || text::Len(g3) > 3 || text::Len(o6) > 6) return;
     for (forms::Form* f : forms::App().LoadedForms()) {
         if (f->Name() != "RIVizivNDT") continue;
+        // The room line picked into the entry boxes (the one the sheet was
+        // opened from) is out of the list until it is confirmed again: its
+        // boxes take them too, or the confirmation would put back the old.
+        if (forms::ControlArray* caselle = f->Find("Text1");
+            caselle && caselle->Exists(18) && caselle->Exists(19) && caselle->Exists(28)) {
+            const std::string camera = (*caselle)(18).Text();
+            if (Trim(camera).empty() == Trim(g.CameraArrangiamento).empty() &&
+                text::EqualsNoCase(chiave(camera, (*caselle)(19).Text()), stanza)) {
+                (*caselle)(28).SetText(g3);
+                g.OffertaCamera = o6;
+            }
+        }
         forms::ControlArray* liste = f->Find("List1");
         if (!liste || !liste->Exists(2)) return;
         forms::Control& lista = (*liste)(2);

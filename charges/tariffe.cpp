@@ -361,11 +361,20 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
             const long pacchettoVoce = static_cast<long>(v["Pacchetto"].AsLong());
             if (passo == Passo::Voce && pacchettoVoce > 0) righe["Pacchetto"] = pacchettoVoce;
         }
-        if (riempi) {
-            if (righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
-            // An empty amount is the quantity at the unit price, as the sheet computes it.
-            if (righe["ImportoTotale"].AsCurrency() <= 0) righe["ImportoTotale"] = riserva * q;
-        }
+        if (riempi && righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
+        // The line runs over the whole stay: its amount is every night it
+        // falls due, counted as the booking's stay total counts it.
+        RigaDaPrezzare r;
+        r.calendario = calendario;
+        r.tariffario = tariffario;
+        r.voce = voce;
+        r.tipoVoce = v.Eof() ? "" : v["TipoVoce"].AsString();
+        r.unitario = righe["ImportoUnitario"].AsCurrency();
+        r.quantita = q;
+        r.pacchetto = static_cast<long>(righe["Pacchetto"].AsLong());
+        r.dataInizio = righe["DataInizio"].AsString();
+        r.dataFine = righe["DataFine"].AsString();
+        righe["ImportoTotale"] = TotaleRiga(r);
         righe.Update();
     };
 

@@ -278,14 +278,14 @@ TEST_F(Ricostruzione, PassesBuildTheRoomsLinesOnce) {
     EXPECT_EQ(righe[0]["VoceAddebito"].AsLong(), 30);
     EXPECT_EQ(righe[0]["Descrizione"].AsString(), "Vista mare");
     EXPECT_EQ(righe[0]["ImportoUnitario"].AsCurrency(), Euro("12"));
-    EXPECT_EQ(righe[0]["ImportoTotale"].AsCurrency(), Euro("12"));
+    EXPECT_EQ(righe[0]["ImportoTotale"].AsCurrency(), Euro("84"));  // seven nights
     EXPECT_EQ(righe[0]["Pacchetto"].AsLong(), 1);
     EXPECT_EQ(righe[1]["VoceAddebito"].AsLong(), 31);
     EXPECT_EQ(righe[1]["ImportoUnitario"].AsCurrency(), Euro("0"));
     EXPECT_EQ(righe[2]["VoceAddebito"].AsLong(), 10);
     EXPECT_EQ(righe[2]["Quantità"].AsDouble(), 2.0);
     EXPECT_EQ(righe[2]["ImportoUnitario"].AsCurrency(), Euro("15"));
-    EXPECT_EQ(righe[2]["ImportoTotale"].AsCurrency(), Euro("30"));  // quantity x unit price
+    EXPECT_EQ(righe[2]["ImportoTotale"].AsCurrency(), Euro("210"));  // quantity x unit price x seven nights
     EXPECT_EQ(righe[2]["Pacchetto"].AsLong(), 0);                   // empty interval box
     EXPECT_EQ(righe[3]["Pacchetto"].AsLong(), 3);                   // the item's own interval
     for (auto& r : righe) {

@@ -57,4 +57,15 @@ int CtrlCodiceAccesso(std::string_view nomeFrm, std::string_view titoloFrm) {
     }
 }
 
+bool CodiceAccessoRichiesto(std::string_view nomeFrm, std::string_view titoloFrm) {
+    try {
+        if (!db::FileExists("CodIns.mdb")) return false;
+        db::Recordset rs = db::OpenDatabase("CodIns.mdb").OpenRecordset("CodIns");
+        return rs.FindFirst("NomeFrm = ? and TitoloFrm = ?", {nomeFrm, titoloFrm}) &&
+               !text::Trim(rs["Codice"].AsString()).empty();
+    } catch (const db::Error&) {
+        return true;
+    }
+}
+
 }  // namespace core

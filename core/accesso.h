@@ -34,4 +34,8 @@ bool IdentificaOperatore();
 // A failure while reading the codes refuses, with a message.
 int CtrlCodiceAccesso(std::string_view nomeFrm, std::string_view titoloFrm);
 
+// Whether CtrlCodiceAccesso would show its prompt for the button. A failure
+// while reading the codes counts as a prompt (it would show a message).
+bool CodiceAccessoRichiesto(std::string_view nomeFrm, std::string_view titoloFrm);
+
 }  // namespace core

@@ -42,14 +42,21 @@ void ArranPreno2::Registra() {
     g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
-        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
-        RegistraCamera(rs, offerta);
+        const bool conRighe = text::Val(Text1(3).Text()) > 0;
+        bool alSuoPosto = false;
+        {
+            CambioRighe cambio("Arrangiamento");
+            db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+            RegistraCamera(rs, offerta);
+            if (conRighe) alSuoPosto = RegistraRighe();
+            cambio.Conferma();
+        }
 
-        if (text::Val(Text1(3).Text()) > 0) {
+        if (conRighe) {
             // A replayed save that only put a night's line back in its own
             // place leaves every line where it stands: the replay fills the
             // list once, at its end.
-            if (!RegistraRighe() || !inRipetizione_) CaricaRighe();
+            if (!alSuoPosto || !inRipetizione_) CaricaRighe();
             else righeDaRicaricare_ = true;
             const int16_t prima = RigaSelezionata;
             const int prossima = prima + 1;
@@ -80,8 +87,10 @@ bool ArranPreno2::RegistraRighe() {
                       arrangiamento = charges::CodiceRiga(Text1(2).Text());
     const std::string camera = RigheCamera(), offerta = charges::OffertaRiga(Combo1->Text());
     const bool stagionale = Riempito(calendario) || Riempito(tariffario);
-    // The quantity as Enter in its field reads it: "2,5" is two and a half.
+    // The quantity as Enter in its field reads it: "2,5" is two and a half;
+    // none is one.
     const double quantitaCampo = Importo(FormattaCampo(std::string_view(Text1(4).Text()), 1)).ToDouble();
+    const double quantita = quantitaCampo > 0 ? quantitaCampo : 1.0;
     const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
 
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
@@ -145,19 +154,22 @@ bool ArranPreno2::RegistraRighe() {
         rs["Arrangiamento"] = arrangiamento;
         rs["VoceAddebito"] = voce;
         if (conDescrizione) rs["Descrizione"] = descrizione;
-        rs["Quantità"] = quantitaCampo > 0 ? quantitaCampo : 1.0;
+        rs["Quantità"] = quantita;
         rs["NumeroConto"] = conto > 0 ? conto : 1LL;
-        if (stagionale) {
-            // The field keeps each day's price: a day the price list does not
-            // price takes the day before's.
-            // The night's list is the calendar's already found above.
-            const Currency u = segno(
-                CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce), ImportoCampo(Text1(5).Text())));
-            ImpostaPrezzo(5, u);
-            ImpostaPrezzo(6, u * quantitaCampo);
-        }
-        rs["ImportoUnitario"] = segno(ImportoCampo(Text1(5).Text()));
-        rs["ImportoTotale"] = segno(ImportoCampo(Text1(6).Text()));
+        // The field keeps each day's price: a day the price list does not
+        // price takes the day before's. The night's list is the calendar's
+        // already found above.
+        const Currency u =
+            stagionale ? segno(CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce),
+                                                 ImportoCampo(Text1(5).Text())))
+                       : segno(ImportoCampo(Text1(5).Text()));
+        // Each line is one night: its amount is the night's price times the
+        // quantity, whatever the total field held (a line over the whole
+        // stay, loaded to be split into its nights, shows the stay's total).
+        ImpostaPrezzo(5, u);
+        ImpostaPrezzo(6, u * quantita);
+        rs["ImportoUnitario"] = u;
+        rs["ImportoTotale"] = u * quantita;
         rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));
@@ -179,6 +191,7 @@ void ArranPreno2::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     try {
+        CambioRighe cambio("Cancella Arrangiamento");
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
@@ -198,6 +211,7 @@ void ArranPreno2::Cancella() {
             rs.Delete();
             RegistraCancellazione(g.OperatoreCorrente);
         }
+        cambio.Conferma();
     } catch (const db::Error& e) {
         forms::MsgBox("Le righe non sono state tutte cancellate:\r\n" + Errore(e), forms::vbExclamation,
                       "Arrangiamento");

@@ -20,6 +20,7 @@ long NumeroGiorno(const std::string& d);
 
 // The names every file of the sheet reads by their short form.
 namespace seasonal_pricing {
+using charges::CambioRighe;
 using core::FormattaCampo;
 using core::G;
 using text::Currency;

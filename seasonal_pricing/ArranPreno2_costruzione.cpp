@@ -3,8 +3,10 @@
 // night under the price list the calendar gives each night, and the replay of
 // the sheet's own entry that prices every listed line again.
 #include <chrono>
+#include <optional>
 
 #include "charges/arrangiamento.h"
+#include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/colonne.h"
 #include "core/dates.h"
@@ -68,6 +70,7 @@ template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
     auto& g = G();
     try {
+        CambioRighe cambio("Arrangiamento");
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         db::Database voci = db::OpenDatabase("VociFattura.mdb");
         db::Transaction t(arr);
@@ -82,6 +85,7 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
                         kNotti,
                     precedenti);
         t.Commit();
+        cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
         forms::MsgBox("Le righe dell'arrangiamento non sono state registrate:\r\nerrore " + std::to_string(e.Number()) +
@@ -175,7 +179,10 @@ void ArranPreno2::CalcolaArrangiamento() {
             notti.emplace_back(giorno, calendario.empty() ? tariffario : SiglaTariff(calendario, giorno, tariffario));
         const auto perNotte = [&](const std::vector<VoceFonte>& fonte, const auto& scelte) {
             for (const VoceFonte& v : fonte) {
-                const ScelteRiga s = scelte(v);
+                ScelteRiga s = scelte(v);
+                // Each night priced before any replay: a replay refused or
+                // failed leaves lines that count as the stay's total does.
+                s.prezzoNotte = true;
                 riga.voce = v.voce;
                 const VoceFattura voce = LeggiVoce(voci, v.voce);
                 for (const auto& [giorno, listino] : notti) {
@@ -251,6 +258,16 @@ void ArranPreno2::AutoCarica() {
         } catch (const db::Error&) {
         }
     };
+    // Without a code to ask at each save the replay's saves are one change
+    // of the booking, not one a line; with one, no lock waits on its prompt.
+    std::optional<CambioRighe> cambio;
+    if (!prima && !core::CodiceAccessoRichiesto(Name(), Tasto(0).Caption())) {
+        try {
+            cambio.emplace("Arrangiamento");
+        } catch (const db::Error&) {
+            // Each save tries on its own.
+        }
+    }
     try {
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
@@ -264,6 +281,7 @@ void ArranPreno2::AutoCarica() {
                 });
             passo([&] { Tasto_Click(0); });
         }
+        if (cambio) cambio->Conferma();
     } catch (...) {
         inRipetizione_ = prima;
         throw;

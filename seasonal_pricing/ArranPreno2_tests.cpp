@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/tariffe.h"
 #include "core/globals.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -83,11 +85,11 @@ protected:
         auto& schermo = ui.start<booking_screen::RIVizivNDT>();
         schermo.Text1(27).SetText(calendario);
         schermo.Text1(6).SetText(listino);
-        schermo.Text1(15).SetText("01/08/2024");
-        schermo.Text1(16).SetText("04/08/2024");
+        schermo.Text1(15).SetText(arrivo);
+        schermo.Text1(16).SetText(partenza);
         schermo.Text1(18).SetText("101");
         schermo.Text1(19).SetText("DBL");
-        schermo.Text1(21).SetText("MP");
+        schermo.Text1(21).SetText(arrangiamento);
         ui.expectDialog("ArranPreno2", [&](forms::Form& f) {
             auto& s = static_cast<ArranPreno2&>(f);
             usa(s);
@@ -128,6 +130,11 @@ protected:
     static Currency TotaleLista(ArranPreno2& s) {
         return text::ParseItalianAmount(Trim(s.Label1(10).Caption())).value_or(Currency{});
     }
+
+    // The room line the booking screen holds when the sheet opens.
+    const char* arrivo = "01/08/2024";
+    const char* partenza = "04/08/2024";
+    const char* arrangiamento = "MP";
 
     TestDataFolder data;
     forms::HeadlessDriver ui;
@@ -223,6 +230,32 @@ TEST_F(FoglioStagionale, ABlankArrangementUnderAPriceListClearsOnlyThisRoomsLine
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*102'"), 1);
 }
 
+// The build and its replay on a stored booking are changes of that
+// booking: each gives it a new change stamp, with or without a code asked at
+// every save of the replay.
+TEST_F(FoglioStagionale, ABuildOnAStoredBookingRenewsItsStamp) {
+    for (const bool codice : {false, true}) {
+        SCOPED_TRACE(codice);
+        if (codice)
+            data.add("CodIns.mdb", "CodIns",
+                     {{"NomeFrm", "ArranPreno2"}, {"TitoloFrm", "&Registra"}, {"Codice", "SEGRETO"}});
+        std::string prima, dopo;
+        Apri("BASE", [&](ArranPreno2& s) {
+            G().NumeroPrenotazione = 60;
+            prima = core::VersionePrenotazione(1, 60);
+            if (codice)
+                for (int i = 0; i < 6; ++i)
+                    ui.expectDialog("CodIns", [](forms::Form& f) { f["Text1"](0).type("segreto\r"); });
+            Invio(s, 2);
+            ui.verifyAllExpectationsMet();
+            dopo = core::VersionePrenotazione(1, 60);
+        });
+        EXPECT_NE(dopo, prima);
+        EXPECT_EQ(SommaRighe(), Currency{420});
+        forms::App().DestroyForms();
+    }
+}
+
 // A build that fails half-way leaves the room's lines as they were and says so.
 TEST_F(FoglioStagionale, ABuildThatFailsLeavesTheRoomsPreviousLines) {
     Componente(70000, 1, 3);  // an item code no line can hold
@@ -253,10 +286,14 @@ TEST_F(FoglioStagionale, TheReplayAsksForTheSaveCodeOncePerLine) {
         Invio(s, 2);
         ui.verifyAllExpectationsMet();
     });
+    // The build priced each night under its list before the replay: what
+    // the refused saves left counts as the stay's total counts it.
     EXPECT_EQ(Righe(), (std::vector<std::string>{
-                           "20240801-02 1 BASE 2 50 50", "20240801-02 2 BASE 1 5 5",
-                           "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 5 5",
-                           "20240803-04 1 BASE 2 50 50", "20240803-04 2 BASE 1 5 5"}));
+                           "20240801-02 1 BASE 2 60 120", "20240801-02 2 BASE 1 6 6",
+                           "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 8 8",
+                           "20240803-04 1 BASE 2 60 120", "20240803-04 2 BASE 1 6 6"}));
+    EXPECT_EQ(SommaRighe(), Currency{420});
+    EXPECT_EQ(TotaleSoggiorno("EST", "BASE"), Currency{420});
 }
 
 // ---- Replaying and building again --------------------------------------------------------------
@@ -296,10 +333,10 @@ protected:
         r.Quantita = "1";
         r.TipoCamera = "DBL";
         r.NumeroCamera = "101";
-        r.Arrivo = "01/08/2024";
-        r.Partenza = "04/08/2024";
+        r.Arrivo = arrivo;
+        r.Partenza = partenza;
         r.Persone = 2;
-        r.Arrangiamento = "MP";
+        r.Arrangiamento = arrangiamento;
         r.Prezzo = "0";
         r.GiorniPacchetto = "0";
         r.Preferenze = "VISTA MARE";
@@ -313,6 +350,24 @@ protected:
         return camere[0].at("Totale").AsCurrency();
     }
 };
+
+// A build whose replay is refused for every line, on a booking saved from
+// the screen afterwards: the sheet's total, the stored lines and the
+// booking's stay total are one amount.
+TEST_F(FoglioConvenzione, ABuildWhoseReplayIsRefusedAgreesWithTheBookingsTotal) {
+    data.add("CodIns.mdb", "CodIns", {{"NomeFrm", "ArranPreno2"}, {"TitoloFrm", "&Registra"}, {"Codice", "SEGRETO"}});
+    Currency lista;
+    auto& schermo = Apri("BASE", [&](ArranPreno2& s) {
+        for (int i = 0; i < 6; ++i)
+            ui.expectDialog("CodIns", [](forms::Form& f) { f["Text1"](0).type("no\r"); });
+        Invio(s, 2);
+        ui.verifyAllExpectationsMet();
+        lista = TotaleLista(s);
+    });
+    EXPECT_EQ(lista, Currency{420});
+    EXPECT_EQ(SommaRighe(), lista);
+    EXPECT_EQ(Registra(schermo), lista);
+}
 
 // The replay of a line stored under the sheet's list, which is not the list
 // of its first night, takes that line out for its nights: the company's
@@ -360,6 +415,73 @@ TEST_F(FoglioConvenzione, RegistraOnALineOverTheStayPutsItsNightsInItsPlace) {
     EXPECT_EQ(SommaRighe(), Currency{462});
     EXPECT_EQ(TotaleSoggiorno("STD", " "), Currency{462});
 }
+
+// No calendar and no price list, bed and breakfast over the new year: the
+// build gives each item one line over the four nights. "&Registra" on the
+// room's line over the stay writes one line a night, each the night's
+// price times the quantity, whatever the total field showed; the sheet, the
+// stored lines and the booking's stay total agree after it.
+struct RegistraSulSoggiorno {
+    const char* caso;
+    void (*prima)(ArranPreno2&);  // on the loaded line, before "&Registra"
+    const char* notte;            // quantity, unit and amount of each night
+    long totale;
+};
+
+void PrintTo(const RegistraSulSoggiorno& c, std::ostream* os) { *os << c.caso; }
+
+class FoglioSoggiorno : public FoglioConvenzione, public ::testing::WithParamInterface<RegistraSulSoggiorno> {};
+
+TEST_P(FoglioSoggiorno, RegistraOnALineOverTheStayWritesOneNightsAmountPerLine) {
+    const RegistraSulSoggiorno& c = GetParam();
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"Descrizione", "BB"}});
+    for (const auto& [voce, quantita, importo] : {std::tuple{1, 1, 50}, std::tuple{2, 2, 8}})
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"CodiceVoce", voce}, {"Descrizione", "comp"},
+                  {"Quantita", quantita}, {"Importo", importo}});
+    arrivo = "30/12/2026";
+    partenza = "03/01/2027";
+    arrangiamento = "BB";
+    Currency costruita, dopo;
+    auto& schermo = Apri("", [&](ArranPreno2& s) {
+        Invio(s, 2);
+        ASSERT_EQ(s.List1(0).ListCount(), 2);
+        costruita = TotaleLista(s);
+        s.List1(0).SetSelected(1, false);
+        s.List1(0).SetSelected(0, true);  // the line of item 1
+        ASSERT_EQ(s.Text1(3).Text(), "1");
+        EXPECT_EQ(s.Text1(6).Text(), "200");
+        c.prima(s);
+        s.Tasto(0).click();
+        EXPECT_EQ(s.List1(0).ListCount(), 5);
+        dopo = TotaleLista(s);
+    }, " ");
+    EXPECT_EQ(costruita, Currency{264});
+    const std::string n = std::string("1  ") + c.notte;
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20261230-03 2  2 8 64", "20261230-31 " + n, "20261231-01 " + n,
+                                                 "20270101-02 " + n, "20270102-03 " + n}));
+    EXPECT_EQ(dopo, Currency{c.totale});
+    EXPECT_EQ(SommaRighe(), Currency{c.totale});
+    EXPECT_EQ(Registra(schermo), Currency{c.totale});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, FoglioSoggiorno,
+    ::testing::Values(RegistraSulSoggiorno{"AsLoaded", [](ArranPreno2&) {}, "1 50 50", 264},
+                      RegistraSulSoggiorno{"QuantityTypedAndConfirmed",
+                                           [](ArranPreno2& s) {
+                                               s.Text1(4).focus();
+                                               s.Text1(4).SetText("");
+                                               s.Text1(4).type("2\r");
+                                           },
+                                           "2 50 100", 464},
+                      RegistraSulSoggiorno{"UnitPriceConfirmed",
+                                           [](ArranPreno2& s) {
+                                               s.Text1(5).focus();
+                                               s.Text1(5).pressEnter();
+                                           },
+                                           "1 50 50", 264}),
+    [](const ::testing::TestParamInfo<RegistraSulSoggiorno>& i) { return std::string(i.param.caso); });
 
 // The quantity is read as Enter in its field reads it, decimal comma and all.
 TEST_F(FoglioStagionale, RegistraKeepsAQuantityWithDecimals) {

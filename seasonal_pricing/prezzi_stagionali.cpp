@@ -124,6 +124,14 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         if (rs["ImportoTotale"].AsCurrency() <= 0) rs["ImportoTotale"] = *scelte.riserva;
     }
     if (rs["NumeroConto"].AsLong() <= 0) rs["NumeroConto"] = 1LL;
+    if (scelte.prezzoNotte) {
+        // `tariffario` is the night's list already. A reduction is worked on
+        // by its size here, as above.
+        Currency u = CalcolaPrezzoStag(riga.dataInizio, " ", tariffario, voce, rs["ImportoUnitario"].AsCurrency());
+        if (riduzione && u < 0) u = -u;
+        rs["ImportoUnitario"] = u;
+        rs["ImportoTotale"] = u * rs["Quantità"].AsDouble();
+    }
     if (riduzione) {
         for (const char* campo : {"ImportoUnitario", "ImportoTotale"}) rs[campo] = -rs[campo].AsCurrency();
     }

@@ -53,6 +53,10 @@ struct ScelteRiga {
     // A line over the whole stay: its total is its nights counted as the
     // booking's stay total counts them, not one night's price.
     bool totaleSoggiorno = false;
+    // A line of one night: priced as the sheet's save prices it, at the
+    // price list's price of the night (the line's own price when the list
+    // has none) times the quantity.
+    bool prezzoNotte = false;
 };
 
 // What a line takes from its charge item in `VociFattura`.
