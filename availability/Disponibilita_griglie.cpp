@@ -28,12 +28,7 @@ std::string DueCifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 int Numero(const std::string& s, size_t da, size_t n) { return int(text::Val(s.substr(da, n))); }
 
 // Codes compare as the tables compare them: letter case and trailing blanks ignored.
-std::string Chiave(std::string_view codice) {
-    std::string k = text::Trim(codice);
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return k;
-}
+std::string Chiave(std::string_view codice) { return text::UCase(text::Trim(codice)); }
 
 // The grid emptied and shaped for a drawing: no fixed cells, so that every
 // cell can be written, until the drawing ends.

@@ -73,6 +73,9 @@ public:
     void RecuperaPrenotazione();
     // The dated notes of the booking on the screen into List1(3).
     void AggiornaLista();
+    // The boxes of a room line as a new card has them; the nights those of
+    // the period the card shows, the allotment types only with a holder.
+    void SvuotaCampiCamera();
     // A new booking filled from the handed quote (first activation only).
     void DatiPreventivo();
     // The quote's room priced by the booking's own pricing with the quote's
@@ -112,6 +115,9 @@ public:
     // The checks before anything is written; see the enum.
     enum class EsitoControllo { Valida, Rifiutata, RifiutataChiudi };
     EsitoControllo CtrlPreno();
+    // A booking of status "D" without an allotment holder takes the one its
+    // load would derive; false, told, when it has none.
+    bool TitolareDaStato();
 
 private:
     struct Registrazione;  // one run of the save

@@ -42,6 +42,9 @@ void RIVizivNDT::Form_Load() {
         core::LeggiOpzioni();
         if (const auto nome = core::RagioneSocialeHotel(G().NumeroHotel)) SetCaption(Caption() + " (" + *nome + ")");
         core::ScegliStagione();
+        // A damaged bookings file is said now, naming it: the lists would
+        // show an empty archive and only the first save would fail.
+        core::ControllaArchiviPrenotazioni();
         core::RiempiStati(*Combo1);
         core::RiempiModalita(*Combo3);
         core::RiempiPagamenti(*Combo5);

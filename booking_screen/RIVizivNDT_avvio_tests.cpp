@@ -590,8 +590,7 @@ TEST_F(Avvio, ASettingWithoutAConnectionOrWithAnEncodedPasswordStopsTheStartNami
 
 // A database file emptied by accident (a copy cut short, a disk that filled
 // up) is no new archive: the start names it and leaves it as it is, rather
-// than open on no bookings at all. The booking file is read at the start
-// when the start file hands a booking; the planning board's always.
+// than open on no bookings at all.
 TEST_F(Avvio, AnEmptyDatabaseFileStopsTheStartNamingItAndIsLeftAsItIs) {
     if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
     for (const std::string file : {"Scheda_Prenotazione.mdb", "Disponibilita.mdb"}) {
@@ -609,6 +608,38 @@ TEST_F(Avvio, AnEmptyDatabaseFileStopsTheStartNamingItAndIsLeftAsItIs) {
         db::CloseAll();
         EXPECT_EQ(std::filesystem::file_size(cartella.path() / file), 0u);
         EXPECT_FALSE(std::filesystem::exists(cartella.path() / (file + "-wal")));
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+    }
+}
+
+// A bookings file that cannot be read is said at the start, naming it, even
+// with no booking handed over: the booking list would otherwise show an empty
+// archive without a word, and only the first save would fail.
+TEST_F(Avvio, ADamagedBookingsFileIsNamedAtEveryStart) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    const std::string danneggiato = " non è un archivio valido o è danneggiato. Il file non è stato modificato.";
+    const struct {
+        const char* file;
+        std::string bytes, detto;
+    } casi[] = {
+        {"Scheda_Prenotazione.mdb", "", " è vuoto (0 byte):" + danneggiato},
+        {"Scheda_Prenotazione.mdb", std::string(3000, '\x5A'), danneggiato},
+        {"Camere_Prenotazione.mdb", "questo non è un archivio", danneggiato},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.file + (" " + std::to_string(c.bytes.size())));
+        TestDataFolder cartella;
+        std::ofstream(cartella.path() / c.file, std::ios::binary) << c.bytes;
+        ui.expectMsgBox(std::string("Impossibile avviare il programma:\r\nIl file ") + c.file + c.detto, "Avvio",
+                        forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        db::CloseAll();
+        std::ifstream letto(cartella.path() / c.file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letto), {}), c.bytes);
         forms::App().DestroyForms();
         core::ResetGlobals();
         files::SetWorkstation({2, 0, ""});

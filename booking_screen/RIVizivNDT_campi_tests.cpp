@@ -114,9 +114,9 @@ TEST_F(CampiPrenotazione, EnterNormalisesEachFieldByItsMode) {
         const char* risultato;
     };
     const Caso casi[] = {
-        {3, "  tel dell'hotel ", "TEL DELL´HOTEL"},  // text: a-z upper, apostrophe to acute accent
+        {3, "  tel dell'hotel ", "TEL DELL´HOTEL"},  // text: upper case, apostrophe to acute accent
         {23, "", " "},                               // empty text becomes a blank
-        {23, "àbc", "àBC"},                          // only a to z change case
+        {23, "àbc", "ÀBC"},                          // accented letters too change case
         {7, "€ 80,5 circa", "80,5"},                 // number: digits , - . only
         {9, "", "0"},
         {22, "1234.50", "1.234,50"},                  // amount: a point third from the end is the comma

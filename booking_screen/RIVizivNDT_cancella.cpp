@@ -362,6 +362,7 @@ void RIVizivNDT::AzzeraDopoCancellazione() {
     // notes of the cancelled customer, no picked room line waiting.
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
+    g.OffertaArrangiamento.clear();
     g.NoteUrgentiCliente.clear();
     DimenticaSceltaCamera();
     g.CriteriRicerca = core::Globals::Ricerca{};
@@ -371,6 +372,7 @@ void RIVizivNDT::AzzeraDopoCancellazione() {
 
     TipoTitolareAllotment.clear();
     g.CodiceTitolareAllotment = 0;
+    SvuotaCampiCamera();
     g.CodiceAllotment = 0;
     g.NumeroPreventivo = 0;
     g.NomePreventivo.clear();

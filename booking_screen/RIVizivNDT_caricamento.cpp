@@ -5,9 +5,11 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/camere_comuni.h"
 #include "booking_screen/caselle.h"
 #include "core/avvio.h"
 #include "core/canali.h"
+#include "core/dates.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
 #include "core/modifica.h"
@@ -185,7 +187,10 @@ void RIVizivNDT::RecuperaPrenotazione() {
             const std::string modalita = core::LeggiModalitaPreno(hotel, numero);
             if (!modalita.empty()) ScegliVoce(*Combo3, modalita, true);
 
-            G().OffertaPrenotazione = G().OffertaCamera = rs["OffertaS"].AsString();
+            // The offer the save writes back: the booking's own until its own
+            // pricing or sheet chooses another, never the one another booking
+            // was priced with on this workstation.
+            G().OffertaPrenotazione = G().OffertaCamera = G().OffertaArrangiamento = rs["OffertaS"].AsString();
             G().CodiceAllotment = static_cast<int32_t>(rs["CodiceAllotment"].AsLong());
             TipoPrenotazioneCorrente = tipo;
             const auto stato = std::string_view("COTDWIAP").find(text::Left(tipo, 1));
@@ -203,13 +208,30 @@ void RIVizivNDT::RecuperaPrenotazione() {
     }
 
     // Closing phase, also for a number without a header.
-    for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35}) Text1(i).SetText("");
+    SvuotaCampiCamera();
     core::CancellaPersoneSenzaPrenotazione(G().NumeroHotel);
     Combo4->Clear();
     for (const std::string& voce : core::DocumentiAcconto(G().NumeroHotel, G().NumeroPrenotazione))
         Combo4->AddItem(voce);
     Combo4->SetText(Combo4->ListCount() > 0 ? Combo4->List(0) : "");
     AggiornaLista();
+}
+
+void RIVizivNDT::SvuotaCampiCamera() {
+    // "Co&nferma camere" builds its line from these boxes: none may still
+    // hold a value of the card shown before.
+    for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 38, 43}) Text1(i).SetText("");
+    Combo7(0).SetText(" ");
+    // The nights are those of the period shown beside them, if any.
+    const bool periodo = core::CtrlData(std::string_view(Text1(15).Text())) && core::CtrlData(std::string_view(Text1(16).Text()));
+    Text1(31).SetText(periodo ? camere::Notti(Text1(15).Text(), Text1(16).Text()) : "");
+    // The allotment's room types are those of the booking's holder; without
+    // one the box is empty and closed.
+    if (G().CodiceTitolareAllotment < 1) {
+        Combo2->Clear();
+        Combo2->SetText("");
+        Combo2->SetEnabled(false);
+    }
 }
 
 void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {

@@ -176,5 +176,50 @@ TEST_F(Conferma, OfferOfTheArrangementSheetAndAllotmentTypeGoIntoTheLine) {
     EXPECT_EQ(Lista(s)[1].TipoAllotment, "SGL");
 }
 
+// A load empties the room boxes of the card shown before, as a new card has
+// them; the nights are those of the loaded period. "Co&nferma camere" then
+// builds the next line from what is typed for it alone.
+TEST_F(Conferma, ALoadLeavesNoValueOfThePreviousCardInTheRoomBoxes) {
+    Occupata(41, "102", "20240601", "20240604");
+    RIVizivNDT& s = Start();
+    // The card before: a line half typed, an allotment type, a type first
+    // booked, a preparation.
+    Campi(s, "10/06/2024", "11/06/2024", "103");
+    s.Text1(31).SetText("1");
+    s.Text1(23).SetText("NOTA");
+    s.Text1(28).SetText("7");
+    s.Text1(35).SetText("PIANO ALTO");
+    s.Text1(43).SetText("SGL");
+    s.Combo2->SetEnabled(true);
+    s.Combo2->AddItem("SGL");
+    s.Combo2->SetText("SGL");
+    s.Combo7(0).SetText("CUL");
+    s.Text1(38).SetText("CULLA");
+
+    core::G().NumeroPrenotazione = 41;
+    s.RecuperaPrenotazione();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.Text1(15).Text(), "01/06/2024");
+    EXPECT_EQ(s.Text1(16).Text(), "04/06/2024");
+    EXPECT_EQ(s.Text1(31).Text(), "3");
+    for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 38, 43}) EXPECT_EQ(s.Text1(i).Text(), "") << i;
+    EXPECT_EQ(s.Combo2->Text(), "");
+    EXPECT_EQ(s.Combo2->ListCount(), 0);
+    EXPECT_FALSE(s.Combo2->Enabled());
+    EXPECT_EQ(s.Combo7(0).Text(), " ");
+
+    s.Text1(17).SetText("1");
+    s.Text1(18).SetText("101");
+    s.Text1(19).SetText("DBL");
+    s.Text1(20).SetText("2");
+    s.Text1(21).SetText("BB");
+    s.Text1(22).SetText("90");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    const std::vector<RigaCameraPreno> righe = Lista(s);
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[1].Build(), Riga("101", "01/06/2024", "04/06/2024").Build());
+}
+
 }  // namespace
 }  // namespace booking_screen::test

@@ -1,7 +1,6 @@
 // The selected rooms List1(1) (rooms and bookings picked on the availability
 // chart) and the booked rooms List1(2): a click takes a line into the room
 // fields; a picked line without a room number may be spread over free rooms.
-#include <chrono>
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
@@ -20,20 +19,7 @@ namespace booking_screen {
 using core::G;
 using text::Trim;
 
-namespace {
-
-// The nights from one DD/MM/YYYY date to another; "1" when either is not a date.
-std::string Notti(const std::string& dal, const std::string& al) {
-    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return "1";
-    auto giorno = [](const std::string& d) {
-        using namespace std::chrono;
-        return sys_days(year_month_day(year(std::stoi(d.substr(6, 4))), month(unsigned(std::stoi(d.substr(3, 2)))),
-                                       day(unsigned(std::stoi(d.substr(0, 2))))));
-    };
-    return std::to_string((giorno(al) - giorno(dal)).count());
-}
-
-}  // namespace
+using camere::Notti;
 
 void RIVizivNDT::SceltaCameraSelezionata() {
     core::Globals& g = G();

@@ -83,6 +83,26 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
     return EsitoControllo::Valida;
 }
 
+bool RIVizivNDT::TitolareDaStato() {
+    auto& g = G();
+    if (text::Left(Combo1->Text(), 1) != "D" || g.CodiceTitolareAllotment >= 1) return true;
+    // As the load finds it: the kind stored with the booking, else the
+    // company when there is one, else the agency.
+    std::string tipo = TipoTitolareAllotment;
+    if (tipo != "A" && tipo != "D") tipo = g.CodiceDittaPreno > 0 ? "D" : "A";
+    const int32_t codice = tipo == "A" ? CodiceAgenziaPreno : g.CodiceDittaPreno;
+    if (codice < 1) {
+        forms::MsgBox("Una prenotazione Da Allotment deve avere la Ditta o l'Agenzia titolare dell'allotment!",
+                      forms::vbExclamation, "Codice Mancante");
+        // The company field, unless the booking was stored under an agency's allotment.
+        Text1(TipoTitolareAllotment == "A" ? 2 : 1).SetFocus();
+        return false;
+    }
+    TipoTitolareAllotment = tipo;
+    g.CodiceTitolareAllotment = codice;
+    return true;
+}
+
 void RIVizivNDT::RegistraPreno() {
     Registrazione r;
     switch (CtrlPreno()) {
@@ -93,6 +113,23 @@ void RIVizivNDT::RegistraPreno() {
     case EsitoControllo::RifiutataChiudi:
         return ChiudiRegistrazione(r);
     }
+    // A booking "Da Allotment" is counted in its holder's usage, and given
+    // back from it at its next save or cancellation: without a holder it
+    // would take a room of the block that the block goes on showing free.
+    // A holder found here for a save that does not take place goes: the
+    // status box decides again at the next save.
+    struct Titolare {
+        RIVizivNDT& s;
+        std::string tipo = s.TipoTitolareAllotment;
+        int32_t codice = G().CodiceTitolareAllotment;
+        bool registrata = false;
+        ~Titolare() {
+            if (registrata) return;
+            s.TipoTitolareAllotment = tipo;
+            G().CodiceTitolareAllotment = codice;
+        }
+    } titolare{*this};
+    if (!TitolareDaStato()) return;
     core::IdentificaOperatore();
     r.iniziale = G().NumeroPrenotazione;
     if (G().OperatoreCorrente.empty()) return ChiudiRegistrazione(r);
@@ -139,7 +176,10 @@ void RIVizivNDT::RegistraPreno() {
                           forms::vbExclamation, Titolo);
             return ChiudiRegistrazione(r);
         }
-        if (!errore) return ConcludiRegistrazione(r);
+        if (!errore) {
+            titolare.registrata = true;
+            return ConcludiRegistrazione(r);
+        }
         if (!RecuperaRegistrazione(r, *errore, tentativo)) return;
     }
 }
@@ -508,6 +548,7 @@ void RIVizivNDT::AzzeraPrenotazione() {
     g.NoteUrgentiCliente.clear();
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
+    g.OffertaArrangiamento.clear();  // the next booking's own pricing sets it
     const int16_t conto = g.ContoExtra;
     g.AltriDatiPreno = {};
     g.ContoExtra = conto;
@@ -520,6 +561,7 @@ void RIVizivNDT::AzzeraPrenotazione() {
     // under no holder.
     TipoTitolareAllotment.clear();
     g.CodiceTitolareAllotment = 0;
+    SvuotaCampiCamera();
     Text1(0).SetFocus();
 }
 

@@ -12,7 +12,7 @@ std::string ChiaveCamera(std::string_view camera, std::string_view tipoCamera);
 // `NumeroCamera` of the room's charge lines: "*" + the room key.
 std::string CameraRighe(std::string_view camera, std::string_view tipoCamera);
 // A calendar, price-list or arrangement code as stored: the text normalised
-// (a-z upper-cased, "'" turned into "´"), a single blank when empty.
+// (upper-cased, "'" turned into "´"), a single blank when empty.
 std::string CodiceRiga(std::string_view codice);
 // `OffertaS` from the offer item chosen on the sheet: its first six
 // characters, normalised ("<STANDARD>" -> "<STAND", none -> " ").

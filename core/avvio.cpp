@@ -199,6 +199,14 @@ std::optional<std::string> RagioneSocialeHotel(int numeroHotel) {
     return rs["RagioneSociale"].AsString();
 }
 
+void ControllaArchiviPrenotazioni() {
+    const std::string& stagione = G().PrefissoStagione;
+    db::OpenDatabase(stagione + "Scheda_Prenotazione.mdb")
+        .OpenRecordset("SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {0});
+    db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")
+        .OpenRecordset("SELECT NumeroPrenotazione FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {0});
+}
+
 void ScegliStagione() {
     G().PrefissoStagione.clear();
     if (!Opzione(')')) return;

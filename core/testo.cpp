@@ -62,8 +62,9 @@ std::string Normalizza(const std::string& lavoro, int modo) {
     std::string r;
     const size_t n = lavoro.size();
     for (size_t i = 0; i < n; ++i) {
-        char c = lavoro[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        // Every letter of the code page, accented ones too: an Italian
+        // keyboard types "ì" and "ò" only in lower case.
+        const char c = static_cast<char>(text::ToUpper(static_cast<unsigned char>(lavoro[i])));
         const bool numero = Cifra(c) || c == '-';
         switch (modo) {
         case 0: r += c == '\'' ? Acuto : c; break;

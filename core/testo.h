@@ -9,12 +9,13 @@
 
 namespace core {
 
-// Field normaliser. Modes: 0 text (a-z upper-cased, "'" turned into "´",
-// empty gives " "); 1 number text (digits , - . kept); 2 amount for display
-// (a point with exactly two characters after it is the decimal comma); 3
-// amount as typed (points are thousands); 4 amount for computing (comma to
-// point, points dropped). Modes 2 and 3 give "##,###,##0.00". An empty result
-// is "0" in every mode but 0; an unknown mode gives "0".
+// Field normaliser. Modes: 0 text (every letter upper-cased as text::UCase
+// does, "'" turned into "´", empty gives " "); 1 number text (digits , - .
+// kept); 2 amount for display (a point with exactly two characters after it
+// is the decimal comma); 3 amount as typed (points are thousands); 4 amount
+// for computing (comma to point, points dropped). Modes 2 and 3 give
+// "##,###,##0.00". An empty result is "0" in every mode but 0; an unknown
+// mode gives "0".
 // The variable passed is left holding its trimmed text (" " for a null).
 std::string FormattaCampo(std::string& valore, int modo);
 std::string FormattaCampo(std::string_view valore, int modo);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/testo.h"
+#include "platform/text/text.h"
 
 using namespace core;
 
@@ -8,7 +9,7 @@ namespace {
 
 TEST(FormattaCampo, EveryModeAsTheTableGives) {
     struct { const char* in; int modo; const char* out; } casi[] = {
-        {" l'albero ", 0, "L´ALBERO"}, {"città", 0, "CITTà"}, {"Dell'Acqua", 0, "DELL´ACQUA"},
+        {" l'albero ", 0, "L´ALBERO"}, {"città", 0, "CITTÀ"}, {"Dell'Acqua", 0, "DELL´ACQUA"},
         {"", 0, " "}, {"   ", 0, " "}, {"ab 12", 0, "AB 12"},
         {"12a-3.4,5", 1, "12-3.4,5"}, {"abc", 1, "0"}, {"", 1, "0"},
         {"1234.50", 2, "1.234,50"}, {"1.234", 2, "1.234,00"}, {"12,5", 2, "12,50"},
@@ -20,6 +21,19 @@ TEST(FormattaCampo, EveryModeAsTheTableGives) {
         {"qualsiasi", 7, "0"}, {"123", -1, "0"},
     };
     for (auto& c : casi) EXPECT_EQ(FormattaCampo(std::string_view(c.in), c.modo), c.out) << c.in << " mode " << c.modo;
+}
+
+// Typed on an Italian keyboard, accented letters come in lower case only:
+// every letter of the code page is upper-cased, as the text library does.
+TEST(FormattaCampo, TextModeUpperCasesEveryLetterOfTheCodePage) {
+    struct { const char* in; const char* out; } casi[] = {
+        {"forlì", "FORLÌ"}, {"Nicolò", "NICOLÒ"}, {"àèéìòù", "ÀÈÉÌÒÙ"}, {"çñäöüåæøõâêîôû", "ÇÑÄÖÜÅÆØÕÂÊÎÔÛ"},
+        {"šœžÿ", "ŠŒŽŸ"}, {"straße", "STRAßE"}, {"d'ètà", "D´ÈTÀ"}, {"µ ª º ÷", "µ ª º ÷"},
+    };
+    for (auto& c : casi) {
+        EXPECT_EQ(FormattaCampo(std::string_view(c.in), 0), c.out) << c.in;
+        EXPECT_EQ(FormattaCampo(std::string_view(c.in), 0), FormattaCampo(std::string_view(text::UCase(c.in)), 0)) << c.in;
+    }
 }
 
 TEST(FormattaCampo, LeavesTheVariableTrimmedOrABlankForNull) {

@@ -2,6 +2,7 @@
 // (normalising by the field's kind, then the card's own order), the pick
 // lists of nations, customer types and label titles, the town and company
 // look-ups, the market segments, and the function keys.
+#include <filesystem>
 #include <string>
 
 #include "booking_records/InsSegmenti.h"
@@ -28,6 +29,14 @@ using forms::MsgBox;
 namespace {
 
 const char* const Tutti = "NumeroHotel = ? and CognomeNome >= ? and CognomeNome <= ?";
+
+// Whether the suite folder is the data folder itself.
+bool CartellaDati(const std::string& cartella) {
+    if (cartella.empty()) return false;
+    const auto percorso = files::Resolve(cartella);
+    std::error_code ec;
+    return percorso && std::filesystem::equivalent(*percorso, files::DataFolder(), ec);
+}
 
 enum class Classe { Testo, Data, Numero, Email };
 
@@ -282,7 +291,9 @@ void ArchClienti::CambiaArchivio() {
     std::string file = FileClienti;
     if (ArchivioStoricoAttivo == 0) {
         const std::string& cartella = files::CurrentWorkstation().DirQX;
-        file = cartella + "\\" + FileArchivioStorico;
+        // In the data folder the archive goes by its bare name, as every file
+        // there does: a card saved in it and its log row are then one change.
+        file = CartellaDati(cartella) ? std::string(FileArchivioStorico) : cartella + "\\" + FileArchivioStorico;
         if (cartella.empty() || !db::FileExists(file)) {
             MsgBox("Archivio storico non disponibile: " + file, forms::vbExclamation, "Archivio Clienti");
             return;

@@ -334,7 +334,7 @@ TEST_F(Importazione, ForeignLettersAreBroughtNearAndLossesNamed) {
     auto righe = Clienti();
     ASSERT_EQ(righe.size(), 2u);
     EXPECT_EQ(righe[0]["CognomeNome"].AsString(), "LUKASZ WAS");
-    EXPECT_EQ(righe[0]["Indirizzo"].AsString(), "ULICA ZóLTA");
+    EXPECT_EQ(righe[0]["Indirizzo"].AsString(), "ULICA ZÓLTA");
     EXPECT_EQ(righe[0]["DataNascita"].AsString(), "19750607");
     EXPECT_EQ(righe[1]["Indirizzo"].AsString(), "???? ??????");
 }

@@ -7,6 +7,7 @@
 #include "core/testo.h"
 #include "customers/aperture.h"
 #include "customers/privacy.h"
+#include "platform/text/text.h"
 
 namespace customers {
 
@@ -20,6 +21,13 @@ std::optional<std::string> HashOppureAvviso() {
         forms::MsgBox(std::string("Impossibile leggere il file ") + FilePasswordPrivacy + "!\r\nAccesso negato.",
                       forms::vbExclamation, Titolo);
     return hash;
+}
+
+// A password set when the normaliser upper-cased only a to z keeps its
+// accented letters in lower case in the stored hash: it is still accepted.
+std::string FormaPrecedente(std::string_view digitato) {
+    std::string t = text::Replace(text::Trim(digitato), "'", "\xB4");
+    return t.empty() ? std::string(" ") : text::UCaseAZ(t);
 }
 }  // namespace
 
@@ -71,6 +79,7 @@ void PasswdPrivacy::Form_Activate() {
 void PasswdPrivacy::Text1_KeyPress(int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
+    const std::string precedente = FormaPrecedente(Text1->Text());
     const std::string digitato = core::FormattaCampo(std::string_view(Text1->Text()), 0);
     Text1->SetText(digitato);
     AccessoPrivacy = "N";
@@ -78,7 +87,9 @@ void PasswdPrivacy::Text1_KeyPress(int& KeyAscii) {
     // becomes " " and never matches nothing.
     if (const std::optional<std::string> hash = HashOppureAvviso(); hash && !hash->empty()) {
         try {
-            if (core::VerificaCodicePassword(digitato, *hash)) AccessoPrivacy = "S";
+            if (core::VerificaCodicePassword(digitato, *hash) ||
+                (precedente != digitato && core::VerificaCodicePassword(precedente, *hash)))
+                AccessoPrivacy = "S";
         } catch (const std::exception&) {
             forms::MsgBox("Impossibile verificare la password.\r\nAccesso negato.", forms::vbExclamation, Titolo);
         }

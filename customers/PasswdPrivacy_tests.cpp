@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/password.h"
 #include "customers/PasswdPrivacy.h"
 #include "customers/aperture.h"
 #include "customers/privacy.h"
@@ -87,6 +88,31 @@ TEST_F(Privacy, TheEntryIsComparedNormalisedWithTheStoredHash) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.tasti);
         Digita(c.tasti, c.mostrato);
+        EXPECT_EQ(customers::ApriPasswdPrivacy(), c.accesso);
+        ui.verifyAllExpectationsMet();
+    }
+}
+
+// Accented letters are upper-cased like the others; a password set while
+// only a to z were upper-cased keeps them in lower case in its hash, and is
+// still accepted as it was typed then.
+TEST_F(Privacy, AccentedLettersOfTheNewAndTheOlderStoredFormAreAccepted) {
+    core::G().CodiceAssistenza = "P";
+    const struct {
+        const char* impostata;  // normalised as stored
+        const char* tasti;
+        bool accesso;
+    } casi[] = {
+        {"CAFFÈ 1", "caffè 1\r", true},
+        {"CAFFÈ 1", "CAFFÈ 1\r", true},
+        {"CAFFè 1", "caffè 1\r", true},
+        {"CAFFè 1", "CAFFÈ 1\r", false},
+        {"CAFFè 1", "caffe 1\r", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.impostata) + " " + c.tasti);
+        ASSERT_TRUE(files::WriteLines(customers::FilePasswordPrivacy, {core::CalcolaCodicePassword(c.impostata)}));
+        Digita(c.tasti);
         EXPECT_EQ(customers::ApriPasswdPrivacy(), c.accesso);
         ui.verifyAllExpectationsMet();
     }

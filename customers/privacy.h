@@ -15,7 +15,7 @@ inline constexpr const char* FilePasswordPrivacy = "PasswordPrivacy.txt";
 std::optional<std::string> LeggiHashPrivacy();
 
 // Stores the hash of `password` as the prompt will compare it (normalised as
-// a text field: trimmed, a to z upper case). False when the file cannot be written.
+// a text field: trimmed, upper case). False when the file cannot be written.
 bool ImpostaPasswordPrivacy(std::string_view password);
 
 }  // namespace customers

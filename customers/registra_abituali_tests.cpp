@@ -111,7 +111,7 @@ TEST_F(RegistraAbituali, ANewGuestBecomesACardTheSavedBookingPointsAt) {
         {"AutoritaRilascioDocumento", " "}, {"Lingua", " "}, {"TipoCliente", "VIP"}, {"Sesso", " "},
         {"Telefono1", " "}, {"Telefono2", " "}, {"Fax", " "}, {"Etichetta", "Sig."}, {"Camera", " "},
         {"DataUltimoArrivo", " "}, {"DataInserimento", "20240520"}, {"Accompagnatore", " "}, {"CapoFamiglia", "S"},
-        {"Commento", "L´OSPITE è ALLERGICO"}, {"TipoFatturazione", " "}, {"TipoPagamento", " "}, {"TipoSaldo", " "},
+        {"Commento", "L´OSPITE È ALLERGICO"}, {"TipoFatturazione", " "}, {"TipoPagamento", " "}, {"TipoSaldo", " "},
         {"Tariffario", "LIS"}, {"Arrangiamento", "BB"}, {"ConsensoPrivacy", "S"}, {"ConsensoPrivacyMail", "S"}};
     for (const auto& [campo, valore] : attesi) EXPECT_EQ(c[campo].AsString(), valore) << campo;
     EXPECT_EQ(c["DittaAbituale"].AsLong(), 5);
@@ -140,7 +140,7 @@ TEST_F(RegistraAbituali, TheCustomersCardFollowsTheBookingWhenTheNamesMatch) {
         const std::pair<const char*, const char*> attesi[] = {
             {"CognomeNome", "ROSSI MARIO"}, {"Indirizzo", "VIA NUOVA 2"}, {"Localita", "ROMA"}, {"CAP", "00100"},
             {"Provincia", "RM"},  {"Nazione", "I"}, {"Stato", "LOM"},
-            {"Commento", *lettere ? "L´OSPITE è ALLERGICO" : "VECCHIO"},
+            {"Commento", *lettere ? "L´OSPITE È ALLERGICO" : "VECCHIO"},
             // Not part of the update.
             {"Telefono1", "02111"}, {"TipoCliente", "BUS"}, {"Tariffario", "L1"}, {"Arrangiamento", "HB"}};
         for (const auto& [campo, valore] : attesi) EXPECT_EQ(c[campo].AsString(), valore) << campo;

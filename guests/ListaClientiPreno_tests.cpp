@@ -490,14 +490,14 @@ TEST_F(ImportaLibroGruppo, AGoodWorkbookReplacesTheGuestsAllAtOnce) {
         ASSERT_EQ(ospiti.size(), 3u);
         EXPECT_EQ(ospiti[0]["NumeroCliente"].AsLong(), 1);
         EXPECT_EQ(ospiti[0]["NomeCliente"].AsString(), "LUKASZ WAS");
-        EXPECT_EQ(ospiti[0]["Residenza"].AsString(), "KRAKóW");  // only a to z are made capitals
+        EXPECT_EQ(ospiti[0]["Residenza"].AsString(), "KRAKÓW");  // accented letters too are made capitals
         EXPECT_EQ(ospiti[0]["DataNascita"].AsString(), "19750607");
         EXPECT_EQ(ospiti[0]["LuogoNascita"].AsString(), "MILANO MI I");
         EXPECT_EQ(ospiti[1]["NomeCliente"].AsString(), "????? ?????");
         EXPECT_EQ(ospiti[1]["TipoCamera"].AsString(), "?");
         EXPECT_EQ(ospiti[1]["DataNascita"].AsString(), "19800315");
         EXPECT_EQ(ospiti[2]["NumeroCliente"].AsLong(), 3);
-        EXPECT_EQ(ospiti[2]["NomeCliente"].AsString(), text::UCaseAZ(l.ultimo));
+        EXPECT_EQ(ospiti[2]["NomeCliente"].AsString(), text::UCase(l.ultimo));
         EXPECT_EQ(ospiti[2]["DataNascita"].AsString(), "19800315");
         EXPECT_EQ(w.List1->ListCount(), 3);
         EXPECT_EQ(w.Text1(7).Text(), "");

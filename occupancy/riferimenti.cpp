@@ -98,7 +98,7 @@ void PulisciArrangiamento(int32_t prenotazione) {
             "Select NumeroCamera, TipoCamera From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string camera = text::UCaseAZ(text::Trim(rs["NumeroCamera"].AsString()));
+            const std::string camera = text::UCase(text::Trim(rs["NumeroCamera"].AsString()));
             numeri.insert(camera);
             if (camera.empty()) tipi.insert(ChiaveCamera("", rs["TipoCamera"].AsString()));
         }
@@ -109,7 +109,7 @@ void PulisciArrangiamento(int32_t prenotazione) {
         {hotel, prenotazione});
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
-        if (numeri.count(text::UCaseAZ(chiave)) || tipi.count(chiave)) continue;
+        if (numeri.count(text::UCase(chiave)) || tipi.count(chiave)) continue;
         rs.Delete();
     }
 }

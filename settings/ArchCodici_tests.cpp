@@ -163,7 +163,7 @@ TEST_F(Codici, SaveWritesTheStoredFormsPerType) {
         {2, {"lt", "latina", "04100", "", "lazio", "italia"}, {"LT", "LATINA", "04100", "LT", "LAZ", "ITALI"}},
         {15, {"t", std::string(30, 'a'), "", "", "", ""}, {"T", std::string(20, 'A'), " ", " ", " ", " "}},
         {4, {"cc", "carta", "2,5 %", "", "", ""}, {"CC", "CARTA", "2,5", " ", " ", "TRAVE"}},
-        {5, {" ci", "carta d'identità", "", "", "", ""}, {"CI", "CARTA D´IDENTITà", " ", " ", " ", " "}},
+        {5, {" ci", "carta d'identità", "", "", "", ""}, {"CI", "CARTA D´IDENTITÀ", " ", " ", " ", " "}},
         {3, {"x1", "", "", "", "", ""}, {"X1", " ", " ", " ", " ", " "}},
     };
     const char* nomi[] = {"Sigla", "Descrizione", "CAP", "Provincia", "Regione", "Nazione"};
