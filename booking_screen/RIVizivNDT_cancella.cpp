@@ -357,6 +357,8 @@ void RIVizivNDT::AzzeraDopoCancellazione() {
     // notes of the cancelled customer, no picked room line waiting.
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
+    g.OffertePreventivo.clear();
+    g.CamerePreventivo.clear();
     g.NoteUrgentiCliente.clear();
     DimenticaSceltaCamera();
     g.CriteriRicerca = core::Globals::Ricerca{};

@@ -186,6 +186,9 @@ void RIVizivNDT::RecuperaPrenotazione() {
             if (!modalita.empty()) ScegliVoce(*Combo3, modalita, true);
 
             G().OffertaPrenotazione = G().OffertaCamera = rs["OffertaS"].AsString();
+            // A booking made from a quote stays priced with the quote's offers.
+            G().OffertePreventivo = core::OffertePreventivo(
+                hotel, rs["Preventivo"].IsNull() ? 0 : static_cast<int32_t>(rs["Preventivo"].AsLong()));
             G().CodiceAllotment = static_cast<int32_t>(rs["CodiceAllotment"].AsLong());
             TipoPrenotazioneCorrente = tipo;
             const auto stato = std::string_view("COTDWIAP").find(text::Left(tipo, 1));
@@ -284,7 +287,10 @@ void RIVizivNDT::DatiPreventivo() {
     core::Globals& g = G();
     const core::QuotaPreventivo quota = core::LeggiQuotaPreventivo(g.NumeroHotel, g.NumeroPreventivo);
     for (const auto& [campo, valore] : quota.campi) Text1(campo).SetText(valore);
-    if (quota.campi.count(17)) PrezzaDaPreventivo(quota.offerta);
+    if (quota.campi.count(17)) {
+        PrezzaDaPreventivo(quota.offerta);
+        CamereDaPreventivo();
+    }
     if (g.NumeroPrenotazione > 0) RecuperaPrenotazione();
 }
 

@@ -22,16 +22,7 @@ using text::Trim;
 
 namespace {
 
-// The nights from one DD/MM/YYYY date to another; "1" when either is not a date.
-std::string Notti(const std::string& dal, const std::string& al) {
-    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return "1";
-    auto giorno = [](const std::string& d) {
-        using namespace std::chrono;
-        return sys_days(year_month_day(year(std::stoi(d.substr(6, 4))), month(unsigned(std::stoi(d.substr(3, 2)))),
-                                       day(unsigned(std::stoi(d.substr(0, 2))))));
-    };
-    return std::to_string((giorno(al) - giorno(dal)).count());
-}
+using camere::Notti;
 
 }  // namespace
 

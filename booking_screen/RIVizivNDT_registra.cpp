@@ -508,6 +508,8 @@ void RIVizivNDT::AzzeraPrenotazione() {
     g.NoteUrgentiCliente.clear();
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
+    g.OffertePreventivo.clear();
+    g.CamerePreventivo.clear();
     const int16_t conto = g.ContoExtra;
     g.AltriDatiPreno = {};
     g.ContoExtra = conto;

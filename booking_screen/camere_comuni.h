@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers shared by the room line entry, the room confirmation and the
 // room lists of the booking screen.
+#include <chrono>
 #include <optional>
 #include <string>
 
+#include "core/dates.h"
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
@@ -34,6 +36,17 @@ inline std::optional<std::string> PrezzoInColonna(const std::string& importo) {
     if (p.size() > 8) p = text::Replace(p, ".", "");
     if (p.size() > 8) return std::nullopt;
     return p;
+}
+
+// The nights from one DD/MM/YYYY date to another; "1" when either is not a date.
+inline std::string Notti(const std::string& dal, const std::string& al) {
+    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return "1";
+    auto giorno = [](const std::string& d) {
+        using namespace std::chrono;
+        return sys_days(year_month_day(year(std::stoi(d.substr(6, 4))), month(unsigned(std::stoi(d.substr(3, 2)))),
+                                       day(unsigned(std::stoi(d.substr(0, 2))))));
+    };
+    return std::to_string((giorno(al) - giorno(dal)).count());
 }
 
 }  // namespace booking_screen::camere
