@@ -58,15 +58,18 @@ void RIVizivNDT::PrezzaDaPreventivo(const std::string& offerta) {
     Text1(22).SetText(FormattaCampo(notte, 2));
 }
 
-// The quote's rooms after the first: each a room line of its own, priced
-// with its own codes. The first stands ready in the room boxes, as a quote
-// of one room does; the booking takes its calendar and price list, and a
-// room priced under others gets its own charge lines with them, which the
-// booking's pricing and the automatic room assignment follow.
+// The quote's rooms, each a room line of its own priced with its own codes.
+// The first stands ready in the room boxes, as a quote of one room does, and
+// the booking takes its calendar and price list; the others go into the
+// booked rooms. A room priced under another calendar or list gets its own
+// charge lines with them, which the booking's pricing and the automatic room
+// assignment follow.
 void RIVizivNDT::CamereDaPreventivo() {
     core::Globals& g = G();
     const std::vector<core::CameraPreventivo> camere = g.CamerePreventivo;
-    if (camere.empty()) return;
+    // A stored booking named by the hand-over is loaded over the quote: its
+    // rows are never written from here.
+    if (camere.empty() || g.NumeroPrenotazione > 0) return;
     for (const core::CameraPreventivo& c : camere)
         if (!c.offerta.empty() &&
             std::find(g.OffertePreventivo.begin(), g.OffertePreventivo.end(), c.offerta) == g.OffertePreventivo.end())
