@@ -131,6 +131,12 @@ void PrendiPostazione() {
 
 void LasciaPostazione() { G().BloccoPostazione.reset(); }
 
+void RiprendiPostazione() {
+    // A second lock object of this process would find the first one's lock
+    // taken and, failing, let it go.
+    if (!G().PrimaCopiaPostazione) PrendiPostazione();
+}
+
 void CancellaResiduiPostazione() {
     if (!G().PrimaCopiaPostazione) return;
     db::OpenDatabase("ARGB_Prenotazione.mdb")

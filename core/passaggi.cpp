@@ -157,6 +157,10 @@ std::optional<DatiAvvio> LeggiFileAvvio() {
 }
 
 bool AvviaNuovaCopia() {
+    // The new copy shares this workstation's working number: the lock tells
+    // it that the rows under that number are ours, even when the copy that
+    // started this one has ended since.
+    RiprendiPostazione();
     std::string errore;
     if (process::CurrentLauncher().StartSelf({}, errore)) return true;
     forms::MsgBox(errore, forms::vbExclamation, "Avvio programma");

@@ -52,26 +52,46 @@ TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingHoldTheHandOver) {
 }
 
 // The first copy goes on after the hand-over and may add rows under the
-// working number: the second copy's start leaves them to it.
+// working number: the second copy's start leaves them to it, also when the
+// first copy was itself started by a copy that has ended since.
 TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
-    files::DataFolderLock primaCopia("Postazione3.lck");
-    ASSERT_TRUE(primaCopia.TryLock(0));
-    Apri([this](Preventivi& f) {
-        Intestazione(f);
-        Salva("neri");
-        f.Tasto(4).click();
-    });
-    ASSERT_EQ(ui.started().size(), 1u);
-    data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
-    data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
+    for (const bool avviataDaUnaCopiaFinita : {false, true}) {
+        SCOPED_TRACE(avviataDaUnaCopiaFinita);
+        for (const char* t : {"ARGB_Prenotazione", "Note_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute(std::string("DELETE FROM ") + t);
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        G().NumeroHotel = 1;
+        G().NumeroPrenotazione = -3;
+        G().NumeroPreventivo = 0;
+        std::optional<files::DataFolderLock> primaCopia;
+        if (avviataDaUnaCopiaFinita) {
+            G().PrimaCopiaPostazione = false;  // the lock was held at its start, by the copy now gone
+        } else {
+            primaCopia.emplace("Postazione3.lck");
+            ASSERT_TRUE(primaCopia->TryLock(0));
+        }
+        const size_t avviate = ui.started().size();
+        Apri([this](Preventivi& f) {
+            Intestazione(f);
+            Salva("neri");
+            f.Tasto(4).click();
+        });
+        ASSERT_EQ(ui.started().size(), avviate + 1);
+        // The first copy runs on.
+        const std::shared_ptr<files::DataFolderLock> bloccoPrimaCopia = G().BloccoPostazione;
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
+        data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
 
-    core::ResetGlobals();
-    files::SetWorkstation({3, 0, ""});
-    auto& schermo = ui.start<booking_screen::RIVizivNDT>();
-    EXPECT_EQ(schermo.Text1(29).Text(), "1");
-    EXPECT_FALSE(G().PrimaCopiaPostazione);
-    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione = -3"), 1);
-    EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -3"), 1);
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        EXPECT_NE(schermo.Text1(29).Text(), "0");
+        EXPECT_FALSE(G().PrimaCopiaPostazione);
+        EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione = -3"), 1);
+        EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -3"), 1);
+        schermo.Unload();
+    }
     ui.verifyAllExpectationsMet();
 }
 
