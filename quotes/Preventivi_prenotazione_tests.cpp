@@ -223,6 +223,8 @@ TEST_F(PreventivoInPrenotazione, EveryRoomOfTheQuoteIsBookedWithItsOwnCodes) {
     EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}),
               (Lines{" 1 ", " 1 ", "BIANCHI", " 0 ", "DBL,,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,",
                      "SGL,,1,1,BB,,ALTA,,10/05/2025,13/05/2025,"}));
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
 
     auto& s = SecondaCopia();
     const std::pair<int, const char*> campi[] = {{4, "3"},   {17, "1"},   {18, ""},       {19, "DBL"},
