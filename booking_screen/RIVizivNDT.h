@@ -83,6 +83,9 @@ public:
     // arrival night); the booking price takes the quote's total
     // (RIVizivNDT_preventivo.cpp).
     void PrezzaDaPreventivo(const std::string& offerta);
+    // The room lines the hand-over passed: the first in the room boxes, the
+    // others into the list of booked rooms (RIVizivNDT_preventivo.cpp).
+    void CamereDaPreventivo();
     // Before the first save of a booking made from a quote: the clerk sees
     // both totals when the rooms' stay total differs from the quote's.
     void ConfrontaTotalePreventivo();

@@ -363,6 +363,8 @@ void RIVizivNDT::AzzeraDopoCancellazione() {
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
     g.OffertaArrangiamento.clear();
+    g.OffertePreventivo.clear();
+    g.CamerePreventivo.clear();
     g.NoteUrgentiCliente.clear();
     DimenticaSceltaCamera();
     g.CriteriRicerca = core::Globals::Ricerca{};

@@ -191,6 +191,9 @@ void RIVizivNDT::RecuperaPrenotazione() {
             // pricing or sheet chooses another, never the one another booking
             // was priced with on this workstation.
             G().OffertaPrenotazione = G().OffertaCamera = G().OffertaArrangiamento = rs["OffertaS"].AsString();
+            // A booking made from a quote stays priced with the quote's offers.
+            G().OffertePreventivo = core::OffertePreventivo(
+                hotel, rs["Preventivo"].IsNull() ? 0 : static_cast<int32_t>(rs["Preventivo"].AsLong()));
             G().CodiceAllotment = static_cast<int32_t>(rs["CodiceAllotment"].AsLong());
             TipoPrenotazioneCorrente = tipo;
             const auto stato = std::string_view("COTDWIAP").find(text::Left(tipo, 1));
@@ -306,7 +309,10 @@ void RIVizivNDT::DatiPreventivo() {
     core::Globals& g = G();
     const core::QuotaPreventivo quota = core::LeggiQuotaPreventivo(g.NumeroHotel, g.NumeroPreventivo);
     for (const auto& [campo, valore] : quota.campi) Text1(campo).SetText(valore);
-    if (quota.campi.count(17)) PrezzaDaPreventivo(quota.offerta);
+    if (quota.campi.count(17)) {
+        PrezzaDaPreventivo(quota.offerta);
+        CamereDaPreventivo();
+    }
     if (g.NumeroPrenotazione > 0) RecuperaPrenotazione();
 }
 

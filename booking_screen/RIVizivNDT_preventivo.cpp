@@ -1,8 +1,11 @@
 // A booking made from a quote: its room priced as the quote priced it, and
 // the booking's total set against the quote's before its first save.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/camere_comuni.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
@@ -29,9 +32,14 @@ text::Currency Importo(std::string_view testo) {
 
 void RIVizivNDT::PrezzaDaPreventivo(const std::string& offerta) {
     core::Globals& g = G();
-    // The quote's offer stands for the booking's and the room's: a quote
-    // saved without one leaves the standard offer in force.
-    if (!offerta.empty()) g.OffertaPrenotazione = g.OffertaCamera = offerta;
+    // The quote's offer stands for the booking's and the room's, and prices
+    // them over a price list's linked offer: a quote saved without one leaves
+    // the standard offer in force.
+    g.OffertePreventivo.clear();
+    if (!offerta.empty()) {
+        g.OffertePreventivo.push_back(offerta);
+        g.OffertaPrenotazione = g.OffertaCamera = g.OffertaArrangiamento = offerta;
+    }
     if (const auto totale = core::TotalePreventivo(g.NumeroHotel, g.NumeroPreventivo))
         Text1(7).SetText(FormattaCampo(*totale, 2));
     // The room's price is one night of it, as the save will price each night
@@ -48,6 +56,76 @@ void RIVizivNDT::PrezzaDaPreventivo(const std::string& offerta) {
                                                                g.OffertaCamera, g.NumeroPrenotazione, dal, dal, al,
                                                                giorniTariffa, chiave, prezzoVoce);
     Text1(22).SetText(FormattaCampo(notte, 2));
+}
+
+// The quote's rooms, each a room line of its own priced with its own codes.
+// The first stands ready in the room boxes, as a quote of one room does, and
+// the booking takes its calendar and price list; the others go into the
+// booked rooms. A room priced under another calendar or list gets its own
+// charge lines with them, which the booking's pricing and the automatic room
+// assignment follow.
+void RIVizivNDT::CamereDaPreventivo() {
+    core::Globals& g = G();
+    const std::vector<core::CameraPreventivo> camere = g.CamerePreventivo;
+    // A stored booking named by the hand-over is loaded over the quote: its
+    // rows are never written from here.
+    if (camere.empty() || g.NumeroPrenotazione > 0) return;
+    for (const core::CameraPreventivo& c : camere)
+        if (!c.offerta.empty() &&
+            std::find(g.OffertePreventivo.begin(), g.OffertePreventivo.end(), c.offerta) == g.OffertePreventivo.end())
+            g.OffertePreventivo.push_back(c.offerta);
+    const core::CameraPreventivo& prima = camere.front();
+    const std::string calendario = Trim(Text1(27).Text()), listino = Trim(Text1(6).Text());
+    int persone = 0;
+    for (const core::CameraPreventivo& c : camere) persone += c.persone * c.quantita;
+    Text1(4).SetText(std::to_string(persone));
+    Text1(15).SetText(prima.arrivo);
+    Text1(16).SetText(prima.partenza);
+    Text1(31).SetText(camere::Notti(prima.arrivo, prima.partenza));
+    Text1(17).SetText(std::to_string(prima.quantita));
+    Text1(20).SetText(std::to_string(prima.persone * prima.quantita));
+    if (camere.size() == 1) return;
+
+    RigaCameraPreno base = RigaCameraPreno::FromScreen(*this, g.OffertaCamera);
+    base.TipoAllotment.clear();
+    base.Note.clear();
+    base.Preferenze.clear();
+    base.TipoOriginale.clear();
+    base.GiorniPacchetto = "1";
+    int contatore = ContatoreCamere();
+    for (std::size_t i = 1; i < camere.size(); ++i) {
+        const core::CameraPreventivo& c = camere[i];
+        if (c.calendario != calendario || c.tariffario != listino) {
+            charges::DatiArrangiamento dati;
+            dati.calendario = c.calendario;
+            dati.tariffario = c.tariffario;
+            dati.arrangiamento = c.arrangiamento;
+            dati.dal = c.arrivo;
+            dati.al = c.partenza;
+            dati.offerta = c.offerta;
+            dati.camera = c.numeroCamera;
+            dati.tipoCamera = c.tipoCamera;
+            charges::RicostruisciArrangiamento(dati);
+        }
+        int16_t giorniTariffa = 0;
+        text::Currency prezzoVoce{};
+        const text::Currency notte = charges::CalcolaImportoGiorno(
+            c.calendario, c.tariffario, c.arrangiamento, c.offerta, g.NumeroPrenotazione, c.arrivo, c.arrivo,
+            c.partenza, giorniTariffa, charges::ChiaveCamera(c.numeroCamera, c.tipoCamera), prezzoVoce);
+        RigaCameraPreno r = base;
+        r.Quantita = std::to_string(c.quantita);
+        r.TipoCamera = c.tipoCamera;
+        r.NumeroCamera = c.numeroCamera;
+        r.Arrivo = c.arrivo;
+        r.Partenza = c.partenza;
+        r.Persone = c.persone * c.quantita;
+        r.Arrangiamento = c.arrangiamento;
+        r.Prezzo = camere::PrezzoInColonna(FormattaCampo(notte, 2)).value_or("0,00");
+        r.Offerta = c.offerta;
+        List1(2).AddItem(r.Build());
+        contatore += c.quantita;
+    }
+    MostraContatoreCamere(contatore);
 }
 
 text::Currency RIVizivNDT::TotaleSoggiornoCamere() const {

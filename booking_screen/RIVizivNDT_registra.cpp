@@ -549,6 +549,8 @@ void RIVizivNDT::AzzeraPrenotazione() {
     g.OffertaPrenotazione = g.OffertaStandard;
     g.OffertaCamera = g.OffertaStandardCamera;
     g.OffertaArrangiamento.clear();  // the next booking's own pricing sets it
+    g.OffertePreventivo.clear();
+    g.CamerePreventivo.clear();
     const int16_t conto = g.ContoExtra;
     g.AltriDatiPreno = {};
     g.ContoExtra = conto;

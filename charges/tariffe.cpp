@@ -85,8 +85,11 @@ struct Listini {
         if (rs.Eof()) return std::nullopt;
         return rs["Importo"].AsCurrency();
     }
-    // The offer a price list is linked to becomes the call's (and the sheet's) offer.
+    // The offer a price list is linked to becomes the call's (and the sheet's)
+    // offer, except over the offer of the quote a booking was made from.
+    bool offertaDelPreventivo = false;
     void OffertaCollegata(const std::string& listino) {
+        if (offertaDelPreventivo) return;
         auto rs = Primo("RifOfferteS.mdb", "SELECT * FROM RifOfferteS WHERE NumeroHotel = ? AND Tipo = 2 AND SiglaListino = ?",
                         {hotel, listino});
         if (!rs) return;
@@ -168,6 +171,8 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
                               Currency& PrezzoVoce) {
     const int16_t hotel = core::G().NumeroHotel;
     Listini l{hotel, Archivio(DataRif), CodiceOfferta};
+    for (const std::string& preventivo : core::G().OffertePreventivo)
+        if (!Vuoto(preventivo) && Trim(CodiceOfferta) == Trim(preventivo)) l.offertaDelPreventivo = true;
     const std::string camera = "*" + ChiaveCamera;
     Currency totale = 0;
 

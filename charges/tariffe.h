@@ -17,7 +17,8 @@ namespace charges {
 // CodiceArrangiamento with the calendar, price list, offer, stay and step of
 // the call. On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
 // as the list price of the last component. A price list linked to an offer
-// leaves that offer in G().OffertaArrangiamento.
+// leaves that offer in G().OffertaArrangiamento, unless CodiceOfferta is one
+// of G().OffertePreventivo: the quote's offer stays the call's.
 text::Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
                                     const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
                                     int32_t NumeroPrenotazione, const std::string& DataRif,

@@ -87,6 +87,7 @@ std::string LeggiPassaggioAvvio() {
     g.NumeroPreventivo = dati ? dati->NumeroPreventivo : 0;
     g.NomePreventivo = dati ? dati->NomePreventivo : std::string();
     g.NumeroPrenotazionePreventivo = dati ? dati->NumeroPrenotazione : 0;
+    g.CamerePreventivo = dati ? dati->Camere : std::vector<CameraPreventivo>{};
     std::string avviso;
     // A hotel the register does not know has no rooms, types or codes: a
     // booking saved there would have none. The file is not taken at all (its
@@ -98,6 +99,7 @@ std::string LeggiPassaggioAvvio() {
         g.NumeroHotel = 1;
         g.NumeroPreventivo = 0;
         g.NomePreventivo.clear();
+        g.CamerePreventivo.clear();
         g.NumeroPrenotazionePreventivo = -files::PCLocal();
         return avviso;
     }
@@ -128,6 +130,12 @@ void PrendiPostazione() {
 }
 
 void LasciaPostazione() { G().BloccoPostazione.reset(); }
+
+void RiprendiPostazione() {
+    // A second lock object of this process would find the first one's lock
+    // taken and, failing, let it go.
+    if (!G().PrimaCopiaPostazione) PrendiPostazione();
+}
 
 void CancellaResiduiPostazione() {
     if (!G().PrimaCopiaPostazione) return;

@@ -45,6 +45,9 @@ bool HotelRegistrato(int numeroHotel);
 // holds it; sets PrimaCopiaPostazione.
 void PrendiPostazione();
 void LasciaPostazione();
+// A copy that found the lock held takes it once the copy that held it has
+// ended: it is then the one whose unsaved rows the working number holds.
+void RiprendiPostazione();
 
 // Removes the persons-by-age rows an unsaved booking of this workstation left
 // in the current season (only in the first copy on the workstation).

@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/camera_preventivo.h"
 
 #include "core/colonna_lista.h"
 #include "platform/db/db.h"
@@ -60,6 +63,12 @@ struct Globals {
     std::string CodiceOperatoreCorrente;       // personal code of the operator identified last by the prompt
     std::string OffertaStandard, OffertaStandardCamera;  // today's standard special offer
     std::string OffertaPrenotazione, OffertaCamera;      // offer of the booking and of its new room lines
+    // The offers of the quote the new booking on the screen was filled from:
+    // the quote was priced with them, so they price the booking's rooms in
+    // place of the offer a price list is linked to. Empty for none.
+    std::vector<std::string> OffertePreventivo;
+    // The quote's room lines the hand-over file passed, for that fill.
+    std::vector<CameraPreventivo> CamerePreventivo;
     int32_t CodiceTitolareAllotment = 0;       // allotment holder of the booking on the screen, 0 none
     // ---- the booking save: read from the screen's booking, left for the next steps ----
     int32_t CodiceDittaPreno = 0;              // company billed, 0 none

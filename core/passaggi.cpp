@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/avvio.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/liste.h"
 #include "platform/files/files.h"
@@ -84,11 +85,44 @@ bool ScriviFilePassaggio(const std::string& nome, const std::vector<std::string>
 
 bool ScriviFileBook(const std::vector<std::string>& righe) { return files::WriteLines(NomeFileBook(), righe); }
 
+std::string RigaCameraPreventivo(const CameraPreventivo& c) {
+    std::string r;
+    for (const std::string& campo : {c.tipoCamera, c.numeroCamera, std::to_string(c.persone), std::to_string(c.quantita),
+                                     c.arrangiamento, c.calendario, c.tariffario, c.offerta, c.arrivo, c.partenza}) {
+        r += text::Trim(campo);
+        r += ',';
+    }
+    return r;
+}
+
+std::optional<CameraPreventivo> LeggiRigaCameraPreventivo(std::string_view riga) {
+    std::vector<std::string> campi;
+    for (std::size_t inizio = 0, virgola; (virgola = riga.find(',', inizio)) != std::string_view::npos;
+         inizio = virgola + 1)
+        campi.emplace_back(riga.substr(inizio, virgola - inizio));
+    if (campi.size() != 10 || text::Trim(riga.substr(riga.rfind(',') + 1)) != "") return std::nullopt;
+    const auto persone = NumeroIntero(campi[2]), quantita = NumeroIntero(campi[3]);
+    if (!persone || !quantita || *persone < 0 || *quantita < 1) return std::nullopt;
+    if (!CtrlData(std::string_view(campi[8])) || !CtrlData(std::string_view(campi[9]))) return std::nullopt;
+    CameraPreventivo c;
+    c.tipoCamera = text::Trim(campi[0]);
+    c.numeroCamera = text::Trim(campi[1]);
+    c.persone = *persone;
+    c.quantita = *quantita;
+    c.arrangiamento = text::Trim(campi[4]);
+    c.calendario = text::Trim(campi[5]);
+    c.tariffario = text::Trim(campi[6]);
+    c.offerta = text::Trim(campi[7]);
+    c.arrivo = campi[8];
+    c.partenza = campi[9];
+    return c;
+}
+
 bool ScriviFileAvvio(const DatiAvvio& d, const std::string& titolo) {
-    return ScriviFilePassaggio(NomeFileAvvio(),
-                               {text::PrintNumber(d.NumeroHotel), text::PrintNumber(d.NumeroPreventivo),
-                                d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)},
-                               titolo);
+    std::vector<std::string> righe{text::PrintNumber(d.NumeroHotel), text::PrintNumber(d.NumeroPreventivo),
+                                   d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)};
+    for (const CameraPreventivo& c : d.Camere) righe.push_back(RigaCameraPreventivo(c));
+    return ScriviFilePassaggio(NomeFileAvvio(), righe, titolo);
 }
 
 std::optional<DatiAvvio> LeggiFileAvvio() {
@@ -114,10 +148,19 @@ std::optional<DatiAvvio> LeggiFileAvvio() {
     const auto prenotazione = NumeroIntero((*righe)[3]);
     if (!prenotazione) FileNonValido(nome, 4, "il numero della prenotazione", (*righe)[3]);
     d.NumeroPrenotazione = *prenotazione;
+    for (std::size_t i = 4; i < righe->size(); ++i) {
+        const auto camera = LeggiRigaCameraPreventivo((*righe)[i]);
+        if (!camera) FileNonValido(nome, static_cast<int>(i + 1), "una camera del preventivo", (*righe)[i]);
+        d.Camere.push_back(*camera);
+    }
     return d;
 }
 
 bool AvviaNuovaCopia() {
+    // The new copy shares this workstation's working number: the lock tells
+    // it that the rows under that number are ours, even when the copy that
+    // started this one has ended since.
+    RiprendiPostazione();
     std::string errore;
     if (process::CurrentLauncher().StartSelf({}, errore)) return true;
     forms::MsgBox(errore, forms::vbExclamation, "Avvio programma");

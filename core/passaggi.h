@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/camera_preventivo.h"
 #include "platform/forms/forms.h"
 
 namespace core {
@@ -47,7 +48,16 @@ struct DatiAvvio {
     int32_t NumeroPreventivo = 0;
     std::string NomePreventivo;
     int32_t NumeroPrenotazione = 0;  // 0: a new booking
+    // The quote's room lines, one file line each after the four above (a file
+    // of four lines, as older copies write it, passes none).
+    std::vector<CameraPreventivo> Camere;
 };
+
+// A room line of the start file: room type, room, persons, rooms,
+// arrangement, calendar, price list, offer, arrival, departure, each followed
+// by a comma; and back (nullopt for a line without that shape).
+std::string RigaCameraPreventivo(const CameraPreventivo& camera);
+std::optional<CameraPreventivo> LeggiRigaCameraPreventivo(std::string_view riga);
 
 // Writes the start file for the next copy of the program (numbers in print
 // form, as the quote window writes them); a file that cannot be written is

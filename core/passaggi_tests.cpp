@@ -84,13 +84,28 @@ TEST_F(Passaggi, StartFileIsReadOnceThenGone) {
 }
 
 TEST_F(Passaggi, StartFileNumbersMayHaveBlanksAndTheNameIsTakenWhole) {
-    data.writeText("RIViziv3.txt", {"  2 albergo", " 0 ", "  nome con spazi ", " -125 ", "riga in più"});
+    data.writeText("RIViziv3.txt", {"  2 albergo", " 0 ", "  nome con spazi ", " -125 "});
     const auto letti = LeggiFileAvvio();
     ASSERT_TRUE(letti.has_value());
     EXPECT_EQ(letti->NumeroHotel, 2);
     EXPECT_EQ(letti->NumeroPreventivo, 0);
     EXPECT_EQ(letti->NomePreventivo, "  nome con spazi ");
     EXPECT_EQ(letti->NumeroPrenotazione, -125);
+}
+
+// The quote's room lines follow the four lines; a file without them is read
+// as before.
+TEST_F(Passaggi, TheQuotesRoomLinesTravelAfterTheFourLines) {
+    CameraPreventivo doppia{"DBL", "", "BB", "STD", "", "EARLY", 2, 2, "10/05/2025", "13/05/2025"};
+    CameraPreventivo singola{"SGL", "106", "HB", "", "ALTA", "", 1, 1, "11/05/2025", "12/05/2025"};
+    DatiAvvio dati{1, 7, "BIANCHI", 0, {doppia, singola}};
+    ASSERT_TRUE(ScriviFileAvvio(dati, "Preventivo"));
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt"),
+              (std::vector<std::string>{" 1 ", " 7 ", "BIANCHI", " 0 ", "DBL,,2,2,BB,STD,,EARLY,10/05/2025,13/05/2025,",
+                                        "SGL,106,1,1,HB,,ALTA,,11/05/2025,12/05/2025,"}));
+    const auto letti = LeggiFileAvvio();
+    ASSERT_TRUE(letti.has_value());
+    EXPECT_EQ(letti->Camere, (std::vector<CameraPreventivo>{doppia, singola}));
 }
 
 TEST_F(Passaggi, AStartFileThatCannotBeReadStopsTheStartAndIsRemoved) {
@@ -104,6 +119,13 @@ TEST_F(Passaggi, AStartFileThatCannotBeReadStopsTheStartAndIsRemoved) {
         {{" 1 ", "12a", "", " 0 "}, "Il file di passaggio RIViziv3.txt non è valido: la riga 2 deve contenere il numero del preventivo (contiene \"12a\")."},
         {{" 1 ", " 0 ", "", ""}, "Il file di passaggio RIViziv3.txt non è valido: la riga 4 deve contenere il numero della prenotazione (contiene \"\")."},
         {{" 1 ", " 0 ", "", "99999999999"}, "Il file di passaggio RIViziv3.txt non è valido: la riga 4 deve contenere il numero della prenotazione (contiene \"99999999999\")."},
+        {{" 1 ", " 7 ", "", " 0 ", "riga in più"}, "Il file di passaggio RIViziv3.txt non è valido: la riga 5 deve contenere una camera del preventivo (contiene \"riga in più\")."},
+        {{" 1 ", " 7 ", "", " 0 ", "DBL,,2,1,BB,STD,,,10/05/2025,13/05/2025,", "SGL,,1,1,BB,,ALTA,,10/05/2025,"},
+         "Il file di passaggio RIViziv3.txt non è valido: la riga 6 deve contenere una camera del preventivo"},
+        {{" 1 ", " 7 ", "", " 0 ", "DBL,,2,0,BB,STD,,,10/05/2025,13/05/2025,"},
+         "Il file di passaggio RIViziv3.txt non è valido: la riga 5 deve contenere una camera del preventivo"},
+        {{" 1 ", " 7 ", "", " 0 ", "DBL,,2,1,BB,STD,,,31/02/2025,13/05/2025,"},
+         "Il file di passaggio RIViziv3.txt non è valido: la riga 5 deve contenere una camera del preventivo"},
     };
     for (const auto& c : casi) {
         data.writeText("RIViziv3.txt", c.righe);

@@ -1,6 +1,9 @@
 #include "core/preventivo.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <utility>
 
 #include "core/caricamento.h"
 #include "core/dates.h"
@@ -43,6 +46,75 @@ std::optional<text::Currency> TotalePreventivo(int16_t hotel, int32_t preventivo
     for (bool c = righe.FindFirst(criterio, chiave); c; c = righe.FindNext(criterio, chiave))
         totale = totale.value_or(text::Currency{}) + ImportoSalvato(righe["Importo"].Get());
     return totale;
+}
+
+std::vector<CameraPreventivo> CamerePreventivo(int16_t hotel, int32_t preventivo) {
+    struct Riga {
+        std::string giorno, voce;
+        CameraPreventivo camera;
+    };
+    std::vector<Riga> righe;
+    {
+        db::Recordset rs = db::OpenDatabase("Preventivi.mdb").OpenRecordset("Preventivi");
+        constexpr std::string_view criterio = "NumeroHotel = ? and Progressivo = ?";
+        const db::Params chiave{hotel, preventivo};
+        const auto campo = [&rs](const char* nome) {
+            const db::Value v = rs[nome].Get();
+            return v.IsNull() ? std::string() : text::Trim(v.AsString());
+        };
+        for (bool c = rs.FindFirst(criterio, chiave); c; c = rs.FindNext(criterio, chiave)) {
+            Riga r;
+            r.giorno = campo("DataRiferimento");
+            // Lines of one item on one day differ in what they charge; the
+            // same line twice is the same room quoted twice.
+            r.voce = campo("Descrizione") + "|" + campo("Quantità") + "|" + campo("Importo");
+            r.camera.tipoCamera = campo("TipoCamera");
+            r.camera.numeroCamera = campo("NumeroCamera");
+            r.camera.persone = static_cast<int>(text::Val(campo("NumeroPersone")));
+            r.camera.arrangiamento = campo("Arrangiamento");
+            r.camera.calendario = campo("Calendario");
+            r.camera.tariffario = campo("Tariffario");
+            r.camera.offerta = campo("OffertaS");
+            righe.push_back(std::move(r));
+        }
+    }
+    std::stable_sort(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) { return a.giorno < b.giorno; });
+
+    struct Gruppo {
+        CameraPreventivo camera;
+        std::string primo, ultimo;
+        std::map<std::pair<std::string, std::string>, int> perGiorno;  // (day, item) -> lines
+    };
+    std::vector<Gruppo> gruppi;
+    for (const Riga& r : righe) {
+        CameraPreventivo chiave = r.camera;
+        auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo& x) { return x.camera == chiave; });
+        if (g == gruppi.end()) {
+            gruppi.push_back({chiave, r.giorno, r.giorno, {}});
+            g = std::prev(gruppi.end());
+        }
+        g->ultimo = std::max(g->ultimo, r.giorno);
+        ++g->perGiorno[{r.giorno, r.voce}];
+    }
+    std::vector<CameraPreventivo> camere;
+    for (Gruppo& g : gruppi) {
+        CameraPreventivo c = g.camera;
+        if (c.numeroCamera.empty())
+            for (const auto& [giornoVoce, n] : g.perGiorno) c.quantita = std::max(c.quantita, n);
+        c.arrivo = DataDaArchivio(g.primo);
+        c.partenza = SommaGiorni(DataDaArchivio(g.ultimo), 1);
+        camere.push_back(std::move(c));
+    }
+    return camere;
+}
+
+std::vector<std::string> OffertePreventivo(int16_t hotel, int32_t preventivo) {
+    std::vector<std::string> offerte;
+    if (preventivo <= 0) return offerte;
+    for (const CameraPreventivo& c : CamerePreventivo(hotel, preventivo))
+        if (!c.offerta.empty() && std::find(offerte.begin(), offerte.end(), c.offerta) == offerte.end())
+            offerte.push_back(c.offerta);
+    return offerte;
 }
 
 QuotaPreventivo LeggiQuotaPreventivo(int16_t hotel, int32_t preventivo) {

@@ -5,6 +5,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/camera_preventivo.h"
 
 #include "platform/text/currency.h"
 
@@ -18,6 +21,17 @@ struct QuotaPreventivo {
     std::string offerta;
 };
 QuotaPreventivo LeggiQuotaPreventivo(int16_t hotel, int32_t preventivo);
+
+// The room lines of a stored quote: its day lines grouped by the codes they
+// were priced with (room type, room, persons, arrangement, calendar, price
+// list, offer), in the order their first days come; each runs from its
+// earliest day to the day after its latest. A line by type counts as many
+// rooms as it has equal lines (item, quantity, amount) on one day.
+std::vector<CameraPreventivo> CamerePreventivo(int16_t hotel, int32_t preventivo);
+
+// The special offers a stored quote's lines were priced with, each once; none
+// for a quote number of 0 or below.
+std::vector<std::string> OffertePreventivo(int16_t hotel, int32_t preventivo);
 
 // The sum of the amounts of a quote's stored lines; nullopt without lines.
 std::optional<text::Currency> TotalePreventivo(int16_t hotel, int32_t preventivo);

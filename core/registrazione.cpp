@@ -116,18 +116,48 @@ void CollegaPreventivo(int16_t hotel, int32_t preventivo, int32_t provvisorio, i
                      {numero, hotel, preventivo, provvisorio});
 }
 
+namespace {
+
+// The side tables of a booking keyed by its number.
+struct TabellaLaterale {
+    const char *file, *tabella;
+};
+constexpr TabellaLaterale LateraliPerNumero[] = {
+    {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},
+    {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
+    {"Note_Prenotazione.mdb", "Note_Prenotazione"},
+    {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett"},
+    {"TipiAssegnati.mdb", "TipiClienti"},
+};
+
+}  // namespace
+
+bool RigheProvvisorie(int16_t hotel, int32_t provvisorio) {
+    const db::Params chiave{hotel, provvisorio};
+    for (const TabellaLaterale& t : LateraliPerNumero) {
+        if (!Presente(t.file, t.tabella)) continue;
+        if (!db::OpenDatabase(t.file)
+                 .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella +
+                                    " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                chiave)
+                 .Eof())
+            return true;
+    }
+    if (Presente("Arrangiamento.mdb", "Arrangiamento") &&
+        !db::OpenDatabase("Arrangiamento.mdb")
+             .OpenRecordset("SELECT NumeroHotel FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
+                            "Left(NumeroCamera,1) = ?",
+                            {hotel, provvisorio, "*"})
+             .Eof())
+        return true;
+    return Presente("PPasti.mdb", "PPasti") &&
+           !db::OpenDatabase("PPasti.mdb")
+                .OpenRecordset("SELECT NumeroHotel FROM PPasti WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", chiave)
+                .Eof();
+}
+
 void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
-    struct Tabella {
-        const char *file, *tabella;
-    };
-    static constexpr Tabella perNumero[] = {
-        {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},
-        {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
-        {"Note_Prenotazione.mdb", "Note_Prenotazione"},
-        {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett"},
-        {"TipiAssegnati.mdb", "TipiClienti"},
-    };
-    for (const Tabella& t : perNumero) {
+    for (const TabellaLaterale& t : LateraliPerNumero) {
         if (!Presente(t.file, t.tabella)) continue;
         db::OpenDatabase(t.file).Execute(std::string("UPDATE ") + t.tabella +
                                              " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",

@@ -90,7 +90,7 @@ void Preventivi::Form_Activate() {
     core::CaricaCamereBook(List1(0), Label1(3));
     Didascalia();
     if (G().NumeroPreventivo > 0) {
-        const std::vector<RigaSalvata> salvate = RicostruisciRighe(false);
+        const std::vector<RigaSalvata> salvate = RicostruisciRighe();
         // Opened on a saved quote: its header comes with it once, so that a
         // save or hand-over without changes keeps calendar, list and offer.
         // Later activations leave what the clerk typed since.
@@ -105,7 +105,9 @@ void Preventivi::MostraTotale(const std::string& formato) {
     Text1(13).SetText(text::Format(TotalePreventivo(), formato));
 }
 
-std::vector<RigaSalvata> Preventivi::RicostruisciRighe(bool conTariffe) {
+// Every line comes back with the codes it was priced with, so that a save
+// of the list (after any activation) stores them again as they were.
+std::vector<RigaSalvata> Preventivi::RicostruisciRighe() {
     List1(1).Clear();
     std::vector<RigaSalvata> righe = LeggiRighePreventivo(G().NumeroPreventivo);
     std::stable_sort(righe.begin(), righe.end(), [](const RigaSalvata& a, const RigaSalvata& b) {
@@ -117,7 +119,7 @@ std::vector<RigaSalvata> Preventivi::RicostruisciRighe(bool conTariffe) {
                            Destra(r.quantita, 2) + " " + Destra(r.importo, 8) + " " + "       0" +
                            Destra(r.numeroPersone, 3) + Destra(r.tipoCamera, 6) + Destra(r.numeroCamera, 6) +
                            Destra(r.arrangiamento, 6);
-        if (conTariffe) riga += Destra(r.calendario, 6) + Destra(r.tariffario, 6);
+        riga += Destra(r.calendario, 6) + Destra(r.tariffario, 6) + Destra(r.offerta, 6);
         List1(1).AddItem(riga);
     }
     return righe;
@@ -171,7 +173,7 @@ void Preventivi::ScegliPreventivo() {
         }
     }
     Didascalia();
-    const std::vector<RigaSalvata> salvate = RicostruisciRighe(true);
+    const std::vector<RigaSalvata> salvate = RicostruisciRighe();
     if (!salvate.empty()) IntestazioneDaRiga(salvate.front());
     const int n = List1(1).ListCount();
     Text1(0).SetText(n > 0 ? text::Left(List1(1).List(0), 10) : "");

@@ -48,7 +48,7 @@ private:
     void ImpostaColonne();
     void CaricaOfferte();
     void Didascalia();
-    std::vector<RigaSalvata> RicostruisciRighe(bool conTariffe);
+    std::vector<RigaSalvata> RicostruisciRighe();
     void IntestazioneDaRiga(const RigaSalvata& riga);
     void ScegliPreventivo();
     void ScegliRiga();
@@ -69,6 +69,7 @@ private:
     void RegistraRiga();
     void CancellaRiga();
     void Nuovo();
+    void NuovoPreventivo();
     void Trova();
     void Anagrafica();
     std::vector<std::string> Righe() const;

@@ -5,8 +5,11 @@
 
 #include "core/globals.h"
 #include "core/passaggi.h"
+#include "core/preventivo.h"
+#include "core/registrazione.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
 #include "printing/parametri_stampa.h"
@@ -93,9 +96,7 @@ void Preventivi::Registra() {
     ElencoPreventivi(" ");
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14}) Text1(i).SetText("");
     List1(1).Clear();
-    G().NumeroPreventivo = 0;
-    G().NomePreventivo.clear();
-    Didascalia();
+    NuovoPreventivo();
 }
 
 void Preventivi::Stampa() {
@@ -119,6 +120,16 @@ void Preventivi::Cancella() {
 
 void Preventivi::Prenota() {
     core::Globals& g = G();
+    // The copy started next shares this workstation's working number: the
+    // side rows of the unsaved booking on this screen would pass to the
+    // quote's booking when that one is saved.
+    if (g.NumeroPrenotazione <= 0 && core::RigheProvvisorie(g.NumeroHotel, -files::PCLocal())) {
+        forms::MsgBox("La prenotazione non ancora registrata sullo schermo ha già dati collegati (persone, note, "
+                      "cambi camera, segmenti, addebiti o piano pasti).\r\nRegistrarla o cancellarla prima di "
+                      "creare la prenotazione dal preventivo.",
+                      forms::vbExclamation, "Preventivo");
+        return;
+    }
     if (List1(1).ListCount() > 0) {
         if (!Salva(ModoGrezzo)) return;
         ElencoPreventivi(" ");
@@ -141,6 +152,9 @@ void Preventivi::Prenota() {
     dati.NumeroPreventivo = g.NumeroPreventivo > 0 ? g.NumeroPreventivo : 0;
     dati.NomePreventivo = g.NomePreventivo;
     dati.NumeroPrenotazione = prenotazione;
+    // A new booking gets every room line of the quote, each with its codes.
+    if (prenotazione == 0 && dati.NumeroPreventivo > 0)
+        dati.Camere = core::CamerePreventivo(g.NumeroHotel, dati.NumeroPreventivo);
     if (!core::ScriviFileAvvio(dati, "Preventivo")) return;
     Unload();
     core::AvviaNuovaCopia();
@@ -165,10 +179,17 @@ void Preventivi::CancellaRiga() {
     RigaSelezionata = -1;
 }
 
-void Preventivi::Nuovo() {
+// The booking link goes with the number and the name: a new quote has
+// no booking made from it yet.
+void Preventivi::NuovoPreventivo() {
     G().NumeroPreventivo = 0;
     G().NomePreventivo.clear();
+    G().NumeroPrenotazionePreventivo = 0;
     Didascalia();
+}
+
+void Preventivi::Nuovo() {
+    NuovoPreventivo();
     List1(1).Clear();
     Text1(0).SetFocus();
 }

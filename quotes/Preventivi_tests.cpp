@@ -1,91 +1,11 @@
 // The quote window driven as a clerk works it: opened from the booking's
 // further-information hub, the header typed box by box, the stay priced,
 // the quote saved, found again, edited, deleted and handed to a new booking.
-#include <gtest/gtest.h>
+#include "quotes/preventivi_test_fixture.h"
 
-#include <functional>
-#include <map>
-#include <tuple>
-#include <utility>
-#include <string>
-#include <vector>
-
-#include "booking_records/AltreInfoPreno.h"
-#include "booking_screen/RIVizivNDT.h"
-#include "core/globals.h"
-#include "platform/files/clock.h"
-#include "platform/files/files.h"
-#include "platform/forms/headless.h"
-#include "platform/text/text.h"
-#include "quotes/Preventivi.h"
-#include "quotes/aperture.h"
-#include "testsupport/test_data_folder.h"
-
-using core::G;
-using forms::vbNo;
-using forms::vbOK;
-using forms::vbYes;
-using quotes::Preventivi;
-using text::Currency;
-using Lines = std::vector<std::string>;
+using namespace preventivi_test;
 
 namespace {
-
-constexpr int Domanda = forms::vbQuestion | forms::vbDefaultButton2;
-
-class FinestraPreventivi : public ::testing::Test {
-protected:
-    FinestraPreventivi() {
-        core::ResetGlobals();
-        files::SetWorkstation({3, 0, ""});
-        files::SetFixedNow(files::DateTime{2025, 5, 2, 9, 30, 0});
-        G().NumeroHotel = 1;
-        G().NumeroPrenotazione = -3;  // an unsaved booking on the booking screen
-        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Preventivi", 0}});
-        data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Descrizione", "ESTATE"}});
-        Voce("HB", 1);
-        Voce("HB", 2);
-        Prezzo(1, "MEZZA PENSIONE", 85);
-        Prezzo(2, "TASSA SOGGIORNO", 2);
-        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Descrizione", "DOPPIA"}});
-        data.add("NumeriCamere.mdb", "NumeriCamere",
-                 {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}});
-    }
-    ~FinestraPreventivi() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    void Voce(const char* arr, int voce) {
-        data.add("Arrangiamenti.mdb", "Arrangiamenti",
-                 {{"NumeroHotel", 1}, {"Sigla", arr}, {"CodiceVoce", voce}, {"Descrizione", "MEZZA"}, {"Quantita", 1.0}});
-    }
-    void Prezzo(int voce, const char* descr, double importo) {
-        data.add("Tariffari.mdb", "Tariffari",
-                 {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"CodiceVoce", voce}, {"Descrizione", descr},
-                  {"Importo", Currency::FromDouble(importo)}});
-    }
-    // Opens the window on the shared quote values; `guida` works it.
-    void Apri(std::function<void(Preventivi&)> guida) {
-        ui.expectDialog("Preventivi", [guida](forms::Form& f) { guida(static_cast<Preventivi&>(f)); });
-        quotes::ApriPreventivi();
-    }
-    // Types the stay 10/05/2025 - 15/05/2025 for two in room 12 on price list EST, and prices it with HB.
-    static void Intestazione(Preventivi& f) {
-        f.Text1(0).type("100525\r150525\r\r2\r\r12\r\rEST\rHB\r");
-    }
-    static Lines Righe(Preventivi& f, int lista) {
-        Lines out;
-        for (int i = 0; i < f.List1(lista).ListCount(); ++i) out.push_back(f.List1(lista).List(i));
-        return out;
-    }
-    void Salva(const std::string& nome) {
-        ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", nome);
-    }
-    long Righe(int numero) { return data.count("Preventivi.mdb", "Preventivi", "Progressivo = ?", {numero}); }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-};
 
 TEST_F(FinestraPreventivi, TheRoadOfOneQuoteFromTheHubToTheNewBooking) {
     auto& hub = forms::App().Get<booking_records::AltreInfoPreno>();
@@ -120,7 +40,7 @@ TEST_F(FinestraPreventivi, TheRoadOfOneQuoteFromTheHubToTheNewBooking) {
         f.List1(2).select(0);
         EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 1 (ROSSI)");
         EXPECT_EQ(Righe(f, 1).size(), 10u);
-        EXPECT_EQ(text::Mid(f.List1(1).List(0), 73), "         EST");
+        EXPECT_EQ(text::Mid(f.List1(1).List(0), 73), "         EST      ");
         EXPECT_EQ(f.Text1(0).Text(), "10/05/2025");
         EXPECT_EQ(f.Text1(1).Text(), "15/05/2025");
         EXPECT_EQ(f.Text1(2).Text(), "5");
@@ -135,7 +55,8 @@ TEST_F(FinestraPreventivi, TheRoadOfOneQuoteFromTheHubToTheNewBooking) {
     EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["Descrizione"].AsString(), " ");
     EXPECT_EQ(Righe(1), 10);
     // The working number of the unsaved booking is never handed on.
-    EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}), (Lines{" 1 ", " 1 ", " ", " 0 "}));
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}),
+              (Lines{" 1 ", " 1 ", " ", " 0 ", "DBL,12,2,1,HB,,EST,,10/05/2025,15/05/2025,"}));
     ASSERT_EQ(ui.started().size(), 1u);
     EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
 
@@ -346,6 +267,53 @@ TEST_F(FinestraPreventivi, AQuoteAlreadyBookedAsksBeforeASecondBooking) {
     ui.verifyAllExpectationsMet();
 }
 
+// A quote picked from the list brings the booking made from it; the next
+// quote, started with "&Nuovo" or after "&Registra", is nobody's booking yet.
+TEST_F(FinestraPreventivi, ANewQuoteDoesNotInheritTheBookingOfTheQuotePickedBefore) {
+    db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET Preventivi = ?", {1});
+    data.add("Preventivi.mdb", "NomiPreventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 1}, {"Descrizione", "BIANCHI"}, {"NumeroPrenotazione", 2}});
+    data.add("Preventivi.mdb", "Preventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 1}, {"DataRiferimento", "20250510"}, {"Descrizione", "CAMERA"},
+              {"Quantità", "1"}, {"Importo", "85,00"}, {"NumeroPersone", "2"}, {"TipoCamera", "DBL"},
+              {"NumeroCamera", "12"}, {"Arrangiamento", "HB"}, {"Calendario", ""}, {"Tariffario", "EST"}});
+    struct Caso {
+        const char* strada;
+        std::function<void(Preventivi&)> nuovo;
+    } casi[] = {
+        {"&Nuovo", [](Preventivi& f) { f.Tasto(7).click(); }},
+        {"&Registra",
+         [this](Preventivi& f) {
+             Salva("BIANCHI");
+             ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+             f.Tasto(0).click();
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.strada);
+        files::Delete("RIViziv3.txt");
+        G().NumeroPreventivo = 0;
+        G().NumeroPrenotazionePreventivo = -3;
+        Apri([&](Preventivi& f) {
+            f.List1(2).select(0);
+            ASSERT_EQ(G().NumeroPrenotazionePreventivo, 2);
+            c.nuovo(f);
+            Intestazione(f);
+            Salva("verdi");
+            f.Tasto(4).click();  // no question about booking 2
+        });
+        const auto nuovo = data.rows("Preventivi.mdb", "NomiPreventivi", "Descrizione = ?", {"VERDI"});
+        ASSERT_EQ(nuovo.size(), 1u);
+        EXPECT_EQ(nuovo[0].at("NumeroPrenotazione").AsLong(), 0);
+        const Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+        ASSERT_GE(righe.size(), 4u);
+        EXPECT_EQ(righe[3], " 0 ");
+        EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi", "Progressivo = 1")[0].at("NumeroPrenotazione").AsLong(), 2);
+        db::OpenDatabase("Preventivi.mdb").Execute("DELETE FROM NomiPreventivi WHERE Descrizione = ?", {"VERDI"});
+    }
+    ui.verifyAllExpectationsMet();
+}
+
 TEST_F(FinestraPreventivi, SavedBookingOnTheScreenDisablesTheHandOver) {
     G().NumeroPrenotazione = 77;
     Apri([](Preventivi& f) {
@@ -368,7 +336,7 @@ TEST_F(FinestraPreventivi, OpeningOnASavedQuoteShowsItsLinesInDayOrder) {
     Apri([](Preventivi& f) {
         ASSERT_EQ(f.List1(1).ListCount(), 2);
         EXPECT_EQ(f.List1(1).List(0),
-                  "10/08/2025 CAMERA               1   617,20        0  2   DBL    12    BB");
+                  "10/08/2025 CAMERA               1   617,20        0  2   DBL    12    BB    C1   EST      ");
         EXPECT_EQ(text::Left(f.List1(1).List(1), 10), "12/08/2025");
         EXPECT_EQ(f.Text1(13).Text(), "1.234");
         EXPECT_EQ(f.ActiveControl(), &f.Text1(10));
@@ -385,146 +353,6 @@ TEST_F(FinestraPreventivi, OpeningOnASavedQuoteShowsItsLinesInDayOrder) {
         f.Tasto(3).click();
     });
     ui.verifyAllExpectationsMet();
-}
-
-// The hotel of the demo folder in small: one double room, bed and breakfast
-// priced by the calendar STD (low season all May) and the early-booking
-// offer, 15 % off.
-class PreventivoInPrenotazione : public FinestraPreventivi {
-protected:
-    // `colazioni`: breakfasts in the arrangement BB; `opzioni`: the hotel's
-    // option letters, which the booking screen reads at its start.
-    void Albergo(int colazioni, const char* opzioni) {
-        data.add("AnagraficaHotels.mdb", "AnagraficaHotels",
-                 {{"Numero", 1}, {"RagioneSociale", "HOTEL MIRAMARE"}, {"CodiceAssistenza", opzioni}});
-        data.writeText("opg3.txt", {"Anna"});
-        data.add("NumeriCamere.mdb", "NumeriCamere",
-                 {{"NumeroHotel", 1}, {"NumeroCamera", "105"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
-        for (auto [voce, descrizione, alta, bassa] :
-             {std::tuple{1, "PERNOTTAMENTO", 100, 70}, std::tuple{2, "PRIMA COLAZIONE", 10, 8}}) {
-            data.add("VociFattura.mdb", "VociFattura",
-                     {{"NumeroHotel", 1}, {"Codice", voce}, {"Descrizione", descrizione}, {"Importo", Currency(alta)},
-                      {"Reparto", "ARR"}, {"NConto", 1}, {"Pacchetto", 0}});
-            data.add("Tariffari.mdb", "Tariffari",
-                     {{"NumeroHotel", 1}, {"Sigla", "BASSA"}, {"CodiceVoce", voce}, {"Descrizione", descrizione},
-                      {"Importo", Currency(bassa)}});
-        }
-        data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "BASSA"}, {"Descrizione", "BASSA"}});
-        data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"Descrizione", "B&B"}});
-        for (auto [voce, quantita] : {std::pair{1, 1}, std::pair{2, colazioni}})
-            data.add("Arrangiamenti.mdb", "Arrangiamenti",
-                     {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"CodiceVoce", voce}, {"Quantita", double(quantita)}});
-        for (int giorno = 1; giorno <= 31; ++giorno)
-            data.add("Calendari.mdb", "Calendari",
-                     {{"NumeroHotel", 1}, {"Sigla", "STD"}, {"Descrizione", "STAGIONI"},
-                      {"Data", "202505" + text::ZeroFill(giorno, 2)}, {"SiglaTariffario", "BASSA"}});
-        data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
-                 {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "PRENOTA PRIMA: -15%"}, {"Standard", 0},
-                  {"DataInizioA", "20250101"}, {"DataFineA", "20261231"}, {"DataInizio", "20250101"},
-                  {"DataFine", "20261231"}, {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0},
-                  {"SoggiornoMinimo2", 3}, {"DopoTotGiorni", 0}, {"PerNumeroGiorni", 30}, {"ScontoApplicato", 15.0},
-                  {"Ripetere", 0}});
-    }
-
-    // The clerk prices three nights of BB in room 105 with the offer, saves
-    // the quote, finds it again and hands it to a new booking.
-    void PreventivoPassato() {
-        Apri([this](Preventivi& f) {
-            f.Combo1->SetListIndex(1);
-            ASSERT_EQ(f.Combo1->Text().rfind("EARLY", 0), 0u);
-            f.Text1(0).type("100525\r130525\r\r2\r\r105\rSTD\r\rBB\r");
-            ASSERT_EQ(f.List1(1).ListCount(), 6);
-            EXPECT_EQ(text::Trim(text::Mid(f.List1(1).List(0), 12, 19)), "PERNOTTAMENTO");
-            EXPECT_EQ(text::Mid(f.List1(1).List(0), 35, 8), "   59,50");
-            EXPECT_EQ(f.Text1(13).Text(), "198,90");
-            Salva("rossi");
-            ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
-            f.Tasto(0).click();
-            EXPECT_EQ(f.Text1(6).Text(), "");  // reset for a new quote
-
-            ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", "");
-            f.Tasto(8).click();
-            f.List1(2).select(0);
-            // The stay comes back with what it was priced from.
-            const std::pair<int, const char*> intestazione[] = {
-                {0, "10/05/2025"}, {1, "13/05/2025"}, {2, "3"}, {3, "2"},  {4, "DBL"},
-                {5, "105"},        {6, "STD"},        {7, ""},  {8, "BB"}, {13, "198,90"}};
-            for (auto [i, atteso] : intestazione) EXPECT_EQ(f.Text1(i).Text(), atteso) << "Text1(" << i << ")";
-            EXPECT_EQ(f.Combo1->Text().rfind("EARLY", 0), 0u);
-
-            Salva("ROSSI");
-            f.Tasto(4).click();
-        });
-        // Saved again by the hand-over, the lines keep their calendar and offer.
-        const auto righe = data.rows("Preventivi.mdb", "Preventivi", "Progressivo = 1");
-        ASSERT_EQ(righe.size(), 6u);
-        for (const auto& r : righe) {
-            EXPECT_EQ(r.at("Calendario").AsString(), "STD");
-            EXPECT_EQ(r.at("Arrangiamento").AsString(), "BB");
-            EXPECT_EQ(r.at("OffertaS").AsString(), "EARLY");
-        }
-        EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}), (Lines{" 1 ", " 1 ", "ROSSI", " 0 "}));
-        ASSERT_EQ(ui.started().size(), 1u);
-    }
-
-    // The second copy opens the booking screen on the quote.
-    booking_screen::RIVizivNDT& SecondaCopia() {
-        core::ResetGlobals();
-        files::SetWorkstation({3, 0, ""});
-        return ui.start<booking_screen::RIVizivNDT>();
-    }
-
-    std::map<std::string, db::Value> Camera() {
-        auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 1");
-        return camere.size() == 1 ? camere[0] : std::map<std::string, db::Value>{};
-    }
-};
-
-TEST_F(PreventivoInPrenotazione, TheBookingChargesWhatTheQuoteSaid) {
-    Albergo(1, "M");  // rooms priced per booking, from their arrangement
-    PreventivoPassato();
-
-    auto& s = SecondaCopia();
-    const std::pair<int, const char*> campi[] = {{15, "10/05/2025"}, {16, "13/05/2025"}, {17, "1"}, {18, "105"},
-                                                 {19, "DBL"},        {20, "2"},          {21, "BB"}, {27, "STD"},
-                                                 {22, "66,30"},      {7, "198,90"}};
-    for (auto [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
-    s.Tasto(10).click();  // "Co&nferma camere"
-    ASSERT_EQ(s.List1(2).ListCount(), 1);
-    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();
-    ui.verifyAllExpectationsMet();
-
-    const auto camera = Camera();
-    ASSERT_FALSE(camera.empty());
-    EXPECT_EQ(camera.at("Prezzo").AsCurrency(), Currency::FromDouble(66.30));
-    EXPECT_EQ(camera.at("Totale").AsCurrency(), Currency::FromDouble(198.90));
-    EXPECT_EQ(text::Trim(camera.at("OffertaS").AsString()), "EARLY");
-    const auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
-    ASSERT_EQ(testata.size(), 1u);
-    EXPECT_EQ(testata[0].at("Prezzo").AsCurrency(), Currency::FromDouble(198.90));
-    EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["NumeroPrenotazione"].AsLong(), 1);
-}
-
-// The quote counts each item of the arrangement once, the booking as the
-// arrangement composes it: two breakfasts make the totals differ, and the
-// clerk sees both before the booking is saved.
-TEST_F(PreventivoInPrenotazione, TotalsThatStillDifferAreShownBeforeTheSave) {
-    Albergo(2, "");
-    PreventivoPassato();
-
-    auto& s = SecondaCopia();
-    EXPECT_EQ(s.Text1(22).Text(), "73,10");
-    EXPECT_EQ(s.Text1(7).Text(), "198,90");
-    s.Tasto(10).click();
-    ui.expectMsgBox(
-        "Il totale della prenotazione è diverso da quello del preventivo.\r\nTotale del preventivo n. 1: "
-        "198,90\r\nTotale della prenotazione: 219,30",
-        "Registra prenotazione", vbOK, forms::vbInformation);
-    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();
-    ui.verifyAllExpectationsMet();
-    EXPECT_EQ(Camera().at("Totale").AsCurrency(), Currency::FromDouble(219.30));
 }
 
 TEST_F(FinestraPreventivi, AHandOverFileThatCannotBeWrittenStartsNothing) {

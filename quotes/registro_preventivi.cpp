@@ -75,6 +75,10 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
         db::Recordset rs = d.OpenRecordset("Preventivi");
         for (const std::string& r : righe) {
             using text::Mid;
+            // A line priced from the header boxes carries the codes it was
+            // priced with (the offer from column 85); one made from selling
+            // prices has none but the header's.
+            const bool codici = r.size() > 72, offerta = r.size() > 84;
             rs.AddNew();
             rs["NumeroHotel"] = hotel;
             rs["Progressivo"] = numero;
@@ -82,13 +86,13 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
             rs["TipoCamera"] = core::FormattaCampo(text::Trim(Mid(r, 55, 6)), 0);
             rs["NumeroCamera"] = core::FormattaCampo(text::Trim(Mid(r, 61, 6)), 0);
             rs["NumeroPersone"] = core::FormattaCampo(text::Trim(Mid(r, 52, 3)), 1);
-            rs["Calendario"] = cal;
-            rs["Tariffario"] = tar;
+            rs["Calendario"] = codici ? core::FormattaCampo(text::Trim(Mid(r, 73, 6)), 0) : cal;
+            rs["Tariffario"] = codici ? core::FormattaCampo(text::Trim(Mid(r, 79, 6)), 0) : tar;
             rs["Arrangiamento"] = core::FormattaCampo(text::Trim(Mid(r, 67, 6)), 0);
             rs["Descrizione"] = core::FormattaCampo(Mid(r, 12, 19), 0);
             rs["Quantità"] = core::FormattaCampo(Mid(r, 32, 2), 1);
             rs["Importo"] = core::FormattaCampo(Mid(r, 35, 8), modoImporto == ModoRegistra ? 2 : 1);
-            rs["OffertaS"] = off;
+            rs["OffertaS"] = offerta ? text::Left(core::FormattaCampo(text::Trim(Mid(r, 85, 6)), 0), 6) : off;
             rs.Update();
         }
         tr.Commit();

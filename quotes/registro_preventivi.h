@@ -27,8 +27,10 @@ inline constexpr int ModoGrezzo = 1;
 // failure neither is. Then the hotel's unassigned composition rows
 // (ArrangiamentoPersonale, quote/booking/customer 0) take the number.
 // Returns the quote's number; 0 when no number could be drawn (no counter
-// row for the hotel), in which case nothing is written. Calendar, price list
-// and special offer (the offer code) go on every line.
+// row for the hotel), in which case nothing is written. A line that carries its
+// codes keeps its calendar and price list (columns 73-84) and its offer
+// (85-90); what a line lacks comes from `calendario`, `tariffario` and
+// `offerta` (the header's).
 int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenotazione,
                            const std::vector<std::string>& righe, std::string_view calendario,
                            std::string_view tariffario, int modoImporto, std::string_view offerta = {});

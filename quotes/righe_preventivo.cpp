@@ -161,7 +161,9 @@ enum class Fonte { Tariffario, VociFattura };
 
 void RigheVoci(Archivi& a, const Testata& t, const OffertaPreventivo& offerta, const std::string& notte,
                Fonte fonte, const std::string& codice, std::vector<std::string>& righe) {
-    const std::string coda = Coda(t);
+    // Each line keeps the codes it was priced with: lines of several runs,
+    // under different codes, share one quote.
+    const std::string coda = Coda(t) + Destra(offerta.codice, 6);
     if (t.arrangiamento.empty()) {
         righe.push_back(Testa(notte, FormaCodici(t.tipo, t.camera, t.arrangiamento, t.persone), "1", "0", "0") +
                         coda);

@@ -7,7 +7,8 @@
 // A line (RigaPreventivo), 1-based columns:
 //   1-10 day DD/MM/YYYY, 12-30 description (or codes form), 31-33 quantity,
 //   35-42 amount, 44-51 minimum price, 52-54 persons, 55-60 room type,
-//   61-66 room number, 67-72 arrangement, 73-78 calendar, 79-84 price list.
+//   61-66 room number, 67-72 arrangement, 73-78 calendar, 79-84 price list,
+//   85-90 special offer (blank for none).
 // Lines made from selling prices end at column 51.
 #include <cstdint>
 #include <string>

@@ -92,7 +92,7 @@ TEST_F(PrezziPreventivo, FiveNightsAcrossAPriceChange) {
 
     // the first line, column by column
     const std::string attesa = std::string("10/05/2025") + " " + "MEZZA PENSIONE     " + "  1" + " " + "   85,00" + " " +
-                               "       0" + "  2" + "   DBL" + "    12" + "    HB" + "  CAL1" + "      ";
+                               "       0" + "  2" + "   DBL" + "    12" + "    HB" + "  CAL1" + "      " + "      ";  // no offer
     EXPECT_EQ(righe[0], attesa);
     EXPECT_EQ(Col(righe[1], 12, 19), "TASSA SOGGIORNO    ");
     EXPECT_EQ(Col(righe[1], 35, 8), "    2,00");
@@ -110,8 +110,8 @@ TEST_F(PrezziPreventivo, PriceListBoxWithoutCalendarAndTheLineOfTheExample) {
     t.tariffario = "EST";
     const auto righe = Prezza(t);
     ASSERT_EQ(righe.size(), 1u);
-    EXPECT_EQ(text::Mid(righe[0], 52), "  2   DBL    12    HB         EST");
-    EXPECT_EQ(righe[0].size(), 84u);
+    EXPECT_EQ(text::Mid(righe[0], 52), "  2   DBL    12    HB         EST      ");
+    EXPECT_EQ(righe[0].size(), 90u);
 }
 
 TEST_F(PrezziPreventivo, CodesLinesWithoutArrangementOrPrice) {

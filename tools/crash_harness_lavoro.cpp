@@ -386,7 +386,7 @@ private:
     // The program started for hotel h, through the start file the suite writes.
     void InHotel(int h) {
         if (G().NumeroHotel == h) return;
-        core::ScriviFileAvvio(core::DatiAvvio{static_cast<int16_t>(h), 0, "", 0}, "Avvio");
+        core::ScriviFileAvvio(core::DatiAvvio{static_cast<int16_t>(h), 0, "", 0, {}}, "Avvio");
         Riapri();
         if (G().NumeroHotel != h) Annota("ANOMALIA avviato per l'hotel " + std::to_string(h) + ", aperto il " +
                                          std::to_string(G().NumeroHotel));

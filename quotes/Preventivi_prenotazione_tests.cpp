@@ -1,0 +1,305 @@
+// A quote handed over to a new booking in a second copy of the program: the
+// hand-over file, the booking screen filled from it, the rooms confirmed and
+// given free rooms, and what the booking save stores.
+#include "quotes/preventivi_test_fixture.h"
+
+using namespace preventivi_test;
+
+namespace {
+
+// The second copy works under this workstation's working number too: while
+// the unsaved booking on the screen has rows under it, the hand-over waits.
+TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingHoldTheHandOver) {
+    struct Caso {
+        const char* righe;
+        std::function<void()> aggiungi;
+        bool rifiuta;
+    } casi[] = {
+        {"none", [] {}, false},
+        {"persons by age", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }, true},
+        {"note", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }, true},
+        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}}); }, true},
+        {"charge line", [this] { data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", "*12"}}); }, true},
+        {"another workstation's", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -2}}); }, false},
+        {"another hotel's", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 2}, {"NumeroPrenotazione", -3}}); }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.righe);
+        for (const char* t : {"ARGB_Prenotazione", "Note_Prenotazione", "Cambio_Prenotazione", "Arrangiamento"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute(std::string("DELETE FROM ") + t);
+        files::Delete("RIViziv3.txt");
+        c.aggiungi();
+        G().NumeroPreventivo = 0;
+        G().NumeroPrenotazione = -3;
+        const size_t avviate = ui.started().size();
+        Apri([&](Preventivi& f) {
+            Intestazione(f);
+            if (c.rifiuta) {
+                ui.expectMsgBox(forms::StartsWith("La prenotazione non ancora registrata sullo schermo ha già dati collegati"),
+                                "Preventivo", vbOK, forms::vbExclamation);
+                f.Tasto(4).click();
+                EXPECT_TRUE(f.IsLoaded());
+                f.Tasto(3).click();
+            } else {
+                Salva("neri");
+                f.Tasto(4).click();
+            }
+        });
+        EXPECT_EQ(files::Exists("RIViziv3.txt"), !c.rifiuta);
+        EXPECT_EQ(ui.started().size(), avviate + (c.rifiuta ? 0 : 1));
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+// The first copy goes on after the hand-over and may add rows under the
+// working number: the second copy's start leaves them to it, also when the
+// first copy was itself started by a copy that has ended since.
+TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
+    for (const bool avviataDaUnaCopiaFinita : {false, true}) {
+        SCOPED_TRACE(avviataDaUnaCopiaFinita);
+        for (const char* t : {"ARGB_Prenotazione", "Note_Prenotazione"})
+            db::OpenDatabase(std::string(t) + ".mdb").Execute(std::string("DELETE FROM ") + t);
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        G().NumeroHotel = 1;
+        G().NumeroPrenotazione = -3;
+        G().NumeroPreventivo = 0;
+        std::optional<files::DataFolderLock> primaCopia;
+        if (avviataDaUnaCopiaFinita) {
+            G().PrimaCopiaPostazione = false;  // the lock was held at its start, by the copy now gone
+        } else {
+            primaCopia.emplace("Postazione3.lck");
+            ASSERT_TRUE(primaCopia->TryLock(0));
+        }
+        const size_t avviate = ui.started().size();
+        Apri([this](Preventivi& f) {
+            Intestazione(f);
+            Salva("neri");
+            f.Tasto(4).click();
+        });
+        ASSERT_EQ(ui.started().size(), avviate + 1);
+        // The first copy runs on.
+        const std::shared_ptr<files::DataFolderLock> bloccoPrimaCopia = G().BloccoPostazione;
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
+        data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
+
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        EXPECT_NE(schermo.Text1(29).Text(), "0");
+        EXPECT_FALSE(G().PrimaCopiaPostazione);
+        EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione = -3"), 1);
+        EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -3"), 1);
+        schermo.Unload();
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+
+TEST_F(PreventivoInPrenotazione, TheBookingChargesWhatTheQuoteSaid) {
+    Albergo(1, "M");  // rooms priced per booking, from their arrangement
+    PreventivoPassato();
+
+    auto& s = SecondaCopia();
+    const std::pair<int, const char*> campi[] = {{15, "10/05/2025"}, {16, "13/05/2025"}, {17, "1"}, {18, "105"},
+                                                 {19, "DBL"},        {20, "2"},          {21, "BB"}, {27, "STD"},
+                                                 {22, "66,30"},      {7, "198,90"}};
+    for (auto [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+    s.Tasto(10).click();  // "Co&nferma camere"
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    const auto camera = Camera();
+    ASSERT_FALSE(camera.empty());
+    EXPECT_EQ(camera.at("Prezzo").AsCurrency(), Currency::FromDouble(66.30));
+    EXPECT_EQ(camera.at("Totale").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(text::Trim(camera.at("OffertaS").AsString()), "EARLY");
+    const auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0].at("Prezzo").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["NumeroPrenotazione"].AsLong(), 1);
+}
+
+// A price list linked to an offer does not take the quote's offer away: the
+// booking, its rooms and its deposits are priced as the quote was.
+TEST_F(PreventivoInPrenotazione, TheQuotesOfferWinsOverTheListsLinkedOffer) {
+    Albergo(1, "M");
+    ListinoConOfferta();
+    TerminiCaparra();
+    PreventivoPassato();
+
+    auto& s = SecondaCopia();
+    EXPECT_EQ(s.Text1(22).Text(), "66,30");
+    s.Tasto(10).click();
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    const auto camera = Camera();
+    ASSERT_FALSE(camera.empty());
+    EXPECT_EQ(camera.at("Totale").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(text::Trim(camera.at("OffertaS").AsString()), "EARLY");
+    const auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0].at("Prezzo").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(text::Trim(testata[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(Caparre(1), Currency::FromDouble(198.90));
+
+    // The next booking on the screen is no quote's: the linked offer is back.
+    EXPECT_TRUE(G().OffertePreventivo.empty());
+
+    // Loaded again and saved unchanged, the booking keeps the quote's prices.
+    G().NumeroPrenotazione = 1;
+    s.RecuperaPrenotazione();
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Camera().at("Totale").AsCurrency(), Currency::FromDouble(198.90));
+    const auto dopo = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(dopo.size(), 1u);
+    EXPECT_EQ(dopo[0].at("Prezzo").AsCurrency(), Currency::FromDouble(198.90));
+    EXPECT_EQ(Caparre(1), Currency::FromDouble(198.90));
+}
+
+// Two rooms quoted under different codes: a double by type on the calendar
+// with the early-booking offer, a single on the high-season list without
+// one. Each stored line keeps its codes, the hand-over passes both rooms,
+// and the booking charges each room as the quote did.
+TEST_F(PreventivoInPrenotazione, EveryRoomOfTheQuoteIsBookedWithItsOwnCodes) {
+    Albergo(1, "M");
+    ListinoConOfferta();
+    TerminiCaparra();
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "SGL"}, {"Descrizione", "SINGOLA"}});
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "106"}, {"TipoCamera", "SGL"}, {"PostiLetto", 1}, {"Agibile", "S"}});
+    data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "ALTA"}, {"Descrizione", "ALTA"}});
+    for (auto [voce, descrizione, importo] :
+         {std::tuple{1, "PERNOTTAMENTO", 100}, std::tuple{2, "PRIMA COLAZIONE", 10}})
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", 1}, {"Sigla", "ALTA"}, {"CodiceVoce", voce}, {"Descrizione", descrizione},
+                  {"Importo", Currency(importo)}});
+
+    Apri([this](Preventivi& f) {
+        f.Combo1->SetListIndex(1);  // EARLY
+        f.Text1(0).type("100525\r130525\r\r2\rDBL\r\rSTD\r\rBB\r");
+        ASSERT_EQ(f.List1(1).ListCount(), 6);
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) f.Text1(i).SetText("");
+        f.Combo1->SetListIndex(0);
+        f.Text1(0).type("100525\r130525\r\r1\rSGL\r\r\rALTA\rBB\r");
+        ASSERT_EQ(f.List1(1).ListCount(), 12);
+        EXPECT_EQ(f.Text1(13).Text(), "528,90");  // 198,90 + 3 x 110
+        Salva("bianchi");
+        ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+        f.Tasto(0).click();
+        f.Tasto(3).click();
+    });
+    // The quote opened again and handed over from there: its lines come
+    // back with their codes and are saved again with them.
+    G().NumeroPreventivo = 1;
+    G().NomePreventivo = "BIANCHI";
+    Apri([this](Preventivi& f) {
+        ASSERT_EQ(f.List1(1).ListCount(), 12);
+        Salva("BIANCHI");
+        f.Tasto(4).click();
+    });
+    struct Codici {
+        const char* tipo;
+        const char* calendario;
+        const char* listino;
+        const char* offerta;
+    };
+    for (const Codici& c : {Codici{"DBL", "STD", " ", "EARLY"}, Codici{"SGL", " ", "ALTA", " "}}) {
+        SCOPED_TRACE(c.tipo);
+        const auto righe = data.rows("Preventivi.mdb", "Preventivi", "TipoCamera = ?", {c.tipo});
+        ASSERT_EQ(righe.size(), 6u);
+        for (const auto& r : righe) {
+            EXPECT_EQ(r.at("Calendario").AsString(), c.calendario);
+            EXPECT_EQ(r.at("Tariffario").AsString(), c.listino);
+            EXPECT_EQ(r.at("OffertaS").AsString(), c.offerta);
+        }
+    }
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}),
+              (Lines{" 1 ", " 1 ", "BIANCHI", " 0 ", "DBL,,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,",
+                     "SGL,,1,1,BB,,ALTA,,10/05/2025,13/05/2025,"}));
+    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
+
+    auto& s = SecondaCopia();
+    const std::pair<int, const char*> campi[] = {{4, "3"},   {17, "1"},   {18, ""},       {19, "DBL"},
+                                                 {20, "2"},  {21, "BB"},  {22, "66,30"},  {27, "STD"},
+                                                 {6, ""},    {7, "528,90"}};
+    for (auto [i, atteso] : campi) EXPECT_EQ(text::Trim(s.Text1(i).Text()), atteso) << "Text1(" << i << ")";
+    ASSERT_EQ(s.List1(2).ListCount(), 1);  // the single, ready beside the double
+    EXPECT_EQ(text::Trim(text::Mid(s.List1(2).List(0), 5, 6)), "SGL");
+    EXPECT_EQ(text::Trim(text::Mid(s.List1(2).List(0), 153, 8)), "110,00");
+
+    // The double confirmed, then each line given a free room.
+    s.Tasto(10).click();
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    for (int riga : {1, 0}) {
+        ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbYes, forms::vbQuestion);
+        s.List1(2).select(riga);
+    }
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    struct Attesa {
+        const char* camera;
+        double totale;
+        const char* offerta;
+    };
+    for (const Attesa& a : {Attesa{"105", 198.90, "EARLY"}, Attesa{"106", 330.00, ""}}) {
+        SCOPED_TRACE(a.camera);
+        const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                      "NumeroPrenotazione = 1 and NumeroCamera = ?", {a.camera});
+        ASSERT_EQ(camere.size(), 1u);
+        EXPECT_EQ(camere[0].at("Totale").AsCurrency(), Currency::FromDouble(a.totale));
+        EXPECT_EQ(text::Trim(camere[0].at("OffertaS").AsString()), a.offerta);
+    }
+    const auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0].at("Prezzo").AsCurrency(), Currency::FromDouble(528.90));
+    EXPECT_EQ(text::Trim(testata[0].at("OffertaS").AsString()), "EARLY");
+    EXPECT_EQ(Caparre(1), Currency::FromDouble(528.90));
+}
+
+// A hand-over file of four lines, as a copy without room lines writes it,
+// still opens the booking on the quote's first room.
+TEST_F(PreventivoInPrenotazione, AnOlderHandOverFileStillFillsTheBooking) {
+    Albergo(1, "M");
+    PreventivoPassato();
+    data.writeText("RIViziv3.txt", {" 1 ", " 1 ", "ROSSI", " 0 "});
+    auto& s = SecondaCopia();
+    const std::pair<int, const char*> campi[] = {{4, "2"}, {17, "1"}, {18, "105"}, {22, "66,30"}, {7, "198,90"}};
+    for (auto [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
+    ui.verifyAllExpectationsMet();
+}
+
+// The quote counts each item of the arrangement once, the booking as the
+// arrangement composes it: two breakfasts make the totals differ, and the
+// clerk sees both before the booking is saved.
+TEST_F(PreventivoInPrenotazione, TotalsThatStillDifferAreShownBeforeTheSave) {
+    Albergo(2, "");
+    PreventivoPassato();
+
+    auto& s = SecondaCopia();
+    EXPECT_EQ(s.Text1(22).Text(), "73,10");
+    EXPECT_EQ(s.Text1(7).Text(), "198,90");
+    s.Tasto(10).click();
+    ui.expectMsgBox(
+        "Il totale della prenotazione è diverso da quello del preventivo.\r\nTotale del preventivo n. 1: "
+        "198,90\r\nTotale della prenotazione: 219,30",
+        "Registra prenotazione", vbOK, forms::vbInformation);
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Camera().at("Totale").AsCurrency(), Currency::FromDouble(219.30));
+}
+
+}  // namespace
