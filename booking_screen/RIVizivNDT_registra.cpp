@@ -133,10 +133,7 @@ void RIVizivNDT::RegistraPreno() {
             return ChiudiRegistrazione(r);
         }
         if (superata) {
-            forms::MsgBox("La prenotazione n. " + Numero(r.iniziale) +
-                              " è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
-                              "registrare.",
-                          forms::vbExclamation, Titolo);
+            forms::MsgBox(core::MessaggioCaricamentoSuperato(r.iniziale), forms::vbExclamation, Titolo);
             return ChiudiRegistrazione(r);
         }
         if (!errore) return ConcludiRegistrazione(r);
