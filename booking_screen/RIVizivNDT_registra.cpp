@@ -459,6 +459,13 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
         ChiudiRegistrazione(r);
         return false;
     }
+    if (e.Number() == db::kEsitoIgnoto) {
+        // Perhaps stored: running it again could store a new booking twice.
+        forms::MsgBox(errore + "\r\nha interrotto la registrazione: cercare la prenotazione prima di registrarla di nuovo.",
+                      forms::vbExclamation, "Recupera Prenotazione");
+        ChiudiRegistrazione(r);
+        return false;
+    }
     if (r.iniziale <= 0 && tentativo == 0) {
         // A new booking: the save runs once more from the start.
         forms::MsgBox(errore + "\r\nha interrotto la registrazione: nulla è stato registrato, riprovo.",
