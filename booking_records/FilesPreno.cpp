@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
@@ -183,6 +184,7 @@ void FilesPreno::Tasto_Click(int Index) {
         db::Recordset rs = Tabella();
         if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Drive = ? and Directory = ? and Files = ?",
                           {g.NumeroHotel, g.NumeroPrenotazione, drive, cartella, nome})) {
+            core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
             rs.AddNew();
             rs["NumeroHotel"] = g.NumeroHotel;
             rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
@@ -210,6 +212,7 @@ void FilesPreno::Tasto_Click(int Index) {
                                                          std::to_string(g.NumeroPrenotazione) + " (" +
                                                          Percorso(rs["Directory"].AsString(), rs["Files"].AsString()),
                                                      100);
+                core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
                 core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), testo);

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -72,6 +73,7 @@ void InsSegmenti::Combo1_Click(int Index) {
 void InsSegmenti::T_Click(int Index) {
     const auto& g = core::G();
     if (Index == 0 && Letto) {
+        core::RinnovaVersioneDaFinestra(g.NumeroHotel, Prenotazione);
         db::Database d = db::OpenDatabase(FileAssegnati());
         db::Recordset rs = d.OpenRecordset("TipiClienti");
         for (int n = 1; n <= 5; ++n) {

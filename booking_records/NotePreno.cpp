@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -35,6 +36,7 @@ void NotePreno::Form_Activate() {
 void NotePreno::Tasto_Click(int Index) {
     const auto& g = core::G();
     if (Index == 0) {
+        core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
         db::Database d = Apri();
         db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
         if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
@@ -52,6 +54,7 @@ void NotePreno::Tasto_Click(int Index) {
             db::Database d = Apri();
             db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
             if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione})) {
+                core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
                 core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),

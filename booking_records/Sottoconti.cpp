@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
@@ -180,6 +181,7 @@ void Sottoconti::Tasto_Click(int Index) {
     switch (Index) {
     case 0: {
         Normalizza();
+        core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
         db::Recordset rs = Tabella();
         if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
             rs.Edit();
@@ -209,6 +211,7 @@ void Sottoconti::Tasto_Click(int Index) {
             Normalizza();
             db::Recordset rs = Tabella();
             if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
+                core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
                 core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),

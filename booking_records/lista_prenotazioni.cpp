@@ -51,9 +51,11 @@ std::string Riga(const Testata& t, long long numero, const Camera& camera) {
            Left(t.tipo, 1) + " " + PadLeft(camera.prezzo, 8);
 }
 
+int16_t Hotel(long long n) { return static_cast<int16_t>(n); }
+
 }  // namespace
 
-std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c, std::string_view esito) {
+std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ricerca& c, std::string_view esito) {
     const std::string prefisso = core::G().PrefissoStagione;
     std::string ch, cr;  // header and room criteria, values bound
     db::Params ph, pr;
@@ -118,7 +120,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
         tipo();
     }
 
-    std::vector<std::string> righe;
+    std::vector<VoceListaPrenotazioni> righe;
     try {
         // A search by name, company or voucher finds few headers: only their
         // rooms are read, a few hundred bookings of a hotel per query.
@@ -169,7 +171,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
             for (const Trovata& t : trovate) {
                 auto s = stanze.find({t.hotel, t.numero});
                 if (s == stanze.end()) continue;
-                for (const Camera& camera : s->second) righe.push_back(Riga(t.testata, t.numero, camera));
+                for (const Camera& camera : s->second) righe.push_back({Riga(t.testata, t.numero, camera), Hotel(t.hotel)});
             }
             return righe;
         }
@@ -195,8 +197,9 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                 p.push_back(k.second);
                 db::Recordset t = dbTeste.OpenRecordset(perChiave, p);
                 if (!t.Eof())
-                    righe.push_back(Riga(Testata{t["NomeCliente"].AsString(), t["TipoPrenotazione"].AsString()}, k.second,
-                                         camera));
+                    righe.push_back({Riga(Testata{t["NomeCliente"].AsString(), t["TipoPrenotazione"].AsString()},
+                                          k.second, camera),
+                                     Hotel(k.first)});
             }
             return righe;
         }
@@ -224,7 +227,7 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                 trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
             for (const auto& [k, righeCamera] : stanze) {
                 auto t = trovate.find(k);
-                if (t != trovate.end()) righe.push_back(Riga(t->second, k.second, righeCamera.front()));
+                if (t != trovate.end()) righe.push_back({Riga(t->second, k.second, righeCamera.front()), Hotel(k.first)});
             }
         } else {
             // One line per room row of each header, in the headers' order.
@@ -232,12 +235,18 @@ std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& c,
                 auto s = stanze.find(chiave(teste));
                 if (s == stanze.end()) continue;
                 const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
-                for (const Camera& camera : s->second) righe.push_back(Riga(t, s->first.second, camera));
+                for (const Camera& camera : s->second) righe.push_back({Riga(t, s->first.second, camera), Hotel(s->first.first)});
             }
         }
     } catch (const db::Error&) {
         // Nothing said: the list keeps what was found.
     }
+    return righe;
+}
+
+std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& criteri, std::string_view esito) {
+    std::vector<std::string> righe;
+    for (VoceListaPrenotazioni& v : VociListaPrenotazioni(criteri, esito)) righe.push_back(std::move(v.riga));
     return righe;
 }
 

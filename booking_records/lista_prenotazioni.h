@@ -2,6 +2,7 @@
 // The booking list: the bookings that match the search record, one
 // fixed-column line per booking or per booked room, for the booking screen's
 // code list.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,13 @@ inline constexpr std::string_view IntestazioneListaPrenotazioni =
 // status 51, price 53-60. A read that fails ends the list with the lines
 // found so far.
 std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& criteri, std::string_view esito);
+
+// The same lines, each with the hotel of its booking: the line shows the
+// number only, and numbers are drawn per hotel.
+struct VoceListaPrenotazioni {
+    std::string riga;
+    std::int16_t hotel = 0;
+};
+std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ricerca& criteri, std::string_view esito);
 
 }  // namespace booking_records

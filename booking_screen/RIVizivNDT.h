@@ -70,7 +70,9 @@ public:
 
     // ---- A stored booking onto the screen (RIVizivNDT_caricamento.cpp) ----------
     // Loads the booking in NumeroPrenotazione; the current hotel follows it.
-    void RecuperaPrenotazione();
+    // Loads booking NumeroPrenotazione: of `hotel` only when one is named,
+    // otherwise the current hotel's, or else another hotel's.
+    void RecuperaPrenotazione(std::int16_t hotel = 0);
     // The dated notes of the booking on the screen into List1(3).
     void AggiornaLista();
     // The boxes of a room line as a new card has them; the nights those of

@@ -198,11 +198,16 @@ struct Spostamento {
     int32_t nuovo = 0;
 };
 
+// The screen's copy is not the stored booking any more: moving it would
+// carry the rows as they are and then save the old copy over them.
+struct CopiaSuperata {};
+
 // The move of the rows, under the booking lock, as one change: out of the
 // source hotel's occupancy, the number drawn, the rows carried, into the
 // target hotel's occupancy. A failure undoes it all, the number included,
 // and passes on.
 Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione, const std::string& rigaNota) {
+    if (!core::CaricamentoAttuale(sorgente, vecchio)) throw CopiaSuperata{};
     Spostamento s;
     s.foto = Fotografa(sorgente, vecchio);
     if (s.foto.righe[0].empty()) throw db::Error(3021, "Prenotazione non trovata");
@@ -314,6 +319,12 @@ void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchi
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
+    if (e.Number() == db::kEsitoIgnoto) {
+        forms::MsgBox("Trasferimento interrotto (errore " + Numero(e.Number()) + " - " + e.Description() +
+                          ").\r\nRicaricare la prenotazione per vedere in quale hotel si trova.",
+                      forms::vbExclamation, Titolo);
+        return;
+    }
     forms::MsgBox("Trasferimento non riuscito (errore " + Numero(e.Number()) + " - " + e.Description() +
                       ").\r\nLa prenotazione è rimasta nell'hotel n. " + Numero(sorgente) + ".",
                   forms::vbExclamation, Titolo);
@@ -378,7 +389,7 @@ void RIVizivNDT::CambiaHotelPreno() {
         if (destinazione != 0 && destinazione != sorgente) {
             std::optional<Spostamento> fatto;
             std::optional<db::Error> errore;
-            bool occupato = false;
+            bool occupato = false, superata = false;
             {
                 // One move or save at a time in the data folder.
                 core::BloccoPrenotazioni blocco;
@@ -387,6 +398,8 @@ void RIVizivNDT::CambiaHotelPreno() {
                         occupato = true;
                     else
                         fatto = SpostaRighe(sorgente, vecchio, destinazione, RigaNota(sorgente, messaggio, nota));
+                } catch (const CopiaSuperata&) {
+                    superata = true;
                 } catch (const db::Error& e) {
                     errore = e;
                 }
@@ -395,6 +408,8 @@ void RIVizivNDT::CambiaHotelPreno() {
             if (occupato)
                 forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
                               forms::vbExclamation, Titolo);
+            else if (superata)
+                forms::MsgBox(core::MessaggioCaricamentoSuperato(vecchio), forms::vbExclamation, Titolo);
             else if (errore)
                 ErroreSpostamento(*errore, sorgente);
             if (fatto) {

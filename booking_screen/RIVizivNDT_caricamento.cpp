@@ -54,7 +54,7 @@ void RIVizivNDT::DimenticaSceltaCamera() {
     RigaSceltaInSospeso = false;
 }
 
-void RIVizivNDT::RecuperaPrenotazione() {
+void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
     const int32_t numero = G().NumeroPrenotazione;
     // A line picked from the booking that was on the screen is no line of
     // this one: reconfirming or dropping it would change this booking.
@@ -75,9 +75,13 @@ void RIVizivNDT::RecuperaPrenotazione() {
     db::Recordset rs = schede.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {numero});
     // Numbers are drawn per hotel, so the current hotel's booking comes first;
     // the scratch copy of a save under way (hotel 9999) is never a booking.
+    // A line of the booking list names its hotel: that booking, or none.
     const bool trovata =
-        rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel = ?", {numero, G().NumeroHotel}) ||
-        rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel > 0 and NumeroHotel < ?", {numero, core::NumeroHotelBackup});
+        hotelScelto > 0
+            ? rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel = ?", {numero, hotelScelto})
+            : rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel = ?", {numero, G().NumeroHotel}) ||
+                  rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel > 0 and NumeroHotel < ?",
+                               {numero, core::NumeroHotelBackup});
 
     if (trovata) {
         const auto hotel = static_cast<int16_t>(rs["NumeroHotel"].AsLong());

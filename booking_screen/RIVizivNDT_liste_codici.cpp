@@ -129,7 +129,9 @@ void RIVizivNDT::SceltaListaCodici() {
     case 30:
         Label2->SetCaption(" ");
         G().NumeroPrenotazione = static_cast<std::int32_t>(Val(text::Mid(riga, 22, 6)));
-        RecuperaPrenotazione();
+        // Numbers are drawn per hotel: in a list of every hotel the number
+        // alone may be another hotel's booking.
+        RecuperaPrenotazione(static_cast<std::int16_t>(List1(0).ItemData(List1(0).ListIndex())));
         PrenotazioneCaricata = 1;
         break;
     case 34:
@@ -143,10 +145,13 @@ void RIVizivNDT::SceltaListaCodici() {
 }
 
 void RIVizivNDT::CreaListaPrenotazioni() {
-    const auto righe = booking_records::RigheListaPrenotazioni(G().CriteriRicerca, EsitoRicerca);
+    const auto righe = booking_records::VociListaPrenotazioni(G().CriteriRicerca, EsitoRicerca);
     List1(0).Clear();
     Label1(16).SetCaption(booking_records::IntestazioneListaPrenotazioni);
-    for (const std::string& riga : righe) List1(0).AddItem(riga);
+    for (const booking_records::VoceListaPrenotazioni& voce : righe) {
+        List1(0).AddItem(voce.riga);
+        List1(0).SetItemData(List1(0).NewIndex(), voce.hotel);
+    }
     ModoListaCodici = 30;
 }
 

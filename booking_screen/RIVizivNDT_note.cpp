@@ -8,6 +8,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -41,6 +42,7 @@ void RIVizivNDT::RegistraNota() {
     const std::string chiave = Trim(data).empty() ? " " : ChiaveData(data);
     const std::int16_t hotel = G().NumeroHotel;
     const std::int32_t numero = G().NumeroPrenotazione;
+    core::RinnovaVersioneDaFinestra(hotel, numero);
     db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
     if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
         rs.Edit();
@@ -65,7 +67,10 @@ void RIVizivNDT::CancellaNota() {
     db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
-    if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) rs.Delete();
+    if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
+        core::RinnovaVersioneDaFinestra(hotel, numero);
+        rs.Delete();
+    }
     AggiornaLista();
 }
 

@@ -19,6 +19,7 @@
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/postazioni_test_fixture.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "deposits/CaparrePreno.h"
 #include "core/globals.h"
@@ -34,110 +35,9 @@
 using booking_screen::RIVizivNDT;
 using booking_screen::RigaCameraPreno;
 
+using namespace postazioni_prova;
+
 namespace {
-
-
-// A workstation: a process that takes its number from the environment, as
-// the program does, and drives its own booking screen. It ends as the program
-// ends (every file closed); its exit status says whether all went as expected.
-pid_t Postazione(int numero, const std::function<void(forms::HeadlessDriver&, RIVizivNDT&)>& lavoro) {
-    db::CloseAll();  // connections are never carried across fork
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    int rc = 1;
-    try {
-        ::setenv("PCLocal", std::to_string(numero).c_str(), 1);
-        std::string errore;
-        const auto ws = files::ReadWorkstation(errore);
-        if (ws) {
-            files::SetWorkstation(*ws);
-            core::ResetGlobals();
-            {
-                forms::HeadlessDriver ui;
-                lavoro(ui, ui.start<RIVizivNDT>());
-            }
-            db::CloseAll();
-            rc = ::testing::Test::HasFailure() ? 1 : 0;
-        }
-    } catch (...) {
-    }
-    _exit(rc);
-}
-
-bool Finita(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// "&Trova" by the customer's name, then a click on the booking found.
-void Trova(forms::HeadlessDriver& ui, RIVizivNDT& s) {
-    ui.expectDialog("CosaCercare", [](forms::Form& f) {
-        auto& d = static_cast<booking_records::CosaCercare&>(f);
-        d.Text1(1).type("rossi");
-        d.Combo1->select(8);  // "Tutte"
-        d.Tasto(0).click();
-    });
-    s.Tasto(3).click();
-    ui.verifyAllExpectationsMet();
-    ASSERT_EQ(s.List1(0).ListCount(), 1);
-    s.List1(0).select(0);
-    ASSERT_EQ(core::G().NumeroPrenotazione, 42);
-}
-
-// The room line back into its fields, Enter in "Dal" (the check for a double
-// request reads the rooms file from the bookings file), the persons changed,
-// the line confirmed, the booking's persons to match, and the booking saved.
-void CambiaPersone(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::string& persone) {
-    s.List1(2).select(0);
-    s.Text1(15).pressEnter();
-    s.Text1(20).SetText(persone);
-    s.Tasto(10).click();
-    s.Text1(4).SetText(persone);
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();
-    ui.verifyAllExpectationsMet();
-}
-
-int Persone(RIVizivNDT& s) { return s.List1(2).ListCount() == 1 ? RigaCameraPreno::Parse(s.List1(2).List(0)).Persone : -1; }
-
-class Postazioni : public ::testing::Test {
-protected:
-    Postazioni() {
-        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
-        data.writeText("opg1.txt", {"Mario"});
-        data.writeText("opg2.txt", {"Luca"});
-        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
-        data.add("NumeriCamere.mdb", "NumeriCamere",
-                 {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
-        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
-        // Booking 42 as workstation 1 typed it.
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        forms::HeadlessDriver ui;
-        RIVizivNDT& s = ui.start<RIVizivNDT>();
-        s.Text1(0).type("rossi");
-        s.Text1(4).type("2");
-        s.Text1(10).type("010624");
-        s.Text1(15).SetText("01/06/2024");
-        s.Text1(16).SetText("03/06/2024");
-        s.Text1(17).SetText("1");
-        s.Text1(18).SetText("101");
-        s.Text1(19).SetText("DBL");
-        s.Text1(20).SetText("2");
-        s.Text1(21).SetText("bb");
-        s.Text1(22).SetText("90");
-        s.Tasto(10).click();
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
-    }
-    ~Postazioni() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-
-    TestDataFolder data;
-};
 
 // Workstation 1 has the booking open and has pressed Enter in "Dal";
 // workstation 2 opens it and leaves with "&Esci", then opens it again and
@@ -260,26 +160,6 @@ TEST_F(Postazioni, EightWorkstationsSavingAtOnceEachStoreWholeBookingsUnderNumbe
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["PrenotazioniHotel"], db::Value(42 + Quante * Ciascuna));
 }
 
-}  // namespace
-
-namespace {
-
-constexpr const char* Superata =
-    "La prenotazione n. 42 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
-    "registrare.";
-
-// Waits for a workstation's signal; one that failed sends none, and is ended.
-bool Attendi(Pipe& segnale, pid_t postazione) {
-    if (segnale.Wait(60000)) return true;
-    ::kill(postazione, SIGKILL);
-    Finita(postazione);
-    return false;
-}
-
-std::string Testata(TestDataFolder& data, const char* campo) {
-    const auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {42});
-    return t.size() == 1 ? text::Trim(t[0].at(campo).AsString()) : "?";
-}
 
 // Both workstations load booking 42; workstation 2 adds a telephone number
 // and saves; workstation 1, still showing the old copy, adds a note: its save
@@ -393,6 +273,64 @@ TEST_P(PostazioniScheda, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
 
 INSTANTIATE_TEST_SUITE_P(Schede, PostazioniScheda, ::testing::Values("ArranPreno2", "ArranPreno"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// A window of workstation 2 writes rows of booking 42 while workstation 1
+// shows it: workstation 1's save, from a copy older than that change, is
+// refused, and the window's rows stay as written.
+TEST_F(Postazioni, AWindowsChangeToAStoredBookingMakesOlderCopiesStale) {
+    struct Finestra {
+        const char* nome;
+        std::function<void(forms::HeadlessDriver&, RIVizivNDT&)> scrivi;
+        const char *file, *tabella, *criterio;
+    };
+    const Finestra finestre[] = {
+        {"booking note",
+         [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+             ui.expectDialog("AltreInfoPreno", [&ui](forms::Form& f) {
+                 ui.expectDialog("NotePreno", [](forms::Form& n) {
+                     n["Text1"](0).type("culla in camera");
+                     n["Tasto"](0).click();
+                 });
+                 f["Tasto"](1).click();
+             });
+             s.Tasto(8).click();  // "&Altro..."
+         },
+         "Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = 42 and Notes = 'CULLA IN CAMERA'"},
+        {"dated note",
+         [](forms::HeadlessDriver&, RIVizivNDT& s) {
+             s.Text1(39).SetText("02/06/2024");
+             s.Text1(41).SetText("fiori");
+             s.Tasto(16).click();
+         },
+         "Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione = 42 and Testo = 'FIORI'"},
+    };
+    for (const Finestra& finestra : finestre) {
+        Pipe caricata, scrivi, rifiutata;
+        const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            Trova(ui, s);
+            caricata.Send();
+            scrivi.Wait();
+            s.Text1(3).type("0699999");
+            ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            rifiutata.Send();
+            s.Tasto(4).click();
+        });
+        ASSERT_TRUE(Attendi(caricata, prima)) << finestra.nome;
+        EXPECT_TRUE(Finita(Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            Trova(ui, s);
+            finestra.scrivi(ui, s);
+            ui.verifyAllExpectationsMet();
+            s.Tasto(4).click();
+        }))) << finestra.nome;
+        scrivi.Send();
+        EXPECT_TRUE(Attendi(rifiutata, prima)) << finestra.nome;
+        EXPECT_TRUE(Finita(prima)) << finestra.nome;
+        EXPECT_EQ(Testata(data, "Telefono"), "") << finestra.nome;
+        EXPECT_EQ(data.count(finestra.file, finestra.tabella, finestra.criterio), 1) << finestra.nome;
+    }
+}
 
 // What a workstation changes itself on the booking it shows (a room change
 // recorded from "Cam&bio") does not make its own copy stale.

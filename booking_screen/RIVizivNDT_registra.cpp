@@ -170,10 +170,7 @@ void RIVizivNDT::RegistraPreno() {
             return ChiudiRegistrazione(r);
         }
         if (superata) {
-            forms::MsgBox("La prenotazione n. " + Numero(r.iniziale) +
-                              " è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
-                              "registrare.",
-                          forms::vbExclamation, Titolo);
+            forms::MsgBox(core::MessaggioCaricamentoSuperato(r.iniziale), forms::vbExclamation, Titolo);
             return ChiudiRegistrazione(r);
         }
         if (!errore) {
@@ -499,6 +496,13 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
                                "riuscito (" + r.ripristinoRinviato + ") e sarà completato al prossimo accesso all'archivio.",
                       forms::vbCritical, "Recupera Prenotazione");
         r.ripristinoRinviato.clear();
+        ChiudiRegistrazione(r);
+        return false;
+    }
+    if (e.Number() == db::kEsitoIgnoto) {
+        // Perhaps stored: running it again could store a new booking twice.
+        forms::MsgBox(errore + "\r\nha interrotto la registrazione: cercare la prenotazione prima di registrarla di nuovo.",
+                      forms::vbExclamation, "Recupera Prenotazione");
         ChiudiRegistrazione(r);
         return false;
     }

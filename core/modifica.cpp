@@ -570,14 +570,28 @@ void ModificaPrenotazione::Inizia() {
 void ModificaPrenotazione::Conferma() {
     if (!p_->iniziata || p_->chiusa) return;
     // Part of the change: they count only with it.
+    const auto caricamento = G().UltimoCaricamento;
     for (const auto& [hotel, n] : p_->rinnovate) RinnovaVersione(hotel, n);
     if (p_->server) {
         // Another workstation may hold the lock now and be changing the same
         // bookings: nothing of this change may count.
-        if (!BloccoAncoraPreso())
+        if (!BloccoAncoraPreso()) {
+            G().UltimoCaricamento = caricamento;
             throw db::Error(3260, "Il blocco dell'archivio prenotazioni è andato perso: la modifica non è stata registrata.");
-        if (p_->tx) p_->tx->Commit();
-        else p_->punto->Commit();
+        }
+        try {
+            if (p_->tx) p_->tx->Commit();
+            else p_->punto->Commit();
+        } catch (const db::Error& e) {
+            // Not done, or not known to be: the screen's copy keeps the stamp it had.
+            G().UltimoCaricamento = caricamento;
+            if (e.Number() == db::kEsitoIgnoto) {
+                // Perhaps stored: nothing is given back (the number drawn included).
+                --ModificheServerAperte();
+                p_->chiusa = true;
+            }
+            throw;
+        }
         --ModificheServerAperte();
         p_->confermata = p_->chiusa = true;
         return;
@@ -603,11 +617,27 @@ void ModificaPrenotazione::Annulla() {
 bool ModificaPrenotazione::Iniziata() const { return p_->iniziata; }
 bool ModificaPrenotazione::Confermata() const { return p_->confermata; }
 
-void FallisciAlPasso(std::string_view passo) { PassoFallito() = std::string(passo); }
+namespace {
+std::function<void()>& AzionePasso() {
+    static std::function<void()> a;
+    return a;
+}
+}  // namespace
+
+void FallisciAlPasso(std::string_view passo) {
+    PassoFallito() = std::string(passo);
+    AzionePasso() = nullptr;
+}
+
+void AzioneAlPasso(std::string_view passo, std::function<void()> azione) {
+    PassoFallito() = std::string(passo);
+    AzionePasso() = std::move(azione);
+}
 
 void FallisciSe(std::string_view passo) {
-    if (!PassoFallito().empty() && PassoFallito() == passo)
-        throw db::Error(3035, "Errore provocato al passo " + std::string(passo) + ".");
+    if (PassoFallito().empty() || PassoFallito() != passo) return;
+    if (AzionePasso()) return AzionePasso()();
+    throw db::Error(3035, "Errore provocato al passo " + std::string(passo) + ".");
 }
 
 }  // namespace core

@@ -28,6 +28,7 @@
 // Outside files (exports, channel files, print parameters) cannot be taken
 // back: write them after Conferma.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,5 +142,8 @@ private:
 // the code that calls FallisciSe.
 void FallisciAlPasso(std::string_view passo);
 void FallisciSe(std::string_view passo);
+// Instead of the failure, `azione` runs when the step is reached (a test
+// cuts the server's line there).
+void AzioneAlPasso(std::string_view passo, std::function<void()> azione);
 
 }  // namespace core

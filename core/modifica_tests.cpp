@@ -22,6 +22,7 @@
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/server.h"
 #include "platform/forms/headless.h"
+#include "testsupport/linea.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
@@ -43,120 +44,6 @@ void Registra(int16_t hotel, std::string_view dal, std::string_view al) {
     Riconti().push_back({hotel, std::string(dal), std::string(al)});
 }
 
-// A line to the test server (on a socket folder) that the test can cut, as a
-// network outage does: from then on what the server sends is lost, and the
-// first thing a client sends finds the line reset, as a server that has
-// forgotten the session answers once the network is back.
-class Linea {
-public:
-    explicit Linea(const std::string& connessione) {
-        PQconninfoOption* opzioni = PQconninfoParse(connessione.c_str(), nullptr);
-        std::string host, porta = "5432";
-        for (PQconninfoOption* o = opzioni; o && o->keyword; ++o) {
-            if (!o->val) continue;
-            if (std::string_view(o->keyword) == "host") host = o->val;
-            if (std::string_view(o->keyword) == "port") porta = o->val;
-        }
-        PQconninfoFree(opzioni);
-        if (host.empty() || host[0] != '/') return;
-        server_ = host + "/.s.PGSQL." + porta;
-        char tmpl[] = "/tmp/riviziv-linea-XXXXXX";
-        if (!::mkdtemp(tmpl)) return;
-        cartella_ = tmpl;
-        connessione_ = connessione + " host=" + cartella_;  // the last host named is the one
-        ascolto_ = Presa();
-        const sockaddr_un a = Indirizzo(cartella_ + "/.s.PGSQL." + porta);
-        if (::bind(ascolto_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 8) != 0) {
-            connessione_.clear();
-            return;
-        }
-        filo_ = std::thread([this] { Passa(); });
-    }
-    ~Linea() {
-        fine_ = true;
-        if (filo_.joinable()) filo_.join();
-        if (ascolto_ >= 0) ::close(ascolto_);
-        if (!cartella_.empty()) std::filesystem::remove_all(cartella_);
-    }
-    // The server's connection through the line; empty when the server is not on a socket folder.
-    const std::string& Connessione() const { return connessione_; }
-    void Taglia() { tagliata_ = true; }
-    int Collegamenti() const { return collegamenti_; }
-
-private:
-    static int Presa() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
-    static sockaddr_un Indirizzo(const std::string& percorso) {
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", percorso.c_str());
-        return a;
-    }
-    static void Scrivi(int fd, const char* p, ssize_t n) {
-        for (ssize_t w; n > 0 && (w = ::send(fd, p, static_cast<size_t>(n), MSG_NOSIGNAL)) > 0; p += w, n -= w) {
-        }
-    }
-    static void Chiudi(int& fd) {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    void Passa() {
-        struct Capi {
-            int cliente, server;
-        };
-        std::vector<Capi> capi;
-        char buf[8192];
-        while (!fine_) {
-            std::vector<pollfd> p{{ascolto_, POLLIN, 0}};
-            for (const Capi& c : capi) {
-                p.push_back({c.cliente, POLLIN, 0});
-                p.push_back({c.server, POLLIN, 0});
-            }
-            if (::poll(p.data(), p.size(), 20) <= 0) continue;
-            for (size_t i = 0; i < capi.size(); ++i) {
-                Capi& c = capi[i];
-                if (c.cliente >= 0 && p[1 + 2 * i].revents) {
-                    const ssize_t n = ::read(c.cliente, buf, sizeof buf);
-                    if (n <= 0 || tagliata_) {
-                        Chiudi(c.cliente);
-                        Chiudi(c.server);
-                    } else {
-                        Scrivi(c.server, buf, n);
-                    }
-                }
-                if (c.server >= 0 && p[2 + 2 * i].revents) {
-                    const ssize_t n = ::read(c.server, buf, sizeof buf);
-                    if (n <= 0) {
-                        Chiudi(c.server);
-                        if (!tagliata_) Chiudi(c.cliente);  // a word the client would have heard
-                    } else if (!tagliata_) {
-                        Scrivi(c.cliente, buf, n);
-                    }
-                }
-            }
-            if (p[0].revents & POLLIN) {
-                Capi c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), Presa()};
-                const sockaddr_un a = Indirizzo(server_);
-                if (c.cliente >= 0 && ::connect(c.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
-                    capi.push_back(c);
-                    ++collegamenti_;
-                } else {
-                    Chiudi(c.cliente);
-                    Chiudi(c.server);
-                }
-            }
-        }
-        for (Capi& c : capi) {
-            Chiudi(c.cliente);
-            Chiudi(c.server);
-        }
-    }
-
-    std::string server_, cartella_, connessione_;
-    int ascolto_ = -1;
-    std::atomic<bool> fine_{false}, tagliata_{false};
-    std::atomic<int> collegamenti_{0};
-    std::thread filo_;
-};
 
 class Modifica : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "platform/db/db.h"
 
 namespace core {
@@ -62,6 +63,17 @@ void RinnovaVersione(int16_t hotel, int32_t n) {
     if (Caricata(hotel, n) && G().UltimoCaricamento.Versione == vecchia) G().UltimoCaricamento.Versione = nuova;
 }
 
+void RinnovaVersioneDaFinestra(int16_t hotel, int32_t n) {
+    if (n <= 0) return;
+    if (BloccoPrenotazioniPreso()) return RinnovaVersione(hotel, n);
+    // A save under way checks the stamp and writes under the lock: the stamp
+    // moves before or after it, never in between.
+    BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(30000))
+        throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.");
+    RinnovaVersione(hotel, n);
+}
+
 void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione) {
     G().UltimoCaricamento = {hotel, n, versione};
 }
@@ -75,6 +87,11 @@ bool CaricamentoAttuale(int16_t hotel, int32_t n) {
     // Deleted, or moved to another hotel, since the screen loaded it.
     if (t.Eof()) return false;
     return VersionePrenotazione(hotel, n) == G().UltimoCaricamento.Versione;
+}
+
+std::string MessaggioCaricamentoSuperato(int32_t n) {
+    return "La prenotazione n. " + std::to_string(n) +
+           " è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di registrare.";
 }
 
 void SpostaCaricamento(int16_t hotelDa, int32_t nDa, int16_t hotelA, int32_t nA) {

@@ -24,6 +24,14 @@ std::map<int16_t, std::string> VersioniPrenotazione(int32_t n);
 // to the booking it shows does not make the screen's copy stale.
 void RinnovaVersione(int16_t hotel, int32_t n);
 
+// A window other than the booking save is about to write rows of booking n
+// of the hotel (its note, guests, persons by age, meal plan...): the stamp is
+// renewed first, under the booking lock, so that every copy of the booking
+// loaded before this change is refused at its save instead of writing its
+// old rows back. A copy of this workstation's screen that was current stays
+// current. A working number (an unsaved booking) has no stamp.
+void RinnovaVersioneDaFinestra(int16_t hotel, int32_t n);
+
 // Records what the screen has just loaded, with the stamp read before the
 // booking's rows were read (so a change made meanwhile is seen as a change).
 void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione);
@@ -34,6 +42,10 @@ void DimenticaCaricamento();
 // screen did not load itself is not judged (true). Reads; call it under the
 // booking lock.
 bool CaricamentoAttuale(int16_t hotel, int32_t n);
+
+// What the screen says when it refuses to write from a copy that is no
+// longer the stored one (a save, a hotel move).
+std::string MessaggioCaricamentoSuperato(int32_t n);
 
 // The booking was carried from one key to another (hotel move, or its undo):
 // a loaded copy that was current follows it under the new key.

@@ -6,6 +6,7 @@
 #include "core/campi.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "guests/numeri.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -76,6 +77,7 @@ void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
 
 void ARBG::T_Click(int Index) {
     if (Index == 0) {
+        core::RinnovaVersioneDaFinestra(G().NumeroHotel, Prenotazione);
         db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
         db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
         if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {

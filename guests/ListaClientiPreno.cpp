@@ -1,4 +1,5 @@
 // The guest list: records, entry with look-ups, commands and group import.
+#include "core/versione.h"
 #include "guests/ListaClientiPreno.h"
 #include "guests/SelGrpExcel.h"
 
@@ -160,6 +161,7 @@ void ListaClientiPreno::AggiornaLista() {
 
 void ListaClientiPreno::CaricaNomi(int32_t np) {
     try {
+        core::RinnovaVersioneDaFinestra(G().NumeroHotel, np);
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset t = d.OpenRecordset("ListaClienti_Prenotazione");
         db::Database dc = db::OpenDatabase(FileCamere());
@@ -437,6 +439,7 @@ void ListaClientiPreno::Tasto_Click(int Index) {
 void ListaClientiPreno::Registra() {
     const long numero = static_cast<long>(text::Val(Text1(0).Text()));
     {
+        core::RinnovaVersioneDaFinestra(G().NumeroHotel, G().NumeroPrenotazione);
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
@@ -466,6 +469,7 @@ void ListaClientiPreno::Registra() {
 void ListaClientiPreno::Cancella(bool tutti) {
     if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                       "Cancella Lista Clienti") == forms::vbYes) {
+        core::RinnovaVersioneDaFinestra(G().NumeroHotel, G().NumeroPrenotazione);
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         const std::string criterio =
@@ -534,6 +538,7 @@ void ListaClientiPreno::Importa() {
             InvioCampo(7);
             o.luogo = Normale(Text1(7).Text());
         }
+        core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
         db::Database d = db::OpenDatabase(FileLista());
         db::Transaction t(d);
         d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),

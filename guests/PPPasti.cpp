@@ -9,6 +9,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "guests/numeri.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -217,6 +218,7 @@ void PPPasti::T_Click(int Index) {
             }
             std::copy(std::begin(c), std::end(c), contatori[i].begin());
         }
+        if (G().TipoPianoPasti == "P") core::RinnovaVersioneDaFinestra(G().NumeroHotel, G().NumeroPianoPasti);
         db::Database d = db::OpenDatabase("PPasti.mdb");
         db::Transaction tr(d);
         d.Execute("Delete From PPasti Where " + Criterio(), Parametri());

@@ -253,6 +253,11 @@ private:
 // until it ends. Not nested; Transactions opened inside it end inside it.
 bool AtomicAcrossFiles();
 
+// A commit whose connection was lost before its answer came is asked after:
+// done, it counts as done; undone, it fails as any lost connection does; and
+// when the server cannot tell, Commit fails with this number.
+inline constexpr int kEsitoIgnoto = 3152;
+
 class FolderTransaction {
 public:
     FolderTransaction();  // in the current data folder

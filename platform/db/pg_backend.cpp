@@ -4,12 +4,16 @@
 
 #include <libpq-fe.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/db/db.h"
 #include "platform/db/detail.h"
 #include "platform/db/jetsql_pg.h"
 #include "platform/db/pg_blocchi.h"
@@ -275,15 +279,53 @@ public:
         // The change's work, held until the server ends it (commit, rollback, or a
         // process that died): the next holder of the booking lock waits for it.
         try {
-            S().AdvisoryXactLock(pg::ChiaveLavoro(Prefisso(), "RIViziv.lck"));
+            idCartella_ = S().AdvisoryXactLockConId(pg::ChiaveLavoro(Prefisso(), "RIViziv.lck"));
         } catch (...) {
+            idCartella_.clear();
             Annulla();
             throw;
         }
         return true;
     }
-    void CommitFolder() override { Conferma(); }
-    void RollbackFolder() noexcept override { Annulla(); }
+    // A commit whose answer never came (the connection lost on the way) may
+    // have been done all the same: the server is asked what became of the
+    // transaction, so that what the user is told is what is stored.
+    void CommitFolder() override {
+        const std::string id = std::move(idCartella_);
+        idCartella_.clear();
+        try {
+            Conferma();
+        } catch (const Error& e) {
+            if (e.Number() != pg::kErroreServer || id.empty()) throw;
+            const std::string esito = EsitoTransazione(id);
+            if (esito == "committed") return;
+            if (esito == "aborted" || esito.empty()) throw;
+            throw Error(kEsitoIgnoto, e.Description() +
+                                          "\r\nNon è stato possibile sapere dal server se la modifica è stata "
+                                          "registrata: controllare i dati prima di ripeterla.");
+        }
+    }
+    // The server ends a transaction whose session is gone as soon as it
+    // notices (at once for a closed socket, within the keepalives' half
+    // minute for a silent network); until then it is still in progress.
+    std::string EsitoTransazione(const std::string& id) {
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (std::chrono::steady_clock::now() < fine) {
+            std::string esito;
+            try {
+                esito = S().StatoTransazione(id);
+            } catch (const Error&) {
+                esito = "?";  // the server is not reachable yet
+            }
+            if (esito == "committed" || esito == "aborted" || esito.empty()) return esito;
+            ::usleep(100000);
+        }
+        return "?";
+    }
+    void RollbackFolder() noexcept override {
+        idCartella_.clear();
+        Annulla();
+    }
 
     // One session per server for the process, whatever the prefix: the
     // schema names in the texts tell the folders apart.
@@ -362,6 +404,7 @@ private:
     void Conosci(std::string schema) { esistenti_.insert(std::move(schema)); }
 
     ImpostazioneServer impostazione_;
+    std::string idCartella_;  // the server's id of the folder transaction open now
     std::unordered_set<std::string> esistenti_;  // schemas of files known to exist
     std::shared_ptr<Sessione> sessione_;
     PGconn* pronto_ = nullptr;

@@ -510,6 +510,20 @@ void Sessione::AdvisoryXactLock(long long key) {
     c.Step();
 }
 
+std::string Sessione::AdvisoryXactLockConId(long long key) {
+    Comando c = Prepara("SELECT pg_advisory_xact_lock($1), txid_current()::text", std::vector<TipoParam>{TipoParam::Intero});
+    c.BindInt(1, key);
+    if (!c.Step()) return {};
+    return std::string(c.Text(1));
+}
+
+std::string Sessione::StatoTransazione(const std::string& id) {
+    Comando c = Prepara("SELECT txid_status($1::text::bigint)", std::vector<TipoParam>{TipoParam::Testo});
+    c.BindText(1, id);
+    if (!c.Step() || c.IsNull(0)) return {};
+    return std::string(c.Text(0));
+}
+
 PGconn* Sessione::Connessione() {
     Assicura();
     if (!coda_.empty()) {

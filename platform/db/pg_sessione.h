@@ -185,6 +185,13 @@ public:
     // Waits (at most the lock timeout, then Error 3260) for an advisory lock
     // held until the end of the outer transaction. Only meaningful inside one.
     void AdvisoryXactLock(long long key);
+    // The same, in the same round trip giving the transaction's id on the
+    // server, by which its outcome can be asked after its connection is lost.
+    std::string AdvisoryXactLockConId(long long key);
+    // What the server knows of transaction `id` now: "committed", "aborted",
+    // "in progress", or "" when it knows nothing of it. Connects again when
+    // the connection was lost; failures throw.
+    std::string StatoTransazione(const std::string& id);
 
     // The raw connection for work this class does not do (catalog scripts):
     // held-back transaction commands are sent first. Do not leave it in

@@ -1,0 +1,159 @@
+// A hotel move, and a save, on a server whose connection is cut as the
+// change is stored: what the user is told is what the server holds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "booking_records/CambiaHotel.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "core/modifica.h"
+#include "platform/db/db.h"
+#include "platform/db/server.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/linea.h"
+#include "testsupport/test_data_folder.h"
+
+using booking_screen::RIVizivNDT;
+
+namespace {
+
+constexpr int CambiaHtl = 12;
+
+struct Taglio {
+    const char* nome;
+    bool commitArriva;  // the server gets the COMMIT before the line goes
+};
+void PrintTo(const Taglio& t, std::ostream* os) { *os << t.nome; }
+
+class CambioHotelCollegamento : public ::testing::TestWithParam<Taglio> {
+protected:
+    void TearDown() override {
+        core::FallisciAlPasso("");
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+    long Righe(const char* file, const char* tabella, int hotel, int numero) {
+        return data.count(file, tabella, "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, numero});
+    }
+    // Two hotels with room 101 each, every connection of the program on a
+    // line the test cuts, and the booking screen started; false when the
+    // run has no server on a socket folder.
+    bool Prepara() {
+        if (TestServerBackend().empty()) return false;
+        linea = std::make_unique<Linea>(TestServerBackend());
+        if (linea->Connessione().empty()) return false;
+        db::CloseAll();
+        data.writeText(db::kFileServer, {linea->Connessione(), data.serverPrefix()});
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        data.writeText("opg1.txt", {"Mario"});
+        for (int h : {1, 2}) {
+            data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", h}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", h}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+            data.add("AnagraficaHotels.mdb", "AnagraficaHotels",
+                     {{"Numero", h}, {"RagioneSociale", h == 1 ? "HOTEL UNO" : "HOTEL DUE"}});
+        }
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"PrenotazioniHotel", 40}});
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        screen = &ui.start<RIVizivNDT>();
+        return true;
+    }
+    // Booking 42 typed and "&Registra" clicked; the boxes are the caller's.
+    void Registra42() {
+        RIVizivNDT& s = *screen;
+        s.Text1(0).type("rossi");
+        s.Text1(4).type("2");
+        s.Text1(10).type("010624");
+        s.Text1(15).SetText("01/06/2024");
+        s.Text1(16).SetText("03/06/2024");
+        s.Text1(17).SetText("1");
+        s.Text1(18).SetText("101");
+        s.Text1(19).SetText("DBL");
+        s.Text1(20).SetText("2");
+        s.Text1(21).SetText("bb");
+        s.Text1(22).SetText("90");
+        s.Tasto(10).click();
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+
+    TestDataFolder data;
+    std::unique_ptr<Linea> linea;
+    forms::HeadlessDriver ui;
+    RIVizivNDT* screen = nullptr;
+};
+
+// Booking 42 of hotel 1, saved and loaded again; then "C&ambia Htl" to
+// hotel 2, the line cut at the move's COMMIT.
+TEST_P(CambioHotelCollegamento, AMoveCutAtItsCommitSaysWhatTheServerHolds) {
+    const Taglio caso = GetParam();
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    core::G().NumeroPrenotazione = 42;
+    s.RecuperaPrenotazione();
+    s.PrenotazioneCaricata = 1;
+
+    // The last step of the move before it is stored.
+    core::AzioneAlPasso("sposta-postata", [&] { linea->TagliaAlCommit(caso.commitArriva); });
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CambiaHotel&>(f);
+        d.Combo1->select(1);
+        d.Tasto(0).click();
+    });
+    if (caso.commitArriva)
+        ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    else
+        ui.expectMsgBox(forms::MatchesRegex("Trasferimento non riuscito \\(errore 3151 - (.|\r|\n)*\\)\\.\r\n"
+                                            "La prenotazione è rimasta nell'hotel n\\. 1\\."),
+                        "Cambia Hotel", forms::vbOK, forms::vbExclamation);
+    s.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(linea->CommitTagliato()) << caso.nome;
+
+    const int hotel = caso.commitArriva ? 2 : 1, numero = caso.commitArriva ? 41 : 42;
+    for (auto [file, tabella] : {std::pair{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
+                                 std::pair{"Camere_Prenotazione.mdb", "Camere_Prenotazione"}}) {
+        EXPECT_EQ(Righe(file, tabella, hotel, numero), 1) << caso.nome << ", " << tabella;
+        EXPECT_EQ(Righe(file, tabella, 3 - hotel, caso.commitArriva ? 42 : 41), 0) << caso.nome << ", " << tabella;
+    }
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 2")[0]["PrenotazioniHotel"].AsLong(),
+              caso.commitArriva ? 41 : 40)
+        << caso.nome;
+    EXPECT_EQ(core::G().NumeroHotel, 1);
+}
+
+// A new booking's save cut at its COMMIT: stored, it is not saved a second
+// time under another number; lost, the save runs again, once.
+TEST_P(CambioHotelCollegamento, ANewBookingsSaveCutAtItsCommitIsStoredOnce) {
+    const Taglio caso = GetParam();
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    // The last step of the save before it is stored.
+    core::AzioneAlPasso("pulizia", [&] { linea->TagliaAlCommit(caso.commitArriva); });
+    if (!caso.commitArriva)
+        ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - (.|\r|\n)*\\)\r\nha interrotto la registrazione: nulla è "
+                                            "stato registrato, riprovo\\."),
+                        "Recupera Prenotazione", forms::vbOK, forms::vbExclamation,
+                        [] { core::FallisciAlPasso(""); });
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    EXPECT_TRUE(linea->CommitTagliato()) << caso.nome;
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1"), 1) << caso.nome;
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 1, 42), 1) << caso.nome;
+    EXPECT_EQ(data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 1")[0]["PrenotazioniHotel"].AsLong(), 42) << caso.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CambioHotelCollegamento,
+                         ::testing::Values(Taglio{"stored, its answer lost", true}, Taglio{"lost before it was stored", false}),
+                         [](const auto& info) { return std::string(info.param.commitArriva ? "Registrato" : "NonRegistrato"); });
+
+}  // namespace

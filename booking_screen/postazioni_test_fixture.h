@@ -1,0 +1,150 @@
+#pragma once
+// Workstations as processes of their own on one data folder, for the tests
+// of several workstations at once: each takes its number from the
+// environment, as the program does, and drives its own booking screen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/processes.h"
+#include "testsupport/test_data_folder.h"
+
+namespace postazioni_prova {
+
+using booking_screen::RIVizivNDT;
+using booking_screen::RigaCameraPreno;
+
+// A workstation: a process that takes its number from the environment, as
+// the program does, and drives its own booking screen. It ends as the program
+// ends (every file closed); its exit status says whether all went as expected.
+inline pid_t Postazione(int numero, const std::function<void(forms::HeadlessDriver&, RIVizivNDT&)>& lavoro) {
+    db::CloseAll();  // connections are never carried across fork
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    int rc = 1;
+    try {
+        ::setenv("PCLocal", std::to_string(numero).c_str(), 1);
+        std::string errore;
+        const auto ws = files::ReadWorkstation(errore);
+        if (ws) {
+            files::SetWorkstation(*ws);
+            core::ResetGlobals();
+            {
+                forms::HeadlessDriver ui;
+                lavoro(ui, ui.start<RIVizivNDT>());
+            }
+            db::CloseAll();
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        }
+    } catch (...) {
+    }
+    _exit(rc);
+}
+
+inline bool Finita(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// "&Trova" by the customer's name, then a click on the booking found.
+inline void Trova(forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(1).type("rossi");
+        d.Combo1->select(8);  // "Tutte"
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    s.List1(0).select(0);
+    ASSERT_EQ(core::G().NumeroPrenotazione, 42);
+}
+
+// The room line back into its fields, Enter in "Dal" (the check for a double
+// request reads the rooms file from the bookings file), the persons changed,
+// the line confirmed, the booking's persons to match, and the booking saved.
+inline void CambiaPersone(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::string& persone) {
+    s.List1(2).select(0);
+    s.Text1(15).pressEnter();
+    s.Text1(20).SetText(persone);
+    s.Tasto(10).click();
+    s.Text1(4).SetText(persone);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+}
+
+inline int Persone(RIVizivNDT& s) { return s.List1(2).ListCount() == 1 ? RigaCameraPreno::Parse(s.List1(2).List(0)).Persone : -1; }
+
+class Postazioni : public ::testing::Test {
+protected:
+    Postazioni() {
+        files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+        data.writeText("opg1.txt", {"Mario"});
+        data.writeText("opg2.txt", {"Luca"});
+        data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+        // Booking 42 as workstation 1 typed it.
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        forms::HeadlessDriver ui;
+        RIVizivNDT& s = ui.start<RIVizivNDT>();
+        s.Text1(0).type("rossi");
+        s.Text1(4).type("2");
+        s.Text1(10).type("010624");
+        s.Text1(15).SetText("01/06/2024");
+        s.Text1(16).SetText("03/06/2024");
+        s.Text1(17).SetText("1");
+        s.Text1(18).SetText("101");
+        s.Text1(19).SetText("DBL");
+        s.Text1(20).SetText("2");
+        s.Text1(21).SetText("bb");
+        s.Text1(22).SetText("90");
+        s.Tasto(10).click();
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    ~Postazioni() override {
+        files::SetFixedNow(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    TestDataFolder data;
+};
+
+inline constexpr const char* Superata =
+    "La prenotazione n. 42 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
+    "registrare.";
+
+// Waits for a workstation's signal; one that failed sends none, and is ended.
+inline bool Attendi(Pipe& segnale, pid_t postazione) {
+    if (segnale.Wait(60000)) return true;
+    ::kill(postazione, SIGKILL);
+    Finita(postazione);
+    return false;
+}
+
+inline std::string Testata(TestDataFolder& data, const char* campo) {
+    const auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {42});
+    return t.size() == 1 ? text::Trim(t[0].at(campo).AsString()) : "?";
+}
+
+}  // namespace postazioni_prova
