@@ -2,17 +2,24 @@
 // an arrangement sheet's change carried into the booking's stay total and
 // from there into its deposit schedule, with a deposit already received.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
 #include "deposits/CaparrePreno.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 #include "tools/demo_dati.h"
+#include "testsupport/processes.h"
 #include "tools/demo_fixture.h"
 
 namespace {
@@ -64,6 +71,65 @@ protected:
         s.Tasto(8).click();
         ui.verifyAllExpectationsMet();
     }
+    // A workstation of its own number: a process driving its own booking
+    // screen on the same folder; its exit status says whether all went as
+    // expected.
+    pid_t Postazione(int numero, const std::function<void(RIVizivNDT&)>& lavoro) {
+        db::CloseAll();  // connections are never carried across fork
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        int rc = 1;
+        try {
+            files::SetWorkstation({numero, 0, ""});
+            core::ResetGlobals();
+            core::G().NumeroHotel = demo::Hotel;
+            lavoro(ui.start<RIVizivNDT>());
+            forms::App().DestroyForms();
+            db::CloseAll();
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (...) {
+        }
+        ::_exit(rc);
+    }
+    static bool Finita(pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    static bool Attendi(Pipe& segnale, pid_t postazione) {
+        if (segnale.Wait(60000)) return true;
+        ::kill(postazione, SIGKILL);
+        Finita(postazione);
+        return false;
+    }
+    // The booking saved from the screen, with the operator's code.
+    void Salva(RIVizivNDT& s, int32_t n) {
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The room line of the booking's first room through its sheet: the first
+    // charge line's quantity doubled, registered, the sheet left and the
+    // line confirmed again on the screen.
+    void CambiaQuantita(RIVizivNDT& s, const char* scheda) {
+        s.List1(2).select(0);
+        ui.expectDialog(scheda, [&](forms::Form& f) {
+            if (f["List1"](0).ListCount() == 0) {
+                f["Text1"](2).focus();
+                f["Text1"](2).pressEnter();
+            }
+            ASSERT_GT(f["List1"](0).ListCount(), 0);
+            f["List1"](0).SetListIndex(0);
+            f["Text1"](4).focus();
+            f["Text1"](4).SetText("2");
+            f["Tasto"](0).click();
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+    }
     static Currency TotaleScheda(forms::Form& f) {
         return text::ParseItalianAmount(text::Trim(f["Label1"](10).Caption())).value_or(Currency{});
     }
@@ -114,10 +180,7 @@ TEST_P(DemoIncrociFoglio, ASheetsChangeReachesTheStayTotalAndTheDepositSchedule)
     s.Text1(21).pressKey(forms::vbKeyF1);
     ui.verifyAllExpectationsMet();
     s.Tasto(10).click();
-    Operatore();
-    ui.expectMsgBox("Numero assegnato : 2", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();
-    ui.verifyAllExpectationsMet();
+    Salva(s, 2);
 
     const Importi dopo = Leggi(2);
     EXPECT_NE(dopo.prezzo, prima.prezzo) << "the change is charged";
@@ -141,5 +204,95 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_OgniDueGiorni, DemoIncrociFoglio,
                          ::testing::Values(CasoFoglio{"Stagionale", true, 8, "2", true},
                                            CasoFoglio{"Semplice", false, 8, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
+
+constexpr const char* Superata =
+    "La prenotazione n. 2 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
+    "registrare.";
+constexpr const char* ScadenzarioCambiato =
+    "Lo scadenziario delle caparre è cambiato dopo la lettura: nulla è stato registrato.\r\nL'elenco viene riletto.";
+
+// Workstation 1 has booking 2 on its screen and its deposit window open on
+// the first instalment, 50 typed as received; workstation 2 doubles a
+// charge line's quantity through the room's sheet and, in the first case,
+// saves the booking (a new price, the schedule laid out again). Workstation
+// 1's receipt is refused when its instalment changed, else kept; its booking
+// save from the copy it loaded is refused; loaded again and saved, the
+// charge lines, the room's stay total and the price agree, and the schedule
+// holds the price: received plus still to be received.
+struct CasoPostazioni {
+    const char* nome;
+    bool stagionale;
+    bool salvaSeconda;
+};
+class DemoIncrociPostazioni : public DemoIncroci, public ::testing::WithParamInterface<CasoPostazioni> {};
+
+TEST_P(DemoIncrociPostazioni, ASheetsChangeOnAnotherWorkstationMeetsADepositAndASave) {
+    const CasoPostazioni caso = GetParam();
+    const char* scheda = caso.stagionale ? "ArranPreno2" : "ArranPreno";
+    if (caso.stagionale) data.writeParametri({{12, "S"}});
+    const Importi prima = Leggi(2);
+    Pipe aperta, cambiata;
+    const pid_t prima_ = Postazione(1, [&](RIVizivNDT& s) {
+        Trova(s, 2);
+        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+            auto& c = static_cast<deposits::CaparrePreno&>(f);
+            const auto scegli = [&] {
+                ASSERT_GT(c.List1->ListCount(), 0);
+                c.List1->SetListIndex(0);
+                c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
+                c.Text1(3).SetText("50,00");
+                c.Combo1->SetListIndex(1);
+            };
+            scegli();
+            aperta.Send();
+            ASSERT_TRUE(cambiata.Wait());
+            if (caso.salvaSeconda) {
+                ui.expectMsgBox(ScadenzarioCambiato, "Caparre", forms::vbOK, forms::vbExclamation);
+                c.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                scegli();
+            }
+            c.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            c.Tasto(2).click();
+        });
+        s.Tasto(8).click();
+        ui.verifyAllExpectationsMet();
+        s.Text1(25).type("arriva tardi");
+        Operatore();
+        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        Trova(s, 2);
+        s.Text1(25).type("arriva tardi");
+        Salva(s, 2);
+    });
+    ASSERT_TRUE(Attendi(aperta, prima_));
+    EXPECT_TRUE(Finita(Postazione(2, [&](RIVizivNDT& s) {
+        Trova(s, 2);
+        CambiaQuantita(s, scheda);
+        if (caso.salvaSeconda) Salva(s, 2);
+    })));
+    cambiata.Send();
+    EXPECT_TRUE(Finita(prima_));
+
+    const Importi dopo = Leggi(2);
+    EXPECT_NE(dopo.prezzo, prima.prezzo) << "the sheet's change is charged";
+    EXPECT_EQ(dopo.camere, dopo.righe);
+    EXPECT_EQ(dopo.prezzo, dopo.camere);
+    EXPECT_EQ(dopo.ricevuto, Currency(50));
+    EXPECT_EQ(dopo.ricevuto + dopo.daRicevere, dopo.prezzo);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 2 and Commento = 'ARRIVA TARDI'"),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Postazioni, DemoIncrociPostazioni,
+                         ::testing::Values(CasoPostazioni{"StagionaleESalva", true, true},
+                                           CasoPostazioni{"Stagionale", true, false},
+                                           CasoPostazioni{"SempliceESalva", false, true},
+                                           CasoPostazioni{"Semplice", false, false}),
+                         [](const ::testing::TestParamInfo<CasoPostazioni>& i) { return std::string(i.param.nome); });
 
 }  // namespace
