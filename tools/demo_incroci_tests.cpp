@@ -295,4 +295,63 @@ INSTANTIATE_TEST_SUITE_P(Postazioni, DemoIncrociPostazioni,
                                            CasoPostazioni{"Semplice", false, false}),
                          [](const ::testing::TestParamInfo<CasoPostazioni>& i) { return std::string(i.param.nome); });
 
+// Booking 8 with 100 received. Workstation 1 has its deposit window open
+// on the next instalment, 50 typed as received; workstation 2 cancels the
+// booking for good, past the question on the deposit received. Workstation
+// 1's receipt writes nothing (its instalment is gone), and its save of the
+// booking it still shows writes nothing either: no deposit row and no
+// booking header come back for the deleted booking.
+TEST_F(DemoIncroci, ADepositRecordedWhileAnotherWorkstationDeletesTheBookingIsRefused) {
+    {
+        auto& s = ui.start<RIVizivNDT>();
+        Trova(s, 8);
+        Ricevi(s, "100,00");
+        forms::App().DestroyForms();
+    }
+    ASSERT_EQ(Leggi(8).ricevuto, Currency(100));
+    Pipe aperta, cancellata;
+    const pid_t prima = Postazione(1, [&](RIVizivNDT& s) {
+        Trova(s, 8);
+        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+            auto& c = static_cast<deposits::CaparrePreno&>(f);
+            ASSERT_GT(c.List1->ListCount(), 1);
+            c.List1->SetListIndex(1);
+            c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
+            c.Text1(3).SetText("50,00");
+            c.Combo1->SetListIndex(1);
+            aperta.Send();
+            ASSERT_TRUE(cancellata.Wait());
+            ui.expectMsgBox(ScadenzarioCambiato, "Caparre", forms::vbOK, forms::vbExclamation);
+            c.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            c.Tasto(2).click();
+        });
+        s.Tasto(8).click();
+        ui.verifyAllExpectationsMet();
+        s.Text1(25).type("arriva tardi");
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("La prenotazione n. 8 "), "Registra Prenotazione", forms::vbOK,
+                        forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_TRUE(Attendi(aperta, prima));
+    EXPECT_TRUE(Finita(Postazione(2, [&](RIVizivNDT& s) {
+        Trova(s, 8);
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes, domanda);
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, domanda);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    })));
+    cancellata.Send();
+    EXPECT_TRUE(Finita(prima));
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 8"), 0);
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 8"), 0);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 8"), 0);
+}
+
 }  // namespace
