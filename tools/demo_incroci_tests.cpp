@@ -354,4 +354,46 @@ TEST_F(DemoIncroci, ADepositRecordedWhileAnotherWorkstationDeletesTheBookingIsRe
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 8"), 0);
 }
 
+// Workstation 1 has booking 2 on its screen; workstation 2 records from
+// "Cam&bio" that its guests move from room 214 to 213 halfway. Workstation
+// 1's save from the copy it loaded before writes nothing; loaded again it
+// saves, and the room change is kept.
+TEST_F(DemoIncroci, ARoomChangeFromAnotherWorkstationMakesTheLoadedCopyStale) {
+    Pipe caricata, cambiata;
+    const pid_t prima = Postazione(1, [&](RIVizivNDT& s) {
+        Trova(s, 2);
+        caricata.Send();
+        ASSERT_TRUE(cambiata.Wait());
+        s.Text1(25).type("arriva tardi");
+        Operatore();
+        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        Trova(s, 2);
+        s.Text1(25).type("arriva tardi");
+        Salva(s, 2);
+    });
+    ASSERT_TRUE(Attendi(caricata, prima));
+    EXPECT_TRUE(Finita(Postazione(2, [&](RIVizivNDT& s) {
+        Trova(s, 2);
+        ui.expectDialog("CambioCamera", [](forms::Form& f) {
+            f["Text1"](0).SetText("28/01/2027");
+            f["Text1"](1).SetText("214");
+            f["Text1"](2).SetText("213");
+            f["T"](0).click();
+            f["T"](2).click();
+        });
+        s.Tasto(14).click();
+        ui.verifyAllExpectationsMet();
+    })));
+    cambiata.Send();
+    EXPECT_TRUE(Finita(prima));
+    EXPECT_EQ(data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 2 and NumeroCameraD = '213'"),
+              1);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 2 and Commento = 'ARRIVA TARDI'"),
+              1);
+}
+
 }  // namespace
