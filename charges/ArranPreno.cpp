@@ -231,7 +231,7 @@ void ArranPreno::Registra() {
             rs["Quantità"] = Importo(Text1(4).Text()).ToDouble();
             const Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
             rs["ImportoUnitario"] = unitario;
-            rs["ImportoTotale"] = TotaleRegistrato(calendario, tariffario, voce, unitario, dal);
+            rs["ImportoTotale"] = TotaleRegistrato(calendario, tariffario, voce, unitario, dal, offerta);
             rs["NumeroConto"] = conto;
             rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
             rs["DataInizio"] = dal;
@@ -263,7 +263,7 @@ void ArranPreno::Registra() {
 // quantity typed without Enter leaves it at the old one, and Enter prices a
 // single night). A period without a night keeps the amount typed.
 Currency ArranPreno::TotaleRegistrato(const std::string& calendario, const std::string& tariffario, long long voce,
-                                      Currency unitario, const std::string& dal) {
+                                      Currency unitario, const std::string& dal, const std::string& offerta) {
     RigaDaPrezzare r;
     r.calendario = calendario;
     r.tariffario = tariffario;
@@ -277,6 +277,7 @@ Currency ArranPreno::TotaleRegistrato(const std::string& calendario, const std::
     r.pacchetto = static_cast<long>(text::Val(Text1(8).Text()));
     r.dataInizio = dal;
     r.dataFine = DataArchivio(Text1(13).Text());
+    r.offerta = offerta;
     if (r.dataFine <= r.dataInizio) return Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
     return TotaleRiga(r);
 }

@@ -29,22 +29,26 @@ using text::Currency;
 
 class DemoIncroci : public DemoStrade {
 protected:
-    // What the stored rows say of booking `n`: its price, its rooms' stay
-    // totals, the sum of its charge lines, and its deposits received and
-    // still to be received.
+    // What the stored rows say of booking `n`: its price, the sum of its
+    // rooms' stay totals, the stay total and the charge lines of `camera`
+    // (every room when blank), and its deposits received and still to be
+    // received.
     struct Importi {
-        Currency prezzo, camere, righe, ricevuto, daRicevere;
+        Currency prezzo, camere, camera, righe, ricevuto, daRicevere;
     };
-    Importi Leggi(int32_t n) {
+    Importi Leggi(int32_t n, const std::string& camera = "") {
         Importi i;
         for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
                                  "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
             i.prezzo = r["Prezzo"].AsCurrency();
         for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
+                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n})) {
             i.camere += r["Totale"].AsCurrency();
+            if (camera.empty() || text::Trim(r["NumeroCamera"].AsString()) == camera) i.camera += r["Totale"].AsCurrency();
+        }
         for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1 and CodiceCliente = ?", {n}))
-            i.righe += r["ImportoTotale"].AsCurrency();
+            if (camera.empty() || text::Trim(r["NumeroCamera"].AsString()) == "*" + camera)
+                i.righe += r["ImportoTotale"].AsCurrency();
         for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
                                  "NumeroHotel = 1 and NumeroPrenotazione = ?", {n})) {
             if (r["ImportoRicevuto"].AsCurrency() > Currency{})
@@ -135,14 +139,19 @@ protected:
     }
 };
 
-// Booking 2 (one triple on half board for nine nights) with 100 received:
-// its room's sheet opened from "Arrang.", a line's quantity changed and
-// registered, the sheet left, the booking saved. The charge lines, the
-// room's stay total, the booking's price and the sheet's total agree, and
-// the schedule asks the price less what was received.
+// Booking 2 (one triple on half board for nine nights) and booking 34
+// (two rooms, the triple under the long-stay offer that takes 10 % off its
+// eighth night), with 100 received: the room's sheet opened from "Arrang.",
+// a line's quantity changed and registered, the sheet left, the booking
+// saved. The room's charge lines, its stay total and the sheet's total
+// agree, the price is its rooms' stay totals, and the schedule asks the
+// price less what was received.
 struct CasoFoglio {
     const char* nome;
     bool stagionale;
+    int32_t prenotazione;
+    const char* camera;
+    const char* arrangiamento;
     int campo;  // 4 the quantity, 8 the package days
     const char* valore;
     bool invio;  // Enter after it
@@ -153,16 +162,19 @@ TEST_P(DemoIncrociFoglio, ASheetsChangeReachesTheStayTotalAndTheDepositSchedule)
     const CasoFoglio caso = GetParam();
     if (caso.stagionale) data.writeParametri({{12, "S"}});
     auto& s = ui.start<RIVizivNDT>();
-    Trova(s, 2);
+    const int32_t n = caso.prenotazione;
+    Trova(s, n);
     Ricevi(s, "100,00");
-    const Importi prima = Leggi(2);
+    const Importi prima = Leggi(n);
     ASSERT_EQ(prima.ricevuto, Currency(100));
     ASSERT_EQ(prima.ricevuto + prima.daRicevere, prima.prezzo);
 
-    s.List1(2).select(0);
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == caso.camera) s.List1(2).select(i);
+    ASSERT_EQ(text::Trim(s.Text1(18).Text()), caso.camera);
     Currency foglio{};
     ui.expectDialog(caso.stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
-        EXPECT_EQ(text::Trim(f["Text1"](2).Text()), "HB");
+        EXPECT_EQ(text::Trim(f["Text1"](2).Text()), caso.arrangiamento);
         if (f["List1"](0).ListCount() == 0) {
             f["Text1"](2).focus();
             f["Text1"](2).pressEnter();
@@ -180,29 +192,31 @@ TEST_P(DemoIncrociFoglio, ASheetsChangeReachesTheStayTotalAndTheDepositSchedule)
     s.Text1(21).pressKey(forms::vbKeyF1);
     ui.verifyAllExpectationsMet();
     s.Tasto(10).click();
-    Salva(s, 2);
+    Salva(s, n);
 
-    const Importi dopo = Leggi(2);
+    const Importi dopo = Leggi(n, caso.camera);
     EXPECT_NE(dopo.prezzo, prima.prezzo) << "the change is charged";
     EXPECT_EQ(dopo.righe, foglio);
-    EXPECT_EQ(dopo.camere, dopo.righe);
+    EXPECT_EQ(dopo.camera, dopo.righe);
     EXPECT_EQ(dopo.prezzo, dopo.camere);
     EXPECT_EQ(dopo.ricevuto, Currency(100));
     EXPECT_EQ(dopo.ricevuto + dopo.daRicevere, dopo.prezzo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoIncrociFoglio,
-                         ::testing::Values(CasoFoglio{"Stagionale", true, 4, "2", true},
-                                           CasoFoglio{"StagionaleSenzaInvio", true, 4, "2", false},
-                                           CasoFoglio{"Semplice", false, 4, "2", true},
-                                           CasoFoglio{"SempliceSenzaInvio", false, 4, "2", false}),
+                         ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB", 4, "2", true},
+                                           CasoFoglio{"StagionaleSenzaInvio", true, 2, "214", "HB", 4, "2", false},
+                                           CasoFoglio{"Semplice", false, 2, "214", "HB", 4, "2", true},
+                                           CasoFoglio{"SempliceSenzaInvio", false, 2, "214", "HB", 4, "2", false},
+                                           CasoFoglio{"StagionaleOfferta", true, 34, "212", "HB", 4, "2", true},
+                                           CasoFoglio{"SempliceOfferta", false, 34, "212", "HB", 4, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
 // Left open: "Add. ogni" typed on a picked line is also stored as the room's
 // package days, so the stay total steps every two nights for every line while
 // the lines' amounts count each night they fall due.
 INSTANTIATE_TEST_SUITE_P(DISABLED_OgniDueGiorni, DemoIncrociFoglio,
-                         ::testing::Values(CasoFoglio{"Stagionale", true, 8, "2", true},
-                                           CasoFoglio{"Semplice", false, 8, "2", true}),
+                         ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB", 8, "2", true},
+                                           CasoFoglio{"Semplice", false, 2, "214", "HB", 8, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
 
 constexpr const char* Superata =
