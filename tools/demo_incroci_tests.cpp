@@ -410,4 +410,32 @@ TEST_F(DemoIncroci, ARoomChangeFromAnotherWorkstationMakesTheLoadedCopyStale) {
               1);
 }
 
+// Booking 8 with 100 received, cancelled (not for good) past the question
+// on the deposit, loaded again, confirmed and saved: the amount received is
+// kept and the schedule asks the rest of the price.
+TEST_F(DemoIncroci, ABookingCancelledWithADepositAndConfirmedAgainKeepsWhatWasReceived) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 8);
+    Ricevi(s, "100,00");
+    const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes, domanda);
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+    ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+    s.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Leggi(8).ricevuto, Currency(100));
+
+    Trova(s, 8);
+    s.Combo1->SetListIndex(0);  // confirmed
+    Salva(s, 8);
+    const Importi dopo = Leggi(8);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 8 and TipoPrenotazione = 'C'"),
+              1);
+    EXPECT_EQ(dopo.prezzo, dopo.camere);
+    EXPECT_EQ(dopo.ricevuto, Currency(100));
+    EXPECT_EQ(dopo.ricevuto + dopo.daRicevere, dopo.prezzo);
+}
+
 }  // namespace
