@@ -1,6 +1,8 @@
-// Where one window's save feeds another's price, on the demo as delivered:
-// an arrangement sheet's change carried into the booking's stay total and
-// from there into its deposit schedule, with a deposit already received.
+// Where one window's save feeds another's price or count, and where two
+// workstations meet one booking, on the demo as delivered: an arrangement
+// sheet's change carried into the booking's stay total and from there into
+// its deposit schedule; a deposit, a room change, a cancellation and a save
+// from another workstation's older copy.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +20,8 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
-#include "tools/demo_dati.h"
 #include "testsupport/processes.h"
+#include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
 
 namespace {
