@@ -229,8 +229,9 @@ void ArranPreno::Registra() {
             rs["VoceAddebito"] = voce;
             rs["Descrizione"] = Label1(3).Caption();
             rs["Quantità"] = Importo(Text1(4).Text()).ToDouble();
-            rs["ImportoUnitario"] = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
-            rs["ImportoTotale"] = Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
+            const Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
+            rs["ImportoUnitario"] = unitario;
+            rs["ImportoTotale"] = TotaleRegistrato(calendario, tariffario, voce, unitario, dal, offerta);
             rs["NumeroConto"] = conto;
             rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
             rs["DataInizio"] = dal;
@@ -255,6 +256,30 @@ void ArranPreno::Registra() {
             List1_Click(0);
     }
     Text1(3).SetFocus();
+}
+
+// The line's amount as the booking's stay total counts it: every night of
+// its period on which it falls due, whatever the total box shows (a
+// quantity typed without Enter leaves it at the old one, and Enter prices a
+// single night). A period without a night keeps the amount typed.
+Currency ArranPreno::TotaleRegistrato(const std::string& calendario, const std::string& tariffario, long long voce,
+                                      Currency unitario, const std::string& dal, const std::string& offerta) {
+    RigaDaPrezzare r;
+    r.calendario = calendario;
+    r.tariffario = tariffario;
+    r.voce = static_cast<long>(voce);
+    db::Recordset v = db::OpenDatabase("VociFattura.mdb")
+                          .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                         {G().NumeroHotel, voce});
+    r.tipoVoce = v.Eof() ? "" : v["TipoVoce"].AsString();
+    r.unitario = unitario;
+    r.quantita = Importo(Text1(4).Text()).ToDouble();
+    r.pacchetto = static_cast<long>(text::Val(Text1(8).Text()));
+    r.dataInizio = dal;
+    r.dataFine = DataArchivio(Text1(13).Text());
+    r.offerta = offerta;
+    if (r.dataFine <= r.dataInizio) return Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
+    return TotaleRiga(r);
 }
 
 void ArranPreno::Cancella() {

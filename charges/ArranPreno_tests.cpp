@@ -332,12 +332,12 @@ TEST_F(SchedaArrangiamento, RegistraOnASavedRoomLineWritesItsRow) {
 
 TEST_F(SchedaArrangiamento, RegistraStoresALineOncePerKey) {
     ArranPreno& s = Apri();
-    auto inserisci = [&](const char* conto, const char* totale) {
+    auto inserisci = [&](const char* conto, const char* unitario) {
         s.Text1(3).SetText("7");
         s.Label1(3).SetCaption("Garage");
         s.Text1(4).SetText("1");
-        s.Text1(5).SetText("10,00");
-        s.Text1(6).SetText(totale);
+        s.Text1(5).SetText(unitario);
+        s.Text1(6).SetText(unitario);
         s.Text1(7).SetText(conto);
         s.Tasto(0).click();
     };
@@ -348,7 +348,8 @@ TEST_F(SchedaArrangiamento, RegistraStoresALineOncePerKey) {
     EXPECT_EQ(s.Label1(3).Caption(), "");
     inserisci("1", "12,00");  // same key: updated
     ASSERT_EQ(Righe(), 1);
-    EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento")[0]["ImportoTotale"].AsCurrency(), text::Currency(12));
+    // The line runs over the four nights of the stay: its amount counts each.
+    EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento")[0]["ImportoTotale"].AsCurrency(), text::Currency(48));
     inserisci("2", "12,00");  // another account: a second line
     EXPECT_EQ(Righe(), 2);
     inserisci("0", "12,00");  // no account: nothing written, boxes kept

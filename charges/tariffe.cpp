@@ -254,13 +254,20 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
     const std::string dal = Video(r.dataInizio), al = Video(r.dataFine);
     if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return totale;
     const bool riduzione = Riduzione(r.tipoVoce);
+    // The line's offer discounts a board item's nights as the stay total does.
+    db::Recordset v = db::OpenDatabase("VociFattura.mdb")
+                          .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                         {core::G().NumeroHotel, r.voce});
+    const bool pensione = !v.Eof() && Reparto(v["Reparto"].AsString());
     for (long giorno = 0, notti = Differenza(dal, al); giorno < notti; ++giorno) {
         const std::string data = PiuGiorni(dal, giorno);
         if (!Dovuto(r.pacchetto, giorno, data)) continue;
         Listini l{core::G().NumeroHotel, Archivio(data), ""};
         l.passaOfferta = false;
         const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
-        totale += Segno(riduzione, l.PrezzoDelGiorno(listino, r.voce, r.unitario)) * r.quantita;
+        Currency prezzo = l.PrezzoDelGiorno(listino, r.voce, r.unitario);
+        if (pensione) l.Offerta(r.offerta, r.voce, prezzo, dal, notti, giorno, false);
+        totale += Segno(riduzione, prezzo) * r.quantita;
     }
     return totale;
 }
@@ -379,6 +386,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         r.pacchetto = static_cast<long>(righe["Pacchetto"].AsLong());
         r.dataInizio = righe["DataInizio"].AsString();
         r.dataFine = righe["DataFine"].AsString();
+        r.offerta = righe["OffertaS"].AsString();
         righe["ImportoTotale"] = TotaleRiga(r);
         righe.Update();
     };

@@ -39,8 +39,8 @@ text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const
 // One stored charge line counted as CalcolaTotaleSoggiorno counts it: each
 // night from dataInizio up to the day before dataFine (YYYYMMDD) on which the
 // line falls due by its day interval, at the price list's price of that night
-// (else the unit price) times the quantity; an item of kind "D" lowers the
-// total. Special offers are not applied. Bad dates give 0.
+// (else the unit price), less the line's special offer on a board item,
+// times the quantity; an item of kind "D" lowers the total. Bad dates give 0.
 struct RigaDaPrezzare {
     std::string calendario, tariffario;
     long voce = 0;
@@ -49,6 +49,7 @@ struct RigaDaPrezzare {
     double quantita = 1;
     long pacchetto = 1;
     std::string dataInizio, dataFine;
+    std::string offerta;  // the line's OffertaS
 };
 text::Currency TotaleRiga(const RigaDaPrezzare& riga);
 

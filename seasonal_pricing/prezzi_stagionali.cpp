@@ -146,6 +146,7 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         r.pacchetto = static_cast<long>(rs["Pacchetto"].AsLong());
         r.dataInizio = rs["DataInizio"].AsString();
         r.dataFine = rs["DataFine"].AsString();
+        r.offerta = rs["OffertaS"].AsString();
         rs["ImportoTotale"] = charges::TotaleRiga(r);
     }
     rs.Update();
