@@ -440,6 +440,72 @@ std::string AccantonamentoInterrotto(const SegnoAccantonamento& s) {
            "copia-archivi verso-server CARTELLA (senza --server né --prefisso).";
 }
 
+// ---- what the server held at the last copy -----------------------------------------------
+
+// A file as the server holds it: every table's rows, each as the server
+// writes it, in an order of their own; the same text while nothing of the
+// file changes.
+std::string Impronta(PGconn* c, const std::string& schema) {
+    const Risultato tabelle = db::pg::Esegui(c,
+                                             "SELECT quote_ident(c.relname) FROM pg_class c JOIN pg_namespace n ON "
+                                             "n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind = 'r' ORDER BY c.relname",
+                                             {schema});
+    const Risultato qs = db::pg::Esegui(c, "SELECT quote_ident($1)", {schema});
+    std::string out;
+    for (int i = 0; i < PQntuples(tabelle.get()); ++i) {
+        const std::string tabella = PQgetvalue(tabelle.get(), i, 0);
+        const Risultato r = db::pg::Esegui(c, "SELECT count(*), md5(coalesce(string_agg(md5(r::text), ',' ORDER BY md5(r::text)), '')) FROM " +
+                                                  std::string(PQgetvalue(qs.get(), 0, 0)) + "." + tabella + " r");
+        out += tabella + ":" + PQgetvalue(r.get(), 0, 0) + ":" + PQgetvalue(r.get(), 0, 1) + ";";
+    }
+    return out;
+}
+
+using Impronte = std::vector<std::pair<std::string, std::string>>;  // schema, content
+
+Impronte ImpronteDi(PGconn* c, const std::string& prefisso, const std::vector<std::string>& file) {
+    Impronte out;
+    for (const std::string& f : file) {
+        const std::string schema = db::pg::NomeSchema(prefisso, f);
+        out.emplace_back(schema, Impronta(c, schema));
+    }
+    return out;
+}
+
+// Kept on the server with each copy either way: what the server then held.
+void AnnotaImpronte(PGconn* c, const Impronte& impronte) {
+    db::pg::Esegui(c, "CREATE TABLE IF NOT EXISTS jet.impronte (schema text PRIMARY KEY, impronta text NOT NULL)");
+    for (const auto& [schema, impronta] : impronte)
+        db::pg::Esegui(c,
+                       "INSERT INTO jet.impronte (schema, impronta) VALUES ($1, $2) "
+                       "ON CONFLICT (schema) DO UPDATE SET impronta = excluded.impronta",
+                       {schema, impronta});
+}
+
+// A replacement copies the folder over the server: never over work the
+// workstations saved there since the last copy (or in a file no copy made),
+// which the folder's files do not hold.
+void RifiutaSeCambiati(PGconn* c, const std::string& prefisso, const std::vector<std::string>& presenti) {
+    const bool annotate =
+        std::string_view(PQgetvalue(db::pg::Esegui(c, "SELECT to_regclass('jet.impronte') IS NOT NULL").get(), 0, 0)) == "t";
+    std::vector<std::string> cambiati;
+    for (const auto& [schema, ora] : ImpronteDi(c, prefisso, presenti)) {
+        const Risultato r = annotate ? db::pg::Esegui(c, "SELECT impronta FROM jet.impronte WHERE schema = $1", {schema})
+                                     : Risultato();
+        if (!r || PQntuples(r.get()) == 0 || ora != PQgetvalue(r.get(), 0, 0)) cambiati.push_back(schema);
+    }
+    if (cambiati.empty()) return;
+    std::vector<std::string> nomi;
+    for (const std::string& f : presenti)
+        if (std::find(cambiati.begin(), cambiati.end(), db::pg::NomeSchema(prefisso, f)) != cambiati.end()) nomi.push_back(f);
+    throw std::runtime_error("Sul server " +
+                             (nomi.size() == 1 ? "l'archivio " + nomi[0] + " è cambiato"
+                                               : "gli archivi " + Elenco(nomi) + " sono cambiati") +
+                             " dopo l'ultima copia tra una cartella e il server: sostituirli con i file della cartella "
+                             "perderebbe il lavoro registrato sul server da allora. Nessun archivio è stato sostituito. "
+                             "Per riportare nella cartella i dati del server usare copia-archivi da-server.");
+}
+
 // ---- the two copies ---------------------------------------------------------------------
 
 // The subfolder the folder's database files go to once the server has them.
@@ -513,7 +579,10 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (!presenti.empty() && !o.sostituisci)
         throw std::runtime_error("Sul server esistono già: " + Elenco(presenti) +
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
-    if (!presenti.empty()) RifiutaSeProgrammaAperto(c.get(), s.impostazione.prefisso);
+    if (!presenti.empty()) {
+        RifiutaSeProgrammaAperto(c.get(), s.impostazione.prefisso);
+        RifiutaSeCambiati(c.get(), s.impostazione.prefisso, presenti);
+    }
 
     // One transaction: the server keeps the copy only when it matches the folder.
     c.Esegui("BEGIN");
@@ -527,6 +596,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         return kEsitoDifferenze;
     }
     for (const std::string& f : file) db::pg::Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
+    AnnotaImpronte(c.get(), ImpronteDi(c.get(), s.impostazione.prefisso, file));
 
     // A folder whose own setting names this server works on it from now on:
     // its database files go aside, so that no workstation ever works on them
@@ -630,6 +700,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
                           " differenze): la cartella non è stata modificata.");
         return kEsitoDifferenze;
     }
+    const Impronte impronte = ImpronteDi(c.get(), s.impostazione.prefisso, file);  // what the copy holds
     Passo("copiato");
 
     // The new files take the old ones' places one by one, each by a rename:
@@ -657,6 +728,14 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     std::filesystem::remove(percorsoSegno, ec);
     std::filesystem::remove_all(nuova, ec);
     c.Esegui("COMMIT");
+    // Without the record a later replacement of these files is refused: the
+    // safe side, for a user who may only read the server.
+    try {
+        AnnotaImpronte(c.get(), impronte);
+    } catch (const db::Error& e) {
+        Riga1252(err, "Il server non ha annotato il contenuto copiato (" + e.Description() +
+                          "): una sostituzione dei suoi archivi dalla cartella sarà rifiutata.");
+    }
     Riga1252(out, "Copiati dal server " + Riepilogo(n) + "; confronto senza differenze.");
     // The folder's other database files were not the copy's: said now, so
     // that a comparison naming them later is no surprise.

@@ -144,6 +144,24 @@ TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
     EXPECT_THAT(rifiutata.err, HasSubstr("--sostituisci"));
     EXPECT_THAT(rifiutata.err, HasSubstr("Scheda_Prenotazione.mdb"));
     EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
+    // Nor when asked to replace: the server changed since the copy, and the
+    // folder's old files would take that work away.
+    const Esito cambiato = Programma({"verso-server", cartella, "--sostituisci"}, false);
+    EXPECT_EQ(cambiato.codice, 2) << cambiato.out << cambiato.err;
+    EXPECT_THAT(cambiato.err, HasSubstr(U("Sul server l'archivio Scheda_Prenotazione.mdb è cambiato dopo l'ultima copia")));
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
+    EXPECT_TRUE(fs::exists(data_->path() / "Scheda_Prenotazione.mdb"));
+    // The server holds again what was copied, and the technician corrects
+    // the folder's file: replacing it is the technician's to ask from now on.
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = $1 WHERE \"_rowid\" = 1", {U("Rossi Niccolò")});
+    {
+        sqlite3* d = nullptr;
+        ASSERT_EQ(sqlite3_open((data_->path() / "Scheda_Prenotazione.mdb").c_str(), &d), SQLITE_OK);
+        db::detail::RegisterFunctions(d);
+        ASSERT_EQ(sqlite3_exec(d, "UPDATE Scheda_Prenotazione SET NomeCliente = 'corretto' WHERE rowid = 1", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(d);
+    }
 
     // While a workstation has one of them open they are not moved, and the
     // server keeps what it had.
@@ -155,7 +173,7 @@ TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
         const Esito inUso = Programma({"verso-server", cartella, "--sostituisci"}, false);
         EXPECT_EQ(inUso.codice, 2) << inUso.out << inUso.err;
         EXPECT_THAT(inUso.err, HasSubstr(U("Il file Scheda_Prenotazione.mdb è in uso")));
-        EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "cambiato");
+        EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
         EXPECT_TRUE(fs::exists(data_->path() / "Scheda_Prenotazione.mdb"));
         ASSERT_TRUE(postazione.Fine());
     }
@@ -163,7 +181,7 @@ TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
 
     const Esito sostituita = Programma({"verso-server", cartella, "--sostituisci"}, false);
     EXPECT_EQ(sostituita.codice, 0) << sostituita.err;
-    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), "corretto");
     ASSERT_FALSE(fs::exists(data_->path() / "Scheda_Prenotazione.mdb"));
 
     // The other way, into the folder that holds the files already.
@@ -281,6 +299,13 @@ TEST_F(CopiaArchivi, TheServerIsReplacedOnlyWhenNoWorkstationIsOnIt) {
     EXPECT_TRUE(Leggi(data_->path() / "Scheda_Prenotazione.mdb") == bytes);
     ASSERT_TRUE(postazione.Fine());
 
+    // With every workstation closed the server's change since the copy is
+    // still no copy's to replace; once the server holds again what was
+    // copied, the replacement goes through.
+    const Esito cambiato = Programma({"verso-server", cartella, "--sostituisci"});
+    EXPECT_EQ(cambiato.codice, 2) << cambiato.out << cambiato.err;
+    EXPECT_THAT(cambiato.err, HasSubstr(U("è cambiato dopo l'ultima copia")));
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = $1 WHERE \"_rowid\" = 1", {U("Rossi Niccolò")});
     const Esito fatta = Programma({"verso-server", cartella, "--sostituisci"});
     EXPECT_EQ(fatta.codice, 0) << fatta.out << fatta.err;
     EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"_rowid\" = 1").at(0).at(0), U("Rossi Niccolò"));
