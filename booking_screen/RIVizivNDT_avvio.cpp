@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/value.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -14,6 +15,19 @@
 namespace booking_screen {
 
 using core::G;
+
+namespace {
+
+// A connection to the server lost during the start says what happened; what
+// comes next is no operation to repeat but the program to start again.
+std::string PerAvvio(const db::Error& e) {
+    if (e.Number() != db::pg::kErroreServer) return e.Description();
+    const std::string& d = e.Description();
+    return d.substr(0, d.find("\r\n")) +
+           "\r\nIl programma non è stato avviato: avviarlo di nuovo quando il server dei dati risponde.";
+}
+
+}  // namespace
 
 void RIVizivNDT::Form_Load() {
     try {
@@ -64,7 +78,7 @@ void RIVizivNDT::Form_Load() {
         forms::MsgBox(e.what(), forms::vbCritical, "Avvio");
         Unload();
     } catch (const db::Error& e) {
-        forms::MsgBox("Impossibile avviare il programma:\r\n" + e.Description(), forms::vbCritical, "Avvio");
+        forms::MsgBox("Impossibile avviare il programma:\r\n" + PerAvvio(e), forms::vbCritical, "Avvio");
         Unload();
     }
 }

@@ -58,6 +58,10 @@ void LeggiSetupPre() {
                           "): la cartella mescola archivi vecchi e nuovi.\r\nRipetere la copia con copia-archivi "
                           "da-server --sostituisci prima di avviare il programma.");
     db::pg::VerificaServer();
+    // The data reached before anything else: what makes it unusable (no
+    // tables copied to the server, a user without the rights the layer
+    // needs) stops the start here, not in whatever step touches it first.
+    db::PreparaArchivi();
     G().PosizioneCerca = 0;
     G().PosizioneCaparre = 0;
     const auto righe = files::ReadLines("SetupPre.txt");

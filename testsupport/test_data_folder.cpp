@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_errori.h"
+#include "platform/db/pg_libreria.h"
 #include "platform/db/server.h"
 #include "platform/files/files.h"
 
@@ -43,6 +46,25 @@ bool EndServerSession(const std::string& server, int pid) {
     }
     PQfinish(c);
     return finita && via;
+}
+
+void CopiaSulServerDiProva(const std::string& server, const std::string& prefix) {
+    PGconn* c = PQconnectdb(server.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string errore = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("CopiaSulServerDiProva: " + errore);
+    }
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    try {
+        db::pg::InstallaLibreria(c);
+        db::pg::PreparaCatalogo(c);
+        db::pg::AnnotaCopia(c, prefix, "prova");
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
 }
 
 namespace {
@@ -81,6 +103,7 @@ void DropServerSchemas(const std::string& conninfo, const std::string& prefix) {
         }
         PQclear(r);
         PQclear(PQexecParams(c, "DELETE FROM jet.files WHERE starts_with(schema, $1)", 1, nullptr, values, nullptr, nullptr, 0));
+        PQclear(PQexecParams(c, "DELETE FROM jet.copie WHERE prefisso = $1", 1, nullptr, values, nullptr, nullptr, 0));
     }
     PQfinish(c);
 }
@@ -98,6 +121,7 @@ TestDataFolder::TestDataFolder() : previous_(std::filesystem::current_path()) {
         static std::atomic<int> counter{0};
         prefix_ = "t" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_";
         writeText(db::kFileServer, {server, prefix_});
+        CopiaSulServerDiProva(server, prefix_);
     }
 }
 

@@ -7,7 +7,9 @@
 //
 // With RIVIZIV_TEST_BACKEND=server in the environment the folder's tables live
 // on the server named by RIVIZIV_TEST_SERVER: the folder gets the server
-// setting with a schema prefix of its own, and its schemas are dropped with it.
+// setting with a schema prefix of its own, whose files are put there as the
+// copy tool puts a folder's (the program makes none for a prefix the server
+// has nothing of), and its schemas are dropped with it.
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -52,6 +54,12 @@ private:
 // The test server's connection string when the tests run with the server
 // backend (RIVIZIV_TEST_BACKEND=server), else empty.
 std::string TestServerBackend();
+
+// Does on the server what the copy tool does for a folder it copies, for a
+// folder of tests that has no file yet: the library and the catalog in
+// place, and the copy recorded under the prefix, so that the program works
+// there as on a copied folder.
+void CopiaSulServerDiProva(const std::string& server, const std::string& prefix);
 
 // Ends the server session of backend `pid` from a connection of its own, as
 // the server does with a workstation gone, and waits until it is gone; false

@@ -6,8 +6,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -45,9 +47,6 @@ constexpr int kAttesaBloccoMs = 10000;
 constexpr int kAttesaFileMs = 500;
 // The hidden folder a copy from the server makes its files in.
 constexpr const char* kCartellaNuova = ".copia-archivi-";
-// The names the program's connections give the server: its work
-// (pg_sessione.cpp) and its locks (pg_blocchi.cpp).
-constexpr const char* kApplicazioniProgramma = "{riviziv,riviziv-blocchi}";
 
 using db::pg::Risultato;
 
@@ -128,10 +127,12 @@ public:
     explicit Connessione(const Server& s) {
         std::string msg;
         c_ = db::pg::Collega(s.impostazione.connessione, "copia-archivi", msg);
+        const std::string ignorato = c_ ? std::string() : db::FilePasswordIgnorato(s.impostazione.connessione);
         if (!c_)
             throw std::runtime_error("Impossibile collegarsi al server dei dati " + s.origine + " (" +
                                      text::FromUtf8(db::ConnessioneMostrata(s.impostazione.connessione)) + "): " +
                                      text::FromUtf8(db::SenzaPassword(msg, s.impostazione.connessione)) +
+                                     (ignorato.empty() ? std::string() : " (" + ignorato + ")") +
                                      ". Nessun archivio è stato copiato.");
     }
     ~Connessione() { PQfinish(c_); }
@@ -218,17 +219,23 @@ std::string Riepilogo(const Conteggio& n) {
 }
 
 // Replacing a file drops its schema under the workstations that use it: none
-// of the program's sessions may be on the database.
-void RifiutaSeProgrammaAperto(PGconn* c) {
-    const Risultato r = db::pg::Esegui(c,
-                                       "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                       "AND pid <> pg_backend_pid() AND application_name = ANY($1::text[])",
-                                       {kApplicazioniProgramma});
+// of the program's sessions may be on this prefix's files. Each holds the
+// presence lock of its folder's prefix (pg_blocchi.h) while it lives; the
+// folders of other prefixes in the same database are no concern of the copy.
+void RifiutaSeProgrammaAperto(PGconn* c, const std::string& prefisso) {
+    const Risultato r = db::pg::Esegui(
+        c,
+        "SELECT count(DISTINCT pid) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+        "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+        "AND classid = $1::int8::oid AND objid = $2::int8::oid AND objsubid = 2 AND pid <> pg_backend_pid()",
+        {std::to_string(static_cast<std::uint32_t>(db::pg::kClassePresenza)),
+         std::to_string(static_cast<std::uint32_t>(db::pg::ChiavePresenza(prefisso)))});
     const std::string n = PQgetvalue(r.get(), 0, 0);
     if (n != "0")
-        throw std::runtime_error("Il programma è aperto su altre postazioni (" + n +
-                                 " collegamenti al database del server): chiudere il programma su ogni postazione e "
-                                 "ripetere la copia. Nessun archivio è stato sostituito.");
+        throw std::runtime_error("Il programma è aperto su altre postazioni (" + n + " collegamenti agli archivi " +
+                                 (prefisso.empty() ? std::string("senza prefisso") : "con il prefisso " + prefisso) +
+                                 "): chiudere il programma su ogni postazione e ripetere la copia. Nessun archivio è "
+                                 "stato sostituito.");
 }
 
 // A file of the folder held while the folder's files are replaced or moved
@@ -369,6 +376,136 @@ void ScriviIntero(const std::filesystem::path& p, const std::string& contenuto) 
     if (ec) throw std::runtime_error("Impossibile scrivere il file " + text::FromUtf8(p.string()) + ": " + ec.message());
 }
 
+// ---- the folder's files moved aside after the copy to the server ----------------------------
+
+std::filesystem::path PercorsoSegnoAccantonamento(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
+        if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), db::kAccantonamentoInterrotto))
+            return voce.path();
+    return {};
+}
+
+// The mark of a move aside: the copy it follows (as the server records it),
+// the subfolder, the files to move.
+struct SegnoAccantonamento {
+    std::string copia;
+    std::string sottocartella;
+    std::vector<std::string> file;  // 1252
+};
+
+std::optional<SegnoAccantonamento> LeggiSegnoAccantonamento(const std::filesystem::path& cartella) {
+    const std::filesystem::path p = PercorsoSegnoAccantonamento(cartella);
+    if (p.empty()) return std::nullopt;
+    std::ifstream in(p);
+    SegnoAccantonamento s;
+    std::string riga;
+    for (int n = 0; std::getline(in, riga); ++n) {
+        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+        if (n == 0) s.copia = riga;
+        else if (n == 1) s.sottocartella = riga;
+        else if (!riga.empty()) s.file.push_back(text::FromUtf8(riga));
+    }
+    return s;
+}
+
+// Moves the held files into the subfolder, one rename each (a database
+// file's companions first), then removes the mark.
+void Accantona(const std::filesystem::path& cartella, const std::filesystem::path& accanto,
+               std::vector<std::unique_ptr<FileTenuto>>& tenuti) {
+    std::error_code ec;
+    std::filesystem::create_directory(accanto, ec);
+    if (ec) throw std::runtime_error("I file della cartella non sono stati spostati in " + text::FromUtf8(accanto.string()) + ": " +
+                                     ec.message() + ". Ripetere copia-archivi verso-server CARTELLA, che finisce lo spostamento.");
+    for (auto& t : tenuti) {
+        const std::filesystem::path nome = t->Percorso().filename();
+        for (const char* compagno : {"-shm", "-journal"}) {
+            const std::filesystem::path p = t->Percorso().string() + compagno;
+            if (std::filesystem::exists(p, ec)) std::filesystem::rename(p, accanto / (nome.string() + compagno), ec);
+        }
+        std::filesystem::rename(t->Percorso(), accanto / nome, ec);
+        if (ec) throw std::runtime_error("Il file " + t->Nome() + " non è stato spostato in " + text::FromUtf8(accanto.string()) +
+                                         ": " + ec.message() + ". Ripetere copia-archivi verso-server CARTELLA, che finisce "
+                                         "lo spostamento.");
+        Passo("accantonato");
+    }
+    tenuti.clear();
+    std::filesystem::remove(PercorsoSegnoAccantonamento(cartella), ec);
+}
+
+std::string AccantonamentoInterrotto(const SegnoAccantonamento& s) {
+    return "Nella cartella c'è lo spostamento dei file in " + text::FromUtf8(s.sottocartella) +
+           " interrotto dopo la copia sul server (file " + std::string(db::kAccantonamentoInterrotto) +
+           "): i dati sono sul server, i file rimasti nella cartella sono quelli già copiati. Finire lo spostamento con: "
+           "copia-archivi verso-server CARTELLA (senza --server né --prefisso).";
+}
+
+// ---- what the server held at the last copy -----------------------------------------------
+
+// A file as the server holds it: every table's rows, each as the server
+// writes it, in an order of their own; the same text while nothing of the
+// file changes.
+std::string Impronta(PGconn* c, const std::string& schema) {
+    const Risultato tabelle = db::pg::Esegui(c,
+                                             "SELECT quote_ident(c.relname) FROM pg_class c JOIN pg_namespace n ON "
+                                             "n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind = 'r' ORDER BY c.relname",
+                                             {schema});
+    const Risultato qs = db::pg::Esegui(c, "SELECT quote_ident($1)", {schema});
+    std::string out;
+    for (int i = 0; i < PQntuples(tabelle.get()); ++i) {
+        const std::string tabella = PQgetvalue(tabelle.get(), i, 0);
+        const Risultato r = db::pg::Esegui(c, "SELECT count(*), md5(coalesce(string_agg(md5(r::text), ',' ORDER BY md5(r::text)), '')) FROM " +
+                                                  std::string(PQgetvalue(qs.get(), 0, 0)) + "." + tabella + " r");
+        out += tabella + ":" + PQgetvalue(r.get(), 0, 0) + ":" + PQgetvalue(r.get(), 0, 1) + ";";
+    }
+    return out;
+}
+
+using Impronte = std::vector<std::pair<std::string, std::string>>;  // schema, content
+
+Impronte ImpronteDi(PGconn* c, const std::string& prefisso, const std::vector<std::string>& file) {
+    Impronte out;
+    for (const std::string& f : file) {
+        const std::string schema = db::pg::NomeSchema(prefisso, f);
+        out.emplace_back(schema, Impronta(c, schema));
+    }
+    return out;
+}
+
+// Kept on the server with each copy either way: what the server then held.
+void AnnotaImpronte(PGconn* c, const Impronte& impronte) {
+    db::pg::Esegui(c, "CREATE TABLE IF NOT EXISTS jet.impronte (schema text PRIMARY KEY, impronta text NOT NULL)");
+    for (const auto& [schema, impronta] : impronte)
+        db::pg::Esegui(c,
+                       "INSERT INTO jet.impronte (schema, impronta) VALUES ($1, $2) "
+                       "ON CONFLICT (schema) DO UPDATE SET impronta = excluded.impronta",
+                       {schema, impronta});
+}
+
+// A replacement copies the folder over the server: never over work the
+// workstations saved there since the last copy (or in a file no copy made),
+// which the folder's files do not hold.
+void RifiutaSeCambiati(PGconn* c, const std::string& prefisso, const std::vector<std::string>& presenti) {
+    const bool annotate =
+        std::string_view(PQgetvalue(db::pg::Esegui(c, "SELECT to_regclass('jet.impronte') IS NOT NULL").get(), 0, 0)) == "t";
+    std::vector<std::string> cambiati;
+    for (const auto& [schema, ora] : ImpronteDi(c, prefisso, presenti)) {
+        const Risultato r = annotate ? db::pg::Esegui(c, "SELECT impronta FROM jet.impronte WHERE schema = $1", {schema})
+                                     : Risultato();
+        if (!r || PQntuples(r.get()) == 0 || ora != PQgetvalue(r.get(), 0, 0)) cambiati.push_back(schema);
+    }
+    if (cambiati.empty()) return;
+    std::vector<std::string> nomi;
+    for (const std::string& f : presenti)
+        if (std::find(cambiati.begin(), cambiati.end(), db::pg::NomeSchema(prefisso, f)) != cambiati.end()) nomi.push_back(f);
+    throw std::runtime_error("Sul server " +
+                             (nomi.size() == 1 ? "l'archivio " + nomi[0] + " è cambiato"
+                                               : "gli archivi " + Elenco(nomi) + " sono cambiati") +
+                             " dopo l'ultima copia tra una cartella e il server: sostituirli con i file della cartella "
+                             "perderebbe il lavoro registrato sul server da allora. Nessun archivio è stato sostituito. "
+                             "Per riportare nella cartella i dati del server usare copia-archivi da-server.");
+}
+
 // ---- the two copies ---------------------------------------------------------------------
 
 // The subfolder the folder's database files go to once the server has them.
@@ -383,6 +520,30 @@ std::filesystem::path CartellaAccantonati(const std::filesystem::path& cartella)
     return p;
 }
 
+// The move aside of a copy the server has kept, stopped half-way: the files
+// it names that are still in the folder go where the others went.
+int FinisciAccantonamento(const Opzioni& o, CartellaSqlite& cartella, const SegnoAccantonamento& segno, std::ostream& out) {
+    std::vector<std::string> restanti;
+    for (const std::string& f : segno.file)
+        if (!cartella.Percorso(f).empty()) restanti.push_back(f);
+    cartella.Chiudi();
+    std::vector<std::unique_ptr<FileTenuto>> tenuti = TieniFile(cartella, restanti);
+    for (auto& t : tenuti) t->Stacca();
+    // The subfolder is the mark's word: only one the copy names so, inside the folder.
+    if (!segno.sottocartella.starts_with("ArchiviSQLite-") || segno.sottocartella.find('/') != std::string::npos ||
+        segno.sottocartella.find("..") != std::string::npos)
+        throw std::runtime_error(std::string("Il file ") + db::kAccantonamentoInterrotto +
+                                 " non indica una cartella ArchiviSQLite-… della cartella: spostare a mano i file *.mdb "
+                                 "rimasti e togliere quel file. Il server non è stato modificato.");
+    const std::filesystem::path accanto = o.cartella / segno.sottocartella;
+    Accantona(o.cartella, accanto, tenuti);
+    Riga1252(out, "Lo spostamento dei file della cartella in " + text::FromUtf8(segno.sottocartella) +
+                      ", interrotto dopo la copia sul server, è stato completato (" + std::to_string(restanti.size()) +
+                      " file spostati ora); il server non è stato modificato. D'ora in poi la cartella usa il server del file " +
+                      db::kFileServer + ".");
+    return 0;
+}
+
 int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);  // before the folder is opened: a server out of reach leaves it as it was
@@ -390,6 +551,17 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     BloccoCartella blocco;
     blocco.Prendi(o.cartella);
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
+    const bool propria = !o.server && !o.prefisso;
+    if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) {
+        if (!propria) throw std::runtime_error(AccantonamentoInterrotto(*segno));
+        // Whatever the options: the server has the data, the files left
+        // here are what it was copied from, and never replace it.
+        if (db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia))
+            return FinisciAccantonamento(o, cartella, *segno, out);
+        // Stopped before the server kept the copy: nothing was moved yet.
+        std::error_code ec;
+        std::filesystem::remove(PercorsoSegnoAccantonamento(o.cartella), ec);
+    }
     TogliCartelleNascoste(o.cartella);
     AvvisaSaltati(cartella, err);
     const std::vector<std::string> file = cartella.File();
@@ -407,7 +579,10 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (!presenti.empty() && !o.sostituisci)
         throw std::runtime_error("Sul server esistono già: " + Elenco(presenti) +
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
-    if (!presenti.empty()) RifiutaSeProgrammaAperto(c.get());
+    if (!presenti.empty()) {
+        RifiutaSeProgrammaAperto(c.get(), s.impostazione.prefisso);
+        RifiutaSeCambiati(c.get(), s.impostazione.prefisso, presenti);
+    }
 
     // One transaction: the server keeps the copy only when it matches the folder.
     c.Esegui("BEGIN");
@@ -421,39 +596,43 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         return kEsitoDifferenze;
     }
     for (const std::string& f : file) db::pg::Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
+    AnnotaImpronte(c.get(), ImpronteDi(c.get(), s.impostazione.prefisso, file));
 
     // A folder whose own setting names this server works on it from now on:
     // its database files go aside, so that no workstation ever works on them
     // again as if they were the data (were the setting lost, it would start
     // on an empty folder, and say so by what it shows). None may be open.
-    const bool propria = !o.server && !o.prefisso;
+    // The move is marked before the server keeps the copy, so that a stop at
+    // any step is finished by the next run, never taken for a folder to copy
+    // again over what the workstations then saved on the server.
+    // The server records the copy: the program works on a prefix only once
+    // a copy reached it, and the mark below names this one.
+    const std::string copia =
+        std::to_string(getpid()) + "-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    db::pg::AnnotaCopia(c.get(), s.impostazione.prefisso, copia);
     std::vector<std::unique_ptr<FileTenuto>> tenuti;
+    std::filesystem::path accanto;
     if (propria) {
         cartella.Chiudi();  // its connections would take the holds' locks with them as they close
         tenuti = TieniFile(cartella, file);
         for (auto& t : tenuti) t->Stacca();
+        accanto = CartellaAccantonati(o.cartella);
+        std::string segno = copia + "\n" + accanto.filename().string() + "\n";
+        for (const auto& t : tenuti) segno += text::ToUtf8(t->Nome()) + "\n";
+        ScriviIntero(o.cartella / db::kAccantonamentoInterrotto, segno);
+        Passo("segnato");
     }
-    c.Esegui("COMMIT");
+    try {
+        c.Esegui("COMMIT");
+    } catch (...) {
+        std::error_code ec;
+        if (propria) std::filesystem::remove(o.cartella / db::kAccantonamentoInterrotto, ec);
+        throw;
+    }
     Passo("copiato");
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
     if (!propria) return 0;
-    const std::filesystem::path accanto = CartellaAccantonati(o.cartella);
-    std::error_code ec;
-    std::filesystem::create_directory(accanto, ec);
-    if (ec) throw std::runtime_error("I file della cartella non sono stati spostati in " + text::FromUtf8(accanto.string()) + ": " +
-                                     ec.message() + ". Spostarli a mano: il programma ora usa il server.");
-    for (auto& t : tenuti) {
-        const std::filesystem::path nome = t->Percorso().filename();
-        for (const char* compagno : {"-shm", "-journal"}) {
-            const std::filesystem::path p = t->Percorso().string() + compagno;
-            if (std::filesystem::exists(p, ec)) std::filesystem::rename(p, accanto / (nome.string() + compagno), ec);
-        }
-        std::filesystem::rename(t->Percorso(), accanto / nome, ec);
-        if (ec) throw std::runtime_error("Il file " + t->Nome() + " non è stato spostato in " + text::FromUtf8(accanto.string()) +
-                                         ": " + ec.message() + ". Spostarlo a mano: il programma ora usa il server.");
-        Passo("accantonato");
-    }
-    tenuti.clear();
+    Accantona(o.cartella, accanto, tenuti);
     Riga1252(out, "I file della cartella sono stati spostati in " + text::FromUtf8(accanto.filename().string()) +
                       ": d'ora in poi la cartella usa il server del file " + db::kFileServer + ".");
     return 0;
@@ -475,6 +654,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     CartellaSqlite cartella(o.cartella);
     BloccoCartella blocco;
     blocco.Prendi(o.cartella);
+    if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) throw std::runtime_error(AccantonamentoInterrotto(*segno));
     // A copy left half-way is done again whole, when asked to replace.
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty() && !o.sostituisci)
         throw std::runtime_error(interrotta);
@@ -485,7 +665,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (!presenti.empty() && !o.sostituisci)
         throw std::runtime_error("Nella cartella esistono già: " + Elenco(presenti) +
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
-    if (!presenti.empty()) RifiutaSeProgrammaAperto(c.get());
+    if (!presenti.empty()) RifiutaSeProgrammaAperto(c.get(), s.impostazione.prefisso);
 
     // Every file to replace is held from now on, or none is touched.
     std::vector<std::unique_ptr<FileTenuto>> tenuti = TieniFile(cartella, presenti);
@@ -520,6 +700,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
                           " differenze): la cartella non è stata modificata.");
         return kEsitoDifferenze;
     }
+    const Impronte impronte = ImpronteDi(c.get(), s.impostazione.prefisso, file);  // what the copy holds
     Passo("copiato");
 
     // The new files take the old ones' places one by one, each by a rename:
@@ -547,7 +728,31 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     std::filesystem::remove(percorsoSegno, ec);
     std::filesystem::remove_all(nuova, ec);
     c.Esegui("COMMIT");
+    // Without the record a later replacement of these files is refused: the
+    // safe side, for a user who may only read the server.
+    try {
+        AnnotaImpronte(c.get(), impronte);
+    } catch (const db::Error& e) {
+        Riga1252(err, "Il server non ha annotato il contenuto copiato (" + e.Description() +
+                          "): una sostituzione dei suoi archivi dalla cartella sarà rifiutata.");
+    }
     Riga1252(out, "Copiati dal server " + Riepilogo(n) + "; confronto senza differenze.");
+    // The folder's other database files were not the copy's: said now, so
+    // that a comparison naming them later is no surprise.
+    std::vector<std::string> lasciati;
+    {
+        CartellaSqlite dopo(o.cartella);
+        for (const std::string& f : dopo.File())
+            if (std::none_of(file.begin(), file.end(), [&](const std::string& x) { return text::EqualsNoCase(x, f); }))
+                lasciati.push_back(f);
+        if (!lasciati.empty())
+            Riga1252(out, lasciati.size() == 1
+                              ? "Lasciato nella cartella com'era, perché non è un archivio del server: " + lasciati[0] +
+                                    " (confronta lo indica come differenza)."
+                              : "Lasciati nella cartella come erano, perché non sono archivi del server: " + Elenco(lasciati) +
+                                    " (confronta li indica come differenze).");
+        for (const std::string& saltato : dopo.Saltati()) Riga1252(out, "Lasciato nella cartella com'era: " + saltato);
+    }
     return 0;
 }
 
@@ -555,6 +760,7 @@ int ConfrontaCartella(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
+    if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) throw std::runtime_error(AccantonamentoInterrotto(*segno));
     CartellaSqlite cartella(o.cartella);
     AvvisaSaltati(cartella, err);
     c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");

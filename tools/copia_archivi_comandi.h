@@ -16,7 +16,11 @@
 // take effect only when it finds no difference: the copy to the server is
 // one transaction, after which a folder whose own ServerDati.txt names the
 // server has its database files moved aside into a dated subfolder
-// (ArchiviSQLite-AAAAMMGG-HHMMSS); the copy from the server is made in a
+// (ArchiviSQLite-AAAAMMGG-HHMMSS) under a mark written before the commit
+// (platform/db/copia_cartella.h), which the next copy to the server finishes
+// instead of copying again. The server records each copy and what its files
+// held then (schema "jet"): a replacement of server files that changed since
+// is refused, whatever the folder. The copy from the server is made in a
 // hidden folder of its own inside CARTELLA and then put in place of the
 // folder's files one rename at a time under a mark
 // (platform/db/copia_cartella.h) that the program's start and the next copy
@@ -64,10 +68,11 @@ long Confronta(Archivi& a, Archivi& b, std::ostream& out, const std::vector<std:
 bool ModificaInSospeso(Archivi& a);
 
 // For tests: called at each step of a copy that changes the folder
-// ("copiato": the copy made and compared, nothing moved yet; "segnato": the
-// mark written; "spostato": one more file put in place; "accantonato": one
-// more file of the folder moved aside after the copy to the server), so
-// that a test may stop the process there. Empty: no calls.
+// ("copiato": the copy made and compared (to the server: committed), nothing
+// moved yet; "segnato": the mark written (to the server: before the commit);
+// "spostato": one more file put in place; "accantonato": one more file of
+// the folder moved aside after the copy to the server), so that a test may
+// stop the process there. Empty: no calls.
 void OsservaPassi(std::function<void(std::string_view)> f);
 
 // The command line without the program's name; messages in UTF-8. The

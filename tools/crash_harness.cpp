@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "platform/db/server.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
+#include "tools/copia_archivi_comandi.h"
 #include "tools/crash_harness.h"
 
 namespace crash {
@@ -134,15 +136,6 @@ int Prepara(const std::string& cartella) {
         return 2;
     }
     std::filesystem::current_path(cartella);
-    // The setting first: no table may be made in SQLite files meanwhile.
-    if (const std::string server = ServerDiProva(); !server.empty()) {
-        const std::string prefisso = NuovoPrefisso();
-        if (!files::WriteLines(db::kFileServer, {server, prefisso})) {
-            std::cerr << "impossibile scrivere " << db::kFileServer << "\n";
-            return 2;
-        }
-        std::cout << "server: " << server << ", prefisso " << prefisso << "\n";
-    }
     // An installed data folder has every file: none is created while the
     // workstations run.
     for (const std::string& file : db::DeclaredFiles()) db::OpenDatabase(file);
@@ -166,6 +159,22 @@ int Prepara(const std::string& cartella) {
     std::string camere;
     for (const char* c : Camere) camere += std::string(camere.empty() ? "" : " ") + c;
     files::WriteLines(FileImpostazioni, {Archivio(Oggi() + std::chrono::days(30)), "60", camere, "2"});
+    // On a server the folder is copied there as a site's is: its setting
+    // written, then the copy tool, which moves the files aside.
+    if (const std::string server = ServerDiProva(); !server.empty()) {
+        const std::string prefisso = NuovoPrefisso();
+        db::CloseAll();
+        if (!files::WriteLines(db::kFileServer, {server, prefisso})) {
+            std::cerr << "impossibile scrivere " << db::kFileServer << "\n";
+            return 2;
+        }
+        std::cout << "server: " << server << ", prefisso " << prefisso << "\n";
+        std::ostringstream out, err;
+        if (copia_archivi::Esegui({"verso-server", std::filesystem::current_path().string()}, out, err) != 0) {
+            std::cerr << "copia sul server non riuscita: " << err.str() << out.str();
+            return 2;
+        }
+    }
     return 0;
 }
 

@@ -161,6 +161,9 @@ public:
     virtual std::vector<std::string> List(std::string_view pattern) = 0;
     virtual void Copy(std::string_view from, std::string_view to) = 0;
     virtual void Delete(std::string_view fileName) = 0;
+    // Reaches the storage now, so that what makes it unusable is told before
+    // any work: nothing for files of the folder.
+    virtual void Prepara() {}
     // One transaction across the folder's files (db.h's FolderTransaction),
     // for an engine that has one: Begin tells whether it was begun.
     virtual bool AtomicAcrossFiles() const { return false; }

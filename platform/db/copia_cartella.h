@@ -9,4 +9,12 @@ namespace db {
 
 inline constexpr const char* kCopiaInterrotta = "CopiaArchivi-interrotta.txt";
 
+// The mark the copy tool (copia-archivi verso-server) leaves while it moves
+// a folder's database files aside after the server took their copy; the
+// next run of the tool finishes the move.
+//   line 1: the copy, as the server records it
+//   line 2: the subfolder the files go to
+//   then:   every file to move
+inline constexpr const char* kAccantonamentoInterrotto = "CopiaArchivi-spostamento.txt";
+
 }  // namespace db

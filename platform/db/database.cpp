@@ -137,6 +137,8 @@ Database OpenDatabase(std::string_view fileName) { return Database(Open(fileName
 
 bool FileExists(std::string_view fileName) { return CurrentBackend().Exists(fileName); }
 
+void PreparaArchivi() { CurrentBackend().Prepara(); }
+
 std::vector<std::string> ListFiles(std::string_view pattern) { return CurrentBackend().List(pattern); }
 
 void CopyFile(std::string_view from, std::string_view to) { CurrentBackend().Copy(from, to); }

@@ -208,6 +208,11 @@ std::vector<std::string> ListFiles(std::string_view pattern);  // "*SCHEDA_PRENO
 void CopyFile(std::string_view from, std::string_view to);
 // Deletes the file with its companions; this process lets go of it first.
 void DeleteFile(std::string_view fileName);
+// The program's first use of the data: a folder whose tables live on a server
+// is connected now, and refused (db::Error naming the setting file) when the
+// server holds none of its files: the copy tool makes them there, never the
+// program. Nothing to do for the folder's own files.
+void PreparaArchivi();
 // Drops the cached connections (tests, season changes). Handles still held
 // keep their own connection until released.
 void CloseAll();

@@ -21,6 +21,7 @@
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_libreria.h"
 #include "platform/db/pg_sessione.h"
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 
 namespace db::detail {
@@ -274,6 +275,7 @@ public:
         pg::CancellaFile(c, impostazione_.prefisso, fileName);
     }
     bool AtomicAcrossFiles() const override { return true; }
+    void Prepara() override { Conn(); }
     bool BeginFolder() override {
         S().Begin();
         // The change's work, held until the server ends it (commit, rollback, or a
@@ -336,6 +338,13 @@ public:
     // The raw connection, with the library and the catalog in place.
     PGconn* Conn() {
         PGconn* c = S().Connessione();
+        if (!copiati_) {
+            VerificaCopiati(c);
+            copiati_ = true;
+        }
+        // Held by the session while it lives: the copy tool counts the
+        // workstations of the folder by it.
+        S().TieniPresenza(pg::kClassePresenza, pg::ChiavePresenza(impostazione_.prefisso));
         if (!pronto_ || pronto_ != c) {
             pg::InstallaLibreria(c);
             pg::PreparaCatalogo(c);
@@ -398,6 +407,27 @@ public:
     }
 
 private:
+    // The folder's tables are made on the server by the copy tool alone: a
+    // folder the server has nothing of is one whose copy failed or never
+    // ran, or a prefix mistyped, and working on it would show an empty hotel
+    // (and its files made empty would then refuse the copy).
+    void VerificaCopiati(PGconn* c) {
+        if (pg::PrefissoConFile(c, impostazione_.prefisso)) return;
+        const std::string& p = impostazione_.prefisso;
+        std::string testo = "Sul server dei dati indicato nel file " + std::string(kFileServer) + " non ci sono archivi " +
+                            (p.empty() ? std::string("senza prefisso (la riga 2 del file è vuota)")
+                                       : "con il prefisso \"" + p + "\" (riga 2 del file)") +
+                            ". Il programma non crea gli archivi sul server: vanno copiati dalla cartella con "
+                            "copia-archivi verso-server CARTELLA; se il prefisso è sbagliato, correggerlo nel file.";
+        const size_t n = files::List("*.mdb").size();
+        if (n > 0)
+            testo += "\r\nIn questa cartella ci sono ancora " +
+                     (n == 1 ? std::string("un file di archivio (*.mdb)") : std::to_string(n) + " file di archivio (*.mdb)") +
+                     ": la copia sul server non è stata fatta o non è finita. Ripeterla con copia-archivi verso-server, "
+                     "senza avviare il programma su nessuna postazione prima che finisca bene.";
+        throw Error(3051, testo);
+    }
+
     // Known to exist: a file seen inside a transaction may yet be rolled
     // back, which Annulla tells for the files made in it; one merely seen in
     // it was there before and stays.
@@ -408,6 +438,7 @@ private:
     std::unordered_set<std::string> esistenti_;  // schemas of files known to exist
     std::shared_ptr<Sessione> sessione_;
     PGconn* pronto_ = nullptr;
+    bool copiati_ = false;  // the server holds the folder's files
     std::vector<std::pair<std::string, int>> provvisori_;  // files made inside a transaction level
     std::unordered_map<Oid, Origine> origini_;
 };

@@ -46,9 +46,13 @@ std::string Dettaglio(const char* messaggio) {
 // What the user can do something about, from libpq's text (English unless
 // the server or the library were set to another language: then only the
 // detail says it).
-std::string Spiegazione(const std::string& dettaglio) {
+std::string Spiegazione(const std::string& dettaglio, const std::string& connessione) {
     const std::string d = text::LCase(dettaglio);
     const auto ha = [&](const char* s) { return d.find(s) != std::string::npos; };
+    // A password file others may read is left unread: the password "missing"
+    // is there, in a file with the wrong mode.
+    if (ha("no password supplied") || ha("password authentication failed"))
+        if (std::string ignorato = FilePasswordIgnorato(connessione); !ignorato.empty()) return ignorato;
     if (ha("timeout expired")) return "il server non ha risposto entro " + std::string(kSecondiAttesa) + " secondi";
     if (ha("database") && ha("does not exist")) return "il database indicato non esiste sul server";
     if (ha("role") && ha("does not exist")) return "l'utente indicato non esiste sul server";
@@ -81,7 +85,7 @@ std::string Spiegazione(const std::string& dettaglio) {
 std::string MessaggioCollegamento(const std::string& connessione, const char* erroreLibpq) {
     const std::string dettaglio = Dettaglio(SenzaPassword(erroreLibpq ? erroreLibpq : "", connessione).c_str());
     return "Collegamento al server dei dati del file " + std::string(kFileServer) + " non riuscito: " +
-           Spiegazione(dettaglio) + ".\r\nConnessione (riga 1 del file): " +
+           Spiegazione(dettaglio, connessione) + ".\r\nConnessione (riga 1 del file): " +
            text::FromUtf8(ConnessioneMostrata(connessione)) +
            "\r\nDettaglio: " + dettaglio;
 }
@@ -377,6 +381,8 @@ std::int64_t ChiaveLavoro(std::string_view prefisso, std::string_view nomeBlocco
     const auto chiave = static_cast<std::uint32_t>(ChiaveBlocco(prefisso, nomeBlocco));
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(kClasseBlocchi + 1) << 32) | chiave);
 }
+
+std::int32_t ChiavePresenza(std::string_view prefisso) { return ChiaveBlocco(prefisso, ""); }
 
 std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco) {
     std::string testo(prefisso);

@@ -29,6 +29,14 @@ inline constexpr std::int32_t kClasseBlocchi = 0x52495643;
 // case ignored as file names are (so "riviziv.LCK" is "RIViziv.lck").
 std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco);
 
+// The program's presence on a folder's tables: every data session of the
+// program holds the shared session lock (kClassePresenza,
+// ChiavePresenza(prefix)) for the prefix of its folder while it lives, so
+// that the copy tool counts the workstations of that folder alone (several
+// folders may share one database under their prefixes).
+inline constexpr std::int32_t kClassePresenza = kClasseBlocchi + 2;
+std::int32_t ChiavePresenza(std::string_view prefisso);
+
 // The work done under a lock, as a transaction-level lock of its own on the
 // data connection: a transaction begun under the lock takes
 // ChiaveLavoro(prefix, name) (pg_advisory_xact_lock), and whoever gets the

@@ -418,6 +418,36 @@ void PreparaCatalogo(PGconn* c) {
     tx.Conferma();
 }
 
+void AnnotaCopia(PGconn* c, std::string_view prefisso, std::string_view copia) {
+    Esegui(c, "CREATE TABLE IF NOT EXISTS jet.copie (prefisso text PRIMARY KEY, copia text NOT NULL)");
+    Esegui(c, "INSERT INTO jet.copie (prefisso, copia) VALUES ($1, $2) ON CONFLICT (prefisso) DO UPDATE SET copia = excluded.copia",
+           {std::string(prefisso), std::string(copia)});
+}
+
+bool CopiaAnnotata(PGconn* c, std::string_view prefisso, std::string_view copia) {
+    if (!Vero(Esegui(c, "SELECT to_regclass('jet.copie') IS NOT NULL"), 0, 0)) return false;
+    return PQntuples(Esegui(c, "SELECT 1 FROM jet.copie WHERE prefisso = $1 AND copia = $2",
+                            {std::string(prefisso), std::string(copia)})
+                         .get()) > 0;
+}
+
+bool PrefissoConFile(PGconn* c, std::string_view prefisso) {
+    const Risultato tabelle = Esegui(c, "SELECT to_regclass('jet.files') IS NOT NULL, to_regclass('jet.copie') IS NOT NULL");
+    if (Vero(tabelle, 0, 1) &&
+        PQntuples(Esegui(c, "SELECT 1 FROM jet.copie WHERE prefisso = $1", {std::string(prefisso)}).get()) > 0)
+        return true;
+    if (!Vero(tabelle, 0, 0)) return false;
+    const Risultato r = Esegui(c, "SELECT schema, name FROM jet.files WHERE starts_with(schema, $1)", {std::string(prefisso)});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        // A longer prefix's files start with this prefix too.
+        try {
+            if (NomeSchema(prefisso, text::FromUtf8(Valore(r, i, 1))) == Valore(r, i, 0)) return true;
+        } catch (const Error&) {
+        }
+    }
+    return false;
+}
+
 bool EsisteFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile) {
     const Risultato r = Esegui(c, "SELECT 1 FROM jet.files WHERE schema = $1", {NomeSchema(prefisso, nomeFile)});
     return PQntuples(r.get()) > 0;

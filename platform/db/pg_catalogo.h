@@ -67,6 +67,17 @@ long long ChiaveSchema(std::string_view schema);
 // fixed column domains) when missing; one read when everything is there.
 void PreparaCatalogo(PGconn* c);
 
+// Whether the server holds a data folder under this prefix: files of the
+// prefix, or the copy tool's record of a copy to it (jet.copie). Reads only,
+// creates nothing (the catalog may not be there at all).
+bool PrefissoConFile(PGconn* c, std::string_view prefisso);
+
+// The copy tool's record of the last copy of a folder to the server under a
+// prefix (`copia`: the copy's own name), made in the copy's transaction.
+void AnnotaCopia(PGconn* c, std::string_view prefisso, std::string_view copia);
+// Whether that copy is the one recorded (it was committed).
+bool CopiaAnnotata(PGconn* c, std::string_view prefisso, std::string_view copia);
+
 // A logical file exists when jet.files lists it.
 bool EsisteFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile);
 // The files of this prefix whose names match a files::List pattern ("*.mdb",

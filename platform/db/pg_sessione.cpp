@@ -172,6 +172,14 @@ PGconn* Collega(const std::string& connessione, const char* applicazione, std::s
     return c;
 }
 
+namespace {
+// What libpq does not say: it leaves a password file others may read unread.
+std::string AvvisoFilePassword(const std::string& connessione) {
+    const std::string ignorato = FilePasswordIgnorato(connessione);
+    return ignorato.empty() ? std::string() : " (" + ignorato + ")";
+}
+}  // namespace
+
 void Sessione::Connetti() {
     std::string errore;
     PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
@@ -179,8 +187,35 @@ void Sessione::Connetti() {
         throw Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " +
                                        std::string(kFileServer) + " (" +
                                        text::FromUtf8(ConnessioneMostrata(impostazione_.connessione)) + "): " +
-                                       text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)));
+                                       text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)) +
+                                       AvvisoFilePassword(impostazione_.connessione));
     conn_ = c;
+    PrendiPresenze();
+}
+
+void Sessione::PrendiPresenze() {
+    for (const auto& [classe, chiave] : presenze_) {
+        const std::string a = std::to_string(classe), b = std::to_string(chiave);
+        const char* valori[] = {a.c_str(), b.c_str()};
+        Risultato r(PQexecParams(conn_, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
+                                 nullptr, 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fallisci(conn_, r.get(), "pg_advisory_lock_shared");
+    }
+}
+
+void Sessione::TieniPresenza(std::int32_t classe, std::int32_t chiave) {
+    for (const auto& p : presenze_)
+        if (p == std::pair{classe, chiave}) return;
+    Assicura();
+    presenze_.emplace_back(classe, chiave);
+    const std::string a = std::to_string(classe), b = std::to_string(chiave);
+    const char* valori[] = {a.c_str(), b.c_str()};
+    Risultato r(PQexecParams(conn_, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
+                             nullptr, 0));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        presenze_.pop_back();
+        Fallisci(conn_, r.get(), "pg_advisory_lock_shared");
+    }
 }
 
 void Sessione::Dimentica() {
@@ -203,6 +238,7 @@ void Sessione::Assicura() {
     PQreset(conn_);
     Dimentica();
     if (PQstatus(conn_) != CONNECTION_OK) Fallisci(conn_, nullptr);
+    PrendiPresenze();
 }
 
 void Sessione::FallisciServer(const PGresult* r, std::string_view contesto) { Fallisci(conn_, r, contesto); }

@@ -15,6 +15,7 @@
 // parent's is untouched) and the child opens its own at its first use.
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -182,6 +183,10 @@ public:
     bool InTransazione() const { return livello_ > 0; }
     int Livello() const { return livello_; }
 
+    // A shared session-level advisory lock that the session holds from now
+    // on, and takes again whenever the connection is made again.
+    void TieniPresenza(std::int32_t classe, std::int32_t chiave);
+
     // Waits (at most the lock timeout, then Error 3260) for an advisory lock
     // held until the end of the outer transaction. Only meaningful inside one.
     void AdvisoryXactLock(long long key);
@@ -215,7 +220,9 @@ private:
     void InviaCoda(int* comandi);
     void EseguiSemplice(const std::string& sql, std::string_view contesto);
     void Ripristina();  // back to the statement's savepoint after its failure
+    void PrendiPresenze();
 
+    std::vector<std::pair<std::int32_t, std::int32_t>> presenze_;
     ImpostazioneServer impostazione_;
     PGconn* conn_ = nullptr;
     int livello_ = 0;

@@ -1,9 +1,12 @@
 #include "platform/db/server.h"
 
 #include <libpq-fe.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/db/value.h"
@@ -159,6 +162,29 @@ std::string SenzaPassword(std::string_view testo, std::string_view connessione) 
             out.replace(p, segreto.size(), "***");
     }
     return out;
+}
+
+std::string FilePasswordIgnorato(std::string_view connessione) {
+    std::string percorso;
+    char* errore = nullptr;
+    if (PQconninfoOption* opzioni = PQconninfoParse(std::string(connessione).c_str(), &errore)) {
+        for (const PQconninfoOption* o = opzioni; o->keyword; ++o)
+            if (std::string_view(o->keyword) == "passfile" && o->val && *o->val) percorso = o->val;
+        PQconninfoFree(opzioni);
+    }
+    if (errore) PQfreemem(errore);
+    if (percorso.empty()) {
+        if (const char* env = std::getenv("PGPASSFILE"); env && *env) percorso = env;
+        else if (const char* home = std::getenv("HOME"); home && *home) percorso = std::string(home) + "/.pgpass";
+    }
+    struct stat st {};
+    if (percorso.empty() || ::stat(percorso.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return {};
+    char modo[8];
+    std::snprintf(modo, sizeof modo, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return "il file delle password " + text::FromUtf8(percorso) + " ha i permessi " + modo +
+           ", e libpq lo ignora finché altri utenti possono leggerlo: i suoi permessi devono essere 0600 (chmod 600 " +
+           text::FromUtf8(percorso) + ")";
 }
 
 std::optional<std::string> PrefissoServer(std::string_view testo) {

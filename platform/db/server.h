@@ -41,6 +41,12 @@ std::string ConnessioneMostrata(std::string_view connessione);
 // it) with every password of the line given as "***".
 std::string SenzaPassword(std::string_view testo, std::string_view connessione);
 
+// The user's password file (the line's "passfile", else PGPASSFILE, else
+// ~/.pgpass) when libpq leaves it unread because others than its owner may
+// read it: a sentence naming it, its mode and the mode it needs (1252);
+// empty when there is no such file or libpq reads it.
+std::string FilePasswordIgnorato(std::string_view connessione);
+
 // A schema-name prefix in lower case; nothing unless it is letters, digits and '_'.
 std::optional<std::string> PrefissoServer(std::string_view testo);
 
