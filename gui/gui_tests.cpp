@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 
 #include "booking_records/CambioCamera.h"
 #include "booking_records/CosaCercare.h"
+#include "companies/ArchDitte.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
 #include "gui/qt_driver.h"
@@ -43,7 +45,9 @@
 #include "gui/qt_text.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "printing/Stampa.h"
 #include "quotes/Preventivi.h"
+#include "settings/ArchListini.h"
 
 namespace {
 
@@ -1067,3 +1071,80 @@ TEST(QtKeys, QtKeysBecomeTheToolkitsCodesAndWindows1252Characters) {
 }
 
 }  // namespace
+
+// Runs `act` once `form`'s window is shown and active (polling, so that its modal
+// loop is already running).
+void WhenActive(gui::QtDriver& driver, forms::Form& form, std::function<void(QWidget&)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&driver, &form, act, tries, poll] {
+        QWidget* w = driver.window(form);
+        if (w && w->isVisible() && w->isActiveWindow()) {
+            act(*w);
+        } else if (++*tries < 300) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Runs `act` once `form` is the model's innermost open dialog again.
+void WhenTopModal(forms::Form& form, std::function<void()> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&form, act, tries, poll] {
+        if (forms::App().ModalForm() == &form) act();
+        else if (++*tries < 300) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// A click on a window the window manager activates only as the click reaches it: the
+// press, then the activation, then the release.
+void ClickActivating(QWidget& window, QWidget* button) {
+    QTest::mousePress(button, Qt::LeftButton);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(50);  // what the activation set going runs before the release
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+// The price lists opened through F1 in a company's price-list field: the first click on
+// "&Stampa" opens the listing dialog, and once that closes the first click on "&Esci"
+// closes the price lists, though each window is activated only by that click.
+TEST_F(QtDriverTest, ThePriceListsFirstClicksReachTheirButtons) {
+    core::ResetGlobals();
+    core::G().NumeroHotel = 1;
+    std::ofstream("Tariffari.stp") << "0,Listini,Tariffari.mdb,Tariffari,\r\n1,Sigla,,,Sigla,6,N,S,\r\n";
+    auto& ditte = forms::App().Get<companies::ArchDitte>();
+    forms::App().SetMainForm(&ditte);
+    ditte.Show(forms::vbModeless);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(driver_->window(ditte)));
+    ditte.Text1(13).SetFocus();
+    ditte.Text1(13).SetText("BB");
+    QCoreApplication::processEvents();
+
+    auto& f = forms::App().Get<settings::ArchListini>();
+    bool elenco = false, chiusa = false;
+    WhenActive(*driver_, f, [&](QWidget& finestra) {
+        auto& stampa = forms::App().Get<printing::Stampa>();
+        WhenActive(*driver_, stampa, [&](QWidget&) {
+            elenco = true;
+            QTest::mouseClick(driver_->widget(stampa.Tasto(1)), Qt::LeftButton);  // its "&Esci"
+            if (stampa.IsLoaded()) stampa.Unload();
+            WhenTopModal(f, [&] {
+                ClickActivating(*driver_->window(f), driver_->widget(f.Tasto(3)));  // "&Esci"
+                chiusa = !f.IsLoaded();
+                if (f.IsLoaded()) f.Unload();
+            });
+        });
+        QApplication::setActiveWindow(nullptr);  // opened without the window manager's focus
+        ClickActivating(finestra, driver_->widget(f.Tasto(2)));  // "&Stampa"
+        if (!elenco && f.IsLoaded()) f.Unload();
+    });
+    QTest::keyClick(driver_->widget(ditte.Text1(13)), Qt::Key_F1);
+    EXPECT_TRUE(elenco) << "the first click on Stampa was lost";
+    EXPECT_TRUE(chiusa) << "the first click on Esci was lost";
+    EXPECT_FALSE(f.IsLoaded());
+    core::ResetGlobals();
+}
