@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -17,6 +16,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -537,6 +537,21 @@ TEST_F(QtDriverTest, ClicksOnListsCombosChecksAndSpinsReachTheModel) {
     EXPECT_EQ(f.heard, (std::vector<std::string>{"Combo2_Click", "Chk_Click", "Sp1_SpinUp"}));
 }
 
+// Counts the cells a view paints, and paints them as the view's own delegate does.
+class ContaCelle : public QStyledItemDelegate {
+public:
+    explicit ContaCelle(QAbstractItemDelegate* d) : originale(d) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        ++celle;
+        originale->paint(p, o, i);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        return originale->sizeHint(o, i);
+    }
+    QAbstractItemDelegate* originale;
+    mutable int celle = 0;
+};
+
 // A season's chart: 300 rooms by 365 days, two fixed rows and two fixed columns.
 class Stagione : public forms::Form {
 public:
@@ -586,22 +601,26 @@ TEST_F(QtDriverTest, ASeasonGridPaintsOnlyWhatShowsAndClicksReachTheModel) {
     auto* view = dynamic_cast<gui::GridView*>(driver_->widget(f.Grid1(0)));
     ASSERT_NE(view, nullptr);
 
-    QElapsedTimer tempo;
-    tempo.start();
     f.Riempi();
     QCoreApplication::processEvents();
     view->flush();
-    const qint64 riempimento = tempo.restart();
+    // A paint draws the cells that show, not the season's 110,000: count what the view
+    // asks its delegate for. (How long a paint takes is measured in bench/griglia_bench.cpp.)
+    ContaCelle conta(view->itemDelegate());
+    view->setItemDelegate(&conta);
     finestra->grab();
-    const qint64 primo = tempo.restart();
+    const int primo = conta.celle;
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    conta.celle = 0;
     finestra->grab();
-    const qint64 disegno = tempo.elapsed();
-    std::printf("season grid 300 x 365: fill %lld ms, first paint %lld ms, paint after a scroll %lld ms "
-                "(goal: < 100 ms)\n",
-                static_cast<long long>(riempimento), static_cast<long long>(primo), static_cast<long long>(disegno));
-    EXPECT_LT(disegno, 100);
-    EXPECT_LT(riempimento, 3000);
+    const int dopo = conta.celle;
+    const int vedibili = (view->viewport()->height() / view->rowHeight(10) + 2) *
+                         (view->viewport()->width() / view->columnWidth(20) + 2);
+    EXPECT_GT(primo, 0);
+    EXPECT_LE(primo, vedibili);
+    EXPECT_GT(dopo, 0);
+    EXPECT_LE(dopo, vedibili);
+    view->setItemDelegate(conta.originale);
 
     // The view reads the control's cells through its model: no item per cell.
     QAbstractItemModel* m = view->model();
