@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +44,7 @@
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
 #include "gui/qt_text.h"
+#include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 #include "printing/Stampa.h"
@@ -1165,5 +1167,61 @@ TEST_F(QtDriverTest, ThePriceListsFirstClicksReachTheirButtons) {
     EXPECT_TRUE(elenco) << "the first click on Stampa was lost";
     EXPECT_TRUE(chiusa) << "the first click on Esci was lost";
     EXPECT_FALSE(f.IsLoaded());
+    core::ResetGlobals();
+}
+
+// A closed pick list shows its longest item whole: the special offers and the deposit
+// terms of the company card, and the special offer of the price-list card, with the
+// descriptions of forty letters the demo's codes have; so does the booking screen's
+// list of letters.
+TEST_F(QtDriverTest, PickListsShowTheirLongestItemWhole) {
+    core::ResetGlobals();
+    core::G().NumeroHotel = 1;
+    auto aggiungi = [](const char* file, const char* tabella, const char* sigla, const char* descrizione) {
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
+        rs.AddNew();
+        rs["NumeroHotel"] = 1;
+        rs["Sigla"] = sigla;
+        rs["Descrizione"] = descrizione;
+        rs.Update();
+    };
+    aggiungi("OfferteSpeciali.mdb", "OfferteSpeciali", "LUNGO", "SOGGIORNO LUNGO: -10% DALL'OTTAVA NOTTE");
+    aggiungi("ScadCaparre.mdb", "ScadCaparre", "TERMIN", "30% SUBITO, SALDO 30 GG PRIMA DELL´ARRIVO");
+    db::CloseAll();
+
+    auto& ditte = forms::App().Get<companies::ArchDitte>();
+    ditte.Show(forms::vbModeless);
+    auto& listini = forms::App().Get<settings::ArchListini>();
+    listini.Show(forms::vbModeless);
+    QCoreApplication::processEvents();
+    for (forms::Control* c : {&ditte.Combo1(0), &ditte.Combo2(0), &listini.Combo2(0)}) {
+        auto* cb = qobject_cast<QComboBox*>(driver_->widget(*c));
+        ASSERT_NE(cb, nullptr);
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.frame = true;
+        opt.subControls = QStyle::SC_All;
+        const int spazio = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+        ASSERT_GT(cb->count(), 1) << c->describe();
+        for (int i = 0; i < cb->count(); ++i)
+            EXPECT_LE(cb->fontMetrics().horizontalAdvance(cb->itemText(i)), spazio)
+                << c->describe() << " cuts \"" << cb->itemText(i).toStdString() << "\" (" << spazio << " px)";
+    }
+
+    // The letter list that "Conferma" fills, over the booking screen.
+    std::ofstream("ConfermeQX.txt") << "Conferma di prenotazione,Conferma.txt\r\n"
+                                       "Conferma con richiesta caparra,ConfermaCaparra.txt\r\n";
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    screen.Show(forms::vbModeless);
+    core::G().NumeroPrenotazione = 7;  // a booking on the card
+    screen.Tasto(19).click();  // "Conferma"
+    QCoreApplication::processEvents();
+    auto* lettere = qobject_cast<QListWidget*>(driver_->widget(screen.List1(4)));
+    ASSERT_NE(lettere, nullptr);
+    ASSERT_TRUE(lettere->isVisible());
+    ASSERT_EQ(lettere->count(), 2);
+    for (int i = 0; i < lettere->count(); ++i)
+        EXPECT_LE(lettere->fontMetrics().horizontalAdvance(lettere->item(i)->text()), lettere->viewport()->width())
+            << "the letter list cuts \"" << lettere->item(i)->text().toStdString() << "\"";
     core::ResetGlobals();
 }
