@@ -1,7 +1,8 @@
 // Occupancy figures on a data folder of 300 rooms and two years of bookings
 // (every booking posted on the board and in the counters). Targets: posting
 // or taking out a booking of 3 rooms for 14 nights under 5 ms; one free-room
-// check under 200 us; the free-room list (300 rooms, 7 nights) under 30 ms.
+// check under 200 us; the free-room list (300 rooms, 7 nights) under 30 ms;
+// the recount of a month, and its check, well under 2 s each.
 // Then, on a hotel of 100 rooms with 2,000, 7,000 and 20,000 bookings: the
 // month of the planning board for every room (goal under 0.7 ms) and the
 // automatic choice of a room of a type (goal under 1 ms).
@@ -16,6 +17,7 @@
 #include "core/globals.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
+#include "occupancy/riconta.h"
 #include "platform/files/files.h"
 #include "testsupport/test_data_folder.h"
 
@@ -204,6 +206,22 @@ void ListaCamereLibere(benchmark::State& state) {
     }
 }
 BENCHMARK(ListaCamereLibere)->Unit(benchmark::kMillisecond);
+
+// The recount of one month of the board and counters from the bookings, and
+// the check that finds what it would change (goal for each: well under 2 s;
+// a fraction of it on an idle machine).
+void RicontaMese(benchmark::State& state) {
+    A();
+    for (auto _ : state) occupancy::RicontaOccupazione(1, "20240501", "20240531");
+}
+BENCHMARK(RicontaMese)->Unit(benchmark::kMillisecond);
+
+void ControllaMese(benchmark::State& state) {
+    A();
+    occupancy::RicontaOccupazione(1, "20240501", "20240531");
+    for (auto _ : state) benchmark::DoNotOptimize(occupancy::DifferenzeOccupazione(1, "20240501", "20240531"));
+}
+BENCHMARK(ControllaMese)->Unit(benchmark::kMillisecond);
 
 // ---- 100 rooms, a given number of bookings ------------------------------------
 

@@ -181,8 +181,10 @@ void RIVizivNDT::CreaControlli() {
         Tasto(4).SetFontBold(true);
 
         // The letter templates, right above "Offerta" and "Conferma", over the lower
-        // right corner of the booked-rooms frame; shown when one of them fills it.
-        Add(List1, 4).Move(x, Top - 1500, 13500 - x, 1500);
+        // right corner of the booked-rooms frame; shown when one of them fills it,
+        // wide enough for a caption of forty letters.
+        constexpr int letters = 4500;
+        Add(List1, 4).Move(13500 - letters, Top - 1500, letters, 1500);
         List1(4).SetVisible(false);
 
         Add(Line1, 0).SetLine(120, 6990, 13500, 6990);

@@ -25,13 +25,6 @@ using core::G;
 
 namespace {
 
-// The suite's programs live in the suite folder, never in the data folder:
-// that is where a program is looked for before it is started.
-bool ProgrammaPresente(const std::string& nome) {
-    const std::string cartella = files::CurrentWorkstation().DirQX;
-    return !cartella.empty() && files::Exists(cartella + "/" + nome);
-}
-
 bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, const std::string& titolo) {
     if (files::WriteLines(nome, righe)) return true;
     forms::MsgBox("Impossibile scrivere il file " + nome, forms::vbExclamation, titolo);
@@ -183,11 +176,11 @@ void RIVizivNDT::ComandoScheda() {
     const std::string nome = "StampaSV" + std::to_string(files::PCLocal()) + ".pss";
     if (!Scrivi(nome, {text::PrintNumber(g.NumeroHotel), text::PrintNumber(g.NumeroPrenotazione)}, "Scheda"))
         return;
+    // The launcher names the program when it is missing from the suite's folder.
     std::string errore;
-    if (ProgrammaPresente("StampaPrenotazioni2.exe") &&
-        process::CurrentLauncher().StartProgram("StampaPrenotazioni2.exe", {}, errore))
+    if (process::CurrentLauncher().StartProgram("StampaPrenotazioni2.exe", {}, errore))
         return;  // the printer reads the file when it starts: it stays until the next print overwrites it
-    if (!errore.empty()) forms::MsgBox(errore, forms::vbExclamation, "Scheda");
+    forms::MsgBox(errore, forms::vbExclamation, "Scheda");
     files::Delete(nome);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "platform/process/process.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -181,11 +182,14 @@ TEST_F(TastiComando, SchedaHandsHotelAndBookingToTheCardPrinter) {
     // The printer reads the file when it starts: it is left for it.
     EXPECT_EQ(*files::ReadAll("StampaSV4.pss"), " 2 \r\n 1234 \r\n");
 
-    // Without the printer the file goes and nothing is said.
+    // Without the printer the file goes, and the message names the program missing.
     files::Delete("qx/StampaPrenotazioni2.exe");
+    ui.launcher().missingPrograms.insert("StampaPrenotazioni2.exe");
     core::G().NumeroPrenotazione = -4;
+    ui.expectMsgBox(process::ProgramNotFoundMessage("StampaPrenotazioni2.exe", files::CurrentWorkstation().DirQX),
+                    "Scheda", forms::vbOK, forms::vbExclamation);
     screen.Tasto(15).click();
-    EXPECT_EQ(ui.started().size(), 1u);
+    ui.verifyAllExpectationsMet();
     EXPECT_FALSE(files::Exists("StampaSV4.pss"));
 }
 

@@ -244,9 +244,11 @@ TEST_F(BookingScreenLayout, FramesAndHiddenControlsAreAsDesigned) {
     EXPECT_EQ(screen.Text1(37).Top(), screen.Text1(12).Top());
     EXPECT_EQ(Right(screen.Text1(37)), Right(screen.Text1(13)));
     EXPECT_LT(Right(screen.Text1(37)), screen.Label1(15).Left());  // the province stays
-    // The letters list lies right above "Offerta" and "Conferma".
+    // The letters list lies right above "Offerta" and "Conferma", reaching left over
+    // the booked rooms so that a letter's caption shows whole.
     EXPECT_EQ(Bottom(screen.List1(4)), screen.Tasto(18).Top());
-    EXPECT_EQ(screen.List1(4).Left(), screen.Tasto(18).Left());
+    EXPECT_LT(screen.List1(4).Left(), screen.Tasto(18).Left());
+    EXPECT_GE(Right(screen.List1(4)), Right(screen.Tasto(18)));
 
     EXPECT_EQ(screen.Text1(8).Text(), "20");
     EXPECT_EQ(screen.Text1(41).Text(), "<nota>");

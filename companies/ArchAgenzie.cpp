@@ -98,7 +98,7 @@ void ArchAgenzie::Form_Load() {
                                           {"Indirizzo", "Indirizzo", 20},
                                           {"Località", "Localita", 20},
                                           {"C.A.P.", "CAP", 10},
-                                          {"Pv", "Provincia", 2},
+                                          {"Pv", "Provincia", 3},
                                           {"Naz", "Nazione", 3}});
     Protetto([this] { CaricaLista(Tutte, {1}); });
 }

@@ -80,14 +80,14 @@ TEST_F(Agenzie, TheListShowsTheFirstHundredByNameAndALineLoadsItsCard) {
     Agenzia(1234567, "ROSSI VIAGGI DI LUNGO NOME",
             {{"Indirizzo", "VIA ROMA 1"}, {"DataContratto", "20240110"}, {"DataUltimoArrivo", " "},
              {"DataInserimento", "20230101"}, {"Commissione", 12.5}, {"Email", "Info@Rossi.IT"}});
-    Agenzia(9, "ROSAI");
+    Agenzia(9, "ROSAI", {{"Provincia", "RM"}});
     Agenzia(10, "VIAGGI ROSSO");
     ArchAgenzie& f = Apri();
     ASSERT_EQ(f.List1->ListCount(), companies::RigheListaAgenzie);
     EXPECT_EQ(Nomi(f)[99], "AG1099");
     auto colonna = [](const std::string& s, size_t w) { return s + std::string(w - s.size(), ' ') + " "; };
     EXPECT_EQ(f.Label2->Caption(), colonna("Nome", 20) + colonna("Codice", 8) + colonna("Indirizzo", 20) +
-                                       colonna("Località", 20) + colonna("C.A.P.", 10) + colonna("Pv", 2) +
+                                       colonna("Località", 20) + colonna("C.A.P.", 10) + colonna("Pv", 3) +
                                        colonna("Naz", 3));
 
     // Enter before any card does nothing, not even move on.
@@ -97,6 +97,7 @@ TEST_F(Agenzie, TheListShowsTheFirstHundredByNameAndALineLoadsItsCard) {
 
     f.Tasto(8).click();  // from ROS up: not the names that only contain it
     EXPECT_EQ(Nomi(f), (Lines{"ROSAI", "ROSSI VIAGGI DI LUN"}));
+    EXPECT_EQ(text::Mid(f.List1->List(0), 84, 3), "RM ") << "the province whole, as the company list shows it";
     Scegli(f, "ROSSI VIAGGI DI LUN");  // a seven-digit code is read back whole
     EXPECT_EQ(f.AgenziaCaricata, 1);
     EXPECT_EQ(f.Text1(0).Text(), "1234567");

@@ -35,7 +35,9 @@ void ArchDitte::Disegna() {
           {14, "Arrangiamento :", 1300, 900},
           {15, "Sconto :", 700, 500},
           {30, "Calendario", 900, 900}});
-    r.label(Label1, 40, "Offerta Sp.", 900).field(Combo1, 0, 2700);
+    // The two pick lists of codes with a description get a row each, wide enough
+    // for a description of forty letters.
+    r.next().label(Label1, 40, "Offerta Sp. ........:", L).field(Combo1, 0, 6000);
     Riga(r, Label1, Text1, {{17, "Tipo Ditta ..........:", L, 4000}, {18, "Interlocutore ......:", 1600, 4000}});
     Riga(r, Label1, Text1,
          {{19, "Data Ult. Arrivo .:", L, 1150},
@@ -50,10 +52,10 @@ void ArchDitte::Disegna() {
           {27, "I/L :", 450, 500},
           {28, "%IVA:", 500, 600}});
     Riga(r, Label1, Text1, {{29, "CO.GE. ..:", L, 2000}});
-    r.label(Label1, 41, "S.Cap.", 600).field(Combo2, 0, 2700);
     r.label(Label1, 42, "Split Pay", 800).field(Combo3, 0, 700);
     r.place(Chk2, 0, 1200);
     Chk2->SetCaption("Selezione");
+    r.next().label(Label1, 41, "S.Cap. ...............:", L).field(Combo2, 0, 6000);
     Riga(r, Label1, Text1, {{31, "E-Mail ................:", L, 3900}, {36, "E-Mail (PEC).......:", 1600, 3900}});
 
     const int maxLen[37] = {10, 100, 100, 100, 10, 2,   6, 20, 20, 20, 20, 20, 20, 6,  6,  2,   3,   100, 100,

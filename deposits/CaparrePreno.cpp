@@ -24,6 +24,18 @@ using core::FormattaCampo;
 using core::G;
 using text::Mid;
 
+constexpr const char* ModelloScheda = "SchCapPreno.st2";
+
+// The receipt card is the suite's: its template in the data folder, printed by
+// the suite's report runner. Without them the clerk is told what is missing.
+std::string SchedaMancante() {
+    const std::string& programmi = files::CurrentWorkstation().DirQX;
+    const bool runner = !programmi.empty() && files::Exists(programmi + "/" + printing::Runner);
+    return std::string("La scheda caparra non si stampa: manca il modello \"") + ModelloScheda +
+           "\" nella cartella dei dati" +
+           (runner ? std::string() : std::string(" e il programma \"") + printing::Runner + "\" della suite") + ".";
+}
+
 }  // namespace
 
 CaparrePreno::CaparrePreno() : Form("CaparrePreno"), SchedaCaparre(this) { CreaControlli(); }
@@ -175,7 +187,10 @@ bool CaparrePreno::DueDaIncassare(db::Recordset& rs, const std::string& criterio
 }
 
 void CaparrePreno::StampaScheda(const std::string& ricevimento) {
-    if (!files::Exists("SchCapPreno.st2")) return;
+    if (!files::Exists(ModelloScheda)) {
+        forms::MsgBox(SchedaMancante(), forms::vbInformation, "Caparre");
+        return;
+    }
     auto& g = G();
     if (!printing::ScriviParametri(printing::FileParametri,
                                    printing::RigheRicevutaCaparra(g.NumeroHotel, Prenotazione(), ricevimento), "Caparre"))

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
+#include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "testsupport/rifiuta.h"
 
@@ -112,6 +113,7 @@ TEST_F(CaparrePrenoTest, PartialReceiptOfALoadedInstalmentSplitsTheRest) {
     w.Text1(2).SetText("05/02/2025");
     w.Text1(3).SetText("100,00");
     w.Combo1->SetListIndex(1);  // BO
+    SenzaScheda();
     w.Tasto(0).click();
     auto r = Righe();
     ASSERT_EQ(r.size(), 2u);
@@ -157,6 +159,7 @@ TEST_F(CaparrePrenoTest, ARoomsInstalmentReceivedInPartKeepsItsRoom) {
     w.Text1(3).SetText("100");
     w.Text1(3).pressEnter();
     EXPECT_EQ(w.ActiveControl(), &w.Tasto(0));
+    SenzaScheda();
     w.Tasto(0).click();
     auto r = Righe();
     ASSERT_EQ(r.size(), 2u);
@@ -193,6 +196,47 @@ TEST_F(CaparrePrenoTest, ReceiptCardAndNewInstalment) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]["Importo"].AsCurrency(), Currency(1500));
     EXPECT_EQ(r[0]["NumeroCamera"], db::Value(" "));
+}
+
+// Without the suite the receipt card is not printed, and the save says which of
+// its parts is missing: the card template, the report runner, or both.
+TEST_F(CaparrePrenoTest, TheReceiptCardNamesWhatOfTheSuiteIsMissing) {
+    files::MakeFolder("qx");
+    files::SetWorkstation({1, 0, "qx"});
+    const std::string modello = "La scheda caparra non si stampa: manca il modello \"SchCapPreno.st2\" nella cartella "
+                                "dei dati";
+    struct Caso {
+        bool conModello, conRunner;
+        std::string detto, scadenza;
+    } casi[] = {
+        {false, false, modello + " e il programma \"Diduro2.exe\" della suite.", "01/03/2025"},
+        {false, true, modello + ".", "02/03/2025"},
+        {true, false, process::ProgramNotFoundMessage("Diduro2.exe", files::CurrentWorkstation().DirQX), "03/03/2025"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.detto);
+        files::Delete("SchCapPreno.st2");
+        files::Delete("qx/Diduro2.exe");
+        if (c.conModello) data.writeText("SchCapPreno.st2", {"x"});
+        if (c.conRunner) data.writeText("qx/Diduro2.exe", {"x"});
+        ui.launcher().missingPrograms.clear();
+        if (!c.conRunner) ui.launcher().missingPrograms.insert("Diduro2.exe");
+        auto& w = ui.start<CaparrePreno>();
+        w.Text1(0).SetText("100,00");
+        w.Text1(1).SetText(c.scadenza);
+        if (c.conModello) {
+            ui.expectMsgBox("Stampo la scheda caparra?", "Caparre", forms::vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            ui.expectMsgBox(c.detto, "Caparre", forms::vbOK, forms::vbExclamation);
+        } else {
+            ui.expectMsgBox(c.detto, "Caparre", forms::vbOK, forms::vbInformation);
+        }
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        w.Unload();
+    }
+    EXPECT_EQ(Righe().size(), 3u) << "each instalment is saved all the same";
+    files::SetWorkstation({1, 0, ""});
 }
 
 TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {

@@ -41,6 +41,13 @@ protected:
                         "L'elenco viene riletto.",
                         "Caparre", forms::vbOK, forms::vbExclamation);
     }
+    // The save's word that the receipt card is not printed: the data folder has
+    // no card template, and the suite's folder no report runner.
+    void SenzaScheda() {
+        ui.expectMsgBox("La scheda caparra non si stampa: manca il modello \"SchCapPreno.st2\" nella cartella dei "
+                        "dati e il programma \"Diduro2.exe\" della suite.",
+                        "Caparre", forms::vbOK, forms::vbInformation);
+    }
     // The delete's question, answered with `risposta`.
     void SeiSicuro(int risposta) {
         ui.expectMsgBox("Sei sicuro?", "Cancella Caparre", risposta, forms::vbQuestion | forms::vbDefaultButton2);

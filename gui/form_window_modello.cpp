@@ -441,6 +441,14 @@ void FormWindow::focusChanged(Control* to) {
 
 void FormWindow::reconcileFocus() {
     if (detached_) return;
+    // A button held down is a click under way: taking the focus from it now would cancel
+    // the click (a button lets go of its press when it loses the focus), as when the
+    // window manager activates the window between the press and the release. The model
+    // hears of the click at the release and moves its own focus then; look again after it.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(20, this, [this] { reconcileFocus(); });
+        return;
+    }
     Control* active = form_->ActiveControl();
     QWidget* w = active ? widgetOf(*active) : nullptr;
     if (w && !w->hasFocus() && isActiveWindow()) {

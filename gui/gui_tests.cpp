@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -17,6 +16,8 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,14 +38,18 @@
 
 #include "booking_records/CambioCamera.h"
 #include "booking_records/CosaCercare.h"
+#include "companies/ArchDitte.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
 #include "gui/qt_text.h"
+#include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "printing/Stampa.h"
 #include "quotes/Preventivi.h"
+#include "settings/ArchListini.h"
 
 namespace {
 
@@ -533,6 +539,21 @@ TEST_F(QtDriverTest, ClicksOnListsCombosChecksAndSpinsReachTheModel) {
     EXPECT_EQ(f.heard, (std::vector<std::string>{"Combo2_Click", "Chk_Click", "Sp1_SpinUp"}));
 }
 
+// Counts the cells a view paints, and paints them as the view's own delegate does.
+class ContaCelle : public QStyledItemDelegate {
+public:
+    explicit ContaCelle(QAbstractItemDelegate* d) : originale(d) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        ++celle;
+        originale->paint(p, o, i);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        return originale->sizeHint(o, i);
+    }
+    QAbstractItemDelegate* originale;
+    mutable int celle = 0;
+};
+
 // A season's chart: 300 rooms by 365 days, two fixed rows and two fixed columns.
 class Stagione : public forms::Form {
 public:
@@ -582,22 +603,26 @@ TEST_F(QtDriverTest, ASeasonGridPaintsOnlyWhatShowsAndClicksReachTheModel) {
     auto* view = dynamic_cast<gui::GridView*>(driver_->widget(f.Grid1(0)));
     ASSERT_NE(view, nullptr);
 
-    QElapsedTimer tempo;
-    tempo.start();
     f.Riempi();
     QCoreApplication::processEvents();
     view->flush();
-    const qint64 riempimento = tempo.restart();
+    // A paint draws the cells that show, not the season's 110,000: count what the view
+    // asks its delegate for. (How long a paint takes is measured in bench/griglia_bench.cpp.)
+    ContaCelle conta(view->itemDelegate());
+    view->setItemDelegate(&conta);
     finestra->grab();
-    const qint64 primo = tempo.restart();
+    const int primo = conta.celle;
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    conta.celle = 0;
     finestra->grab();
-    const qint64 disegno = tempo.elapsed();
-    std::printf("season grid 300 x 365: fill %lld ms, first paint %lld ms, paint after a scroll %lld ms "
-                "(goal: < 100 ms)\n",
-                static_cast<long long>(riempimento), static_cast<long long>(primo), static_cast<long long>(disegno));
-    EXPECT_LT(disegno, 100);
-    EXPECT_LT(riempimento, 3000);
+    const int dopo = conta.celle;
+    const int vedibili = (view->viewport()->height() / view->rowHeight(10) + 2) *
+                         (view->viewport()->width() / view->columnWidth(20) + 2);
+    EXPECT_GT(primo, 0);
+    EXPECT_LE(primo, vedibili);
+    EXPECT_GT(dopo, 0);
+    EXPECT_LE(dopo, vedibili);
+    view->setItemDelegate(conta.originale);
 
     // The view reads the control's cells through its model: no item per cell.
     QAbstractItemModel* m = view->model();
@@ -1067,3 +1092,136 @@ TEST(QtKeys, QtKeysBecomeTheToolkitsCodesAndWindows1252Characters) {
 }
 
 }  // namespace
+
+// Runs `act` once `form`'s window is shown and active (polling, so that its modal
+// loop is already running).
+void WhenActive(gui::QtDriver& driver, forms::Form& form, std::function<void(QWidget&)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&driver, &form, act, tries, poll] {
+        QWidget* w = driver.window(form);
+        if (w && w->isVisible() && w->isActiveWindow()) {
+            act(*w);
+        } else if (++*tries < 300) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Runs `act` once `form` is the model's innermost open dialog again.
+void WhenTopModal(forms::Form& form, std::function<void()> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&form, act, tries, poll] {
+        if (forms::App().ModalForm() == &form) act();
+        else if (++*tries < 300) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// A click on a window the window manager activates only as the click reaches it: the
+// press, then the activation, then the release.
+void ClickActivating(QWidget& window, QWidget* button) {
+    QTest::mousePress(button, Qt::LeftButton);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(50);  // what the activation set going runs before the release
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+// The price lists opened through F1 in a company's price-list field: the first click on
+// "&Stampa" opens the listing dialog, and once that closes the first click on "&Esci"
+// closes the price lists, though each window is activated only by that click.
+TEST_F(QtDriverTest, ThePriceListsFirstClicksReachTheirButtons) {
+    core::ResetGlobals();
+    core::G().NumeroHotel = 1;
+    std::ofstream("Tariffari.stp") << "0,Listini,Tariffari.mdb,Tariffari,\r\n1,Sigla,,,Sigla,6,N,S,\r\n";
+    auto& ditte = forms::App().Get<companies::ArchDitte>();
+    forms::App().SetMainForm(&ditte);
+    ditte.Show(forms::vbModeless);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(driver_->window(ditte)));
+    ditte.Text1(13).SetFocus();
+    ditte.Text1(13).SetText("BB");
+    QCoreApplication::processEvents();
+
+    auto& f = forms::App().Get<settings::ArchListini>();
+    bool elenco = false, chiusa = false;
+    WhenActive(*driver_, f, [&](QWidget& finestra) {
+        auto& stampa = forms::App().Get<printing::Stampa>();
+        WhenActive(*driver_, stampa, [&](QWidget&) {
+            elenco = true;
+            QTest::mouseClick(driver_->widget(stampa.Tasto(1)), Qt::LeftButton);  // its "&Esci"
+            if (stampa.IsLoaded()) stampa.Unload();
+            WhenTopModal(f, [&] {
+                ClickActivating(*driver_->window(f), driver_->widget(f.Tasto(3)));  // "&Esci"
+                chiusa = !f.IsLoaded();
+                if (f.IsLoaded()) f.Unload();
+            });
+        });
+        QApplication::setActiveWindow(nullptr);  // opened without the window manager's focus
+        ClickActivating(finestra, driver_->widget(f.Tasto(2)));  // "&Stampa"
+        if (!elenco && f.IsLoaded()) f.Unload();
+    });
+    QTest::keyClick(driver_->widget(ditte.Text1(13)), Qt::Key_F1);
+    EXPECT_TRUE(elenco) << "the first click on Stampa was lost";
+    EXPECT_TRUE(chiusa) << "the first click on Esci was lost";
+    EXPECT_FALSE(f.IsLoaded());
+    core::ResetGlobals();
+}
+
+// A closed pick list shows its longest item whole: the special offers and the deposit
+// terms of the company card, and the special offer of the price-list card, with the
+// descriptions of forty letters the demo's codes have; so does the booking screen's
+// list of letters.
+TEST_F(QtDriverTest, PickListsShowTheirLongestItemWhole) {
+    core::ResetGlobals();
+    core::G().NumeroHotel = 1;
+    auto aggiungi = [](const char* file, const char* tabella, const char* sigla, const char* descrizione) {
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
+        rs.AddNew();
+        rs["NumeroHotel"] = 1;
+        rs["Sigla"] = sigla;
+        rs["Descrizione"] = descrizione;
+        rs.Update();
+    };
+    aggiungi("OfferteSpeciali.mdb", "OfferteSpeciali", "LUNGO", "SOGGIORNO LUNGO: -10% DALL'OTTAVA NOTTE");
+    aggiungi("ScadCaparre.mdb", "ScadCaparre", "TERMIN", "30% SUBITO, SALDO 30 GG PRIMA DELL´ARRIVO");
+    db::CloseAll();
+
+    auto& ditte = forms::App().Get<companies::ArchDitte>();
+    ditte.Show(forms::vbModeless);
+    auto& listini = forms::App().Get<settings::ArchListini>();
+    listini.Show(forms::vbModeless);
+    QCoreApplication::processEvents();
+    for (forms::Control* c : {&ditte.Combo1(0), &ditte.Combo2(0), &listini.Combo2(0)}) {
+        auto* cb = qobject_cast<QComboBox*>(driver_->widget(*c));
+        ASSERT_NE(cb, nullptr);
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.frame = true;
+        opt.subControls = QStyle::SC_All;
+        const int spazio = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+        ASSERT_GT(cb->count(), 1) << c->describe();
+        for (int i = 0; i < cb->count(); ++i)
+            EXPECT_LE(cb->fontMetrics().horizontalAdvance(cb->itemText(i)), spazio)
+                << c->describe() << " cuts \"" << cb->itemText(i).toStdString() << "\" (" << spazio << " px)";
+    }
+
+    // The letter list that "Conferma" fills, over the booking screen.
+    std::ofstream("ConfermeQX.txt") << "Conferma di prenotazione,Conferma.txt\r\n"
+                                       "Conferma con richiesta caparra,ConfermaCaparra.txt\r\n";
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    screen.Show(forms::vbModeless);
+    core::G().NumeroPrenotazione = 7;  // a booking on the card
+    screen.Tasto(19).click();  // "Conferma"
+    QCoreApplication::processEvents();
+    auto* lettere = qobject_cast<QListWidget*>(driver_->widget(screen.List1(4)));
+    ASSERT_NE(lettere, nullptr);
+    ASSERT_TRUE(lettere->isVisible());
+    ASSERT_EQ(lettere->count(), 2);
+    for (int i = 0; i < lettere->count(); ++i)
+        EXPECT_LE(lettere->fontMetrics().horizontalAdvance(lettere->item(i)->text()), lettere->viewport()->width())
+            << "the letter list cuts \"" << lettere->item(i)->text().toStdString() << "\"";
+    core::ResetGlobals();
+}

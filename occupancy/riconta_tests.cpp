@@ -311,9 +311,10 @@ TEST_F(Riconteggio, ABookingWhoseRowsWentBackIsTakenOffTheTables) {
     EXPECT_EQ(atteso, postato);
 }
 
-// Recount and check of a month of a hotel with 100 rooms and a few thousand
-// bookings stay well under a second.
-TEST_F(Riconteggio, AMonthOfABusyHotelIsQuick) {
+// A month of a hotel with 100 rooms and a few thousand bookings over half a
+// year: the recount rebuilds that month and nothing else, and the check then
+// finds it whole. (How long it takes is measured in bench/occupancy_bench.cpp.)
+TEST_F(Riconteggio, AMonthOfABusyHotelIsRebuiltAloneAndChecksWhole) {
     const auto giornoTesto = [](int g) {
         using namespace std::chrono;
         const year_month_day d{sys_days{year{2026} / 1 / 1} + days{g}};
@@ -356,23 +357,11 @@ TEST_F(Riconteggio, AMonthOfABusyHotelIsQuick) {
         t2.Commit();
         ASSERT_GT(n, 4000);
     }
-    const auto ms = [](auto inizio) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
-    };
-    auto inizio = std::chrono::steady_clock::now();
     RicontaOccupazione(1, "20260501", "20260531");
-    const auto riconto = ms(inizio);
     EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor", "AMC Like ?", {"202605*"}), 100);
+    EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 100) << "only the month asked for is rebuilt";
     EXPECT_EQ(Counter("202605DBL", "Libere", 15) + Counter("202605SGL", "Libere", 15), 15 - 75);
-
-    inizio = std::chrono::steady_clock::now();
     EXPECT_TRUE(DifferenzeOccupazione(1, "20260501", "20260531").empty());
-    const auto controllo = ms(inizio);
-    RecordProperty("riconteggio_ms", std::to_string(riconto));
-    RecordProperty("controllo_ms", std::to_string(controllo));
-    // Generous for a loaded machine: on an idle one each takes a fraction of it.
-    EXPECT_LT(riconto, 2000);
-    EXPECT_LT(controllo, 2000);
 }
 
 TEST_F(Riconteggio, ABadRangeIsAnError) {

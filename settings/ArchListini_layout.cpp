@@ -8,14 +8,14 @@
 namespace settings {
 
 void ArchListini::Disegna() {
-    Dialogo("Archivio Listini Prezzi - Convenzioni - Stagionalità", 12600, 9960);
+    Dialogo("Archivio Listini Prezzi - Convenzioni - Stagionalità", 13800, 9960);
     const forms::Font mono{"Courier New", 8.25};
 
     Add(Frame1, 0).Move(120, 60, 6600, 3480);
     Frame1(0).SetCaption("Elenco Voci di Addebito ");
-    Add(Frame1, 1).Move(6840, 60, 5520, 3480);
+    Add(Frame1, 1).Move(6840, 60, 6720, 3480);
     Frame1(1).SetCaption("Elenco Listini Disponibili ");
-    Add(Frame1, 2).Move(120, 3600, 12240, 5220);
+    Add(Frame1, 2).Move(120, 3600, 13440, 5220);
     Frame1(2).SetCaption("Scheda Listini ");
 
     auto lista = [&](forms::ControlArray& intestazione, forms::ControlArray& l, forms::Control& cornice, int left,
@@ -26,12 +26,13 @@ void ArchListini::Disegna() {
         l->SetFont(mono);
     };
     lista(Label3, List3, Frame1(0), 120, 240, 6360, 2880);
-    lista(Label4, List2, Frame1(1), 120, 240, 5280, 2880);
+    lista(Label4, List2, Frame1(1), 120, 240, 6480, 2880);
 
     forms::RowLayout card(Frame1(2), 120, 240, 300, 60);
     card.next().label(Label1, 0, "Sigla Listino ..:", 1400).field(Text1, 0, 900);
     card.next().label(Label1, 1, "Descrizione ..:", 1400).field(Text1, 1, 4200);
-    card.next().label(Label1, 8, "Offerta Spe" "c. :", 1400).field(Combo2, 0, 4200);
+    // The offer box is wide enough for a description of forty letters.
+    card.next().label(Label1, 8, "Offerta Spe" "c. :", 1400).field(Combo2, 0, 5400);
     card.next().label(Label1, 2, "Codice Voce :", 1400).field(Text1, 2, 700).skip(120);
     card.label(Label1, 7, "", 3380);
     Label1(7).SetBackColor(0xC0C0C0);
@@ -45,10 +46,10 @@ void ArchListini::Disegna() {
     for (int i = 0; i <= 8; ++i) Text1(i).SetMaxLength(maxLen[i]).SetBackColor(forms::vbWhite);
     Combo2->SetStyle(2);
 
-    Add(Label2, 0, &Frame1(2)).Move(5940, 240, 6180, 240);
+    Add(Label2, 0, &Frame1(2)).Move(7140, 240, 6180, 240);
     Label2->SetFont(mono);
     Label2->SetCaption("Codice Descrizione                       Importo");
-    Add(List1, 0, &Frame1(2)).Move(5940, 480, 6180, 4560);
+    Add(List1, 0, &Frame1(2)).Move(7140, 480, 6180, 4560);
     List1->SetFont(mono);
 
     forms::RowLayout comandi(*this, 120, 8940, 420, 60, 120);

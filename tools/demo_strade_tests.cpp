@@ -73,6 +73,9 @@ TEST_F(DemoStrade, ADepositIsReceivedWithAPaymentTypeOfTheCodeTable) {
         c.Text1(3).SetText(c.Text1(0).Text());
         for (int i = 0; i < c.Combo1->ListCount(); ++i)
             if (text::Trim(c.Combo1->List(i)) == "CC") c.Combo1->SetListIndex(i);
+        // The demo has no suite: the receipt card is not printed, and the save says why.
+        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre", forms::vbOK,
+                        forms::vbInformation);
         c.Tasto(0).click();
         c.Tasto(2).click();
     });

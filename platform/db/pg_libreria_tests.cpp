@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -533,6 +532,14 @@ TEST_F(Libreria, TheScriptIsPlainAsciiAndRunsTwice) {
     pg_->Run("COMMIT");
 }
 
+// The plan the server gives for an EXPLAIN, as its JSON text.
+std::string PgPiano(PGconn* c, const std::string& explain) {
+    PGresult* r = PQexec(c, explain.c_str());
+    std::string piano = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQresultErrorMessage(r);
+    PQclear(r);
+    return piano;
+}
+
 // The name search: an index on jet.key over 50,000 names, and an equality
 // looked up through it.
 TEST_F(Libreria, AnIndexOnTheKeyServesEqualityLookups) {
@@ -544,26 +551,20 @@ TEST_F(Libreria, AnIndexOnTheKeyServesEqualityLookups) {
     pg_->Run(ToUtf8("INSERT INTO " + tabella +
                     " (nome) SELECT (ARRAY['Rossi','Bianchi','D''Amico','Àlvarez','Ferrè'])[1 + k % 5] || ' ' || k"
                     " || CASE WHEN k % 7 = 0 THEN '  ' ELSE '' END FROM generate_series(1, 50000) k"));
-    const auto inizio = std::chrono::steady_clock::now();
     pg_->Run("CREATE INDEX nomi_chiave ON " + tabella + " (jet.key(nome))");
-    const double indice = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
     pg_->Run("ANALYZE " + tabella);
 
+    // The lookup goes through the index and reads the one row it finds, not the table.
     const std::string cerca = "SELECT id, nome FROM " + tabella + " WHERE jet.key(nome) = jet.key($1)";
-    pg_->Run(cerca, {std::string("bianchi 1")});  // the session's caches warm, as after the first search
-    // The best of a few runs: the machine may be busy with other work.
-    double esecuzione = 1e9;
-    for (int volta = 0; volta < 5; ++volta) {
-        PGresult* r = pg_->Run("EXPLAIN (ANALYZE, FORMAT JSON) " + cerca, {std::string("ROSSI 14")});
+    {
+        PGresult* r = pg_->Run("EXPLAIN (ANALYZE, FORMAT JSON) " + cerca, {std::string("ROSSI 15")});
         ASSERT_TRUE(r);
         const std::string piano = PQgetvalue(r, 0, 0);
         PQclear(r);
-        ASSERT_NE(piano.find("nomi_chiave"), std::string::npos) << piano;
-        const size_t p = piano.find("\"Execution Time\": ");
-        ASSERT_NE(p, std::string::npos);
-        esecuzione = std::min(esecuzione, std::strtod(piano.c_str() + p + 18, nullptr));
+        EXPECT_NE(piano.find("nomi_chiave"), std::string::npos) << piano;
+        EXPECT_EQ(piano.find("Seq Scan"), std::string::npos) << piano;
+        EXPECT_NE(piano.find("\"Actual Rows\": 1,"), std::string::npos) << piano;
     }
-    EXPECT_LT(esecuzione, 0.5);
 
     // The name search: the names that begin with a text lie between it and
     // the text followed by Chr(255).
@@ -577,12 +578,13 @@ TEST_F(Libreria, AnIndexOnTheKeyServesEqualityLookups) {
     PQclear(r);
 
     // Through a prepared statement, as the session sends it, past the plans
-    // made for the first values.
+    // made for the first values: the plan the server settles on still takes
+    // the index. (How long a search takes is measured by the server figures
+    // of bench/banco_front_desk.cpp, its name search among them.)
     PGresult* prep = PQprepare(pg_->get(), "cerca_nome", cerca.c_str(), 1, nullptr);
     ASSERT_EQ(PQresultStatus(prep), PGRES_COMMAND_OK) << PQresultErrorMessage(prep);
     PQclear(prep);
-    constexpr int kVolte = 200;
-    const auto t0 = std::chrono::steady_clock::now();
+    constexpr int kVolte = 20;
     for (int k = 0; k < kVolte; ++k) {
         const std::string nome = "rossi " + std::to_string(5 * k + 5) + " ";
         const char* v[1] = {nome.c_str()};
@@ -590,11 +592,9 @@ TEST_F(Libreria, AnIndexOnTheKeyServesEqualityLookups) {
         ASSERT_EQ(PQntuples(q), 1) << nome;
         PQclear(q);
     }
-    const double media =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kVolte;
-    EXPECT_LT(media, 1.0);
-    std::printf("indice su 50.000 nomi: %.0f ms; ricerca: %.3f ms sul server, %.3f ms andata e ritorno\n", indice,
-                esecuzione, media);
+    const std::string generico = PgPiano(pg_->get(), "EXPLAIN (FORMAT JSON) EXECUTE cerca_nome('rossi 7')");
+    EXPECT_NE(generico.find("nomi_chiave"), std::string::npos) << generico;
+    EXPECT_EQ(generico.find("Seq Scan"), std::string::npos) << generico;
     PQclear(PQexec(pg_->get(), "DEALLOCATE cerca_nome"));
     pg_->Run("DROP SCHEMA \"" + schema + "\" CASCADE");
 }
