@@ -489,6 +489,8 @@ TEST_F(Postazioni, ADepositRecordedAgainstAnInstalmentTheBookingSaveReplacedIsRe
             EXPECT_EQ(ImportiElenco(*c.List1), (std::vector<std::string>{"154,00", "362,00"}));
             EXPECT_EQ(c.Text1(3).Text(), "");
             scegli("154,00");
+            ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa"), "Caparre", forms::vbOK,
+                            forms::vbInformation);
             c.Tasto(0).click();
             ui.verifyAllExpectationsMet();
             c.Tasto(2).click();

@@ -69,7 +69,7 @@ TEST_F(Passaggi, CaricaCamereBookWithoutTheFileLeavesTheListEmpty) {
 }
 
 TEST_F(Passaggi, StartFileIsReadOnceThenGone) {
-    ASSERT_TRUE(ScriviFileAvvio({2, 17, "Gruppo Rossi", 0}, "Preventivo"));
+    ASSERT_TRUE(ScriviFileAvvio({2, 17, "Gruppo Rossi", 0, {}}, "Preventivo"));
     EXPECT_EQ(files::ReadLines("RIViziv3.txt"), (std::vector<std::string>{" 2 ", " 17 ", "Gruppo Rossi", " 0 "}));
 
     const auto letti = LeggiFileAvvio();

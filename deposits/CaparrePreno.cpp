@@ -40,7 +40,10 @@ std::string SchedaMancante() {
 
 CaparrePreno::CaparrePreno() : Form("CaparrePreno"), SchedaCaparre(this) { CreaControlli(); }
 
-void CaparrePreno::Form_Load() { CentreOnScreen(); }
+void CaparrePreno::Form_Load() {
+    CentreOnScreen();
+    schedaMancanteDetta_ = false;
+}
 
 // The window opens from the booking's hub, and "&Altro..." saves a new
 // booking before the hub opens, so the number is the booking's own. The
@@ -188,7 +191,8 @@ bool CaparrePreno::DueDaIncassare(db::Recordset& rs, const std::string& criterio
 
 void CaparrePreno::StampaScheda(const std::string& ricevimento) {
     if (!files::Exists(ModelloScheda)) {
-        forms::MsgBox(SchedaMancante(), forms::vbInformation, "Caparre");
+        if (!schedaMancanteDetta_) forms::MsgBox(SchedaMancante(), forms::vbInformation, "Caparre");
+        schedaMancanteDetta_ = true;
         return;
     }
     auto& g = G();

@@ -331,6 +331,7 @@ TEST_F(CaparrePrenoTest, ADueDateNeverHoldsTwoInstalmentsToBeReceived) {
         {"a new instalment on another date", false, "100,00", "02/03/2025", "", nullptr, 2},
     };
     auto& w = ui.start<CaparrePreno>();
+    bool schedaDetta = false;  // the missing receipt card, said once per opening
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
@@ -343,6 +344,10 @@ TEST_F(CaparrePrenoTest, ADueDateNeverHoldsTwoInstalmentsToBeReceived) {
         w.Text1(3).SetText(c.ricevuto);
         w.Combo1->SetListIndex(*c.ricevuto ? 1 : 0);
         if (c.rifiuto) ui.expectMsgBox(c.rifiuto, "Caparre", forms::vbOK, forms::vbExclamation);
+        if (!c.rifiuto && !schedaDetta) {
+            SenzaScheda();
+            schedaDetta = true;
+        }
         w.Tasto(0).click();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Righe().size(), static_cast<size_t>(c.righe));

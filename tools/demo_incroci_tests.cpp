@@ -71,11 +71,18 @@ protected:
             c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
             c.Text1(3).SetText(importo);
             c.Combo1->SetListIndex(1);
+            SchedaMancante();
             c.Tasto(0).click();
             c.Tasto(2).click();
         });
         s.Tasto(8).click();
         ui.verifyAllExpectationsMet();
+    }
+    // The demo has no receipt card template: the first save of the deposit
+    // window says so.
+    void SchedaMancante() {
+        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa"), "Caparre", forms::vbOK,
+                        forms::vbInformation);
     }
     // A workstation of its own number: a process driving its own booking
     // screen on the same folder; its exit status says whether all went as
@@ -269,6 +276,7 @@ TEST_P(DemoIncrociPostazioni, ASheetsChangeOnAnotherWorkstationMeetsADepositAndA
                 ui.verifyAllExpectationsMet();
                 scegli();
             }
+            SchedaMancante();
             c.Tasto(0).click();
             ui.verifyAllExpectationsMet();
             c.Tasto(2).click();
