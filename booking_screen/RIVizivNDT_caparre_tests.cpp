@@ -89,14 +89,15 @@ TEST_F(CaparreDellaPrenotazione, ReceiptsAndANewPriceKeepTheScheduleEqualToThePr
     screen.RecuperaPrenotazione();
     ASSERT_EQ(screen.Combo6->Text(), "30A");
     ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
-    ui.expectDialog("CaparrePreno", [this](forms::Form& f) {
+    ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
         auto& c = static_cast<deposits::CaparrePreno&>(f);
         ASSERT_EQ(c.List1->ListCount(), 1);
         c.List1->SetListIndex(0);
         c.Text1(2).SetText("20/05/2024");
         c.Text1(3).SetText("50,00");
         c.Combo1->SetListIndex(1);  // CON
-        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa"), "Caparre", forms::vbOK,
+        // No suite beside the test folder: the receipt card is not printed, and the save says why.
+        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre", forms::vbOK,
                         forms::vbInformation);
         c.Tasto(0).click();
         c.Tasto(2).click();

@@ -489,7 +489,8 @@ TEST_F(Postazioni, ADepositRecordedAgainstAnInstalmentTheBookingSaveReplacedIsRe
             EXPECT_EQ(ImportiElenco(*c.List1), (std::vector<std::string>{"154,00", "362,00"}));
             EXPECT_EQ(c.Text1(3).Text(), "");
             scegli("154,00");
-            ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa"), "Caparre", forms::vbOK,
+            // No suite beside the test folder: the receipt card is not printed, and the save says why.
+            ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre", forms::vbOK,
                             forms::vbInformation);
             c.Tasto(0).click();
             ui.verifyAllExpectationsMet();

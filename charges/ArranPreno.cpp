@@ -145,7 +145,7 @@ void ArranPreno::InvioArrangiamento() {
     Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
     const DatiArrangiamento dati{Text1(0).Text(),  Text1(1).Text(),  Text1(2).Text(), Text1(8).Text(),
                                  Text1(12).Text(), Text1(13).Text(), Combo1->Text(),  g.CameraArrangiamento,
-                                 g.TipoCameraArrangiamento};
+                                 g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_};
     EsitoArrangiamento esito;
     {
         CambioRighe cambio("Arrangiamento");
@@ -278,6 +278,8 @@ Currency ArranPreno::TotaleRegistrato(const std::string& calendario, const std::
     r.dataInizio = dal;
     r.dataFine = DataArchivio(Text1(13).Text());
     r.offerta = offerta;
+    r.arrivo = arrivoCamera_;
+    r.passo = passoCamera_;
     if (r.dataFine <= r.dataInizio) return Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
     return TotaleRiga(r);
 }

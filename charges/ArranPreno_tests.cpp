@@ -9,6 +9,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/scheda_arrangiamento.h"
+#include "charges/tariffe.h"
 #include "core/globals.h"
 #include "core/versione.h"
 #include "platform/files/clock.h"
@@ -199,6 +200,55 @@ TEST_F(SchedaArrangiamento, EnterOnTheArrangementRebuildsTheLines) {
     s.Text1(2).type("\r");  // an empty code removes every line of the room
     EXPECT_EQ(Righe(), 0);
     EXPECT_EQ(s.List1(0).ListCount(), 0);
+}
+
+// A saved room line charged every three days: the lines a build writes count
+// the nights its stay total prices; new package days registered on a picked
+// line count every line of the room again. The sheet's total, the lines and
+// the stay total agree each time.
+TEST_F(SchedaArrangiamento, TheLinesCountTheNightsTheRoomsPackageDaysCharge) {
+    data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "MP"}, {"Descrizione", "Mezza"}});
+    for (const auto& [voce, quantita, importo] : {std::tuple{1, 2, 15}, std::tuple{2, 1, 4}})
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "MP"}, {"CodiceVoce", voce}, {"Quantita", quantita}, {"Importo", importo}});
+    Voce(1, "Mezza pensione", 0);
+    Voce(2, "Acqua", 0);
+    Voce(7, "Garage", 10);
+    data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"Codice", 7}});
+    CameraSalvata(1);  // four nights from 01/09, package days 3
+    ArranPreno& s = Apri();
+    const auto concordano = [&](int16_t giorni, const char* quando) {
+        text::Currency righe;
+        for (const auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = 50"))
+            righe += r.at("ImportoTotale").AsCurrency();
+        int16_t passo = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0]["GiorniTariffa"].AsLong();
+        EXPECT_EQ(passo, giorni) << quando;
+        text::Currency prezzo;
+        EXPECT_EQ(righe, charges::CalcolaTotaleSoggiorno("EST", " ", "MP", " ", 50, "01/09/2024", "05/09/2024", passo,
+                                                         "12", prezzo))
+            << quando;
+        EXPECT_EQ(text::ParseItalianAmount(text::Trim(s.Label1(10).Caption())).value_or(text::Currency{}), righe)
+            << quando;
+        return righe;
+    };
+    s.Text1(2).focus();
+    s.Text1(2).pressEnter();
+    ASSERT_EQ(s.List1(0).ListCount(), 3);
+    // Nights 01/09 and 04/09: 2 x 15, 1 x 4 and the garage's 10 on each. Then the
+    // garage every second night, and every night (the board keeps its three days).
+    EXPECT_EQ(concordano(3, "built"), text::Currency(88));
+
+    for (const auto& [giorni, atteso] : {std::pair{"2", 54}, std::pair{"1", 108}}) {
+        int garage = 0;
+        while (garage < s.List1(0).ListCount() && charges::foglio::CodiceVoce(s.List1(0).List(garage)) != 7) ++garage;
+        ASSERT_LT(garage, s.List1(0).ListCount());
+        s.List1(0).select(garage);
+        s.Text1(8).focus();
+        s.Text1(8).SetText(giorni);
+        s.Text1(8).pressEnter();
+        s.Tasto(0).click();
+        EXPECT_EQ(concordano(static_cast<int16_t>(text::Val(giorni)), giorni), text::Currency(atteso)) << giorni;
+    }
 }
 
 // ---- Lists --------------------------------------------------------------------------------

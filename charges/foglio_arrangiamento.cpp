@@ -141,6 +141,7 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
         Text1(11).SetText("1");
         Text1(12).SetText(g.DataDalArrangiamento);
         Text1(13).SetText(g.DataAlArrangiamento);
+        arrivoCamera_ = core::DataArchivio(g.DataDalArrangiamento);
     } else {
         Text1(8).SetText(rs["GiorniTariffa"].AsString());
         Text1(9).SetText(std::to_string(g.ContoExtra));
@@ -149,7 +150,9 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
         Text1(12).SetText(core::DataVideo(rs["DataArrivo"].AsString()));
         Text1(13).SetText(core::DataVideo(rs["DataPartenza"].AsString()));
         g.OffertaPrenotazione = rs["OffertaS"].AsString();
+        arrivoCamera_ = rs["DataArrivo"].AsString();
     }
+    passoCamera_ = PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text())));
 }
 
 void FoglioArrangiamento::CaricaOfferte() {
@@ -442,6 +445,12 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
     }
     g.OffertaPrenotazione = offerta;
     g.OffertaArrangiamento = offerta;
+    // The stay total now steps by these package days for every line of the room.
+    const long passo = PassoSoggiorno(Intero16(text::Val(cifre(8))));
+    if (passo != passoCamera_) {
+        passoCamera_ = passo;
+        RiprezzaRigheCamera(RigheCamera(), arrivoCamera_, passoCamera_);
+    }
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {

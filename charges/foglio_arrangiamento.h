@@ -165,7 +165,8 @@ protected:
     // The access check of a button, the sheet kept from reloading meanwhile.
     bool Autorizzato(int Index);
     // The package days, food, beverage and offer into the room row `camere`
-    // finds (and onto the booking screen), or into the shared values.
+    // finds (and onto the booking screen), or into the shared values. New
+    // package days count the amounts of the room's lines again.
     void RegistraCamera(db::Recordset& camere, const std::string& offerta);
     bool ConfermaCancella();
     void RegistraCancellazione(const std::string& operatore);
@@ -178,6 +179,12 @@ protected:
     void RigheVoce(forms::RowLayout& rows, int larghezzaEtichetta, int xUnitario);
     void RigheElenco(forms::RowLayout& rows);
     void Rifinisci();
+
+    // The room's arrival (YYYYMMDD) and the step its stay total takes for
+    // the room's package days, as the sheet last loaded or registered them:
+    // what every line's amount is counted by.
+    std::string arrivoCamera_;
+    long passoCamera_ = 1;
 
     // True while a button's access check runs: the prompt it may show makes
     // the sheet active again when it closes, and the opening must not reload

@@ -249,6 +249,16 @@ Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::
     return totale;
 }
 
+long PassoSoggiorno(long giorniTariffa) { return std::max<long>(giorniTariffa, 1); }
+
+bool NottePrezzata(std::string_view arrivo, long passo, std::string_view notte) {
+    if (passo <= 1) return true;
+    const std::string da = Video(arrivo), a = Video(notte);
+    if (!core::CtrlData(std::string_view(da)) || !core::CtrlData(std::string_view(a))) return true;
+    const long giorno = Differenza(da, a);
+    return giorno >= 0 && giorno % passo == 0;
+}
+
 Currency TotaleRiga(const RigaDaPrezzare& r) {
     Currency totale = 0;
     const std::string dal = Video(r.dataInizio), al = Video(r.dataFine);
@@ -262,6 +272,8 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
     for (long giorno = 0, notti = Differenza(dal, al); giorno < notti; ++giorno) {
         const std::string data = PiuGiorni(dal, giorno);
         if (!Dovuto(r.pacchetto, giorno, data)) continue;
+        // Between the package's nights the stay total prices nothing.
+        if (!NottePrezzata(r.arrivo, r.passo, Archivio(data))) continue;
         Listini l{core::G().NumeroHotel, Archivio(data), ""};
         l.passaOfferta = false;
         const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
@@ -270,6 +282,38 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
         totale += Segno(riduzione, prezzo) * r.quantita;
     }
     return totale;
+}
+
+void RiprezzaRigheCamera(const std::string& camera, const std::string& arrivo, long passo) {
+    const int16_t hotel = core::G().NumeroHotel;
+    db::Database voci = db::OpenDatabase("VociFattura.mdb");
+    for (db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
+                                .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? "
+                                               "AND NumeroCamera = ?",
+                                               {hotel, core::G().NumeroPrenotazione, camera});
+         !rs.Eof(); rs.MoveNext()) {
+        RigaDaPrezzare r;
+        r.dataInizio = rs["DataInizio"].AsString();
+        r.dataFine = rs["DataFine"].AsString();
+        if (!(r.dataInizio < r.dataFine)) continue;
+        r.calendario = rs["Calendario"].AsString();
+        r.tariffario = rs["Tariffario"].AsString();
+        r.voce = static_cast<long>(rs["VoceAddebito"].AsLong());
+        db::Recordset v =
+            voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, r.voce});
+        r.tipoVoce = v.Eof() ? "" : v["TipoVoce"].AsString();
+        r.unitario = rs["ImportoUnitario"].AsCurrency();
+        r.quantita = rs["Quantità"].AsDouble();
+        r.pacchetto = static_cast<long>(rs["Pacchetto"].AsLong());
+        r.offerta = rs["OffertaS"].AsString();
+        r.arrivo = arrivo;
+        r.passo = passo;
+        const Currency totale = TotaleRiga(r);
+        if (totale == rs["ImportoTotale"].AsCurrency()) continue;
+        rs.Edit();
+        rs["ImportoTotale"] = totale;
+        rs.Update();
+    }
 }
 
 Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentuale, std::string_view NumeroCamera,
@@ -387,6 +431,8 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         r.dataInizio = righe["DataInizio"].AsString();
         r.dataFine = righe["DataFine"].AsString();
         r.offerta = righe["OffertaS"].AsString();
+        r.arrivo = dati.arrivo;
+        r.passo = dati.passo;
         righe["ImportoTotale"] = TotaleRiga(r);
         righe.Update();
     };

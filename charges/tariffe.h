@@ -38,9 +38,10 @@ text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const
 
 // One stored charge line counted as CalcolaTotaleSoggiorno counts it: each
 // night from dataInizio up to the day before dataFine (YYYYMMDD) on which the
-// line falls due by its day interval, at the price list's price of that night
-// (else the unit price), less the line's special offer on a board item,
-// times the quantity; an item of kind "D" lowers the total. Bad dates give 0.
+// line falls due by its day interval and which the room's stay total prices
+// (NottePrezzata), at the price list's price of that night (else the unit
+// price), less the line's special offer on a board item, times the quantity;
+// an item of kind "D" lowers the total. Bad dates give 0.
 struct RigaDaPrezzare {
     std::string calendario, tariffario;
     long voce = 0;
@@ -50,8 +51,25 @@ struct RigaDaPrezzare {
     long pacchetto = 1;
     std::string dataInizio, dataFine;
     std::string offerta;  // the line's OffertaS
+    // The room's arrival (YYYYMMDD) and package days, as its stay total steps.
+    std::string arrivo;
+    long passo = 1;
 };
 text::Currency TotaleRiga(const RigaDaPrezzare& riga);
+
+// The step the stay total of a room takes for its package days: below 1 it
+// prices every night.
+long PassoSoggiorno(long giorniTariffa);
+// Whether the stay total of a room arriving on `arrivo` with package days
+// `passo` prices the night `notte` (both YYYYMMDD): the nights 0, n, 2n...
+// from the arrival. Every night when the step is 1 or the arrival unknown.
+bool NottePrezzata(std::string_view arrivo, long passo, std::string_view notte);
+
+// The amounts of the room's stored lines (NumeroCamera `camera`, "*" + the
+// room key) counted again for the room's arrival and package days: after the
+// package days change, every line's nights are the stay total's. A line
+// without a night keeps its amount.
+void RiprezzaRigheCamera(const std::string& camera, const std::string& arrivo, long passo);
 
 // Percentuale percent of the room's board total (lines of department "ARR"
 // on account 1), rounded to two decimals.
@@ -71,6 +89,8 @@ struct DatiArrangiamento {
     std::string offerta;        // Combo1's text: its first six characters are the code
     std::string camera;         // CameraArrangiamento
     std::string tipoCamera;     // TipoCameraArrangiamento
+    std::string arrivo;         // the room's arrival, YYYYMMDD
+    long passo = 1;             // the room's package days as its stay total steps
 };
 
 enum class EsitoArrangiamento {

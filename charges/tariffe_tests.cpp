@@ -213,6 +213,73 @@ TEST_F(Tariffe, StayTotalStepsByThePackageDays) {
     }
 }
 
+// A stored line's amount against the stay total of its room (arrival 01/07,
+// departure 08/07) for the room's package days: the line counts the nights
+// the stay total prices and no others, by its own interval as well.
+TEST_F(Tariffe, ALinesAmountCountsTheNightsTheStayTotalPricesForThePackageDays) {
+    Voce(1, "", "0");
+    Voce(2, "", "0");
+    data.add("VociFattura.mdb", "VociFattura",
+             {{"NumeroHotel", 1}, {"Codice", 9}, {"Reparto", ""}, {"Importo", Euro("0")}, {"TipoVoce", "D"}});
+    struct Caso {
+        long voce, pacchetto;
+        const char *dal, *al;
+        int16_t passo;
+        const char* atteso;
+    } casi[] = {
+        {1, 1, "20240701", "20240708", 1, "70"},  {1, 1, "20240701", "20240708", 2, "40"},
+        {1, 1, "20240701", "20240708", 3, "30"},  {1, 1, "20240701", "20240708", 7, "10"},
+        {1, 1, "20240701", "20240708", 0, "70"},  {1, 1, "20240701", "20240708", -15, "70"},
+        {1, 2, "20240701", "20240708", 2, "40"},  {1, 3, "20240701", "20240708", 2, "20"},
+        {1, 1, "20240702", "20240708", 2, "30"},  {1, 1, "20240702", "20240703", 2, "0"},
+        {1, 1, "20240703", "20240704", 2, "10"},  {1, 2, "20240702", "20240708", 2, "0"},
+        {9, 1, "20240701", "20240708", 3, "-30"},
+    };
+    for (const Caso& c : casi) {
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento");
+        Riga(c.voce, 1, "10", c.pacchetto, c.dal, c.al);
+        charges::RigaDaPrezzare r;
+        r.voce = c.voce;
+        r.tipoVoce = c.voce == 9 ? "D" : "";
+        r.unitario = Euro("10");
+        r.pacchetto = c.pacchetto;
+        r.dataInizio = c.dal;
+        r.dataFine = c.al;
+        r.arrivo = "20240701";
+        r.passo = charges::PassoSoggiorno(c.passo);
+        const Currency riga = charges::TotaleRiga(r);
+        int16_t passo = c.passo;
+        Currency p = 0;
+        EXPECT_EQ(riga, Euro(c.atteso)) << c.voce << " " << c.pacchetto << " " << c.dal << " " << c.passo;
+        EXPECT_EQ(riga, CalcolaTotaleSoggiorno(" ", " ", " ", " ", 7, "01/07/2024", "08/07/2024", passo, "101", p))
+            << c.voce << " " << c.pacchetto << " " << c.dal << " " << c.passo;
+    }
+}
+
+// New package days count again the room's stored lines, and only the room's:
+// a line without a night keeps the amount it was given.
+TEST_F(Tariffe, TheRoomsLinesAreCountedAgainForNewPackageDays) {
+    Voce(1, "", "0");
+    Riga(1, 2, "10", 1, "20240701", "20240708");
+    Riga(1, 1, "5", 1, "20240703", "20240706");
+    Riga(1, 1, "7", 1, "20240701", "20240701");
+    Riga(1, 1, "10", 1, "20240701", "20240708", " ", " ", " ", 1, "*102");
+    const auto importi = [&](const char* camera) {
+        std::vector<Currency> out;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = ?", {camera}))
+            out.push_back(r["ImportoTotale"].AsCurrency());
+        return out;
+    };
+    charges::RiprezzaRigheCamera("*101", "20240701", 3);
+    EXPECT_EQ(importi("*101"), (std::vector<Currency>{Euro("60"), Euro("5"), Euro("7")}));
+    EXPECT_EQ(importi("*102"), (std::vector<Currency>{Euro("10")}));
+    int16_t passo = 3;
+    Currency p = 0;
+    EXPECT_EQ(CalcolaTotaleSoggiorno(" ", " ", " ", " ", 7, "01/07/2024", "08/07/2024", passo, "101", p), Euro("65"));
+    charges::RiprezzaRigheCamera("*101", "20240701", 1);
+    EXPECT_EQ(importi("*101"), (std::vector<Currency>{Euro("140"), Euro("15"), Euro("7")}));
+}
+
 TEST_F(Tariffe, StayTotalOnTheArrangementPathWritesBackOneDay) {
     Voce(10, "", "20");
     data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}, {"CodiceVoce", 10}, {"Quantita", 1.0}});

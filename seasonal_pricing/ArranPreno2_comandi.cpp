@@ -6,6 +6,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
+#include "charges/tariffe.h"
 #include "core/accesso.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -165,11 +166,12 @@ bool ArranPreno2::RegistraRighe() {
                        : segno(ImportoCampo(Text1(5).Text()));
         // Each line is one night: its amount is the night's price times the
         // quantity, whatever the total field held (a line over the whole
-        // stay, loaded to be split into its nights, shows the stay's total).
+        // stay, loaded to be split into its nights, shows the stay's total),
+        // and nothing on a night the room's package days leave unpriced.
         ImpostaPrezzo(5, u);
         ImpostaPrezzo(6, u * quantita);
         rs["ImportoUnitario"] = u;
-        rs["ImportoTotale"] = u * quantita;
+        rs["ImportoTotale"] = charges::NottePrezzata(arrivoCamera_, passoCamera_, dal) ? u * quantita : Currency{};
         rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));

@@ -107,6 +107,8 @@ void ArranPreno2::CaricaArrangiamento() {
             ScelteRiga supplemento;
             supplemento.prezzoDaVoce = true;
             supplemento.totaleSoggiorno = true;
+            supplemento.arrivo = arrivoCamera_;
+            supplemento.passo = passoCamera_;
             for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
                 riga.voce = s.voce;
                 ScriviRigaArrangiamento(arr, voci, riga, supplemento);
@@ -120,6 +122,8 @@ void ArranPreno2::CaricaArrangiamento() {
                 componente.pacchettoDaVoce = true;
                 componente.riserva = c.importo;
                 componente.totaleSoggiorno = true;
+                componente.arrivo = arrivoCamera_;
+                componente.passo = passoCamera_;
                 riga.voce = c.voce;
                 ScriviRigaArrangiamento(arr, voci, riga, componente);
             }
@@ -158,6 +162,8 @@ void ArranPreno2::CalcolaArrangiamento() {
         ScelteRiga supplemento;
         supplemento.prezzoDaVoce = true;
         supplemento.totaleSoggiorno = true;
+        supplemento.arrivo = arrivoCamera_;
+        supplemento.passo = passoCamera_;
         const std::string ditta = std::to_string(g.CodiceDittaPreno);
         for (const VoceFonte& s : Supplementi(ditta)) {
             riga.voce = s.voce;
@@ -183,6 +189,8 @@ void ArranPreno2::CalcolaArrangiamento() {
                 // Each night priced before any replay: a replay refused or
                 // failed leaves lines that count as the stay's total does.
                 s.prezzoNotte = true;
+                s.arrivo = arrivoCamera_;
+                s.passo = passoCamera_;
                 riga.voce = v.voce;
                 const VoceFattura voce = LeggiVoce(voci, v.voce);
                 for (const auto& [giorno, listino] : notti) {

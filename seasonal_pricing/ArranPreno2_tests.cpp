@@ -174,6 +174,32 @@ TEST_F(FoglioStagionale, AStayAcrossAChangeOfPriceListIsPricedNightByNight) {
               Currency{420});
 }
 
+// Package days registered on a picked nightly line are the room's: its stay
+// total then prices every second night from the arrival, and every line of
+// the room, the one registered and the others, counts those nights alone.
+// Back to one day, every night counts again.
+TEST_F(FoglioStagionale, ThePackageDaysOfALineCountEveryLineOfTheRoomByTheStayTotalsNights) {
+    Apri("BASE", [&](ArranPreno2& s) {
+        Invio(s, 2);
+        ASSERT_EQ(s.List1(0).ListCount(), 6);
+        for (const auto& [giorni, atteso] : {std::pair{"2", 252}, std::pair{"1", 420}}) {
+            s.List1(0).select(0);
+            s.Text1(8).focus();
+            s.Text1(8).SetText(giorni);
+            s.Text1(8).pressEnter();
+            s.Tasto(0).click();
+            EXPECT_EQ(G().GiorniTariffa, text::Val(giorni));
+            int16_t passo = G().GiorniTariffa;
+            Currency prezzo{};
+            const Currency soggiorno = charges::CalcolaTotaleSoggiorno(
+                "EST", "BASE", "MP", " ", G().NumeroPrenotazione, "01/08/2024", "04/08/2024", passo, "101", prezzo);
+            EXPECT_EQ(soggiorno, Currency(atteso)) << giorni;
+            EXPECT_EQ(SommaRighe(), soggiorno) << giorni;
+            EXPECT_EQ(TotaleLista(s), soggiorno) << giorni;
+        }
+    });
+}
+
 // The company's supplement and reduction: a line over the stay that the
 // replay turns into nightly lines, beside the nightly lines of the
 // arrangement; a room supplement gets nightly lines too.

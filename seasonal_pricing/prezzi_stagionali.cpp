@@ -130,7 +130,9 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         Currency u = CalcolaPrezzoStag(riga.dataInizio, " ", tariffario, voce, rs["ImportoUnitario"].AsCurrency());
         if (riduzione && u < 0) u = -u;
         rs["ImportoUnitario"] = u;
-        rs["ImportoTotale"] = u * rs["Quantità"].AsDouble();
+        rs["ImportoTotale"] = charges::NottePrezzata(scelte.arrivo, scelte.passo, riga.dataInizio)
+                                  ? u * rs["Quantità"].AsDouble()
+                                  : Currency{};
     }
     if (riduzione) {
         for (const char* campo : {"ImportoUnitario", "ImportoTotale"}) rs[campo] = -rs[campo].AsCurrency();
@@ -147,6 +149,8 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         r.dataInizio = rs["DataInizio"].AsString();
         r.dataFine = rs["DataFine"].AsString();
         r.offerta = rs["OffertaS"].AsString();
+        r.arrivo = scelte.arrivo;
+        r.passo = scelte.passo;
         rs["ImportoTotale"] = charges::TotaleRiga(r);
     }
     rs.Update();

@@ -57,6 +57,10 @@ struct ScelteRiga {
     // price list's price of the night (the line's own price when the list
     // has none) times the quantity.
     bool prezzoNotte = false;
+    // The room's arrival (YYYYMMDD) and the step of its stay total: a night
+    // the stay total does not price adds nothing to a line's total.
+    std::string arrivo;
+    long passo = 1;
 };
 
 // What a line takes from its charge item in `VociFattura`.

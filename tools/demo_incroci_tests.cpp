@@ -60,6 +60,12 @@ protected:
         }
         return i;
     }
+    // The demo has no suite: a receipt's card is not printed, and the first
+    // save of the deposit window says why.
+    void SenzaScheda() {
+        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre", forms::vbOK,
+                        forms::vbInformation);
+    }
     // The first instalment of the schedule received in part, from the
     // deposit window of the booking on the screen.
     void Ricevi(RIVizivNDT& s, const std::string& importo) {
@@ -71,18 +77,12 @@ protected:
             c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
             c.Text1(3).SetText(importo);
             c.Combo1->SetListIndex(1);
-            SchedaMancante();
+            SenzaScheda();
             c.Tasto(0).click();
             c.Tasto(2).click();
         });
         s.Tasto(8).click();
         ui.verifyAllExpectationsMet();
-    }
-    // The demo has no receipt card template: the first save of the deposit
-    // window says so.
-    void SchedaMancante() {
-        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa"), "Caparre", forms::vbOK,
-                        forms::vbInformation);
     }
     // A workstation of its own number: a process driving its own booking
     // screen on the same folder; its exit status says whether all went as
@@ -220,10 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Fogli, DemoIncrociFoglio,
                                            CasoFoglio{"StagionaleOfferta", true, 34, "212", "HB", 4, "2", true},
                                            CasoFoglio{"SempliceOfferta", false, 34, "212", "HB", 4, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
-// Left open: "Add. ogni" typed on a picked line is also stored as the room's
-// package days, so the stay total steps every two nights for every line while
-// the lines' amounts count each night they fall due.
-INSTANTIATE_TEST_SUITE_P(DISABLED_OgniDueGiorni, DemoIncrociFoglio,
+// "Add. ogni" typed on a picked line is also the room's package days: the
+// stay total then prices every second night for every line of the room, and
+// so must the lines' amounts.
+INSTANTIATE_TEST_SUITE_P(OgniDueGiorni, DemoIncrociFoglio,
                          ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB", 8, "2", true},
                                            CasoFoglio{"Semplice", false, 2, "214", "HB", 8, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
@@ -276,7 +276,7 @@ TEST_P(DemoIncrociPostazioni, ASheetsChangeOnAnotherWorkstationMeetsADepositAndA
                 ui.verifyAllExpectationsMet();
                 scegli();
             }
-            SchedaMancante();
+            SenzaScheda();
             c.Tasto(0).click();
             ui.verifyAllExpectationsMet();
             c.Tasto(2).click();
