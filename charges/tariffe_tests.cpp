@@ -328,7 +328,7 @@ protected:
         data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"Codice", 30}});
         data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "55"}, {"Codice", 30}});
         data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "55"}, {"Codice", 31}});
-        dati = {" ", "base", "hb", "", "01/07/2024", "08/07/2024", "P7    Promo", "101", "DBL"};
+        dati = {" ", "base", "hb", "", "01/07/2024", "08/07/2024", "P7    Promo", "101", "DBL", "", 1};
     }
     std::vector<std::map<std::string, db::Value>> Righe(const char* camera = "*101") {
         return data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = ?", {camera});
