@@ -14,6 +14,7 @@
 
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
+#include "gui/stagione_prova.h"
 #include "platform/forms/forms.h"
 
 namespace {
@@ -25,29 +26,7 @@ public:
         Move(0, 0, 15000, 9000);
         Add(Grid1, 0).Move(120, 120, 14500, 8000);
     }
-    // What a chart's filler does: shape, widths, then every cell with its colours.
-    void Riempi() {
-        forms::Control& g = *Grid1;
-        g.SetRows(302);
-        g.SetCols(367);
-        g.SetFixedRows(2);
-        g.SetFixedCols(2);
-        g.SetColWidth(0, 900);
-        g.SetColWidth(1, 600);
-        for (int c = 2; c < 367; ++c) {
-            g.SetColWidth(c, 600);
-            g.SetColAlignment(c, 1);
-            g.SetTextMatrix(0, c, std::to_string(c - 1));
-            g.SetTextMatrix(1, c, "Lun");
-        }
-        for (int r = 2; r < 302; ++r) {
-            g.SetTextMatrix(r, 0, "C" + std::to_string(r - 1));
-            for (int c = 2; c < 367; ++c) {
-                g.SetTextMatrix(r, c, std::to_string((r * c) % 9));
-                if ((r + c) % 3 == 0) g.SetCellBackColor(r, c, forms::RGB(255, 0, 0));
-            }
-        }
-    }
+    void Riempi() { gui::prova::RiempiStagione(*Grid1); }
 };
 
 struct Finestra {

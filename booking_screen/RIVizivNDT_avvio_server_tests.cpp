@@ -24,6 +24,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/presa_server.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -56,55 +57,25 @@ std::vector<std::vector<std::string>> Righe(const std::string& connessione, cons
 
 // A program at a socket folder that asks every client for a password, as a
 // server with password authentication does, and hangs up after asking.
-class ChiedePassword {
-public:
-    ChiedePassword() {
-        char tmpl[] = "/tmp/riviziv-password-XXXXXX";
-        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        cartella_ = tmpl;
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", (cartella_ / ".s.PGSQL.5").c_str());
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0)
-            throw std::runtime_error("bind");
-        filo_ = std::thread([this] {
-            while (!fine_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, 20) != 1) continue;
-                const int c = ::accept(fd_, nullptr, nullptr);
-                if (c < 0) continue;
-                // The start-up packet: its length, then the rest of it.
-                unsigned char lunghezza[4];
-                if (::recv(c, lunghezza, 4, MSG_WAITALL) == 4) {
-                    const size_t n = (size_t(lunghezza[0]) << 24 | size_t(lunghezza[1]) << 16 | size_t(lunghezza[2]) << 8 |
-                                      size_t(lunghezza[3]));
-                    std::vector<char> resto(n > 4 && n < 10000 ? n - 4 : 0);
-                    if (!resto.empty()) ::recv(c, resto.data(), resto.size(), MSG_WAITALL);
-                    // AuthenticationCleartextPassword.
-                    const char chiede[] = {'R', 0, 0, 0, 8, 0, 0, 0, 3};
-                    (void)!::send(c, chiede, sizeof chiede, MSG_NOSIGNAL);
-                    char x;
-                    pollfd q{c, POLLIN, 0};
-                    if (::poll(&q, 1, 2000) == 1) (void)!::recv(c, &x, 1, 0);
-                }
-                ::close(c);
-            }
-        });
+struct ChiedePassword : PresaServer {
+    ChiedePassword() : PresaServer("/tmp/riviziv-password-XXXXXX", Chiedi) {}
+    std::string Connessione() const { return PresaServer::Connessione(" user=reception"); }
+    static void Chiedi(int c) {
+        // The start-up packet: its length, then the rest of it.
+        unsigned char lunghezza[4];
+        if (::recv(c, lunghezza, 4, MSG_WAITALL) == 4) {
+            const size_t n = (size_t(lunghezza[0]) << 24 | size_t(lunghezza[1]) << 16 | size_t(lunghezza[2]) << 8 |
+                              size_t(lunghezza[3]));
+            std::vector<char> resto(n > 4 && n < 10000 ? n - 4 : 0);
+            if (!resto.empty()) ::recv(c, resto.data(), resto.size(), MSG_WAITALL);
+            // AuthenticationCleartextPassword.
+            const char chiede[] = {'R', 0, 0, 0, 8, 0, 0, 0, 3};
+            (void)!::send(c, chiede, sizeof chiede, MSG_NOSIGNAL);
+            char x;
+            pollfd q{c, POLLIN, 0};
+            if (::poll(&q, 1, 2000) == 1) (void)!::recv(c, &x, 1, 0);
+        }
     }
-    ~ChiedePassword() {
-        fine_ = true;
-        filo_.join();
-        ::close(fd_);
-        fs::remove_all(cartella_);
-    }
-    std::string Connessione() const { return "host=" + cartella_.string() + " port=5 dbname=hotel user=reception"; }
-
-private:
-    fs::path cartella_;
-    int fd_ = -1;
-    std::atomic<bool> fine_{false};
-    std::thread filo_;
 };
 
 class AvvioServer : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
@@ -68,20 +69,8 @@ protected:
     }
     // Booking 42 typed and "&Registra" clicked; the boxes are the caller's.
     void Registra42() {
-        RIVizivNDT& s = *screen;
-        s.Text1(0).type("rossi");
-        s.Text1(4).type("2");
-        s.Text1(10).type("010624");
-        s.Text1(15).SetText("01/06/2024");
-        s.Text1(16).SetText("03/06/2024");
-        s.Text1(17).SetText("1");
-        s.Text1(18).SetText("101");
-        s.Text1(19).SetText("DBL");
-        s.Text1(20).SetText("2");
-        s.Text1(21).SetText("bb");
-        s.Text1(22).SetText("90");
-        s.Tasto(10).click();
-        s.Tasto(0).click();
+        postazioni_prova::Prenotazione42(*screen);
+        screen->Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }
 

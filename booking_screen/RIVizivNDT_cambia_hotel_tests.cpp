@@ -10,6 +10,7 @@
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/schermo_test_fixture.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "testsupport/rifiuta.h"
@@ -62,7 +63,7 @@ struct Scelta {
 // Booking 42 of hotel 1, saved through the screen and loaded again: two
 // rooms, a deposit, three guests, a linked file, a charge line, a note and
 // the persons by age class. Hotel 2's counter stands at 40.
-class CambioHotel : public ::testing::Test {
+class CambioHotel : public booking_screen::test::SchermoPrenotazione {
 protected:
     CambioHotel() {
         files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
@@ -73,16 +74,6 @@ protected:
         data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 2}, {"PrenotazioniHotel", 40}});
         for (auto [n, nome] : {std::pair{0, "MODELLO"}, std::pair{1, "HOTEL UNO"}, std::pair{2, "HOTEL DUE"}})
             data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", n}, {"RagioneSociale", nome}});
-    }
-    ~CambioHotel() override {
-        core::FallisciAlPasso("");
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    RIVizivNDT& Start() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        return ui.start<RIVizivNDT>();
     }
     void Prenotazione42(bool conNota = true) {
         screen.Text1(0).type("rossi d'amico");
@@ -196,10 +187,6 @@ protected:
         EXPECT_EQ(RigheLog(), 0);
         EXPECT_EQ(G().NumeroHotel, 1);
     }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    RIVizivNDT& screen = Start();
 };
 
 TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupancy) {

@@ -6,6 +6,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/schermo_test_fixture.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "occupancy/occupancy.h"
@@ -37,21 +38,11 @@ const std::pair<const char*, const char*> Laterali[] = {
     {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"},
 };
 
-class Cancellazione : public ::testing::Test {
+class Cancellazione : public booking_screen::test::SchermoPrenotazione {
 protected:
     Cancellazione() {
         files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
         data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
-    }
-    ~Cancellazione() override {
-        core::FallisciAlPasso("");
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    RIVizivNDT& Start() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        return ui.start<RIVizivNDT>();
     }
     // Booking n of hotel h, one room 101 from 1 to 3 June 2024, stored with
     // status `stato` and posted; on the screen as the load leaves it.
@@ -115,10 +106,6 @@ protected:
         return data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
                           {h, n});
     }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    RIVizivNDT& screen = Start();
 };
 
 TEST_F(Cancellazione, CancellingKeepsTheRowsWithStatusAAndFreesTheRoom) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/schermo_test_fixture.h"
 #include "core/Operatore.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
@@ -18,7 +19,7 @@ using forms::vbYes;
 
 namespace {
 
-class Indirizzo : public ::testing::Test {
+class Indirizzo : public booking_screen::test::SchermoPrenotazione {
 protected:
     Indirizzo() {
         // Places of any hotel and type are searched together.
@@ -29,15 +30,6 @@ protected:
         Luogo(1, 2, "RM", "ROMA PROVINCIA", "00199", "");
         Luogo(1, 2, "LT", "LATINA", "04100", "");
         Luogo(1, 1, "LAZ", "LAZIO", "", "");  // a region is not a town
-    }
-    ~Indirizzo() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    RIVizivNDT& Start() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        return ui.start<RIVizivNDT>();
     }
     void Luogo(int hotel, int tipo, const std::string& sigla, const std::string& nome, const std::string& cap,
                const std::string& provincia) {
@@ -60,10 +52,6 @@ protected:
         EXPECT_EQ(screen.Text1(14).Text(), provincia);
         EXPECT_EQ(screen.ActiveControl(), &screen.Text1(fuoco));
     }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    RIVizivNDT& screen = Start();
 };
 
 TEST_F(Indirizzo, FoundValuesFillOnlyTheEmptyFields) {

@@ -70,14 +70,7 @@ TEST_F(PostazioniHotel, AMoveFromACopyAnotherWorkstationChangedSinceIsRefused) {
         s.Tasto(4).click();
     });
     ASSERT_TRUE(Attendi(caricata, prima));
-    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
-        Trova(ui, s);
-        s.Text1(3).type("0612345");
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
-        s.Tasto(4).click();
-    })));
+    EXPECT_TRUE(Finita(Postazione(2, CambiaTelefono)));
     sposta.Send();
     ASSERT_TRUE(Attendi(rifiutata, prima));
     EXPECT_TRUE(Finita(prima));

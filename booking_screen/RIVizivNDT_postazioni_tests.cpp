@@ -107,15 +107,7 @@ TEST_F(Postazioni, EightWorkstationsSavingAtOnceEachStoreWholeBookingsUnderNumbe
                 const std::string giorno = std::to_string(10 + 3 * k);
                 s.Text1(0).type("postazione " + std::to_string(p) + " " + std::to_string(k));
                 s.Text1(4).type("2");
-                s.Text1(15).SetText(giorno + "/07/2024");
-                s.Text1(16).SetText(std::to_string(12 + 3 * k) + "/07/2024");
-                s.Text1(17).SetText("1");
-                s.Text1(18).SetText(std::to_string(200 + p));
-                s.Text1(19).SetText("DBL");
-                s.Text1(20).SetText("2");
-                s.Text1(21).SetText("bb");
-                s.Text1(22).SetText("90");
-                s.Tasto(10).click();
+                RigaCamera(s, std::to_string(200 + p), giorno + "/07/2024", std::to_string(12 + 3 * k) + "/07/2024");
                 ASSERT_EQ(s.List1(2).ListCount(), 1);
                 ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
                 s.Tasto(0).click();
@@ -172,9 +164,7 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
         caricata.Send();
         salva.Wait();
         s.Text1(25).type("arriva tardi");
-        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        RegistraSuperata(ui, s);
         EXPECT_EQ(s.Text1(25).Text(), "arriva tardi");
         EXPECT_EQ(core::G().NumeroPrenotazione, 42);
         rifiutata.Send();
@@ -182,20 +172,11 @@ TEST_F(Postazioni, ASaveFromACopyAnotherWorkstationChangedSinceIsRefused) {
         Trova(ui, s);
         EXPECT_EQ(s.Text1(3).Text(), "0612345");
         s.Text1(25).type("arriva tardi");
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        Registra(ui, s);
         s.Tasto(4).click();
     });
     ASSERT_TRUE(Attendi(caricata, prima));
-    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
-        Trova(ui, s);
-        s.Text1(3).type("0612345");
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
-        s.Tasto(4).click();
-    })));
+    EXPECT_TRUE(Finita(Postazione(2, CambiaTelefono)));
     salva.Send();
     ASSERT_TRUE(Attendi(rifiutata, prima));
     EXPECT_EQ(Testata(data, "Telefono"), "0612345") << "the other workstation's save is kept";
@@ -227,9 +208,7 @@ TEST_P(PostazioniScheda, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
         caricata.Send();
         salva.Wait();
         s.Text1(25).type("arriva tardi");
-        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        RegistraSuperata(ui, s);
     });
     ASSERT_TRUE(Attendi(caricata, terza));
     const pid_t quarta = Postazione(4, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
@@ -249,9 +228,7 @@ TEST_P(PostazioniScheda, ASheetsChangeMakesAnotherWorkstationsCopyStale) {
         cambiata.Send();
         salvaQuarta.Wait();
         s.Text1(25).type("vista mare");
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        Registra(ui, s);
     });
     ASSERT_TRUE(Attendi(cambiata, quarta));
     salva.Send();
@@ -311,9 +288,7 @@ TEST_F(Postazioni, AWindowsChangeToAStoredBookingMakesOlderCopiesStale) {
             caricata.Send();
             scrivi.Wait();
             s.Text1(3).type("0699999");
-            ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
-            s.Tasto(0).click();
-            ui.verifyAllExpectationsMet();
+            RegistraSuperata(ui, s);
             rifiutata.Send();
             s.Tasto(4).click();
         });
@@ -347,9 +322,7 @@ TEST_F(Postazioni, ARoomChangeFromTheSameScreenKeepsItsCopyCurrent) {
         s.Tasto(14).click();
         ui.verifyAllExpectationsMet();
         s.Text1(25).type("cambio camera");
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        Registra(ui, s);
         s.Tasto(4).click();
     })));
     EXPECT_EQ(data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroPrenotazione = 42"), 1);
@@ -388,18 +361,8 @@ TEST_F(Postazioni, AChangedRoomFoundTakenAtTheSaveKeepsTheStoredRoom) {
     EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         s.Text1(0).type("bianchi");
         s.Text1(4).type("2");
-        s.Text1(15).SetText("01/06/2024");
-        s.Text1(16).SetText("03/06/2024");
-        s.Text1(17).SetText("1");
-        s.Text1(18).SetText("105");
-        s.Text1(19).SetText("DBL");
-        s.Text1(20).SetText("2");
-        s.Text1(21).SetText("bb");
-        s.Text1(22).SetText("90");
-        s.Tasto(10).click();
-        ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        RigaCamera(s, "105");
+        Registra(ui, s, 43);
         s.Tasto(4).click();
     })));
     salva.Send();
@@ -453,9 +416,7 @@ TEST_F(Postazioni, ADepositRecordedAgainstAnInstalmentTheBookingSaveReplacedIsRe
             Trova(ui, s);
             if (!terms.empty()) s.Combo6->SetText(terms);
             s.Text1(7).SetText(importo);
-            ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-            s.Tasto(0).click();
-            ui.verifyAllExpectationsMet();
+            Registra(ui, s);
             s.Tasto(4).click();
         };
     };

@@ -5,6 +5,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/schermo_test_fixture.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -20,18 +21,9 @@ namespace {
 
 const char* const Incompleta = "Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!";
 
-class TastiComando : public ::testing::Test {
+class TastiComando : public booking_screen::test::SchermoPrenotazione {
 protected:
     TastiComando() { files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0}); }
-    ~TastiComando() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    RIVizivNDT& Start() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        return ui.start<RIVizivNDT>();
-    }
     // "Parametri.txt" with the given lines "S", every other "N".
     void Parametri(std::initializer_list<int> si) {
         std::vector<std::pair<int, std::string>> righe;
@@ -48,10 +40,6 @@ protected:
         return out;
     }
     void RefusedSave() { ui.expectMsgBox(Incompleta, "Scheda Incompleta", forms::vbOK, forms::vbExclamation); }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    RIVizivNDT& screen = Start();
 };
 
 TEST_F(TastiComando, RegistraStopsOnAnUnconfirmedRoomAnsweredNo) {

@@ -75,6 +75,56 @@ inline void Trova(forms::HeadlessDriver& ui, RIVizivNDT& s) {
     ASSERT_EQ(core::G().NumeroPrenotazione, 42);
 }
 
+// "&Registra", the booking saved under `numero`.
+inline void Registra(forms::HeadlessDriver& ui, RIVizivNDT& s, int numero = 42) {
+    ui.expectMsgBox("Numero assegnato : " + std::to_string(numero), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+}
+
+inline constexpr const char* Superata =
+    "La prenotazione n. 42 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
+    "registrare.";
+
+// "&Registra" on a copy another workstation saved over since it was loaded.
+inline void RegistraSuperata(forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+}
+
+// A room line typed into its fields and confirmed: one DBL room for two,
+// bed and breakfast at 90.
+inline void RigaCamera(RIVizivNDT& s, const std::string& camera, const std::string& dal = "01/06/2024",
+                       const std::string& al = "03/06/2024") {
+    s.Text1(15).SetText(dal);
+    s.Text1(16).SetText(al);
+    s.Text1(17).SetText("1");
+    s.Text1(18).SetText(camera);
+    s.Text1(19).SetText("DBL");
+    s.Text1(20).SetText("2");
+    s.Text1(21).SetText("bb");
+    s.Text1(22).SetText("90");
+    s.Tasto(10).click();
+}
+
+// Booking 42 as workstation 1 types it, before "&Registra": ROSSI, two
+// persons, room 101 for 1-3 June.
+inline void Prenotazione42(RIVizivNDT& s) {
+    s.Text1(0).type("rossi");
+    s.Text1(4).type("2");
+    s.Text1(10).type("010624");
+    RigaCamera(s, "101");
+}
+
+// Booking 42 found, a telephone number added and the booking saved.
+inline void CambiaTelefono(forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    Trova(ui, s);
+    s.Text1(3).type("0612345");
+    Registra(ui, s);
+    s.Tasto(4).click();
+}
+
 // The room line back into its fields, Enter in "Dal" (the check for a double
 // request reads the rooms file from the bookings file), the persons changed,
 // the line confirmed, the booking's persons to match, and the booking saved.
@@ -84,9 +134,7 @@ inline void CambiaPersone(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::s
     s.Text1(20).SetText(persone);
     s.Tasto(10).click();
     s.Text1(4).SetText(persone);
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();
-    ui.verifyAllExpectationsMet();
+    Registra(ui, s);
 }
 
 inline int Persone(RIVizivNDT& s) { return s.List1(2).ListCount() == 1 ? RigaCameraPreno::Parse(s.List1(2).List(0)).Persone : -1; }
@@ -106,21 +154,8 @@ protected:
         files::SetWorkstation({1, 0, ""});
         forms::HeadlessDriver ui;
         RIVizivNDT& s = ui.start<RIVizivNDT>();
-        s.Text1(0).type("rossi");
-        s.Text1(4).type("2");
-        s.Text1(10).type("010624");
-        s.Text1(15).SetText("01/06/2024");
-        s.Text1(16).SetText("03/06/2024");
-        s.Text1(17).SetText("1");
-        s.Text1(18).SetText("101");
-        s.Text1(19).SetText("DBL");
-        s.Text1(20).SetText("2");
-        s.Text1(21).SetText("bb");
-        s.Text1(22).SetText("90");
-        s.Tasto(10).click();
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
+        Prenotazione42(s);
+        Registra(ui, s);
     }
     ~Postazioni() override {
         files::SetFixedNow(std::nullopt);
@@ -129,10 +164,6 @@ protected:
 
     TestDataFolder data;
 };
-
-inline constexpr const char* Superata =
-    "La prenotazione n. 42 è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di "
-    "registrare.";
 
 // Waits for a workstation's signal; one that failed sends none, and is ended.
 inline bool Attendi(Pipe& segnale, pid_t postazione) {

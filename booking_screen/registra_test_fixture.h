@@ -9,6 +9,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/schermo_test_fixture.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "occupancy/occupancy.h"
@@ -36,23 +37,13 @@ inline RigaCameraPreno Camera(const std::string& numero, const std::string& arri
     return r;
 }
 
-class Registrazione : public ::testing::Test {
+class Registrazione : public SchermoPrenotazione {
 protected:
     Registrazione() {
         files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
         data.writeText("opg1.txt", {"Mario"});
         data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
         data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
-    }
-    ~Registrazione() override {
-        core::FallisciAlPasso("");
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    RIVizivNDT& Start() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        return ui.start<RIVizivNDT>();
     }
     // What the user types, and the room lines the room entry puts in the list.
     void Compila(const std::string& nome, const std::string& persone, const std::vector<RigaCameraPreno>& camere) {
@@ -92,10 +83,6 @@ protected:
         screen.List1(2).Clear();
         for (const RigaCameraPreno& c : camere) screen.List1(2).AddItem(c.Build());
     }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    RIVizivNDT& screen = Start();
 };
 
 // A company with an allotment block (booking 30) holding room 101 and a

@@ -6,6 +6,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "booking_screen/schermo_test_fixture.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -22,18 +23,9 @@ constexpr const char* Incompleta = "Nome Cliente, N.Persone e Camere da prenotar
 
 // The booking screen with a guest typed in; "&Registra" registers the guest
 // in the regular customers when the settings say so.
-class RegistraAbituali : public ::testing::Test {
+class RegistraAbituali : public booking_screen::test::SchermoPrenotazione {
 protected:
     RegistraAbituali() { files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0}); }
-    ~RegistraAbituali() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-    RIVizivNDT& Start() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        return ui.start<RIVizivNDT>();
-    }
     void Parametri(bool riga24) {
         std::vector<std::pair<int, std::string>> righe{{26, "S"}};
         if (riga24) righe.emplace_back(24, "S");
@@ -69,10 +61,6 @@ protected:
     void Chiede(int risposta, int predefinito = forms::vbDefaultButton1) {
         ui.expectMsgBox(Domanda, Titolo, risposta, forms::vbQuestion | predefinito);
     }
-
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-    RIVizivNDT& screen = Start();
 };
 
 TEST_F(RegistraAbituali, ANewGuestBecomesACardTheSavedBookingPointsAt) {

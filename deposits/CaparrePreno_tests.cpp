@@ -34,6 +34,13 @@ protected:
                   {"ImportoRicevuto", ricevuto}, {"TipoPagamento", " "}, {"NoteCaparra", " "},
                   {"NumeroCamera", camera}});
     }
+    // A case of its own: the schedule back to the one instalment of 300 due
+    // on 01/03/2025, and the window shown again over it.
+    void UnaRata(CaparrePreno& w) {
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
+        Rata("20250301", 300);
+        w.Form_Activate();
+    }
 };
 
 TEST_F(CaparrePrenoTest, OpensWithBoxesAndList) {
@@ -279,9 +286,7 @@ TEST_F(CaparrePrenoTest, AnInstalmentChangedSinceTheCardShowedItIsNeitherSavedNo
     auto& w = ui.start<CaparrePreno>();
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
-        Rata("20250301", 300);
-        w.Form_Activate();
+        UnaRata(w);
         w.List1->SetListIndex(0);
         ASSERT_EQ(w.Text1(0).Text(), "300");
         db::OpenDatabase("Caparre_Prenotazione.mdb").Execute(c.sql);
@@ -334,9 +339,7 @@ TEST_F(CaparrePrenoTest, ADueDateNeverHoldsTwoInstalmentsToBeReceived) {
     bool schedaDetta = false;  // the missing receipt card, said once per opening
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
-        Rata("20250301", 300);
-        w.Form_Activate();
+        UnaRata(w);
         if (c.dallElenco) w.List1->SetListIndex(0);
         w.Text1(0).SetText(c.importo);
         w.Text1(1).SetText(c.scadenza);

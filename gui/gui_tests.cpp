@@ -44,6 +44,7 @@
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
 #include "gui/qt_text.h"
+#include "gui/stagione_prova.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
@@ -570,29 +571,7 @@ public:
         Grid1.Click = log("Click");
         Grid1.DblClick = log("DblClick");
     }
-    // What a chart's filler does: shape, widths, then every cell with its colours.
-    void Riempi() {
-        forms::Control& g = *Grid1;
-        g.SetRows(302);
-        g.SetCols(367);
-        g.SetFixedRows(2);
-        g.SetFixedCols(2);
-        g.SetColWidth(0, 900);
-        g.SetColWidth(1, 600);
-        for (int c = 2; c < 367; ++c) {
-            g.SetColWidth(c, 600);
-            g.SetColAlignment(c, 1);
-            g.SetTextMatrix(0, c, std::to_string(c - 1));
-            g.SetTextMatrix(1, c, "Lun");
-        }
-        for (int r = 2; r < 302; ++r) {
-            g.SetTextMatrix(r, 0, "C" + std::to_string(r - 1));
-            for (int c = 2; c < 367; ++c) {
-                g.SetTextMatrix(r, c, std::to_string((r * c) % 9));
-                if ((r + c) % 3 == 0) g.SetCellBackColor(r, c, forms::RGB(255, 0, 0));
-            }
-        }
-    }
+    void Riempi() { gui::prova::RiempiStagione(*Grid1); }
 };
 
 TEST_F(QtDriverTest, ASeasonGridPaintsOnlyWhatShowsAndClicksReachTheModel) {

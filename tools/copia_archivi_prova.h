@@ -101,6 +101,24 @@ inline Esito Avvia(const std::vector<std::string>& argomenti) {
     return e;
 }
 
+// Runs the copy in a child process killed at the `volta`-th pass through
+// step `passo`, as a power cut would stop it; the child's wait status.
+inline int FermataAlPasso(const std::vector<std::string>& argomenti, std::string_view passo, int volta) {
+    db::CloseAll();  // connections are never carried across fork
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int volte = 0;
+        copia_archivi::OsservaPassi([&](std::string_view p) {
+            if (p == passo && ++volte == volta) raise(SIGKILL);
+        });
+        std::ostringstream out, err;
+        _exit(copia_archivi::Esegui(argomenti, out, err));
+    }
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    return stato;
+}
+
 inline std::string U(std::string_view testo1252) { return text::ToUtf8(testo1252); }
 
 class CopiaArchivi : public testing::Test {

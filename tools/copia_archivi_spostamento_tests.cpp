@@ -51,18 +51,7 @@ TEST_F(CopiaVersoServer, AMoveAsideStoppedAtAnyStepIsFinishedByTheNextRunAndNeve
         const std::string prefisso = prefisso_ + std::to_string(++n) + "_";
         Archivi(cartella, kFile);
         std::ofstream(cartella / db::kFileServer) << server_ << "\r\n" << prefisso << "\r\n";
-        db::CloseAll();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            int volte = 0;
-            copia_archivi::OsservaPassi([&](std::string_view p) {
-                if (p == caso.passo && ++volte == caso.volta) raise(SIGKILL);
-            });
-            std::ostringstream out, err;
-            _exit(copia_archivi::Esegui({"verso-server", cartella.string()}, out, err));
-        }
-        int stato = 0;
-        waitpid(pid, &stato, 0);
+        const int stato = FermataAlPasso({"verso-server", cartella.string()}, caso.passo, caso.volta);
         ASSERT_TRUE(WIFSIGNALED(stato)) << "the copy was not stopped at its step";
         EXPECT_TRUE(fs::exists(cartella / db::kAccantonamentoInterrotto));
         EXPECT_EQ(Archivi(cartella), 3 - caso.spostati);

@@ -348,23 +348,9 @@ TEST_F(CopiaArchivi, ACopyBackStoppedAtAnyStepLeavesTheOldFolderOrANamedMark) {
             for (const std::string& v : Voci(cartella)) n += v.starts_with(".copia-archivi-");
             return n;
         };
-        db::CloseAll();
-        const int stato = [&] {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                int volte = 0;
-                copia_archivi::OsservaPassi([&](std::string_view p) {
-                    if (p == caso.passo && ++volte == caso.volta) raise(SIGKILL);
-                });
-                std::ostringstream out, err;
-                _exit(copia_archivi::Esegui({"da-server", cartella.string(), "--sostituisci", "--server", server_,
-                                             "--prefisso", prefisso},
-                                            out, err));
-            }
-            int st = 0;
-            waitpid(pid, &st, 0);
-            return st;
-        }();
+        const int stato = FermataAlPasso(
+            {"da-server", cartella.string(), "--sostituisci", "--server", server_, "--prefisso", prefisso}, caso.passo,
+            caso.volta);
         ASSERT_TRUE(WIFSIGNALED(stato)) << "the copy was not stopped at its step";
         EXPECT_EQ(nuovi(), caso.nuoviPrima);
         EXPECT_EQ(fs::exists(cartella / db::kFileServer), false);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "availability/DettaglioDispo.h"
+#include "availability/aperture.h"
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "booking_screen/RIVizivNDT.h"
@@ -32,6 +34,24 @@ using booking_screen::RigaCameraPreno;
 using booking_screen::RIVizivNDT;
 
 inline bool Contiene(const std::string& testo, const std::string& cosa) { return testo.find(cosa) != std::string::npos; }
+
+// The day detail of one type and label on one day, as the chart opens it.
+inline std::vector<std::string> Dettaglio(forms::HeadlessDriver& ui, const std::string& tipo,
+                                          const std::string& etichetta, const std::string& giorno) {
+    auto& c = core::G().CriteriRicerca;
+    c.CercaData = tipo;
+    c.CercaCliente = etichetta;
+    c.CercaDitta = giorno;
+    std::vector<std::string> righe;
+    ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
+        auto& d = static_cast<availability::DettaglioDispo&>(f);
+        for (int i = 0; i < d.List1->ListCount(); ++i) righe.push_back(d.List1->List(i));
+        d.Tasto(0).click();
+    });
+    availability::ApriDettaglioDispo();
+    ui.verifyAllExpectationsMet();
+    return righe;
+}
 
 class DemoStrade : public ::testing::Test {
 protected:

@@ -23,23 +23,6 @@ namespace {
 
 using namespace demo_prova;
 
-// The day detail of one type and label on one day, as the chart opens it.
-std::vector<std::string> Dettaglio(forms::HeadlessDriver& ui, const std::string& tipo, const std::string& etichetta,
-                                   const std::string& giorno) {
-    auto& c = core::G().CriteriRicerca;
-    c.CercaData = tipo;
-    c.CercaCliente = etichetta;
-    c.CercaDitta = giorno;
-    std::vector<std::string> righe;
-    ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
-        auto& d = static_cast<availability::DettaglioDispo&>(f);
-        for (int i = 0; i < d.List1->ListCount(); ++i) righe.push_back(d.List1->List(i));
-        d.Tasto(0).click();
-    });
-    availability::ApriDettaglioDispo();
-    ui.verifyAllExpectationsMet();
-    return righe;
-}
 std::string Campo(const std::string& riga, int inizio, int larghezza) {
     return text::Trim(text::Mid(riga, inizio, larghezza));
 }

@@ -289,18 +289,7 @@ TEST_F(DemoStrade, OfferAndConfirmationListTheirLettersOnALoadedBooking) {
 // The day detail of today, all types: the guest in house with the half
 // board of the card, and the room out of order with its note.
 TEST_F(DemoStrade, TodaysDetailShowsTheGuestInHouseAndTheRoomOutOfOrder) {
-    auto& c = core::G().CriteriRicerca;
-    c.CercaData = "Totali";
-    c.CercaCliente = "";
-    c.CercaDitta = demo::Ggmmaaaa(demo::Oggi());
-    std::vector<std::string> righe;
-    ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
-        auto& d = static_cast<availability::DettaglioDispo&>(f);
-        for (int i = 0; i < d.List1->ListCount(); ++i) righe.push_back(d.List1->List(i));
-        d.Tasto(0).click();
-    });
-    availability::ApriDettaglioDispo();
-    ui.verifyAllExpectationsMet();
+    const std::vector<std::string> righe = Dettaglio(ui, "Totali", "", demo::Ggmmaaaa(demo::Oggi()));
     int ospite = 0, prenotazione = 0, inagibile = 0;
     for (const std::string& r : righe) {
         if (Contiene(r, demo::OspiteInCasa) && Contiene(r, "All.")) {

@@ -25,6 +25,7 @@
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/files/lock.h"
+#include "testsupport/presa_server.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
@@ -50,41 +51,8 @@ bool Esegui(const std::string& connessione, const std::string& sql) {
 
 // A program at a socket folder that takes a connection and hangs up at once,
 // as one that is not the data server may.
-class Riattacca {
-public:
-    Riattacca() {
-        char tmpl[] = "/tmp/riviziv-security-XXXXXX";  // libpq quotes the folder in its message
-        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        cartella_ = tmpl;
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", (cartella_ / ".s.PGSQL.5").c_str());
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0)
-            throw std::runtime_error("bind");
-        filo_ = std::thread([this] {
-            while (!fine_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, 20) == 1) {
-                    const int c = ::accept(fd_, nullptr, nullptr);
-                    if (c >= 0) ::close(c);
-                }
-            }
-        });
-    }
-    ~Riattacca() {
-        fine_ = true;
-        filo_.join();
-        ::close(fd_);
-        fs::remove_all(cartella_);
-    }
-    std::string Connessione() const { return "host=" + cartella_.string() + " port=5 dbname=hotel"; }
-
-private:
-    fs::path cartella_;
-    int fd_ = -1;
-    std::atomic<bool> fine_{false};
-    std::thread filo_;
+struct Riattacca : PresaServer {
+    Riattacca() : PresaServer("/tmp/riviziv-security-XXXXXX", {}) {}  // libpq quotes the folder in its message
 };
 
 // A fresh data folder made current, its server setting written by the test.
