@@ -474,7 +474,8 @@ Impronte ImpronteDi(PGconn* c, const std::string& prefisso, const std::vector<st
 
 // Kept on the server with each copy either way: what the server then held.
 void AnnotaImpronte(PGconn* c, const Impronte& impronte) {
-    db::pg::Esegui(c, "CREATE TABLE IF NOT EXISTS jet.impronte (schema text PRIMARY KEY, impronta text NOT NULL)");
+    db::pg::AssicuraTabellaCatalogo(c, "jet.impronte",
+                                    "CREATE TABLE IF NOT EXISTS jet.impronte (schema text PRIMARY KEY, impronta text NOT NULL)");
     for (const auto& [schema, impronta] : impronte)
         db::pg::Esegui(c,
                        "INSERT INTO jet.impronte (schema, impronta) VALUES ($1, $2) "

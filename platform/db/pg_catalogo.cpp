@@ -418,8 +418,16 @@ void PreparaCatalogo(PGconn* c) {
     tx.Conferma();
 }
 
+void AssicuraTabellaCatalogo(PGconn* c, std::string_view tabella, std::string_view crea) {
+    if (Vero(Esegui(c, "SELECT to_regclass($1) IS NOT NULL", {std::string(tabella)}), 0, 0)) return;
+    Transazione tx(c);
+    Blocca(c, ChiaveCatalogo());
+    Esegui(c, std::string(crea));
+    tx.Conferma();
+}
+
 void AnnotaCopia(PGconn* c, std::string_view prefisso, std::string_view copia) {
-    Esegui(c, "CREATE TABLE IF NOT EXISTS jet.copie (prefisso text PRIMARY KEY, copia text NOT NULL)");
+    AssicuraTabellaCatalogo(c, "jet.copie", "CREATE TABLE IF NOT EXISTS jet.copie (prefisso text PRIMARY KEY, copia text NOT NULL)");
     Esegui(c, "INSERT INTO jet.copie (prefisso, copia) VALUES ($1, $2) ON CONFLICT (prefisso) DO UPDATE SET copia = excluded.copia",
            {std::string(prefisso), std::string(copia)});
 }

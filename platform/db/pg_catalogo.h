@@ -72,6 +72,11 @@ void PreparaCatalogo(PGconn* c);
 // creates nothing (the catalog may not be there at all).
 bool PrefissoConFile(PGconn* c, std::string_view prefisso);
 
+// Creates a table of the catalog ("jet.copie", "jet.impronte") with `crea`
+// when it is missing. Two sessions creating one table at once collide in the
+// server's own catalog, so the first maker holds the catalog's lock.
+void AssicuraTabellaCatalogo(PGconn* c, std::string_view tabella, std::string_view crea);
+
 // The copy tool's record of the last copy of a folder to the server under a
 // prefix (`copia`: the copy's own name), made in the copy's transaction.
 void AnnotaCopia(PGconn* c, std::string_view prefisso, std::string_view copia);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -482,6 +483,32 @@ TEST_F(CatalogoPg, WorkstationsOpeningANewFileTogetherAllSucceed) {
     for (auto& t : postazioni) t.join();
     EXPECT_THAT(errori, testing::Each(0));
     EXPECT_THAT(db::pg::ElencoFile(c_, p_, "*"), ElementsAre("2023ProvaCatPg.mdb", "ProvaCatPg.mdb"));
+}
+
+// The copy tool's tables of the catalog are made by whoever first needs them:
+// on a new server several at once, each of whom must get the table, none an
+// error from the server's own catalog.
+TEST_F(CatalogoPg, CatalogTablesMadeByManySessionsAtOnceAllSucceed) {
+    const std::string schema = p_ + "gara";
+    Sql(c_, "CREATE SCHEMA \"" + schema + "\"");
+    for (int giro = 0; giro < 5; ++giro) {
+        const std::string tabella = "\"" + schema + "\".corsa" + std::to_string(giro);
+        std::vector<std::thread> sessioni;
+        std::vector<int> errori(8, -1);
+        std::atomic<int> pronte = 0;
+        for (int i = 0; i < 8; ++i)
+            sessioni.emplace_back([&, i] {
+                PGconn* c = Connetti();
+                ++pronte;
+                while (pronte < 8) std::this_thread::yield();
+                errori[i] = ErroreJet([&] {
+                    db::pg::AssicuraTabellaCatalogo(c, tabella, "CREATE TABLE IF NOT EXISTS " + tabella + " (a integer)");
+                });
+                PQfinish(c);
+            });
+        for (auto& t : sessioni) t.join();
+        EXPECT_THAT(errori, testing::Each(0)) << tabella;
+    }
 }
 
 }  // namespace
