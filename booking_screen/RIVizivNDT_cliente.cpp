@@ -10,6 +10,7 @@
 #include "core/caricamento.h"
 #include "core/globals.h"
 #include "core/note_urgenti.h"
+#include "core/versione.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
@@ -42,6 +43,7 @@ std::string TestoCliente(db::Recordset& rs, bool cameraAbituale) {
 void CopiaSegmenti(int32_t cliente) {
     const core::Globals& g = G();
     db::Database d = db::OpenDatabase(g.PrefissoStagione + "TipiAssegnati.mdb");
+    bool rinnovata = false;
     for (int n = 1; n <= 5; ++n) {
         db::Recordset def = d.OpenRecordset(
             "Select * From TipiClienti Where NumeroHotel = ? and NumeroPrenotazione = 999999 and CodiceCliente = ? "
@@ -49,6 +51,10 @@ void CopiaSegmenti(int32_t cliente) {
             {g.NumeroHotel, cliente, n});
         if (def.Eof()) continue;
         const db::Value sigla = def["Sigla"].Get();
+        // A stored booking's rows change here, as in the segments window:
+        // copies of it loaded elsewhere must not write their old rows back.
+        if (!rinnovata) core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+        rinnovata = true;
         db::Recordset rs = d.OpenRecordset("TipiClienti");
         if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and CodiceCliente = 0 and NSegmento = ?",
                          {g.NumeroHotel, g.NumeroPrenotazione, n})) {

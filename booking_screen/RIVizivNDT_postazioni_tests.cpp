@@ -280,7 +280,23 @@ TEST_F(Postazioni, AWindowsChangeToAStoredBookingMakesOlderCopiesStale) {
              s.Tasto(16).click();
          },
          "Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione = 42 and Testo = 'FIORI'"},
+        {"regular customer's segments",
+         [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+             ui.expectMsgBox("ROSSI\r\nresidente in ROMA\r\nnato/a il 15/02/1980\r\nNote : VIP\r\n"
+                             "Camera abituale : 101\r\nE' il Cliente cercato?", "Clienti Abituali", forms::vbYes,
+                             forms::vbQuestion);
+             ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             s.Text1(0).pressEnter();
+         },
+         "TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 42 and Sigla = 'BUS'"},
     };
+    // The regular customer whose default segment the booking takes when picked.
+    data.add("ClientiAbituali.mdb", "ClientiAbituali",
+             {{"NumeroHotel", 1}, {"Codice", 3}, {"CognomeNome", "ROSSI"}, {"Localita", "ROMA"},
+              {"DataNascita", "19800215"}, {"Commento", "VIP"}, {"Camera", "101"}});
+    data.add("TipiAssegnati.mdb", "TipiClienti",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 3}, {"NSegmento", 1}, {"Sigla", "BUS"}});
     for (const Finestra& finestra : finestre) {
         Pipe caricata, scrivi, rifiutata;
         const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
