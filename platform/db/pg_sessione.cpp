@@ -193,29 +193,24 @@ void Sessione::Connetti() {
     PrendiPresenze();
 }
 
+void Sessione::PrendiPresenza(std::int32_t classe, std::int32_t chiave) {
+    const std::string a = std::to_string(classe), b = std::to_string(chiave);
+    const char* valori[] = {a.c_str(), b.c_str()};
+    Risultato r(PQexecParams(conn_, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
+                             nullptr, 0));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fallisci(conn_, r.get(), "pg_advisory_lock_shared");
+}
+
 void Sessione::PrendiPresenze() {
-    for (const auto& [classe, chiave] : presenze_) {
-        const std::string a = std::to_string(classe), b = std::to_string(chiave);
-        const char* valori[] = {a.c_str(), b.c_str()};
-        Risultato r(PQexecParams(conn_, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
-                                 nullptr, 0));
-        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fallisci(conn_, r.get(), "pg_advisory_lock_shared");
-    }
+    for (const auto& [classe, chiave] : presenze_) PrendiPresenza(classe, chiave);
 }
 
 void Sessione::TieniPresenza(std::int32_t classe, std::int32_t chiave) {
     for (const auto& p : presenze_)
         if (p == std::pair{classe, chiave}) return;
     Assicura();
+    PrendiPresenza(classe, chiave);
     presenze_.emplace_back(classe, chiave);
-    const std::string a = std::to_string(classe), b = std::to_string(chiave);
-    const char* valori[] = {a.c_str(), b.c_str()};
-    Risultato r(PQexecParams(conn_, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
-                             nullptr, 0));
-    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-        presenze_.pop_back();
-        Fallisci(conn_, r.get(), "pg_advisory_lock_shared");
-    }
 }
 
 void Sessione::Dimentica() {

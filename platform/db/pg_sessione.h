@@ -220,6 +220,7 @@ private:
     void InviaCoda(int* comandi);
     void EseguiSemplice(const std::string& sql, std::string_view contesto);
     void Ripristina();  // back to the statement's savepoint after its failure
+    void PrendiPresenza(std::int32_t classe, std::int32_t chiave);
     void PrendiPresenze();
 
     std::vector<std::pair<std::int32_t, std::int32_t>> presenze_;
