@@ -623,13 +623,10 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         ScriviIntero(o.cartella / db::kAccantonamentoInterrotto, segno);
         Passo("segnato");
     }
-    try {
-        c.Esegui("COMMIT");
-    } catch (...) {
-        std::error_code ec;
-        if (propria) std::filesystem::remove(o.cartella / db::kAccantonamentoInterrotto, ec);
-        throw;
-    }
+    // A commit whose answer is lost may have been made all the same: the mark
+    // stays, and the next run asks the server whether it holds this copy and
+    // finishes the move, or drops the mark and copies again.
+    c.Esegui("COMMIT");
     Passo("copiato");
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
     if (!propria) return 0;
