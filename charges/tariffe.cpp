@@ -284,6 +284,23 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
     return totale;
 }
 
+RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo, long passo) {
+    RigaDaPrezzare r;
+    r.calendario = rs["Calendario"].AsString();
+    r.tariffario = rs["Tariffario"].AsString();
+    r.voce = static_cast<long>(rs["VoceAddebito"].AsLong());
+    r.tipoVoce = tipoVoce;
+    r.unitario = rs["ImportoUnitario"].AsCurrency();
+    r.quantita = rs["Quantità"].AsDouble();
+    r.pacchetto = static_cast<long>(rs["Pacchetto"].AsLong());
+    r.dataInizio = rs["DataInizio"].AsString();
+    r.dataFine = rs["DataFine"].AsString();
+    r.offerta = rs["OffertaS"].AsString();
+    r.arrivo = arrivo;
+    r.passo = passo;
+    return r;
+}
+
 void RiprezzaRigheCamera(const std::string& camera, const std::string& arrivo, long passo) {
     const int16_t hotel = core::G().NumeroHotel;
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
@@ -292,23 +309,10 @@ void RiprezzaRigheCamera(const std::string& camera, const std::string& arrivo, l
                                                "AND NumeroCamera = ?",
                                                {hotel, core::G().NumeroPrenotazione, camera});
          !rs.Eof(); rs.MoveNext()) {
-        RigaDaPrezzare r;
-        r.dataInizio = rs["DataInizio"].AsString();
-        r.dataFine = rs["DataFine"].AsString();
-        if (!(r.dataInizio < r.dataFine)) continue;
-        r.calendario = rs["Calendario"].AsString();
-        r.tariffario = rs["Tariffario"].AsString();
-        r.voce = static_cast<long>(rs["VoceAddebito"].AsLong());
-        db::Recordset v =
-            voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, r.voce});
-        r.tipoVoce = v.Eof() ? "" : v["TipoVoce"].AsString();
-        r.unitario = rs["ImportoUnitario"].AsCurrency();
-        r.quantita = rs["Quantità"].AsDouble();
-        r.pacchetto = static_cast<long>(rs["Pacchetto"].AsLong());
-        r.offerta = rs["OffertaS"].AsString();
-        r.arrivo = arrivo;
-        r.passo = passo;
-        const Currency totale = TotaleRiga(r);
+        if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
+        db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                             {hotel, rs["VoceAddebito"].AsLong()});
+        const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), arrivo, passo));
         if (totale == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
         rs["ImportoTotale"] = totale;
@@ -403,7 +407,6 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         righe["NumeroCamera"] = camera;
         if (righe["Quantità"].AsDouble() <= 0) righe["Quantità"] = 1.0;
         if (righe["NumeroConto"].AsLong() <= 0) righe["NumeroConto"] = 1;
-        const double q = righe["Quantità"].AsDouble();
         db::Recordset v =
             voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
         Currency riserva = importo;  // the price an empty one takes
@@ -420,20 +423,8 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         if (riempi && righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
         // The line runs over the whole stay: its amount is every night it
         // falls due, counted as the booking's stay total counts it.
-        RigaDaPrezzare r;
-        r.calendario = calendario;
-        r.tariffario = tariffario;
-        r.voce = voce;
-        r.tipoVoce = v.Eof() ? "" : v["TipoVoce"].AsString();
-        r.unitario = righe["ImportoUnitario"].AsCurrency();
-        r.quantita = q;
-        r.pacchetto = static_cast<long>(righe["Pacchetto"].AsLong());
-        r.dataInizio = righe["DataInizio"].AsString();
-        r.dataFine = righe["DataFine"].AsString();
-        r.offerta = righe["OffertaS"].AsString();
-        r.arrivo = dati.arrivo;
-        r.passo = dati.passo;
-        righe["ImportoTotale"] = TotaleRiga(r);
+        righe["ImportoTotale"] =
+            TotaleRiga(RigaArchiviata(righe, v.Eof() ? "" : v["TipoVoce"].AsString(), dati.arrivo, dati.passo));
         righe.Update();
     };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/db.h"
 #include "platform/text/currency.h"
 
 namespace charges {
@@ -56,6 +57,9 @@ struct RigaDaPrezzare {
     long passo = 1;
 };
 text::Currency TotaleRiga(const RigaDaPrezzare& riga);
+// The stored (or being written) charge line `rs` stands on, as TotaleRiga
+// counts it, with its item's kind and the room's arrival and package days.
+RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo, long passo);
 
 // The step the stay total of a room takes for its package days: below 1 it
 // prices every night.

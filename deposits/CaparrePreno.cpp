@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -152,6 +153,7 @@ void CaparrePreno::Registra() {
         // Among the booking's rows whatever the column's default.
         AggiungiResto(rs, base, rata, [](db::Recordset& r) { r["CodiceCliente"] = 0; });
         tr.Commit();
+        core::RinnovaVersione(rata.hotel, rata.numero);
         return {};
     });
     if (esito == Esito::Rifiutata) return;
@@ -220,7 +222,8 @@ void CaparrePreno::Cancella() {
     criterio += " and NumeroCamera = ?";
     p.emplace_back(camera);
     const Esito esito = ScriviSottoBlocco([&]() -> std::string {
-        CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
+        if (CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n)))
+            core::RinnovaVersione(G().NumeroHotel, n);
         return {};
     });
     if (esito == Esito::Rifiutata) return;

@@ -3,9 +3,12 @@
 #include "deposits/caparre_test_fixture.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/versione.h"
+#include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
@@ -265,6 +268,49 @@ TEST_F(CaparrePrenoTest, DeleteAsksLogsAndRemovesTheRowOnTheCard) {
     EXPECT_EQ(log[0]["Operazione"], db::Value("Cancellata Caparra della Prenotazione n. 7"));
     EXPECT_EQ(log[0]["Operatore"], db::Value("ROSSI"));
     EXPECT_EQ(w.List1->ListCount(), 0);
+}
+
+// A save or a delete on a stored booking's schedule is a change of the
+// booking: a copy loaded elsewhere before it is stale at its save, while the
+// copy this workstation's screen holds follows. A working number has no stamp.
+TEST_F(CaparrePrenoTest, EveryWriteToAStoredBookingsScheduleRenewsItsStamp) {
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    core::RinnovaVersione(1, 7);
+    core::RicordaCaricamento(1, 7, core::VersionePrenotazione(1, 7));
+    auto& w = ui.start<CaparrePreno>();
+    for (const char* caso : {"save", "delete"}) {
+        SCOPED_TRACE(caso);
+        const std::string altrove = core::VersionePrenotazione(1, 7);
+        const auto prima = Righe().size();
+        if (std::string_view(caso) == "save") {
+            w.Text1(0).SetText("100,00");
+            w.Text1(1).SetText("01/03/2025");
+            SenzaScheda();
+            w.Tasto(0).click();
+        } else {
+            w.List1->SetListIndex(0);
+            SeiSicuro(forms::vbYes);
+            w.Tasto(1).click();
+        }
+        ui.verifyAllExpectationsMet();
+        EXPECT_NE(Righe().size(), prima);
+        EXPECT_NE(core::VersionePrenotazione(1, 7), altrove) << "a copy loaded before is stale";
+        EXPECT_TRUE(core::CaricamentoAttuale(1, 7)) << "this workstation's copy follows";
+    }
+    w.Unload();
+
+    core::G().NumeroPrenotazione = 0;
+    const auto provvisorio = occupancy::NumeroProvvisorio();
+    auto& nuova = ui.start<CaparrePreno>();
+    nuova.Text1(0).SetText("100,00");
+    nuova.Text1(1).SetText("02/03/2025");
+    SenzaScheda();
+    nuova.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                         "NumeroPrenotazione = " + std::to_string(provvisorio)),
+              1);
+    EXPECT_EQ(core::VersionePrenotazione(1, provvisorio), "");
 }
 
 // The card works from the instalment it showed: when another workstation

@@ -264,12 +264,13 @@ bool SchedaCaparre::ConfermaCancellazione() {
     return false;
 }
 
-void SchedaCaparre::CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione) {
+bool SchedaCaparre::CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione) {
     db::Recordset rs = TabellaCaparre();
-    if (!rs.FindFirst(criterio, p)) return;
+    if (!rs.FindFirst(criterio, p)) return false;
     // Deleted first: a deletion that fails leaves no log row claiming it.
     rs.Delete();
     core::ScriviStorico("PR", FormattaCampo(std::string_view(G().OperatoreCorrente), 0), operazione);
+    return true;
 }
 
 void SchedaCaparre::SvuotaScheda(int ultimo) {

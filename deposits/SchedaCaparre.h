@@ -105,8 +105,9 @@ protected:
 
     // "Sei sicuro?"; No puts the focus back on the amount.
     bool ConfermaCancellazione();
-    // Deletes the first row `criterio` finds and logs it as `operazione`.
-    void CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione);
+    // Deletes the first row `criterio` finds and logs it as `operazione`; false
+    // when none is found.
+    bool CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione);
     // Empties Text1(0) to Text1(ultimo) and puts the focus on the amount.
     void SvuotaScheda(int ultimo);
 

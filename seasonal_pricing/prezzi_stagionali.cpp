@@ -138,20 +138,7 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         for (const char* campo : {"ImportoUnitario", "ImportoTotale"}) rs[campo] = -rs[campo].AsCurrency();
     }
     if (scelte.totaleSoggiorno) {
-        charges::RigaDaPrezzare r;
-        r.calendario = calendario;
-        r.tariffario = tariffario;
-        r.voce = voce;
-        r.tipoVoce = v.tipo;
-        r.unitario = rs["ImportoUnitario"].AsCurrency();
-        r.quantita = rs["Quantità"].AsDouble();
-        r.pacchetto = static_cast<long>(rs["Pacchetto"].AsLong());
-        r.dataInizio = rs["DataInizio"].AsString();
-        r.dataFine = rs["DataFine"].AsString();
-        r.offerta = rs["OffertaS"].AsString();
-        r.arrivo = scelte.arrivo;
-        r.passo = scelte.passo;
-        rs["ImportoTotale"] = charges::TotaleRiga(r);
+        rs["ImportoTotale"] = charges::TotaleRiga(charges::RigaArchiviata(rs, v.tipo, scelte.arrivo, scelte.passo));
     }
     rs.Update();
 }
