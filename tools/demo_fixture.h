@@ -2,9 +2,13 @@
 // The demo data folder as delivered, made afresh for each test, with the
 // clerk's steps the road tests share.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +21,12 @@
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "platform/db/db.h"
 #include "platform/pagine/pagine.h"
+#include "platform/text/currency.h"
 #include "platform/text/text.h"
 #include "testsupport/pdf_letto.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
@@ -34,6 +41,16 @@ using booking_screen::RigaCameraPreno;
 using booking_screen::RIVizivNDT;
 
 inline bool Contiene(const std::string& testo, const std::string& cosa) { return testo.find(cosa) != std::string::npos; }
+
+// The first day of a stay of `notti` nights all in low season, `dopo` days on.
+inline sys_days Bassa(int dopo, int notti) {
+    sys_days g = demo::Oggi() + days{dopo};
+    for (;; g += days{1}) {
+        bool bassa = true;
+        for (int d = 0; d <= notti; ++d) bassa = bassa && demo::ListinoDelGiorno(demo::Aaaammgg(g + days{d})) == "BASSA";
+        if (bassa) return g;
+    }
+}
 
 // The day detail of one type and label on one day, as the chart opens it.
 inline std::vector<std::string> Dettaglio(forms::HeadlessDriver& ui, const std::string& tipo,
@@ -109,6 +126,72 @@ protected:
         return prezzo;
     }
     std::filesystem::path Pdf() const { return data.path() / demo::FileStampantePdf; }
+    // A workstation of its own number: a process driving its own booking
+    // screen on the same folder; its exit status says whether all went as
+    // expected.
+    pid_t Postazione(int numero, const std::function<void(RIVizivNDT&)>& lavoro) {
+        db::CloseAll();  // connections are never carried across fork
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        int rc = 1;
+        try {
+            files::SetWorkstation({numero, 0, ""});
+            core::ResetGlobals();
+            core::G().NumeroHotel = demo::Hotel;
+            lavoro(ui.start<RIVizivNDT>());
+            forms::App().DestroyForms();
+            db::CloseAll();
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (...) {
+        }
+        ::_exit(rc);
+    }
+    static bool Finita(pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    static bool Attendi(Pipe& segnale, pid_t postazione) {
+        if (segnale.Wait(60000)) return true;
+        ::kill(postazione, SIGKILL);
+        Finita(postazione);
+        return false;
+    }
+    // The booking saved from the screen, with the operator's code.
+    void Salva(RIVizivNDT& s, int32_t n) {
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // What the stored rows say of booking `n`: its price, the sum of its
+    // rooms' stay totals, the stay total and the charge lines of `camera`
+    // (every room when blank), and its deposits received and still to be
+    // received.
+    struct Importi {
+        text::Currency prezzo, camere, camera, righe, ricevuto, daRicevere;
+    };
+    Importi Leggi(int32_t n, const std::string& camera = "") {
+        Importi i;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
+            i.prezzo = r["Prezzo"].AsCurrency();
+        for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n})) {
+            i.camere += r["Totale"].AsCurrency();
+            if (camera.empty() || text::Trim(r["NumeroCamera"].AsString()) == camera) i.camera += r["Totale"].AsCurrency();
+        }
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1 and CodiceCliente = ?", {n}))
+            if (camera.empty() || text::Trim(r["NumeroCamera"].AsString()) == "*" + camera)
+                i.righe += r["ImportoTotale"].AsCurrency();
+        for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n})) {
+            if (r["ImportoRicevuto"].AsCurrency() > text::Currency{})
+                i.ricevuto += r["ImportoRicevuto"].AsCurrency();
+            else
+                i.daRicevere += r["Importo"].AsCurrency();
+        }
+        return i;
+    }
 
     TestDataFolder data;
     forms::HeadlessDriver ui;

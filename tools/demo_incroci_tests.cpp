@@ -31,35 +31,6 @@ using text::Currency;
 
 class DemoIncroci : public DemoStrade {
 protected:
-    // What the stored rows say of booking `n`: its price, the sum of its
-    // rooms' stay totals, the stay total and the charge lines of `camera`
-    // (every room when blank), and its deposits received and still to be
-    // received.
-    struct Importi {
-        Currency prezzo, camere, camera, righe, ricevuto, daRicevere;
-    };
-    Importi Leggi(int32_t n, const std::string& camera = "") {
-        Importi i;
-        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
-            i.prezzo = r["Prezzo"].AsCurrency();
-        for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n})) {
-            i.camere += r["Totale"].AsCurrency();
-            if (camera.empty() || text::Trim(r["NumeroCamera"].AsString()) == camera) i.camera += r["Totale"].AsCurrency();
-        }
-        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1 and CodiceCliente = ?", {n}))
-            if (camera.empty() || text::Trim(r["NumeroCamera"].AsString()) == "*" + camera)
-                i.righe += r["ImportoTotale"].AsCurrency();
-        for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n})) {
-            if (r["ImportoRicevuto"].AsCurrency() > Currency{})
-                i.ricevuto += r["ImportoRicevuto"].AsCurrency();
-            else
-                i.daRicevere += r["Importo"].AsCurrency();
-        }
-        return i;
-    }
     // The demo has no suite: a receipt's card is not printed, and the first
     // save of the deposit window says why.
     void SenzaScheda() {
@@ -82,43 +53,6 @@ protected:
             c.Tasto(2).click();
         });
         s.Tasto(8).click();
-        ui.verifyAllExpectationsMet();
-    }
-    // A workstation of its own number: a process driving its own booking
-    // screen on the same folder; its exit status says whether all went as
-    // expected.
-    pid_t Postazione(int numero, const std::function<void(RIVizivNDT&)>& lavoro) {
-        db::CloseAll();  // connections are never carried across fork
-        const pid_t pid = ::fork();
-        if (pid != 0) return pid;
-        int rc = 1;
-        try {
-            files::SetWorkstation({numero, 0, ""});
-            core::ResetGlobals();
-            core::G().NumeroHotel = demo::Hotel;
-            lavoro(ui.start<RIVizivNDT>());
-            forms::App().DestroyForms();
-            db::CloseAll();
-            rc = ::testing::Test::HasFailure() ? 1 : 0;
-        } catch (...) {
-        }
-        ::_exit(rc);
-    }
-    static bool Finita(pid_t pid) {
-        int status = 0;
-        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    static bool Attendi(Pipe& segnale, pid_t postazione) {
-        if (segnale.Wait(60000)) return true;
-        ::kill(postazione, SIGKILL);
-        Finita(postazione);
-        return false;
-    }
-    // The booking saved from the screen, with the operator's code.
-    void Salva(RIVizivNDT& s, int32_t n) {
-        Operatore();
-        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }
     // The room line of the booking's first room through its sheet: the first

@@ -44,16 +44,6 @@ namespace {
 
 using namespace demo_prova;
 
-// The first day of a stay of `notti` nights all in low season, `dopo` days on.
-sys_days Bassa(int dopo, int notti) {
-    sys_days g = demo::Oggi() + days{dopo};
-    for (;; g += days{1}) {
-        bool bassa = true;
-        for (int d = 0; d <= notti; ++d) bassa = bassa && demo::ListinoDelGiorno(demo::Aaaammgg(g + days{d})) == "BASSA";
-        if (bassa) return g;
-    }
-}
-
 TEST_F(DemoStrade, ADepositIsReceivedWithAPaymentTypeOfTheCodeTable) {
     // The first confirmed booking and its first instalment.
     auto teste = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and TipoPrenotazione = 'C'");
