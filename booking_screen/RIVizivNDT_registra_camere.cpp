@@ -113,7 +113,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         const bool perNumero = !VuotoTrim(camera);
 
         if (perNumero && quantita > 0 &&
-            !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment)) {
+            !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n)) {
             return false;
         }
         // The stay's amount from the daily rates; the key is the one the

@@ -33,7 +33,8 @@ std::optional<std::optional<int32_t>> Escluso(int32_t n, const core::Globals& g)
 // The verdict on the rows found for one room; the last finding leaves its
 // reason in TestoAppoggio, an allotment block its number in PrenotazioneTrovata.
 // `esatta` tells whether the rows' order could change that reason.
-bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Globals& g, bool* esatta = nullptr) {
+bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Globals& g, bool* esatta = nullptr,
+             int32_t ospitiDi = 0) {
     bool libera = true, certa = true;
     g.PrenotazioneTrovata = 0;
     if (r.inagibile) {
@@ -45,7 +46,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
         long long ultima = 0;
         for (const auto& [progressivo, prenotazione] : r.ospiti) {
             ultima = progressivo;
-            if ((n > 0 && prenotazione == n) || ultima == n) propri = true;
+            if ((n > 0 && prenotazione == n) || ultima == n || (ospitiDi > 0 && prenotazione == ospitiDi)) propri = true;
         }
         if (!propri) {
             libera = false;
@@ -164,7 +165,7 @@ struct Lettura {
 int32_t NumeroProvvisorio() { return -files::PCLocal(); }
 
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
-                        const std::string& tipo, int32_t n) {
+                        const std::string& tipo, int32_t n, int32_t ospitiDi) {
     core::Globals& g = core::G();
     const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
     Righe r;
@@ -178,7 +179,7 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
     if (escluso) l.Prenotazioni(*escluso, [&](const db::Field&, long long prenotazione, std::string stato) {
         r.prenotazioni.emplace_back(prenotazione, std::move(stato));
     });
-    return Giudica(r, ospiti, escluso.has_value(), n, g);
+    return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi);
 }
 
 CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& partenza, const std::string& tipo,

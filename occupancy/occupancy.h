@@ -187,8 +187,11 @@ void AggiornaUsoAllotment(int32_t codiceTitolare, const std::string& tipoTitolar
 // conflict: n > 0 booking n's own; the workstation's working number the
 // allotment block core::G().CodiceAllotment; 0 (the save of a booking not
 // drawn from an allotment, whose rows are already taken out) none.
+// `ospitiDi` > 0 names a booking whose guests in house are no conflict
+// either: the save passes the booking it stores, whose own guests must never
+// take its room from it, whatever `n` says of the booking rows.
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
-                        const std::string& tipo, int32_t n);
+                        const std::string& tipo, int32_t n, int32_t ospitiDi = 0);
 
 // The free-room check of many rooms for one stay: the out-of-service
 // periods, guests in house and bookings of the current hotel over the stay
