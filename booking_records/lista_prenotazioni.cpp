@@ -46,6 +46,10 @@ Camera ColonneCamera(db::Recordset& camere) {
             text::Format(camere["Prezzo"].AsCurrency(), "0.00")};
 }
 
+// The room part of a booking stored without rooms: blank, so that the
+// booking can still be found, loaded, completed or cancelled.
+const Camera SenzaCamere{std::string(22, ' '), ""};
+
 std::string Riga(const Testata& t, long long numero, const Camera& camera) {
     return PadRight(Left(Trim(t.nome), 20), 20) + " " + PadLeft(std::to_string(numero), 6) + " " + camera.date +
            Left(t.tipo, 1) + " " + PadLeft(camera.prezzo, 8);
@@ -170,7 +174,10 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
             }
             for (const Trovata& t : trovate) {
                 auto s = stanze.find({t.hotel, t.numero});
-                if (s == stanze.end()) continue;
+                if (s == stanze.end()) {
+                    righe.push_back({Riga(t.testata, t.numero, SenzaCamere), Hotel(t.hotel)});
+                    continue;
+                }
                 for (const Camera& camera : s->second) righe.push_back({Riga(t.testata, t.numero, camera), Hotel(t.hotel)});
             }
             return righe;
@@ -225,17 +232,21 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
             std::map<Chiave, Testata> trovate;
             for (; !teste.Eof(); teste.MoveNext())
                 trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
-            for (const auto& [k, righeCamera] : stanze) {
-                auto t = trovate.find(k);
-                if (t != trovate.end()) righe.push_back({Riga(t->second, k.second, righeCamera.front()), Hotel(k.first)});
+            for (const auto& [k, t] : trovate) {
+                auto s = stanze.find(k);
+                righe.push_back({Riga(t, k.second, s == stanze.end() ? SenzaCamere : s->second.front()), Hotel(k.first)});
             }
         } else {
             // One line per room row of each header, in the headers' order.
             for (; !teste.Eof(); teste.MoveNext()) {
-                auto s = stanze.find(chiave(teste));
-                if (s == stanze.end()) continue;
+                const Chiave k = chiave(teste);
                 const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
-                for (const Camera& camera : s->second) righe.push_back({Riga(t, s->first.second, camera), Hotel(s->first.first)});
+                auto s = stanze.find(k);
+                if (s == stanze.end()) {
+                    righe.push_back({Riga(t, k.second, SenzaCamere), Hotel(k.first)});
+                    continue;
+                }
+                for (const Camera& camera : s->second) righe.push_back({Riga(t, k.second, camera), Hotel(k.first)});
             }
         }
     } catch (const db::Error&) {

@@ -18,7 +18,8 @@ inline constexpr std::string_view IntestazioneListaPrenotazioni =
 // The lines of the list for the criteria. `esito` "Ok" makes a date an
 // arrival date, anything else a departure date. A search by number or date
 // gives one line per booking (its first room found), any other search one
-// line per room row; a booking without room rows is never listed. Line:
+// line per room row; a booking without room rows gets one line with its room
+// columns blank (a date search, made on the rooms' dates, never meets it). Line:
 // name 1-20, number 22-27 (right-aligned), arrival 29-38, departure 40-49,
 // status 51, price 53-60. A read that fails ends the list with the lines
 // found so far.

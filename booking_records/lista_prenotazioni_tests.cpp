@@ -58,17 +58,27 @@ TEST_F(ListaPrenotazioni, LineHasItsFixedColumns) {
     EXPECT_EQ(booking_records::IntestazioneListaPrenotazioni.find("Prezzo"), 52u);
 }
 
+// A booking stored without rooms (its room taken by another workstation
+// meanwhile) keeps one line with the room columns blank, by every search
+// but a date's, so that it can be loaded, completed or cancelled.
 TEST_F(ListaPrenotazioni, HeaderWalkGivesEveryRoomAndNumberOrDateOneLine) {
     Testata(1, 10, "ROSSI", "C");
     for (const char* dal : {"20240803", "20240801", "20240802"}) Camera(1, 10, dal, "20240810");
     Testata(1, 11, "SENZA CAMERE", "C");
-    EXPECT_EQ(RigheListaPrenotazioni(Criteri(), "").size(), 3u);
+    const auto tutte = RigheListaPrenotazioni(Criteri(), "");
+    ASSERT_EQ(tutte.size(), 4u);
+    EXPECT_EQ(tutte[3], "SENZA CAMERE             11                       C         ");
 
     auto perNumero = Criteri();
     perNumero.CercaNumero = 10;
     const auto una = RigheListaPrenotazioni(perNumero, "");
     ASSERT_EQ(una.size(), 1u);
     EXPECT_EQ(una[0].substr(28, 10), "03/08/2024");  // the first room row found
+    perNumero.CercaNumero = 11;
+    EXPECT_EQ(RigheListaPrenotazioni(perNumero, ""), std::vector<std::string>{tutte[3]});
+    auto perNome = Criteri();
+    perNome.CercaCliente = "SENZA";
+    EXPECT_EQ(RigheListaPrenotazioni(perNome, ""), std::vector<std::string>{tutte[3]});
 
     auto perData = Criteri();
     perData.CercaData = "20240802";

@@ -124,4 +124,85 @@ TEST_F(DemoRitrovate, TheGuestInHouseKeepsItsRoomOnAnUnchangedSave) {
     EXPECT_EQ(s.List1(2).ListCount(), 1);
 }
 
+// Two workstations book the same room at once: workstation 2 confirms the
+// room, workstation 1 saves it first, and workstation 2's new booking is
+// stored with no room, as its box says. Later, on any workstation, "&Trova"
+// lists it by name and by number with blank room columns; loaded, it is
+// given a room and saved, or it is cancelled, and found again either way.
+struct CasoSenzaCamere {
+    const char* nome;
+    bool completa;  // given a room and saved; otherwise cancelled
+};
+class DemoSenzaCamere : public DemoRitrovate, public ::testing::WithParamInterface<CasoSenzaCamere> {};
+
+TEST_P(DemoSenzaCamere, ABookingStoredWithoutRoomsIsFoundLoadedAndCompletedOrCancelled) {
+    const sys_days arrivo = Bassa(40, 2);
+    const std::string camera = Libera("DBL", arrivo, 2);
+    Pipe confermata, salvata;
+    const pid_t seconda = Postazione(2, [&](RIVizivNDT& s) {
+        NuovaPrenotazione(s, "neri paolo", camera, arrivo);
+        confermata.Send();
+        ASSERT_TRUE(salvata.Wait());
+        Operatore();
+        ui.expectMsgBox("La camera n. " + text::PadRight(camera, 6) + " non è disponibile!", "Registra Prenotazione",
+                        forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox(forms::MatchesRegex("Numero assegnato : [0-9]+\r\nCamere non registrate: " + camera),
+                        "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_TRUE(Attendi(confermata, seconda));
+    EXPECT_TRUE(Finita(Postazione(1, [&](RIVizivNDT& s) {
+        NuovaPrenotazione(s, "gialli anna", camera, arrivo);
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    })));
+    salvata.Send();
+    ASSERT_TRUE(Finita(seconda));
+    const int32_t n = NumeroDi("NERI PAOLO");
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(Stanze(n).empty());
+
+    auto& s = ui.start<RIVizivNDT>();
+    const auto righe = TrovaNome(s, "neri paolo");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(text::Trim(text::Mid(righe[0], 22, 6)), std::to_string(n));
+    EXPECT_EQ(text::Mid(righe[0], 29, 22), std::string(22, ' ')) << "no room, no dates";
+    s.List1(0).select(0);
+    EXPECT_EQ(s.Text1(0).Text(), "NERI PAOLO");
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
+    EXPECT_EQ(core::G().NumeroPrenotazione, n);
+
+    Trova(s, n);  // by its number too
+    if (GetParam().completa) {
+        s.Text1(27).SetText(demo::Calendario);
+        RigaCamera(s, arrivo, 2, "DBL", "BB");
+        ASSERT_EQ(s.List1(2).ListCount(), 1);
+        Salva(s, n);
+        const auto stanze = Stanze(n);
+        ASSERT_EQ(stanze.size(), 1u);
+        const Importi dopo = Leggi(n);
+        EXPECT_EQ(dopo.prezzo, Currency(2 * demo::PrezzoNotte("BASSA", "BB")));
+        EXPECT_EQ(dopo.camere, dopo.prezzo);
+    } else {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "POSTO NON DISPONIBILE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = 1 and NumeroPrenotazione = ? and TipoPrenotazione = 'A'", {n}),
+                  1);
+    }
+    Trova(s, n);
+    EXPECT_EQ(s.Text1(0).Text(), "NERI PAOLO");
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, DemoSenzaCamere,
+                         ::testing::Values(CasoSenzaCamere{"Completata", true}, CasoSenzaCamere{"Annullata", false}),
+                         [](const ::testing::TestParamInfo<CasoSenzaCamere>& i) { return std::string(i.param.nome); });
+
 }  // namespace
