@@ -16,6 +16,9 @@ class ModificaPrenotazione;
 
 namespace booking_screen {
 
+// The window's caption, before the name of the card's hotel.
+inline constexpr const char* TitoloScheda = "Inserimento / Modifica Prenotazione";
+
 class RIVizivNDT : public forms::Form {
 public:
     RIVizivNDT();
@@ -162,6 +165,11 @@ public:
     // The advance-payment document of booking n, "" when none.
     std::string ControlloAcconti(std::int32_t Prenotazione);
     void AzzeraDopoCancellazione();  // the new empty booking after a cancellation
+    // The hotel of the card: a workstation works in the hotel it started in;
+    // another hotel's booking makes that hotel the card's only while it is
+    // loaded. The caption names the card's hotel.
+    void HotelDellaScheda(std::int16_t hotel);
+    void NuovaSchedaNellHotelIniziale();
     void CheckInDiretto();           // "Check-in"
 
 public:

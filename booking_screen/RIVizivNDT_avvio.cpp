@@ -54,7 +54,7 @@ void RIVizivNDT::Form_Load() {
         IndiceCaparraBase = static_cast<std::int16_t>(core::RiempiTerminiCaparra(*Combo6));
         core::ApriArchiviDellaSessione();
         core::LeggiOpzioni();
-        if (const auto nome = core::RagioneSocialeHotel(G().NumeroHotel)) SetCaption(Caption() + " (" + *nome + ")");
+        HotelDellaScheda(G().NumeroHotel);
         core::ScegliStagione();
         // A damaged bookings file is said now, naming it: the lists would
         // show an empty archive and only the first save would fail.
@@ -81,6 +81,23 @@ void RIVizivNDT::Form_Load() {
         forms::MsgBox("Impossibile avviare il programma:\r\n" + PerAvvio(e), forms::vbCritical, "Avvio");
         Unload();
     }
+}
+
+void RIVizivNDT::HotelDellaScheda(int16_t hotel) {
+    if (hotel != G().NumeroHotel) {
+        G().NumeroHotel = hotel;
+        core::ApriDisponibilitaDellaSessione(hotel);
+    }
+    std::string titolo = TitoloScheda;
+    if (const auto nome = core::RagioneSocialeHotel(hotel)) titolo += " (" + *nome + ")";
+    SetCaption(titolo);
+}
+
+void RIVizivNDT::NuovaSchedaNellHotelIniziale() {
+    // Lists, prints, the chart and the next booking all follow the card's
+    // hotel: a booking of another hotel found with "&Trova" must not carry
+    // the workstation there once it leaves the card.
+    if (G().NumeroHotel != G().NumeroHotelIniziale) HotelDellaScheda(G().NumeroHotelIniziale);
 }
 
 void RIVizivNDT::PassaIndirizzoAlleCarte() {

@@ -19,6 +19,7 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "core/avvio.h"
 #include "core/caricamento.h"
 #include "core/copia.h"
 #include "core/globals.h"
@@ -144,19 +145,6 @@ bool Postata(int16_t hotel, int32_t numero) {
 void Posta(int16_t hotel, int32_t numero, int16_t segno) {
     G().NumeroHotel = hotel;
     occupancy::AggiornaDisponibilita("P", numero, segno);
-}
-
-// The planning board and the type counters kept open for the run, on the
-// rows of another hotel.
-void ApriDisponibilita(int16_t hotel) {
-    auto& g = G();
-    g.RsMonitor.reset();
-    g.RsDisponibilitaTipi.reset();
-    g.DbDisponibilita.reset();
-    g.DbDisponibilita = db::OpenDatabase("Disponibilita.mdb");
-    g.RsMonitor = g.DbDisponibilita->OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ?", {hotel});
-    g.RsDisponibilitaTipi =
-        g.DbDisponibilita->OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ?", {hotel});
 }
 
 std::string Numero(long long n) { return std::to_string(n); }
@@ -414,7 +402,7 @@ void RIVizivNDT::CambiaHotelPreno() {
                 ErroreSpostamento(*errore, sorgente);
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
-                ApriDisponibilita(destinazione);
+                core::ApriDisponibilitaDellaSessione(destinazione);
                 g.NumeroPrenotazione = nuovo;
                 Tasto_Click(0);
                 g.NumeroHotel = destinazione;
@@ -451,21 +439,30 @@ void RIVizivNDT::CambiaHotelPreno() {
     } catch (...) {
         g.NumeroHotel = sorgente;
         try {
-            ApriDisponibilita(sorgente);
+            core::ApriDisponibilitaDellaSessione(sorgente);
         } catch (const db::Error&) {
         }
         throw;
     }
+    const auto avvisa = [](const db::Error& e) {
+        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
+    };
     g.NumeroHotel = sorgente;
-    try {
-        ApriDisponibilita(sorgente);
-        // The log names who saved the moved booking, under the source hotel.
-        if (spostata)
+    // The log names who saved the moved booking, under the source hotel.
+    if (spostata) try {
             core::ScriviStorico("PR", g.OperatoreCorrente.empty() ? std::string(" ") : g.OperatoreCorrente,
                                 "Trasferita prenotazione n. " + Numero(vecchio) + " (" + cliente + ") dall'hotel " +
                                     Numero(sorgente) + " all'hotel " + Numero(destinazione));
+        } catch (const db::Error& e) {
+            avvisa(e);
+        }
+    try {
+        // A moved booking left a new card, which is the workstation's own
+        // hotel's; otherwise the booking stays on the card, in its hotel.
+        if (spostata) NuovaSchedaNellHotelIniziale();
+        core::ApriDisponibilitaDellaSessione(g.NumeroHotel);
     } catch (const db::Error& e) {
-        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
+        avvisa(e);
     }
 }
 

@@ -340,6 +340,7 @@ void RIVizivNDT::CancellaPrenotazione() {
 
 void RIVizivNDT::AzzeraDopoCancellazione() {
     auto& g = G();
+    NuovaSchedaNellHotelIniziale();
     g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
     SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(g.NumeroPrenotazione) + ")");
     // Every field, card number, contact and preferences included: the extra

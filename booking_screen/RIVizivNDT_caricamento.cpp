@@ -118,7 +118,7 @@ void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
                     Combo2->AddItem(t);
                 if (Combo2->ListCount() > 0 && !Combo2->List(0).empty()) Combo2->SetText(Combo2->List(0));
             }
-            G().NumeroHotel = hotel;
+            if (hotel != G().NumeroHotel) HotelDellaScheda(hotel);
 
             CodiceClientePreno = static_cast<int32_t>(rs["CodiceCliente"].AsLong());
             if (CodiceClientePreno >= 1) Label2->SetCaption("(A)");

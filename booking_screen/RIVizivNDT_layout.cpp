@@ -39,7 +39,7 @@ constexpr Lunghezza kMaxLength[] = {
 }  // namespace
 
 void RIVizivNDT::CreaControlli() {
-    SetCaption("Inserimento / Modifica Prenotazione");
+    SetCaption(TitoloScheda);
     SetFont(forms::Font{"Arial", 8.25});
     // Client area 13620 x 7770 plus the window's border and title bar.
     Move(0, 0, 13740, 8220);

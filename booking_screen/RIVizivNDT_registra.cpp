@@ -462,10 +462,11 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     // 17: a new booking on the screen; a new one stored without a room it
     // asked for stays on the screen as stored, for the clerk to give it one.
     const bool incompleta = r.iniziale <= 0 && !r.camereRifiutate.empty();
+    const int16_t hotel = g.NumeroHotel;
     AzzeraPrenotazione();
     if (incompleta) {
         g.NumeroPrenotazione = n;
-        RecuperaPrenotazione();
+        RecuperaPrenotazione(hotel);
         PrenotazioneCaricata = 1;
     }
 
@@ -524,6 +525,7 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
 
 void RIVizivNDT::AzzeraPrenotazione() {
     auto& g = G();
+    NuovaSchedaNellHotelIniziale();
     g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
     SSFrame1(0).SetCaption("Scheda Prenotazione (" + Numero(g.NumeroPrenotazione) + ")");
     for (int i = 0; i <= 40; ++i)

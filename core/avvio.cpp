@@ -189,6 +189,17 @@ void ApriArchiviDellaSessione() {
     g.RsStorico = g.DbStorico->OpenRecordset("SELECT * FROM Storico WHERE DataOp = ?", {files::TodayYYYYMMDD()});
 }
 
+void ApriDisponibilitaDellaSessione(int16_t hotel) {
+    Globals& g = G();
+    g.RsMonitor.reset();
+    g.RsDisponibilitaTipi.reset();
+    g.DbDisponibilita.reset();
+    g.DbDisponibilita = db::OpenDatabase("Disponibilita.mdb");
+    g.RsMonitor = g.DbDisponibilita->OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ?", {hotel});
+    g.RsDisponibilitaTipi =
+        g.DbDisponibilita->OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ?", {hotel});
+}
+
 void ChiudiArchiviDellaSessione() {
     Globals& g = G();
     g.RsMonitor.reset();

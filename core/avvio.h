@@ -3,6 +3,7 @@
 // its load, activations and unload: settings files, pick lists, the
 // databases kept open for the run, option letters, archived season, the
 // standard offer of the day, the look-up list layouts and the refresh flags.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,9 @@ void RiempiPreparazioni(forms::Control& combo);
 // Returns the position of the base term (the last marked "S" in code order), 0 none.
 int RiempiTerminiCaparra(forms::Control& combo);
 void ApriArchiviDellaSessione();
+// The planning board and the type counters kept open for the run, again on
+// the rows of `hotel`: the card's hotel changed.
+void ApriDisponibilitaDellaSessione(int16_t hotel);
 void ChiudiArchiviDellaSessione();
 // CodiceAssistenza from hotel 1 of the hotel register.
 void LeggiOpzioni();

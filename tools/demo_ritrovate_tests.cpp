@@ -205,4 +205,76 @@ INSTANTIATE_TEST_SUITE_P(Strade, DemoSenzaCamere,
                          ::testing::Values(CasoSenzaCamere{"Completata", true}, CasoSenzaCamere{"Annullata", false}),
                          [](const ::testing::TestParamInfo<CasoSenzaCamere>& i) { return std::string(i.param.nome); });
 
+// A workstation of HOTEL BELVEDERE books there. Workstation 1, of HOTEL
+// MIRAMARE, finds that booking with "&Trova" across hotels: while it is on
+// the card the caption names BELVEDERE. Saved or cancelled, the new card is
+// MIRAMARE's again: the caption, the chart "&Dispon." opens on, and the next
+// booking, stored in MIRAMARE at MIRAMARE's price.
+struct CasoHotel {
+    const char* nome;
+    bool registra;  // "&Registra"; otherwise "&Cancella", not for good
+};
+class DemoHotelCaricato : public DemoRitrovate, public ::testing::WithParamInterface<CasoHotel> {};
+
+TEST_P(DemoHotelCaricato, AnotherHotelsBookingLeavesTheWorkstationInItsOwnHotel) {
+    const sys_days arrivo = Bassa(50, 2);
+    ASSERT_NE(demo::PrezzoNotte("BASSA", "BB", 2), demo::PrezzoNotte("BASSA", "BB", 1));
+    data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 0 "});  // the start in BELVEDERE
+    EXPECT_TRUE(Finita(Postazione(2, [&](RIVizivNDT& s) {
+        EXPECT_EQ(s.Caption(), Belvedere);
+        NuovaPrenotazione(s, "bruni ada", "", arrivo);
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    })));
+    ASSERT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 2 and NumeroPrenotazione = 1"), 1);
+
+    auto& s = ui.start<RIVizivNDT>();
+    ASSERT_EQ(s.Caption(), Miramare);
+    ASSERT_EQ(TrovaNome(s, "bruni").size(), 1u);
+    s.List1(0).select(0);
+    ASSERT_EQ(s.Text1(0).Text(), "BRUNI ADA");
+    EXPECT_EQ(s.Caption(), Belvedere);
+    EXPECT_EQ(core::G().NumeroHotel, 2);
+    if (GetParam().registra) {
+        Salva(s, 1);
+    } else {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
+    EXPECT_EQ(s.Caption(), Miramare);
+    EXPECT_EQ(core::G().NumeroHotel, demo::Hotel);
+
+    std::string hotelDelGrafico;
+    ui.expectDialog("Disponibilita", [&](forms::Form& f) {
+        auto& d = static_cast<availability::Disponibilita&>(f);
+        hotelDelGrafico = text::Trim(d.Combo1->Text());
+        d.Tasto(2).click();
+    });
+    s.Tasto(13).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(hotelDelGrafico, "1 - HOTEL MIRAMARE");
+
+    NuovaPrenotazione(s, "verdi ugo", "", arrivo);
+    EXPECT_EQ(text::Trim(text::Mid(s.List1(2).List(0), 153, 8)), std::to_string(demo::PrezzoNotte("BASSA", "BB")) + ",00");
+    Operatore();
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto nuova = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NomeCliente = 'VERDI UGO'");
+    ASSERT_EQ(nuova.size(), 1u);
+    EXPECT_EQ(nuova[0].at("NumeroHotel").AsLong(), demo::Hotel);
+    EXPECT_EQ(nuova[0].at("Prezzo").AsCurrency(), Currency(2 * demo::PrezzoNotte("BASSA", "BB")));
+    EXPECT_EQ(s.Caption(), Miramare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, DemoHotelCaricato,
+                         ::testing::Values(CasoHotel{"Registrata", true}, CasoHotel{"Cancellata", false}),
+                         [](const ::testing::TestParamInfo<CasoHotel>& i) { return std::string(i.param.nome); });
+
 }  // namespace
