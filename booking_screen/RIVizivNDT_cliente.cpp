@@ -148,7 +148,9 @@ void RIVizivNDT::InvioCliente() {
     core::Globals& g = G();
     if (!(Text1(0).Text() > " ")) return;
 
-    if (!g.NomeClienteCaricato.empty() && g.NomeClienteCaricato != Text1(0).Text()) {
+    // A name stored before every letter was upper-cased ("NICOLò") is the
+    // same name when the typed one comes back upper-cased.
+    if (!g.NomeClienteCaricato.empty() && text::UCase(g.NomeClienteCaricato) != text::UCase(Text1(0).Text())) {
         const int r = MsgBox(std::string("Attenzione! Si sta modificando il nominativo del Cliente!") + CRLF + "Continuo?",
                              forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Modifica Dati");
         if (r == forms::vbNo)

@@ -29,8 +29,10 @@ Esito AggiornaScheda(int32_t codice, const DatiOspite& o) {
     db::Recordset rs = db::OpenDatabase(Registro).OpenRecordset("SELECT * FROM ClientiAbituali WHERE Codice = ?",
                                                                  {codice});
     if (!rs.FindFirst("NumeroHotel = 1 and Codice = ?", {codice})) return Esito::SenzaScheda;
+    // Older builds and archives stored lower-case accented letters as typed
+    // ("NICOLò"); the typed name is upper-cased whole, so both sides are.
     const std::string nome = Normale(o.nome);
-    if (nome != rs["CognomeNome"].AsString()) return Esito::AltroNome;
+    if (text::UCase(nome) != text::UCase(rs["CognomeNome"].AsString())) return Esito::AltroNome;
     rs.Edit();
     rs["CognomeNome"] = nome;
     // A field the booking left blank is something the clerk did not type,

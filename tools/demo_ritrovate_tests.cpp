@@ -277,4 +277,72 @@ INSTANTIATE_TEST_SUITE_P(Strade, DemoHotelCaricato,
                          ::testing::Values(CasoHotel{"Registrata", true}, CasoHotel{"Cancellata", false}),
                          [](const ::testing::TestParamInfo<CasoHotel>& i) { return std::string(i.param.nome); });
 
+// Card 900 "ROSSI NICOLò", the form earlier builds and older archives
+// stored; the booking updates the customer's card and offers a new customer
+// as a regular one (parameters 24 and 26).
+class DemoNomeAccentato : public DemoRitrovate {
+protected:
+    DemoNomeAccentato() {
+        data.writeParametri({{24, "S"}, {26, "S"}});
+        data.add("ClientiAbituali.mdb", "ClientiAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", 900}, {"CognomeNome", "ROSSI NICOLò"}, {"Localita", "TORINO"},
+                  {"Nazione", "I"}, {"DataInserimento", "20200101"}});
+    }
+    // Card 900 offered by the register, taken without copying its data.
+    void PrendiScheda900() {
+        ui.expectMsgBox(forms::StartsWith("ROSSI NICOL"), "Clienti Abituali", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton1);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+    }
+    // One card of the customer, 900, now in upper case; the booking linked to it.
+    void UnaSchedaSola(int32_t n) {
+        const auto schede = data.rows("ClientiAbituali.mdb", "ClientiAbituali", "CognomeNome Like 'ROSSI NICOL*'");
+        ASSERT_EQ(schede.size(), 1u);
+        EXPECT_EQ(schede[0].at("Codice").AsLong(), 900);
+        EXPECT_EQ(schede[0].at("CognomeNome").AsString(), "ROSSI NICOLÒ");
+        const auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = ?", {n});
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].at("CodiceCliente").AsLong(), 900);
+        EXPECT_EQ(t[0].at("NomeCliente").AsString(), "ROSSI NICOLÒ");
+    }
+};
+
+// Typed in lower case, the name finds card 900; the booking saved with it
+// updates that card and asks for no new one.
+TEST_F(DemoNomeAccentato, ANewBookingForTheCardUpdatesItAndMakesNoSecondCard) {
+    auto& s = ui.start<RIVizivNDT>();
+    PrendiScheda900();
+    NuovaPrenotazione(s, "rossi nicolò\r", "", Bassa(20, 2));
+    ui.verifyAllExpectationsMet();
+    Operatore();
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    UnaSchedaSola(NumeroDi("ROSSI NICOLÒ"));
+}
+
+// An older booking of card 900 stored under the older form of the name:
+// Enter on its untouched name is no change of name, and its unchanged save
+// updates card 900 and asks for no new one.
+TEST_F(DemoNomeAccentato, AnOlderBookingsUntouchedNameIsNoChangeAndItsSaveKeepsTheCard) {
+    {
+        db::Database d = db::OpenDatabase("Scheda_Prenotazione.mdb");
+        d.Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ?, CodiceCliente = ? WHERE NumeroHotel = 1 AND "
+                  "NumeroPrenotazione = ?",
+                  {"ROSSI NICOLò", 900, 2});
+    }
+    db::CloseAll();
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    ASSERT_EQ(s.Text1(0).Text(), "ROSSI NICOLò");
+    ui.expectMsgBox(forms::StartsWith("ROSSI NICOL"), "Clienti Abituali", forms::vbCancel,
+                    forms::vbQuestion | forms::vbDefaultButton1);
+    s.Text1(0).focus();
+    s.Text1(0).pressEnter();
+    ui.verifyAllExpectationsMet();
+    Salva(s, 2);
+    UnaSchedaSola(2);
+}
+
 }  // namespace
