@@ -3,6 +3,10 @@
 // the folder and the next run, the answer to the copy's end lost, the
 // replacement of the server from older files, the workstations of other
 // folders sharing the database, the copy back into a folder with other files.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
 #include "tools/copia_archivi_prova.h"
 
 namespace {
@@ -162,16 +166,25 @@ TEST_F(CopiaVersoServer, ACopyBackNamesTheFolderFilesItLeftAlone) {
 // technician goes on: the program refuses the folder and creates nothing
 // there, with or without the setting (a start on the folder's SQLite files
 // would book on a folder half moved away); the next run finishes the move,
-// and the program then starts on the server.
+// and the program then starts on the server. RIVIZIV_ARCHIVI sets how many
+// files the folder holds (default 3: the steps are one more).
 TEST_F(CopiaVersoServer, AMoveStoppedAfterTheCommitKeepsTheProgramOffTheFolderUntilTheNextRunFinishesIt) {
+    std::vector<std::string> file = kTreFile;
+    if (const char* n = std::getenv("RIVIZIV_ARCHIVI"); n && std::atoi(n) > 3)
+        for (int anno = 2021; static_cast<int>(file.size()) < std::atoi(n); --anno)
+            file.push_back(std::to_string(anno) + "Scheda_Prenotazione.mdb");
+    std::sort(file.begin(), file.end());
     struct Caso {
         const char* passo;
         int volta;
     };
-    for (const Caso caso : {Caso{"copiato", 1}, Caso{"accantonato", 1}, Caso{"accantonato", 2}, Caso{"accantonato", 3}}) {
+    std::vector<Caso> casi{{"copiato", 1}};
+    for (int volta = 1; volta <= static_cast<int>(file.size()); ++volta) casi.push_back({"accantonato", volta});
+    int rifiutati = 0, finiti = 0, avviati = 0;
+    for (const Caso caso : casi) {
         SCOPED_TRACE(std::string(caso.passo) + " " + std::to_string(caso.volta));
         std::string prefisso;
-        const fs::path cartella = CartellaSulServer(kTreFile, prefisso);
+        const fs::path cartella = CartellaSulServer(file, prefisso);
         ASSERT_TRUE(WIFSIGNALED(FermataAlPasso({"verso-server", cartella.string()}, caso.passo, caso.volta)));
         ASSERT_TRUE(fs::exists(cartella / db::kAccantonamentoInterrotto));
 
@@ -180,20 +193,25 @@ TEST_F(CopiaVersoServer, AMoveStoppedAfterTheCommitKeepsTheProgramOffTheFolderUn
         AvviaProgramma(cartella, RifiutoDelloSpostamento(cartella));
         fs::rename(data_->path() / "ServerDati.da-parte", cartella / db::kFileServer);
         AvviaProgramma(cartella, RifiutoDelloSpostamento(cartella));
-        EXPECT_EQ(Contenuto(cartella), prima);
+        const bool intatta = Contenuto(cartella) == prima;
+        EXPECT_TRUE(intatta) << "the refused starts changed the folder";
+        rifiutati += intatta && !HasFailure();
 
+        const int restanti = static_cast<int>(file.size()) - (caso.passo == std::string("copiato") ? 0 : caso.volta);
         const Esito ripetuta = Programma({"verso-server", cartella.string()}, false);
         EXPECT_EQ(ripetuta.codice, 0) << ripetuta.out << ripetuta.err;
-        EXPECT_THAT(ripetuta.out, HasSubstr(U("è stato completato (" + std::to_string(caso.passo == std::string("copiato")
-                                                                                        ? 3
-                                                                                        : 3 - caso.volta) +
-                                              " file spostati ora)")));
+        EXPECT_THAT(ripetuta.out, HasSubstr(U("è stato completato (" + std::to_string(restanti) + " file spostati ora)")));
         EXPECT_FALSE(fs::exists(cartella / db::kAccantonamentoInterrotto));
         EXPECT_EQ(Archivi(cartella), 0);
-        EXPECT_EQ(Accantonati(cartella), kTreFile);
+        EXPECT_EQ(Accantonati(cartella), file);
+        finiti += !HasFailure();
         AvviaProgramma(cartella);
         EXPECT_EQ(Archivi(cartella), 0) << "the program works on the server";
+        avviati += !HasFailure();
     }
+    std::cout << casi.size() << " stops of a copy of " << file.size() << " files: " << rifiutati
+              << " with both starts refused and the folder untouched, " << finiti << " finished by the next run, " << avviati
+              << " with the program started on the server after it\n";
 }
 
 // Saved in the folder after the copy (by a start made before the folder was
@@ -270,8 +288,8 @@ TEST_F(CopiaVersoServer, ACopyWhoseCommitAnswerIsLostIsSettledByTheNextRun) {
 }
 
 // The files moved aside put back after the server changed: refused, and
-// still refused after a copy of the server into another folder (which the
-// refusal advises), whose own files then replace the server's.
+// still refused after each copy of the server into another folder (which
+// the refusal advises), whose own files then replace the server's.
 TEST_F(CopiaVersoServer, TheReplacementGuardHoldsWhateverCopiesIntoOtherFoldersCameBetween) {
     std::string prefisso;
     const fs::path cartella = CartellaSulServer(kTreFile, prefisso);
@@ -290,10 +308,13 @@ TEST_F(CopiaVersoServer, TheReplacementGuardHoldsWhateverCopiesIntoOtherFoldersC
         EXPECT_EQ(Archivi(cartella), 3);
     };
     sostituisci();
-    const fs::path altra = NuovaCartella();
-    const Esito copiata = Programma({"da-server", altra.string(), "--server", server_, "--prefisso", prefisso}, false);
-    ASSERT_EQ(copiata.codice, 0) << copiata.out << copiata.err;
-    sostituisci();
+    fs::path altra;
+    for (int volta = 0; volta < 3; ++volta) {
+        altra = NuovaCartella();
+        const Esito copiata = Programma({"da-server", altra.string(), "--server", server_, "--prefisso", prefisso}, false);
+        ASSERT_EQ(copiata.codice, 0) << copiata.out << copiata.err;
+        sostituisci();
+    }
 
     // The other folder's files are the server's: they may replace it.
     const Esito daAltra =
