@@ -19,6 +19,7 @@
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
 #include "platform/forms/headless.h"
+#include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -514,18 +515,48 @@ TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
     EXPECT_FALSE(files::Exists("RIViziv2.txt"));
 }
 
-// A copy from the server stopped while it put the new files in place
-// leaves its mark: the folder is not worked on until the copy is done again.
+// A copy stopped half-way leaves its mark, either way: the copy from the
+// server while it put the new files in place, the copy to the server once
+// it may have taken the folder's files. The folder is not worked on, and
+// nothing is made in it (a missing database file would be made empty),
+// until the copy is settled.
 TEST_F(Avvio, AFolderTheCopyToolLeftHalfWayIsNamedAndNotTouched) {
-    data.writeText("CopiaArchivi-interrotta.txt", {".copia-archivi-77", "Scheda_Prenotazione.mdb"});
-    data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
-    const auto prima = Contenuto();
-    ui.expectMsgBox(forms::StartsWith("La copia degli archivi dal server in questa cartella è stata interrotta"), "Avvio",
-                    forms::vbOK, forms::vbCritical);
-    RIVizivNDT& s = Start();
-    EXPECT_TRUE(s.WasUnloaded());
-    EXPECT_FALSE(G().BloccoPostazione);
-    EXPECT_EQ(Contenuto(), prima);
+    const std::string cartella = text::FromUtf8(std::filesystem::canonical(data.path()).string());
+    const struct {
+        const char* segno;
+        std::vector<std::string> righe;
+        std::string inizio;
+        std::string comando;
+    } casi[] = {
+        {"CopiaArchivi-interrotta.txt", {".copia-archivi-77", "Scheda_Prenotazione.mdb"},
+         "La copia degli archivi dal server in questa cartella è stata interrotta", "copia-archivi da-server --sostituisci"},
+        {"CopiaArchivi-spostamento.txt", {"77-1", "ArchiviSQLite-20241201-101500", "Camere_Prenotazione.mdb\tab12"},
+         "La copia degli archivi di questa cartella (" + cartella + ") sul server si è fermata",
+         "copia-archivi verso-server " + cartella + " prima"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.segno);
+        for (const char* segno : {"CopiaArchivi-interrotta.txt", "CopiaArchivi-spostamento.txt"})
+            std::filesystem::remove(data.path() / segno);
+        data.writeText(caso.segno, caso.righe);
+        data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
+        const auto prima = Contenuto();
+        const auto letterale = [](const std::string& t) {
+            std::string out;
+            for (char ch : t) out += std::string(std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos ? "\\" : "") + ch;
+            return out;
+        };
+        ui.expectMsgBox(forms::MatchesRegex(letterale(caso.inizio) + "[\\s\\S]*" + letterale(caso.comando) + "[\\s\\S]*"),
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        EXPECT_TRUE(s.WasUnloaded());
+        EXPECT_FALSE(G().BloccoPostazione);
+        EXPECT_EQ(Contenuto(), prima);
+        ui.verifyAllExpectationsMet();
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+    }
 }
 
 TEST_F(Avvio, AServerThatDoesNotAnswerIsNamedAndTheFolderStaysAsItWas) {
@@ -547,6 +578,8 @@ TEST_F(Avvio, ASettingWithAPasswordOrABadPrefixIsRefusedAndTheFolderStaysAsItWas
     ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception password=segreta",
                          "ServerDati.txt: la password del server non va scritta in questo file");
     ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception", "ServerDati.txt: il prefisso", "hotel-1");
+    ServerInutilizzabile("host=127.0.0.1 port=1 dbname=hotel user=reception",
+                         "ServerDati.txt: il prefisso (seconda riga) non può cominciare con \"pg_\"", "Pg_hotel");
 }
 
 // A setting file that is there decides where the bookings are: without a

@@ -11,6 +11,7 @@
 #include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/server.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
@@ -57,6 +58,19 @@ void LeggiSetupPre() {
                           "nuovi al posto dei vecchi (file " + std::string(db::kCopiaInterrotta) +
                           "): la cartella mescola archivi vecchi e nuovi.\r\nRipetere la copia con copia-archivi "
                           "da-server --sostituisci prima di avviare il programma.");
+    // A copy to the server that stopped after it wrote this mark may already
+    // be on the server, and whatever the workstations saved here from then
+    // on would be on neither side of it: the tool settles it first.
+    if (files::Exists(db::kAccantonamentoInterrotto)) {
+        const std::string cartella = text::FromUtf8(files::DataFolder().string());
+        throw ErroreAvvio("La copia degli archivi di questa cartella (" + cartella +
+                          ") sul server si è fermata prima di finire di spostarne i file (file " +
+                          std::string(db::kAccantonamentoInterrotto) +
+                          "): il server può avere già la copia, e nulla va registrato nella cartella finché la copia "
+                          "non è conclusa.\r\nCon il file " + std::string(db::kFileServer) +
+                          " al suo posto, concluderla con copia-archivi verso-server " + cartella +
+                          " prima di avviare il programma.");
+    }
     db::pg::VerificaServer();
     // The data reached before anything else: what makes it unusable (no
     // tables copied to the server, a user without the rights the layer

@@ -41,22 +41,12 @@ namespace {
 constexpr const char* kBloccoPrenotazioni = "RIViziv.lck";
 // How long a booking change under way is waited for.
 constexpr int kAttesaBloccoMs = 10000;
-// How long the folder's files are waited for before those still busy count
-// as open on a workstation (a workstation that only has a file open never
-// lets it go): once for the whole folder, not for each file.
-constexpr int kAttesaFileMs = 500;
-// The hidden folder a copy from the server makes its files in.
-constexpr const char* kCartellaNuova = ".copia-archivi-";
 
 using db::pg::Risultato;
 
 std::function<void(std::string_view)>& OsservatorePassi() {
     static std::function<void(std::string_view)> f;
     return f;
-}
-
-void Passo(std::string_view passo) {
-    if (OsservatorePassi()) OsservatorePassi()(passo);
 }
 
 // ---- the command line --------------------------------------------------------------------
@@ -117,6 +107,8 @@ Server ImpostazioneDi(const Opzioni& o) {
     if (o.prefisso) {
         const auto prefisso = db::PrefissoServer(*o.prefisso);
         if (!prefisso) throw std::runtime_error("Il prefisso può contenere solo lettere, cifre e '_'.");
+        if (db::PrefissoRiservato(*prefisso))
+            throw std::runtime_error("Il prefisso non può cominciare con \"pg_\", che il server riserva ai propri schemi.");
         s.impostazione.prefisso = *prefisso;
     }
     return s;
@@ -197,12 +189,6 @@ private:
     int fd_ = -1;
 };
 
-std::string Elenco(const std::vector<std::string>& nomi) {
-    std::string out;
-    for (const std::string& n : nomi) out += (out.empty() ? "" : ", ") + n;
-    return out;
-}
-
 void RifiutaSeInSospeso(Archivi& a) {
     if (ModificaInSospeso(a))
         throw std::runtime_error("C'è una modifica di prenotazione non conclusa " + a.Dove() + " (file " + kFileRipristino +
@@ -238,312 +224,7 @@ void RifiutaSeProgrammaAperto(PGconn* c, const std::string& prefisso) {
                                  "stato sostituito.");
 }
 
-// A file of the folder held while the folder's files are replaced or moved
-// away: opened through SQLite in exclusive locking mode, so that no
-// workstation has it open, nor opens it, until the copy is done with it.
-class FileTenuto {
-public:
-    FileTenuto(std::filesystem::path percorso, std::string nome) : percorso_(std::move(percorso)), nome_(std::move(nome)) {}
-    ~FileTenuto() { sqlite3_close_v2(d_); }
-    FileTenuto(const FileTenuto&) = delete;
-    FileTenuto& operator=(const FileTenuto&) = delete;
-
-    const std::string& Nome() const { return nome_; }
-    const std::filesystem::path& Percorso() const { return percorso_; }
-
-    // False while a workstation has the file open; asked again, it tries again.
-    bool Prendi() {
-        if (!d_) {
-            if (sqlite3_open_v2(percorso_.c_str(), &d_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-                Fallisci("Impossibile aprire il file " + nome_);
-            if (sqlite3_exec(d_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                Fallisci("Impossibile aprire il file " + nome_);
-        }
-        const int rc = sqlite3_exec(d_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
-        if (rc != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
-        // The locks stay, in this locking mode, after the transaction.
-        if (sqlite3_exec(d_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci("Impossibile aprire il file " + nome_);
-        return true;
-    }
-
-    // Leaves the whole content in the file itself, with no write-ahead log
-    // beside it, still held: the file may then be moved, and nothing of it
-    // stays behind under its name for the file that takes its place.
-    void Stacca() {
-        // Nothing but that header is written to it any more: its journal may
-        // live in memory (a journal file would stay under its name, as the
-        // locking mode keeps it).
-        if (sqlite3_exec(d_, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(d_, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fallisci("Impossibile preparare il file " + nome_);
-    }
-
-private:
-    [[noreturn]] void Fallisci(const std::string& cosa) {
-        throw std::runtime_error(cosa + ": " + text::FromUtf8(d_ ? sqlite3_errmsg(d_) : "memoria esaurita") +
-                                 ". La cartella non è stata modificata.");
-    }
-    std::filesystem::path percorso_;
-    std::string nome_;
-    sqlite3* d_ = nullptr;
-};
-
-// Holds these files of the folder (a file that is no database, an old Jet
-// file, is open nowhere and is left out), or refuses naming those that a
-// workstation has open. The files busy at the first try are waited for once.
-std::vector<std::unique_ptr<FileTenuto>> TieniFile(CartellaSqlite& cartella, const std::vector<std::string>& file) {
-    std::vector<std::unique_ptr<FileTenuto>> tenuti, occupati;
-    for (const std::string& f : file) {
-        const std::filesystem::path p = cartella.Percorso(f);
-        if (p.empty()) continue;
-        try {
-            db::detail::CheckDatabaseFile(p, f);
-        } catch (const db::Error&) {
-            continue;
-        }
-        auto t = std::make_unique<FileTenuto>(p, f);
-        (t->Prendi() ? tenuti : occupati).push_back(std::move(t));
-    }
-    if (!occupati.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(kAttesaFileMs));
-    std::vector<std::string> inUso;
-    for (auto& t : occupati) {
-        if (t->Prendi()) tenuti.push_back(std::move(t));
-        else inUso.push_back(t->Nome());
-    }
-    if (!inUso.empty())
-        throw std::runtime_error((inUso.size() == 1 ? "Il file " + inUso[0] + " è in uso" : "I file " + Elenco(inUso) + " sono in uso") +
-                                 ": chiudere il programma su ogni postazione e ripetere la copia. La cartella non è stata "
-                                 "modificata.");
-    return tenuti;
-}
-
-// ---- a copy from the server left half-way --------------------------------------------------
-
-std::filesystem::path PercorsoSegno(const std::filesystem::path& cartella) {
-    std::error_code ec;
-    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
-        if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), db::kCopiaInterrotta)) return voce.path();
-    return {};
-}
-
-// The folder's refusal while it holds the mark of a copy from the server
-// that did not end; empty when there is none.
-std::string CopiaInterrotta(const std::filesystem::path& cartella) {
-    const std::filesystem::path segno = PercorsoSegno(cartella);
-    if (segno.empty()) return {};
-    std::ifstream in(segno);
-    std::string nuova, riga;
-    std::getline(in, nuova);
-    std::vector<std::string> fatti, daFare;
-    while (std::getline(in, riga)) {
-        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-        if (riga.empty()) continue;
-        std::error_code ec;
-        (std::filesystem::exists(cartella / nuova / riga, ec) ? daFare : fatti).push_back(text::FromUtf8(riga));
-    }
-    std::string stato;
-    if (!daFare.empty())
-        stato = " I file nuovi " + Elenco(daFare) + " sono rimasti nella cartella nascosta " + text::FromUtf8(nuova) +
-                ", a metà del loro spostamento" + (fatti.empty() ? "" : fatti.size() == 1 ? ", mentre " + fatti[0] + " è già quello nuovo"
-                                                   : ", mentre " + Elenco(fatti) + " sono già quelli nuovi") + ".";
-    return "Nella cartella c'è una copia dal server interrotta mentre metteva i file nuovi al posto dei vecchi (file " +
-           std::string(db::kCopiaInterrotta) + "): la cartella mescola archivi vecchi e nuovi e non va usata." + stato +
-           " Ripetere la copia con: copia-archivi da-server CARTELLA --sostituisci.";
-}
-
-// The hidden folders of copies from the server that were stopped before
-// they changed anything; called with the folder's lock held.
-void TogliCartelleNascoste(const std::filesystem::path& cartella) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> via;
-    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
-        if (voce.path().filename().string().starts_with(kCartellaNuova) && voce.is_directory(ec)) via.push_back(voce.path());
-    for (const auto& p : via) std::filesystem::remove_all(p, ec);
-}
-
-// A text file written whole (temporary file, then rename).
-void ScriviIntero(const std::filesystem::path& p, const std::string& contenuto) {
-    const std::filesystem::path temp = p.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << contenuto;
-        out.flush();
-        if (!out) throw std::runtime_error("Impossibile scrivere il file " + text::FromUtf8(temp.string()) + ".");
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, p, ec);
-    if (ec) throw std::runtime_error("Impossibile scrivere il file " + text::FromUtf8(p.string()) + ": " + ec.message());
-}
-
-// ---- the folder's files moved aside after the copy to the server ----------------------------
-
-std::filesystem::path PercorsoSegnoAccantonamento(const std::filesystem::path& cartella) {
-    std::error_code ec;
-    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
-        if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), db::kAccantonamentoInterrotto))
-            return voce.path();
-    return {};
-}
-
-// The mark of a move aside: the copy it follows (as the server records it),
-// the subfolder, the files to move.
-struct SegnoAccantonamento {
-    std::string copia;
-    std::string sottocartella;
-    std::vector<std::string> file;  // 1252
-};
-
-std::optional<SegnoAccantonamento> LeggiSegnoAccantonamento(const std::filesystem::path& cartella) {
-    const std::filesystem::path p = PercorsoSegnoAccantonamento(cartella);
-    if (p.empty()) return std::nullopt;
-    std::ifstream in(p);
-    SegnoAccantonamento s;
-    std::string riga;
-    for (int n = 0; std::getline(in, riga); ++n) {
-        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-        if (n == 0) s.copia = riga;
-        else if (n == 1) s.sottocartella = riga;
-        else if (!riga.empty()) s.file.push_back(text::FromUtf8(riga));
-    }
-    return s;
-}
-
-// Moves the held files into the subfolder, one rename each (a database
-// file's companions first), then removes the mark.
-void Accantona(const std::filesystem::path& cartella, const std::filesystem::path& accanto,
-               std::vector<std::unique_ptr<FileTenuto>>& tenuti) {
-    std::error_code ec;
-    std::filesystem::create_directory(accanto, ec);
-    if (ec) throw std::runtime_error("I file della cartella non sono stati spostati in " + text::FromUtf8(accanto.string()) + ": " +
-                                     ec.message() + ". Ripetere copia-archivi verso-server CARTELLA, che finisce lo spostamento.");
-    for (auto& t : tenuti) {
-        const std::filesystem::path nome = t->Percorso().filename();
-        for (const char* compagno : {"-shm", "-journal"}) {
-            const std::filesystem::path p = t->Percorso().string() + compagno;
-            if (std::filesystem::exists(p, ec)) std::filesystem::rename(p, accanto / (nome.string() + compagno), ec);
-        }
-        std::filesystem::rename(t->Percorso(), accanto / nome, ec);
-        if (ec) throw std::runtime_error("Il file " + t->Nome() + " non è stato spostato in " + text::FromUtf8(accanto.string()) +
-                                         ": " + ec.message() + ". Ripetere copia-archivi verso-server CARTELLA, che finisce "
-                                         "lo spostamento.");
-        Passo("accantonato");
-    }
-    tenuti.clear();
-    std::filesystem::remove(PercorsoSegnoAccantonamento(cartella), ec);
-}
-
-std::string AccantonamentoInterrotto(const SegnoAccantonamento& s) {
-    return "Nella cartella c'è lo spostamento dei file in " + text::FromUtf8(s.sottocartella) +
-           " interrotto dopo la copia sul server (file " + std::string(db::kAccantonamentoInterrotto) +
-           "): i dati sono sul server, i file rimasti nella cartella sono quelli già copiati. Finire lo spostamento con: "
-           "copia-archivi verso-server CARTELLA (senza --server né --prefisso).";
-}
-
-// ---- what the server held at the last copy -----------------------------------------------
-
-// A file as the server holds it: every table's rows, each as the server
-// writes it, in an order of their own; the same text while nothing of the
-// file changes.
-std::string Impronta(PGconn* c, const std::string& schema) {
-    const Risultato tabelle = db::pg::Esegui(c,
-                                             "SELECT quote_ident(c.relname) FROM pg_class c JOIN pg_namespace n ON "
-                                             "n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind = 'r' ORDER BY c.relname",
-                                             {schema});
-    const Risultato qs = db::pg::Esegui(c, "SELECT quote_ident($1)", {schema});
-    std::string out;
-    for (int i = 0; i < PQntuples(tabelle.get()); ++i) {
-        const std::string tabella = PQgetvalue(tabelle.get(), i, 0);
-        const Risultato r = db::pg::Esegui(c, "SELECT count(*), md5(coalesce(string_agg(md5(r::text), ',' ORDER BY md5(r::text)), '')) FROM " +
-                                                  std::string(PQgetvalue(qs.get(), 0, 0)) + "." + tabella + " r");
-        out += tabella + ":" + PQgetvalue(r.get(), 0, 0) + ":" + PQgetvalue(r.get(), 0, 1) + ";";
-    }
-    return out;
-}
-
-using Impronte = std::vector<std::pair<std::string, std::string>>;  // schema, content
-
-Impronte ImpronteDi(PGconn* c, const std::string& prefisso, const std::vector<std::string>& file) {
-    Impronte out;
-    for (const std::string& f : file) {
-        const std::string schema = db::pg::NomeSchema(prefisso, f);
-        out.emplace_back(schema, Impronta(c, schema));
-    }
-    return out;
-}
-
-// Kept on the server with each copy either way: what the server then held.
-void AnnotaImpronte(PGconn* c, const Impronte& impronte) {
-    db::pg::AssicuraTabellaCatalogo(c, "jet.impronte",
-                                    "CREATE TABLE IF NOT EXISTS jet.impronte (schema text PRIMARY KEY, impronta text NOT NULL)");
-    for (const auto& [schema, impronta] : impronte)
-        db::pg::Esegui(c,
-                       "INSERT INTO jet.impronte (schema, impronta) VALUES ($1, $2) "
-                       "ON CONFLICT (schema) DO UPDATE SET impronta = excluded.impronta",
-                       {schema, impronta});
-}
-
-// A replacement copies the folder over the server: never over work the
-// workstations saved there since the last copy (or in a file no copy made),
-// which the folder's files do not hold.
-void RifiutaSeCambiati(PGconn* c, const std::string& prefisso, const std::vector<std::string>& presenti) {
-    const bool annotate =
-        std::string_view(PQgetvalue(db::pg::Esegui(c, "SELECT to_regclass('jet.impronte') IS NOT NULL").get(), 0, 0)) == "t";
-    std::vector<std::string> cambiati;
-    for (const auto& [schema, ora] : ImpronteDi(c, prefisso, presenti)) {
-        const Risultato r = annotate ? db::pg::Esegui(c, "SELECT impronta FROM jet.impronte WHERE schema = $1", {schema})
-                                     : Risultato();
-        if (!r || PQntuples(r.get()) == 0 || ora != PQgetvalue(r.get(), 0, 0)) cambiati.push_back(schema);
-    }
-    if (cambiati.empty()) return;
-    std::vector<std::string> nomi;
-    for (const std::string& f : presenti)
-        if (std::find(cambiati.begin(), cambiati.end(), db::pg::NomeSchema(prefisso, f)) != cambiati.end()) nomi.push_back(f);
-    throw std::runtime_error("Sul server " +
-                             (nomi.size() == 1 ? "l'archivio " + nomi[0] + " è cambiato"
-                                               : "gli archivi " + Elenco(nomi) + " sono cambiati") +
-                             " dopo l'ultima copia tra una cartella e il server: sostituirli con i file della cartella "
-                             "perderebbe il lavoro registrato sul server da allora. Nessun archivio è stato sostituito. "
-                             "Per riportare nella cartella i dati del server usare copia-archivi da-server.");
-}
-
 // ---- the two copies ---------------------------------------------------------------------
-
-// The subfolder the folder's database files go to once the server has them.
-std::filesystem::path CartellaAccantonati(const std::filesystem::path& cartella) {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char data[32];
-    std::strftime(data, sizeof data, "%Y%m%d-%H%M%S", &tm);
-    std::filesystem::path p = cartella / ("ArchiviSQLite-" + std::string(data));
-    for (int n = 2; std::filesystem::exists(p); ++n) p = cartella / ("ArchiviSQLite-" + std::string(data) + "-" + std::to_string(n));
-    return p;
-}
-
-// The move aside of a copy the server has kept, stopped half-way: the files
-// it names that are still in the folder go where the others went.
-int FinisciAccantonamento(const Opzioni& o, CartellaSqlite& cartella, const SegnoAccantonamento& segno, std::ostream& out) {
-    std::vector<std::string> restanti;
-    for (const std::string& f : segno.file)
-        if (!cartella.Percorso(f).empty()) restanti.push_back(f);
-    cartella.Chiudi();
-    std::vector<std::unique_ptr<FileTenuto>> tenuti = TieniFile(cartella, restanti);
-    for (auto& t : tenuti) t->Stacca();
-    // The subfolder is the mark's word: only one the copy names so, inside the folder.
-    if (!segno.sottocartella.starts_with("ArchiviSQLite-") || segno.sottocartella.find('/') != std::string::npos ||
-        segno.sottocartella.find("..") != std::string::npos)
-        throw std::runtime_error(std::string("Il file ") + db::kAccantonamentoInterrotto +
-                                 " non indica una cartella ArchiviSQLite-… della cartella: spostare a mano i file *.mdb "
-                                 "rimasti e togliere quel file. Il server non è stato modificato.");
-    const std::filesystem::path accanto = o.cartella / segno.sottocartella;
-    Accantona(o.cartella, accanto, tenuti);
-    Riga1252(out, "Lo spostamento dei file della cartella in " + text::FromUtf8(segno.sottocartella) +
-                      ", interrotto dopo la copia sul server, è stato completato (" + std::to_string(restanti.size()) +
-                      " file spostati ora); il server non è stato modificato. D'ora in poi la cartella usa il server del file " +
-                      db::kFileServer + ".");
-    return 0;
-}
 
 int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
@@ -554,11 +235,11 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
     const bool propria = !o.server && !o.prefisso;
     if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) {
-        if (!propria) throw std::runtime_error(AccantonamentoInterrotto(*segno));
+        const bool sulServer = db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia);
+        if (!propria) throw std::runtime_error(AccantonamentoInterrotto(*segno, sulServer));
         // Whatever the options: the server has the data, the files left
         // here are what it was copied from, and never replace it.
-        if (db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia))
-            return FinisciAccantonamento(o, cartella, *segno, out);
+        if (sulServer) return FinisciAccantonamento(o.cartella, cartella, *segno, out);
         // Stopped before the server kept the copy: nothing was moved yet.
         std::error_code ec;
         std::filesystem::remove(PercorsoSegnoAccantonamento(o.cartella), ec);
@@ -582,7 +263,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
                                  ". Nessun archivio è stato copiato; per sostituirli ripetere con --sostituisci.");
     if (!presenti.empty()) {
         RifiutaSeProgrammaAperto(c.get(), s.impostazione.prefisso);
-        RifiutaSeCambiati(c.get(), s.impostazione.prefisso, presenti);
+        RifiutaSeCambiati(c.get(), s.impostazione.prefisso, cartella, presenti);
     }
 
     // One transaction: the server keeps the copy only when it matches the folder.
@@ -597,7 +278,10 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         return kEsitoDifferenze;
     }
     for (const std::string& f : file) db::pg::Analizza(c.get(), db::pg::NomeSchema(s.impostazione.prefisso, f));
-    AnnotaImpronte(c.get(), ImpronteDi(c.get(), s.impostazione.prefisso, file));
+    // The folder's files carry the copy's number, the server what it held
+    // then: a later replacement from these files is measured against it.
+    const std::int32_t numero = NuovoNumeroCopia();
+    AnnotaImpronte(c.get(), ImpronteDi(c.get(), s.impostazione.prefisso, file), numero);
 
     // A folder whose own setting names this server works on it from now on:
     // its database files go aside, so that no workstation ever works on them
@@ -616,20 +300,47 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (propria) {
         cartella.Chiudi();  // its connections would take the holds' locks with them as they close
         tenuti = TieniFile(cartella, file);
-        for (auto& t : tenuti) t->Stacca();
+        for (auto& t : tenuti) {
+            t->Stacca();
+            t->Numera(numero);
+        }
         accanto = CartellaAccantonati(o.cartella);
-        std::string segno = copia + "\n" + accanto.filename().string() + "\n";
-        for (const auto& t : tenuti) segno += text::ToUtf8(t->Nome()) + "\n";
-        ScriviIntero(o.cartella / db::kAccantonamentoInterrotto, segno);
+        // The mark keeps what each file holds now: the next run moves only
+        // files nobody changed since.
+        SegnaAccantonamento(o.cartella, copia, accanto, tenuti);
         Passo("segnato");
     }
     // A commit whose answer is lost may have been made all the same: the mark
     // stays, and the next run asks the server whether it holds this copy and
     // finishes the move, or drops the mark and copies again.
-    c.Esegui("COMMIT");
+    try {
+        c.Esegui("COMMIT");
+    } catch (const db::Error& e) {
+        if (e.Number() != db::pg::kErroreServer) throw;
+        throw std::runtime_error(
+            "Il collegamento al server si è interrotto mentre concludeva la copia: il server può averla già tenuta. " +
+            (propria ? std::string("La prossima esecuzione di copia-archivi verso-server CARTELLA lo accerta: se il server "
+                                   "ha la copia finisce lo spostamento dei file, altrimenti copia di nuovo; fino ad allora il "
+                                   "programma non si avvia sulla cartella.")
+                     : std::string("copia-archivi confronta CARTELLA, con le stesse opzioni, dice se il server ha la copia.")));
+    }
     Passo("copiato");
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
-    if (!propria) return 0;
+    if (!propria) {
+        cartella.Chiudi();
+        std::vector<std::string> senzaNumero;
+        for (const std::string& f : file) {
+            try {
+                if (const std::filesystem::path p = cartella.Percorso(f); !p.empty()) NumeraCopia(p, numero);
+            } catch (const std::exception&) {
+                senzaNumero.push_back(f);
+            }
+        }
+        if (!senzaNumero.empty())
+            Riga1252(err, "Non è stato possibile annotare la copia nei file " + Elenco(senzaNumero) +
+                              ": una sostituzione degli archivi del server con questi file sarà rifiutata.");
+        return 0;
+    }
     Accantona(o.cartella, accanto, tenuti);
     Riga1252(out, "I file della cartella sono stati spostati in " + text::FromUtf8(accanto.filename().string()) +
                       ": d'ora in poi la cartella usa il server del file " + db::kFileServer + ".");
@@ -639,6 +350,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
 int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);
+    const std::int32_t numero = NuovoNumeroCopia();
     // One snapshot of the server for the copy and its comparison.
     c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     ServerArchivi server(c.get(), s.impostazione.prefisso);
@@ -652,7 +364,9 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     CartellaSqlite cartella(o.cartella);
     BloccoCartella blocco;
     blocco.Prendi(o.cartella);
-    if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) throw std::runtime_error(AccantonamentoInterrotto(*segno));
+    if (const auto segno = LeggiSegnoAccantonamento(o.cartella))
+        throw std::runtime_error(
+            AccantonamentoInterrotto(*segno, db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia)));
     // A copy left half-way is done again whole, when asked to replace.
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty() && !o.sostituisci)
         throw std::runtime_error(interrotta);
@@ -688,6 +402,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         CartellaSqlite copia(nuova);
         n = Copia(server, copia, file, out);
     }
+    for (const std::string& f : file) NumeraCopia(nuova / text::ToUtf8(f), numero);
     long differenze = 0;
     {
         CartellaSqlite copia(nuova);
@@ -729,7 +444,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     // Without the record a later replacement of these files is refused: the
     // safe side, for a user who may only read the server.
     try {
-        AnnotaImpronte(c.get(), impronte);
+        AnnotaImpronte(c.get(), impronte, numero);
     } catch (const db::Error& e) {
         Riga1252(err, "Il server non ha annotato il contenuto copiato (" + e.Description() +
                           "): una sostituzione dei suoi archivi dalla cartella sarà rifiutata.");
@@ -758,7 +473,9 @@ int ConfrontaCartella(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const Server s = ImpostazioneDi(o);
     Connessione c(s);
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
-    if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) throw std::runtime_error(AccantonamentoInterrotto(*segno));
+    if (const auto segno = LeggiSegnoAccantonamento(o.cartella))
+        throw std::runtime_error(
+            AccantonamentoInterrotto(*segno, db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia)));
     CartellaSqlite cartella(o.cartella);
     AvvisaSaltati(cartella, err);
     c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
@@ -776,6 +493,16 @@ int ConfrontaCartella(const Opzioni& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 void Riga1252(std::ostream& o, const std::string& testo1252) { o << text::ToUtf8(testo1252) << '\n'; }
+
+void Passo(std::string_view passo) {
+    if (OsservatorePassi()) OsservatorePassi()(passo);
+}
+
+std::string Elenco(const std::vector<std::string>& nomi) {
+    std::string out;
+    for (const std::string& n : nomi) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
 
 void OsservaPassi(std::function<void(std::string_view)> f) { OsservatorePassi() = std::move(f); }
 

@@ -18,9 +18,11 @@
 // server has its database files moved aside into a dated subfolder
 // (ArchiviSQLite-AAAAMMGG-HHMMSS) under a mark written before the commit
 // (platform/db/copia_cartella.h), which the next copy to the server finishes
-// instead of copying again. The server records each copy and what its files
-// held then (schema "jet"): a replacement of server files that changed since
-// is refused, whatever the folder. The copy from the server is made in a
+// instead of copying again, and only while the files left are those the copy
+// took. Each copy numbers the folder's files it made or took, and the server
+// records under that number what its files held then (schema "jet"): a
+// replacement from files whose server files changed since their own last
+// copy is refused, whatever copies to other folders came between. The copy from the server is made in a
 // hidden folder of its own inside CARTELLA and then put in place of the
 // folder's files one rename at a time under a mark
 // (platform/db/copia_cartella.h) that the program's start and the next copy

@@ -14,17 +14,22 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
 #include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/server.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/currency.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
@@ -163,11 +168,16 @@ protected:
         data_.reset();
         for (const fs::path& p : altre_) fs::remove_all(p);
         if (!c_) return;
-        for (const auto& r : Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso_}))
+        TogliDalServer(prefisso_);
+        PQfinish(c_);
+    }
+
+    // The server's files under prefixes beginning so, gone.
+    void TogliDalServer(const std::string& prefisso) {
+        for (const auto& r : Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso}))
             Righe("DROP SCHEMA \"" + r[0] + "\" CASCADE");
         if (!Righe("SELECT to_regclass('jet.files') IS NOT NULL").at(0).at(0).starts_with("f"))
-            Righe("DELETE FROM jet.files WHERE starts_with(schema, $1)", {prefisso_});
-        PQfinish(c_);
+            Righe("DELETE FROM jet.files WHERE starts_with(schema, $1)", {prefisso});
     }
 
     // Rows of a query on the server, "<null>" for Null.
@@ -320,6 +330,70 @@ private:
     Pipe pronta_, vai_, fatto_;
     pid_t pid_ = -1;
     bool esito_ = false;
+};
+
+// The roads of a folder whose own setting names the server: its files, the
+// subfolder they go to, the program started on it.
+class CopiaVersoServer : public CopiaArchivi {
+protected:
+    // `file` made in `cartella` through the data layer, each with booking 1.
+    void Archivi(const fs::path& cartella, const std::vector<std::string>& file, const std::string& nome = "vecchio") {
+        fs::current_path(cartella);
+        db::CloseAll();
+        for (const std::string& f : file)
+            data_->add(f, "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}, {"NomeCliente", nome}});
+        db::CloseAll();
+        fs::current_path(data_->path());
+    }
+    static int Archivi(const fs::path& cartella) {
+        int n = 0;
+        for (const auto& v : fs::directory_iterator(cartella)) n += v.path().extension() == ".mdb";
+        return n;
+    }
+    // The subfolder the folder's files went aside to; empty when none.
+    fs::path Sottocartella(const fs::path& cartella) {
+        for (const std::string& v : Voci(cartella))
+            if (v.starts_with("ArchiviSQLite-")) return cartella / v;
+        return {};
+    }
+    std::vector<std::string> Accantonati(const fs::path& cartella) {
+        const fs::path accanto = Sottocartella(cartella);
+        return accanto.empty() ? std::vector<std::string>{} : Voci(accanto);
+    }
+    // A folder with `file` and a setting that names the test server under a prefix of its own.
+    fs::path CartellaSulServer(const std::vector<std::string>& file, std::string& prefisso) {
+        static int n = 0;
+        const fs::path cartella = NuovaCartella();
+        prefisso = prefisso_ + "s" + std::to_string(++n) + "_";
+        Archivi(cartella, file);
+        std::ofstream(cartella / db::kFileServer) << server_ << "\r\n" << prefisso << "\r\n";
+        return cartella;
+    }
+    // The program started on `cartella` as a workstation starts it: refused
+    // with a box matching `rifiuto`, or, without one, started without a word.
+    void AvviaProgramma(const fs::path& cartella, const std::optional<forms::TextMatch>& rifiuto = std::nullopt) {
+        fs::current_path(cartella);
+        db::CloseAll();
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+        {
+            forms::HeadlessDriver ui;
+            if (rifiuto) ui.expectMsgBox(*rifiuto, "Avvio", forms::vbOK, forms::vbCritical);
+            auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+            EXPECT_EQ(schermo.WasUnloaded(), rifiuto.has_value());
+            ui.verifyAllExpectationsMet();
+        }
+        core::ResetGlobals();
+        db::CloseAll();
+        fs::current_path(data_->path());
+    }
+    // Every file under `cartella` with its bytes.
+    static std::map<std::string, std::string> Contenuto(const fs::path& cartella) {
+        std::map<std::string, std::string> m;
+        for (const auto& e : fs::recursive_directory_iterator(cartella))
+            m[e.path().string()] = e.is_regular_file() ? Leggi(e.path()) : "(cartella)";
+        return m;
+    }
 };
 
 }  // namespace

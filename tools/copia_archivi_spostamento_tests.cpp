@@ -1,33 +1,35 @@
 // copia-archivi on the roads a site's technician meets after the copy: the
-// folder's files moved aside and stopped half-way, the next run, the
-// workstations of other folders sharing the database, the copy back into a
-// folder with other files.
+// folder's files moved aside and stopped half-way, the program started on
+// the folder and the next run, the answer to the copy's end lost, the
+// replacement of the server from older files, the workstations of other
+// folders sharing the database, the copy back into a folder with other files.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
 #include "tools/copia_archivi_prova.h"
 
 namespace {
 
-class CopiaVersoServer : public CopiaArchivi {
-protected:
-    // `file` made in `cartella` through the data layer, each with booking 1.
-    void Archivi(const fs::path& cartella, const std::vector<std::string>& file, const std::string& nome = "vecchio") {
-        fs::current_path(cartella);
-        db::CloseAll();
-        for (const std::string& f : file)
-            data_->add(f, "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}, {"NomeCliente", nome}});
-        db::CloseAll();
-        fs::current_path(data_->path());
+const std::vector<std::string> kTreFile = {"2022Scheda_Prenotazione.mdb", "2023Scheda_Prenotazione.mdb",
+                                        "Scheda_Prenotazione.mdb"};
+
+std::string Escluso(const std::string& testo) {
+    std::string out;
+    for (char ch : testo) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) out += '\\';
+        out += ch;
     }
-    static int Archivi(const fs::path& cartella) {
-        int n = 0;
-        for (const auto& v : fs::directory_iterator(cartella)) n += v.path().extension() == ".mdb";
-        return n;
-    }
-    std::vector<std::string> Accantonati(const fs::path& cartella) {
-        for (const std::string& v : Voci(cartella))
-            if (v.starts_with("ArchiviSQLite-")) return Voci(cartella / v);
-        return {};
-    }
-};
+    return out;
+}
+
+// The start's refusal of a folder that holds the move's mark: it names the
+// folder and the command that settles the copy.
+forms::TextMatch RifiutoDelloSpostamento(const fs::path& cartella) {
+    const std::string nome = Escluso(fs::canonical(cartella).string());
+    return forms::MatchesRegex("La copia degli archivi di questa cartella \\(" + nome + "\\)[\\s\\S]*copia-archivi verso-server " +
+                               nome + " prima di avviare il programma\\.");
+}
 
 // The folder's own setting names the server: after the copy its files go
 // aside. Stopped dead at each step, the folder keeps the mark, the program
@@ -41,15 +43,13 @@ TEST_F(CopiaVersoServer, AMoveAsideStoppedAtAnyStepIsFinishedByTheNextRunAndNeve
         bool sulServer;  // the server kept the copy before the stop
         int spostati;    // files already aside
     };
-    static const std::vector<std::string> kFile = {"2022Scheda_Prenotazione.mdb", "2023Scheda_Prenotazione.mdb",
-                                                   "Scheda_Prenotazione.mdb"};
     int n = 0;
     for (const Caso caso : {Caso{"segnato", 1, false, 0}, Caso{"copiato", 1, true, 0}, Caso{"accantonato", 1, true, 1},
                             Caso{"accantonato", 2, true, 2}}) {
         SCOPED_TRACE(std::string(caso.passo) + " " + std::to_string(caso.volta));
         const fs::path cartella = NuovaCartella();
         const std::string prefisso = prefisso_ + std::to_string(++n) + "_";
-        Archivi(cartella, kFile);
+        Archivi(cartella, kTreFile);
         std::ofstream(cartella / db::kFileServer) << server_ << "\r\n" << prefisso << "\r\n";
         const int stato = FermataAlPasso({"verso-server", cartella.string()}, caso.passo, caso.volta);
         ASSERT_TRUE(WIFSIGNALED(stato)) << "the copy was not stopped at its step";
@@ -89,6 +89,10 @@ TEST_F(CopiaVersoServer, AMoveAsideStoppedAtAnyStepIsFinishedByTheNextRunAndNeve
             db::CloseAll();
             fs::current_path(data_->path());
             EXPECT_THAT(Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso}), IsEmpty());
+            // Nor does the comparison take the mark for a copy the server holds.
+            const Esito confronto = Programma({"confronta", cartella.string()}, false);
+            EXPECT_EQ(confronto.codice, 2) << confronto.out << confronto.err;
+            EXPECT_THAT(confronto.err, HasSubstr(U("il server non ha questa copia, e i dati sono ancora nei file della cartella")));
         }
 
         const Esito ripetuta = Programma({"verso-server", cartella.string(), "--sostituisci"}, false);
@@ -96,7 +100,7 @@ TEST_F(CopiaVersoServer, AMoveAsideStoppedAtAnyStepIsFinishedByTheNextRunAndNeve
         EXPECT_THAT(ripetuta.out, HasSubstr(U(caso.sulServer ? "è stato completato" : "Copiati sul server 3 archivi")));
         EXPECT_FALSE(fs::exists(cartella / db::kAccantonamentoInterrotto));
         EXPECT_EQ(Archivi(cartella), 0);
-        EXPECT_EQ(Accantonati(cartella), kFile);
+        EXPECT_EQ(Accantonati(cartella), kTreFile);
         EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda + " WHERE \"NumeroPrenotazione\" = 1"),
                   (std::vector<std::vector<std::string>>{{caso.sulServer ? "salvato sul server" : "vecchio"}}));
     }
@@ -156,6 +160,183 @@ TEST_F(CopiaVersoServer, ACopyBackNamesTheFolderFilesItLeftAlone) {
     const Esito confronto = Programma({"confronta", dopo.string()});
     EXPECT_EQ(confronto.codice, 1) << confronto.out << confronto.err;
     EXPECT_THAT(confronto.out, HasSubstr("2019Scheda_Prenotazione.mdb: solo nella cartella"));
+}
+
+// Stopped dead at every step after the server kept the copy, then as the
+// technician goes on: the program refuses the folder and creates nothing
+// there, with or without the setting (a start on the folder's SQLite files
+// would book on a folder half moved away); the next run finishes the move,
+// and the program then starts on the server. RIVIZIV_ARCHIVI sets how many
+// files the folder holds (default 3: the steps are one more).
+TEST_F(CopiaVersoServer, AMoveStoppedAfterTheCommitKeepsTheProgramOffTheFolderUntilTheNextRunFinishesIt) {
+    std::vector<std::string> file = kTreFile;
+    if (const char* n = std::getenv("RIVIZIV_ARCHIVI"); n && std::atoi(n) > 3)
+        for (int anno = 2021; static_cast<int>(file.size()) < std::atoi(n); --anno)
+            file.push_back(std::to_string(anno) + "Scheda_Prenotazione.mdb");
+    std::sort(file.begin(), file.end());
+    struct Caso {
+        const char* passo;
+        int volta;
+    };
+    std::vector<Caso> casi{{"copiato", 1}};
+    for (int volta = 1; volta <= static_cast<int>(file.size()); ++volta) casi.push_back({"accantonato", volta});
+    int rifiutati = 0, finiti = 0, avviati = 0;
+    for (const Caso caso : casi) {
+        SCOPED_TRACE(std::string(caso.passo) + " " + std::to_string(caso.volta));
+        std::string prefisso;
+        const fs::path cartella = CartellaSulServer(file, prefisso);
+        ASSERT_TRUE(WIFSIGNALED(FermataAlPasso({"verso-server", cartella.string()}, caso.passo, caso.volta)));
+        ASSERT_TRUE(fs::exists(cartella / db::kAccantonamentoInterrotto));
+
+        const auto prima = Contenuto(cartella);
+        fs::rename(cartella / db::kFileServer, data_->path() / "ServerDati.da-parte");
+        AvviaProgramma(cartella, RifiutoDelloSpostamento(cartella));
+        fs::rename(data_->path() / "ServerDati.da-parte", cartella / db::kFileServer);
+        AvviaProgramma(cartella, RifiutoDelloSpostamento(cartella));
+        const bool intatta = Contenuto(cartella) == prima;
+        EXPECT_TRUE(intatta) << "the refused starts changed the folder";
+        rifiutati += intatta && !HasFailure();
+
+        const int restanti = static_cast<int>(file.size()) - (caso.passo == std::string("copiato") ? 0 : caso.volta);
+        const Esito ripetuta = Programma({"verso-server", cartella.string()}, false);
+        EXPECT_EQ(ripetuta.codice, 0) << ripetuta.out << ripetuta.err;
+        EXPECT_THAT(ripetuta.out, HasSubstr(U("è stato completato (" + std::to_string(restanti) + " file spostati ora)")));
+        EXPECT_FALSE(fs::exists(cartella / db::kAccantonamentoInterrotto));
+        EXPECT_EQ(Archivi(cartella), 0);
+        EXPECT_EQ(Accantonati(cartella), file);
+        finiti += !HasFailure();
+        AvviaProgramma(cartella);
+        EXPECT_EQ(Archivi(cartella), 0) << "the program works on the server";
+        avviati += !HasFailure();
+    }
+    std::cout << casi.size() << " stops of a copy of " << file.size() << " files: " << rifiutati
+              << " with both starts refused and the folder untouched, " << finiti << " finished by the next run, " << avviati
+              << " with the program started on the server after it\n";
+}
+
+// Saved in the folder after the copy (by a start made before the folder was
+// refused: a file made again after its first went aside, a file changed, a
+// file the copy never saw): the next run moves nothing and names them; with
+// them taken out of the folder, it finishes the move.
+TEST_F(CopiaVersoServer, AMoveWhoseFolderChangedSinceTheCopyMovesNothingAndNamesTheChangedFiles) {
+    std::string prefisso;
+    const fs::path cartella = CartellaSulServer(kTreFile, prefisso);
+    ASSERT_TRUE(WIFSIGNALED(FermataAlPasso({"verso-server", cartella.string()}, "accantonato", 1)));
+    ASSERT_EQ(Accantonati(cartella), std::vector<std::string>{"2022Scheda_Prenotazione.mdb"});
+    const fs::path accanto = Sottocartella(cartella) / "2022Scheda_Prenotazione.mdb";
+    const std::string spostato = Leggi(accanto);
+    fs::rename(cartella / db::kFileServer, data_->path() / "ServerDati.da-parte");
+    Archivi(cartella, {"2021Scheda_Prenotazione.mdb", "2022Scheda_Prenotazione.mdb"}, "salvato dopo la copia");
+    fs::current_path(cartella);
+    db::OpenDatabase("Scheda_Prenotazione.mdb").Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ?", {"cambiato"});
+    db::CloseAll();
+    fs::current_path(data_->path());
+    fs::rename(data_->path() / "ServerDati.da-parte", cartella / db::kFileServer);
+
+    const auto prima = Contenuto(cartella);
+    const Esito rifiutata = Programma({"verso-server", cartella.string()}, false);
+    EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("i file 2021Scheda_Prenotazione.mdb, 2022Scheda_Prenotazione.mdb, "
+                                           "Scheda_Prenotazione.mdb non sono più quelli che la copia ha portato sul server")));
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("Nessun file è stato spostato")));
+    EXPECT_EQ(Contenuto(cartella), prima);
+    EXPECT_TRUE(Leggi(accanto) == spostato);
+
+    // As the message says: those files out of the folder, kept, and the copy again.
+    const fs::path tenuti = NuovaCartella();
+    for (const char* f : {"2021Scheda_Prenotazione.mdb", "2022Scheda_Prenotazione.mdb", "Scheda_Prenotazione.mdb"})
+        fs::rename(cartella / f, tenuti / f);
+    const Esito finita = Programma({"verso-server", cartella.string()}, false);
+    EXPECT_EQ(finita.codice, 0) << finita.out << finita.err;
+    EXPECT_THAT(finita.out, HasSubstr(U("è stato completato (1 file spostati ora)")));
+    EXPECT_EQ(Accantonati(cartella), (std::vector<std::string>{"2022Scheda_Prenotazione.mdb", "2023Scheda_Prenotazione.mdb"}));
+    EXPECT_FALSE(fs::exists(cartella / db::kAccantonamentoInterrotto));
+}
+
+// The server's answer to the copy's end lost (its session cut as the copy
+// commits): the tool says that the server may hold the copy and that the
+// next run settles it; the program keeps off the folder until then, and
+// the next run copies again, the server having kept nothing.
+TEST_F(CopiaVersoServer, ACopyWhoseCommitAnswerIsLostIsSettledByTheNextRun) {
+    std::string prefisso;
+    const fs::path cartella = CartellaSulServer(kTreFile, prefisso);
+    copia_archivi::OsservaPassi([&](std::string_view passo) {
+        if (passo == "segnato")
+            Righe("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE application_name = 'copia-archivi' "
+                  "AND datname = current_database()");
+    });
+    std::ostringstream out, err;
+    db::CloseAll();
+    const int codice = copia_archivi::Esegui({"verso-server", cartella.string()}, out, err);
+    copia_archivi::OsservaPassi(nullptr);
+    EXPECT_EQ(codice, 2) << out.str() << err.str();
+    EXPECT_THAT(err.str(), HasSubstr(U("il server può averla già tenuta. La prossima esecuzione di copia-archivi "
+                                       "verso-server CARTELLA lo accerta")));
+    EXPECT_THAT(err.str(), testing::Not(HasSubstr(U("l'operazione può essere ripetuta"))));
+    ASSERT_TRUE(fs::exists(cartella / db::kAccantonamentoInterrotto));
+    EXPECT_EQ(Archivi(cartella), 3);
+
+    AvviaProgramma(cartella, RifiutoDelloSpostamento(cartella));
+    const Esito confronto = Programma({"confronta", cartella.string()}, false);
+    EXPECT_EQ(confronto.codice, 2) << confronto.out << confronto.err;
+    EXPECT_THAT(confronto.err, HasSubstr(U("il server non ha questa copia, e i dati sono ancora nei file della cartella")));
+    const Esito ripetuta = Programma({"verso-server", cartella.string()}, false);
+    EXPECT_EQ(ripetuta.codice, 0) << ripetuta.out << ripetuta.err;
+    EXPECT_THAT(ripetuta.out, HasSubstr("Copiati sul server 3 archivi"));
+    EXPECT_EQ(Accantonati(cartella), kTreFile);
+    AvviaProgramma(cartella);
+}
+
+// The files moved aside put back after the server changed: refused, and
+// still refused after each copy of the server into another folder (which
+// the refusal advises), whose own files then replace the server's.
+TEST_F(CopiaVersoServer, TheReplacementGuardHoldsWhateverCopiesIntoOtherFoldersCameBetween) {
+    std::string prefisso;
+    const fs::path cartella = CartellaSulServer(kTreFile, prefisso);
+    ASSERT_EQ(Programma({"verso-server", cartella.string()}, false).codice, 0);
+    const std::string scheda = "\"" + db::pg::NomeSchema(prefisso, "Scheda_Prenotazione.mdb") + "\".\"Scheda_Prenotazione\"";
+    Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'sul server'");
+    const fs::path accanto = Sottocartella(cartella);
+    for (const std::string& f : Voci(accanto)) fs::rename(accanto / f, cartella / f);
+    fs::remove(accanto);
+    const auto sostituisci = [&] {
+        const Esito e = Programma({"verso-server", cartella.string(), "--sostituisci"}, false);
+        EXPECT_EQ(e.codice, 2) << e.out << e.err;
+        EXPECT_THAT(e.err, HasSubstr(U("Sul server l'archivio Scheda_Prenotazione.mdb è cambiato dopo l'ultima copia tra il "
+                                       "file della cartella e il server: sostituirlo con il file della cartella perderebbe")));
+        EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda), (std::vector<std::vector<std::string>>{{"sul server"}}));
+        EXPECT_EQ(Archivi(cartella), 3);
+    };
+    sostituisci();
+    fs::path altra;
+    for (int volta = 0; volta < 3; ++volta) {
+        altra = NuovaCartella();
+        const Esito copiata = Programma({"da-server", altra.string(), "--server", server_, "--prefisso", prefisso}, false);
+        ASSERT_EQ(copiata.codice, 0) << copiata.out << copiata.err;
+        sostituisci();
+    }
+
+    // The other folder's files are the server's: they may replace it.
+    const Esito daAltra =
+        Programma({"verso-server", altra.string(), "--sostituisci", "--server", server_, "--prefisso", prefisso}, false);
+    EXPECT_EQ(daAltra.codice, 0) << daAltra.out << daAltra.err;
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda), (std::vector<std::vector<std::string>>{{"sul server"}}));
+}
+
+// A prefix as the server's own schemas begin is refused before the server
+// is touched, by the copy as by the program's start.
+TEST_F(CopiaVersoServer, APrefixBeginningAsTheServersOwnSchemasIsRefusedByTheCopy) {
+    const fs::path cartella = NuovaCartella();
+    Archivi(cartella, {"Scheda_Prenotazione.mdb"});
+    const Esito conOpzione = Programma({"verso-server", cartella.string(), "--server", server_, "--prefisso", "Pg_hotel_"}, false);
+    EXPECT_EQ(conOpzione.codice, 2);
+    EXPECT_THAT(conOpzione.err, HasSubstr(U("Il prefisso non può cominciare con \"pg_\"")));
+    std::ofstream(cartella / db::kFileServer) << server_ << "\r\npg_hotel_\r\n";
+    const Esito conFile = Programma({"verso-server", cartella.string()}, false);
+    EXPECT_EQ(conFile.codice, 2);
+    EXPECT_THAT(conFile.err, HasSubstr(U("ServerDati.txt: il prefisso (seconda riga) non può cominciare con \"pg_\"")));
+    EXPECT_THAT(Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, 'pg_hotel')"), IsEmpty());
+    EXPECT_EQ(Archivi(cartella), 1);
 }
 
 }  // namespace

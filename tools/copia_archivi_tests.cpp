@@ -324,6 +324,7 @@ TEST_F(CopiaArchivi, ACopyBackStoppedAtAnyStepLeavesTheOldFolderOrANamedMark) {
                                                 "Scheda_Prenotazione.mdb"};
         const fs::path cartella = NuovaCartella();
         const std::string prefisso = prefisso_;
+        TogliDalServer(prefisso);  // each case's folder is the first copied to it
         fs::current_path(cartella);
         db::CloseAll();
         for (const char* f : kFile)

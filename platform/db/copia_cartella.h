@@ -9,12 +9,13 @@ namespace db {
 
 inline constexpr const char* kCopiaInterrotta = "CopiaArchivi-interrotta.txt";
 
-// The mark the copy tool (copia-archivi verso-server) leaves while it moves
-// a folder's database files aside after the server took their copy; the
-// next run of the tool finishes the move.
+// The mark the copy tool (copia-archivi verso-server) leaves from just
+// before the server may take the copy until the folder's database files are
+// moved aside; the next run of the tool settles it, and the program does not
+// start on the folder while it stands.
 //   line 1: the copy, as the server records it
 //   line 2: the subfolder the files go to
-//   then:   every file to move
+//   then:   every file to move, a tab, what it held when the copy took it
 inline constexpr const char* kAccantonamentoInterrotto = "CopiaArchivi-spostamento.txt";
 
 }  // namespace db

@@ -475,6 +475,9 @@ TEST(ImpostazioneServer, IsReadAsTheFolderWritesItAndRefusesWhatItMayNotHold) {
         {"ServerDati.txt", "postgresql://reception@srv/hotel?application_name=banco\n",
          db::ImpostazioneServer{"postgresql://reception@srv/hotel?application_name=banco", ""}},
         {"ServerDati.txt", "host=srv\nhotel-1\n", std::nullopt, true},
+        // The server keeps schemas beginning so for its own.
+        {"ServerDati.txt", "host=srv\nPG_hotel1_\n", std::nullopt, true},
+        {"ServerDati.txt", "host=srv\nhotel_pg_\n", db::ImpostazioneServer{"host=srv", "hotel_pg_"}},
     };
     for (const Caso& c : casi) {
         TestDataFolder cartella;

@@ -72,7 +72,7 @@ void PreparaCatalogo(PGconn* c);
 // creates nothing (the catalog may not be there at all).
 bool PrefissoConFile(PGconn* c, std::string_view prefisso);
 
-// Creates a table of the catalog ("jet.copie", "jet.impronte") with `crea`
+// Creates a table of the catalog ("jet.copie", "jet.impronte_copie") with `crea`
 // when it is missing. Two sessions creating one table at once collide in the
 // server's own catalog, so the first maker holds the catalog's lock.
 void AssicuraTabellaCatalogo(PGconn* c, std::string_view tabella, std::string_view crea);

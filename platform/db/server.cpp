@@ -196,6 +196,8 @@ std::optional<std::string> PrefissoServer(std::string_view testo) {
     return p;
 }
 
+bool PrefissoRiservato(std::string_view prefisso) { return prefisso.starts_with("pg_"); }
+
 // Read as every other setting of the folder is: whatever the case of its
 // name, with or without a BOM. A workstation that missed it would work on
 // SQLite files of its own while the others share the server.
@@ -221,6 +223,10 @@ std::optional<ImpostazioneServer> LeggiImpostazioneServer() {
     if (!prefisso)
         throw Error(3051, std::string(kFileServer) +
                               ": il prefisso (seconda riga) può contenere solo lettere, cifre e '_'.");
+    if (PrefissoRiservato(*prefisso))
+        throw Error(3051, std::string(kFileServer) +
+                              ": il prefisso (seconda riga) non può cominciare con \"pg_\", che il server riserva ai "
+                              "propri schemi.");
     s.prefisso = *prefisso;
     return s;
 }

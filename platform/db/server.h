@@ -50,4 +50,8 @@ std::string FilePasswordIgnorato(std::string_view connessione);
 // A schema-name prefix in lower case; nothing unless it is letters, digits and '_'.
 std::optional<std::string> PrefissoServer(std::string_view testo);
 
+// Whether a prefix (as PrefissoServer gives it) begins as the server's own
+// schemas do ("pg_"): the server refuses to create a schema so named.
+bool PrefissoRiservato(std::string_view prefisso);
+
 }  // namespace db
