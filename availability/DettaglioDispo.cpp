@@ -317,89 +317,95 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
             return it == tipiCamera.end() ? std::string() : Taglia(it->second, 5);
         };
 
-        // Lodged guests: the day's cards of the hotel, counted per room as
-        // PaxCam counts them, and listed from each party's first card.
-        struct Scheda {
-            long long numero, componente, agenzia;
-            std::string partito, nome, camera, arrivo, partenza;
-        };
-        std::vector<Scheda> schede;
-        std::map<std::string, int> personeCamera;
-        {
-            db::Database sc = db::OpenDatabase("Scheda_Cliente.mdb");
-            db::Recordset rs = sc.OpenRecordset(SchedeClienteGiorno, {hotel, giorno, giorno});
-            for (; !rs.Eof(); rs.MoveNext()) {
-                Scheda s{rs["NumeroProgressivo"].AsLong(), rs["NumeroComponente"].AsLong(), rs["CodiceAgenzia"].AsLong(),
-                         rs["Partito"].AsString(),         rs["NomeCliente"].AsString(),      rs["NumeroCamera"].AsString(),
-                         rs["DataArrivo"].AsString(),      rs["DataPartenza"].AsString()};
-                ++personeCamera[Chiave(s.camera)];
-                if (s.numero > 0) schede.push_back(std::move(s));
-            }
-        }
-        std::map<long long, std::string> ditte;
-        {
-            db::Database di = db::OpenDatabase("Ditta_Intestataria.mdb");
-            db::Recordset rs = di.OpenRecordset(DitteSchede, {hotel, hotel, giorno, giorno});
-            for (; !rs.Eof(); rs.MoveNext()) ditte.emplace(rs["CodiceCliente"].AsLong(), rs["RagioneSociale"].AsString());
-        }
-        std::map<long long, std::string> agenzie;
-        {
-            std::set<long long> codiciAgenzia;
-            for (const Scheda& s : schede)
-                if (s.componente == 1) codiciAgenzia.insert(s.agenzia);
-            std::vector<db::Params> valori;
-            for (long long c : codiciAgenzia) valori.push_back({c});
-            if (!valori.empty()) {
-                db::Database ag = db::OpenDatabase("AgenzieAbituali.mdb");
-                auto trovate = db::LookUp(ag, "AgenzieAbituali", "RagioneSociale", "NumeroHotel = 1 and Codice = ?", valori);
-                auto c = codiciAgenzia.begin();
-                for (const auto& v : trovate) {
-                    if (v) agenzie.emplace(*c, v->AsString());
-                    ++c;
+        // The guest cards and the out-of-service periods are the front
+        // desk's files: a hotel without it has neither, and they are not made.
+        if (db::FileExists("Scheda_Cliente.mdb")) {
+            // Lodged guests: the day's cards of the hotel, counted per room as
+            // PaxCam counts them, and listed from each party's first card.
+            struct Scheda {
+                long long numero, componente, agenzia;
+                std::string partito, nome, camera, arrivo, partenza;
+            };
+            std::vector<Scheda> schede;
+            std::map<std::string, int> personeCamera;
+            {
+                db::Database sc = db::OpenDatabase("Scheda_Cliente.mdb");
+                db::Recordset rs = sc.OpenRecordset(SchedeClienteGiorno, {hotel, giorno, giorno});
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    Scheda s{rs["NumeroProgressivo"].AsLong(), rs["NumeroComponente"].AsLong(), rs["CodiceAgenzia"].AsLong(),
+                             rs["Partito"].AsString(),         rs["NomeCliente"].AsString(),      rs["NumeroCamera"].AsString(),
+                             rs["DataArrivo"].AsString(),      rs["DataPartenza"].AsString()};
+                    ++personeCamera[Chiave(s.camera)];
+                    if (s.numero > 0) schede.push_back(std::move(s));
                 }
             }
-        }
-        const Addebiti addebiti =
-            LeggiAddebiti(arrangiamenti, "Scheda_Cliente", "NumeroProgressivo", hotel, giorno);
+            std::map<long long, std::string> ditte;
+            {
+                db::Database di = db::OpenDatabase("Ditta_Intestataria.mdb");
+                db::Recordset rs = di.OpenRecordset(DitteSchede, {hotel, hotel, giorno, giorno});
+                for (; !rs.Eof(); rs.MoveNext()) ditte.emplace(rs["CodiceCliente"].AsLong(), rs["RagioneSociale"].AsString());
+            }
+            std::map<long long, std::string> agenzie;
+            {
+                std::set<long long> codiciAgenzia;
+                for (const Scheda& s : schede)
+                    if (s.componente == 1) codiciAgenzia.insert(s.agenzia);
+                std::vector<db::Params> valori;
+                for (long long c : codiciAgenzia) valori.push_back({c});
+                if (!valori.empty()) {
+                    db::Database ag = db::OpenDatabase("AgenzieAbituali.mdb");
+                    auto trovate = db::LookUp(ag, "AgenzieAbituali", "RagioneSociale", "NumeroHotel = 1 and Codice = ?", valori);
+                    auto c = codiciAgenzia.begin();
+                    for (const auto& v : trovate) {
+                        if (v) agenzie.emplace(*c, v->AsString());
+                        ++c;
+                    }
+                }
+            }
+            const Addebiti addebiti =
+                LeggiAddebiti(arrangiamenti, "Scheda_Cliente", "NumeroProgressivo", hotel, giorno);
 
-        for (const Scheda& s : schede) {
-            if (s.componente != 1 || s.partito == "S") continue;
-            RigaDettaglio r;
-            r.cliente = Taglia(s.nome, 30);
-            if (auto d = ditte.find(s.numero); d != ditte.end()) r.ditta = Taglia(d->second, 25);
-            if (auto a = agenzie.find(s.agenzia); a != agenzie.end()) r.agenzia = Taglia(a->second, 25);
-            r.quantita = "1";
-            r.tipo = tipoDi(s.camera);
-            if (!tipoAmmesso(r.tipo)) continue;
-            r.camera = Taglia(s.camera, 6);
-            r.arrivo = s.arrivo;
-            r.partenza = s.partenza;
-            r.genere = "All.";
-            r.numero = std::to_string(s.numero);
-            r.stato = "Alloggiato";
-            auto [codice, importo] = Somma(addebiti, s.numero, s.camera);
-            r.importo = importo;
-            r.arrangiamento = codice;
-            r.trattamento = trattamento(codice);
-            r.persone = personeCamera[Chiave(s.camera)];
-            aggiungi(r, 1);
+            for (const Scheda& s : schede) {
+                if (s.componente != 1 || s.partito == "S") continue;
+                RigaDettaglio r;
+                r.cliente = Taglia(s.nome, 30);
+                if (auto d = ditte.find(s.numero); d != ditte.end()) r.ditta = Taglia(d->second, 25);
+                if (auto a = agenzie.find(s.agenzia); a != agenzie.end()) r.agenzia = Taglia(a->second, 25);
+                r.quantita = "1";
+                r.tipo = tipoDi(s.camera);
+                if (!tipoAmmesso(r.tipo)) continue;
+                r.camera = Taglia(s.camera, 6);
+                r.arrivo = s.arrivo;
+                r.partenza = s.partenza;
+                r.genere = "All.";
+                r.numero = std::to_string(s.numero);
+                r.stato = "Alloggiato";
+                auto [codice, importo] = Somma(addebiti, s.numero, s.camera);
+                r.importo = importo;
+                r.arrangiamento = codice;
+                r.trattamento = trattamento(codice);
+                r.persone = personeCamera[Chiave(s.camera)];
+                aggiungi(r, 1);
+            }
         }
 
-        db::Database generico = db::OpenDatabase("Generico.mdb");
-        db::Recordset rs = generico.OpenRecordset(InagibiliGiorno, {hotel, giorno, giorno});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            RigaDettaglio r;
-            r.cliente = "Inagibile";
-            r.ditta = Taglia(rs["Note"].AsString(), 25);
-            r.quantita = "1";
-            r.tipo = tipoDi(rs["NumeroCamera"].AsString());
-            if (!tipoAmmesso(r.tipo)) continue;
-            r.camera = Taglia(rs["NumeroCamera"].AsString(), 6);
-            r.arrivo = rs["DataInizio"].AsString();
-            r.partenza = rs["DataFine"].AsString();
-            r.genere = "Ina.";
-            r.stato = "Camera inag.";
-            aggiungi(r, 1);
+        if (db::FileExists("Generico.mdb")) {
+            db::Database generico = db::OpenDatabase("Generico.mdb");
+            db::Recordset rs = generico.OpenRecordset(InagibiliGiorno, {hotel, giorno, giorno});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                RigaDettaglio r;
+                r.cliente = "Inagibile";
+                r.ditta = Taglia(rs["Note"].AsString(), 25);
+                r.quantita = "1";
+                r.tipo = tipoDi(rs["NumeroCamera"].AsString());
+                if (!tipoAmmesso(r.tipo)) continue;
+                r.camera = Taglia(rs["NumeroCamera"].AsString(), 6);
+                r.arrivo = rs["DataInizio"].AsString();
+                r.partenza = rs["DataFine"].AsString();
+                r.genere = "Ina.";
+                r.stato = "Camera inag.";
+                aggiungi(r, 1);
+            }
         }
     }
 
@@ -411,6 +417,7 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
 }
 
 int16_t DettaglioDispo::PaxCam(const std::string& NCam, const std::string& DataR) {
+    if (!db::FileExists("Scheda_Cliente.mdb")) return 0;
     db::Database sc = db::OpenDatabase("Scheda_Cliente.mdb");
     db::Recordset rs = sc.OpenRecordset(SchedeCamera, {DataR, DataR, NCam});
     int16_t n = 0;

@@ -342,6 +342,23 @@ TEST_F(DettaglioGiorno, OutOfOrderRoomsIncludeTheirLastDay) {
     EXPECT_EQ(Campo(Totali(), 84, 3), "  1");
 }
 
+// A hotel without the suite's front desk has no guest cards and no
+// out-of-service periods: the day lists its bookings, every room and person
+// of the cards counts as none, and neither file is made.
+TEST_F(DettaglioGiorno, WithoutTheFrontDesksFilesTheDayListsItsBookingsAndMakesNoFile) {
+    Stanza("101", "DBL");
+    Prenotazione(1, "C");
+    Camera(1, "DBL", "101");
+    for (const char* etichetta : {"", "Occ", "Lib"}) {
+        SCOPED_TRACE(etichetta);
+        Apri("Totali", etichetta, [](DettaglioDispo& d) { EXPECT_EQ(d.PaxCam("101", "20250302"), 0); });
+        EXPECT_EQ(Numeri(), std::string(etichetta) == "Occ" ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{"Pren1"});
+        EXPECT_FALSE(db::FileExists("Scheda_Cliente.mdb"));
+        EXPECT_FALSE(db::FileExists("Generico.mdb"));
+    }
+}
+
 TEST_F(DettaglioGiorno, ChoosingALineHandsItToASecondCopy) {
     Prenotazione(7, "C");
     Camera(7, "DBL", "12", "20250301", "20250304");

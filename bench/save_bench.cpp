@@ -10,6 +10,7 @@
 #include "booking_records/lista_prenotazioni.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "core/avvio.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/registrazione.h"
@@ -170,6 +171,13 @@ BENCHMARK(CercaNome)->Unit(benchmark::kMillisecond);
 // The list of one arrival day: 100 of 7,000 bookings.
 void ListaArrivi(benchmark::State& state) { Lista(state, {.CercaData = "20270105"}); }
 BENCHMARK(ListaArrivi)->Unit(benchmark::kMillisecond);
+
+// The start's check of the season's bookings files, every page of both read.
+void ControllaArchivi(benchmark::State& state) {
+    B();
+    for (auto _ : state) core::ControllaArchiviPrenotazioni();
+}
+BENCHMARK(ControllaArchivi)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -125,132 +125,128 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
     }
 
     std::vector<VoceListaPrenotazioni> righe;
-    try {
-        // A search by name, company or voucher finds few headers: only their
-        // rooms are read, a few hundred bookings of a hotel per query.
-        if (!perNumero && !perData && (c.CercaCliente > " " || c.CercaDitta > " " || !Trim(c.CercaVoucher).empty())) {
-            struct Trovata {
-                long long hotel, numero;
-                Testata testata;
-            };
-            std::vector<Trovata> trovate;
-            {
-                // Read in the order of the index on the name when a name is given: in
-                // number order SQLite would walk every header of the hotel.
-                db::Recordset teste =
-                    db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
-                        .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione FROM "
-                                       "Scheda_Prenotazione WHERE " + ch +
-                                           (c.CercaCliente > " " ? " ORDER BY NomeCliente;"
-                                                                 : " ORDER BY NumeroHotel, NumeroPrenotazione;"),
-                                       ph);
-                for (; !teste.Eof(); teste.MoveNext())
-                    trovate.push_back({teste["NumeroHotel"].AsLong(), teste["NumeroPrenotazione"].AsLong(),
-                                       Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()}});
-                std::sort(trovate.begin(), trovate.end(), [](const Trovata& a, const Trovata& b) {
-                    return std::pair(a.hotel, a.numero) < std::pair(b.hotel, b.numero);
-                });
-            }
-            // Each booking's rows in the order stored, as a query of that booking alone gives them;
-            // in number order SQLite takes the rows through the key instead of walking the table.
-            std::map<std::pair<long long, long long>, std::vector<Camera>> stanze;
-            db::Database dbCamere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb");
-            constexpr size_t Blocco = 400;
-            for (size_t i = 0; i < trovate.size();) {
-                const long long hotel = trovate[i].hotel;
-                db::Params p{hotel};
-                std::string elenco;
-                for (; i < trovate.size() && trovate[i].hotel == hotel && p.size() <= Blocco; ++i) {
-                    elenco += elenco.empty() ? "?" : ", ?";
-                    // In place: GCC 12 misreads the move of a temporary db::Value.
-                    p.emplace_back(trovate[i].numero);
-                }
-                db::Recordset camere = dbCamere.OpenRecordset(
-                    "SELECT NumeroPrenotazione, DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE "
-                    "NumeroHotel = ? AND NumeroPrenotazione IN (" + elenco + ") ORDER BY NumeroHotel, NumeroPrenotazione",
-                    p);
-                for (; !camere.Eof(); camere.MoveNext())
-                    stanze[{hotel, camere["NumeroPrenotazione"].AsLong()}].push_back(ColonneCamera(camere));
-            }
-            for (const Trovata& t : trovate) {
-                auto s = stanze.find({t.hotel, t.numero});
-                if (s == stanze.end()) {
-                    righe.push_back({Riga(t.testata, t.numero, SenzaCamere), Hotel(t.hotel)});
-                    continue;
-                }
-                for (const Camera& camera : s->second) righe.push_back({Riga(t.testata, t.numero, camera), Hotel(t.hotel)});
-            }
-            return righe;
+    // A search by name, company or voucher finds few headers: only their
+    // rooms are read, a few hundred bookings of a hotel per query.
+    if (!perNumero && !perData && (c.CercaCliente > " " || c.CercaDitta > " " || !Trim(c.CercaVoucher).empty())) {
+        struct Trovata {
+            long long hotel, numero;
+            Testata testata;
+        };
+        std::vector<Trovata> trovate;
+        {
+            // Read in the order of the index on the name when a name is given: in
+            // number order SQLite would walk every header of the hotel.
+            db::Recordset teste =
+                db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
+                    .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione FROM "
+                                   "Scheda_Prenotazione WHERE " + ch +
+                                       (c.CercaCliente > " " ? " ORDER BY NomeCliente;"
+                                                             : " ORDER BY NumeroHotel, NumeroPrenotazione;"),
+                                   ph);
+            for (; !teste.Eof(); teste.MoveNext())
+                trovate.push_back({teste["NumeroHotel"].AsLong(), teste["NumeroPrenotazione"].AsLong(),
+                                   Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()}});
+            std::sort(trovate.begin(), trovate.end(), [](const Trovata& a, const Trovata& b) {
+                return std::pair(a.hotel, a.numero) < std::pair(b.hotel, b.numero);
+            });
         }
-        // A day's list: the day's room rows are few; each booking's header
-        // is looked up by its key, with the header criteria.
-        if (perData && !perNumero && Trim(c.CercaVoucher).empty()) {
-            db::Recordset camere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb")
-                                       .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
-                                                          " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                                      pr);
-            using Chiave = std::pair<long long, long long>;  // hotel, booking
-            std::map<Chiave, Camera> prime;                   // each booking's first room found
+        // Each booking's rows in the order stored, as a query of that booking alone gives them;
+        // in number order SQLite takes the rows through the key instead of walking the table.
+        std::map<std::pair<long long, long long>, std::vector<Camera>> stanze;
+        db::Database dbCamere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb");
+        constexpr size_t Blocco = 400;
+        for (size_t i = 0; i < trovate.size();) {
+            const long long hotel = trovate[i].hotel;
+            db::Params p{hotel};
+            std::string elenco;
+            for (; i < trovate.size() && trovate[i].hotel == hotel && p.size() <= Blocco; ++i) {
+                elenco += elenco.empty() ? "?" : ", ?";
+                // In place: GCC 12 misreads the move of a temporary db::Value.
+                p.emplace_back(trovate[i].numero);
+            }
+            db::Recordset camere = dbCamere.OpenRecordset(
+                "SELECT NumeroPrenotazione, DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE "
+                "NumeroHotel = ? AND NumeroPrenotazione IN (" + elenco + ") ORDER BY NumeroHotel, NumeroPrenotazione",
+                p);
             for (; !camere.Eof(); camere.MoveNext())
-                prime.emplace(Chiave{camere["NumeroHotel"].AsLong(), camere["NumeroPrenotazione"].AsLong()},
-                              ColonneCamera(camere));
-            db::Database dbTeste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb");
-            const std::string perChiave =
-                "SELECT NomeCliente, TipoPrenotazione FROM Scheda_Prenotazione WHERE " + ch +
-                " and NumeroHotel = ? and NumeroPrenotazione = ?";
-            for (const auto& [k, camera] : prime) {
-                db::Params p = ph;
-                p.push_back(k.first);
-                p.push_back(k.second);
-                db::Recordset t = dbTeste.OpenRecordset(perChiave, p);
-                if (!t.Eof())
-                    righe.push_back({Riga(Testata{t["NomeCliente"].AsString(), t["TipoPrenotazione"].AsString()},
-                                          k.second, camera),
-                                     Hotel(k.first)});
-            }
-            return righe;
+                stanze[{hotel, camere["NumeroPrenotazione"].AsLong()}].push_back(ColonneCamera(camere));
         }
-        db::Recordset teste = db::OpenDatabase(prefisso + "scheda_prenotazione.mdb")
-                                  .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
-                                                     " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                                 ph);
-        db::Recordset camere = db::OpenDatabase(prefisso + "camere_prenotazione.mdb")
+        for (const Trovata& t : trovate) {
+            auto s = stanze.find({t.hotel, t.numero});
+            if (s == stanze.end()) {
+                righe.push_back({Riga(t.testata, t.numero, SenzaCamere), Hotel(t.hotel)});
+                continue;
+            }
+            for (const Camera& camera : s->second) righe.push_back({Riga(t.testata, t.numero, camera), Hotel(t.hotel)});
+        }
+        return righe;
+    }
+    // A day's list: the day's room rows are few; each booking's header
+    // is looked up by its key, with the header criteria.
+    if (perData && !perNumero && Trim(c.CercaVoucher).empty()) {
+        db::Recordset camere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
                                    .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
                                                       " ORDER BY NumeroHotel, NumeroPrenotazione;",
                                                   pr);
         using Chiave = std::pair<long long, long long>;  // hotel, booking
-        auto chiave = [](db::Recordset& rs) {
-            return Chiave{rs["NumeroHotel"].AsLong(), rs["NumeroPrenotazione"].AsLong()};
-        };
-        // The room columns of each booking's rows, in the order read; keys
-        // run in the SELECTs' order (hotel, then number).
-        std::map<Chiave, std::vector<Camera>> stanze;
+        std::map<Chiave, Camera> prime;                   // each booking's first room found
         for (; !camere.Eof(); camere.MoveNext())
-            stanze[chiave(camere)].push_back(ColonneCamera(camere));
-        if (perNumero || perData) {
-            // One line per booking, from its first room row found.
-            std::map<Chiave, Testata> trovate;
-            for (; !teste.Eof(); teste.MoveNext())
-                trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
-            for (const auto& [k, t] : trovate) {
-                auto s = stanze.find(k);
-                righe.push_back({Riga(t, k.second, s == stanze.end() ? SenzaCamere : s->second.front()), Hotel(k.first)});
-            }
-        } else {
-            // One line per room row of each header, in the headers' order.
-            for (; !teste.Eof(); teste.MoveNext()) {
-                const Chiave k = chiave(teste);
-                const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
-                auto s = stanze.find(k);
-                if (s == stanze.end()) {
-                    righe.push_back({Riga(t, k.second, SenzaCamere), Hotel(k.first)});
-                    continue;
-                }
-                for (const Camera& camera : s->second) righe.push_back({Riga(t, k.second, camera), Hotel(k.first)});
-            }
+            prime.emplace(Chiave{camere["NumeroHotel"].AsLong(), camere["NumeroPrenotazione"].AsLong()},
+                          ColonneCamera(camere));
+        db::Database dbTeste = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb");
+        const std::string perChiave =
+            "SELECT NomeCliente, TipoPrenotazione FROM Scheda_Prenotazione WHERE " + ch +
+            " and NumeroHotel = ? and NumeroPrenotazione = ?";
+        for (const auto& [k, camera] : prime) {
+            db::Params p = ph;
+            p.push_back(k.first);
+            p.push_back(k.second);
+            db::Recordset t = dbTeste.OpenRecordset(perChiave, p);
+            if (!t.Eof())
+                righe.push_back({Riga(Testata{t["NomeCliente"].AsString(), t["TipoPrenotazione"].AsString()},
+                                      k.second, camera),
+                                 Hotel(k.first)});
         }
-    } catch (const db::Error&) {
-        // Nothing said: the list keeps what was found.
+        return righe;
+    }
+    db::Recordset teste = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
+                              .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
+                                                 " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                             ph);
+    db::Recordset camere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
+                               .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
+                                                  " ORDER BY NumeroHotel, NumeroPrenotazione;",
+                                              pr);
+    using Chiave = std::pair<long long, long long>;  // hotel, booking
+    auto chiave = [](db::Recordset& rs) {
+        return Chiave{rs["NumeroHotel"].AsLong(), rs["NumeroPrenotazione"].AsLong()};
+    };
+    // The room columns of each booking's rows, in the order read; keys
+    // run in the SELECTs' order (hotel, then number).
+    std::map<Chiave, std::vector<Camera>> stanze;
+    for (; !camere.Eof(); camere.MoveNext())
+        stanze[chiave(camere)].push_back(ColonneCamera(camere));
+    if (perNumero || perData) {
+        // One line per booking, from its first room row found.
+        std::map<Chiave, Testata> trovate;
+        for (; !teste.Eof(); teste.MoveNext())
+            trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
+        for (const auto& [k, t] : trovate) {
+            auto s = stanze.find(k);
+            righe.push_back({Riga(t, k.second, s == stanze.end() ? SenzaCamere : s->second.front()), Hotel(k.first)});
+        }
+    } else {
+        // One line per room row of each header, in the headers' order.
+        for (; !teste.Eof(); teste.MoveNext()) {
+            const Chiave k = chiave(teste);
+            const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
+            auto s = stanze.find(k);
+            if (s == stanze.end()) {
+                righe.push_back({Riga(t, k.second, SenzaCamere), Hotel(k.first)});
+                continue;
+            }
+            for (const Camera& camera : s->second) righe.push_back({Riga(t, k.second, camera), Hotel(k.first)});
+        }
     }
     return righe;
 }

@@ -21,8 +21,8 @@ inline constexpr std::string_view IntestazioneListaPrenotazioni =
 // line per room row; a booking without room rows gets one line with its room
 // columns blank (a date search, made on the rooms' dates, never meets it). Line:
 // name 1-20, number 22-27 (right-aligned), arrival 29-38, departure 40-49,
-// status 51, price 53-60. A read that fails ends the list with the lines
-// found so far.
+// status 51, price 53-60. A read that fails throws its db::Error, which
+// names the file: a short list would pass for the whole archive.
 std::vector<std::string> RigheListaPrenotazioni(const core::Globals::Ricerca& criteri, std::string_view esito);
 
 // The same lines, each with the hotel of its booking: the line shows the

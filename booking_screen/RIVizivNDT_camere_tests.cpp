@@ -86,6 +86,24 @@ TEST_F(RigaCamera, DepartureAndQuantity) {
     EXPECT_EQ(s.ActiveControl(), &s.Text1(18));
 }
 
+// A hotel without the suite's front desk has no guest cards and no
+// out-of-service periods: a new name and a room are taken as if both files
+// held nothing, and neither file is made.
+TEST_F(RigaCamera, TheFrontDesksFilesAreReadAsEmptyAndNeverMade) {
+    RIVizivNDT& s = Start();
+    s.Text1(0).type("BIANCHI NUOVO");
+    s.Text1(0).pressEnter();
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(1));
+    s.Text1(15).SetText("01/06/2024");
+    s.Text1(16).SetText("03/06/2024");
+    Invio(s, 18, "101");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.Text1(18).Text(), "101");
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(19));
+    EXPECT_FALSE(db::FileExists("Scheda_Cliente.mdb"));
+    EXPECT_FALSE(db::FileExists("Generico.mdb"));
+}
+
 TEST_F(RigaCamera, RoomNumberIsLookedUpAndCheckedForTheStay) {
     Stanza("104", "DBL", 2, "I");
     Occupata(50, "102", "20240602", "20240604");

@@ -174,8 +174,9 @@ void RIVizivNDT::InvioCliente() {
     CercaAbituali(*this, db::OpenDatabase("ClientiAbituali.mdb"));
 
     // Guests in house with this very name: one warning is enough. They are
-    // looked for in the hotel the booking is for.
-    {
+    // looked for in the hotel the booking is for. The guest cards are the
+    // front desk's: a hotel without it has none, and the file is not made.
+    if (db::FileExists("Scheda_Cliente.mdb")) {
         db::Recordset rs = db::OpenDatabase("Scheda_Cliente.mdb")
                                .OpenRecordset(
                                    "SELECT * FROM Scheda_Cliente WHERE NomeCliente = ? and (Partito <> 'S' or "

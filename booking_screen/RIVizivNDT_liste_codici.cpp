@@ -145,9 +145,17 @@ void RIVizivNDT::SceltaListaCodici() {
 }
 
 void RIVizivNDT::CreaListaPrenotazioni() {
-    const auto righe = booking_records::VociListaPrenotazioni(G().CriteriRicerca, EsitoRicerca);
+    std::vector<booking_records::VoceListaPrenotazioni> righe;
     List1(0).Clear();
     Label1(16).SetCaption(booking_records::IntestazioneListaPrenotazioni);
+    try {
+        righe = booking_records::VociListaPrenotazioni(G().CriteriRicerca, EsitoRicerca);
+    } catch (const db::Error& e) {
+        // An empty or short list would pass for what the archive holds.
+        forms::MsgBox("Impossibile leggere l'elenco delle prenotazioni:\r\n" + e.Description(), forms::vbExclamation,
+                      "Elenco prenotazioni");
+        return;
+    }
     for (const booking_records::VoceListaPrenotazioni& voce : righe) {
         List1(0).AddItem(voce.riga);
         List1(0).SetItemData(List1(0).NewIndex(), voce.hotel);

@@ -10,6 +10,7 @@
 #include "core/registrazione.h"
 #include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
+#include "platform/db/integrita.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/server.h"
 #include "platform/files/clock.h"
@@ -242,6 +243,10 @@ void ControllaArchiviPrenotazioni() {
         .OpenRecordset("SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {0});
     db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")
         .OpenRecordset("SELECT NumeroPrenotazione FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {0});
+    // A file damaged past its first pages reads like a healthy one until a
+    // search meets the damage: every page is read now.
+    db::CheckIntegrity(stagione + "Scheda_Prenotazione.mdb");
+    db::CheckIntegrity(stagione + "Camere_Prenotazione.mdb");
 }
 
 void ScegliStagione() {

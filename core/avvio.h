@@ -68,9 +68,9 @@ void LeggiOpzioni();
 std::optional<std::string> RagioneSocialeHotel(int numeroHotel);
 // Asks for an archived season when the option letters hold ")".
 void ScegliStagione();
-// Reads the chosen season's booking headers and rooms once: a file that
-// cannot be read fails with a db::Error naming it, where it would otherwise
-// show an empty archive.
+// Reads the chosen season's booking headers and rooms once, and checks every
+// page of both files: a file that cannot be read whole fails with a db::Error
+// naming it, where it would otherwise show an empty or a short archive.
 void ControllaArchiviPrenotazioni();
 void RiempiStati(forms::Control& combo);
 void RiempiModalita(forms::Control& combo);

@@ -133,14 +133,18 @@ struct Lettura {
         for (const db::Value& v : altri) p.push_back(v);
         return p;
     }
+    // The out-of-service periods and the guest cards are the front desk's
+    // files: a hotel without it has neither, and neither is made here.
     template <class Fn>
     void Inagibili(Fn fn) const {
+        if (!db::FileExists("Generico.mdb")) return;
         db::Database d = db::OpenDatabase("Generico.mdb");
         db::Recordset rs = d.OpenRecordset(Testo(kInagibili, camera.has_value()), Valori({al, dal}));
         for (; !rs.Eof(); rs.MoveNext()) fn(rs["NumeroCamera"]);
     }
     template <class Fn>
     void Ospiti(Fn fn) const {
+        if (!db::FileExists("Scheda_Cliente.mdb")) return;
         db::Database d = db::OpenDatabase("Scheda_Cliente.mdb");
         db::Recordset rs =
             d.OpenRecordset(Testo(kOspiti, camera.has_value(), "", " ORDER BY DataPartenza"), Valori({"S", al, dal}));

@@ -33,8 +33,10 @@ constexpr Stile Riquadri{char(179), {char(218), char(195), char(192)}, {char(196
 bool NomeFileSemplice(std::string_view nome) {
     return !nome.empty() && nome.find_first_of("/\\:") == std::string_view::npos;
 }
+// A missing file (another program's, say) holds no row to list or look up,
+// and a listing never makes it.
 bool TabellaNota(std::string_view file, std::string_view tabella) {
-    return NomeFileSemplice(file) && db::IsKnownTable(file, tabella);
+    return NomeFileSemplice(file) && db::FileExists(file) && db::IsKnownTable(file, tabella);
 }
 bool CampoNoto(std::string_view file, std::string_view tabella, std::string_view campo) {
     return db::IsKnownField(file, tabella, campo);

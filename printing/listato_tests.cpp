@@ -159,6 +159,19 @@ TEST_F(Listing, UnknownNamesFromTheDefinitionListNoRows) {
     EXPECT_TRUE(PreparaListato("Manca.stp", {"", {}}, "Codice", 1).Testata.empty());
 }
 
+// A file missing from the folder (another program's, say) lists no row and
+// gives no look-up, and the listing does not make it.
+TEST_F(Listing, AMissingFileListsNothingAndIsNotMade) {
+    data.writeText("X.stp", {"0,T,ListaProva.mdb,Voci,", "1,Nome,,,Nome,5,"});
+    EXPECT_TRUE(PreparaListato("X.stp", {"", {}}, "Codice", 1).Righe.empty());
+    EXPECT_FALSE(db::FileExists("ListaProva.mdb"));
+
+    voce(1, 1, "A", 1, "", "A");
+    data.writeText("Tipi.stp", {"0,Tipi,ListaProva.mdb,Voci,", "1,Tipo,TipiProva.mdb,Tipi,Descrizione,8,N,S,Sigla,Tipo"});
+    EXPECT_EQ(PreparaListato("Tipi.stp", {"", {}}, "Codice", 1).Righe, std::vector<std::string>{"|        |"});
+    EXPECT_FALSE(db::FileExists("TipiProva.mdb"));
+}
+
 // The operators' rows of the code table carry their access codes: a listing
 // of the code table leaves them out whatever its criteria, and a look-up
 // into the code table finds none of them. Other code tables are listed whole.

@@ -69,7 +69,7 @@ void ArranPersonale::Form_Activate() {
 }
 
 // The provisional rows of the hotel go; a quote without a composition gets
-// the arrangement's standard items. One transaction, so another workstation
+// the arrangement's standard items with their quantities. One transaction, so another workstation
 // never sees the composition half replaced.
 void ArranPersonale::PreparaComposizione(const std::string& sigla) {
     auto& g = G();
@@ -89,7 +89,11 @@ void ArranPersonale::PreparaComposizione(const std::string& sigla) {
             rs["CodiceCliente"] = 0;
             rs["CodiceVoce"] = a["CodiceVoce"].Get();
             rs["Descrizione"] = a["Descrizione"].Get();
-            rs["Quantita"] = 1;
+            // The arrangement's own quantity, as the booking made from the
+            // quote will charge it (two breakfasts in a double); the clerk
+            // changes it here for this quote alone.
+            const double quantita = a["Quantita"].IsNull() ? 0 : a["Quantita"].AsDouble();
+            rs["Quantita"] = quantita > 0 ? quantita : 1.0;
             rs["Pacchetto"] = 1;
             rs.Update();
         }

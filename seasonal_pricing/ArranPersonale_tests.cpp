@@ -24,9 +24,10 @@ protected:
         core::G().NumeroHotel = 1;
         // Half board: three standard items; another arrangement and another
         // hotel's half board must stay out.
-        Standard(1, "MP", 10, "PERNOTTAMENTO");
+        // The night once, the meals of two; a quantity not given counts one.
+        Standard(1, "MP", 10, "PERNOTTAMENTO", 1);
         Standard(1, "MP", 20, "COLAZIONE");
-        Standard(1, "MP", 30, "CENA");
+        Standard(1, "MP", 30, "CENA", 0);
         Standard(1, "BB", 20, "COLAZIONE");
         Standard(2, "MP", 40, "PRANZO");
         Voce(1, 50, "GARAGE");
@@ -34,10 +35,10 @@ protected:
     }
     ~Composizione() override { core::ResetGlobals(); }
 
-    void Standard(int hotel, const std::string& sigla, int voce, const std::string& nome) {
+    void Standard(int hotel, const std::string& sigla, int voce, const std::string& nome, double quantita = 2) {
         data.add("Arrangiamenti.mdb", "Arrangiamenti",
                  {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"CodiceVoce", voce}, {"Descrizione", nome},
-                  {"Quantita", 2}, {"Importo", 30}});
+                  {"Quantita", quantita}, {"Importo", 30}});
     }
     void Voce(int hotel, int codice, const std::string& nome) {
         data.add("VociFattura.mdb", "VociFattura", {{"NumeroHotel", hotel}, {"Codice", codice}, {"Descrizione", nome}});
@@ -70,8 +71,8 @@ protected:
     forms::HeadlessDriver ui;
 };
 
-// An unsaved quote starts from the arrangement's standard items every time
-// the dialog opens: what was changed in between is gone, and so are the
+// An unsaved quote starts from the arrangement's standard items, with the
+// quantities the booking charges, every time the dialog opens: what was changed in between is gone, and so are the
 // other provisional rows of the hotel; saved quotes and other hotels keep theirs.
 TEST_F(Composizione, UnsavedQuoteIsSeededAgainAtEveryOpening) {
     Riga(0, 99, "VECCHIA", 4, 4);           // another unsaved quote's composition
@@ -80,14 +81,14 @@ TEST_F(Composizione, UnsavedQuoteIsSeededAgainAtEveryOpening) {
     ArranPersonale& f = Apri(0, " mp");
     EXPECT_EQ(core::G().TestoAppoggio, "MP");
     EXPECT_EQ(f.Caption(), "Arrangiamento");
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1:1", "30:CENA:1:1"}));
+    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
     EXPECT_EQ(Righe(3), (Lista{"98:SALVATA:1:1"}));
     EXPECT_EQ(data.count(kFile, kTab, "NumeroHotel = 2"), 1);
     ASSERT_EQ(f.List1->ListCount(), 3);
     EXPECT_EQ(f.List1->List(0).substr(0, 6), "10    ");
     EXPECT_NE(f.List1->List(0).find("PERNOTTAMENTO"), std::string::npos);
     EXPECT_EQ(f.Label1(4).Caption().substr(0, 6), "Codice");
-    EXPECT_NE(f.Label1(5).Caption().find("3,00"), std::string::npos) << f.Label1(5).Caption();
+    EXPECT_NE(f.Label1(5).Caption().find("4,00"), std::string::npos) << f.Label1(5).Caption();
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
 
     f.Text1(0).type("30\r");
@@ -100,7 +101,7 @@ TEST_F(Composizione, UnsavedQuoteIsSeededAgainAtEveryOpening) {
     EXPECT_FALSE(f.IsLoaded());
 
     ArranPersonale& g = Apri(0, "MP");
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1:1", "30:CENA:1:1"}));
+    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
     EXPECT_EQ(g.List1->ListCount(), 3);
     ui.verifyAllExpectationsMet();
 }
@@ -110,7 +111,7 @@ TEST_F(Composizione, SavedQuoteKeepsItsCompositionWhateverCodeIsHandedOver) {
     Riga(0, 99, "PROVVISORIA", 1, 1);
     // No composition yet: seeded under the quote's own number.
     ArranPersonale& f = Apri(7, "MP");
-    EXPECT_EQ(Righe(7), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1:1", "30:CENA:1:1"}));
+    EXPECT_EQ(Righe(7), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
     EXPECT_EQ(data.count(kFile, kTab, "Preventivo = 0"), 0);
     f.Unload();
 
@@ -196,7 +197,7 @@ TEST_F(Composizione, EnterOnTheCodeLooksTheItemUp) {
 // Store needs a code and a quantity above 0; delete too, and asks nothing.
 TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
     ArranPersonale& f = Apri(0, "MP");
-    const Lista prima{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1:1", "30:CENA:1:1"};
+    const Lista prima{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"};
     struct Caso {
         std::string codice, quantita;
     } rifiutati[] = {{"20", "0"}, {"20", ""}, {"20", "-"}, {"", "2"}, {"-", "2"}, {"0", "2"}, {"20", "-1"}};
@@ -222,16 +223,16 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
     f.Text1(2).SetText("");
     f.Text1(2).pressEnter();
     f.Tasto(0).click();
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
+    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
     for (int i = 0; i <= 2; ++i) EXPECT_EQ(f.Text1(i).Text(), "") << i;
     EXPECT_EQ(f.Label1(3).Caption(), "");
-    EXPECT_NE(f.Label1(5).Caption().find("7,00"), std::string::npos) << f.Label1(5).Caption();
+    EXPECT_NE(f.Label1(5).Caption().find("8,00"), std::string::npos) << f.Label1(5).Caption();
 
     // Delete: the item goes, the card keeps its texts.
     f.Text1(0).SetText("10");
     f.Text1(1).SetText("1");
     f.Tasto(1).click();
-    EXPECT_EQ(Righe(0), (Lista{"20:COLAZIONE:1:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
+    EXPECT_EQ(Righe(0), (Lista{"20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
     EXPECT_EQ(f.Text1(0).Text(), "10");
     EXPECT_EQ(f.List1->ListCount(), 3);
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
@@ -250,7 +251,7 @@ TEST_F(Composizione, StoreWithoutEnterTakesTheItemsOwnDescription) {
     f.Text1(0).SetText("88");  // no such item anywhere
     f.Text1(1).SetText("1");
     f.Tasto(0).click();
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1:1", "30:CENA:1:1", "50:GARAGE:1:1",
+    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:1:1",
                                "88: :1:0"}));
     ui.verifyAllExpectationsMet();
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -54,26 +55,49 @@ constexpr Voce Voci[] = {{1, "PERNOTTAMENTO", "ARR", 70, 100, 55, 80},
                          {13, "SERVIZIO SPIAGGIA (OMBRELLONE E 2 LETTINI)", "EXT", 18, 25, 15, 20},
                          {14, "CAFFÈ E BEVANDE AL BAR", "EXT", 3, 3, 3, 3}};
 
-// An arrangement is one night of the room and the meals of two persons. A
-// junior suite has arrangements of its own, with the suite's night.
-// Its board type ("S" room only, "C" breakfast, "M" half board, "P" full
-// board) is the column the chart's day detail counts its persons in.
+// An arrangement is one night of the room and the meals its persons eat:
+// each board has a code for one, two, three and four persons ("BB1", "BB",
+// "BB3", "BB4"), so that a single's breakfast is one and a quote, which
+// proposes the arrangement's quantities, charges what the booking does. A
+// junior suite has arrangements of its own, with the suite's night. Its
+// board type ("S" room only, "C" breakfast, "M" half board, "P" full board)
+// is the column the chart's day detail counts its persons in.
 struct Arrangiamento {
+    std::string sigla;
+    std::string descrizione;
+    const char* tipo;
+    std::vector<std::pair<int, int>> componenti;  // item, quantity
+};
+struct Pensione {
     const char* sigla;
     const char* descrizione;
     const char* tipo;
-    std::initializer_list<std::pair<int, int>> componenti;  // item, quantity
+    std::initializer_list<int> pasti;  // the meal items, one each person
 };
-const Arrangiamento Arrangiamenti[] = {
-    {"RO", "SOLO PERNOTTAMENTO", "S", {{1, 1}}},
-    {"BB", "PERNOTTAMENTO E COLAZIONE", "C", {{1, 1}, {2, 2}}},
-    {"HB", "MEZZA PENSIONE", "M", {{1, 1}, {2, 2}, {4, 2}}},
-    {"FB", "PENSIONE COMPLETA", "P", {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
-    {"ROS", "SUITE: SOLO PERNOTTAMENTO", "S", {{5, 1}}},
-    {"BBS", "SUITE: PERNOTTAMENTO E COLAZIONE", "C", {{5, 1}, {2, 2}}},
-    {"HBS", "SUITE: MEZZA PENSIONE", "M", {{5, 1}, {2, 2}, {4, 2}}},
-    {"FBS", "SUITE: PENSIONE COMPLETA", "P", {{5, 1}, {2, 2}, {3, 2}, {4, 2}}},
-};
+constexpr int PersoneArrangiamenti[] = {1, 2, 3, 4};
+const std::vector<Arrangiamento>& Arrangiamenti() {
+    static const std::vector<Arrangiamento> tutti = [] {
+        const Pensione pensioni[] = {{"RO", "SOLO PERNOTTAMENTO", "S", {}},
+                                     {"BB", "PERNOTTAMENTO E COLAZIONE", "C", {2}},
+                                     {"HB", "MEZZA PENSIONE", "M", {2, 4}},
+                                     {"FB", "PENSIONE COMPLETA", "P", {2, 3, 4}}};
+        std::vector<Arrangiamento> v;
+        for (const bool suite : {false, true})
+            for (const Pensione& p : pensioni)
+                for (const int persone : PersoneArrangiamenti) {
+                    // A night without meals is the same whoever sleeps.
+                    if (p.pasti.size() == 0 && persone != 2) continue;
+                    Arrangiamento a{SiglaArrangiamento(p.sigla, persone, suite),
+                                    std::string(suite ? "SUITE: " : "") + p.descrizione, p.tipo, {{suite ? 5 : 1, 1}}};
+                    if (p.pasti.size() > 0 && persone != 2)
+                        a.descrizione += ", " + std::to_string(persone) + (persone == 1 ? " PERSONA" : " PERSONE");
+                    for (int pasto : p.pasti) a.componenti.emplace_back(pasto, persone);
+                    v.push_back(std::move(a));
+                }
+        return v;
+    }();
+    return tutti;
+}
 
 const Voce& VoceDi(int codice) {
     for (const Voce& v : Voci)
@@ -150,8 +174,11 @@ void Stanze(int hotel) {
         Aggiungi("TipiCamere.mdb", "TipiCamere",
                  {{"NumeroHotel", hotel}, {"Sigla", t.sigla}, {"Descrizione", t.descrizione}, {"Tipologia", "C"},
                   {"Quantita", quante}});
+        // The board a room of the type is booked with by default, for as
+        // many as it sleeps (a junior suite: mostly a couple).
         Aggiungi("Arrangiamenti.mdb", "ArrPerTipoCamera",
-                 {{"NumeroHotel", hotel}, {"TipoCamera", t.sigla}, {"SiglaArr", std::string(t.sigla) == "SUI" ? "BBS" : "BB"}});
+                 {{"NumeroHotel", hotel}, {"TipoCamera", t.sigla},
+                  {"SiglaArr", SiglaArrangiamento("BB", t.posti > 3 ? 2 : t.posti, std::string(t.sigla) == "SUI")}});
     }
     db::Database d = db::OpenDatabase("NumeriCamere.mdb");
     db::Transaction tr(d);
@@ -183,7 +210,7 @@ void Listini(int hotel, int annoCorrente) {
                  {{"NumeroHotel", hotel}, {"Codice", v.codice}, {"Descrizione", v.descrizione},
                   {"Importo", text::Currency(Prezzo(v, hotel, true))}, {"Reparto", v.reparto}, {"NConto", 1},
                   {"Pacchetto", 0}});
-    for (const Arrangiamento& a : Arrangiamenti) {
+    for (const Arrangiamento& a : Arrangiamenti()) {
         Aggiungi("Arrangiamenti.mdb", "NomiArrangiamenti",
                  {{"NumeroHotel", hotel}, {"Sigla", a.sigla}, {"Descrizione", a.descrizione}, {"Tipo", a.tipo}});
         for (auto [voce, quantita] : a.componenti)
@@ -347,7 +374,7 @@ std::string ListinoDelGiorno(const std::string& aaaammgg) {
 }
 
 int PrezzoNotte(const std::string& listino, const std::string& arrangiamento, int hotel) {
-    for (const Arrangiamento& a : Arrangiamenti) {
+    for (const Arrangiamento& a : Arrangiamenti()) {
         if (arrangiamento != a.sigla) continue;
         int totale = 0;
         for (auto [voce, quantita] : a.componenti) totale += quantita * Prezzo(VoceDi(voce), hotel, listino != "BASSA");
@@ -356,7 +383,11 @@ int PrezzoNotte(const std::string& listino, const std::string& arrangiamento, in
     throw std::invalid_argument("arrangiamento sconosciuto: " + arrangiamento);
 }
 
-std::string ArrangiamentoSuite(const std::string& arrangiamento) { return arrangiamento + "S"; }
+std::string SiglaArrangiamento(const std::string& pensione, int persone, bool suite) {
+    std::string sigla = pensione + (suite ? "S" : "");
+    if (pensione != "RO" && persone != 2) sigla += std::to_string(persone);
+    return sigla;
+}
 
 void CreaCodici() {
     const std::string oggi = Aaaammgg(Oggi());

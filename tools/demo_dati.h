@@ -26,13 +26,15 @@ const std::vector<Camera>& Camere();
 inline constexpr const char* Calendario = "STD";
 // The price list the calendar gives on a day (YYYYMMDD).
 std::string ListinoDelGiorno(const std::string& aaaammgg);
-// The price of one night of an arrangement ("RO", "BB", "HB", "FB") under a
+// The price of one night of an arrangement (SiglaArrangiamento) under a
 // price list, in whole euros; the price of the items themselves (the rack
-// rate, used without a calendar or price list) under listino "". A junior
-// suite has arrangements of its own ("ROS", "BBS", "HBS", "FBS").
+// rate, used without a calendar or price list) under listino "".
 int PrezzoNotte(const std::string& listino, const std::string& arrangiamento, int hotel = Hotel);
-// The junior suite's arrangement of the same board ("BB" -> "BBS").
-std::string ArrangiamentoSuite(const std::string& arrangiamento);
+// The code of a board ("RO", "BB", "HB", "FB") for the persons of a room, 1
+// to 4, whose meals it counts: "BB" for two, "BB1", "BB3", "BB4" for the
+// others, "RO" for any. A junior suite has arrangements of its own, with its
+// dearer night: "BBS", "BBS1" and so on.
+std::string SiglaArrangiamento(const std::string& pensione, int persone, bool suite = false);
 
 // The operators of hotel 1, whose code the program asks before a save.
 inline constexpr const char* Operatori[] = {"ANNA", "MARCO"};

@@ -82,11 +82,11 @@ protected:
     }
 };
 
-// Booking 2 (one triple on half board for nine nights) and booking 34
-// (two rooms, the triple under the long-stay offer that takes 10 % off its
-// eighth night), with 100 received: the room's sheet opened from "Arrang.",
-// a line's quantity changed and registered, the sheet left, the booking
-// saved. The room's charge lines, its stay total and the sheet's total
+// Booking 2 (one triple on half board for nine nights, for one person) and
+// booking 34 (two rooms, the triple for three under the long-stay offer that
+// takes 10 % off its eighth night), with 100 received: the room's sheet
+// opened from "Arrang.", a line's quantity changed and registered, the sheet
+// left, the booking saved. The room's charge lines, its stay total and the sheet's total
 // agree, the price is its rooms' stay totals, and the schedule asks the
 // price less what was received.
 struct CasoFoglio {
@@ -147,19 +147,19 @@ TEST_P(DemoIncrociFoglio, ASheetsChangeReachesTheStayTotalAndTheDepositSchedule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoIncrociFoglio,
-                         ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB", 4, "2", true},
-                                           CasoFoglio{"StagionaleSenzaInvio", true, 2, "214", "HB", 4, "2", false},
-                                           CasoFoglio{"Semplice", false, 2, "214", "HB", 4, "2", true},
-                                           CasoFoglio{"SempliceSenzaInvio", false, 2, "214", "HB", 4, "2", false},
-                                           CasoFoglio{"StagionaleOfferta", true, 34, "212", "HB", 4, "2", true},
-                                           CasoFoglio{"SempliceOfferta", false, 34, "212", "HB", 4, "2", true}),
+                         ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB1", 4, "2", true},
+                                           CasoFoglio{"StagionaleSenzaInvio", true, 2, "214", "HB1", 4, "2", false},
+                                           CasoFoglio{"Semplice", false, 2, "214", "HB1", 4, "2", true},
+                                           CasoFoglio{"SempliceSenzaInvio", false, 2, "214", "HB1", 4, "2", false},
+                                           CasoFoglio{"StagionaleOfferta", true, 34, "212", "HB3", 4, "2", true},
+                                           CasoFoglio{"SempliceOfferta", false, 34, "212", "HB3", 4, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
 // "Add. ogni" typed on a picked line is also the room's package days: the
 // stay total then prices every second night for every line of the room, and
 // so must the lines' amounts.
 INSTANTIATE_TEST_SUITE_P(OgniDueGiorni, DemoIncrociFoglio,
-                         ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB", 8, "2", true},
-                                           CasoFoglio{"Semplice", false, 2, "214", "HB", 8, "2", true}),
+                         ::testing::Values(CasoFoglio{"Stagionale", true, 2, "214", "HB1", 8, "2", true},
+                                           CasoFoglio{"Semplice", false, 2, "214", "HB1", 8, "2", true}),
                          [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
 
 constexpr const char* Superata =

@@ -350,7 +350,7 @@ Riepilogo CreaPrenotazioni() {
                         for (const Stanza& altra : r.stanze) gia = gia || altra.numero == x.numero;
                         if (gia) continue;
                         if (automatica) s.tipo = x.tipo; else s.numero = x.numero;
-                        if (x.tipo == "SUI") s.trattamento = ArrangiamentoSuite(s.trattamento);
+                        s.trattamento = SiglaArrangiamento(s.trattamento, s.persone, x.tipo == "SUI");
                         break;
                     }
                     if (s.numero.empty() && s.tipo.empty()) r.arrivo += days{1};
@@ -385,7 +385,7 @@ Riepilogo CreaPrenotazioni() {
         fissa({"PELLEGRINI ADA", "VIAGGI", "", blocco + days{6}, 3, 'D', {{CamereAllotment[1], "DBL", 2, "BB"}}});
         sys_days dal = oggi + days{20};
         std::string camera = libera("SGL", dal, 2);
-        fissa({"BASSI ENRICO", "TECNOSISTEMI", "", dal, 2, 'C', {{camera, "SGL", 1, "BB"}}});
+        fissa({"BASSI ENRICO", "TECNOSISTEMI", "", dal, 2, 'C', {{camera, "SGL", 1, "BB1"}}});
         dal = oggi + days{33};
         camera = libera("DBL", dal, 5);
         fissa({"ORLANDO FAMIGLIA", "", "AGENZIA SOLE", dal, 5, 'C', {{camera, "DBL", 2, "HB"}}});

@@ -67,7 +67,8 @@ TEST_F(Demo, TheHotelHasItsCodesAndBookingsOfEveryStatusThatAgreeWithBoardAndPri
     }
     EXPECT_EQ(piani, (std::set<std::string>{"1", "2", "3"}));
     EXPECT_EQ(tipi, (std::set<std::string>{"SGL", "DBL", "TRP", "SUI"}));
-    EXPECT_EQ(data.count("Arrangiamenti.mdb", "NomiArrangiamenti", "NumeroHotel = 1"), 8) << "four boards, and each for the suites";
+    EXPECT_EQ(data.count("Arrangiamenti.mdb", "NomiArrangiamenti", "NumeroHotel = 1"), 26)
+        << "room only, and three boards for one to four persons; each also for the suites";
     EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "NumeroHotel = 1"), 2);
     EXPECT_EQ(data.count("AnagraficaHotels.mdb", "AnagraficaHotels"), 2) << "the second hotel stays";
     EXPECT_GT(data.count("Allotments.mdb", "Riserva", "TipoDitta = 'D' and CodiceDitta = ?", {demo::CodiceDittaAllotment}), 0);
@@ -94,6 +95,10 @@ TEST_F(Demo, TheHotelHasItsCodesAndBookingsOfEveryStatusThatAgreeWithBoardAndPri
         EXPECT_FALSE(text::Trim(c["NumeroCamera"].AsString()).empty()) << "every room has its number";
         const sys_days dal = Giorno(c["DataArrivo"].AsString()), al = Giorno(c["DataPartenza"].AsString());
         const std::string trattamento = text::Trim(c["Trattamento"].AsString());
+        // The board counts the meals of the room's persons.
+        const std::string pensione = trattamento.substr(0, 2);
+        EXPECT_EQ(trattamento, demo::SiglaArrangiamento(pensione, static_cast<int>(c["NumeroPersone"].AsLong()),
+                                                        trattamento.size() > 2 && trattamento[2] == 'S'));
         EXPECT_EQ(c["Prezzo"].AsCurrency(), text::Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(demo::Aaaammgg(dal)), trattamento)));
         const text::Currency listino = PrezzoSoggiorno(trattamento, dal, al);
         if ((al - dal).count() < 8) {

@@ -7,6 +7,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
+#include "platform/db/integrita.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
 #include "platform/text/text.h"
@@ -136,6 +137,8 @@ void ForgetFile(const std::string& identity) {
 Database OpenDatabase(std::string_view fileName) { return Database(Open(fileName)); }
 
 bool FileExists(std::string_view fileName) { return CurrentBackend().Exists(fileName); }
+
+void CheckIntegrity(std::string_view fileName) { Open(fileName)->CheckIntegrity(); }
 
 void PreparaArchivi() { CurrentBackend().Prepara(); }
 

@@ -143,6 +143,11 @@ public:
     virtual std::string Identity() const = 0;
     virtual void LetGo(const std::string& identity) = 0;
 
+    // Reads every page of the stored file and throws Error 3049 naming it
+    // when the storage is not whole. Nothing to do where the engine keeps no
+    // file of ours (a server checks its own storage).
+    virtual void CheckIntegrity() {}
+
     // The remembered statements' warm-up after start-up: the pages of a
     // table and its indexes, and the start of a file's write log.
     virtual void WarmUpTable(const TableInfo& t) = 0;

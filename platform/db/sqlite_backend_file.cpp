@@ -123,6 +123,32 @@ public:
 
 }  // namespace
 
+// SQLite's own check of the file: every page and every record read, so that a
+// file damaged past its first pages is said before its rows are needed (a
+// read that meets a damaged page fails, and a list would come out short). The
+// quick form leaves out the comparison of each index with its table, which
+// doubles the time and finds no damaged page the quick form misses.
+void SqliteConnection::CheckIntegrity() {
+    const std::string danneggiato = "Il file " + name +
+                                    " è danneggiato: la verifica delle sue pagine non è superata. Il file non è "
+                                    "stato modificato.";
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA main.quick_check(1)", -1, &st, nullptr);
+    std::string esito;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            esito = t ? reinterpret_cast<const char*>(t) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK && esito == "ok") return;
+    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) throw Error(3049, danneggiato);
+    Fail(rc, "PRAGMA quick_check");
+}
+
 std::shared_ptr<Backend> MakeSqliteBackend() { return std::make_shared<SqliteBackend>(); }
 
 }  // namespace db::detail

@@ -186,6 +186,7 @@ public:
     void LetGo(const std::string& identity) override { Detach(identity); }
     void WarmUpTable(const TableInfo& t) override;
     void WarmUpWrites() override;
+    void CheckIntegrity() override;
 
     [[noreturn]] void Fail(int rc, std::string_view context = {});
 
