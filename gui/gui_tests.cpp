@@ -43,6 +43,7 @@
 #include "core/globals.h"
 #include "gui/qt_driver.h"
 #include "gui/qt_helpers.h"
+#include "gui/qt_prova.h"
 #include "gui/qt_text.h"
 #include "gui/stagione_prova.h"
 #include "platform/db/db.h"
@@ -58,66 +59,9 @@ namespace fs = std::filesystem;
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
-// One application for the whole test program, offscreen: CI has no display.
-void EnsureQtApp() {
-    static gui::ToolkitNoiseFilter quiet;  // as the program does, before the application
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "gui_tests";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    (void)app;
-}
-
-class QtDriverTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureQtApp();
-        // A fresh, empty data folder and a valid workstation, as the program starts with.
-        folder_ = fs::temp_directory_path() / ("riviziv-gui-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-        previousFolder_ = fs::current_path();
-        fs::current_path(folder_);
-        ::setenv("PCLocal", "1", 1);
-        ::setenv("NTerm", "0", 1);
-        driver_ = std::make_unique<gui::QtDriver>();
-        previousDriver_ = forms::App().SetDriver(driver_.get());
-        // A box or dialog nobody answers would hang the test: fail it and close it instead.
-        watchdog_ = std::make_unique<QTimer>();
-        QObject::connect(watchdog_.get(), &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal == lastModal_) {
-                ADD_FAILURE() << "nobody answered " << modal->windowTitle().toStdString();
-                if (auto* box = qobject_cast<QDialog*>(modal)) box->reject();
-                else if (forms::Form* f = forms::App().ModalForm()) f->Hide();
-            }
-            lastModal_ = modal;
-        });
-        watchdog_->start(2000);
-    }
-    void TearDown() override {
-        watchdog_.reset();
-        forms::App().DestroyForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        forms::App().SetDriver(previousDriver_);
-        driver_.reset();
-        fs::current_path(previousFolder_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
-    std::unique_ptr<gui::QtDriver> driver_;
-    forms::Driver* previousDriver_ = nullptr;
-    std::unique_ptr<QTimer> watchdog_;
-    QPointer<QWidget> lastModal_;
-    fs::path folder_, previousFolder_;
-};
+using gui::prova::QtDriverTest;
+using gui::prova::WhenActive;
+using gui::prova::WhenTopModal;
 
 // Types as a keyboard would: QTest for plain keys, a bare key event for accented letters.
 void TypeInto(QWidget* w, const QString& text) {
@@ -1071,33 +1015,6 @@ TEST(QtKeys, QtKeysBecomeTheToolkitsCodesAndWindows1252Characters) {
 }
 
 }  // namespace
-
-// Runs `act` once `form`'s window is shown and active (polling, so that its modal
-// loop is already running).
-void WhenActive(gui::QtDriver& driver, forms::Form& form, std::function<void(QWidget&)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&driver, &form, act, tries, poll] {
-        QWidget* w = driver.window(form);
-        if (w && w->isVisible() && w->isActiveWindow()) {
-            act(*w);
-        } else if (++*tries < 300) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
-}
-
-// Runs `act` once `form` is the model's innermost open dialog again.
-void WhenTopModal(forms::Form& form, std::function<void()> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&form, act, tries, poll] {
-        if (forms::App().ModalForm() == &form) act();
-        else if (++*tries < 300) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 // A click on a window the window manager activates only as the click reaches it: the
 // press, then the activation, then the release.
