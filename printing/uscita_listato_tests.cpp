@@ -78,6 +78,7 @@ public:
     void Orientamento(bool o) override { voci.push_back(o ? "orizz" : "vert"); }
     void FronteRetro() override { voci.push_back("duplex"); }
     void NuovaPagina() override { voci.push_back("pagina"); }
+    double Quota(std::string_view, bool) const override { return 0; }
     void FineDocumento() override { voci.push_back("fine"); }
 
 private:

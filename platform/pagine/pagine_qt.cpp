@@ -114,6 +114,13 @@ public:
         if (!Inizia()) return;
         inSospeso_ = true;
     }
+    double Quota(std::string_view testo, bool orizzontale) const override {
+        QPageLayout pagina = printer_.pageLayout();
+        pagina.setOrientation(orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const qreal larghezza = pagina.paintRectPixels(printer_.resolution()).width();
+        if (larghezza <= 0) return 0;
+        return QFontMetricsF(font_, &printer_).horizontalAdvance(Q(testo)) / larghezza;
+    }
     bool Fine(std::string& errore) override {
         Inizia();
         if (!ok_) {
