@@ -552,6 +552,50 @@ TEST_F(Grafico, AResizedWindowIsLaidOutAgainWhenItComesBackFromADialog) {
     EXPECT_EQ(f.Grid1->Height(), f.SSFrame1->Height() - 420);
 }
 
+// The day detail opens over the chart's grid and within the screen: the chart's period,
+// hotel and buttons stay in sight below it, wherever the clerk left the chart and on a
+// screen narrower than the detail's 200-character lines.
+TEST_F(Grafico, TheDayDetailOpensOverTheGridLeavingTheChartsControlsInSight) {
+    struct Caso {
+        const char* nome;
+        forms::Size schermo;
+        bool spostato;  // the chart moved to the screen's bottom right corner
+    };
+    for (const Caso& c : {Caso{"as it opens", {20490, 11520}, false}, Caso{"moved to a corner", {20490, 11520}, true},
+                          Caso{"on a small screen", {15360, 11520}, false}}) {
+        SCOPED_TRACE(c.nome);
+        ui.setScreenSize(c.schermo);
+        auto& f = Apri();
+        if (c.spostato)
+            f.userMoved(c.schermo.width - f.Width(), c.schermo.height - f.Height(), f.Width(), f.Height());
+        int l = 0, t = 0, w = 0, h = 0;
+        ui.expectDialog("DettaglioDispo", [&](forms::Form& d) {
+            l = d.Left(), t = d.Top(), w = d.Width(), h = d.Height();
+            for (int i = 0; i <= 3; ++i)  // its own buttons inside it
+                EXPECT_LE(d["Tasto"](i).Left() + d["Tasto"](i).Width(), w) << i;
+            d.Unload();
+        });
+        f.Grid1->clickCell(3, 2);
+        ui.verifyAllExpectationsMet();
+        EXPECT_GE(l, 0);
+        EXPECT_GE(t, 0);
+        EXPECT_LE(l + w, c.schermo.width);
+        EXPECT_LE(t + h, c.schermo.height);
+        EXPECT_LE(w, f.Width()) << "no wider than the chart";
+        EXPECT_GE(h, 4500);
+        // Each of the chart's controls below the grid, where it stands on the screen (the
+        // title bar only moves it lower), is clear of the detail.
+        std::vector<forms::Control*> comandi{&f.Text1(0), &f.Label1(0), &f.Label1(1), &f.Combo1(0), &f.SpinButton1(0)};
+        for (int i = 0; i <= 6; ++i) comandi.push_back(&f.Tasto(i));
+        for (forms::Control* k : comandi) {
+            const int sinistra = f.Left() + k->Left(), alto = f.Top() + k->Top();
+            const bool sotto = alto >= t + h, accanto = sinistra >= l + w || sinistra + k->Width() <= l;
+            EXPECT_TRUE(sotto || accanto) << k->describe() << " is under the detail";
+        }
+        f.Unload();
+    }
+}
+
 // ---- Commands ---------------------------------------------------------------------
 
 TEST_F(Grafico, NewBookingEmptiesTheHandOverFileAndStartsASecondCopy) {
