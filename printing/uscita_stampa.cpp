@@ -67,7 +67,9 @@ public:
     void Orientamento(bool orizzontale) override { d_->Orientamento(orizzontale); }
     void FronteRetro() override { d_->FronteRetro(true); }
     void NuovaPagina() override { d_->NuovaPagina(); }
-    double Quota(std::string_view testo, bool orizzontale) const override { return d_->Quota(testo, orizzontale); }
+    double Quota(std::string_view testo, const std::string& font, double punti, bool orizzontale) const override {
+        return d_->Quota(testo, font, punti, orizzontale);
+    }
     void FineDocumento() override {
         if (finito_) return;
         finito_ = true;
@@ -240,26 +242,11 @@ std::string LeggiOpzioniStampa() {
     }
 }
 
-namespace {
-
-struct Pagina {
-    bool orizzontale;
-    double punti;
-};
-
-// The page that takes the widest line whole across, in the print font: the
-// orientation asked for while it does, else landscape, else landscape in a
-// font made smaller by as much as that line is too wide.
-Pagina PaginaPerRighe(DocumentoStampa& d, const std::string& font, double punti, bool orizzontale,
-                      const std::vector<std::string>& righe, const ModoStampa& m) {
-    d.Carattere(font, punti);
+PaginaAdatta PaginaPerRighe(const DocumentoStampa& d, const std::string& font, double punti, bool orizzontale,
+                            const std::vector<std::string>& righe) {
     const auto quota = [&](bool o) {
         double q = 0;
-        for (std::string riga : righe) {
-            if (m.Converti) Converti2(riga);
-            if (m.Enfasi) std::erase(riga, char(231));  // the emphasis markers print nothing
-            q = std::max(q, d.Quota(riga, o));
-        }
+        for (const std::string& riga : righe) q = std::max(q, d.Quota(riga, font, punti, o));
         return q;
     };
     if (quota(orizzontale) <= 1) return {orizzontale, punti};
@@ -267,14 +254,17 @@ Pagina PaginaPerRighe(DocumentoStampa& d, const std::string& font, double punti,
     return {true, q <= 1 ? punti : std::floor(punti / q * 10) / 10};
 }
 
-}  // namespace
-
 void StampaSuDocumento(DocumentoStampa& d, const StampaScelta& s, const std::vector<std::string>& righe,
                        const ModoStampa& m) {
     const double c1 = s.Numeri.Compresso[0], c7 = s.Numeri.Compresso[6];
     const long margine = Margine(s, m);
     if (m.PaginaMenu && m.FronteRetro) d.FronteRetro();
-    const Pagina pagina = PaginaPerRighe(d, s.Font, m.Compresso ? c1 : c7, m.Orizzontale, righe, m);
+    std::vector<std::string> stampate = righe;
+    for (std::string& riga : stampate) {
+        if (m.Converti) Converti2(riga);
+        if (m.Enfasi) std::erase(riga, char(231));  // the emphasis markers print nothing
+    }
+    const PaginaAdatta pagina = PaginaPerRighe(d, s.Font, m.Compresso ? c1 : c7, m.Orizzontale, stampate);
     long conta = 0;
     auto apertura = [&] {
         d.Carattere("Times New Roman", c1);

@@ -98,7 +98,9 @@ public:
     void FronteRetro() override { voci.push_back("duplex"); }
     void NuovaPagina() override { voci.push_back("pagina"); }
     // A page takes 1200 / points characters across in portrait, 1700 / points in landscape.
-    double Quota(std::string_view t, bool o) const override { return double(t.size()) * punti_ / (o ? 1700 : 1200); }
+    double Quota(std::string_view t, const std::string&, double p, bool o) const override {
+        return double(t.size()) * p / (o ? 1700 : 1200);
+    }
     void FineDocumento() override { voci.push_back("fine"); }
 
 private:
