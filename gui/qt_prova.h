@@ -2,10 +2,15 @@
 // What the tests of the Qt driver share: one application for the test
 // program, on the display it names; for each test a fresh data folder, a
 // driver of its own and a watchdog for boxes nobody answers; and the waits
-// for a window that a modal loop shows.
+// for a window that a modal loop shows; typing, and reading ink off a grab.
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,11 +18,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/qt_driver.h"
 #include "platform/forms/forms.h"
@@ -110,6 +118,81 @@ inline void WhenTopModal(forms::Form& form, std::function<void()> act) {
         else if (++*tries < 300) QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+inline QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+
+// Types as a keyboard would: QTest for plain keys, a bare key event for accented letters.
+inline void TypeInto(QWidget* w, const QString& text) {
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(w, &press);
+            QCoreApplication::sendEvent(w, &release);
+        }
+    }
+}
+
+// Runs `act` on the next modal dialog of type D as soon as it is open (polling, so
+// that the dialog's own event loop is already running).
+template <class D>
+void OnNextModal(std::function<void(D&)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            act(*d);
+        } else if (++*tries < 300) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// The first and last pixel columns of `area` (window pixels) holding dark ink, or -1.
+inline std::pair<int, int> InkColumns(const QImage& img, const QRect& area) {
+    const QRect a = area.intersected(img.rect());
+    int first = -1, last = -1;
+    for (int x = a.left(); x <= a.right(); ++x)
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Which pixel columns of `area` hold dark ink.
+inline std::vector<bool> InkProfile(const QImage& img, const QRect& area) {
+    const QRect a = area.intersected(img.rect());
+    std::vector<bool> ink;
+    for (int x = a.left(); x <= a.right(); ++x) {
+        bool any = false;
+        for (int y = a.top(); y <= a.bottom() && !any; ++y) any = qGray(img.pixel(x, y)) < 128;
+        ink.push_back(any);
+    }
+    return ink;
+}
+
+// The share of columns two profiles agree on, the second shifted by up to `slack` pixels.
+inline double BestAgreement(const std::vector<bool>& a, const std::vector<bool>& b, int slack) {
+    double best = 0;
+    for (int shift = -slack; shift <= slack; ++shift) {
+        int same = 0, n = 0;
+        for (int i = 0; i < int(a.size()); ++i) {
+            const int j = i + shift;
+            if (j < 0 || j >= int(b.size())) continue;
+            ++n;
+            same += a[i] == b[j];
+        }
+        if (n > 0) best = std::max(best, double(same) / n);
+    }
+    return best;
 }
 
 }  // namespace gui::prova
