@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "availability/Disponibilita.h"
 #include "availability/aperture.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
@@ -157,13 +158,33 @@ std::string RigaTotaliDettaglio(const TotaliDettaglio& t) {
     return riga;
 }
 
+// The detail explains a cell of the chart's grid: it opens over the grid, no
+// wider than the chart, so that the chart's period, hotel and buttons below
+// the grid stay in sight; always whole on the screen. Without the chart it
+// opens in the middle of the screen.
+void DettaglioDispo::Colloca() {
+    constexpr int AltezzaMinima = 4500;  // the list keeps a dozen lines above the buttons
+    const forms::Size schermo = forms::App().ScreenSize();
+    int larghezza = std::min(Width(), schermo.width), altezza = std::min(Height(), schermo.height);
+    int sinistra = (schermo.width - larghezza) / 2, alto = (schermo.height - altezza) / 2;
+    if (const Disponibilita* grafico = forms::App().IfLoaded<Disponibilita>(); grafico && grafico->IsVisible()) {
+        larghezza = std::min(larghezza, grafico->Width());
+        const int griglia = grafico->SSFrame1->Top() + grafico->SSFrame1->Height();
+        altezza = std::min(altezza, std::max(griglia, AltezzaMinima));
+        sinistra = grafico->Left() + (grafico->Width() - larghezza) / 2;
+        alto = grafico->Top();
+    }
+    sinistra = std::clamp(sinistra, 0, std::max(0, schermo.width - larghezza));
+    alto = std::clamp(alto, 0, std::max(0, schermo.height - altezza));
+    Move(sinistra, alto, larghezza, altezza);
+}
+
 void ApriDettaglioDispo() {
     forms::App().Get<DettaglioDispo>().Show(forms::vbModal);
 }
 
 void DettaglioDispo::Form_Load() {
-    const forms::Size schermo = forms::App().ScreenSize();
-    Move((schermo.width - Width()) / 2, (schermo.height - Height()) / 2, Width(), Height());
+    Colloca();
     const auto& criteri = core::G().CriteriRicerca;
     TipoCameraRiga = criteri.CercaData;
     EtichettaRiga = criteri.CercaCliente;

@@ -77,6 +77,7 @@ public:
 
 private:
     void Disponi();
+    void Colloca();  // where the detail opens, and its size
     void CambiaCarattere(double passo);
 };
 

@@ -1,133 +1,25 @@
 // The availability chart, worked as a clerk works it: opened from the
 // booking screen, read against posted bookings, moved across month and year
-// ends, switched between hotels and views, and handing a booking on.
+// ends, switched between hotels, categories and views.
 #include "availability/Disponibilita.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "availability/Disponibilita_griglie.h"
+#include "availability/grafico_test_fixture.h"
 #include "booking_screen/RIVizivNDT.h"
-#include "core/globals.h"
 #include "occupancy/occupancy.h"
-#include "platform/files/clock.h"
-#include "platform/files/files.h"
-#include "platform/forms/headless.h"
-#include "testsupport/test_data_folder.h"
 
 using availability::Disponibilita;
 using core::G;
 
 namespace {
 
-struct Conta {
-    int occ = 0, con = 0, opz = 0, all = 0, lib = 0;
-};
-
-// The headless driver, also noting each change of the chart's mouse pointer
-// and each modal window as it opens.
-class Registratore : public forms::HeadlessDriver {
-public:
-    std::vector<std::string> eventi;
-    void FormChanged(forms::Form& f, forms::Prop p) override {
-        if (p == forms::Prop::MousePointer && f.Name() == "Disponibilita")
-            eventi.push_back(f.MousePointer() == forms::vbHourglass ? "clessidra" : "normale");
-    }
-    void ModalStarting(forms::Form& f) override {
-        eventi.push_back(f.Name());
-        HeadlessDriver::ModalStarting(f);
-    }
-};
-
-// Hotel 1 "HOTEL MARE" with doubles (10) and singles (5) and a meeting room
-// that is not a bedroom type; hotel 2 "HOTEL MONTI" with 4 suites. Today is
-// 02/08/2024, so the chart opens on 01/08/2024.
-class Grafico : public ::testing::Test {
-protected:
-    Grafico() {
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        files::SetFixedNow(files::DateTime{2024, 8, 2, 9, 30, 0});
-        G().DataOggi = "20240802";
-        Hotel(1, "HOTEL MARE");
-        Hotel(2, "HOTEL MONTI");
-        Tipo(1, "DBL", 10);
-        Tipo(1, "SALA", 1, "S");
-        Tipo(1, "SGL", 5);
-        Tipo(2, "STE", 4);
-    }
-    ~Grafico() override {
-        files::SetFixedNow(std::nullopt);
-        core::ResetGlobals();
-    }
-
-    void Hotel(int n, const char* nome) {
-        data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", n}, {"RagioneSociale", nome}});
-    }
-    void Tipo(int hotel, const char* sigla, int quantita, const char* tipologia = "C") {
-        data.add("TipiCamere.mdb", "TipiCamere",
-                 {{"NumeroHotel", hotel}, {"Sigla", sigla}, {"Tipologia", tipologia}, {"Quantita", quantita}});
-    }
-    // A counters month of a type with the given days set (the others empty).
-    void Contatori(int hotel, const std::string& amt, const std::map<int, Conta>& giorni) {
-        std::string testi[5];
-        for (auto& t : testi) t = std::string(155, ' ');
-        for (const auto& [d, c] : giorni) {
-            const int v[5] = {c.lib, c.occ, c.con, c.opz, c.all};
-            for (int i = 0; i < 5; ++i) testi[i] = occupancy::ScriviGiorno(testi[i], 5, d, occupancy::FormatoContatore(v[i]));
-        }
-        data.add("Disponibilita.mdb", "DisponibilitàTipi",
-                 {{"NumeroHotel", hotel}, {"AMT", amt}, {"Libere", testi[0]}, {"Occupate", testi[1]},
-                  {"Confermate", testi[2]}, {"Opzionate", testi[3]}, {"Allotment", testi[4]}});
-    }
-    // A stored booking of hotel 1 posted on the board and counters as the save posts it.
-    void Prenotazione(int32_t n, const std::string& stato, const std::string& tipo, const std::string& camera,
-                      const std::string& arrivo, const std::string& partenza) {
-        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"TipoPrenotazione", stato}, {"NomeCliente", "ROSSI"},
-                  {"Ditta", " "}, {"CodiceDitta", 0}, {"Agenzia", " "}, {"CodiceAgenzia", 0}, {"Operatore", " "},
-                  {"DataScadenza", " "}, {"CodiceAllotment", 0}});
-        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"TipoCamera", tipo},
-                  {"QuantitàCamere", 1}, {"DataArrivo", arrivo}, {"DataPartenza", partenza},
-                  {"TipoPrenotazione", stato}, {"NumeroPersone", 2}});
-        const int16_t prima = G().NumeroHotel;
-        G().NumeroHotel = 1;
-        occupancy::AggiornaDisponibilita("P", n, 1);
-        G().NumeroHotel = prima;
-    }
-    void Categoria(int hotel, const char* sigla, std::vector<const char*> membri) {
-        data.add("TipiCamere_Macro.mdb", "TipiCamere_MacroN", {{"NumeroHotel", hotel}, {"Sigla", sigla}});
-        for (const char* t : membri) data.add("TipiCamere_Macro.mdb", "TipiCamere_Macro", {{"Sigla", sigla}, {"TipoCamera", t}});
-    }
-
-    Disponibilita& Apri() { return ui.start<Disponibilita>(); }
-    static std::string Cella(Disponibilita& f, int r, int c) { return f.Grid1->TextMatrix(r, c); }
-    // Columns first..last of a row.
-    static std::vector<std::string> Riga(Disponibilita& f, int r, int prima, int ultima) {
-        std::vector<std::string> v;
-        for (int c = prima; c <= ultima; ++c) v.push_back(Cella(f, r, c));
-        return v;
-    }
-    static std::vector<std::string> Colonna0(Disponibilita& f, int prima, int ultima) {
-        std::vector<std::string> v;
-        for (int r = prima; r <= ultima; ++r) v.push_back(Cella(f, r, 0) + "|" + Cella(f, r, 1));
-        return v;
-    }
-    static void Data(Disponibilita& f, const std::string& testo) {
-        f.Text1->SetText("");
-        f.Text1->type(testo + "\r");
-    }
-
-    TestDataFolder data;
-    Registratore ui;
-};
-
-using Lista = std::vector<std::string>;
+using namespace availability::prova;
 
 // ---- Opening and closing ------------------------------------------------------------
 
@@ -480,175 +372,6 @@ TEST_F(Grafico, ReducedAndDetailedButtonsPutTheConfirmedStartBackInTheBox) {
     EXPECT_EQ(Cella(f, 2, 2), "01/08/2024");
     f.Tasto(0).click();
     EXPECT_EQ(f.Text1->Text(), "01/08/2024");
-}
-
-// ---- Grid -------------------------------------------------------------------------
-
-TEST_F(Grafico, DigitsTypedOnTheGridChangeOnlyTheScreen) {
-    auto& f = Apri();
-    f.Grid1->SetRow(4);
-    f.Grid1->SetCol(3);
-    f.Grid1->type("a1");
-    EXPECT_EQ(Cella(f, 4, 3), "51");
-    f.Grid1->pressKey(forms::vbKeyBack);
-    f.Grid1->pressKey(forms::vbKeyBack);
-    f.Grid1->pressKey(forms::vbKeyBack);
-    EXPECT_EQ(Cella(f, 4, 3), "");
-    ui.expectMsgBox("Non ci sono informazioni da visualizzare!", "Disponibilità", forms::vbOK, forms::vbExclamation);
-    f.Grid1->clickCell(4, 3);
-    f.Tasto(1).click();
-    EXPECT_EQ(Cella(f, 4, 3), "5");
-    ui.verifyAllExpectationsMet();
-}
-
-TEST_F(Grafico, ACellClickHandsTheDayToTheDayDetail) {
-    Hotel(3, "HOTEL LAGO");
-    Tipo(3, "DBL", 2);
-    auto& f = Apri();
-    f.Combo1->select(2);
-    f.Tasto(0).click();
-    struct Caso {
-        int riga, colonna;
-        const char* tipo;
-        const char* etichetta;
-        const char* giorno;
-    };
-    for (const Caso& c : {Caso{4, 3, "DBL", "Con", "02/08/2024"}, Caso{3, 2, "DBL", "Occ", "01/08/2024"},
-                          Caso{3, 16, "DBL", "", "16/08/2024"}}) {
-        if (c.colonna == 16) f.Tasto(1).click();
-        ui.expectDialog("DettaglioDispo", [&](forms::Form& d) {
-            EXPECT_FALSE(f.Grid1->Enabled());
-            const auto& cr = G().CriteriRicerca;
-            EXPECT_EQ(cr.CercaData, c.tipo);
-            EXPECT_EQ(cr.CercaCliente, c.etichetta);
-            EXPECT_EQ(cr.CercaDitta, c.giorno);
-            EXPECT_EQ(G().NumeroHotel, 3);
-            d.Unload();
-        });
-        f.Grid1->clickCell(c.riga, c.colonna);
-        EXPECT_TRUE(f.Grid1->Enabled());
-        EXPECT_EQ(f.ActiveControl(), &f.Tasto(2));
-        EXPECT_EQ(f.Combo1->List(f.Combo1->ListIndex()), "  3 - HOTEL LAGO");
-        EXPECT_EQ(G().NumeroHotel, 3);
-    }
-    f.Tasto(2).click();
-    EXPECT_EQ(G().NumeroHotel, 1);
-    ui.verifyAllExpectationsMet();
-}
-
-TEST_F(Grafico, AResizedWindowIsLaidOutAgainWhenItComesBackFromADialog) {
-    auto& f = Apri();
-    const int prima = f.Tasto(2).Left();
-    f.userMoved(f.Left(), f.Top(), 20000, 10000);
-    EXPECT_EQ(f.Tasto(2).Left(), prima);
-    ui.expectDialog("DettaglioDispo", [](forms::Form& d) { d.Unload(); });
-    f.Grid1->clickCell(3, 2);
-    EXPECT_EQ(f.Tasto(2).Left(), 20000 - 168 - 1500);
-    EXPECT_EQ(f.Tasto(2).Top(), 10000 - 504 - 400);
-    EXPECT_EQ(f.Tasto(6).Left(), 20000 - 420 - 4 * 1500);
-    EXPECT_EQ(f.Tasto(1).Top(), 10000 - 588 - 800);
-    EXPECT_EQ(f.SSFrame1->Width(), 20000 - 252);
-    EXPECT_EQ(f.SSFrame1->Height(), f.Tasto(1).Top() - 168);
-    EXPECT_EQ(f.Grid1->Height(), f.SSFrame1->Height() - 420);
-}
-
-// ---- Commands ---------------------------------------------------------------------
-
-TEST_F(Grafico, NewBookingEmptiesTheHandOverFileAndStartsASecondCopy) {
-    data.writeText("book1.pss", {"00042,P,101,01/08/2024,03/08/2024,"});
-    auto& f = Apri();
-    f.Tasto(3).click();
-    EXPECT_EQ(files::ReadLines("book1.pss").value_or(Lista{"missing"}), Lista{});
-    ASSERT_EQ(ui.started().size(), 1u);
-    EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
-    EXPECT_TRUE(f.IsLoaded());  // the chart stays open
-}
-
-TEST_F(Grafico, QuotesAreLoggedOnlyForAnIdentifiedOperator) {
-    auto& f = Apri();
-    G().CodiceAssistenza = "P";  // the operator is asked for, and gives no code
-    ui.expectDialog("Operatore", [](forms::Form& d) { d.Unload(); });
-    f.Tasto(4).click();
-    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
-    G().CodiceAssistenza = "";
-    data.writeText("opg1.txt", {"rossi"});
-    f.Tasto(0).click();
-    ui.expectDialog("Preventivi", [](forms::Form& p) { p["Tasto"](3).click(); });
-    f.Tasto(4).click();
-    const auto righe = data.rows("Storico.mdb", "Storico");
-    ASSERT_EQ(righe.size(), 1u);
-    EXPECT_EQ(righe[0].at("TipoOp").AsString(), "UT");
-    EXPECT_EQ(righe[0].at("Operatore").AsString(), "ROSSI");
-    EXPECT_EQ(righe[0].at("Operazione").AsString(), "Accesso alla gestione preventivi");
-    EXPECT_EQ(righe[0].at("DataOp").AsString(), "20240802");
-    EXPECT_EQ(f.VistaDettagliata, 1);  // drawn again in the same view
-}
-
-TEST_F(Grafico, PrintFollowsTheViewAndLeavesTheGridAsItIs) {
-    auto& f = Apri();
-    f.Grid1->SetRow(3);
-    f.Grid1->SetCol(4);
-    f.Grid1->type("9");
-    ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", forms::vbYes, forms::vbQuestion);
-    ui.expectDialog("MenuStampa");
-    f.Tasto(5).click();
-    EXPECT_EQ(Cella(f, 3, 4), "109");
-    const auto ridotta = files::ReadLines("fd1").value_or(Lista{});
-    ASSERT_FALSE(ridotta.empty());
-    EXPECT_NE(ridotta[0].find("HOTEL MARE"), std::string::npos);
-    f.Tasto(0).click();
-    ui.expectDialog("MenuStampa");
-    f.Tasto(5).click();
-    const auto dettagliata = files::ReadLines("fd1").value_or(Lista{});
-    EXPECT_NE(dettagliata, ridotta);
-    f.Tasto(6).click();
-    ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", forms::vbNo, forms::vbQuestion);
-    ui.expectDialog("MenuStampa");
-    f.Tasto(5).click();
-    const auto macro = files::ReadLines("fd1").value_or(Lista{});
-    EXPECT_NE(macro, dettagliata);
-    EXPECT_NE(macro, ridotta);
-    ui.verifyAllExpectationsMet();
-}
-
-// Each print shows the busy pointer on the chart while it builds its report,
-// and the normal one again before the print menu opens; a report that cannot
-// be written leaves the normal pointer under its message.
-TEST_F(Grafico, PrintsShowTheBusyPointerWhileTheReportIsBuilt) {
-    Categoria(1, "CAMERE", {"DBL"});
-    auto& f = Apri();
-    struct Caso {
-        const char* vista;
-        int tasto;  // the button that gives the view
-        bool domanda;
-    };
-    for (const Caso& c : {Caso{"dettagliata", 0, false}, Caso{"ridotta", 1, true}, Caso{"macro", 6, true}}) {
-        SCOPED_TRACE(c.vista);
-        f.Tasto(c.tasto).click();
-        ui.eventi.clear();
-        if (c.domanda) ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", forms::vbYes, forms::vbQuestion);
-        ui.expectDialog("MenuStampa");
-        f.Tasto(5).click();
-        ui.verifyAllExpectationsMet();
-        EXPECT_EQ(ui.eventi, (Lista{"clessidra", "normale", "MenuStampa"}));
-        EXPECT_EQ(f.MousePointer(), forms::vbDefault);
-        if (c.tasto == 6) f.Tasto(6).click();
-    }
-
-    std::filesystem::remove(data.path() / "fd1");
-    std::filesystem::create_directory(data.path() / "fd1");  // the print file cannot be written
-    for (const Caso& c : {Caso{"dettagliata", 0, false}, Caso{"ridotta", 1, true}, Caso{"macro", 6, true}}) {
-        SCOPED_TRACE(c.vista);
-        f.Tasto(c.tasto).click();
-        ui.eventi.clear();
-        if (c.domanda) ui.expectMsgBox("Stampa Camere Libere?", "Stampa Disponibilità", forms::vbNo, forms::vbQuestion);
-        ui.expectMsgBox(forms::StartsWith("Impossibile stampare la disponibilità:"), "Disponibilità", forms::vbOK,
-                        forms::vbExclamation, [&] { EXPECT_EQ(f.MousePointer(), forms::vbDefault); });
-        f.Tasto(5).click();
-        ui.verifyAllExpectationsMet();
-        EXPECT_EQ(ui.eventi, (Lista{"clessidra", "normale"}));
-        if (c.tasto == 6) f.Tasto(6).click();
-    }
 }
 
 // ---- Engine pieces ----------------------------------------------------------------

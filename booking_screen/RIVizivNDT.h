@@ -135,6 +135,7 @@ private:
     bool RecuperaRegistrazione(Registrazione& r, const db::Error& e, int tentativo);
     void IncludiCollegamenti(core::ModificaPrenotazione& modifica, const Registrazione& r);
     void ConcludiRegistrazione(Registrazione& r);  // once the change is done: files, boxes, reset
+    void NuovaScheda();  // the fresh card, focus left where it is
     void AzzeraPrenotazione();
     void ChiudiRegistrazione(Registrazione& r);
 

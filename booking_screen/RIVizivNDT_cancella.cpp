@@ -339,50 +339,13 @@ void RIVizivNDT::CancellaPrenotazione() {
 }
 
 void RIVizivNDT::AzzeraDopoCancellazione() {
+    NuovaScheda();
+    // The list shows what is waiting ("W") in place of the cancelled booking.
     auto& g = G();
-    NuovaSchedaNellHotelIniziale();
-    g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
-    SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(g.NumeroPrenotazione) + ")");
-    // Every field, card number, contact and preferences included: the extra
-    // data behind them are emptied below, and a field left showing a value
-    // would not be saved with the next booking.
-    for (int i = 0; i <= 43; ++i)
-        if (Text1.Exists(i)) Text1(i).SetText("");
-    if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
-    List1(2).Clear();
-    Label1(35).SetCaption(" ");
-    CodiceClientePreno = 0;
-    CodiceAgenziaPreno = 0;
-    // The second agency's name was emptied with the fields: its code must
-    // not pass to the next booking either.
-    CodiceAgenzia2Preno = 0;
-    g.CodiceDittaPreno = 0;
-    PrenotazioneCaricata = 0;
-    g.NomeClienteCaricato.clear();
-    // The next booking starts as after a save: standard offers, no urgent
-    // notes of the cancelled customer, no picked room line waiting.
-    g.OffertaPrenotazione = g.OffertaStandard;
-    g.OffertaCamera = g.OffertaStandardCamera;
-    g.OffertaArrangiamento.clear();
-    g.OffertePreventivo.clear();
-    g.CamerePreventivo.clear();
-    g.NoteUrgentiCliente.clear();
-    DimenticaSceltaCamera();
     g.CriteriRicerca = core::Globals::Ricerca{};
     g.CriteriRicerca.CercaTipo = "W";
     CreaListaPrenotazioni();
     ModoListaCodici = 30;
-
-    TipoTitolareAllotment.clear();
-    g.CodiceTitolareAllotment = 0;
-    SvuotaCampiCamera();
-    g.CodiceAllotment = 0;
-    g.NumeroPreventivo = 0;
-    g.NomePreventivo.clear();
-    g.NumeroPrenotazionePreventivo = 0;
-    const int16_t conto = g.ContoExtra;
-    g.AltriDatiPreno = {};
-    g.ContoExtra = conto;
 }
 
 }  // namespace booking_screen

@@ -297,8 +297,9 @@ TEST_F(Cancellazione, AnnullaOnTheReasonChangesNothing) {
 }
 
 // The next booking shows nothing of the cancelled one's card, contact and
-// room line, and no picked line of it waits for a reconfirmation.
-TEST_F(Cancellazione, TheNextBookingStartsWithEveryFieldEmptyAndNothingPicked) {
+// room line, and no picked line of it waits for a reconfirmation: the card
+// is the one a save leaves, the arrival hour and the note's prompt included.
+TEST_F(Cancellazione, TheNextBookingStartsOnTheNewCardWithNothingPicked) {
     Prenotazione(1, 7, "C");
     SulloSchermo(7, 0);
     for (int i = 35; i <= 43; ++i) screen.Text1(i).SetText("VALORE " + std::to_string(i));
@@ -318,7 +319,11 @@ TEST_F(Cancellazione, TheNextBookingStartsWithEveryFieldEmptyAndNothingPicked) {
     ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     screen.Tasto(1).click();
     ui.verifyAllExpectationsMet();
-    for (int i = 35; i <= 43; ++i) EXPECT_EQ(screen.Text1(i).Text(), "") << "Text1(" << i << ")";
+    for (int i = 0; i <= 43; ++i) {
+        if (!screen.Text1.Exists(i)) continue;
+        const std::string atteso = i == 8 ? "20" : i == 41 ? "<nota>" : "";
+        EXPECT_EQ(text::Trim(screen.Text1(i).Text()), atteso) << "Text1(" << i << ")";
+    }
 
     // Nothing waits: the save of the next booking goes straight to its checks.
     ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta",

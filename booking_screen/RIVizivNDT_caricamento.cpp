@@ -176,7 +176,9 @@ void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
                 Text1(7).SetText(rs["Prezzo"].AsString());
             }
             CaselleDaCampi(Text1, rs, {{8, "OraArrivo"}, {9, "TimeLimit"}});
-            Text1(10).SetText(core::DataDaArchivioCoda(rs["DataScadenza"].AsString()));
+            // A booking without an option date shows the box empty, as a new card does.
+            const std::string scadenza = text::Trim(rs["DataScadenza"].AsString());
+            Text1(10).SetText(scadenza.empty() ? std::string() : core::DataDaArchivioCoda(scadenza));
             CaselleDaCampi(Text1, rs,
                            {{11, "Indirizzo"}, {12, "CAP"}, {13, "Località"}, {14, "Provincia"}, {25, "Commento"},
                             {26, "NVoucher"}, {27, "Calendario"}, {29, "Preventivo"}, {30, "Stato"},

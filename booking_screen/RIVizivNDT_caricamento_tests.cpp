@@ -280,7 +280,8 @@ TEST_F(Caricamento, AMissingBookingIsToldAndTheScreenStartsANewBooking) {
     EXPECT_EQ(G().NumeroPrenotazione, -2) << "the workstation's working number";
     EXPECT_EQ(s.PrenotazioneCaricata, 0);
     EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
-    for (int i : {0, 1, 2, 3, 4, 36, 42}) EXPECT_EQ(s.Text1(i).Text(), "") << "Text1(" << i << ")";
+    for (int i : {0, 1, 2, 3, 4, 36, 42}) EXPECT_EQ(text::Trim(s.Text1(i).Text()), "") << "Text1(" << i << ")";
+    EXPECT_EQ(s.Text1(8).Text(), "20") << "the new card's arrival hour";
     EXPECT_EQ(s.List1(2).ListCount(), 0);
     EXPECT_EQ(s.Combo4->ListCount(), 0);
     EXPECT_EQ(s.List1(3).ListCount(), 0);
@@ -444,6 +445,30 @@ TEST_F(RegistraDopoCaricamento, ABlankDocumentDateStaysBlankThroughLoadsAndSaves
         EXPECT_EQ(testata[0]["DataDoc1"].AsString(), "20200101") << "save " << giro;
         EXPECT_EQ(text::Trim(testata[0]["DataDoc2"].AsString()), "") << "save " << giro;
         EXPECT_EQ(text::Trim(testata[0]["DataDoc3"].AsString()), "") << "save " << giro;
+    }
+}
+
+// A booking without an option date shows "Data Scad. Opzione" empty, as a new
+// card does, however it was stored and however many times it is loaded and saved.
+TEST_F(RegistraDopoCaricamento, ABookingWithoutAnOptionDateShowsItsBoxEmptyThroughLoadsAndSaves) {
+    Testata(1, 62, "C", {{"NumeroPersone", 2}, {"DataScadenza", " "}});
+    Testata(1, 63, "C", {{"NumeroPersone", 2}, {"DataScadenza", ""}});
+    Camera(1, 62, "12", "DBL", 1, "20240910", "20240915", {{"NumeroPersone", 2}});
+    Camera(1, 63, "14", "DBL", 1, "20240910", "20240915", {{"NumeroPersone", 2}});
+    RIVizivNDT& s = Avvia();
+    for (auto [n, camera] : {std::pair{62, "12"}, std::pair{63, "14"}}) {
+        for (int giro = 1; giro <= 2; ++giro) {
+            SCOPED_TRACE("booking " + std::to_string(n) + ", load " + std::to_string(giro));
+            DalTabellone(s, std::string("    ") + camera + " 10/09/2024 15/09/2024 C 0000" + std::to_string(n));
+            ASSERT_EQ(G().NumeroPrenotazione, n);
+            EXPECT_EQ(s.Text1(10).Text(), "");
+            ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {n});
+            ASSERT_EQ(testata.size(), 1u);
+            EXPECT_EQ(text::Trim(testata[0]["DataScadenza"].AsString()), "");
+        }
     }
 }
 

@@ -523,7 +523,9 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
     return false;
 }
 
-void RIVizivNDT::AzzeraPrenotazione() {
+// The fresh card every new booking starts from, one for every road to it:
+// after a save, after a cancellation, when a number asked for is not found.
+void RIVizivNDT::NuovaScheda() {
     auto& g = G();
     NuovaSchedaNellHotelIniziale();
     g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
@@ -560,16 +562,17 @@ void RIVizivNDT::AzzeraPrenotazione() {
     const int16_t conto = g.ContoExtra;
     g.AltriDatiPreno = {};
     g.ContoExtra = conto;
-    CameraScelta.clear();
-    TipoCameraScelta.clear();
-    ArrivoCameraScelta.clear();
-    PartenzaCameraScelta.clear();
+    DimenticaSceltaCamera();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
     // under no holder.
     TipoTitolareAllotment.clear();
     g.CodiceTitolareAllotment = 0;
     SvuotaCampiCamera();
+}
+
+void RIVizivNDT::AzzeraPrenotazione() {
+    NuovaScheda();
     Text1(0).SetFocus();
 }
 

@@ -1,6 +1,8 @@
 // The form window: what the user does on the widgets, passed on to the model of the form.
 #include "gui/form_window_interno.h"
 
+#include <optional>
+
 namespace gui {
 
 namespace {
@@ -137,8 +139,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
                                 reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
                                 reason == Qt::OtherFocusReason;
-            if (byUser && form_->ActiveControl() != &c && c.CanTakeFocus())
+            if (byUser && form_->ActiveControl() != &c && c.CanTakeFocus()) {
+                // Given by a mouse press that has not reached the control yet: the
+                // focus change's handlers must not let the release overtake it.
+                std::optional<QtDriver::InputHeld> held;
+                if (reason == Qt::MouseFocusReason) held.emplace(driver_);
                 forward([&c] { c.focus(); });
+            }
             // Keyboard focus follows the model's, whatever Qt chose.
             QTimer::singleShot(0, this, [this] { reconcileFocus(); });
             return false;

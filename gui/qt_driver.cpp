@@ -256,7 +256,10 @@ void QtDriver::RunModal(forms::Form& form) {
     std::erase_if(modals_, [&](const Modal& m) { return m.loop == &loop; });
 }
 
-void QtDriver::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtDriver::DoEvents() {
+    QCoreApplication::processEvents(inputHeld_ > 0 ? QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents
+                                                   : QEventLoop::AllEvents);
+}
 
 void QtDriver::FormChanged(forms::Form& form, forms::Prop p) {
     if (FormWindow* w = find(form)) w->formChanged(p);

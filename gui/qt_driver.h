@@ -70,6 +70,22 @@ public:
     // Tells the user of a failure that escaped a window's handler.
     void ReportFailure(const std::string& what);
 
+    // While alive, DoEvents leaves the user's input queued. A mouse press gives its control
+    // the focus before the press itself reaches the control, and the model runs the focus
+    // change's handlers (LostFocus, GotFocus) in between: input taken in by a DoEvents of
+    // theirs (a list filled) would deliver the press's release before the press, and the
+    // button would never see its click.
+    class InputHeld {
+    public:
+        explicit InputHeld(QtDriver& d) : d_(d) { ++d_.inputHeld_; }
+        ~InputHeld() { --d_.inputHeld_; }
+        InputHeld(const InputHeld&) = delete;
+        InputHeld& operator=(const InputHeld&) = delete;
+
+    private:
+        QtDriver& d_;
+    };
+
     // Driver
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     bool InputBox(const std::string& prompt, const std::string& title, const std::string& deflt,
@@ -118,6 +134,7 @@ private:
         QEventLoop* loop;
     };
     std::vector<Modal> modals_;
+    int inputHeld_ = 0;
 };
 
 }  // namespace gui

@@ -30,7 +30,6 @@ bool BraccioDestro(Byte c) {
 // `prima` and `dopo` are the neighbours in the text as it was given (0 at its ends).
 char Converti(Byte c, Byte prima, Byte dopo) {
     switch (c) {
-        case 210: return char(242);  // Ò -> ò
         case 179: case 183: case 186: case 195:
             return '|';
         case 187: case 188: case 191: case 193: case 194: case 196: case 197:
@@ -38,12 +37,13 @@ char Converti(Byte c, Byte prima, Byte dopo) {
             return '-';
         // ┤ and ┘ have an arm to the left.
         case 180: return BraccioDestro(prima) ? '|' : '\'';
-        case 217: return BraccioDestro(prima) ? '-' : char(249);  // ù
-        // └ ╚ ╔ ╠ have an arm to the right.
-        case 192: return BraccioSinistro(dopo) ? '-' : char(224);  // à
-        case 200: return BraccioSinistro(dopo) ? '-' : char(232);  // è
-        case 201: return BraccioSinistro(dopo) ? '-' : char(233);  // é
-        case 204: return BraccioSinistro(dopo) ? '|' : char(236);  // ì
+        case 217: return BraccioDestro(prima) ? '-' : char(c);  // Ù
+        // └ ╚ ╔ ╠ have an arm to the right. Read as letters, the capitals stay
+        // capitals: names and towns are stored in upper case.
+        case 192: return BraccioSinistro(dopo) ? '-' : char(c);  // À
+        case 200: return BraccioSinistro(dopo) ? '-' : char(c);  // È
+        case 201: return BraccioSinistro(dopo) ? '-' : char(c);  // É
+        case 204: return BraccioSinistro(dopo) ? '|' : char(c);  // Ì
         default: return static_cast<char>(c);
     }
 }

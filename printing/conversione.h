@@ -1,6 +1,6 @@
 #pragma once
 // Printing the workstation print file: the character conversion that turns
-// the PC box characters and a few accented capitals into printable forms,
+// the PC box characters into printable forms,
 // and the line printer of Windows printers with its emphasis markers.
 #include <string>
 #include <string_view>
@@ -8,13 +8,13 @@
 namespace printing {
 
 // Rewrites the text in place, one character for one, and returns it. Box
-// characters become "|" (vertical) or "-" (the others), "Ò" becomes "ò".
+// characters become "|" (vertical) or "-" (the others).
 // Six codes are also letters of the Windows set (180 "´", 192 "À", 200 "È",
 // 201 "É", 204 "Ì", 217 "Ù"): they take the box reading only where a box line
 // meets their arm (└ ╚ ╔ ╠ with a horizontal to their right, ┘ ┤ with one to
 // their left), as in the frames of the availability prints; elsewhere the
-// accent becomes "'" and the capital its small letter. A converted text
-// converts to itself.
+// accent becomes "'" and the capital stays as it is: a letter keeps its
+// case. A converted text converts to itself.
 std::string ConvertiAccenti(std::string& testo);
 // Whether the character at `i` of `testo` is one of the six codes that are
 // both box characters and letters, read as a letter by the rule above.

@@ -23,7 +23,7 @@ const std::set<int> Ambigui{180, 192, 200, 201, 204, 217};
 
 TEST(ConvertiAccenti, EveryFixedCodeBecomesItsPrintableForm) {
     const std::vector<std::pair<int, char>> casi{
-        {210, char(242)}, {179, '|'}, {183, '|'}, {186, '|'}, {195, '|'}, {187, '-'}, {188, '-'}, {191, '-'},
+        {179, '|'}, {183, '|'}, {186, '|'}, {195, '|'}, {187, '-'}, {188, '-'}, {191, '-'},
         {193, '-'},       {194, '-'}, {196, '-'}, {197, '-'}, {202, '-'}, {203, '-'}, {206, '-'}, {218, '-'}};
     for (auto [codice, atteso] : casi) {
         std::string testo = "a" + Byte(codice) + "b";
@@ -34,13 +34,14 @@ TEST(ConvertiAccenti, EveryFixedCodeBecomesItsPrintableForm) {
 }
 
 TEST(ConvertiAccenti, EveryOtherCodeStaysAsItIs) {
-    std::set<int> convertiti{210, 179, 183, 186, 195, 187, 188, 191, 193, 194, 196, 197, 202, 203, 206, 218};
+    std::set<int> convertiti{179, 183, 186, 195, 187, 188, 191, 193, 194, 196, 197, 202, 203, 206, 218};
     convertiti.insert(Ambigui.begin(), Ambigui.end());
     for (int c = 0; c < 256; ++c) {
         if (convertiti.count(c)) continue;
         EXPECT_EQ(Convertito("x" + Byte(c) + "y"), "x" + Byte(c) + "y") << c;
     }
     EXPECT_EQ(Convertito("àèìòù é | 0123 Città"), "àèìòù é | 0123 Città");
+    EXPECT_EQ(Convertito("NICOLÒ BIANCHI, CAFFÈ"), "NICOLÒ BIANCHI, CAFFÈ");
     EXPECT_EQ(Convertito(""), "");
 }
 
@@ -50,15 +51,15 @@ TEST(ConvertiAccenti, AmbiguousCodesAreBoxesOnlyWhereALineMeetsTheirArm) {
         std::string testo, atteso;
     };
     const std::vector<Caso> casi{
-        // accent reading: typed text
+        // letter reading: typed text, capitals kept
         {"D" + Byte(180) + "ANNA", "D'ANNA"},
-        {Byte(192) + "NGELO", Byte(224) + "NGELO"},
-        {"PERCH" + Byte(200), "PERCH" + Byte(232)},
-        {Byte(201) + "TOILE", Byte(233) + "TOILE"},
-        {Byte(204) + "SOLA", Byte(236) + "SOLA"},
-        {"PI" + Byte(217), "PI" + Byte(249)},
-        {Byte(179) + Byte(192) + "NGELO" + Byte(179), "|" + Byte(224) + "NGELO|"},  // beside a vertical
-        {Byte(200) + Byte(180), Byte(232) + "'"},  // two of them side by side are letters
+        {Byte(192) + "NGELO", Byte(192) + "NGELO"},
+        {"PERCH" + Byte(200), "PERCH" + Byte(200)},
+        {Byte(201) + "TOILE", Byte(201) + "TOILE"},
+        {Byte(204) + "SOLA", Byte(204) + "SOLA"},
+        {"PI" + Byte(217), "PI" + Byte(217)},
+        {Byte(179) + Byte(192) + "NGELO" + Byte(179), "|" + Byte(192) + "NGELO|"},  // beside a vertical
+        {Byte(200) + Byte(180), Byte(200) + "'"},  // two of them side by side are letters
         // box reading: an arm meets a line
         {Byte(196) + Byte(180), "-|"},
         {Byte(196) + Byte(217), "--"},

@@ -28,6 +28,7 @@ using namespace printing;
 namespace {
 
 using testsupport::Comando;
+using testsupport::PaginaOrizzontale;
 using testsupport::PagineTesto;
 
 bool Poppler() { return !Comando("command -v pdftotext pdfinfo pdffonts").empty(); }
@@ -36,16 +37,6 @@ size_t Conta(const std::string& testo, const std::string& cosa) {
     size_t n = 0;
     for (size_t p = testo.find(cosa); p != std::string::npos; p = testo.find(cosa, p + 1)) ++n;
     return n;
-}
-
-// "Page size:      595.276 x 841.89 pts (A4)": width above height.
-bool Orizzontale(const std::filesystem::path& pdf) {
-    const std::string info = Comando("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    const size_t p = info.find("Page size:");
-    if (p == std::string::npos) return false;
-    double l = 0, a = 0;
-    std::sscanf(info.c_str() + p, "Page size: %lf x %lf", &l, &a);
-    return l > a;
 }
 
 class PaginePdf : public ::testing::Test {
@@ -140,7 +131,7 @@ TEST_F(PaginePdf, ListingPagesRepeatTheHeadingAndBreakAtThePageLength) {
     // The total of the type column (40 rows of 2) closes the last page only.
     EXPECT_NE(pagine[2].find("   80|"), std::string::npos);
     EXPECT_EQ(pagine[0].find("   80|"), std::string::npos);
-    EXPECT_FALSE(Orizzontale(pdf("listato.pdf")));
+    EXPECT_FALSE(PaginaOrizzontale(pdf("listato.pdf")));
     EXPECT_NE(Comando("pdffonts '" + pdf("listato.pdf").string() + "'").find("LiberationMono"), std::string::npos)
         << "\"Courier New\" without FontStp.txt";
 }
@@ -200,7 +191,7 @@ TEST_F(PaginePdf, PrintMenuPrintsTheWorkstationFileInEitherOrientation) {
         EXPECT_EQ(Conta(pagine[0], "RIGA "), 30u);
         EXPECT_NE(pagine[1].find("RIGA 31\n"), std::string::npos);
         EXPECT_EQ(Conta(pagine[2], "RIGA "), 10u);
-        EXPECT_EQ(Orizzontale(pdf("menu.pdf")), orizzontale);
+        EXPECT_EQ(PaginaOrizzontale(pdf("menu.pdf")), orizzontale);
         std::filesystem::remove(pdf("menu.pdf"));
     }
 }

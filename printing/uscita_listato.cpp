@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "printing/file_stampa.h"
+#include "printing/uscita_stampa.h"
 
 namespace printing {
 
@@ -90,11 +91,16 @@ std::string BytesListato(const Listato& l, const UscitaListato& u, const PagineL
 void StampaListatoSuDocumento(DocumentoStampa& d, const Listato& l, const ImpostazioniStampa& n, const PagineListato& p) {
     const double c1 = n.Compresso[0], c7 = n.Compresso[6];
     const long margine = Intero(n.Margine());
+    std::vector<std::string> tutte = l.Testata;
+    tutte.insert(tutte.end(), l.Righe.begin(), l.Righe.end());
+    tutte.insert(tutte.end(), l.Chiusura.begin(), l.Chiusura.end());
+    const PaginaAdatta pagina = PaginaPerRighe(d, p.Font, p.Compresso ? c1 : c7, false, tutte);
+    if (pagina.orizzontale) d.Orientamento(true);
     long conta = 0;
     auto inizioPagina = [&] {
         d.Carattere("Times New Roman", c1);
         d.Stampa(" ", true);
-        d.Carattere(p.Font, p.Compresso ? c1 : c7);
+        d.Carattere(p.Font, pagina.punti);
         for (long i = 0; i < margine; ++i) d.Stampa(" ", true);
         for (const std::string& r : l.Testata) d.Stampa(r, true);
         conta = margine + 5;
@@ -111,6 +117,7 @@ void StampaListatoSuDocumento(DocumentoStampa& d, const Listato& l, const Impost
     }
     for (const std::string& r : l.Chiusura) d.Stampa(r, true);
     d.FineDocumento();
+    if (pagina.orizzontale) d.Orientamento(false);
 }
 
 std::string StampaListato(const Listato& l, std::string_view stampante, bool compresso) {

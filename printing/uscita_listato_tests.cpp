@@ -78,6 +78,9 @@ public:
     void Orientamento(bool o) override { voci.push_back(o ? "orizz" : "vert"); }
     void FronteRetro() override { voci.push_back("duplex"); }
     void NuovaPagina() override { voci.push_back("pagina"); }
+    double Quota(std::string_view t, const std::string&, double p, bool o) const override {
+        return double(t.size()) * p / (o ? 1700 : 1200);  // 1200 / points characters across, 1700 in landscape
+    }
     void FineDocumento() override { voci.push_back("fine"); }
 
 private:
@@ -175,6 +178,36 @@ TEST(PagineListato, PrinterBreaksWhenTheCountReachesThePageLength) {
     StampaListatoSuDocumento(senza, Prova(200), n, p);
     EXPECT_EQ(std::count(senza.voci.begin(), senza.voci.end(), "pagina"), 0);
     EXPECT_EQ(senza.voci[2], "font Liberation Mono 8") << "compressed print takes number 1";
+}
+
+// A listing wider than the page is never cut: it turns to landscape, and
+// where even that is too narrow its font is made smaller; one that fits
+// stays portrait.
+TEST(PagineListato, AListingWiderThanThePageTurnsItThenMakesTheFontSmaller) {
+    ImpostazioniStampa n;
+    n.Compresso[0] = 8;
+    n.Compresso[6] = 11;
+    PagineListato p;
+    p.Lunghezza = 0;
+    p.Font = "Liberation Mono";
+    struct Caso {
+        size_t larghezza;  // of the widest line; the page takes 1200 / 11 = 109 across
+        bool orizzontale;
+        const char* font;
+    };
+    for (const Caso& c : {Caso{109, false, "font Liberation Mono 11"}, Caso{150, true, "font Liberation Mono 11"},
+                          Caso{300, true, "font Liberation Mono 5"}}) {
+        SCOPED_TRACE(c.larghezza);
+        Listato l = Prova(3);
+        l.Righe.push_back("|" + std::string(c.larghezza - 2, 'X') + "|");
+        Registro d;
+        StampaListatoSuDocumento(d, l, n, p);
+        const auto& v = d.voci;
+        EXPECT_EQ(std::count(v.begin(), v.end(), "orizz"), c.orizzontale ? 1 : 0);
+        if (c.orizzontale) EXPECT_EQ(v.front(), "orizz") << "before the first page begins";
+        EXPECT_EQ(std::count(v.begin(), v.end(), c.font), 1);
+        EXPECT_EQ(std::count(v.begin(), v.end(), l.Righe.back()), 1) << "printed whole";
+    }
 }
 
 TEST(PagineListato, DestinationFollowsThePrinterRow) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -66,6 +67,9 @@ public:
     void Orientamento(bool orizzontale) override { d_->Orientamento(orizzontale); }
     void FronteRetro() override { d_->FronteRetro(true); }
     void NuovaPagina() override { d_->NuovaPagina(); }
+    double Quota(std::string_view testo, const std::string& font, double punti, bool orizzontale) const override {
+        return d_->Quota(testo, font, punti, orizzontale);
+    }
     void FineDocumento() override {
         if (finito_) return;
         finito_ = true;
@@ -238,30 +242,48 @@ std::string LeggiOpzioniStampa() {
     }
 }
 
+PaginaAdatta PaginaPerRighe(const DocumentoStampa& d, const std::string& font, double punti, bool orizzontale,
+                            const std::vector<std::string>& righe) {
+    const auto quota = [&](bool o) {
+        double q = 0;
+        for (const std::string& riga : righe) q = std::max(q, d.Quota(riga, font, punti, o));
+        return q;
+    };
+    if (quota(orizzontale) <= 1) return {orizzontale, punti};
+    const double q = quota(true);
+    return {true, q <= 1 ? punti : std::floor(punti / q * 10) / 10};
+}
+
 void StampaSuDocumento(DocumentoStampa& d, const StampaScelta& s, const std::vector<std::string>& righe,
                        const ModoStampa& m) {
     const double c1 = s.Numeri.Compresso[0], c7 = s.Numeri.Compresso[6];
     const long margine = Margine(s, m);
+    if (m.PaginaMenu && m.FronteRetro) d.FronteRetro();
+    std::vector<std::string> stampate = righe;
+    for (std::string& riga : stampate) {
+        if (m.Converti) Converti2(riga);
+        if (m.Enfasi) std::erase(riga, char(231));  // the emphasis markers print nothing
+    }
+    const PaginaAdatta pagina = PaginaPerRighe(d, s.Font, m.Compresso ? c1 : c7, m.Orizzontale, stampate);
     long conta = 0;
     auto apertura = [&] {
         d.Carattere("Times New Roman", c1);
         d.Stampa(" ", true);
         d.Carattere(s.Font, c1);
-        d.ImpostaDimensioneFont(m.Compresso ? c1 : c7);
+        d.ImpostaDimensioneFont(pagina.punti);
     };
     auto margineSopra = [&] {
         for (long i = 0; i < margine; ++i) d.Stampa(" ", true);
         conta = margine;
     };
-    if (m.PaginaMenu && m.FronteRetro) d.FronteRetro();
-    d.Orientamento(m.Orizzontale);
+    d.Orientamento(pagina.orizzontale);
     apertura();
     margineSopra();
     for (std::string riga : righe) {
         if (m.Converti) Converti2(riga);
         if (riga == std::string(1, SaltoPagina)) {
             d.NuovaPagina();
-            if (m.PaginaMenu) d.Orientamento(m.Orizzontale);
+            if (m.PaginaMenu) d.Orientamento(pagina.orizzontale);
             margineSopra();
         } else if (m.Enfasi) {
             StampaLaser(d, riga);
@@ -271,7 +293,7 @@ void StampaSuDocumento(DocumentoStampa& d, const StampaScelta& s, const std::vec
         ++conta;
         if (s.Lunghezza > 0 && conta >= s.Lunghezza) {
             d.NuovaPagina();
-            if (m.PaginaMenu) d.Orientamento(m.Orizzontale);
+            if (m.PaginaMenu) d.Orientamento(pagina.orizzontale);
             apertura();
             margineSopra();
         }

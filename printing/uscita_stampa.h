@@ -73,6 +73,8 @@ public:
     virtual void Orientamento(bool orizzontale) = 0;
     virtual void FronteRetro() = 0;  // two-sided, horizontal page turn
     virtual void NuovaPagina() = 0;
+    // The share of the page's width a text takes in that font (above 1: too wide).
+    virtual double Quota(std::string_view testo, const std::string& font, double punti, bool orizzontale) const = 0;
     virtual void FineDocumento() = 0;  // the document goes to the printer
     // After FineDocumento: why the document could not be printed, "" when it was.
     virtual std::string Errore() const { return {}; }
@@ -91,9 +93,22 @@ std::unique_ptr<DocumentoStampa> ApriDocumentoStampa(std::string_view nome, cons
                                                      std::string& errore);
 
 // The lines on a Windows printer: each page opened by a blank line in
-// "Times New Roman", then the print font.
+// "Times New Roman", then the print font. Lines too wide for the page asked
+// for are not cut: the print turns to landscape by itself, and where even
+// that is too narrow, its font is made smaller until the widest line fits.
 void StampaSuDocumento(DocumentoStampa& d, const StampaScelta& s, const std::vector<std::string>& righe,
                        const ModoStampa& m);
+
+// The page that takes the widest of `righe` whole across in `font`: the
+// orientation asked for while it does, else landscape, else landscape in a
+// font made smaller by as much as that line is too wide. `righe` as printed
+// (converted, without emphasis markers).
+struct PaginaAdatta {
+    bool orizzontale;
+    double punti;
+};
+PaginaAdatta PaginaPerRighe(const DocumentoStampa& d, const std::string& font, double punti, bool orizzontale,
+                            const std::vector<std::string>& righe);
 
 // The option letters of the installation, read afresh from hotel 1 of the
 // hotel register; "" when there is no such row or the register cannot be read.

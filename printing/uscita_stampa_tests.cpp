@@ -97,6 +97,10 @@ public:
     void Orientamento(bool o) override { voci.push_back(o ? "orizz" : "vert"); }
     void FronteRetro() override { voci.push_back("duplex"); }
     void NuovaPagina() override { voci.push_back("pagina"); }
+    // A page takes 1200 / points characters across in portrait, 1700 / points in landscape.
+    double Quota(std::string_view t, const std::string&, double p, bool o) const override {
+        return double(t.size()) * p / (o ? 1700 : 1200);
+    }
     void FineDocumento() override { voci.push_back("fine"); }
 
 private:
@@ -128,6 +132,35 @@ TEST(DocumentoStampa, PagesOpenWithTheBlankTimesLine) {
     ASSERT_LT(p + 4, f.voci.end());
     EXPECT_EQ(std::vector<std::string>(p + 1, p + 5), (std::vector<std::string>{"orizz", " |", " |", "dopo|"}));
     EXPECT_EQ(Conta(f.voci, "font Times New Roman"), 1);
+}
+
+// Lines too wide for the page are never cut: the page turns, then the font shrinks.
+TEST(DocumentoStampa, LinesTooWideForThePageTurnItThenMakeTheFontSmaller) {
+    struct Caso {
+        size_t larghezza;  // of the widest line, emphasis markers left out
+        bool orizzontaleChiesta, orizzontale;
+        double punti;
+    };
+    const std::vector<Caso> casi{
+        {66, false, false, 18},  // 66 × 18 / 1200 fits a portrait page
+        {67, false, true, 18},   // one more turns it
+        {80, true, true, 18},    // landscape asked and fitting
+        {200, false, true, 8.5}, // too wide for landscape at 18 points
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.larghezza);
+        StampaScelta s = Porta(60, 0, 66);
+        s.Font = "Courier New";
+        ModoStampa m;
+        m.Orizzontale = c.orizzontaleChiesta;
+        Registro d;
+        StampaSuDocumento(d, s, {"breve", "\xE7" + std::string(c.larghezza, 'X') + "\xE7", "\f", "dopo"}, m);
+        EXPECT_EQ(Conta(d.voci, "orizz"), c.orizzontale ? 2 : 0) << "every page, the one after the form feed too";
+        EXPECT_EQ(Conta(d.voci, "vert"), c.orizzontale ? 1 : 3);  // the last resets the printer
+        EXPECT_DOUBLE_EQ(d.DimensioneFont(), c.punti);
+        const auto riga = std::find(d.voci.begin(), d.voci.end(), std::string(c.larghezza, 'X'));
+        EXPECT_NE(riga, d.voci.end()) << "printed whole";
+    }
 }
 
 TEST(DocumentoStampa, ListPreviewPrintsTheCedillaAsItIs) {

@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       libsqlite3-dev libpq-dev postgresql libsodium-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libfreexl-dev
       qt6-base-dev qt6-translations-l10n libgl-dev fonts-liberation xdg-utils
-      poppler-utils)
+      poppler-utils xvfb libxtst-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

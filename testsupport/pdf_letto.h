@@ -29,4 +29,15 @@ inline std::vector<std::string> PagineTesto(const std::filesystem::path& pdf) {
     return pagine;
 }
 
+// Whether the first page of a PDF file is landscape: pdfinfo's "Page size:
+// 841.89 x 595.276 pts (A4)", width above height.
+inline bool PaginaOrizzontale(const std::filesystem::path& pdf) {
+    const std::string info = Comando("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t p = info.find("Page size:");
+    if (p == std::string::npos) return false;
+    double l = 0, a = 0;
+    std::sscanf(info.c_str() + p, "Page size: %lf x %lf", &l, &a);
+    return l > a;
+}
+
 }  // namespace testsupport

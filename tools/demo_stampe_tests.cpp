@@ -15,6 +15,7 @@
 #include "companies/ArchAgenzie.h"
 #include "companies/ArchDitte.h"
 #include "core/globals.h"
+#include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "platform/pagine/pagine.h"
 #include "platform/text/text.h"
@@ -178,31 +179,56 @@ TEST_F(DemoStampe, TheChartsPrintsKeepTheirLastDayOnThePage) {
     }
 }
 
-// The day detail's print is 200 characters wide: with "Stampa orizzontale"
-// ticked in the print menu its last column, the persons on all inclusive,
-// is on the page.
-TEST_F(DemoStampe, TheDayDetailsPrintKeepsItsLastColumnInLandscape) {
+// The day detail's print is 200 characters wide: printed with the print
+// menu's defaults (portrait asked) it turns to landscape by itself, and its
+// last column, the persons on all inclusive, is on the page. Names keep
+// their accented capitals, as stored.
+TEST_F(DemoStampe, TheDayDetailsPrintKeepsItsLastColumnWithTheMenusDefaults) {
+    {
+        db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
+        ASSERT_TRUE(rs.FindFirst("NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, demo::OspiteInCasa}));
+        rs.Edit();
+        rs["NomeCliente"] = "NICOLÒ BIANCHI";
+        rs.Update();
+    }
     auto& c = core::G().CriteriRicerca;
     c.CercaData = "Totali";
     c.CercaCliente = "";
     c.CercaDitta = demo::Ggmmaaaa(demo::Oggi());
     ui.expectDialog("DettaglioDispo", [&](forms::Form& f) {
-        ui.expectDialog("MenuStampa", [](forms::Form& m) {
-            auto& menu = static_cast<printing::MenuStampa&>(m);
-            menu.Chk2->click();
-            menu.Tasto(0).click();
-            menu.Tasto(2).click();
-        });
+        StampaDalMenu();
         f["Tasto"](1).click();
         f["Tasto"](0).click();
     });
     availability::ApriDettaglioDispo();
     ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(testsupport::PaginaOrizzontale(Pdf()));
     const std::string pdf = TestoPdf(Pdf());
     const std::vector<std::string> testate = RigheCon(pdf, "Cliente");
     ASSERT_FALSE(testate.empty()) << pdf;
     EXPECT_EQ(text::Trim(testate.front()).substr(text::Trim(testate.front()).size() - 2), "AI") << testate.front();
-    EXPECT_TRUE(Contiene(pdf, demo::OspiteInCasa)) << pdf;
+    EXPECT_TRUE(Contiene(pdf, text::ToUtf8("NICOLÒ BIANCHI"))) << pdf;
+}
+
+// The price lists' listing shows the stored "CAFFÈ" in its preview and in its
+// print alike: no accented capital turns small on the way.
+TEST_F(DemoStampe, AccentedCapitalsStayCapitalInTheListingsPreviewAndPrint) {
+    core::G().NomeStampa = "Tariffari";
+    std::string anteprima;
+    ui.expectDialog("Stampa", [&](forms::Form& f) {
+        auto& s = static_cast<printing::Stampa&>(f);
+        ui.expectDialog("Anteprima", [&](forms::Form& a) {
+            anteprima = a["Text1"](0).Text();
+            a["Tasto"](0).click();
+        });
+        s.Tasto(2).click();
+        s.Tasto(0).click();
+        s.Tasto(1).click();
+    });
+    printing::ApriStampa();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(Contiene(anteprima, "CAFFÈ E BEVANDE")) << anteprima;
+    EXPECT_TRUE(Contiene(TestoPdf(Pdf()), text::ToUtf8("CAFFÈ E BEVANDE")));
 }
 
 // "&Stampa" of the code archive on the payment forms, previewed: the codes

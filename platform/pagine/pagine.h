@@ -44,6 +44,9 @@ public:
     // font's average width from the left margin.
     virtual void Colonna(int colonna) = 0;
     virtual void NuovaPagina() = 0;
+    // The share of the page's printable width a text takes in that font, on a portrait
+    // or a landscape page (above 1: it does not fit across). Changes nothing.
+    virtual double Quota(std::string_view testo, const std::string& font, double punti, bool orizzontale) const = 0;
     // Ends the document: it goes to the queue or the file. False, with the
     // reason, when it could not be printed or written.
     virtual bool Fine(std::string& errore) = 0;

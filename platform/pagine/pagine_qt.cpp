@@ -114,6 +114,16 @@ public:
         if (!Inizia()) return;
         inSospeso_ = true;
     }
+    double Quota(std::string_view testo, const std::string& nome, double punti, bool orizzontale) const override {
+        QPageLayout pagina = printer_.pageLayout();
+        pagina.setOrientation(orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const qreal larghezza = pagina.paintRectPixels(printer_.resolution()).width();
+        if (larghezza <= 0) return 0;
+        QFont font = font_;
+        font.setFamily(Q(nome));
+        if (punti > 0) font.setPointSizeF(punti);
+        return QFontMetricsF(font, &printer_).horizontalAdvance(Q(testo)) / larghezza;
+    }
     bool Fine(std::string& errore) override {
         Inizia();
         if (!ok_) {
