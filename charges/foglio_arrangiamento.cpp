@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/storico.h"
+#include "core/versione.h"
 #include "platform/forms/layout.h"
 
 namespace charges {
@@ -59,13 +60,14 @@ struct CambioRighe::Impl {
     // Released after the change is confirmed or undone.
     core::BloccoPrenotazioni blocco;
     std::optional<core::ModificaPrenotazione> modifica;
+    std::string* versione = nullptr;
 };
 
 namespace {
 const CambioRighe* cambioAperto = nullptr;
 }  // namespace
 
-CambioRighe::CambioRighe(const char* operazione) {
+CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
     auto& g = G();
     if (g.NumeroPrenotazione <= 0 || cambioAperto) return;
     p_ = std::make_unique<Impl>();
@@ -73,6 +75,11 @@ CambioRighe::CambioRighe(const char* operazione) {
         p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
     }
+    if (versione && core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione) {
+        p_.reset();
+        throw CopiaSuperata(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione));
+    }
+    p_->versione = versione;
     auto& m = p_->modifica.emplace(operazione);
     m.Ambito("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
@@ -90,6 +97,8 @@ CambioRighe::~CambioRighe() {
 void CambioRighe::Conferma() {
     if (!p_) return;
     p_->modifica->Conferma();
+    // Read while the lock is still held: no other change comes in between.
+    if (p_->versione) *p_->versione = core::VersionePrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     if (cambioAperto == this) cambioAperto = nullptr;
     p_.reset();
 }
@@ -414,6 +423,29 @@ void FoglioArrangiamento::TotaleDellaRiga(Currency u) {
 
 // ---- Commands ---------------------------------------------------------------------------
 
+void FoglioArrangiamento::LeggiVersione() {
+    auto& g = G();
+    versione_ = g.NumeroPrenotazione > 0 ? core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) : "";
+}
+
+void FoglioArrangiamento::Sorvegliato(const std::function<void()>& comando) {
+    ++comandiAperti_;
+    try {
+        comando();
+    } catch (const CopiaSuperata& e) {
+        if (--comandiAperti_ > 0) throw;
+        forms::MsgBox(e.what(), forms::vbExclamation, "Arrangiamento");
+        // The room as it is stored now, every line of it.
+        List1(0).Clear();
+        Form_Activate();
+        return;
+    } catch (...) {
+        --comandiAperti_;
+        throw;
+    }
+    --comandiAperti_;
+}
+
 bool FoglioArrangiamento::Autorizzato(int Index) {
     inControlloAccesso_ = true;
     int esito = 0;
@@ -473,7 +505,7 @@ void FoglioArrangiamento::Esci() {
                       "eventualmente inserito! Continuo?",
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       "Uscita senza arrangiamento") == forms::vbYes) {
-        CambioRighe cambio("Cancella Arrangiamento");
+        CambioRighe cambio("Cancella Arrangiamento", &versione_);
         db::OpenDatabase("Arrangiamento.mdb")
             .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + CriterioRigheCamera,
                      {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
