@@ -118,7 +118,7 @@ void CaparreDitta::Registra() {
 
     const std::string chiave = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?";
     // A company's schedule is no booking's: it has no price to lay it out from.
-    const Esito esito = ScriviSottoBlocco({static_cast<std::int16_t>(rata.hotel), numero_, false}, [&]() -> std::string {
+    const Esito esito = ScriviSottoBlocco({0, numero_, false}, [&]() -> std::string {
         db::Recordset rs = TabellaCaparre();
         SalvaRata(rs, chiave, rata.Chiave(), rata);
         AggiungiResto(rs, chiave, rata);
