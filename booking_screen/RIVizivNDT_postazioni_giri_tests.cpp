@@ -37,7 +37,8 @@ std::string FileEsito(int postazione, int giro) {
     return "giro" + std::to_string(postazione) + "_" + std::to_string(giro) + ".txt";
 }
 
-constexpr const char* SuperataSoltanto = "è stata modificata da un'altra postazione dopo il caricamento";
+// The words of the stamp message, whatever the booking.
+constexpr const char* ParoleSuperata = "è stata modificata da un'altra postazione dopo il caricamento";
 
 class PostazioniUnaPrenotazione : public Postazioni, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -145,7 +146,7 @@ TEST_P(PostazioniUnaPrenotazione, TwoWorkstationsWithASheetLeftOpenLoseNoChange)
                     bool numero = false;
                     for (const std::string& m : utente.mostrati) {
                         if (m.rfind("Numero assegnato : ", 0) == 0) numero = true;
-                        else if (m.find(SuperataSoltanto) != std::string::npos) esito = esito == 'F' ? 'R' : esito;
+                        else if (m.find(ParoleSuperata) != std::string::npos) esito = esito == 'F' ? 'R' : esito;
                         else esito = 'A';
                     }
                     if (esito == 'F' && caricato && AzioneDi(p, giro) != Azione::Foglio && !numero) esito = 'A';
