@@ -46,6 +46,15 @@ protected:
         s.Tasto(10).click();
         Registra(ui, s);
     }
+    // "&Cancella" on the screen, for good.
+    static void Cancella(forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, domanda);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
     std::vector<std::map<std::string, db::Value>> Camere() {
         return data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
     }
@@ -55,7 +64,9 @@ protected:
 struct CasoFoglio {
     const char* nome;
     const char* foglio;
-    enum { Registra, Cancella, Apertura } comando;
+    // Cancellata: the other workstation deletes the booking, and the sheet
+    // left open tries "&Registra" twice.
+    enum { Registra, Cancella, Apertura, Cancellata } comando;
 };
 
 class PostazioniFoglioAperto : public PostazioniFoglio, public ::testing::WithParamInterface<CasoFoglio> {};
@@ -66,7 +77,9 @@ class PostazioniFoglioAperto : public PostazioniFoglio, public ::testing::WithPa
 // line and "&Cancella", in the sheet it left open, or opens the sheet only
 // now, from its older copy. Nothing is written over workstation 2's change:
 // the booking save's own message says why, and the sheet shows the room as
-// it is stored now; a "&Registra" after that is written.
+// it is stored now; a "&Registra" after that is written. When workstation
+// 2 deleted the booking instead, no "&Registra" of the sheet writes anything,
+// before or after it read the room again.
 TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheBooking) {
     const CasoFoglio caso = GetParam();
     data.writeParametri({{12, std::string(caso.foglio) == "ArranPreno2" ? "S" : "N"}});
@@ -104,7 +117,7 @@ TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheB
             EXPECT_EQ(text::Trim(f["Text1"](8).Text()), "1");
             pronta.Send();
             ASSERT_TRUE(cambiata.Wait());
-            if (caso.comando == CasoFoglio::Registra) {
+            if (caso.comando != CasoFoglio::Cancella) {
                 f["Combo1"](0).SetListIndex(2);  // EARLY
             } else {
                 ASSERT_GT(f["List1"](0).ListCount(), 0);
@@ -113,8 +126,17 @@ TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheB
                                 forms::vbQuestion | forms::vbDefaultButton2);
             }
             ui.expectMsgBox(Superata, "Arrangiamento", forms::vbOK, forms::vbExclamation);
-            f["Tasto"](caso.comando == CasoFoglio::Registra ? 0 : 1).click();
+            f["Tasto"](caso.comando == CasoFoglio::Cancella ? 1 : 0).click();
             ui.verifyAllExpectationsMet();
+            if (caso.comando == CasoFoglio::Cancellata) {
+                // Read again, the booking is no longer there to be written.
+                f["Combo1"](0).SetListIndex(2);
+                ui.expectMsgBox(Superata, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+                f["Tasto"](0).click();
+                ui.verifyAllExpectationsMet();
+                f["Tasto"](2).click();
+                return;
+            }
             // The room read again: the package days as the other workstation saved them.
             EXPECT_EQ(text::Trim(f["Text1"](8).Text()), "5");
             if (caso.comando == CasoFoglio::Registra) {
@@ -125,12 +147,23 @@ TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheB
         });
     });
     ASSERT_TRUE(Attendi(pronta, prima));
-    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    EXPECT_TRUE(Finita(Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
-        PacchettoCinque(ui, s);
+        if (caso.comando == CasoFoglio::Cancellata)
+            Cancella(ui, s);
+        else
+            PacchettoCinque(ui, s);
     })));
+    // What the deletion leaves of the booking's lines, the sheet must leave too.
+    const auto lasciate = data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = ?", {42});
     cambiata.Send();
     EXPECT_TRUE(Finita(prima));
+    if (caso.comando == CasoFoglio::Cancellata) {
+        EXPECT_EQ(Camere().size(), 0u);
+        EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = ?", {42}), lasciate)
+            << "nothing is written for a booking that is gone";
+        return;
+    }
 
     ASSERT_EQ(Camere().size(), 1u);
     EXPECT_EQ(Camere()[0].at("GiorniTariffa").AsLong(), 5);
@@ -147,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFoglio{"CancellaStagionale", "ArranPreno2", CasoFoglio::Cancella},
                       CasoFoglio{"Cancella", "ArranPreno", CasoFoglio::Cancella},
                       CasoFoglio{"AperturaStagionale", "ArranPreno2", CasoFoglio::Apertura},
-                      CasoFoglio{"Apertura", "ArranPreno", CasoFoglio::Apertura}),
+                      CasoFoglio{"Apertura", "ArranPreno", CasoFoglio::Apertura},
+                      CasoFoglio{"CancellataStagionale", "ArranPreno2", CasoFoglio::Cancellata},
+                      CasoFoglio{"Cancellata", "ArranPreno", CasoFoglio::Cancellata}),
     [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
 
 }  // namespace

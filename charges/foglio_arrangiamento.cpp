@@ -13,6 +13,7 @@
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/versione.h"
 #include "platform/forms/layout.h"
@@ -75,7 +76,10 @@ CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
         p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
     }
-    if (versione && core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione) {
+    // Deleted since (its stamp goes with it, so a sheet that read the room
+    // again finds none to compare): nothing is written for it either.
+    if (versione && (core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione ||
+                     !core::PrenotazioneRegistrata(g.NumeroHotel, g.NumeroPrenotazione))) {
         p_.reset();
         throw CopiaSuperata(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione));
     }

@@ -73,7 +73,8 @@ bool TrovaCameraPreno(db::Recordset& rs);
 //
 // A sheet writes from what it read when it opened: it hands over the stamp
 // the booking had then, and a booking whose stamp has moved on since (another
-// workstation changed or deleted it) is left untouched: CopiaSuperata.
+// workstation changed it), or that is no longer stored, is left untouched:
+// CopiaSuperata.
 class CopiaSuperata : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
