@@ -71,8 +71,8 @@ struct CasoFoglio {
 
 class PostazioniFoglioAperto : public PostazioniFoglio, public ::testing::WithParamInterface<CasoFoglio> {};
 
-// Workstation 1 has booking 42 on its screen (and, but for the last case,
-// the room's sheet open on it); workstation 2 sets "Pacc" 5 on the room line
+// Workstation 1 has booking 42 on its screen (and, unless it opens the
+// sheet only later, the room's sheet open on it); workstation 2 sets "Pacc" 5 on the room line
 // and saves. Then workstation 1 picks an offer and "&Registra", or marks a
 // line and "&Cancella", in the sheet it left open, or opens the sheet only
 // now, from its older copy. Nothing is written over workstation 2's change:
