@@ -76,10 +76,7 @@ CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
         p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
     }
-    // Deleted since (its stamp goes with it, so a sheet that read the room
-    // again finds none to compare): nothing is written for it either.
-    if (versione && (core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione ||
-                     !core::PrenotazioneRegistrata(g.NumeroHotel, g.NumeroPrenotazione))) {
+    if (versione && core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione) {
         p_.reset();
         throw CopiaSuperata(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione));
     }
@@ -429,7 +426,17 @@ void FoglioArrangiamento::TotaleDellaRiga(Currency u) {
 
 void FoglioArrangiamento::LeggiVersione() {
     auto& g = G();
-    versione_ = g.NumeroPrenotazione > 0 ? core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) : "";
+    const std::pair<int16_t, int32_t> chiave{g.NumeroHotel, g.NumeroPrenotazione};
+    const bool registrata = g.NumeroPrenotazione > 0 && core::PrenotazioneRegistrata(chiave.first, chiave.second);
+    // A booking deleted since the sheet read it has no stamp left to tell it
+    // by: a stamp no booking has keeps every write refused.
+    if (chiave == letta_ && registrataLetta_ && !registrata) {
+        versione_ = "cancellata";
+        return;
+    }
+    letta_ = chiave;
+    registrataLetta_ = registrata;
+    versione_ = g.NumeroPrenotazione > 0 ? core::VersionePrenotazione(chiave.first, chiave.second) : "";
 }
 
 void FoglioArrangiamento::Sorvegliato(const std::function<void()>& comando) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -73,8 +74,7 @@ bool TrovaCameraPreno(db::Recordset& rs);
 //
 // A sheet writes from what it read when it opened: it hands over the stamp
 // the booking had then, and a booking whose stamp has moved on since (another
-// workstation changed it), or that is no longer stored, is left untouched:
-// CopiaSuperata.
+// workstation changed or deleted it) is left untouched: CopiaSuperata.
 class CopiaSuperata : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -218,6 +218,9 @@ protected:
 
 private:
     int comandiAperti_ = 0;
+    // The booking the stamp was last read for, and whether it was stored then.
+    std::pair<int16_t, int32_t> letta_{0, 0};
+    bool registrataLetta_ = false;
 };
 
 }  // namespace charges
