@@ -436,6 +436,15 @@ void FoglioArrangiamento::LeggiVersione() {
     }
     letta_ = chiave;
     registrataLetta_ = registrata;
+    // Opened from the booking the screen loaded, the sheet writes what that
+    // copy shows (its dates, codes, room): the copy's stamp is the one to
+    // hold, even if another change landed while the sheet was opening.
+    const auto& caricata = g.UltimoCaricamento;
+    if (!rilettura_ && g.NumeroPrenotazione > 0 && caricata.NumeroHotel == chiave.first &&
+        caricata.NumeroPrenotazione == chiave.second) {
+        versione_ = caricata.Versione;
+        return;
+    }
     versione_ = g.NumeroPrenotazione > 0 ? core::VersionePrenotazione(chiave.first, chiave.second) : "";
 }
 
@@ -448,7 +457,14 @@ void FoglioArrangiamento::Sorvegliato(const std::function<void()>& comando) {
         forms::MsgBox(e.what(), forms::vbExclamation, "Arrangiamento");
         // The room as it is stored now, every line of it.
         List1(0).Clear();
-        Form_Activate();
+        rilettura_ = true;
+        try {
+            Form_Activate();
+        } catch (...) {
+            rilettura_ = false;
+            throw;
+        }
+        rilettura_ = false;
         return;
     } catch (...) {
         --comandiAperti_;

@@ -177,7 +177,8 @@ protected:
 
     // ---- Commands
     // The booking's stamp as the sheet reads the room (at each activation):
-    // what its writes are checked against.
+    // what its writes are checked against. From the screen's loaded copy,
+    // that copy's stamp; read again after a refusal, the stored one.
     void LeggiVersione();
     // A command or an Enter that may write: a booking changed elsewhere since
     // the sheet read it is said with the booking screen's own message, and
@@ -221,6 +222,8 @@ private:
     // The booking the stamp was last read for, and whether it was stored then.
     std::pair<int16_t, int32_t> letta_{0, 0};
     bool registrataLetta_ = false;
+    // The room is being read again after a refused write: the stamp is the stored one.
+    bool rilettura_ = false;
 };
 
 }  // namespace charges
