@@ -184,7 +184,7 @@ void FilesPreno::Tasto_Click(int Index) {
         db::Recordset rs = Tabella();
         if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Drive = ? and Directory = ? and Files = ?",
                           {g.NumeroHotel, g.NumeroPrenotazione, drive, cartella, nome})) {
-            core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+            core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Allegati");
             rs.AddNew();
             rs["NumeroHotel"] = g.NumeroHotel;
             rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
@@ -192,6 +192,7 @@ void FilesPreno::Tasto_Click(int Index) {
             rs["Directory"] = cartella;
             rs["Files"] = nome;
             rs.Update();
+            cambio.Conferma();
             Ricarica();
         }
         break;
@@ -212,10 +213,11 @@ void FilesPreno::Tasto_Click(int Index) {
                                                          std::to_string(g.NumeroPrenotazione) + " (" +
                                                          Percorso(rs["Directory"].AsString(), rs["Files"].AsString()),
                                                      100);
-                core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Allegati");
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
                 core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), testo);
+                cambio.Conferma();
             }
             Ricarica();
         }

@@ -73,7 +73,7 @@ void InsSegmenti::Combo1_Click(int Index) {
 void InsSegmenti::T_Click(int Index) {
     const auto& g = core::G();
     if (Index == 0 && Letto) {
-        core::RinnovaVersioneDaFinestra(g.NumeroHotel, Prenotazione);
+        core::CambioDaFinestra cambio(g.NumeroHotel, Prenotazione, "Segmenti");
         db::Database d = db::OpenDatabase(FileAssegnati());
         db::Recordset rs = d.OpenRecordset("TipiClienti");
         for (int n = 1; n <= 5; ++n) {
@@ -91,6 +91,8 @@ void InsSegmenti::T_Click(int Index) {
             rs["Sigla"] = core::FormattaCampo(std::string_view(sigla), 0);
             rs.Update();
         }
+        rs.Close();
+        cambio.Conferma();
     }
     Unload();
 }

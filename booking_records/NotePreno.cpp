@@ -36,7 +36,7 @@ void NotePreno::Form_Activate() {
 void NotePreno::Tasto_Click(int Index) {
     const auto& g = core::G();
     if (Index == 0) {
-        core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Note");
         db::Database d = Apri();
         db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
         if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
@@ -47,6 +47,8 @@ void NotePreno::Tasto_Click(int Index) {
         rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
         rs["Notes"] = core::FormattaCampo(std::string_view(Text1->Text()), 0);
         rs.Update();
+        rs.Close();
+        cambio.Conferma();
         Unload();
     } else if (Index == 1) {
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
@@ -54,11 +56,12 @@ void NotePreno::Tasto_Click(int Index) {
             db::Database d = Apri();
             db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
             if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione})) {
-                core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Note");
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
                 core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
                                     "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+                cambio.Conferma();
             }
             Text1->SetText("");
         }

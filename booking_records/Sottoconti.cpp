@@ -181,7 +181,7 @@ void Sottoconti::Tasto_Click(int Index) {
     switch (Index) {
     case 0: {
         Normalizza();
-        core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Sottoconti");
         db::Recordset rs = Tabella();
         if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
             rs.Edit();
@@ -200,6 +200,8 @@ void Sottoconti::Tasto_Click(int Index) {
         rs["NumeroCamera"] = Text1(6).Text();
         rs["Note"] = Text1(7).Text();
         rs.Update();
+        rs.Close();
+        cambio.Conferma();
         Ricarica();
         Svuota();
         Text1(0).SetFocus();
@@ -211,12 +213,13 @@ void Sottoconti::Tasto_Click(int Index) {
             Normalizza();
             db::Recordset rs = Tabella();
             if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
-                core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Sottoconti");
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
                 core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
                                     "Cancellato Sottoconto della Prenotazione n. " +
                                         std::to_string(g.NumeroPrenotazione));
+                cambio.Conferma();
             }
             Ricarica();
             Svuota();

@@ -1,4 +1,4 @@
-// The sales sheet, the room changes and the market segments.
+// The sales sheet, the room changes, the market segments and the booking note.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,8 +8,11 @@
 
 #include "booking_records/CambioCamera.h"
 #include "booking_records/InsSegmenti.h"
+#include "booking_records/NotePreno.h"
 #include "booking_records/Vendite.h"
 #include "core/globals.h"
+#include "core/versione.h"
+#include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/test_data_folder.h"
@@ -172,6 +175,29 @@ TEST_F(Finestre, InsSegmentiWithoutAValidHandOffWritesNothing) {
     forms::App().Get<InsSegmenti>().Show(forms::vbModal);
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti"), 0);
+}
+
+// A window's rows and the booking's new stamp are one change: the note's
+// deletion, whose log row cannot be written (the log file is damaged),
+// leaves the note where it was and the stamp as it was, so the copies of the
+// booking loaded elsewhere are still current and still hold the note.
+TEST_F(Finestre, AWindowsChangeThatFailsLeavesNeitherItsRowsNorANewStamp) {
+    G().NumeroPrenotazione = 42;
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NomeCliente", "ROSSI"}});
+    data.add("Scheda_Prenotazione.mdb", "Versioni_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Versione", "7"}});
+    data.add("Note_Prenotazione.mdb", "Note_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Notes", "CULLA IN CAMERA"}});
+    files::WriteLines("Storico.mdb", {"non un archivio"});
+    Apri<NotePreno>([&](NotePreno& w) {
+        ASSERT_EQ(w.Text1->Text(), "CULLA IN CAMERA");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        EXPECT_THROW(w.Tasto(1).click(), db::Error);
+        w.Tasto(2).click();
+    });
+    EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = 42"), 1);
+    EXPECT_EQ(core::VersionePrenotazione(1, 42), "7");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::string TestoCliente(db::Recordset& rs, bool cameraAbituale) {
 void CopiaSegmenti(int32_t cliente) {
     const core::Globals& g = G();
     db::Database d = db::OpenDatabase(g.PrefissoStagione + "TipiAssegnati.mdb");
-    bool rinnovata = false;
+    std::optional<core::CambioDaFinestra> cambio;
     for (int n = 1; n <= 5; ++n) {
         db::Recordset def = d.OpenRecordset(
             "Select * From TipiClienti Where NumeroHotel = ? and NumeroPrenotazione = 999999 and CodiceCliente = ? "
@@ -53,8 +53,7 @@ void CopiaSegmenti(int32_t cliente) {
         const db::Value sigla = def["Sigla"].Get();
         // A stored booking's rows change here, as in the segments window:
         // copies of it loaded elsewhere must not write their old rows back.
-        if (!rinnovata) core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
-        rinnovata = true;
+        if (!cambio) cambio.emplace(g.NumeroHotel, g.NumeroPrenotazione, "Segmenti");
         db::Recordset rs = d.OpenRecordset("TipiClienti");
         if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and CodiceCliente = 0 and NSegmento = ?",
                          {g.NumeroHotel, g.NumeroPrenotazione, n})) {
@@ -69,6 +68,7 @@ void CopiaSegmenti(int32_t cliente) {
         rs["Sigla"] = sigla;
         rs.Update();
     }
+    if (cambio) cambio->Conferma();
 }
 
 // The RagioneSociale of a register's card under hotel 1, nullopt when none.

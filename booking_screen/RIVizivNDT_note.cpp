@@ -42,7 +42,7 @@ void RIVizivNDT::RegistraNota() {
     const std::string chiave = Trim(data).empty() ? " " : ChiaveData(data);
     const std::int16_t hotel = G().NumeroHotel;
     const std::int32_t numero = G().NumeroPrenotazione;
-    core::RinnovaVersioneDaFinestra(hotel, numero);
+    core::CambioDaFinestra cambio(hotel, numero, "Nota");
     db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
     if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
         rs.Edit();
@@ -55,6 +55,8 @@ void RIVizivNDT::RegistraNota() {
     }
     rs["Testo"] = core::FormattaCampo(testo, 0);
     rs.Update();
+    rs.Close();
+    cambio.Conferma();
     Text1(39).SetText("");
     Text1(40).SetText("");
     Text1(41).SetText(kNotaVuota);
@@ -68,8 +70,9 @@ void RIVizivNDT::CancellaNota() {
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
     if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
-        core::RinnovaVersioneDaFinestra(hotel, numero);
+        core::CambioDaFinestra cambio(hotel, numero, "Cancella Nota");
         rs.Delete();
+        cambio.Conferma();
     }
     AggiornaLista();
 }

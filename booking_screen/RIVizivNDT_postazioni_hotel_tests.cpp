@@ -124,38 +124,6 @@ TEST_F(PostazioniHotel, ALineOfTheListOfEveryHotelLoadsThatHotelsBooking) {
 }
 
 
-// A user who answers every box with its first button and drives the
-// dialogs a round needs; every box is kept, for the round's outcome.
-class Utente : public forms::Driver {
-public:
-    std::map<std::string, std::function<void(forms::Form&)>> dialoghi;
-    std::vector<std::string> mostrati;
-
-    int MsgBox(const std::string& testo, int tasti, const std::string&) override {
-        mostrati.push_back(testo);
-        return (tasti & 7) == forms::vbYesNo ? forms::vbYes : forms::vbOK;
-    }
-    bool InputBox(const std::string& testo, const std::string&, const std::string&, std::string&) override {
-        mostrati.push_back(testo);
-        return false;
-    }
-    std::optional<std::string> FileDialog(const forms::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<forms::Color> ColorDialog(forms::Color) override { return std::nullopt; }
-    std::optional<std::string> PrinterDialog(const std::vector<std::string>&, const std::string&) override {
-        return std::nullopt;
-    }
-    void RunModal(forms::Form& finestra) override {
-        const auto it = dialoghi.find(finestra.Name());
-        if (it != dialoghi.end()) {
-            const auto guida = it->second;
-            guida(finestra);
-        } else {
-            mostrati.push_back("dialogo " + finestra.Name());
-        }
-        if (finestra.IsLoaded() && finestra.IsVisible() && !finestra.Unload()) finestra.Hide();
-    }
-};
-
 // What a round's action came to, as the boxes said it.
 enum class Esito { Fatto, Rifiutato, Altro };
 Esito EsitoDa(const std::vector<std::string>& mostrati) {

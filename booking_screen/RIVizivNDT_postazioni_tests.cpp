@@ -482,8 +482,10 @@ TEST_F(Postazioni, ADepositRecordedAgainstAnInstalmentTheBookingSaveReplacedIsRe
     salvata.Send();
     EXPECT_TRUE(Finita(seconda));
 
-    const Righe righe = Caparre(data);
-    EXPECT_EQ(righe, (Righe{{"20240520", 154, 50}, {"20240502", 362, 0}, {"20240520", 104, 0}}));
+    // The receipt's window lays the outstanding rows out again: compared in no row order.
+    Righe righe = Caparre(data);
+    std::sort(righe.begin(), righe.end());
+    EXPECT_EQ(righe, (Righe{{"20240502", 362, 0}, {"20240520", 104, 0}, {"20240520", 154, 50}}));
     text::Currency totale(0);
     for (const auto& [scadenza, importo, ricevuto] : righe) totale = totale + (ricevuto == 0 ? importo : ricevuto);
     EXPECT_EQ(totale, text::Currency(516)) << "received and outstanding make the price";

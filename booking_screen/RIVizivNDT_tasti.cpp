@@ -8,6 +8,7 @@
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -45,6 +46,12 @@ void RIVizivNDT::ApriPianoPasti() {
 
 void RIVizivNDT::ApriSchedaArrangiamento() {
     auto& g = G();
+    // The sheet writes the room line the screen shows: from a copy another
+    // workstation has changed since, it would write that copy's values back.
+    if (g.NumeroPrenotazione > 0 && !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione)) {
+        forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation, "Arrangiamento");
+        return;
+    }
     g.CalendarioPreno = Trim(Text1(27).Text());
     g.ListinoPreno = Trim(Text1(6).Text());
     g.ArrangiamentoPreno = Trim(Text1(21).Text());

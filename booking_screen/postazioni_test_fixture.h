@@ -9,7 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
@@ -138,6 +141,38 @@ inline void CambiaPersone(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::s
 }
 
 inline int Persone(RIVizivNDT& s) { return s.List1(2).ListCount() == 1 ? RigaCameraPreno::Parse(s.List1(2).List(0)).Persone : -1; }
+
+// A user who answers every box with its first button and drives the
+// dialogs a round needs; every box is kept, for the round's outcome.
+class Utente : public forms::Driver {
+public:
+    std::map<std::string, std::function<void(forms::Form&)>> dialoghi;
+    std::vector<std::string> mostrati;
+
+    int MsgBox(const std::string& testo, int tasti, const std::string&) override {
+        mostrati.push_back(testo);
+        return (tasti & 7) == forms::vbYesNo ? forms::vbYes : forms::vbOK;
+    }
+    bool InputBox(const std::string& testo, const std::string&, const std::string&, std::string&) override {
+        mostrati.push_back(testo);
+        return false;
+    }
+    std::optional<std::string> FileDialog(const forms::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<forms::Color> ColorDialog(forms::Color) override { return std::nullopt; }
+    std::optional<std::string> PrinterDialog(const std::vector<std::string>&, const std::string&) override {
+        return std::nullopt;
+    }
+    void RunModal(forms::Form& finestra) override {
+        const auto it = dialoghi.find(finestra.Name());
+        if (it != dialoghi.end()) {
+            const auto guida = it->second;
+            guida(finestra);
+        } else {
+            mostrati.push_back("dialogo " + finestra.Name());
+        }
+        if (finestra.IsLoaded() && finestra.IsVisible() && !finestra.Unload()) finestra.Hide();
+    }
+};
 
 class Postazioni : public ::testing::Test {
 protected:

@@ -43,6 +43,7 @@ void ArranPreno::CaricaRighe() {
 void ArranPreno::Form_Activate() {
     if (inControlloAccesso_) return;
     auto& g = G();
+    LeggiVersione();
     g.CameraArrangiamento = g.CameraPreno;
     g.TipoCameraArrangiamento = g.TipoCameraPreno;
 
@@ -102,7 +103,7 @@ void ArranPreno::Text1_KeyPress(int Index, int& KeyAscii) {
     }
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
-    Invio(Index);
+    Sorvegliato([&] { Invio(Index); });
 }
 
 void ArranPreno::Text1_LostFocus(int Index) { EsceCampo(Index, UnitarioIniziale, TotaleIniziale); }
@@ -148,7 +149,7 @@ void ArranPreno::InvioArrangiamento() {
                                  g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_};
     EsitoArrangiamento esito;
     {
-        CambioRighe cambio("Arrangiamento");
+        CambioRighe cambio("Arrangiamento", &versione_);
         esito = RicostruisciArrangiamento(dati);
         cambio.Conferma();
     }
@@ -179,19 +180,21 @@ void ArranPreno::InvioUnitario() {
 
 void ArranPreno::Tasto_Click(int Index) {
     if (Index < 0 || Index > 3 || !Autorizzato(Index)) return;
-    switch (Index) {
-    case 0: Registra(); break;
-    case 1: Cancella(); break;
-    case 2: Esci(); break;
-    case 3: Preventivo(); break;
-    }
+    Sorvegliato([&] {
+        switch (Index) {
+        case 0: Registra(); break;
+        case 1: Cancella(); break;
+        case 2: Esci(); break;
+        case 3: Preventivo(); break;
+        }
+    });
 }
 
 void ArranPreno::Registra() {
     auto& g = G();
     const std::string offerta = OffertaRiga(Combo1->Text());
     const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
-    CambioRighe cambio("Arrangiamento");
+    CambioRighe cambio("Arrangiamento", &versione_);
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
@@ -288,7 +291,7 @@ void ArranPreno::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     {
-        CambioRighe cambio("Cancella Arrangiamento");
+        CambioRighe cambio("Cancella Arrangiamento", &versione_);
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {

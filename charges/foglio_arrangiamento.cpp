@@ -13,7 +13,9 @@
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/registrazione.h"
 #include "core/storico.h"
+#include "core/versione.h"
 #include "platform/forms/layout.h"
 
 namespace charges {
@@ -59,13 +61,14 @@ struct CambioRighe::Impl {
     // Released after the change is confirmed or undone.
     core::BloccoPrenotazioni blocco;
     std::optional<core::ModificaPrenotazione> modifica;
+    std::string* versione = nullptr;
 };
 
 namespace {
 const CambioRighe* cambioAperto = nullptr;
 }  // namespace
 
-CambioRighe::CambioRighe(const char* operazione) {
+CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
     auto& g = G();
     if (g.NumeroPrenotazione <= 0 || cambioAperto) return;
     p_ = std::make_unique<Impl>();
@@ -73,6 +76,11 @@ CambioRighe::CambioRighe(const char* operazione) {
         p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
     }
+    if (versione && core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione) {
+        p_.reset();
+        throw CopiaSuperata(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione));
+    }
+    p_->versione = versione;
     auto& m = p_->modifica.emplace(operazione);
     m.Ambito("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
@@ -90,6 +98,8 @@ CambioRighe::~CambioRighe() {
 void CambioRighe::Conferma() {
     if (!p_) return;
     p_->modifica->Conferma();
+    // Read while the lock is still held: no other change comes in between.
+    if (p_->versione) *p_->versione = core::VersionePrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     if (cambioAperto == this) cambioAperto = nullptr;
     p_.reset();
 }
@@ -414,6 +424,55 @@ void FoglioArrangiamento::TotaleDellaRiga(Currency u) {
 
 // ---- Commands ---------------------------------------------------------------------------
 
+void FoglioArrangiamento::LeggiVersione() {
+    auto& g = G();
+    const std::pair<int16_t, int32_t> chiave{g.NumeroHotel, g.NumeroPrenotazione};
+    const bool registrata = g.NumeroPrenotazione > 0 && core::PrenotazioneRegistrata(chiave.first, chiave.second);
+    // A booking deleted since the sheet read it has no stamp left to tell it
+    // by: a stamp no booking has keeps every write refused.
+    if (chiave == letta_ && registrataLetta_ && !registrata) {
+        versione_ = "cancellata";
+        return;
+    }
+    letta_ = chiave;
+    registrataLetta_ = registrata;
+    // Opened from the booking the screen loaded, the sheet writes what that
+    // copy shows (its dates, codes, room): the copy's stamp is the one to
+    // hold, even if another change landed while the sheet was opening.
+    const auto& caricata = g.UltimoCaricamento;
+    if (!rilettura_ && g.NumeroPrenotazione > 0 && caricata.NumeroHotel == chiave.first &&
+        caricata.NumeroPrenotazione == chiave.second) {
+        versione_ = caricata.Versione;
+        return;
+    }
+    versione_ = g.NumeroPrenotazione > 0 ? core::VersionePrenotazione(chiave.first, chiave.second) : "";
+}
+
+void FoglioArrangiamento::Sorvegliato(const std::function<void()>& comando) {
+    ++comandiAperti_;
+    try {
+        comando();
+    } catch (const CopiaSuperata& e) {
+        if (--comandiAperti_ > 0) throw;
+        forms::MsgBox(e.what(), forms::vbExclamation, "Arrangiamento");
+        // The room as it is stored now, every line of it.
+        List1(0).Clear();
+        rilettura_ = true;
+        try {
+            Form_Activate();
+        } catch (...) {
+            rilettura_ = false;
+            throw;
+        }
+        rilettura_ = false;
+        return;
+    } catch (...) {
+        --comandiAperti_;
+        throw;
+    }
+    --comandiAperti_;
+}
+
 bool FoglioArrangiamento::Autorizzato(int Index) {
     inControlloAccesso_ = true;
     int esito = 0;
@@ -473,7 +532,7 @@ void FoglioArrangiamento::Esci() {
                       "eventualmente inserito! Continuo?",
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       "Uscita senza arrangiamento") == forms::vbYes) {
-        CambioRighe cambio("Cancella Arrangiamento");
+        CambioRighe cambio("Cancella Arrangiamento", &versione_);
         db::OpenDatabase("Arrangiamento.mdb")
             .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + CriterioRigheCamera,
                      {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});

@@ -6,9 +6,12 @@
 // sheet keeps in its own files what it does its own way.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -68,11 +71,22 @@ bool TrovaCameraPreno(db::Recordset& rs);
 // (working number) has no stamp: its rows are written as they are. No box
 // may be shown while one is open (the lock waits for nobody). While one is
 // open, the changes opened within it are part of it.
+//
+// A sheet writes from what it read when it opened: it hands over the stamp
+// the booking had then, and a booking whose stamp has moved on since (another
+// workstation changed or deleted it) is left untouched: CopiaSuperata.
+class CopiaSuperata : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class CambioRighe {
 public:
     // Takes the lock (db::Error when another workstation keeps it) and
-    // copies the booking's charge lines and room rows for undo.
-    explicit CambioRighe(const char* operazione);
+    // copies the booking's charge lines and room rows for undo. With
+    // `versione`, the booking's stamp must still be that one (CopiaSuperata
+    // otherwise, nothing written); the confirmed change sets it to the new one.
+    explicit CambioRighe(const char* operazione, std::string* versione = nullptr);
     ~CambioRighe();
     CambioRighe(const CambioRighe&) = delete;
     CambioRighe& operator=(const CambioRighe&) = delete;
@@ -162,6 +176,15 @@ protected:
     virtual void ScriviPrezzo(int Index, text::Currency v);
 
     // ---- Commands
+    // The booking's stamp as the sheet reads the room (at each activation):
+    // what its writes are checked against. From the screen's loaded copy,
+    // that copy's stamp; read again after a refusal, the stored one.
+    void LeggiVersione();
+    // A command or an Enter that may write: a booking changed elsewhere since
+    // the sheet read it is said with the booking screen's own message, and
+    // the sheet reads the room again. Commands run within one (a replay's
+    // saves) leave it to the outermost.
+    void Sorvegliato(const std::function<void()>& comando);
     // The access check of a button, the sheet kept from reloading meanwhile.
     bool Autorizzato(int Index);
     // The package days, food, beverage and offer into the room row `camere`
@@ -190,6 +213,17 @@ protected:
     // the sheet active again when it closes, and the opening must not reload
     // the boxes the command is about to read.
     bool inControlloAccesso_ = false;
+
+    // The stamp the sheet's rows were read under; "" for a booking not saved yet.
+    std::string versione_;
+
+private:
+    int comandiAperti_ = 0;
+    // The booking the stamp was last read for, and whether it was stored then.
+    std::pair<int16_t, int32_t> letta_{0, 0};
+    bool registrataLetta_ = false;
+    // The room is being read again after a refused write: the stamp is the stored one.
+    bool rilettura_ = false;
 };
 
 }  // namespace charges

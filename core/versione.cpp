@@ -1,6 +1,7 @@
 #include "core/versione.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "core/globals.h"
 #include "core/modifica.h"
@@ -63,15 +64,36 @@ void RinnovaVersione(int16_t hotel, int32_t n) {
     if (Caricata(hotel, n) && G().UltimoCaricamento.Versione == vecchia) G().UltimoCaricamento.Versione = nuova;
 }
 
-void RinnovaVersioneDaFinestra(int16_t hotel, int32_t n) {
-    if (n <= 0) return;
-    if (BloccoPrenotazioniPreso()) return RinnovaVersione(hotel, n);
-    // A save under way checks the stamp and writes under the lock: the stamp
-    // moves before or after it, never in between.
+struct CambioDaFinestra::Impl {
+    // Released after the change is confirmed or undone.
     BloccoPrenotazioni blocco;
-    if (!blocco.Prendi(30000))
+    std::optional<ModificaPrenotazione> modifica;
+};
+
+CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione) {
+    if (n <= 0) return;
+    if (BloccoPrenotazioniPreso()) {
+        RinnovaVersione(hotel, n);
+        return;
+    }
+    p_ = std::make_unique<Impl>();
+    // A save under way checks the stamp and writes under the lock: this
+    // change comes wholly before or after it.
+    if (!p_->blocco.Prendi(30000)) {
+        p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.");
-    RinnovaVersione(hotel, n);
+    }
+    auto& m = p_->modifica.emplace(operazione);
+    m.Prenotazione(hotel, n);
+    m.Inizia();
+}
+
+CambioDaFinestra::~CambioDaFinestra() = default;
+
+void CambioDaFinestra::Conferma() {
+    if (!p_) return;
+    p_->modifica->Conferma();
+    p_.reset();
 }
 
 void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione) {

@@ -7,7 +7,9 @@
 // and the screen shows a copy that is no longer the stored one.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -24,13 +26,31 @@ std::map<int16_t, std::string> VersioniPrenotazione(int32_t n);
 // to the booking it shows does not make the screen's copy stale.
 void RinnovaVersione(int16_t hotel, int32_t n);
 
-// A window other than the booking save is about to write rows of booking n
-// of the hotel (its note, guests, persons by age, meal plan...): the stamp is
-// renewed first, under the booking lock, so that every copy of the booking
-// loaded before this change is refused at its save instead of writing its
-// old rows back. A copy of this workstation's screen that was current stays
-// current. A working number (an unsaved booking) has no stamp.
-void RinnovaVersioneDaFinestra(int16_t hotel, int32_t n);
+// A window other than the booking save writes rows of booking n of the
+// hotel (its note, guests, persons by age, meal plan...): the rows and a new
+// stamp are one change, made under the booking lock, so that every copy of
+// the booking loaded before it is refused at its save instead of writing its
+// old rows back, and no save comes in between the stamp and the rows. A copy
+// of this workstation's screen that was current stays current. Made within
+// a change of this process already under way, the window's rows are part of
+// that one. A working number (an unsaved booking) has no stamp: its rows are
+// written as they are.
+class CambioDaFinestra {
+public:
+    // Takes the lock (db::Error when another workstation keeps it) and
+    // copies the booking's rows for undo.
+    CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione);
+    ~CambioDaFinestra();
+    CambioDaFinestra(const CambioDaFinestra&) = delete;
+    CambioDaFinestra& operator=(const CambioDaFinestra&) = delete;
+    // The rows are written: the change counts, the stamp is renewed and the
+    // lock released. Not confirmed, the rows are put back.
+    void Conferma();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> p_;
+};
 
 // Records what the screen has just loaded, with the stamp read before the
 // booking's rows were read (so a change made meanwhile is seen as a change).

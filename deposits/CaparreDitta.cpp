@@ -117,13 +117,11 @@ void CaparreDitta::Registra() {
     if (RicevimentoMancante(rata)) return;
 
     const std::string chiave = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?";
-    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
-        db::Database d = FileCaparre();
-        db::Transaction tr(d);
-        db::Recordset rs = d.OpenRecordset("Caparre_Prenotazione");
+    // A company's schedule is no booking's: it has no price to lay it out from.
+    const Esito esito = ScriviSottoBlocco({0, numero_, false}, [&]() -> std::string {
+        db::Recordset rs = TabellaCaparre();
         SalvaRata(rs, chiave, rata.Chiave(), rata);
         AggiungiResto(rs, chiave, rata);
-        tr.Commit();
         return {};
     });
     if (esito == Esito::Rifiutata) return;
@@ -134,7 +132,7 @@ void CaparreDitta::Registra() {
 void CaparreDitta::Cancella() {
     if (!ConfermaCancellazione() || numero_ == 0) return;
     NormalizzaScheda(false);
-    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
+    const Esito esito = ScriviSottoBlocco({0, numero_, false}, [&]() -> std::string {
         CancellaRata("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
                      {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())},
                      "Cancellata Caparra della Ditta " + G().DittaCaparre);

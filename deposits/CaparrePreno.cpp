@@ -8,7 +8,6 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
-#include "core/versione.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -80,6 +79,11 @@ void CaparrePreno::Form_Activate() {
     Text1(0).SetFocus();
 }
 
+// A booking saved already: the card's instalments are part of its account.
+SchedaCaparre::Schedario CaparrePreno::Schedario() const {
+    return {G().NumeroHotel, Prenotazione(), G().NumeroPrenotazione > 0};
+}
+
 void CaparrePreno::RiempiLista() {
     CaricaRate(6, "NumeroHotel = ? and NumeroPrenotazione = ?", {G().NumeroHotel, Prenotazione()});
 }
@@ -138,10 +142,8 @@ void CaparrePreno::Registra() {
     if (RicevimentoMancante(rata)) return;
 
     const std::string base = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
-    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
-        db::Database d = FileCaparre();
-        db::Transaction tr(d);
-        db::Recordset rs = d.OpenRecordset("Caparre_Prenotazione");
+    const Esito esito = ScriviSottoBlocco(Schedario(), [&]() -> std::string {
+        db::Recordset rs = TabellaCaparre();
         db::Params chiave = rata.Chiave();
         chiave.emplace_back(rata.tipo);
         chiave.emplace_back(*rata.camera);
@@ -152,8 +154,6 @@ void CaparrePreno::Registra() {
         SalvaRata(rs, criterio, chiave, rata);
         // Among the booking's rows whatever the column's default.
         AggiungiResto(rs, base, rata, [](db::Recordset& r) { r["CodiceCliente"] = 0; });
-        tr.Commit();
-        core::RinnovaVersione(rata.hotel, rata.numero);
         return {};
     });
     if (esito == Esito::Rifiutata) return;
@@ -221,9 +221,8 @@ void CaparrePreno::Cancella() {
     }
     criterio += " and NumeroCamera = ?";
     p.emplace_back(camera);
-    const Esito esito = ScriviSottoBlocco([&]() -> std::string {
-        if (CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n)))
-            core::RinnovaVersione(G().NumeroHotel, n);
+    const Esito esito = ScriviSottoBlocco(Schedario(), [&]() -> std::string {
+        CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
         return {};
     });
     if (esito == Esito::Rifiutata) return;

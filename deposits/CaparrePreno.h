@@ -27,6 +27,7 @@ private:
     bool DueDaIncassare(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r);
     void StampaScheda(const std::string& ricevimento);
     std::int32_t Prenotazione() const;
+    SchedaCaparre::Schedario Schedario() const;
 
     // The missing receipt card is said at the first save of each opening of
     // the window, not at every instalment the clerk records after it.

@@ -10,6 +10,7 @@
 #include "core/modifica.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "deposits/caparre.h"
 #include "platform/text/text.h"
 
 namespace deposits {
@@ -295,7 +296,8 @@ bool SchedaCaparre::MostrataComeSalvata() const {
     return false;
 }
 
-SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const std::function<std::string()>& scrivi) {
+SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario,
+                                                      const std::function<std::string()>& scrivi) {
     std::string rifiuto;
     bool cambiata = false;
     {
@@ -305,7 +307,16 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const std::function<std::s
         } else if (!mostrata_.empty() && !MostrataComeSalvata()) {
             cambiata = true;
         } else {
+            core::ModificaPrenotazione modifica("Caparre");
+            modifica.Ambito(G().PrefissoStagione + NomeFileCaparre, "Caparre_Prenotazione", "NumeroPrenotazione = ?",
+                            {schedario.numero});
+            if (schedario.prenotazione) modifica.Rinnova(schedario.hotel, schedario.numero);
+            modifica.Inizia();
             rifiuto = scrivi();
+            if (rifiuto.empty()) {
+                if (schedario.prenotazione) RegistraCaparra(schedario.hotel, schedario.numero);
+                modifica.Conferma();
+            }
         }
     }
     if (cambiata) {

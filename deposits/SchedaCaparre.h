@@ -113,13 +113,25 @@ protected:
 
     // How a change from the card ended.
     enum class Esito { Scritta, Rifiutata, Cambiata };
+    // Whose schedule a change from the card writes: the instalments filed
+    // under `numero` (in every hotel, for a company's pseudo number). For a
+    // booking saved already (`prenotazione`) the change also renews its stamp
+    // and lays its outstanding instalments out again from its stored price
+    // less what is received, as the booking save does: a receipt corrected on
+    // the card never leaves the schedule summing to something else.
+    struct Schedario {
+        std::int16_t hotel = 0;
+        std::int32_t numero = 0;
+        bool prenotazione = false;
+    };
     // Runs `scrivi` under the booking lock, so that no booking save or other
     // deposit window changes the schedule between the check and the write,
-    // once the row the card was loaded from is found stored as it was shown.
+    // once the row the card was loaded from is found stored as it was shown;
+    // its rows and what goes with them are one change, all or nothing.
     // `scrivi` gives back a message when it refuses to write; boxes are shown
     // once the lock is free. Cambiata: the row changed or went since the card
     // showed it, nothing was written, and the user has been told.
-    Esito ScriviSottoBlocco(const std::function<std::string()>& scrivi);
+    Esito ScriviSottoBlocco(const Schedario& schedario, const std::function<std::string()>& scrivi);
 
 private:
     // The row shown on the card, every field as stored when the list click

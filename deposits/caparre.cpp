@@ -210,4 +210,15 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
     }
 }
 
+void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione) {
+    db::Recordset t = db::OpenDatabase(core::G().PrefissoStagione + "Scheda_Prenotazione.mdb")
+                          .OpenRecordset("SELECT Prezzo FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND "
+                                         "NumeroPrenotazione = ?",
+                                         {hotel, prenotazione});
+    if (t.Eof()) return;
+    const Currency prezzo = t["Prezzo"].IsNull() ? Currency(0) : t["Prezzo"].AsCurrency();
+    t.Close();
+    RegistraCaparra(hotel, prenotazione, prezzo);
+}
+
 }  // namespace deposits

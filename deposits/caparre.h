@@ -17,5 +17,8 @@ namespace deposits {
 // with the season prefix. A failure is a db::Error for the booking save's
 // recovery.
 void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, text::Currency prezzo);
+// The same on the price stored in the booking's header; a booking without a
+// header keeps its schedule as it is.
+void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione);
 
 }  // namespace deposits

@@ -77,7 +77,7 @@ void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
 
 void ARBG::T_Click(int Index) {
     if (Index == 0) {
-        core::RinnovaVersioneDaFinestra(G().NumeroHotel, Prenotazione);
+        core::CambioDaFinestra cambio(G().NumeroHotel, Prenotazione, "Persone per Eta");
         db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
         db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
         if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
@@ -93,6 +93,8 @@ void ARBG::T_Click(int Index) {
         const char* campi[] = {"Adulti", "Ragazzi", "Bambini", "Gratis"};
         for (int i = 0; i <= 3; ++i) rs[campi[i]] = text::Val(Text1(i).Text());
         rs.Update();
+        rs.Close();
+        cambio.Conferma();
     }
     Unload();
 }

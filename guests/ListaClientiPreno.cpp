@@ -3,6 +3,7 @@
 #include "guests/ListaClientiPreno.h"
 #include "guests/SelGrpExcel.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,8 +161,9 @@ void ListaClientiPreno::AggiornaLista() {
 }
 
 void ListaClientiPreno::CaricaNomi(int32_t np) {
+    std::optional<core::CambioDaFinestra> cambio;
     try {
-        core::RinnovaVersioneDaFinestra(G().NumeroHotel, np);
+        cambio.emplace(G().NumeroHotel, np, "Lista Clienti");
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset t = d.OpenRecordset("ListaClienti_Prenotazione");
         db::Database dc = db::OpenDatabase(FileCamere());
@@ -189,6 +191,7 @@ void ListaClientiPreno::CaricaNomi(int32_t np) {
     } catch (const db::Error&) {
         // The rows added so far stay.
     }
+    if (cambio) cambio->Conferma();
 }
 
 int16_t ListaClientiPreno::CtrlCamPax(int32_t np, std::string& messaggio) {
@@ -439,7 +442,7 @@ void ListaClientiPreno::Tasto_Click(int Index) {
 void ListaClientiPreno::Registra() {
     const long numero = static_cast<long>(text::Val(Text1(0).Text()));
     {
-        core::RinnovaVersioneDaFinestra(G().NumeroHotel, G().NumeroPrenotazione);
+        core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Lista Clienti");
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
@@ -460,6 +463,8 @@ void ListaClientiPreno::Registra() {
         o.dataDocumento = InMemoria(Text1(13).Text());
         ScriviOspite(rs, o);
         rs.Update();
+        rs.Close();
+        cambio.Conferma();
     }
     AggiornaLista();
     Text1(0).SetText(std::to_string(numero + 1));
@@ -469,7 +474,7 @@ void ListaClientiPreno::Registra() {
 void ListaClientiPreno::Cancella(bool tutti) {
     if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                       "Cancella Lista Clienti") == forms::vbYes) {
-        core::RinnovaVersioneDaFinestra(G().NumeroHotel, G().NumeroPrenotazione);
+        core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Cancella Lista Clienti");
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         const std::string criterio =
@@ -488,6 +493,7 @@ void ListaClientiPreno::Cancella(bool tutti) {
             if (!tutti) break;
         }
         rs.Close();
+        cambio.Conferma();
         AggiornaLista();
     }
     Text1(0).SetFocus();
@@ -538,7 +544,7 @@ void ListaClientiPreno::Importa() {
             InvioCampo(7);
             o.luogo = Normale(Text1(7).Text());
         }
-        core::RinnovaVersioneDaFinestra(g.NumeroHotel, g.NumeroPrenotazione);
+        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Lista Clienti");
         db::Database d = db::OpenDatabase(FileLista());
         db::Transaction t(d);
         d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),
@@ -550,6 +556,8 @@ void ListaClientiPreno::Importa() {
             rs.Update();
         }
         t.Commit();
+        rs.Close();
+        cambio.Conferma();
         fatto = true;
     } catch (const db::Error& e) {
         forms::MsgBox("Importazione non riuscita: " + e.Description() + CRLF + intatta, forms::vbExclamation, Titolo);

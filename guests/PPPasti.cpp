@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "core/campi.h"
@@ -218,7 +219,9 @@ void PPPasti::T_Click(int Index) {
             }
             std::copy(std::begin(c), std::end(c), contatori[i].begin());
         }
-        if (G().TipoPianoPasti == "P") core::RinnovaVersioneDaFinestra(G().NumeroHotel, G().NumeroPianoPasti);
+        // A quote's plan is no booking's: its number is the quote's.
+        std::optional<core::CambioDaFinestra> cambio;
+        if (G().TipoPianoPasti == "P") cambio.emplace(G().NumeroHotel, G().NumeroPianoPasti, "Piano Pasti");
         db::Database d = db::OpenDatabase("PPasti.mdb");
         db::Transaction tr(d);
         d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
@@ -236,6 +239,7 @@ void PPPasti::T_Click(int Index) {
         }
         rs.Close();
         tr.Commit();
+        if (cambio) cambio->Conferma();
         RigaInModifica = -1;
         Text1(2).SetFocus();
         break;

@@ -78,6 +78,7 @@ void ArranPreno2::ImpostaPrezzo(int Index, Currency v) {
 void ArranPreno2::Form_Activate() {
     if (inControlloAccesso_) return;
     auto& g = G();
+    LeggiVersione();
     g.CameraArrangiamento = Trim(g.CameraPreno);
     g.TipoCameraArrangiamento = Trim(g.TipoCameraPreno);
 

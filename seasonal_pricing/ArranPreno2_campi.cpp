@@ -18,7 +18,7 @@ void ArranPreno2::Text1_KeyPress(int Index, int& KeyAscii) {
         return;
     }
     if (KeyAscii != forms::vbKeyReturn) return;
-    Invio(Index);
+    Sorvegliato([&] { Invio(Index); });
 }
 
 void ArranPreno2::Invio(int Index) {

@@ -30,12 +30,14 @@ std::string Errore(const db::Error& e) {
 
 void ArranPreno2::Tasto_Click(int Index) {
     if (Index < 0 || Index > 3 || !Autorizzato(Index)) return;
-    switch (Index) {
-    case 0: Registra(); break;
-    case 1: Cancella(); break;
-    case 2: Esci(); break;
-    case 3: charges::scheda::ConsegnaPreventivo(); break;
-    }
+    Sorvegliato([&] {
+        switch (Index) {
+        case 0: Registra(); break;
+        case 1: Cancella(); break;
+        case 2: Esci(); break;
+        case 3: charges::scheda::ConsegnaPreventivo(); break;
+        }
+    });
 }
 
 void ArranPreno2::Registra() {
@@ -46,7 +48,7 @@ void ArranPreno2::Registra() {
         const bool conRighe = text::Val(Text1(3).Text()) > 0;
         bool alSuoPosto = false;
         {
-            CambioRighe cambio("Arrangiamento");
+            CambioRighe cambio("Arrangiamento", &versione_);
             db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             RegistraCamera(rs, offerta);
             if (conRighe) alSuoPosto = RegistraRighe();
@@ -193,7 +195,7 @@ void ArranPreno2::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     try {
-        CambioRighe cambio("Cancella Arrangiamento");
+        CambioRighe cambio("Cancella Arrangiamento", &versione_);
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {

@@ -70,7 +70,7 @@ template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
     auto& g = G();
     try {
-        CambioRighe cambio("Arrangiamento");
+        CambioRighe cambio("Arrangiamento", &versione_);
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         db::Database voci = db::OpenDatabase("VociFattura.mdb");
         db::Transaction t(arr);
@@ -271,7 +271,7 @@ void ArranPreno2::AutoCarica() {
     std::optional<CambioRighe> cambio;
     if (!prima && !core::CodiceAccessoRichiesto(Name(), Tasto(0).Caption())) {
         try {
-            cambio.emplace("Arrangiamento");
+            cambio.emplace("Arrangiamento", &versione_);
         } catch (const db::Error&) {
             // Each save tries on its own.
         }

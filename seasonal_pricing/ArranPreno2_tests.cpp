@@ -267,7 +267,9 @@ TEST_F(FoglioStagionale, ABuildOnAStoredBookingRenewsItsStamp) {
                      {{"NomeFrm", "ArranPreno2"}, {"TitoloFrm", "&Registra"}, {"Codice", "SEGRETO"}});
         std::string prima, dopo;
         Apri("BASE", [&](ArranPreno2& s) {
+            // The sheet as opened on stored booking 60: it reads the room, and the stamp, again.
             G().NumeroPrenotazione = 60;
+            s.Form_Activate();
             prima = core::VersionePrenotazione(1, 60);
             if (codice)
                 for (int i = 0; i < 6; ++i)

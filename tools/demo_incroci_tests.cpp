@@ -354,6 +354,47 @@ TEST_F(DemoIncroci, ARoomChangeFromAnotherWorkstationMakesTheLoadedCopyStale) {
               1);
 }
 
+// Booking 8 (344,00: 103,00 asked today, 241,00 later): 50,00 received on
+// the first instalment, its rest of 53,00 kept to be received, then the
+// receipt corrected upward to 110,00 on the card. The schedule asks the
+// price less what was received as soon as the window writes, not only after
+// the next save of the booking; that save keeps it so.
+TEST_F(DemoIncroci, AReceiptCorrectedUpwardInTheDepositWindowLeavesTheScheduleAtThePrice) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 8);
+    ASSERT_EQ(Leggi(8).prezzo, Currency(344));
+    Ricevi(s, "50,00");
+    Importi i = Leggi(8);
+    ASSERT_EQ(i.ricevuto, Currency(50));
+    ASSERT_EQ(i.daRicevere, Currency(294));
+
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+    ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        int ricevuta = -1;
+        for (int k = 0; k < c.List1->ListCount(); ++k)
+            if (text::Trim(text::Mid(c.List1->List(k), 13, 10)) == "103,00" &&
+                c.List1->List(k).find("50,00") != std::string::npos)
+                ricevuta = k;
+        ASSERT_GE(ricevuta, 0);
+        c.List1->SetListIndex(ricevuta);
+        c.Text1(3).SetText("110,00");
+        SenzaScheda();
+        c.Tasto(0).click();
+        c.Tasto(2).click();
+    });
+    s.Tasto(8).click();
+    ui.verifyAllExpectationsMet();
+    i = Leggi(8);
+    EXPECT_EQ(i.ricevuto, Currency(110));
+    EXPECT_EQ(i.ricevuto + i.daRicevere, i.prezzo);
+
+    Salva(s, 8);
+    i = Leggi(8);
+    EXPECT_EQ(i.ricevuto, Currency(110));
+    EXPECT_EQ(i.ricevuto + i.daRicevere, i.prezzo);
+}
+
 // Booking 8 with 100 received, cancelled (not for good) past the question
 // on the deposit, loaded again, confirmed and saved: the amount received is
 // kept and the schedule asks the rest of the price.
