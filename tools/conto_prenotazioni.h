@@ -11,10 +11,12 @@
 // - the deposits received plus those still to be received are the price,
 //   where the booking's deposit terms ask for it whole (terms that ask for
 //   a fixed sum or for shares below the whole leave the rest to be paid at
-//   the hotel, and are not held to it);
+//   the hotel, and are not held to it); once more than the price has been
+//   received, nothing is still to be received;
 // - every charge line of a booked room (room key "*...") belongs to one of
 //   the booking's rooms and lies inside its stay, and none starts after it
 //   ends.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -123,7 +125,9 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
                 else
                     daRicevere += d["Importo"].AsCurrency();
             }
-            if (ricevuto + daRicevere != prezzo)
+            // What was received beyond a price that fell since is not asked
+            // again, nor given back as a negative instalment.
+            if (daRicevere != std::max(Currency{}, prezzo - ricevuto))
                 rotta("deposits received " + Euro(ricevuto) + " plus to be received " + Euro(daRicevere) +
                                 " are " + Euro(ricevuto + daRicevere) + ", the price is " + Euro(prezzo));
         }

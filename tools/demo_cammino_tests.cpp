@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -48,7 +49,7 @@ using text::Currency;
 
 // ---- The walk's actions ----------------------------------------------------------------
 
-enum class Tipo { Ricarica, Salva, PaccSchermo, Date, Foglio, Ricevi, Correggi, Annulla, Riconferma };
+enum class Tipo { Ricarica, Salva, PaccSchermo, Date, Foglio, Ricevi, Correggi, Annulla, Riconferma, Nuova };
 enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale };
 
 // One action, fully drawn: replayed on a fresh demo folder it does the same.
@@ -57,10 +58,17 @@ struct Azione {
     int32_t n = 0;
     std::string camera;
     int arrivo = 0, partenza = 0;  // Date: days moved
-    bool tutte = false;            // Date: the answer to the question of moving every room of the booking
+    bool tutte = false;            // Date: the answer to the question of moving every room of the booking;
+                                   // Foglio: the offer given to every line
     Sul sul = Sul::Costruisci;     // Foglio
     int riga = 0;                  // a pick among the lines or rows, modulo their count
-    std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount
+    std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount;
+                                   // Nuova: the arrangement
+    // Nuova: a room line of `notti` nights from `arrivo` days on; its sheet,
+    // opened before the line is confirmed, given `pacchetto` package days
+    // and then `quantita` on its first line (0: not typed).
+    int notti = 0, pacchetto = 0, quantita = 0;
+    bool foglio = false;
 };
 
 std::string Descrivi(const Azione& a) {
@@ -80,7 +88,9 @@ std::string Descrivi(const Azione& a) {
         case Sul::Costruisci: return camera + ": sheet opened (built if empty), \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
         case Sul::Quantita: cosa = "line pick " + std::to_string(a.riga) + " quantity " + a.valore; break;
         case Sul::Pacchetto: cosa = "line pick " + std::to_string(a.riga) + " \"Add. ogni\" " + a.valore; break;
-        case Sul::Offerta: cosa = "line pick " + std::to_string(a.riga) + " offer \"" + a.valore + "\""; break;
+        case Sul::Offerta:
+            cosa = (a.tutte ? "every line" : "line pick " + std::to_string(a.riga)) + " offer \"" + a.valore + "\"";
+            break;
         case Sul::Manuale: cosa = "item " + a.valore + " typed by hand"; break;
         }
         return camera + ": sheet " + cosa + ", \"&Registra\", \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
@@ -91,6 +101,17 @@ std::string Descrivi(const Azione& a) {
         return n + ": deposit window, received row pick " + std::to_string(a.riga) + " corrected to " + a.valore;
     case Tipo::Annulla: return n + ": \"&Cancella\", not for good";
     case Tipo::Riconferma: return n + ": status confirmed, \"&Registra\"";
+    case Tipo::Nuova: {
+        std::string d = "new card (\"&Esci\", the screen again): room " + a.camera + " from today +" +
+                        std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore;
+        if (a.foglio) {
+            d += "; its sheet from \"Arrang.\" (built if empty)";
+            if (a.pacchetto) d += ", first line \"Add. ogni\" " + std::to_string(a.pacchetto) + " + Enter, \"&Registra\"";
+            if (a.quantita) d += ", first line quantity " + std::to_string(a.quantita) + " + Enter, \"&Registra\"";
+            d += ", \"&Esci\"";
+        }
+        return d + "; \"Co&nferma camere\", \"&Registra\"";
+    }
     }
     return "?";
 }
@@ -177,7 +198,7 @@ protected:
                      {{"NumeroHotel", demo::Hotel}, {"Sigla", "FIERA"}, {"Descrizione", "FIERA: -10% OGNI NOTTE"},
                       {"Standard", 0}, {"DataInizioA", dal}, {"DataFineA", al}, {"DataInizio", dal}, {"DataFine", al},
                       {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0}, {"DopoTotGiorni", 0},
-                      {"PerNumeroGiorni", 0}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
+                      {"PerNumeroGiorni", 999}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
     }
 
     const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
@@ -196,6 +217,13 @@ protected:
         return st;
     }
 
+    std::vector<int32_t> Numeri() {
+        std::vector<int32_t> n;
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
+            n.push_back(static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
+        return n;
+    }
+
     // The few bookings a walk works on, drawn once from the demo's: one
     // booking's changes meet each other only when they fall on it often.
     std::vector<int32_t> Lavoro(std::mt19937_64& rng, int quante) {
@@ -211,8 +239,39 @@ protected:
         return scelte;
     }
 
+    // A new booking of one room on a period after the demo's last departure
+    // where the room is free.
+    Azione Nuova(std::mt19937_64& rng) {
+        const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+        Azione a;
+        a.tipo = Tipo::Nuova;
+        const auto& camere = demo::Camere();
+        const demo::Camera* c = &camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))];
+        a.notti = 2 + a_caso(6);
+        a.arrivo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 3 + a_caso(60);
+        static const char* const arrangiamenti[] = {"RO", "BB", "HB", "FB"};
+        a.valore = arrangiamenti[a_caso(4)];
+        for (;; ++a.arrivo) {
+            const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
+            const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti});
+            if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                           "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                           {demo::Hotel, c->numero, al, dal}) == 0)
+                break;
+        }
+        a.camera = c->numero;
+        if (c->tipo == "SUI") a.valore = demo::ArrangiamentoSuite(a.valore);
+        a.foglio = a_caso(3) != 0;
+        if (a.foglio) {
+            a.pacchetto = a_caso(3);  // 0: not typed
+            a.quantita = a_caso(2) == 0 ? 0 : 2;
+        }
+        return a;
+    }
+
     Azione Estrai(std::mt19937_64& rng, const std::vector<int32_t>& lavoro) {
         const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+        if (a_caso(12) == 0) return Nuova(rng);
         Azione a;
         const int32_t n = lavoro[static_cast<size_t>(a_caso(static_cast<int>(lavoro.size())))];
         a.n = n;
@@ -259,7 +318,10 @@ protected:
                 case Sul::Costruisci: break;
                 case Sul::Quantita: a.valore = std::to_string(1 + a_caso(3)); break;
                 case Sul::Pacchetto: a.valore = std::to_string(1 + a_caso(3)); break;
-                case Sul::Offerta: a.valore = offerte[a_caso(4)]; break;
+                case Sul::Offerta:
+                    a.valore = offerte[a_caso(4)];
+                    a.tutte = a_caso(2) == 0;
+                    break;
                 case Sul::Manuale: a.valore = voci[a_caso(3)]; break;
                 }
             }
@@ -336,17 +398,18 @@ protected:
                 Invio(f["Text1"](a.sul == Sul::Quantita ? 4 : 8), a.valore);
                 f["Tasto"](0).click();
                 break;
-            case Sul::Offerta: {
-                if (quante == 0) break;
-                righe.SetListIndex(a.riga % quante);
-                auto& offerte = f["Combo1"](0);
-                for (int i = 0; i < offerte.ListCount(); ++i)
-                    if (text::Trim(offerte.List(i)).rfind(a.valore, 0) == 0 &&
-                        (!a.valore.empty() || text::Trim(offerte.List(i)).empty()))
-                        offerte.SetListIndex(i);
-                f["Tasto"](0).click();
+            case Sul::Offerta:
+                for (int k = 0; k < quante; ++k) {
+                    if (!a.tutte && k != a.riga % quante) continue;
+                    righe.SetListIndex(k);
+                    auto& offerte = f["Combo1"](0);
+                    for (int i = 0; i < offerte.ListCount(); ++i)
+                        if (text::Trim(offerte.List(i)).rfind(a.valore, 0) == 0 &&
+                            (!a.valore.empty() || text::Trim(offerte.List(i)).empty()))
+                            offerte.SetListIndex(i);
+                    f["Tasto"](0).click();
+                }
                 break;
-            }
             case Sul::Manuale:
                 Invio(f["Text1"](3), a.valore);
                 f["Tasto"](0).click();
@@ -404,7 +467,55 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
-    void Esegui(RIVizivNDT& s, const Azione& a) {
+    // The new card typed as the demo's bookings were, with the room line's
+    // sheet opened before the line is confirmed.
+    void NuovaPrenotazione(RIVizivNDT& s, const Azione& a) {
+        Invio(s.Text1(0), "VIANDANTE ANNA");
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        s.Combo1->SetListIndex(0);  // confirmed
+        Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo}));
+        Invio(s.Text1(31), std::to_string(a.notti));
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), a.camera);
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), a.valore);
+        Invio(s.Text1(28), "1");
+        if (a.foglio) {
+            ui.expectDialog(Scheda(), [&](forms::Form& f) {
+                auto& righe = f["List1"](0);
+                if (righe.ListCount() == 0) {
+                    const std::string arrangiamento = f["Text1"](2).Text();
+                    Invio(f["Text1"](2), arrangiamento);
+                }
+                for (const auto& [campo, valore] : {std::pair{8, a.pacchetto}, std::pair{4, a.quantita}}) {
+                    if (valore == 0 || righe.ListCount() == 0) continue;
+                    righe.SetListIndex(0);
+                    Invio(f["Text1"](campo), std::to_string(valore));
+                    f["Tasto"](0).click();
+                }
+                f["Tasto"](2).click();
+            });
+            s.Text1(21).focus();
+            s.Text1(21).pressKey(forms::vbKeyF1);
+            ui.verifyAllExpectationsMet();
+        }
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+
+    void Esegui(RIVizivNDT*& schermo, const Azione& a) {
+        if (a.tipo == Tipo::Nuova) {
+            schermo->Tasto(4).click();  // "&Esci"
+            schermo = &ui.start<RIVizivNDT>();
+            NuovaPrenotazione(*schermo, a);
+            return;
+        }
+        RIVizivNDT& s = *schermo;
         // A guest in house: the room line's arrival lies before today. A
         // room taken by another booking on the new dates is refused, and the
         // line stays as it was. Rooms of one booking on periods of their own
@@ -459,6 +570,7 @@ protected:
             s.Combo1->SetListIndex(0);
             Registra(s, a.n);
             return;
+        case Tipo::Nuova: return;  // above
         }
     }
 
@@ -482,7 +594,7 @@ protected:
 
     // One action and the rules the folder breaks after it: an action the
     // screens take otherwise than the clerk expects breaks them too.
-    std::vector<Rottura> Passo(RIVizivNDT& s, const Azione& a) {
+    std::vector<Rottura> Passo(RIVizivNDT*& s, const Azione& a) {
         const int prima = Fallimenti();
         std::vector<Rottura> rotte;
         visti_.emplace_back();
@@ -497,7 +609,7 @@ protected:
             if (rotte.empty()) rotte.push_back({a.n, "a box or window the clerk expected was not shown"});
             return rotte;
         }
-        return Controlla(s);
+        return Controlla(*s);
     }
 
     static int Fallimenti() {
@@ -535,7 +647,7 @@ protected:
         files::SetWorkstation({1, 0, ""});
         core::G().NumeroHotel = demo::Hotel;
         Prepara(cartella);
-        auto& s = ui.start<RIVizivNDT>();
+        RIVizivNDT* s = &ui.start<RIVizivNDT>();
         std::string rottura;
         for (const Azione& a : azioni) {
             const std::vector<Rottura> r = Passo(s, a);
@@ -555,11 +667,17 @@ protected:
     std::vector<Azione> Riduci(const std::vector<Azione>& fatte, const Rottura& r) {
         const std::string rottura = r.Descrivi();
         std::vector<Azione> corta;
+        // New bookings take the next numbers: each is made again so that
+        // the later ones keep theirs.
         for (const Azione& a : fatte)
-            if (a.n == r.prenotazione) corta.push_back(a);
+            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova) corta.push_back(a);
         if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
         if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
         for (size_t k = 0; k + 1 < corta.size();) {
+            if (corta[k].tipo == Tipo::Nuova && corta[k].n != r.prenotazione) {
+                ++k;
+                continue;
+            }
             std::vector<Azione> senza = corta;
             senza.erase(senza.begin() + static_cast<long>(k));
             if (Genere(Rigioca(senza)) == Genere(rottura))
@@ -588,10 +706,18 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
     std::vector<int32_t> lavoro = Lavoro(rng, 3);
     std::vector<Azione> fatte;
     const int passi = Passi();
-    for (int passo = 1; passo <= passi && !lavoro.empty(); ++passo) {
+    int passo = 1;
+    for (; passo <= passi && !lavoro.empty(); ++passo) {
         const Azione a = Estrai(rng, lavoro);
         fatte.push_back(a);
-        const std::vector<Rottura> rotte = Passo(*s, a);
+        const std::vector<int32_t> prima = Numeri();
+        const std::vector<Rottura> rotte = Passo(s, a);
+        // A new booking joins the walk.
+        for (const int32_t n : Numeri())
+            if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
+                lavoro.push_back(n);
+                fatte.back().n = n;
+            }
         if (rotte.empty()) continue;
         // Each booking broken is told once, and the walk goes on without it.
         std::set<int32_t> nuove;
@@ -613,6 +739,8 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
         // The replays closed the screen: the walk opens it again.
         s = &ui.start<RIVizivNDT>();
     }
+    std::printf("[ cammino  ] sheet %s, seed %llu: %d actions, %zu bookings broken\n", Scheda(),
+                static_cast<unsigned long long>(caso.seme), passo - 1, rotte_.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, Cammino, ::testing::ValuesIn(Casi()),
