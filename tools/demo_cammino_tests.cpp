@@ -7,16 +7,17 @@
 // still find every booking by its number. The walk is drawn from a fixed
 // seed, so a break is replayed by the seed and the actions it prints.
 //
-// The test command runs a few short walks; a longer one:
+// The actions and their drawing are in tools/cammino.h. The test command
+// runs a few short walks; a longer one:
 //   RIVIZIV_CAMMINO_SEMI=1-20 RIVIZIV_CAMMINO_PASSI=200 demo_tests --gtest_filter='Cammino*'
 // (seeds as "N", "A-B" or "A,B,C"; steps per seed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -36,112 +37,18 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
-#include "tools/conto_prenotazioni.h"
 #include "testsupport/test_data_folder.h"
+#include "tools/cammino.h"
+#include "tools/conto_prenotazioni.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
 
 namespace {
 
+using namespace cammino;
 using namespace demo_prova;
 using conto_prenotazioni::Rottura;
 using text::Currency;
-
-// ---- The walk's actions ----------------------------------------------------------------
-
-enum class Tipo { Ricarica, Salva, PaccSchermo, Date, Foglio, Ricevi, Correggi, Annulla, Riconferma, Nuova };
-enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale };
-
-// One action, fully drawn: replayed on a fresh demo folder it does the same.
-struct Azione {
-    Tipo tipo = Tipo::Ricarica;
-    int32_t n = 0;
-    std::string camera;
-    int arrivo = 0, partenza = 0;  // Date: days moved
-    bool tutte = false;            // Date: the answer to the question of moving every room of the booking;
-                                   // Foglio: the offer given to every line
-    Sul sul = Sul::Costruisci;     // Foglio
-    int riga = 0;                  // a pick among the lines or rows, modulo their count
-    std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount;
-                                   // Nuova: the arrangement
-    // Nuova: a room line of `notti` nights from `arrivo` days on; its sheet,
-    // opened before the line is confirmed, given `pacchetto` package days
-    // and then `quantita` on its first line (0: not typed).
-    int notti = 0, pacchetto = 0, quantita = 0;
-    bool foglio = false;
-};
-
-std::string Descrivi(const Azione& a) {
-    const std::string n = "booking " + std::to_string(a.n);
-    const std::string camera = n + " room " + a.camera;
-    const auto giorni = [](int d) { return (d > 0 ? "+" : "") + std::to_string(d); };
-    switch (a.tipo) {
-    case Tipo::Ricarica: return "\"&Trova\" " + n;
-    case Tipo::Salva: return "\"&Trova\" " + n + ", \"&Registra\" unchanged";
-    case Tipo::PaccSchermo: return camera + ": \"Pacc\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
-    case Tipo::Date:
-        return camera + ": arrival " + giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days" +
-               (a.tutte ? " (every room, if asked)" : "") + ", \"Co&nferma camere\", \"&Registra\"";
-    case Tipo::Foglio: {
-        std::string cosa;
-        switch (a.sul) {
-        case Sul::Costruisci: return camera + ": sheet opened (built if empty), \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
-        case Sul::Quantita: cosa = "line pick " + std::to_string(a.riga) + " quantity " + a.valore; break;
-        case Sul::Pacchetto: cosa = "line pick " + std::to_string(a.riga) + " \"Add. ogni\" " + a.valore; break;
-        case Sul::Offerta:
-            cosa = (a.tutte ? "every line" : "line pick " + std::to_string(a.riga)) + " offer \"" + a.valore + "\"";
-            break;
-        case Sul::Manuale: cosa = "item " + a.valore + " typed by hand"; break;
-        }
-        return camera + ": sheet " + cosa + ", \"&Registra\", \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
-    }
-    case Tipo::Ricevi:
-        return n + ": deposit window, outstanding row pick " + std::to_string(a.riga) + " received at " + a.valore + " %";
-    case Tipo::Correggi:
-        return n + ": deposit window, received row pick " + std::to_string(a.riga) + " corrected to " + a.valore;
-    case Tipo::Annulla: return n + ": \"&Cancella\", not for good";
-    case Tipo::Riconferma: return n + ": status confirmed, \"&Registra\"";
-    case Tipo::Nuova: {
-        std::string d = "new card (\"&Esci\", the screen again): room " + a.camera + " from today +" +
-                        std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore;
-        if (a.foglio) {
-            d += "; its sheet from \"Arrang.\" (built if empty)";
-            if (a.pacchetto) d += ", first line \"Add. ogni\" " + std::to_string(a.pacchetto) + " + Enter, \"&Registra\"";
-            if (a.quantita) d += ", first line quantity " + std::to_string(a.quantita) + " + Enter, \"&Registra\"";
-            d += ", \"&Esci\"";
-        }
-        return d + "; \"Co&nferma camere\", \"&Registra\"";
-    }
-    }
-    return "?";
-}
-
-// ---- What the walk is run with -----------------------------------------------------------
-
-std::vector<uint64_t> Semi() {
-    const char* e = std::getenv("RIVIZIV_CAMMINO_SEMI");
-    if (!e || !*e) return {1, 2, 3};
-    std::vector<uint64_t> semi;
-    const std::string s = e;
-    if (s.find(',') != std::string::npos) {
-        size_t da = 0;
-        while (da <= s.size()) {
-            size_t a = s.find(',', da);
-            if (a == std::string::npos) a = s.size();
-            if (a > da) semi.push_back(std::stoull(s.substr(da, a - da)));
-            da = a + 1;
-        }
-    } else if (const size_t t = s.find('-'); t != std::string::npos) {
-        for (uint64_t k = std::stoull(s.substr(0, t)); k <= std::stoull(s.substr(t + 1)); ++k) semi.push_back(k);
-    } else {
-        for (uint64_t k = 1; k <= std::stoull(s); ++k) semi.push_back(k);
-    }
-    return semi;
-}
-int Passi() {
-    const char* e = std::getenv("RIVIZIV_CAMMINO_PASSI");
-    return e && *e ? std::atoi(e) : 25;
-}
 
 struct CasoCammino {
     bool stagionale;
@@ -153,35 +60,6 @@ std::vector<CasoCammino> Casi() {
     for (bool stagionale : {false, true})
         for (uint64_t seme : Semi()) casi.push_back({stagionale, seme});
     return casi;
-}
-
-// ---- The driver of the walk --------------------------------------------------------------
-
-// The headless driver, with the boxes by which the program may refuse the
-// action under way answered as a clerk answers them; any other box is
-// unexpected as ever.
-class Sportello : public forms::HeadlessDriver {
-public:
-    struct Rifiuto {
-        forms::TextMatch testo;
-        int risposta;
-    };
-    std::vector<Rifiuto> ammessi;
-    std::vector<std::string> visti;  // the admitted boxes of the action under way
-
-    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
-        for (const Rifiuto& r : ammessi)
-            if (r.testo.matches(prompt)) {
-                visti.push_back(text::ToUtf8(title + ": " + prompt));
-                return r.risposta;
-            }
-        return HeadlessDriver::MsgBox(prompt, buttons, title);
-    }
-};
-
-sys_days Giorno(const std::string& aaaammgg) {
-    const int n = std::stoi(aaaammgg);
-    return sys_days{year{n / 10000} / (n / 100 % 100) / (n % 100)};
 }
 
 class Cammino : public DemoStrade, public ::testing::WithParamInterface<CasoCammino> {
@@ -202,141 +80,6 @@ protected:
     }
 
     const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
-
-    // ---- Drawing the next action from what is stored
-
-    struct Stanza {
-        std::string numero, arrivo, partenza;  // YYYYMMDD
-    };
-    std::vector<Stanza> Stanze(int32_t n) {
-        std::vector<Stanza> st;
-        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
-            st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(),
-                          c["DataPartenza"].AsString()});
-        return st;
-    }
-
-    std::vector<int32_t> Numeri() {
-        std::vector<int32_t> n;
-        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
-            n.push_back(static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
-        return n;
-    }
-
-    // The few bookings a walk works on, drawn once from the demo's: one
-    // booking's changes meet each other only when they fall on it often.
-    std::vector<int32_t> Lavoro(std::mt19937_64& rng, int quante) {
-        std::vector<int32_t> tutte, scelte;
-        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                                 "NumeroHotel = ? and TipoPrenotazione <> 'R'", {demo::Hotel}))
-            tutte.push_back(static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
-        while (static_cast<int>(scelte.size()) < quante && !tutte.empty()) {
-            const size_t k = static_cast<size_t>(rng() % tutte.size());
-            scelte.push_back(tutte[k]);
-            tutte.erase(tutte.begin() + static_cast<long>(k));
-        }
-        return scelte;
-    }
-
-    // A new booking of one room on a period after the demo's last departure
-    // where the room is free.
-    Azione Nuova(std::mt19937_64& rng) {
-        const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-        Azione a;
-        a.tipo = Tipo::Nuova;
-        const auto& camere = demo::Camere();
-        const demo::Camera* c = &camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))];
-        a.notti = 2 + a_caso(6);
-        a.arrivo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 3 + a_caso(60);
-        static const char* const arrangiamenti[] = {"RO", "BB", "HB", "FB"};
-        a.valore = arrangiamenti[a_caso(4)];
-        for (;; ++a.arrivo) {
-            const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
-            const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti});
-            if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                           "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
-                           {demo::Hotel, c->numero, al, dal}) == 0)
-                break;
-        }
-        a.camera = c->numero;
-        if (c->tipo == "SUI") a.valore = demo::ArrangiamentoSuite(a.valore);
-        a.foglio = a_caso(3) != 0;
-        if (a.foglio) {
-            a.pacchetto = a_caso(3);  // 0: not typed
-            a.quantita = a_caso(2) == 0 ? 0 : 2;
-        }
-        return a;
-    }
-
-    Azione Estrai(std::mt19937_64& rng, const std::vector<int32_t>& lavoro) {
-        const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-        if (a_caso(12) == 0) return Nuova(rng);
-        Azione a;
-        const int32_t n = lavoro[static_cast<size_t>(a_caso(static_cast<int>(lavoro.size())))];
-        a.n = n;
-        std::string stato;
-        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
-            stato = text::Trim(t["TipoPrenotazione"].AsString());
-        const std::vector<Stanza> stanze = Stanze(n);
-        if (stato == "A") {
-            a.tipo = a_caso(3) == 0 ? Tipo::Ricarica : Tipo::Riconferma;
-            return a;
-        }
-        // Weights: the sheet and the dates most, as a desk changes them most.
-        static const Tipo sacco[] = {Tipo::Ricarica, Tipo::Salva,    Tipo::Salva,   Tipo::PaccSchermo, Tipo::PaccSchermo,
-                                     Tipo::Date,     Tipo::Date,     Tipo::Date,    Tipo::Foglio,      Tipo::Foglio,
-                                     Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,  Tipo::Ricevi,      Tipo::Correggi,
-                                     Tipo::Annulla};
-        a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
-        const bool perCamera = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio;
-        if (perCamera && stanze.empty()) a.tipo = Tipo::Salva;
-        if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio) {
-            const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
-            a.camera = s.numero;
-            if (a.tipo == Tipo::PaccSchermo) a.valore = std::to_string(1 + a_caso(3));
-            if (a.tipo == Tipo::Date) {
-                const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
-                const int notti = static_cast<int>((partenza - arrivo).count());
-                const int spostamento = 1 + a_caso(3);
-                switch (a_caso(arrivo > oggi ? 4 : 2)) {
-                case 0: a.partenza = spostamento; break;
-                case 1: a.partenza = -std::min(spostamento, std::max(0, notti - 1)); break;
-                case 2: a.arrivo = -std::min<int>(spostamento, static_cast<int>((arrivo - oggi).count())); break;
-                case 3: a.arrivo = std::min(spostamento, std::max(0, notti - 1)); break;
-                }
-                if (a.arrivo == 0 && a.partenza == 0) a.partenza = 1;
-                a.tutte = a_caso(2) == 0;
-            }
-            if (a.tipo == Tipo::Foglio) {
-                a.sul = static_cast<Sul>(a_caso(5));
-                a.riga = a_caso(1000);
-                static const char* const offerte[] = {"FIERA", "LUNGO", "EARLY", ""};
-                static const char* const voci[] = {"11", "12", "13"};
-                switch (a.sul) {
-                case Sul::Costruisci: break;
-                case Sul::Quantita: a.valore = std::to_string(1 + a_caso(3)); break;
-                case Sul::Pacchetto: a.valore = std::to_string(1 + a_caso(3)); break;
-                case Sul::Offerta:
-                    a.valore = offerte[a_caso(4)];
-                    a.tutte = a_caso(2) == 0;
-                    break;
-                case Sul::Manuale: a.valore = voci[a_caso(3)]; break;
-                }
-            }
-        }
-        if (a.tipo == Tipo::Ricevi) {
-            a.riga = a_caso(1000);
-            static const char* const quote[] = {"100", "50", "30"};
-            a.valore = quote[a_caso(3)];
-        }
-        if (a.tipo == Tipo::Correggi) {
-            a.riga = a_caso(1000);
-            a.valore = std::to_string(10 + 10 * a_caso(30));
-        }
-        return a;
-    }
 
     // ---- The clerk's steps
 
@@ -703,17 +446,17 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
         ASSERT_TRUE(prima.empty()) << "the demo as delivered: " << prima.front().Descrivi();
     }
     std::mt19937_64 rng(caso.seme);
-    std::vector<int32_t> lavoro = Lavoro(rng, 3);
+    std::vector<int32_t> lavoro = Lavoro(data, rng, 3);
     std::vector<Azione> fatte;
     const int passi = Passi();
     int passo = 1;
     for (; passo <= passi && !lavoro.empty(); ++passo) {
-        const Azione a = Estrai(rng, lavoro);
+        const Azione a = Estrai(data, rng, lavoro, riepilogo.ultimaPartenza);
         fatte.push_back(a);
-        const std::vector<int32_t> prima = Numeri();
+        const std::vector<int32_t> prima = Numeri(data);
         const std::vector<Rottura> rotte = Passo(s, a);
         // A new booking joins the walk.
-        for (const int32_t n : Numeri())
+        for (const int32_t n : Numeri(data))
             if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
                 lavoro.push_back(n);
                 fatte.back().n = n;
