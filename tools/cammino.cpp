@@ -42,7 +42,7 @@ std::string Descrivi(const Azione& a) {
     case Tipo::Annulla: return n + ": \"&Cancella\", not for good";
     case Tipo::Riconferma: return n + ": status confirmed, \"&Registra\"";
     case Tipo::Nuova: {
-        std::string d = "new card (\"&Esci\", the screen again): room " + a.camera + " from today +" +
+        std::string d = "new card (\"&Esci\", the screen again): " + a.nome + ", room " + a.camera + " from today +" +
                         std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore;
         if (a.foglio) {
             d += "; its sheet from \"Arrang.\" (built if empty)";
@@ -121,6 +121,9 @@ Azione Nuova(TestDataFolder& data, std::mt19937_64& rng, const std::string& ulti
             break;
     }
     a.camera = c->numero;
+    // A name of letters of its own for each booking the folder may hold.
+    for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
+    a.nome = "VIANDANTE " + a.nome;
     if (c->tipo == "SUI") a.valore = demo::ArrangiamentoSuite(a.valore);
     a.foglio = a_caso(3) != 0;
     if (a.foglio) {

@@ -36,6 +36,7 @@ struct Azione {
     // and then `quantita` on its first line (0: not typed).
     int notti = 0, pacchetto = 0, quantita = 0;
     bool foglio = false;
+    std::string nome;  // Nuova: the guest, a name of its own (a name met before asks about a double request)
 };
 
 // The action as a clerk would read it.

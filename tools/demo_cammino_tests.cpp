@@ -213,7 +213,7 @@ protected:
     // The new card typed as the demo's bookings were, with the room line's
     // sheet opened before the line is confirmed.
     void NuovaPrenotazione(RIVizivNDT& s, const Azione& a) {
-        Invio(s.Text1(0), "VIANDANTE ANNA");
+        Invio(s.Text1(0), a.nome);
         Invio(s.Text1(4), "2");
         Invio(s.Text1(27), demo::Calendario);
         s.Combo1->SetListIndex(0);  // confirmed
