@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -54,6 +55,9 @@ struct CasoCammino {
     bool stagionale;
     uint64_t seme;
 };
+void PrintTo(const CasoCammino& c, std::ostream* os) {
+    *os << (c.stagionale ? "ArranPreno2" : "ArranPreno") << ", seed " << c.seme;
+}
 
 std::vector<CasoCammino> Casi() {
     std::vector<CasoCammino> casi;
