@@ -152,6 +152,14 @@ std::vector<int32_t> Lavoro(TestDataFolder& data, std::mt19937_64& rng, int quan
         scelte.push_back(tutte[k]);
         tutte.erase(tutte.begin() + static_cast<long>(k));
     }
+    // The guest in house is at the desk every day.
+    const std::string oggi = demo::Aaaammgg(demo::Oggi());
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and DataArrivo < ? and DataPartenza > ? and TipoPrenotazione = 'C'",
+                             {demo::Hotel, oggi, oggi})) {
+        const auto n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+        if (std::find(scelte.begin(), scelte.end(), n) == scelte.end()) scelte.push_back(n);
+    }
     return scelte;
 }
 

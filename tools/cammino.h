@@ -53,8 +53,9 @@ std::chrono::sys_days Giorno(const std::string& aaaammgg);  // YYYYMMDD
 
 // The numbers of the hotel's stored bookings.
 std::vector<int32_t> Numeri(TestDataFolder& data);
-// The few bookings a walk works on, drawn once from the demo's: one
-// booking's changes meet each other only when they fall on it often.
+// The few bookings a walk works on, drawn once from the demo's (one
+// booking's changes meet each other only when they fall on it often), and
+// the guests in house.
 std::vector<int32_t> Lavoro(TestDataFolder& data, std::mt19937_64& rng, int quante);
 // The next action: now and then a new booking of one room after the demo's
 // last departure (`ultimaPartenza`, YYYYMMDD), else a change of one of the
