@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/Operatore.h"
@@ -87,14 +86,9 @@ protected:
 
     // ---- The clerk's steps
 
+    // The booking found by its number with "&Trova" and loaded.
     void Carica(RIVizivNDT& s, int32_t n) {
-        ui.expectDialog("CosaCercare", [n](forms::Form& f) {
-            auto& d = static_cast<booking_records::CosaCercare&>(f);
-            d.Text1(3).type(std::to_string(n));
-            d.Combo1->select(8);  // every status
-            d.Tasto(0).click();
-        });
-        s.Tasto(3).click();
+        conto_prenotazioni::TrovataPerNumero(ui, s, n);
         ui.verifyAllExpectationsMet();
         for (int i = 0; i < s.List1(0).ListCount(); ++i)
             if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n)) {
@@ -128,13 +122,25 @@ protected:
         if (a.arrivo != 0) Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
         Invio(s.Text1(31), std::to_string((partenza - arrivo).count()));
     }
-    void Foglio(RIVizivNDT& s, const Azione& a) {
+    // The picked room line's sheet, by F1 in "Arrang.", built from the
+    // room's arrangement when it has no line yet; `lavoro` works in it and
+    // "&Esci" closes it.
+    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
         ui.expectDialog(Scheda(), [&](forms::Form& f) {
-            auto& righe = f["List1"](0);
-            if (righe.ListCount() == 0) {  // built from the room's arrangement
+            if (f["List1"](0).ListCount() == 0) {
                 const std::string arrangiamento = f["Text1"](2).Text();
                 Invio(f["Text1"](2), arrangiamento);
             }
+            lavoro(f);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    }
+    void Foglio(RIVizivNDT& s, const Azione& a) {
+        ApriFoglio(s, [&](forms::Form& f) {
+            auto& righe = f["List1"](0);
             const int quante = righe.ListCount();
             switch (a.sul) {
             case Sul::Costruisci: break;
@@ -162,11 +168,7 @@ protected:
                 f["Tasto"](0).click();
                 break;
             }
-            f["Tasto"](2).click();
         });
-        s.Text1(21).focus();
-        s.Text1(21).pressKey(forms::vbKeyF1);
-        ui.verifyAllExpectationsMet();
     }
     void Caparre(RIVizivNDT& s, const std::function<void(deposits::CaparrePreno&)>& lavoro) {
         ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
@@ -228,25 +230,16 @@ protected:
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), a.valore);
         Invio(s.Text1(28), "1");
-        if (a.foglio) {
-            ui.expectDialog(Scheda(), [&](forms::Form& f) {
+        if (a.foglio)
+            ApriFoglio(s, [&](forms::Form& f) {
                 auto& righe = f["List1"](0);
-                if (righe.ListCount() == 0) {
-                    const std::string arrangiamento = f["Text1"](2).Text();
-                    Invio(f["Text1"](2), arrangiamento);
-                }
                 for (const auto& [campo, valore] : {std::pair{8, a.pacchetto}, std::pair{4, a.quantita}}) {
                     if (valore == 0 || righe.ListCount() == 0) continue;
                     righe.SetListIndex(0);
                     Invio(f["Text1"](campo), std::to_string(valore));
                     f["Tasto"](0).click();
                 }
-                f["Tasto"](2).click();
             });
-            s.Text1(21).focus();
-            s.Text1(21).pressKey(forms::vbKeyF1);
-            ui.verifyAllExpectationsMet();
-        }
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
@@ -256,13 +249,6 @@ protected:
     }
 
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
-        if (a.tipo == Tipo::Nuova) {
-            schermo->Tasto(4).click();  // "&Esci"
-            schermo = &ui.start<RIVizivNDT>();
-            NuovaPrenotazione(*schermo, a);
-            return;
-        }
-        RIVizivNDT& s = *schermo;
         // A guest in house: the room line's arrival lies before today. A
         // room taken by another booking on the new dates is refused, and the
         // line stays as it was. Rooms of one booking on periods of their own
@@ -273,6 +259,13 @@ protected:
                       {"Cambio il periodo per tutte le camere di questa prenotazione?", a.tutte ? forms::vbYes : forms::vbNo},
                       {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), forms::vbYes}};
         ui.visti.clear();
+        if (a.tipo == Tipo::Nuova) {
+            schermo->Tasto(4).click();  // "&Esci"
+            schermo = &ui.start<RIVizivNDT>();
+            NuovaPrenotazione(*schermo, a);
+            return;
+        }
+        RIVizivNDT& s = *schermo;
         Carica(s, a.n);
         switch (a.tipo) {
         case Tipo::Ricarica: return;
