@@ -72,7 +72,7 @@ std::vector<uint64_t> Semi() {
     } else if (const size_t t = s.find('-'); t != std::string::npos) {
         for (uint64_t k = std::stoull(s.substr(0, t)); k <= std::stoull(s.substr(t + 1)); ++k) semi.push_back(k);
     } else {
-        for (uint64_t k = 1; k <= std::stoull(s); ++k) semi.push_back(k);
+        semi.push_back(std::stoull(s));
     }
     return semi;
 }

@@ -42,7 +42,7 @@ struct Azione {
 // The action as a clerk would read it.
 std::string Descrivi(const Azione& a);
 
-// The seeds (RIVIZIV_CAMMINO_SEMI: "N" for 1 to N, "A-B" or "A,B,C"; 1 to 3
+// The seeds (RIVIZIV_CAMMINO_SEMI: one seed "N", "A-B" or "A,B,C"; 1 to 3
 // when unset) and the actions per walk (RIVIZIV_CAMMINO_PASSI; 25).
 std::vector<uint64_t> Semi();
 int Passi();

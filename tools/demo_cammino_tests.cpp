@@ -10,7 +10,10 @@
 // The actions and their drawing are in tools/cammino.h. The test command
 // runs a few short walks; a longer one:
 //   RIVIZIV_CAMMINO_SEMI=1-20 RIVIZIV_CAMMINO_PASSI=200 demo_tests --gtest_filter='Cammino*'
-// (seeds as "N", "A-B" or "A,B,C"; steps per seed).
+// (seeds as "N", "A-B" or "A,B,C"; actions per seed). A break is told with
+// the walk up to it and the actions on the broken booking that break it
+// again from a fresh folder; RIVIZIV_CAMMINO_RIDUCI=1 drops from these each
+// action the break does not need.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -471,7 +474,8 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
             for (const Azione& b : Riduci(fatte, *prima)) minima += "\n  " + Descrivi(b);
             ADD_FAILURE() << "sheet " << Scheda() << ", seed " << caso.seme << ", step " << passo << " of " << passi
                           << ":" << sue << "\nthe walk (RIVIZIV_CAMMINO_SEMI=" << caso.seme
-                          << " RIVIZIV_CAMMINO_PASSI=" << passo << "):" << Elenco(fatte, n)
+                          << " RIVIZIV_CAMMINO_PASSI=" << passo << " --gtest_filter='Cammino/*/" << Scheda()
+                          << "_*'):" << Elenco(fatte, n)
                           << "\nthe same break from a fresh demo folder by:" << minima;
             rotte_.insert(n);
             std::erase(lavoro, n);
