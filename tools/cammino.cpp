@@ -25,7 +25,8 @@ std::string Descrivi(const Azione& a) {
     case Tipo::Foglio: {
         std::string cosa;
         switch (a.sul) {
-        case Sul::Costruisci: return camera + ": sheet opened (built if empty), \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
+        case Sul::Costruisci:
+            return camera + ": sheet opened (built if empty), \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
         case Sul::Quantita: cosa = "line pick " + std::to_string(a.riga) + " quantity " + a.valore; break;
         case Sul::Pacchetto: cosa = "line pick " + std::to_string(a.riga) + " \"Add. ogni\" " + a.valore; break;
         case Sul::Offerta:
@@ -36,7 +37,8 @@ std::string Descrivi(const Azione& a) {
         return camera + ": sheet " + cosa + ", \"&Registra\", \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
     }
     case Tipo::Ricevi:
-        return n + ": deposit window, outstanding row pick " + std::to_string(a.riga) + " received at " + a.valore + " %";
+        return n + ": deposit window, outstanding row pick " + std::to_string(a.riga) + " received at " + a.valore +
+               " %";
     case Tipo::Correggi:
         return n + ": deposit window, received row pick " + std::to_string(a.riga) + " corrected to " + a.valore;
     case Tipo::Annulla: return n + ": \"&Cancella\", not for good";
@@ -46,7 +48,8 @@ std::string Descrivi(const Azione& a) {
                         std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore;
         if (a.foglio) {
             d += "; its sheet from \"Arrang.\" (built if empty)";
-            if (a.pacchetto) d += ", first line \"Add. ogni\" " + std::to_string(a.pacchetto) + " + Enter, \"&Registra\"";
+            if (a.pacchetto)
+                d += ", first line \"Add. ogni\" " + std::to_string(a.pacchetto) + " + Enter, \"&Registra\"";
             if (a.quantita) d += ", first line quantity " + std::to_string(a.quantita) + " + Enter, \"&Registra\"";
             d += ", \"&Esci\"";
         }

@@ -19,13 +19,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "booking_records/CosaCercare.h"
-#include "charges/arrangiamento.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "charges/arrangiamento.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
@@ -41,7 +40,8 @@ inline std::string Euro(Currency v) { return v.ToString(); }
 // sum to at least all of it. Terms of fixed sums ("Base" not "S") do not.
 inline bool TerminiSulTotale(TestDataFolder& data, int hotel, const std::string& sigla) {
     if (text::Trim(sigla).empty()) return false;
-    for (auto& t : data.rows("ScadCaparre.mdb", "ScadCaparre", "NumeroHotel = ? and Sigla = ?", {hotel, text::Trim(sigla)})) {
+    for (auto& t :
+         data.rows("ScadCaparre.mdb", "ScadCaparre", "NumeroHotel = ? and Sigla = ?", {hotel, text::Trim(sigla)})) {
         if (text::Trim(t["Base"].AsString()) != "S") return false;
         double quote = 0;
         std::string valori = t["Valore"].AsString();
@@ -108,13 +108,13 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             ++c.quante;
             if (dal > al) rotta(riga + " of room " + chiave.substr(1) + " starts after it ends");
             if (dal < c.arrivo || dal >= c.partenza || al > c.partenza)
-                rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c.arrivo +
-                                "-" + c.partenza + ")");
+                rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c.arrivo + "-" +
+                      c.partenza + ")");
         }
         for (const auto& [chiave, c] : camere)
             if (c.quante > 0 && c.righe != c.totale)
-                rotta("room " + chiave.substr(1) + "'s charge lines sum to " + Euro(c.righe) +
-                                ", its stay total is " + Euro(c.totale));
+                rotta("room " + chiave.substr(1) + "'s charge lines sum to " + Euro(c.righe) + ", its stay total is " +
+                      Euro(c.totale));
 
         if (TerminiSulTotale(data, hotel, testa["CodScaCap"].AsString())) {
             Currency ricevuto{}, daRicevere{};
@@ -128,15 +128,15 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             // What was received beyond a price that fell since is not asked
             // again, nor given back as a negative instalment.
             if (daRicevere != std::max(Currency{}, prezzo - ricevuto))
-                rotta("deposits received " + Euro(ricevuto) + " plus to be received " + Euro(daRicevere) +
-                                " are " + Euro(ricevuto + daRicevere) + ", the price is " + Euro(prezzo));
+                rotta("deposits received " + Euro(ricevuto) + " plus to be received " + Euro(daRicevere) + " are " +
+                      Euro(ricevuto + daRicevere) + ", the price is " + Euro(prezzo));
         }
     }
     return rotte;
 }
 
-// The booking numbers the search of "&Trova" lists for `numero`, of every
-// status, in the booking screen's result list (no line is loaded).
+// Whether "&Trova" searching for `numero` in every status lists that
+// booking in the booking screen's result list (no line is loaded).
 inline bool TrovataPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
     ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
         auto& d = static_cast<booking_records::CosaCercare&>(f);

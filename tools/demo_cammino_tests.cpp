@@ -211,7 +211,8 @@ protected:
         const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
         if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
                        "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto > 0", {demo::Hotel, n}) > 0)
-            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes, domanda);
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
+                            domanda);
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
@@ -256,11 +257,12 @@ protected:
         // room taken by another booking on the new dates is refused, and the
         // line stays as it was. Rooms of one booking on periods of their own
         // are what the clerk meant.
+        const int tutte = a.tutte ? forms::vbYes : forms::vbNo;
         ui.ammessi = {{"La data è inferiore ad oggi!\r\nContinuo?", forms::vbYes},
                       {forms::StartsWith("La camera non è disponibile!\r\n"), forms::vbOK},
                       {"ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", forms::vbYes},
-                      {"Cambio il periodo per tutte le camere di questa prenotazione?", a.tutte ? forms::vbYes : forms::vbNo},
-                      {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), forms::vbYes}};
+                      {"Cambio il periodo per tutte le camere di questa prenotazione?", tutte},
+                      {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), tutte}};
         ui.visti.clear();
         if (a.tipo == Tipo::Nuova) {
             schermo->Tasto(4).click();  // "&Esci"
@@ -470,7 +472,8 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
             for (const Rottura& r : rotte)
                 if (r.prenotazione == n) sue += "\n  " + r.Descrivi();
             std::string minima;
-            const auto prima = std::find_if(rotte.begin(), rotte.end(), [n](const Rottura& r) { return r.prenotazione == n; });
+            const auto prima =
+                std::find_if(rotte.begin(), rotte.end(), [n](const Rottura& r) { return r.prenotazione == n; });
             for (const Azione& b : Riduci(fatte, *prima)) minima += "\n  " + Descrivi(b);
             ADD_FAILURE() << "sheet " << Scheda() << ", seed " << caso.seme << ", step " << passo << " of " << passi
                           << ":" << sue << "\nthe walk (RIVIZIV_CAMMINO_SEMI=" << caso.seme
