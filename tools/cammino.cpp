@@ -1,0 +1,239 @@
+// The walk's actions: told, drawn and run with.
+#include "tools/cammino.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tools/demo_dati.h"
+#include "tools/demo_interno.h"
+
+namespace cammino {
+
+using namespace std::chrono;
+
+std::string Descrivi(const Azione& a) {
+    const std::string n = "booking " + std::to_string(a.n);
+    const std::string camera = n + " room " + a.camera;
+    const auto giorni = [](int d) { return (d > 0 ? "+" : "") + std::to_string(d); };
+    switch (a.tipo) {
+    case Tipo::Ricarica: return "\"&Trova\" " + n;
+    case Tipo::Salva: return "\"&Trova\" " + n + ", \"&Registra\" unchanged";
+    case Tipo::PaccSchermo: return camera + ": \"Pacc\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::Date:
+        return camera + ": arrival " + giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days" +
+               (a.tutte ? " (every room, if asked)" : "") + ", \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::Foglio: {
+        std::string cosa;
+        switch (a.sul) {
+        case Sul::Costruisci:
+            return camera + ": sheet opened (built if empty), \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
+        case Sul::Quantita: cosa = "line pick " + std::to_string(a.riga) + " quantity " + a.valore; break;
+        case Sul::Pacchetto: cosa = "line pick " + std::to_string(a.riga) + " \"Add. ogni\" " + a.valore; break;
+        case Sul::Offerta:
+            cosa = (a.tutte ? "every line" : "line pick " + std::to_string(a.riga)) + " offer \"" + a.valore + "\"";
+            break;
+        case Sul::Manuale: cosa = "item " + a.valore + " typed by hand"; break;
+        }
+        return camera + ": sheet " + cosa + ", \"&Registra\", \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
+    }
+    case Tipo::Ricevi:
+        return n + ": deposit window, outstanding row pick " + std::to_string(a.riga) + " received at " + a.valore +
+               " %";
+    case Tipo::Correggi:
+        return n + ": deposit window, received row pick " + std::to_string(a.riga) + " corrected to " + a.valore;
+    case Tipo::Annulla: return n + ": \"&Cancella\", not for good";
+    case Tipo::Riconferma: return n + ": status confirmed, \"&Registra\"";
+    case Tipo::Nuova: {
+        std::string d = "new card (\"&Esci\", the screen again): " + a.nome + ", room " + a.camera + " from today +" +
+                        std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore;
+        if (a.foglio) {
+            d += "; its sheet from \"Arrang.\" (built if empty)";
+            if (a.pacchetto)
+                d += ", first line \"Add. ogni\" " + std::to_string(a.pacchetto) + " + Enter, \"&Registra\"";
+            if (a.quantita) d += ", first line quantity " + std::to_string(a.quantita) + " + Enter, \"&Registra\"";
+            d += ", \"&Esci\"";
+        }
+        return d + "; \"Co&nferma camere\", \"&Registra\"";
+    }
+    }
+    return "?";
+}
+
+std::vector<uint64_t> Semi() {
+    const char* e = std::getenv("RIVIZIV_CAMMINO_SEMI");
+    if (!e || !*e) return {1, 2, 3};
+    std::vector<uint64_t> semi;
+    const std::string s = e;
+    if (s.find(',') != std::string::npos) {
+        size_t da = 0;
+        while (da <= s.size()) {
+            size_t a = s.find(',', da);
+            if (a == std::string::npos) a = s.size();
+            if (a > da) semi.push_back(std::stoull(s.substr(da, a - da)));
+            da = a + 1;
+        }
+    } else if (const size_t t = s.find('-'); t != std::string::npos) {
+        for (uint64_t k = std::stoull(s.substr(0, t)); k <= std::stoull(s.substr(t + 1)); ++k) semi.push_back(k);
+    } else {
+        semi.push_back(std::stoull(s));
+    }
+    return semi;
+}
+int Passi() {
+    const char* e = std::getenv("RIVIZIV_CAMMINO_PASSI");
+    return e && *e ? std::atoi(e) : 25;
+}
+
+sys_days Giorno(const std::string& aaaammgg) {
+    const int n = std::stoi(aaaammgg);
+    return sys_days{year{n / 10000} / (n / 100 % 100) / (n % 100)};
+}
+
+namespace {
+
+struct Stanza {
+    std::string numero, arrivo, partenza;  // YYYYMMDD
+};
+std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
+    std::vector<Stanza> st;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+        st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(),
+                      c["DataPartenza"].AsString()});
+    return st;
+}
+
+// A new booking of one room on a period after the demo's last departure
+// where the room is free.
+Azione Nuova(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    Azione a;
+    a.tipo = Tipo::Nuova;
+    const auto& camere = demo::Camere();
+    const demo::Camera* c = &camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))];
+    a.notti = 2 + a_caso(6);
+    a.arrivo = static_cast<int>((Giorno(ultimaPartenza) - demo::Oggi()).count()) + 3 + a_caso(60);
+    static const char* const arrangiamenti[] = {"RO", "BB", "HB", "FB"};
+    a.valore = arrangiamenti[a_caso(4)];
+    for (;; ++a.arrivo) {
+        const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
+        const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti});
+        if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                       "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                       {demo::Hotel, c->numero, al, dal}) == 0)
+            break;
+    }
+    a.camera = c->numero;
+    // A name of letters of its own for each booking the folder may hold.
+    for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
+    a.nome = "VIANDANTE " + a.nome;
+    if (c->tipo == "SUI") a.valore = demo::ArrangiamentoSuite(a.valore);
+    a.foglio = a_caso(3) != 0;
+    if (a.foglio) {
+        a.pacchetto = a_caso(3);  // 0: not typed
+        a.quantita = a_caso(2) == 0 ? 0 : 2;
+    }
+    return a;
+}
+
+}  // namespace
+
+std::vector<int32_t> Numeri(TestDataFolder& data) {
+    std::vector<int32_t> n;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
+        n.push_back(static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
+    return n;
+}
+
+std::vector<int32_t> Lavoro(TestDataFolder& data, std::mt19937_64& rng, int quante) {
+    std::vector<int32_t> tutte, scelte;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and TipoPrenotazione <> 'R'", {demo::Hotel}))
+        tutte.push_back(static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
+    while (static_cast<int>(scelte.size()) < quante && !tutte.empty()) {
+        const size_t k = static_cast<size_t>(rng() % tutte.size());
+        scelte.push_back(tutte[k]);
+        tutte.erase(tutte.begin() + static_cast<long>(k));
+    }
+    // The guest in house is at the desk every day.
+    const std::string oggi = demo::Aaaammgg(demo::Oggi());
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and DataArrivo < ? and DataPartenza > ? and TipoPrenotazione = 'C'",
+                             {demo::Hotel, oggi, oggi})) {
+        const auto n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+        if (std::find(scelte.begin(), scelte.end(), n) == scelte.end()) scelte.push_back(n);
+    }
+    return scelte;
+}
+
+Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int32_t>& lavoro,
+              const std::string& ultimaPartenza) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    if (a_caso(12) == 0) return Nuova(data, rng, ultimaPartenza);
+    Azione a;
+    const int32_t n = lavoro[static_cast<size_t>(a_caso(static_cast<int>(lavoro.size())))];
+    a.n = n;
+    std::string stato;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+        stato = text::Trim(t["TipoPrenotazione"].AsString());
+    const std::vector<Stanza> stanze = Stanze(data, n);
+    if (stato == "A") {
+        a.tipo = a_caso(3) == 0 ? Tipo::Ricarica : Tipo::Riconferma;
+        return a;
+    }
+    // Weights: the sheet and the dates most, as a desk changes them most.
+    static const Tipo sacco[] = {Tipo::Ricarica, Tipo::Salva,    Tipo::Salva,   Tipo::PaccSchermo, Tipo::PaccSchermo,
+                                 Tipo::Date,     Tipo::Date,     Tipo::Date,    Tipo::Foglio,      Tipo::Foglio,
+                                 Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,  Tipo::Ricevi,      Tipo::Correggi,
+                                 Tipo::Annulla};
+    a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
+    const bool perCamera = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio;
+    if (perCamera && stanze.empty()) a.tipo = Tipo::Salva;
+    if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio) {
+        const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+        a.camera = s.numero;
+        if (a.tipo == Tipo::PaccSchermo) a.valore = std::to_string(1 + a_caso(3));
+        if (a.tipo == Tipo::Date) {
+            const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
+            const int notti = static_cast<int>((partenza - arrivo).count());
+            const int spostamento = 1 + a_caso(3);
+            switch (a_caso(arrivo > oggi ? 4 : 2)) {
+            case 0: a.partenza = spostamento; break;
+            case 1: a.partenza = -std::min(spostamento, std::max(0, notti - 1)); break;
+            case 2: a.arrivo = -std::min<int>(spostamento, static_cast<int>((arrivo - oggi).count())); break;
+            case 3: a.arrivo = std::min(spostamento, std::max(0, notti - 1)); break;
+            }
+            if (a.arrivo == 0 && a.partenza == 0) a.partenza = 1;
+            a.tutte = a_caso(2) == 0;
+        }
+        if (a.tipo == Tipo::Foglio) {
+            a.sul = static_cast<Sul>(a_caso(5));
+            a.riga = a_caso(1000);
+            static const char* const offerte[] = {"FIERA", "LUNGO", "EARLY", ""};
+            static const char* const voci[] = {"11", "12", "13"};
+            switch (a.sul) {
+            case Sul::Costruisci: break;
+            case Sul::Quantita: a.valore = std::to_string(1 + a_caso(3)); break;
+            case Sul::Pacchetto: a.valore = std::to_string(1 + a_caso(3)); break;
+            case Sul::Offerta:
+                a.valore = offerte[a_caso(4)];
+                a.tutte = a_caso(2) == 0;
+                break;
+            case Sul::Manuale: a.valore = voci[a_caso(3)]; break;
+            }
+        }
+    }
+    if (a.tipo == Tipo::Ricevi) {
+        a.riga = a_caso(1000);
+        static const char* const quote[] = {"100", "50", "30"};
+        a.valore = quote[a_caso(3)];
+    }
+    if (a.tipo == Tipo::Correggi) {
+        a.riga = a_caso(1000);
+        a.valore = std::to_string(10 + 10 * a_caso(30));
+    }
+    return a;
+}
+
+}  // namespace cammino

@@ -1,0 +1,88 @@
+#pragma once
+// The clerk's random walk over the demo's bookings (tools/demo_cammino_tests.cpp):
+// its actions, each fully drawn so that a replay on a fresh demo folder does
+// the same, how they are told in a failure, how they are drawn from what
+// the folder holds, and the driver that answers the boxes by which the
+// program may refuse one.
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+namespace cammino {
+
+enum class Tipo { Ricarica, Salva, PaccSchermo, Date, Foglio, Ricevi, Correggi, Annulla, Riconferma, Nuova };
+enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale };
+
+// One action, fully drawn: replayed on a fresh demo folder it does the same.
+struct Azione {
+    Tipo tipo = Tipo::Ricarica;
+    int32_t n = 0;
+    std::string camera;
+    int arrivo = 0, partenza = 0;  // Date: days moved; Nuova: the arrival, days from today
+    bool tutte = false;            // Date: the answer to the question of moving every room of the booking;
+                                   // Foglio: the offer given to every line
+    Sul sul = Sul::Costruisci;     // Foglio
+    int riga = 0;                  // a pick among the lines or rows, modulo their count
+    std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount;
+                                   // Nuova: the arrangement
+    // Nuova: a room line of `notti` nights from `arrivo` days on; its sheet,
+    // opened before the line is confirmed, given `pacchetto` package days
+    // and then `quantita` on its first line (0: not typed).
+    int notti = 0, pacchetto = 0, quantita = 0;
+    bool foglio = false;
+    std::string nome;  // Nuova: the guest, a name of its own (a name met before asks about a double request)
+};
+
+// The action as a clerk would read it.
+std::string Descrivi(const Azione& a);
+
+// The seeds (RIVIZIV_CAMMINO_SEMI: one seed "N", "A-B" or "A,B,C"; 1 to 3
+// when unset) and the actions per walk (RIVIZIV_CAMMINO_PASSI; 25).
+std::vector<uint64_t> Semi();
+int Passi();
+
+std::chrono::sys_days Giorno(const std::string& aaaammgg);  // YYYYMMDD
+
+// ---- Drawn from what the current folder holds
+
+// The numbers of the hotel's stored bookings.
+std::vector<int32_t> Numeri(TestDataFolder& data);
+// The few bookings a walk works on, drawn once from the demo's (one
+// booking's changes meet each other only when they fall on it often), and
+// the guests in house.
+std::vector<int32_t> Lavoro(TestDataFolder& data, std::mt19937_64& rng, int quante);
+// The next action: now and then a new booking of one room after the demo's
+// last departure (`ultimaPartenza`, YYYYMMDD), else a change of one of the
+// bookings of `lavoro`.
+Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int32_t>& lavoro,
+              const std::string& ultimaPartenza);
+
+// The headless driver, with the boxes by which the program may refuse the
+// action under way answered as a clerk answers them; any other box is
+// unexpected as ever.
+class Sportello : public forms::HeadlessDriver {
+public:
+    struct Rifiuto {
+        forms::TextMatch testo;
+        int risposta;
+    };
+    std::vector<Rifiuto> ammessi;
+    std::vector<std::string> visti;  // the admitted boxes of the action under way
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        for (const Rifiuto& r : ammessi)
+            if (r.testo.matches(prompt)) {
+                visti.push_back(text::ToUtf8(title + ": " + prompt));
+                return r.risposta;
+            }
+        return HeadlessDriver::MsgBox(prompt, buttons, title);
+    }
+};
+
+}  // namespace cammino

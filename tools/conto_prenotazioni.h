@@ -1,0 +1,165 @@
+#pragma once
+// A booking's account as the stored rows hold it, and whether "&Trova" still
+// finds each booking: what every change of a booking must leave true. A
+// test drives a change through the windows, then asks for the rules the
+// folder now breaks; each break is one line naming the booking, the room and
+// the amounts or dates, so that a failure says what went wrong by itself.
+//
+// The rules, for each stored booking of the hotel:
+// - a room's stored charge lines, when it has any, sum to its stay total;
+//   the stay totals of its rooms sum to the booking's price;
+// - the deposits received plus those still to be received are the price,
+//   where the booking's deposit terms ask for it whole (terms that ask for
+//   a fixed sum or for shares below the whole leave the rest to be paid at
+//   the hotel, and are not held to it); once more than the price has been
+//   received, nothing is still to be received;
+// - every charge line of a booked room (room key "*...") belongs to one of
+//   the booking's rooms and lies inside its stay, and none starts after it
+//   ends.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "charges/arrangiamento.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+
+namespace conto_prenotazioni {
+
+using text::Currency;
+
+inline std::string Euro(Currency v) { return v.ToString(); }
+
+// Whether deposit terms ask for the whole price: shares of the price that
+// sum to at least all of it. Terms of fixed sums ("Base" not "S") do not.
+inline bool TerminiSulTotale(TestDataFolder& data, int hotel, const std::string& sigla) {
+    if (text::Trim(sigla).empty()) return false;
+    for (auto& t :
+         data.rows("ScadCaparre.mdb", "ScadCaparre", "NumeroHotel = ? and Sigla = ?", {hotel, text::Trim(sigla)})) {
+        if (text::Trim(t["Base"].AsString()) != "S") return false;
+        double quote = 0;
+        std::string valori = t["Valore"].AsString();
+        size_t da = 0;
+        while (da < valori.size()) {
+            size_t a = valori.find(',', da);
+            if (a == std::string::npos) a = valori.size();
+            const std::string v = text::Trim(valori.substr(da, a - da));
+            if (!v.empty() && v.back() == '%') quote += text::Val(v.substr(0, v.size() - 1));
+            da = a + 1;
+        }
+        return quote >= 100;
+    }
+    return false;
+}
+
+// A rule broken: the booking and what its rows say.
+struct Rottura {
+    int32_t prenotazione = 0;
+    std::string testo;
+    std::string Descrivi() const { return "booking " + std::to_string(prenotazione) + ": " + testo; }
+};
+
+// Every rule of the account the stored bookings of `hotel` break.
+inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
+    std::vector<Rottura> rotte;
+    for (auto& testa : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel})) {
+        const auto n = static_cast<int32_t>(testa["NumeroPrenotazione"].AsLong());
+        const auto rotta = [&](std::string testo) { rotte.push_back({n, std::move(testo)}); };
+        const Currency prezzo = testa["Prezzo"].AsCurrency();
+
+        struct Camera {
+            std::string arrivo, partenza;
+            Currency totale, righe;
+            int quante = 0;
+        };
+        std::map<std::string, Camera> camere;  // by the lines' room key
+        Currency soggiorni{};
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
+            Camera& k = camere[charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString())];
+            k.arrivo = c["DataArrivo"].AsString();
+            k.partenza = c["DataPartenza"].AsString();
+            k.totale += c["Totale"].AsCurrency();
+            soggiorni += c["Totale"].AsCurrency();
+        }
+        if (soggiorni != prezzo)
+            rotta("the rooms' stay totals sum to " + Euro(soggiorni) + ", the price is " + Euro(prezzo));
+
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {hotel, n})) {
+            const std::string chiave = text::Trim(r["NumeroCamera"].AsString());
+            if (chiave.rfind('*', 0) != 0) continue;  // a guest's account in house, not a booked room's line
+            const std::string dal = r["DataInizio"].AsString(), al = r["DataFine"].AsString();
+            const std::string riga = "line " + std::to_string(r["VoceAddebito"].AsLong()) + " " + dal + "-" + al + " " +
+                                     Euro(r["ImportoTotale"].AsCurrency());
+            auto k = camere.find(chiave);
+            if (k == camere.end()) {
+                rotta(riga + " belongs to no room of the booking (" + chiave + ")");
+                continue;
+            }
+            Camera& c = k->second;
+            c.righe += r["ImportoTotale"].AsCurrency();
+            ++c.quante;
+            if (dal > al) rotta(riga + " of room " + chiave.substr(1) + " starts after it ends");
+            if (dal < c.arrivo || dal >= c.partenza || al > c.partenza)
+                rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c.arrivo + "-" +
+                      c.partenza + ")");
+        }
+        for (const auto& [chiave, c] : camere)
+            if (c.quante > 0 && c.righe != c.totale)
+                rotta("room " + chiave.substr(1) + "'s charge lines sum to " + Euro(c.righe) + ", its stay total is " +
+                      Euro(c.totale));
+
+        if (TerminiSulTotale(data, hotel, testa["CodScaCap"].AsString())) {
+            Currency ricevuto{}, daRicevere{};
+            for (auto& d : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
+                if (d["ImportoRicevuto"].AsCurrency() > Currency{})
+                    ricevuto += d["ImportoRicevuto"].AsCurrency();
+                else
+                    daRicevere += d["Importo"].AsCurrency();
+            }
+            // What was received beyond a price that fell since is not asked
+            // again, nor given back as a negative instalment.
+            if (daRicevere != std::max(Currency{}, prezzo - ricevuto))
+                rotta("deposits received " + Euro(ricevuto) + " plus to be received " + Euro(daRicevere) + " are " +
+                      Euro(ricevuto + daRicevere) + ", the price is " + Euro(prezzo));
+        }
+    }
+    return rotte;
+}
+
+// Whether "&Trova" searching for `numero` in every status lists that
+// booking in the booking screen's result list (no line is loaded).
+inline bool TrovataPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
+    ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(3).type(std::to_string(numero));
+        d.Combo1->select(8);  // every status
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();
+    for (int i = 0; i < s.List1(0).ListCount(); ++i)
+        if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) return true;
+    return false;
+}
+
+// The stored bookings of `hotel` that "&Trova" does not find by their number.
+inline std::vector<Rottura> NonTrovate(TestDataFolder& data, forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s,
+                                       int hotel) {
+    std::vector<Rottura> perse;
+    for (auto& testa : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel})) {
+        const auto n = static_cast<int32_t>(testa["NumeroPrenotazione"].AsLong());
+        if (!TrovataPerNumero(ui, s, n))
+            perse.push_back({n, "stored, but \"&Trova\" does not find it by its number"});
+    }
+    return perse;
+}
+
+}  // namespace conto_prenotazioni
