@@ -50,11 +50,14 @@ void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, con
             {hotel, prenotazione, "*" + ChiaveCamera(camera, tipoCamera), alVecchio, dalVecchio});
         for (; !rs.Eof(); rs.MoveNext()) {
             std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
+            // A seasonal night's line stays on its night: the booking's save
+            // drops the nights the stay lost and writes those it gained.
+            if (!tuttoIlPeriodo && fine == DataArchivio(core::SommaGiorni(DataVideo(inizio), 1))) continue;
             // A line that starts later or ends earlier than the stay keeps
             // that date unless the whole period is asked for.
             if (tuttoIlPeriodo || inizio == dalVecchio) inizio = dal;
             if (tuttoIlPeriodo || fine == alVecchio) fine = al;
-            if (inizio == fine) {
+            if (inizio >= fine) {
                 rs.Delete();
                 continue;
             }

@@ -84,6 +84,7 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
         arr.Execute(std::string("DELETE FROM Arrangiamento WHERE TipoArran = ? and ") + charges::CriterioRigheCamera +
                         kNotti,
                     precedenti);
+        RicontaCamera();
         t.Commit();
         cambio.Conferma();
         return true;

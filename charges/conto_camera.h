@@ -1,0 +1,35 @@
+#pragma once
+// The account of a booked room: its charge lines against its stay. A room's
+// lines sum to the room's stay total (CalcolaTotaleSoggiorno) only while
+// every line lies inside the stay and is counted as the stay total counts
+// it; whatever changes the stay (dates, package days) or a line (quantity,
+// price, offer, a build) recounts the room here, in the same change as its
+// own write.
+#include <string>
+
+namespace charges {
+
+// A room's stay: arrival and departure (YYYYMMDD) and the package days its
+// stay total steps by (below 1 it prices every night). A blank departure
+// bounds nothing: the lines keep their dates and are only counted again.
+struct SoggiornoCamera {
+    std::string arrivo, partenza;
+    long giorniTariffa = 1;
+};
+
+// Recounts the lines of room `camera` ("*" + the room key) of the booking
+// G().NumeroPrenotazione in hotel G().NumeroHotel for the stay `soggiorno`:
+// - with a departure given, a line with no night left inside the stay is
+//   deleted and every other line is cut to the stay;
+// - with the seasonal sheet in use and `prima` (the stay the room had
+//   before this change), each run of one-night lines that reached an end of
+//   the old stay gets a one-night line for every night the stay gained
+//   beyond that end, written as the seasonal build writes it: under the
+//   calendar's price list of the night, at that list's price;
+// - every line with a night is given its amount as the stay total counts
+//   it (TotaleRiga): its nights by the room's package days, each at the
+//   night's list price less the line's offer, times its quantity.
+void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
+                        const SoggiornoCamera* prima = nullptr);
+
+}  // namespace charges
