@@ -96,6 +96,33 @@ void ScriviNotte(db::Recordset& rs, const Riga& modello, long notte) {
 
 }  // namespace
 
+void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
+                       const SoggiornoCamera& dopo) {
+    const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
+    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + " AND DataInizio <= ? AND DataFine > ?",
+                                       {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
+        // A seasonal night's line stays on its night: the recount drops the
+        // nights the stay lost and writes those it gained.
+        const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
+        if (!tuttoIlPeriodo && notte && dopoNotte && *dopoNotte == *notte + 1) continue;
+        // A line that starts later or ends earlier than the stay keeps
+        // that date unless the whole period is asked for.
+        if (tuttoIlPeriodo || inizio == prima.arrivo) inizio = dopo.arrivo;
+        if (tuttoIlPeriodo || fine == prima.partenza) fine = dopo.partenza;
+        if (inizio >= fine) {
+            rs.Delete();
+            continue;
+        }
+        rs.Edit();
+        rs["DataInizio"] = inizio;
+        rs["DataFine"] = fine;
+        rs.Update();
+    }
+}
+
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima) {
     auto& g = core::G();
     const int16_t hotel = g.NumeroHotel;
@@ -105,6 +132,11 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     const bool taglia = arrivo && partenza && *arrivo < *partenza;
 
     if (taglia) {
+        // A stay moved since it was stored takes its lines along first, as
+        // a line's dates were kept relative to the stay they were laid on.
+        if (prima && Giorno(prima->arrivo) && Giorno(prima->partenza) &&
+            (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))
+            SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno);
         // The runs of one-night lines that reached an end of the old stay go
         // on over the nights the stay gained beyond it.
         const std::optional<long> arrivoPrima = prima ? Giorno(prima->arrivo) : std::nullopt;

@@ -5,6 +5,7 @@
 // it; whatever changes the stay (dates, package days) or a line (quantity,
 // price, offer, a build) recounts the room here, in the same change as its
 // own write.
+#include <cstdint>
 #include <string>
 
 namespace charges {
@@ -17,8 +18,19 @@ struct SoggiornoCamera {
     long giorniTariffa = 1;
 };
 
+// Brings the lines of room `camera` ("*" + the room key) of booking
+// `prenotazione` in hotel G().NumeroHotel that overlap the stay `prima`
+// onto the stay `dopo` (dates YYYYMMDD): both dates when "Parametri.txt"
+// line 12 is "N"; otherwise only a date equal to the old one moves and a
+// seasonal one-night line stays on its night. A line left with no night is
+// deleted.
+void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
+                       const SoggiornoCamera& dopo);
+
 // Recounts the lines of room `camera` ("*" + the room key) of the booking
 // G().NumeroPrenotazione in hotel G().NumeroHotel for the stay `soggiorno`:
+// - with `prima` of other dates, the lines first move with the stay
+//   (SpostaRigheCamera);
 // - with a departure given, a line with no night left inside the stay is
 //   deleted and every other line is cut to the stay;
 // - with the seasonal sheet in use and `prima` (the stay the room had

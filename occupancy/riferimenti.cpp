@@ -2,6 +2,7 @@
 // re-dates a room, and the allotment type a booked type was charged to.
 #include <set>
 
+#include "charges/conto_camera.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
@@ -37,38 +38,16 @@ void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, con
                          const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
                          const std::string& partenzaNuova) {
     camera = text::Trim(camera);
-    const int16_t hotel = core::G().NumeroHotel;
-    const std::string dalVecchio = DataArchivio(arrivoVecchio), alVecchio = DataArchivio(partenzaVecchia);
-    const std::string dal = DataArchivio(arrivoNuovo), al = DataArchivio(partenzaNuova);
-    const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
+    charges::SpostaRigheCamera("*" + ChiaveCamera(camera, tipoCamera), prenotazione,
+                               charges::SoggiornoCamera{DataArchivio(arrivoVecchio), DataArchivio(partenzaVecchia)},
+                               charges::SoggiornoCamera{DataArchivio(arrivoNuovo), DataArchivio(partenzaNuova)});
+    TipoListaClienti(camera, prenotazione);
+}
 
-    {
-        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
-        db::Recordset rs = d.OpenRecordset(
-            "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ? "
-            "AND DataInizio <= ? AND DataFine > ?",
-            {hotel, prenotazione, "*" + ChiaveCamera(camera, tipoCamera), alVecchio, dalVecchio});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
-            // A seasonal night's line stays on its night: the booking's save
-            // drops the nights the stay lost and writes those it gained.
-            if (!tuttoIlPeriodo && fine == DataArchivio(core::SommaGiorni(DataVideo(inizio), 1))) continue;
-            // A line that starts later or ends earlier than the stay keeps
-            // that date unless the whole period is asked for.
-            if (tuttoIlPeriodo || inizio == dalVecchio) inizio = dal;
-            if (tuttoIlPeriodo || fine == alVecchio) fine = al;
-            if (inizio >= fine) {
-                rs.Delete();
-                continue;
-            }
-            rs.Edit();
-            rs["DataInizio"] = inizio;
-            rs["DataFine"] = fine;
-            rs.Update();
-        }
-    }
-
+void TipoListaClienti(std::string& camera, int32_t prenotazione) {
+    camera = text::Trim(camera);
     if (camera.empty()) return;  // guests are listed by room number
+    const int16_t hotel = core::G().NumeroHotel;
     db::Database registro = db::OpenDatabase("NumeriCamere.mdb");
     db::Recordset stanza = registro.OpenRecordset(
         "SELECT TipoCamera FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {hotel, camera});

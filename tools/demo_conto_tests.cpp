@@ -6,8 +6,10 @@
 // deposits, and every line inside its room's stay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/dates.h"
@@ -166,6 +168,53 @@ TEST_P(DemoConto, ASaveThatChangesTheRoomsDatesTakesTheLinesAlong) {
     if (GetParam().stagionale) {
         EXPECT_EQ(Righe(2, "214").first, Righe(2, "214").second) << "only night lines";
     }
+}
+
+// Booking 2's lines built over the whole stay (the seasonal sheet without a
+// price list: one line per item for the stay) and saved. The departure one
+// night later, confirmed, and the card left for another booking without a
+// save: the stored lines are as they were and the account holds. The same
+// change confirmed and saved: the lines run to the new departure.
+TEST_P(DemoConto, ConfirmedDatesMoveAStoredBookingsLinesOnlyWithItsSave) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    ApriFoglio(s, [](forms::Form& f) {
+        f["Text1"](1).SetText("");
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    ASSERT_EQ(ContoRotto(2), "");
+    const auto righe = [&] {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {demo::Hotel, 2}))
+            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" +
+                        l["DataFine"].AsString() + " " + l["ImportoTotale"].AsCurrency().ToString());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto stored = righe();
+    ASSERT_EQ(Righe(2, "214").second, 0) << "lines over the stay, not nights";
+
+    Partenza(s, "214", 1);
+    Trova(s, 3);
+    EXPECT_EQ(righe(), stored);
+    EXPECT_EQ(ContoRotto(2), "");
+
+    Trova(s, 2);
+    Partenza(s, "214", 1);
+    Salva(s, 2);
+    EXPECT_EQ(ContoRotto(2), "");
+    EXPECT_EQ(righe().size(), stored.size());
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 2}))
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {demo::Hotel, 2}))
+            EXPECT_EQ(l["DataFine"].AsString(), c["DataPartenza"].AsString()) << l["VoceAddebito"].AsString();
 }
 
 // A new card, one room for six nights on half board: its sheet built, the
