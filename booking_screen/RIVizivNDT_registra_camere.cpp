@@ -137,10 +137,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno,
                                         prima != periodi.end() ? &prima->second : nullptr);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
-        text::Currency totale = charges::CalcolaTotaleSoggiorno(
+        const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
-            riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo), prezzoVoce);
-        if (!perNumero) totale = totale * quantita;
+            riga.Partenza, giorniTariffa, camera, tipo, quantita, prezzoVoce);
         if (prezzoDaCamere)
             Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
 

@@ -207,4 +207,26 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     }
 }
 
+Currency TotaleCameraPreno(const std::string& calendario, const std::string& listino, const std::string& arrangiamento,
+                           const std::string& offerta, int32_t prenotazione, const std::string& arrivo,
+                           const std::string& partenza, int16_t& giorniTariffa, const std::string& camera,
+                           const std::string& tipo, long quantita, Currency& prezzoVoce) {
+    const Currency totale = CalcolaTotaleSoggiorno(calendario, listino, arrangiamento, offerta, prenotazione, arrivo,
+                                                   partenza, giorniTariffa, ChiaveCamera(camera, tipo), prezzoVoce);
+    return Trim(camera).empty() ? totale * quantita : totale;
+}
+
+namespace {
+ContoPrenotazione& Conto() {
+    static ContoPrenotazione conto = nullptr;
+    return conto;
+}
+}  // namespace
+
+void ImpostaContoPrenotazione(ContoPrenotazione c) { Conto() = c; }
+
+void RicontaContoPrenotazione(int16_t hotel, int32_t n) {
+    if (Conto() && n > 0) Conto()(hotel, n);
+}
+
 }  // namespace charges

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text/currency.h"
+
 namespace charges {
 
 // A room's stay: arrival and departure (YYYYMMDD) and the package days its
@@ -43,5 +45,25 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 //   night's list price less the line's offer, times its quantity.
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
                         const SoggiornoCamera* prima = nullptr);
+
+// The stay total of a room line of booking `prenotazione` as the booking
+// stores it: the stay (DD/MM/YYYY) priced by CalcolaTotaleSoggiorno under
+// the line's key, times the line's quantity when the line is of a type (no
+// room number). `giorniTariffa` and `prezzoVoce` as CalcolaTotaleSoggiorno
+// takes and leaves them.
+text::Currency TotaleCameraPreno(const std::string& calendario, const std::string& listino,
+                                 const std::string& arrangiamento, const std::string& offerta, int32_t prenotazione,
+                                 const std::string& arrivo, const std::string& partenza, int16_t& giorniTariffa,
+                                 const std::string& camera, const std::string& tipo, long quantita,
+                                 text::Currency& prezzoVoce);
+
+// What a change of a stored booking's charge lines made outside its save (a
+// sheet's write or build) carries along in the same change: the rooms' stay
+// totals, the price and the outstanding deposits counted again from what is
+// stored. The booking screen registers it (this layer cannot reach the
+// deposits); without it such a change writes the lines only.
+using ContoPrenotazione = void (*)(int16_t hotel, int32_t n);
+void ImpostaContoPrenotazione(ContoPrenotazione c);
+void RicontaContoPrenotazione(int16_t hotel, int32_t n);
 
 }  // namespace charges

@@ -79,6 +79,11 @@ CambioRighe::CambioRighe(const char* operazione) {
              {g.NumeroHotel, g.NumeroPrenotazione});
     m.Ambito("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
+    // The price and the deposits laid on it follow the lines in this change.
+    m.Ambito(g.PrefissoStagione + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione});
+    m.Ambito(g.PrefissoStagione + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione});
     m.Rinnova(g.NumeroHotel, g.NumeroPrenotazione);
     m.Inizia();
     cambioAperto = this;
@@ -90,6 +95,7 @@ CambioRighe::~CambioRighe() {
 
 void CambioRighe::Conferma() {
     if (!p_) return;
+    RicontaContoPrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     p_->modifica->Conferma();
     if (cambioAperto == this) cambioAperto = nullptr;
     p_.reset();

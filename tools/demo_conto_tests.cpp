@@ -217,6 +217,50 @@ TEST_P(DemoConto, ConfirmedDatesMoveAStoredBookingsLinesOnlyWithItsSave) {
             EXPECT_EQ(l["DataFine"].AsString(), c["DataPartenza"].AsString()) << l["VoceAddebito"].AsString();
 }
 
+// Booking 2 built and saved, then its sheet opened again: the first line's
+// quantity doubled and registered, or the first line deleted. Once the sheet
+// is left the stored account holds without a save (stay total, price and
+// deposits follow the lines) and the price box shows the stored price; the
+// next save keeps it.
+TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
+    const struct {
+        const char* caso;
+        std::function<void(forms::Form&)> lavoro;
+    } casi[] = {
+        {"quantity", [](forms::Form& f) {
+             f["List1"](0).SetListIndex(0);
+             f["Text1"](4).focus();
+             f["Text1"](4).SetText("2");
+             f["Text1"](4).pressEnter();
+             f["Tasto"](0).click();
+         }},
+        {"deleted line", [this](forms::Form& f) {
+             f["List1"](0).select(0);
+             ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             f["Tasto"](1).click();
+         }},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Currency prima = Prezzo(2);
+        Scegli(s, "214");
+        ApriFoglio(s, c.lavoro);
+        EXPECT_NE(Prezzo(2), prima) << "the change is charged";
+        EXPECT_EQ(ContoRotto(2), "");
+        EXPECT_EQ(text::ParseItalianAmount(text::Trim(s.Text1(7).Text())), Prezzo(2));
+
+        const Currency foglio = Prezzo(2);
+        s.Tasto(10).click();
+        Salva(s, 2);
+        EXPECT_EQ(Prezzo(2), foglio);
+        EXPECT_EQ(ContoRotto(2), "");
+    }
+}
+
 // A new card, one room for six nights on half board: its sheet built, the
 // first line's "Add. ogni" 2 with Enter registered, its quantity 2 with
 // Enter registered, the sheet left, the line confirmed, the booking saved.
