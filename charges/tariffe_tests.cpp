@@ -285,7 +285,9 @@ TEST_F(Tariffe, TheRoomsLinesAreCountedAgainForNewPackageDays) {
     EXPECT_EQ(importi("*101"), (std::vector<Currency>{Euro("140"), Euro("15"), Euro("7")}));
 }
 
-// A new stay: the lines inside it (cut to it, gone when no night is left)
+// A new stay: the lines moved with it (a plain sheet's line over the old
+// stay takes the new one; a seasonal line's date that was the old stay's
+// moves), then inside it (cut to it, gone when no night is left)
 // and counted by it, so that they sum to the stay total; with the seasonal
 // sheet the nights gained past either end of the old stay get a line of
 // each run of one-night lines that reached that end, priced as a build
@@ -298,17 +300,22 @@ TEST_F(Tariffe, ARoomsLinesFollowANewStayAndSumToItsTotal) {
         std::vector<std::string> righe;  // voce:DataInizio-DataFine, in stored order
     };
     const Caso casi[] = {
+        // The plain sheet's lines take the new stay whole.
         {"N", "20240701", "20240707",
-         {"1:20240701-20240705", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705"}},
-        {"N", "20240701", "20240703", {"1:20240701-20240703", "1:20240701-20240702"}},
+         {"1:20240701-20240707", "2:20240701-20240707", "1:20240701-20240707", "1:20240701-20240707"}},
+        {"N", "20240701", "20240703",
+         {"1:20240701-20240703", "2:20240701-20240703", "1:20240701-20240703", "1:20240701-20240703"}},
+        // The seasonal sheet moves a date that was the stay's own; its
+        // nights stay on their nights.
         {"S", "20240701", "20240703", {"1:20240701-20240703", "1:20240701-20240702"}},
         {"S", "20240701", "20240707",
-         {"1:20240701-20240705", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705",
+         {"1:20240701-20240707", "2:20240703-20240707", "1:20240701-20240702", "1:20240704-20240705",
           "1:20240705-20240706", "1:20240706-20240707"}},
         {"S", "20240629", "20240705",
-         {"1:20240701-20240705", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705",
+         {"1:20240629-20240705", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705",
           "1:20240629-20240630", "1:20240630-20240701"}},
-        {"S", "20240706", "20240708", {"1:20240706-20240707", "1:20240707-20240708"}},
+        {"S", "20240706", "20240708",
+         {"1:20240706-20240708", "2:20240706-20240708", "1:20240706-20240707", "1:20240707-20240708"}},
     };
     Voce(1, "ARR", "0");
     Voce(2, "", "0");
@@ -339,7 +346,8 @@ TEST_F(Tariffe, ARoomsLinesFollowANewStayAndSumToItsTotal) {
                                                 passo, "101", p));
     }
     // The night the calendar prices under its own list.
-    EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento", "DataInizio = ?", {"20240706"}).at(0)["ImportoTotale"]
+    EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento", "DataInizio = ? and DataFine = ?", {"20240706", "20240707"})
+                  .at(0)["ImportoTotale"]
                   .AsCurrency(),
               Euro("60"));
 }
