@@ -85,14 +85,30 @@ void PulisciArrangiamento(int32_t prenotazione) {
             if (camera.empty()) tipi.insert(ChiaveCamera("", rs["TipoCamera"].AsString()));
         }
     }
-    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
-    db::Recordset rs = d.OpenRecordset(
-        "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
-        {hotel, prenotazione});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
-        if (numeri.count(text::UCase(chiave)) || tipi.count(chiave)) continue;
-        rs.Delete();
+    {
+        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        db::Recordset rs = d.OpenRecordset(
+            "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
+            if (numeri.count(text::UCase(chiave)) || tipi.count(chiave)) continue;
+            rs.Delete();
+        }
+    }
+    // Guests and sub-accounts are kept by room number: those of a room the
+    // booking no longer has go with it. Rows without a room belong to no
+    // single line and stay.
+    for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
+        db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
+        db::Recordset rs = d.OpenRecordset(
+            std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string camera = text::UCase(text::Trim(rs["NumeroCamera"].AsString()));
+            if (camera.empty() || numeri.count(camera)) continue;
+            rs.Delete();
+        }
     }
 }
 

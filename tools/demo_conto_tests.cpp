@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,98 @@ TEST_P(DemoConto, ConfirmedDatesMoveAStoredBookingsLinesOnlyWithItsSave) {
         for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
                                  {demo::Hotel, 2}))
             EXPECT_EQ(l["DataFine"].AsString(), c["DataPartenza"].AsString()) << l["VoceAddebito"].AsString();
+}
+
+// A booking of two numbered rooms with board, each room's lines built and
+// saved, a guest and a sub-account row listed for each room. The first room
+// line picked and abandoned for the second, and the card left for another
+// booking without a save: the stored lines, guests and sub-accounts are as
+// they were and the account holds. The first room line picked again and the
+// booking saved without it: that room's rows are gone with it, the other
+// room's stay, and the account holds.
+TEST_P(DemoConto, ARoomLineDroppedFromAStoredBookingTakesItsRowsOnlyWithItsSave) {
+    int32_t n = 0;
+    std::vector<std::string> camere;
+    std::map<int32_t, std::vector<std::string>> perPrenotazione;
+    std::map<std::string, std::string> arrivi;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
+        const std::string numero = text::Trim(c["NumeroCamera"].AsString());
+        const std::string trattamento = text::Trim(c["Trattamento"].AsString());
+        perPrenotazione[static_cast<int32_t>(c["NumeroPrenotazione"].AsLong())].push_back(
+            numero.empty() || trattamento == "RO" ? std::string() : numero);
+        arrivi[numero] = c["DataArrivo"].AsString();
+    }
+    for (auto& [numero, stanze] : perPrenotazione)
+        if (numero > 0 && stanze.size() == 2 && !stanze[0].empty() && !stanze[1].empty() && stanze[0] != stanze[1]) {
+            n = numero;
+            camere = stanze;
+            break;
+        }
+    ASSERT_GT(n, 0) << "the demo has a booking of two numbered rooms";
+    const std::string tolta = camere[0], resta = camere[1];
+
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    for (const std::string& camera : camere) {
+        Scegli(s, camera);
+        ApriFoglio(s, [](forms::Form& f) { Costruisci(f); });
+        s.Tasto(10).click();
+    }
+    Salva(s, n);
+    ASSERT_EQ(ContoRotto(n), "");
+    for (const std::string& camera : camere) {
+        data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCliente", std::stoi(camera)},
+                  {"NumeroCamera", camera}, {"NomeCliente", "OSPITE " + camera}});
+        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera},
+                  {"DataArrivo", arrivi[camera]}});
+    }
+    ASSERT_GT(Righe(n, tolta).first, 0);
+    const auto righe = [&](const std::string& camera) {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            r.push_back(std::to_string(l["VoceAddebito"].AsLong()) + " " + l["DataInizio"].AsString() + "-" +
+                        l["DataFine"].AsString() + " " + l["ImportoTotale"].AsCurrency().ToString());
+        std::sort(r.begin(), r.end());
+        for (const char* t : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"})
+            r.push_back(std::string(t) + " " +
+                        std::to_string(data.count(std::string(t) + ".mdb", t,
+                                                  "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                                  {demo::Hotel, n, camera})));
+        return r;
+    };
+    const auto primaTolta = righe(tolta), primaResta = righe(resta);
+
+    Scegli(s, tolta);
+    ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                    "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    Scegli(s, resta);
+    ui.verifyAllExpectationsMet();
+    Trova(s, n == 2 ? 3 : 2);
+    EXPECT_EQ(righe(tolta), primaTolta);
+    EXPECT_EQ(righe(resta), primaResta);
+    EXPECT_EQ(ContoRotto(n), "");
+
+    Trova(s, n);
+    Scegli(s, tolta);
+    ui.expectMsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
+                    "Registra prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                    "Errore", forms::vbYes, forms::vbExclamation | forms::vbDefaultButton2);
+    Operatore();
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });  // the guest left
+    ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(righe(tolta), (std::vector<std::string>{"ListaClienti_Prenotazione 0", "Sottoconto_Prenotazione 0"}));
+    EXPECT_EQ(righe(resta), primaResta);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                         {demo::Hotel, n}),
+              1);
+    EXPECT_EQ(ContoRotto(n), "");
 }
 
 // Booking 2 built and saved, then its sheet opened again: the first line's
