@@ -251,11 +251,17 @@ public:
     // the given one (dates DD/MM/YYYY).
     int CtrlPreno(const std::string& Camera, const std::string& Arrivo, const std::string& Partenza,
                   const forms::Control& Lista) const;
-    // Side rows of a room line: its charge lines brought onto the period now
-    // in Text1(15)/(16); every side row of an abandoned room dropped. Both
-    // trim the room passed.
+    // Side rows of a room line moved onto the period now in Text1(15)/(16)
+    // (SeguiPeriodo); the room passed is trimmed.
     void CambiaArrangiamento(std::string& Camera, const std::string& ArrivoVecchio,
                              const std::string& PartenzaVecchia, std::int32_t Prenotazione);
+    // The charge lines of a room line moved from one period to another
+    // (dates DD/MM/YYYY), on a booking not saved yet; a stored booking's
+    // lines are left to its save, only its guest list follows the room.
+    void SeguiPeriodo(std::string& Camera, const std::string& ArrivoVecchio, const std::string& PartenzaVecchia,
+                     std::int32_t Prenotazione, const std::string& Arrivo, const std::string& Partenza);
+    // Every side row of an abandoned room dropped, on a booking not saved
+    // yet; a stored booking's are left to its save.
     void EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazione);
     // Combo2 shows the allotment room type stored for the booking's type.
     void CaricaRifAllot(std::int32_t Prenotazione, const std::string& TipoCamera);

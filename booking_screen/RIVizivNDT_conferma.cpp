@@ -72,7 +72,20 @@ void RIVizivNDT::CambiaArrangiamento(std::string& Camera, const std::string& Arr
     if (!Valida(ArrivoVecchio) || !Valida(PartenzaVecchia) || !Valida(dal) || !Valida(al) ||
         !core::ConfrontaDate(std::string_view(dal), std::string_view(al)))
         return;
-    occupancy::CambiaArrangiamento(Camera, TipoCameraScelta, ArrivoVecchio, PartenzaVecchia, Prenotazione, dal, al);
+    SeguiPeriodo(Camera, ArrivoVecchio, PartenzaVecchia, Prenotazione, dal, al);
+}
+
+void RIVizivNDT::SeguiPeriodo(std::string& Camera, const std::string& ArrivoVecchio, const std::string& PartenzaVecchia,
+                             std::int32_t Prenotazione, const std::string& Arrivo, const std::string& Partenza) {
+    // A stored booking's lines are shared with every workstation: they move
+    // with its save, under its lock and in its change, so that a card left
+    // unsaved leaves them as stored. A booking not saved yet has them alone.
+    if (Prenotazione > 0) {
+        occupancy::TipoListaClienti(Camera, Prenotazione);
+        return;
+    }
+    occupancy::CambiaArrangiamento(Camera, TipoCameraScelta, ArrivoVecchio, PartenzaVecchia, Prenotazione, Arrivo,
+                                   Partenza);
 }
 
 void RIVizivNDT::ConfermaCamere() {
@@ -228,8 +241,7 @@ void RIVizivNDT::CambioPeriodoTutte() {
         TipoCameraScelta = r.TipoCamera;
         if (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta) {
             std::string c = CameraScelta;
-            occupancy::CambiaArrangiamento(c, TipoCameraScelta, ArrivoCameraScelta, PartenzaCameraScelta,
-                                           g.NumeroPrenotazione, r.Arrivo, r.Partenza);
+            SeguiPeriodo(c, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione, r.Arrivo, r.Partenza);
         }
     }
 }

@@ -117,6 +117,11 @@ void RIVizivNDT::SceltaCameraPrenotata() {
 }
 
 void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazione) {
+    // A stored booking's rows are shared with every workstation: those of a
+    // room it no longer has go with its save, under its lock and in its
+    // change, so that a card left unsaved keeps them as stored. A booking not
+    // saved yet has them alone.
+    if (Prenotazione > 0) return;
     occupancy::EliminaRiferimenti(Camera, Prenotazione);
 }
 

@@ -24,6 +24,7 @@
 #include "core/testo.h"
 #include "core/versione.h"
 #include "charges/arrangiamento.h"
+#include "charges/conto_camera.h"
 #include "charges/tariffe.h"
 #include "deposits/caparre.h"
 #include "guests/ListaClientiPreno.h"

@@ -64,12 +64,17 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         return text::UCase(Trim(camera).empty() ? "T" + Trim(text::Left(Trim(tipo), 5)) : "N" + Trim(camera));
     };
     std::map<std::string, std::pair<db::Value, db::Value>> conti;
+    // The stay each room was stored with: its charge lines follow a change of it.
+    std::map<std::string, charges::SoggiornoCamera> periodi;
     // A stored booking's rooms as they were, for a line whose new room is
     // found taken: the booking keeps the room it had rather than none.
     std::vector<Memorizzata> memorizzate;
     while (camere.FindFirst(criterio, {hotel, n})) {
         conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
                           camere["Food"].Get(), camere["Beverage"].Get());
+        periodi.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
+                            charges::SoggiornoCamera{camere["DataArrivo"].AsString(), camere["DataPartenza"].AsString(),
+                                                     static_cast<long>(camere["GiorniTariffa"].AsLong())});
         if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
@@ -98,6 +103,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // 4: with arrangements priced per booking ("M") the price is the sum of
     // the rooms; otherwise it stays as the user typed it.
     const bool prezzoDaCamere = core::Opzione('M');
+    // Lines by type share their charge lines' key: a room's lines follow its
+    // stay only when no other line of the list shares the key.
+    std::map<std::string, int> chiavi;
+    for (int i = 0; i < List1(2).ListCount(); ++i)
+        ++chiavi[chiave(Mid(List1(2).List(i), 12, 6), Mid(List1(2).List(i), 5, 6))];
     if (prezzoDaCamere) Text1(7).SetText("0");
     r.senzaPreferenze = false;
 
@@ -116,14 +126,20 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n)) {
             return false;
         }
-        // The stay's amount from the daily rates; the key is the one the
-        // room's charge lines carry.
+        // The room's lines inside its stay and counted for its package days,
+        // then the stay's amount from the daily rates; the key is the one
+        // the room's charge lines carry.
         int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
+        const charges::SoggiornoCamera soggiorno{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
+                                                 giorniTariffa};
+        const auto prima = periodi.find(chiave(camera, tipo));
+        if (chiavi[chiave(camera, tipo)] <= 1)
+            charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno,
+                                        prima != periodi.end() ? &prima->second : nullptr);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
-        text::Currency totale = charges::CalcolaTotaleSoggiorno(
+        const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
-            riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo), prezzoVoce);
-        if (!perNumero) totale = totale * quantita;
+            riga.Partenza, giorniTariffa, camera, tipo, quantita, prezzoVoce);
         if (prezzoDaCamere)
             Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
 

@@ -1,10 +1,14 @@
 // Double click and F1 in the fields of the booking screen: the calendars and
 // the free rooms into the code list, the arrangement sheet and the meal plan.
+#include <optional>
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/conto_prenotazione.h"
 #include "guests/PPPasti.h"
 #include "charges/ArranPreno.h"
+#include "charges/conto_camera.h"
+#include "core/avvio.h"
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -61,11 +65,26 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     g.DataAlArrangiamento = Text1(16).Text();
     g.CameraPreno = Text1(18).Text();
     g.TipoCameraPreno = Text1(19).Text();
+    // A stored booking's price follows what the sheet writes, in the sheet's
+    // own change; the price box shows it when the sheet closes.
+    charges::ImpostaContoPrenotazione(&RicontaContoMemorizzato);
+    const auto prezzo = [&g]() -> std::optional<text::Currency> {
+        if (g.NumeroPrenotazione <= 0 || !core::Opzione('M')) return std::nullopt;
+        db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "Scheda_Prenotazione.mdb")
+                              .OpenRecordset("SELECT Prezzo FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND "
+                                             "NumeroPrenotazione = ?",
+                                             {g.NumeroHotel, g.NumeroPrenotazione});
+        if (t.Eof()) return std::nullopt;
+        return t["Prezzo"].AsCurrency();
+    };
+    const auto prima = prezzo();
     if (core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
         seasonal_pricing::ApriArranPreno2();
     } else {
         forms::App().Get<charges::ArranPreno>().Show(forms::vbModal);
     }
+    const auto dopo = prezzo();
+    if (prima && dopo && *dopo != *prima) Text1(7).SetText(core::FormattaCampo(*dopo, 2));
 }
 
 void RIVizivNDT::ListaCamereDisponibili() {

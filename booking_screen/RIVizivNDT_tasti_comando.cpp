@@ -56,7 +56,8 @@ void RIVizivNDT::ComandoRegistra() {
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                                    "Registra prenotazione");
         if (g.Risposta == forms::vbNo) return;
-        // The abandoned line's charge lines, guests and sub-accounts go.
+        // The abandoned line's charge lines, guests and sub-accounts go (a
+        // stored booking's with the save itself).
         std::string abbandonata = CameraScelta;
         EliminaRiferimenti(abbandonata, g.NumeroPrenotazione);
     }

@@ -234,7 +234,9 @@ void ArranPreno::Registra() {
             rs["Quantità"] = Importo(Text1(4).Text()).ToDouble();
             const Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
             rs["ImportoUnitario"] = unitario;
-            rs["ImportoTotale"] = TotaleRegistrato(calendario, tariffario, voce, unitario, dal, offerta);
+            // Counted below as the stay total counts it; a period without a
+            // night keeps the amount typed.
+            rs["ImportoTotale"] = Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
             rs["NumeroConto"] = conto;
             rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
             rs["DataInizio"] = dal;
@@ -242,6 +244,7 @@ void ArranPreno::Registra() {
             rs["OffertaS"] = offerta;
             rs["TipoArran"] = " ";
             rs.Update();
+            RicontaCamera();
             Text1(3).SetText("0");
             Label1(3).SetCaption("");
             Text1(4).SetText("1");
@@ -259,32 +262,6 @@ void ArranPreno::Registra() {
             List1_Click(0);
     }
     Text1(3).SetFocus();
-}
-
-// The line's amount as the booking's stay total counts it: every night of
-// its period on which it falls due, whatever the total box shows (a
-// quantity typed without Enter leaves it at the old one, and Enter prices a
-// single night). A period without a night keeps the amount typed.
-Currency ArranPreno::TotaleRegistrato(const std::string& calendario, const std::string& tariffario, long long voce,
-                                      Currency unitario, const std::string& dal, const std::string& offerta) {
-    RigaDaPrezzare r;
-    r.calendario = calendario;
-    r.tariffario = tariffario;
-    r.voce = static_cast<long>(voce);
-    db::Recordset v = db::OpenDatabase("VociFattura.mdb")
-                          .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
-                                         {G().NumeroHotel, voce});
-    r.tipoVoce = v.Eof() ? "" : v["TipoVoce"].AsString();
-    r.unitario = unitario;
-    r.quantita = Importo(Text1(4).Text()).ToDouble();
-    r.pacchetto = static_cast<long>(text::Val(Text1(8).Text()));
-    r.dataInizio = dal;
-    r.dataFine = DataArchivio(Text1(13).Text());
-    r.offerta = offerta;
-    r.arrivo = arrivoCamera_;
-    r.passo = passoCamera_;
-    if (r.dataFine <= r.dataInizio) return Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
-    return TotaleRiga(r);
 }
 
 void ArranPreno::Cancella() {

@@ -38,8 +38,6 @@ private:
     void InvioVoce();
     void InvioUnitario();
     void Registra();
-    text::Currency TotaleRegistrato(const std::string& calendario, const std::string& tariffario, long long voce,
-                                    text::Currency unitario, const std::string& dal, const std::string& offerta);
     void Cancella();
     void Preventivo();
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "charges/arrangiamento.h"
+#include "charges/conto_camera.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
 #include "core/accesso.h"
@@ -86,6 +87,11 @@ CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
              {g.NumeroHotel, g.NumeroPrenotazione});
     m.Ambito("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
+    // The price and the deposits laid on it follow the lines in this change.
+    m.Ambito(g.PrefissoStagione + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione});
+    m.Ambito(g.PrefissoStagione + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+             "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione});
     m.Rinnova(g.NumeroHotel, g.NumeroPrenotazione);
     m.Inizia();
     cambioAperto = this;
@@ -97,6 +103,7 @@ CambioRighe::~CambioRighe() {
 
 void CambioRighe::Conferma() {
     if (!p_) return;
+    RicontaContoPrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     p_->modifica->Conferma();
     // Read while the lock is still held: no other change comes in between.
     if (p_->versione) *p_->versione = core::VersionePrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
@@ -142,6 +149,7 @@ void FoglioArrangiamento::ImpostaColonne() {
 
 void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
     auto& g = G();
+    periodoDelloSchermo_ = false;
     if (!TrovaCameraPreno(rs)) {
         Text1(8).SetText("1");
         const bool due = (scheda::DittaSulloSchermo() && text::InStr(g.CodiceAssistenza, "@") > 0) ||
@@ -161,6 +169,18 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
         Text1(13).SetText(core::DataVideo(rs["DataPartenza"].AsString()));
         g.OffertaPrenotazione = rs["OffertaS"].AsString();
         arrivoCamera_ = rs["DataArrivo"].AsString();
+        // Dates changed on the screen and not saved yet: the room's stay is
+        // the screen's, and the next save cuts the lines to it.
+        const std::string dal = g.DataDalArrangiamento, al = g.DataAlArrangiamento;
+        periodoDelloSchermo_ = core::CtrlData(std::string_view(dal)) && core::CtrlData(std::string_view(al)) &&
+                               core::DataArchivio(dal) < core::DataArchivio(al) &&
+                               (core::DataArchivio(dal) != rs["DataArrivo"].AsString() ||
+                                core::DataArchivio(al) != rs["DataPartenza"].AsString());
+        if (periodoDelloSchermo_) {
+            Text1(12).SetText(dal);
+            Text1(13).SetText(al);
+            arrivoCamera_ = core::DataArchivio(dal);
+        }
     }
     passoCamera_ = PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text())));
 }
@@ -189,8 +209,10 @@ bool FoglioArrangiamento::CaricaCodici(db::Recordset& rs) {
     Text1(0).SetText(rs["Calendario"].AsString());
     Text1(1).SetText(rs["Tariffario"].AsString());
     Text1(2).SetText(rs["Arrangiamento"].AsString());
-    Text1(12).SetText(core::DataVideo(rs["DataInizio"].AsString()));
-    Text1(13).SetText(core::DataVideo(rs["DataFine"].AsString()));
+    if (!periodoDelloSchermo_) {
+        Text1(12).SetText(core::DataVideo(rs["DataInizio"].AsString()));
+        Text1(13).SetText(core::DataVideo(rs["DataFine"].AsString()));
+    }
     return true;
 }
 
@@ -493,6 +515,9 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
         g.GiorniTariffa = Intero16(text::Val(cifre(8)));
         g.Food = Intero16(text::Val(cifre(10)));
         g.Beverage = Intero16(text::Val(cifre(11)));
+        // A room not saved yet is stored from its line on the screen: the
+        // line takes the package days its lines are counted by.
+        scheda::AggiornaRigheSchermo(cifre(8), offerta);
     } else {
         rs.Edit();
         rs["GiorniTariffa"] = cifre(8);
@@ -508,8 +533,12 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
     const long passo = PassoSoggiorno(Intero16(text::Val(cifre(8))));
     if (passo != passoCamera_) {
         passoCamera_ = passo;
-        RiprezzaRigheCamera(RigheCamera(), arrivoCamera_, passoCamera_);
+        RicontaCamera();
     }
+}
+
+void FoglioArrangiamento::RicontaCamera() {
+    RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, "", passoCamera_});
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {

@@ -191,6 +191,9 @@ protected:
     // finds (and onto the booking screen), or into the shared values. New
     // package days count the amounts of the room's lines again.
     void RegistraCamera(db::Recordset& camere, const std::string& offerta);
+    // The amounts of the room's lines counted again for its arrival and
+    // package days, in the change that wrote them.
+    void RicontaCamera();
     bool ConfermaCancella();
     void RegistraCancellazione(const std::string& operatore);
     void Esci();
@@ -208,6 +211,9 @@ protected:
     // what every line's amount is counted by.
     std::string arrivoCamera_;
     long passoCamera_ = 1;
+    // The room's dates were changed on the booking screen and not saved
+    // yet: the sheet works on the screen's period, not the stored one.
+    bool periodoDelloSchermo_ = false;
 
     // True while a button's access check runs: the prompt it may show makes
     // the sheet active again when it closes, and the opening must not reload

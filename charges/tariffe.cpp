@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charges/arrangiamento.h"
+#include "charges/conto_camera.h"
 #include "core/avvio.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -301,25 +302,6 @@ RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, co
     return r;
 }
 
-void RiprezzaRigheCamera(const std::string& camera, const std::string& arrivo, long passo) {
-    const int16_t hotel = core::G().NumeroHotel;
-    db::Database voci = db::OpenDatabase("VociFattura.mdb");
-    for (db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
-                                .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? "
-                                               "AND NumeroCamera = ?",
-                                               {hotel, core::G().NumeroPrenotazione, camera});
-         !rs.Eof(); rs.MoveNext()) {
-        if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
-        db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
-                                             {hotel, rs["VoceAddebito"].AsLong()});
-        const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), arrivo, passo));
-        if (totale == rs["ImportoTotale"].AsCurrency()) continue;
-        rs.Edit();
-        rs["ImportoTotale"] = totale;
-        rs.Update();
-    }
-}
-
 Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentuale, std::string_view NumeroCamera,
                                    std::string_view TipoCamera) {
     const int16_t hotel = core::G().NumeroHotel;
@@ -421,10 +403,6 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
             if (passo == Passo::Voce && pacchettoVoce > 0) righe["Pacchetto"] = pacchettoVoce;
         }
         if (riempi && righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
-        // The line runs over the whole stay: its amount is every night it
-        // falls due, counted as the booking's stay total counts it.
-        righe["ImportoTotale"] =
-            TotaleRiga(RigaArchiviata(righe, v.Eof() ? "" : v["TipoVoce"].AsString(), dati.arrivo, dati.passo));
         righe.Update();
     };
 
@@ -459,6 +437,9 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         if (!Vuoto(dati.camera)) supplementi(Trim(dati.camera));
         voceArrangiamento(Passo::Voce);
     }
+    // The lines run over the whole stay: each amount is every night the line
+    // falls due, counted as the booking's stay total counts it.
+    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, "", dati.passo});
     return EsitoArrangiamento::Ricostruite;
 }
 

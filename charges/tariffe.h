@@ -69,12 +69,6 @@ long PassoSoggiorno(long giorniTariffa);
 // from the arrival. Every night when the step is 1 or the arrival unknown.
 bool NottePrezzata(std::string_view arrivo, long passo, std::string_view notte);
 
-// The amounts of the room's stored lines (NumeroCamera `camera`, "*" + the
-// room key) counted again for the room's arrival and package days: after the
-// package days change, every line's nights are the stay total's. A line
-// without a night keeps its amount.
-void RiprezzaRigheCamera(const std::string& camera, const std::string& arrivo, long passo);
-
 // Percentuale percent of the room's board total (lines of department "ARR"
 // on account 1), rounded to two decimals.
 text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Currency Percentuale,

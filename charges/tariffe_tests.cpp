@@ -1,7 +1,12 @@
 #include "charges/tariffe.h"
+#include "charges/conto_camera.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/dates.h"
 #include "core/globals.h"
 #include "testsupport/test_data_folder.h"
 
@@ -270,14 +275,81 @@ TEST_F(Tariffe, TheRoomsLinesAreCountedAgainForNewPackageDays) {
             out.push_back(r["ImportoTotale"].AsCurrency());
         return out;
     };
-    charges::RiprezzaRigheCamera("*101", "20240701", 3);
+    charges::RicontaRigheCamera("*101", {"20240701", "", 3});
     EXPECT_EQ(importi("*101"), (std::vector<Currency>{Euro("60"), Euro("5"), Euro("7")}));
     EXPECT_EQ(importi("*102"), (std::vector<Currency>{Euro("10")}));
     int16_t passo = 3;
     Currency p = 0;
     EXPECT_EQ(CalcolaTotaleSoggiorno(" ", " ", " ", " ", 7, "01/07/2024", "08/07/2024", passo, "101", p), Euro("65"));
-    charges::RiprezzaRigheCamera("*101", "20240701", 1);
+    charges::RicontaRigheCamera("*101", {"20240701", "", 1});
     EXPECT_EQ(importi("*101"), (std::vector<Currency>{Euro("140"), Euro("15"), Euro("7")}));
+}
+
+// A new stay: the lines moved with it (a plain sheet's line over the old
+// stay takes the new one; a seasonal line's date that was the old stay's
+// moves), then inside it (cut to it, gone when no night is left)
+// and counted by it, so that they sum to the stay total; with the seasonal
+// sheet the nights gained past either end of the old stay get a line of
+// each run of one-night lines that reached that end, priced as a build
+// prices its nights (the calendar's list of the night, else the line's own
+// price). The old stay is 01/07 to 05/07.
+TEST_F(Tariffe, ARoomsLinesFollowANewStayAndSumToItsTotal) {
+    struct Caso {
+        const char* stagionale;
+        const char *dal, *al;
+        std::vector<std::string> righe;  // voce:DataInizio-DataFine, in stored order
+    };
+    const Caso casi[] = {
+        // The plain sheet's lines take the new stay whole.
+        {"N", "20240701", "20240707",
+         {"1:20240701-20240707", "2:20240701-20240707", "1:20240701-20240707", "1:20240701-20240707"}},
+        {"N", "20240701", "20240703",
+         {"1:20240701-20240703", "2:20240701-20240703", "1:20240701-20240703", "1:20240701-20240703"}},
+        // The seasonal sheet moves a date that was the stay's own; its
+        // nights stay on their nights.
+        {"S", "20240701", "20240703", {"1:20240701-20240703", "1:20240701-20240702"}},
+        {"S", "20240701", "20240707",
+         {"1:20240701-20240707", "2:20240703-20240707", "1:20240701-20240702", "1:20240704-20240705",
+          "1:20240705-20240706", "1:20240706-20240707"}},
+        {"S", "20240629", "20240705",
+         {"1:20240629-20240705", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705",
+          "1:20240629-20240630", "1:20240630-20240701"}},
+        {"S", "20240706", "20240708",
+         {"1:20240706-20240708", "2:20240706-20240708", "1:20240706-20240707", "1:20240707-20240708"}},
+    };
+    Voce(1, "ARR", "0");
+    Voce(2, "", "0");
+    data.add("Calendari.mdb", "Calendari",
+             {{"NumeroHotel", 1}, {"Sigla", "CAL"}, {"Data", "20240706"}, {"SiglaTariffario", "ALTA"}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "ALTA"}, {"CodiceVoce", 1}, {"Importo", Euro("30")}});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.stagionale) + " " + c.dal + "-" + c.al);
+        data.writeParametri({{12, c.stagionale}});
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento", {});
+        Riga(1, 1, "10", 1, "20240701", "20240705");              // over the whole stay
+        Riga(2, 1, "5", 1, "20240703", "20240705");               // over its end
+        Riga(1, 2, "20", 1, "20240701", "20240702", " ", "CAL");  // the first night of a run
+        Riga(1, 2, "20", 1, "20240704", "20240705", " ", "CAL");  // its last night
+        const charges::SoggiornoCamera prima{"20240701", "20240705", 1};
+        charges::RicontaRigheCamera("*101", {c.dal, c.al, 1}, &prima);
+        std::vector<std::string> righe;
+        Currency somma;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = ?", {"*101"})) {
+            righe.push_back(std::to_string(r["VoceAddebito"].AsLong()) + ":" + r["DataInizio"].AsString() + "-" +
+                            r["DataFine"].AsString());
+            somma += r["ImportoTotale"].AsCurrency();
+        }
+        EXPECT_EQ(righe, c.righe);
+        int16_t passo = 1;
+        Currency p = 0;
+        EXPECT_EQ(somma, CalcolaTotaleSoggiorno(" ", " ", " ", " ", 7, core::DataVideo(c.dal), core::DataVideo(c.al),
+                                                passo, "101", p));
+    }
+    // The night the calendar prices under its own list.
+    EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento", "DataInizio = ? and DataFine = ?", {"20240706", "20240707"})
+                  .at(0)["ImportoTotale"]
+                  .AsCurrency(),
+              Euro("60"));
 }
 
 TEST_F(Tariffe, StayTotalOnTheArrangementPathWritesBackOneDay) {

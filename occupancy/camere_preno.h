@@ -30,9 +30,15 @@ void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, con
                          const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
                          const std::string& partenzaNuova);
 
+// The guest-list rows of the room (trimmed in place; a blank room has none)
+// take the room type the register gives.
+void TipoListaClienti(std::string& camera, int32_t prenotazione);
+
 // After a save: deletes the booking's charge lines whose key no room line
 // of the booking gives any more (neither its room number nor, for a line
-// without a number, its type's key).
+// without a number, its type's key), and its guest-list and sub-account
+// rows of a room number none of its room lines has (rows without a room
+// stay).
 void PulisciArrangiamento(int32_t prenotazione);
 
 // The allotment room type the booking's stored reference gives for the

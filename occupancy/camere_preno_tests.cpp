@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "occupancy/camere_preno.h"
 #include "occupancy/test_helpers.h"
+#include "platform/text/text.h"
 
 namespace occupancy::test {
 namespace {
@@ -126,6 +128,26 @@ TEST_F(CamerePreno, AfterASaveChargeLinesOfRoomsThatLeftTheBookingGo) {
         restano.push_back(std::to_string(r["NumeroHotel"].AsLong()) + "/" + std::to_string(r["CodiceCliente"].AsLong()) +
                           r["NumeroCamera"].AsString());
     EXPECT_EQ(restano, (std::vector<std::string>{"1/7*105", "1/7*DOPPI", "2/7*106", "1/8*107"}));
+
+    // Guests and sub-accounts of a room number the booking no longer has go;
+    // those without a room, another hotel's or another booking's stay.
+    int cliente = 0;
+    for (auto [hotel, n, camera] : std::vector<std::tuple<int, int, std::string>>{
+             {1, 7, "105"}, {1, 7, "106"}, {1, 7, " "}, {2, 7, "106"}, {1, 8, "107"}}) {
+        data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", n}, {"NumeroCliente", ++cliente}, {"NumeroCamera", camera}});
+        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"DataArrivo", "20240810"}});
+    }
+    PulisciArrangiamento(7);
+    for (const char* t : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
+        std::vector<std::string> righe;
+        for (auto& r : data.rows(std::string(t) + ".mdb", t))
+            righe.push_back(std::to_string(r["NumeroHotel"].AsLong()) + "/" +
+                            std::to_string(r["NumeroPrenotazione"].AsLong()) + " " + text::Trim(r["NumeroCamera"].AsString()));
+        std::sort(righe.begin(), righe.end());
+        EXPECT_EQ(righe, (std::vector<std::string>{"1/7 ", "1/7 105", "1/8 107", "2/7 106"})) << t;
+    }
 }
 
 class Assegnazione : public CamerePreno {

@@ -2,6 +2,7 @@
 // re-dates a room, and the allotment type a booked type was charged to.
 #include <set>
 
+#include "charges/conto_camera.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
@@ -37,35 +38,16 @@ void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, con
                          const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
                          const std::string& partenzaNuova) {
     camera = text::Trim(camera);
-    const int16_t hotel = core::G().NumeroHotel;
-    const std::string dalVecchio = DataArchivio(arrivoVecchio), alVecchio = DataArchivio(partenzaVecchia);
-    const std::string dal = DataArchivio(arrivoNuovo), al = DataArchivio(partenzaNuova);
-    const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
+    charges::SpostaRigheCamera("*" + ChiaveCamera(camera, tipoCamera), prenotazione,
+                               charges::SoggiornoCamera{DataArchivio(arrivoVecchio), DataArchivio(partenzaVecchia)},
+                               charges::SoggiornoCamera{DataArchivio(arrivoNuovo), DataArchivio(partenzaNuova)});
+    TipoListaClienti(camera, prenotazione);
+}
 
-    {
-        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
-        db::Recordset rs = d.OpenRecordset(
-            "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ? "
-            "AND DataInizio <= ? AND DataFine > ?",
-            {hotel, prenotazione, "*" + ChiaveCamera(camera, tipoCamera), alVecchio, dalVecchio});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
-            // A line that starts later or ends earlier than the stay keeps
-            // that date unless the whole period is asked for.
-            if (tuttoIlPeriodo || inizio == dalVecchio) inizio = dal;
-            if (tuttoIlPeriodo || fine == alVecchio) fine = al;
-            if (inizio == fine) {
-                rs.Delete();
-                continue;
-            }
-            rs.Edit();
-            rs["DataInizio"] = inizio;
-            rs["DataFine"] = fine;
-            rs.Update();
-        }
-    }
-
+void TipoListaClienti(std::string& camera, int32_t prenotazione) {
+    camera = text::Trim(camera);
     if (camera.empty()) return;  // guests are listed by room number
+    const int16_t hotel = core::G().NumeroHotel;
     db::Database registro = db::OpenDatabase("NumeriCamere.mdb");
     db::Recordset stanza = registro.OpenRecordset(
         "SELECT TipoCamera FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {hotel, camera});
@@ -103,14 +85,30 @@ void PulisciArrangiamento(int32_t prenotazione) {
             if (camera.empty()) tipi.insert(ChiaveCamera("", rs["TipoCamera"].AsString()));
         }
     }
-    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
-    db::Recordset rs = d.OpenRecordset(
-        "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
-        {hotel, prenotazione});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
-        if (numeri.count(text::UCase(chiave)) || tipi.count(chiave)) continue;
-        rs.Delete();
+    {
+        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        db::Recordset rs = d.OpenRecordset(
+            "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
+            if (numeri.count(text::UCase(chiave)) || tipi.count(chiave)) continue;
+            rs.Delete();
+        }
+    }
+    // Guests and sub-accounts are kept by room number: those of a room the
+    // booking no longer has go with it. Rows without a room belong to no
+    // single line and stay.
+    for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
+        db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
+        db::Recordset rs = d.OpenRecordset(
+            std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string camera = text::UCase(text::Trim(rs["NumeroCamera"].AsString()));
+            if (camera.empty() || numeri.count(camera)) continue;
+            rs.Delete();
+        }
     }
 }
 

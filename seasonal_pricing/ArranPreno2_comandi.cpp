@@ -173,7 +173,7 @@ bool ArranPreno2::RegistraRighe() {
         ImpostaPrezzo(5, u);
         ImpostaPrezzo(6, u * quantita);
         rs["ImportoUnitario"] = u;
-        rs["ImportoTotale"] = charges::NottePrezzata(arrivoCamera_, passoCamera_, dal) ? u * quantita : Currency{};
+        rs["ImportoTotale"] = u * quantita;  // counted with the room's other lines below
         rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));
@@ -187,6 +187,9 @@ bool ArranPreno2::RegistraRighe() {
                                            {g.NumeroHotel, g.NumeroPrenotazione, camera, dal, voce})["N"]
                              .AsLong() == 1;
     }
+    // The night's amount as the stay total counts it: nothing on a night
+    // the room's package days leave unpriced, the line's offer taken off.
+    RicontaCamera();
     t.Commit();
     return alSuoPosto;
 }

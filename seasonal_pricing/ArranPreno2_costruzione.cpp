@@ -84,6 +84,7 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
         arr.Execute(std::string("DELETE FROM Arrangiamento WHERE TipoArran = ? and ") + charges::CriterioRigheCamera +
                         kNotti,
                     precedenti);
+        RicontaCamera();
         t.Commit();
         cambio.Conferma();
         return true;
@@ -106,9 +107,6 @@ void ArranPreno2::CaricaArrangiamento() {
         const bool scritte = Costruisci([&](db::Database& arr, db::Database& voci) {
             ScelteRiga supplemento;
             supplemento.prezzoDaVoce = true;
-            supplemento.totaleSoggiorno = true;
-            supplemento.arrivo = arrivoCamera_;
-            supplemento.passo = passoCamera_;
             for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
                 riga.voce = s.voce;
                 ScriviRigaArrangiamento(arr, voci, riga, supplemento);
@@ -121,9 +119,6 @@ void ArranPreno2::CaricaArrangiamento() {
                 componente.unitario = componente.totale = c.importo;
                 componente.pacchettoDaVoce = true;
                 componente.riserva = c.importo;
-                componente.totaleSoggiorno = true;
-                componente.arrivo = arrivoCamera_;
-                componente.passo = passoCamera_;
                 riga.voce = c.voce;
                 ScriviRigaArrangiamento(arr, voci, riga, componente);
             }
@@ -161,9 +156,6 @@ void ArranPreno2::CalcolaArrangiamento() {
         // The company's supplements over the whole stay, under the sheet's price list.
         ScelteRiga supplemento;
         supplemento.prezzoDaVoce = true;
-        supplemento.totaleSoggiorno = true;
-        supplemento.arrivo = arrivoCamera_;
-        supplemento.passo = passoCamera_;
         const std::string ditta = std::to_string(g.CodiceDittaPreno);
         for (const VoceFonte& s : Supplementi(ditta)) {
             riga.voce = s.voce;
@@ -189,8 +181,6 @@ void ArranPreno2::CalcolaArrangiamento() {
                 // Each night priced before any replay: a replay refused or
                 // failed leaves lines that count as the stay's total does.
                 s.prezzoNotte = true;
-                s.arrivo = arrivoCamera_;
-                s.passo = passoCamera_;
                 riga.voce = v.voce;
                 const VoceFattura voce = LeggiVoce(voci, v.voce);
                 for (const auto& [giorno, listino] : notti) {

@@ -1,7 +1,6 @@
 #include "seasonal_pricing/prezzi_stagionali.h"
 
 #include "charges/arrangiamento.h"
-#include "charges/tariffe.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/text/text.h"
@@ -130,15 +129,10 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         Currency u = CalcolaPrezzoStag(riga.dataInizio, " ", tariffario, voce, rs["ImportoUnitario"].AsCurrency());
         if (riduzione && u < 0) u = -u;
         rs["ImportoUnitario"] = u;
-        rs["ImportoTotale"] = charges::NottePrezzata(scelte.arrivo, scelte.passo, riga.dataInizio)
-                                  ? u * rs["Quantità"].AsDouble()
-                                  : Currency{};
+        rs["ImportoTotale"] = u * rs["Quantità"].AsDouble();
     }
     if (riduzione) {
         for (const char* campo : {"ImportoUnitario", "ImportoTotale"}) rs[campo] = -rs[campo].AsCurrency();
-    }
-    if (scelte.totaleSoggiorno) {
-        rs["ImportoTotale"] = charges::TotaleRiga(charges::RigaArchiviata(rs, v.tipo, scelte.arrivo, scelte.passo));
     }
     rs.Update();
 }

@@ -50,17 +50,11 @@ struct ScelteRiga {
     bool prezzoDaVoce = false;               // the item's price fills a non-positive price
     bool pacchettoDaVoce = false;            // the item's package days replace the line's
     std::optional<text::Currency> riserva;   // fills a non-positive price last
-    // A line over the whole stay: its total is its nights counted as the
-    // booking's stay total counts them, not one night's price.
-    bool totaleSoggiorno = false;
-    // A line of one night: priced as the sheet's save prices it, at the
-    // price list's price of the night (the line's own price when the list
-    // has none) times the quantity.
+    // A line of one night: at the price list's price of the night (the
+    // line's own price when the list has none). Its amount, like every
+    // line's, is counted by the room's recount (charges/conto_camera.h)
+    // once the build has written its lines.
     bool prezzoNotte = false;
-    // The room's arrival (YYYYMMDD) and the step of its stay total: a night
-    // the stay total does not price adds nothing to a line's total.
-    std::string arrivo;
-    long passo = 1;
 };
 
 // What a line takes from its charge item in `VociFattura`.

@@ -127,7 +127,7 @@ Azione Nuova(TestDataFolder& data, std::mt19937_64& rng, const std::string& ulti
     // A name of letters of its own for each booking the folder may hold.
     for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
     a.nome = "VIANDANTE " + a.nome;
-    if (c->tipo == "SUI") a.valore = demo::ArrangiamentoSuite(a.valore);
+    a.valore = demo::SiglaArrangiamento(a.valore, 2, c->tipo == "SUI");  // the walk books two persons
     a.foglio = a_caso(3) != 0;
     if (a.foglio) {
         a.pacchetto = a_caso(3);  // 0: not typed

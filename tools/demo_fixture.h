@@ -193,6 +193,50 @@ protected:
         return i;
     }
 
+    // Where the stored account of booking `n` breaks, one line per break
+    // ("" when it holds): each room's charge lines sum to its stay total,
+    // the stay totals to the price, received plus outstanding deposits to
+    // the price, and every line lies inside its room's stay.
+    std::string ContoRotto(int32_t n) {
+        std::string rotto;
+        const auto euro = [](text::Currency c) { return c.ToString(); };
+        text::Currency prezzo, camere, ricevuto, daRicevere;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            prezzo = r["Prezzo"].AsCurrency();
+        auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                               {demo::Hotel, n});
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            const std::string numero = text::Trim(c["NumeroCamera"].AsString());
+            const std::string chiave = "*" + (numero.empty() ? text::Trim(text::Left(c["TipoCamera"].AsString(), 5)) : numero);
+            const std::string dal = c["DataArrivo"].AsString(), al = c["DataPartenza"].AsString();
+            camere += c["Totale"].AsCurrency();
+            text::Currency somma;
+            for (auto& r : righe) {
+                if (text::Trim(r["NumeroCamera"].AsString()) != chiave) continue;
+                somma += r["ImportoTotale"].AsCurrency();
+                const std::string inizio = r["DataInizio"].AsString(), fine = r["DataFine"].AsString();
+                if (!(inizio < fine) || inizio < dal || fine > al)
+                    rotto += "riga " + std::to_string(r["VoceAddebito"].AsLong()) + " " + inizio + "-" + fine +
+                             " fuori dal soggiorno " + dal + "-" + al + " di " + chiave + "\n";
+            }
+            if (somma != c["Totale"].AsCurrency())
+                rotto += "righe di " + chiave + " " + euro(somma) + " contro totale " + euro(c["Totale"].AsCurrency()) + "\n";
+        }
+        if (camere != prezzo) rotto += "camere " + euro(camere) + " contro prezzo " + euro(prezzo) + "\n";
+        for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            if (r["ImportoRicevuto"].AsCurrency() > text::Currency{})
+                ricevuto += r["ImportoRicevuto"].AsCurrency();
+            else
+                daRicevere += r["Importo"].AsCurrency();
+        }
+        if (ricevuto + daRicevere != prezzo)
+            rotto += "caparre " + euro(ricevuto) + " + " + euro(daRicevere) + " contro prezzo " + euro(prezzo) + "\n";
+        return rotto;
+    }
+
     TestDataFolder data;
     forms::HeadlessDriver ui;
     demo::Riepilogo riepilogo;

@@ -170,10 +170,11 @@ constexpr const char* ScadenzarioCambiato =
 
 // Workstation 1 has booking 2 on its screen and its deposit window open on
 // the first instalment, 50 typed as received; workstation 2 doubles a
-// charge line's quantity through the room's sheet and, in the first case,
-// saves the booking (a new price, the schedule laid out again). Workstation
-// 1's receipt is refused when its instalment changed, else kept; its booking
-// save from the copy it loaded is refused; loaded again and saved, the
+// charge line's quantity through the room's sheet (a new price, the
+// schedule laid out again) and, in the first case, saves the booking.
+// Workstation 1's receipt is refused, its instalment having changed, and
+// recorded once typed again; its booking save from the copy it loaded is
+// refused; loaded again and saved, the
 // charge lines, the room's stay total and the price agree, and the schedule
 // holds the price: received plus still to be received.
 struct CasoPostazioni {
@@ -204,12 +205,11 @@ TEST_P(DemoIncrociPostazioni, ASheetsChangeOnAnotherWorkstationMeetsADepositAndA
             scegli();
             aperta.Send();
             ASSERT_TRUE(cambiata.Wait());
-            if (caso.salvaSeconda) {
-                ui.expectMsgBox(ScadenzarioCambiato, "Caparre", forms::vbOK, forms::vbExclamation);
-                c.Tasto(0).click();
-                ui.verifyAllExpectationsMet();
-                scegli();
-            }
+            // The sheet's change alone lays the schedule out again on the new price.
+            ui.expectMsgBox(ScadenzarioCambiato, "Caparre", forms::vbOK, forms::vbExclamation);
+            c.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            scegli();
             SenzaScheda();
             c.Tasto(0).click();
             ui.verifyAllExpectationsMet();

@@ -1,0 +1,232 @@
+#include "charges/conto_camera.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "charges/arrangiamento.h"
+#include "charges/tariffe.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/testo.h"
+#include "platform/db/db.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+
+namespace charges {
+namespace {
+
+using text::Currency;
+using text::Trim;
+
+constexpr const char* kRigheCamera =
+    "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?";
+
+// "YYYYMMDD" as a day number and back; nullopt for anything else.
+std::optional<long> Giorno(std::string_view d) {
+    if (!core::CtrlData(std::string_view(core::DataVideo(d)))) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 1, 4)))},
+                             month{static_cast<unsigned>(text::Val(text::Mid(d, 5, 2)))},
+                             day{static_cast<unsigned>(text::Val(text::Mid(d, 7, 2)))}};
+    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
+}
+std::string Data(long giorno) {
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{days{giorno}}};
+    return text::ZeroFill(static_cast<int>(ymd.year()), 4) + text::ZeroFill(static_cast<unsigned>(ymd.month()), 2) +
+           text::ZeroFill(static_cast<unsigned>(ymd.day()), 2);
+}
+
+// A stored line as the recount needs it again after the room's lines were read.
+struct Riga {
+    std::map<std::string, db::Value> campi;
+    long dal = 0, al = 0;
+};
+
+// A run of one-night lines: the same item under the same calendar and
+// arrangement, night after night (each night under its own price list).
+using Serie = std::tuple<long long, std::string, std::string>;
+Serie SerieDi(const Riga& r) {
+    return {r.campi.at("VoceAddebito").AsLong(), text::UCase(Trim(r.campi.at("Calendario").AsString())),
+            text::UCase(Trim(r.campi.at("Arrangiamento").AsString()))};
+}
+
+const char* const kCampi[] = {"NumeroHotel", "CodiceCliente",   "NumeroCamera",  "Calendario",  "Tariffario",
+                              "Arrangiamento", "VoceAddebito",  "Descrizione",   "Quantità",    "ImportoUnitario",
+                              "ImportoTotale", "NumeroConto",   "Pacchetto",     "DataInizio",  "DataFine",
+                              "OffertaS",      "TipoArran"};
+
+// The night `notte` of a run, copied from its line `modello` as the seasonal
+// build writes a night: the calendar's price list of the night (the line's
+// own when the calendar has none), that list's price of the item (the
+// line's own when the list has none), a reduction stored below zero.
+void ScriviNotte(db::Recordset& rs, const Riga& modello, long notte) {
+    const int16_t hotel = core::G().NumeroHotel;
+    const std::string data = Data(notte);
+    std::string listino = modello.campi.at("Tariffario").AsString();
+    const std::string calendario = Trim(modello.campi.at("Calendario").AsString());
+    if (!calendario.empty()) {
+        db::Recordset c = db::OpenDatabase("Calendari.mdb")
+                              .OpenRecordset("SELECT * FROM Calendari WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
+                                             {hotel, calendario, data});
+        if (!c.Eof() && !c["SiglaTariffario"].IsNull()) listino = CodiceRiga(c["SiglaTariffario"].AsString());
+    }
+    const long long voce = modello.campi.at("VoceAddebito").AsLong();
+    Currency unitario = modello.campi.at("ImportoUnitario").AsCurrency();
+    db::Recordset p = db::OpenDatabase("Tariffari.mdb")
+                          .OpenRecordset("SELECT * FROM Tariffari WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?",
+                                         {hotel, Trim(listino), voce});
+    if (!p.Eof() && !p["Importo"].IsNull()) unitario = p["Importo"].AsCurrency();
+    db::Recordset v = db::OpenDatabase("VociFattura.mdb")
+                          .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
+    if (!v.Eof() && Trim(v["TipoVoce"].AsString()) == "D" && unitario > Currency{}) unitario = -unitario;
+
+    rs.AddNew();
+    for (const char* campo : kCampi) rs[campo] = modello.campi.at(campo);
+    rs["Tariffario"] = listino;
+    rs["ImportoUnitario"] = unitario;
+    rs["DataInizio"] = data;
+    rs["DataFine"] = Data(notte + 1);
+    rs.Update();
+}
+
+}  // namespace
+
+void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
+                       const SoggiornoCamera& dopo) {
+    const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
+    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + " AND DataInizio <= ? AND DataFine > ?",
+                                       {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
+        // A seasonal night's line stays on its night: the recount drops the
+        // nights the stay lost and writes those it gained.
+        const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
+        if (!tuttoIlPeriodo && notte && dopoNotte && *dopoNotte == *notte + 1) continue;
+        // A line that starts later or ends earlier than the stay keeps
+        // that date unless the whole period is asked for.
+        if (tuttoIlPeriodo || inizio == prima.arrivo) inizio = dopo.arrivo;
+        if (tuttoIlPeriodo || fine == prima.partenza) fine = dopo.partenza;
+        if (inizio >= fine) {
+            rs.Delete();
+            continue;
+        }
+        rs.Edit();
+        rs["DataInizio"] = inizio;
+        rs["DataFine"] = fine;
+        rs.Update();
+    }
+}
+
+void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima) {
+    auto& g = core::G();
+    const int16_t hotel = g.NumeroHotel;
+    const db::Params chiave{hotel, g.NumeroPrenotazione, camera};
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    const std::optional<long> arrivo = Giorno(soggiorno.arrivo), partenza = Giorno(soggiorno.partenza);
+    const bool taglia = arrivo && partenza && *arrivo < *partenza;
+
+    if (taglia) {
+        // A stay moved since it was stored takes its lines along first, as
+        // a line's dates were kept relative to the stay they were laid on.
+        if (prima && Giorno(prima->arrivo) && Giorno(prima->partenza) &&
+            (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))
+            SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno);
+        // The runs of one-night lines that reached an end of the old stay go
+        // on over the nights the stay gained beyond it.
+        const std::optional<long> arrivoPrima = prima ? Giorno(prima->arrivo) : std::nullopt;
+        const std::optional<long> partenzaPrima = prima ? Giorno(prima->partenza) : std::nullopt;
+        const bool notti = arrivoPrima && partenzaPrima && *arrivoPrima < *partenzaPrima &&
+                           core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S";
+        std::map<Serie, Riga> primaNotte, ultimaNotte;
+        std::vector<Riga> righe;
+        if (notti) {
+            for (db::Recordset rs = arr.OpenRecordset(kRigheCamera, chiave); !rs.Eof(); rs.MoveNext()) {
+                Riga r;
+                for (const char* campo : kCampi) r.campi[campo] = rs[campo].Get();
+                const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+                if (!dal || !al) continue;
+                r.dal = *dal;
+                r.al = *al;
+                righe.push_back(r);
+                if (r.al != r.dal + 1) continue;
+                if (r.dal == *arrivoPrima) primaNotte.emplace(SerieDi(r), r);
+                if (r.al == *partenzaPrima) ultimaNotte.emplace(SerieDi(r), r);
+            }
+        }
+        // Every line inside the stay; one with no night left in it goes.
+        for (db::Recordset rs = arr.OpenRecordset(kRigheCamera, chiave); !rs.Eof(); rs.MoveNext()) {
+            const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+            if (!dal || !al) continue;
+            const long inizio = std::max(*dal, *arrivo), fine = std::min(*al, *partenza);
+            if (inizio >= fine) {
+                rs.Delete();
+                continue;
+            }
+            if (inizio == *dal && fine == *al) continue;
+            rs.Edit();
+            rs["DataInizio"] = Data(inizio);
+            rs["DataFine"] = Data(fine);
+            rs.Update();
+        }
+        if (notti) {
+            const auto coperta = [&](const Serie& s, long notte) {
+                for (const Riga& r : righe)
+                    if (SerieDi(r) == s && r.dal <= notte && notte < r.al) return true;
+                return false;
+            };
+            db::Recordset rs = arr.OpenRecordset("Arrangiamento");
+            for (const auto& [serie, modello] : primaNotte)
+                for (long notte = *arrivo; notte < std::min(*arrivoPrima, *partenza); ++notte)
+                    if (!coperta(serie, notte)) ScriviNotte(rs, modello, notte);
+            for (const auto& [serie, modello] : ultimaNotte)
+                for (long notte = std::max(*partenzaPrima, *arrivo); notte < *partenza; ++notte)
+                    if (!coperta(serie, notte)) ScriviNotte(rs, modello, notte);
+        }
+    }
+
+    // Each line's amount as the stay total counts it.
+    const std::string primoGiorno = arrivo ? soggiorno.arrivo : std::string();
+    const long passo = PassoSoggiorno(soggiorno.giorniTariffa);
+    db::Database voci = db::OpenDatabase("VociFattura.mdb");
+    for (db::Recordset rs = arr.OpenRecordset(kRigheCamera, chiave); !rs.Eof(); rs.MoveNext()) {
+        if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
+        db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                             {hotel, rs["VoceAddebito"].AsLong()});
+        const Currency totale =
+            TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno, passo));
+        if (totale == rs["ImportoTotale"].AsCurrency()) continue;
+        rs.Edit();
+        rs["ImportoTotale"] = totale;
+        rs.Update();
+    }
+}
+
+Currency TotaleCameraPreno(const std::string& calendario, const std::string& listino, const std::string& arrangiamento,
+                           const std::string& offerta, int32_t prenotazione, const std::string& arrivo,
+                           const std::string& partenza, int16_t& giorniTariffa, const std::string& camera,
+                           const std::string& tipo, long quantita, Currency& prezzoVoce) {
+    const Currency totale = CalcolaTotaleSoggiorno(calendario, listino, arrangiamento, offerta, prenotazione, arrivo,
+                                                   partenza, giorniTariffa, ChiaveCamera(camera, tipo), prezzoVoce);
+    return Trim(camera).empty() ? totale * quantita : totale;
+}
+
+namespace {
+ContoPrenotazione& Conto() {
+    static ContoPrenotazione conto = nullptr;
+    return conto;
+}
+}  // namespace
+
+void ImpostaContoPrenotazione(ContoPrenotazione c) { Conto() = c; }
+
+void RicontaContoPrenotazione(int16_t hotel, int32_t n) {
+    if (Conto() && n > 0) Conto()(hotel, n);
+}
+
+}  // namespace charges

@@ -1,0 +1,69 @@
+#pragma once
+// The account of a booked room: its charge lines against its stay. A room's
+// lines sum to the room's stay total (CalcolaTotaleSoggiorno) only while
+// every line lies inside the stay and is counted as the stay total counts
+// it; whatever changes the stay (dates, package days) or a line (quantity,
+// price, offer, a build) recounts the room here, in the same change as its
+// own write.
+#include <cstdint>
+#include <string>
+
+#include "platform/text/currency.h"
+
+namespace charges {
+
+// A room's stay: arrival and departure (YYYYMMDD) and the package days its
+// stay total steps by (below 1 it prices every night). A blank departure
+// bounds nothing: the lines keep their dates and are only counted again.
+struct SoggiornoCamera {
+    std::string arrivo, partenza;
+    long giorniTariffa = 1;
+};
+
+// Brings the lines of room `camera` ("*" + the room key) of booking
+// `prenotazione` in hotel G().NumeroHotel that overlap the stay `prima`
+// onto the stay `dopo` (dates YYYYMMDD): both dates when "Parametri.txt"
+// line 12 is "N"; otherwise only a date equal to the old one moves and a
+// seasonal one-night line stays on its night. A line left with no night is
+// deleted.
+void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
+                       const SoggiornoCamera& dopo);
+
+// Recounts the lines of room `camera` ("*" + the room key) of the booking
+// G().NumeroPrenotazione in hotel G().NumeroHotel for the stay `soggiorno`:
+// - with `prima` of other dates, the lines first move with the stay
+//   (SpostaRigheCamera);
+// - with a departure given, a line with no night left inside the stay is
+//   deleted and every other line is cut to the stay;
+// - with the seasonal sheet in use and `prima` (the stay the room had
+//   before this change), each run of one-night lines that reached an end of
+//   the old stay gets a one-night line for every night the stay gained
+//   beyond that end, written as the seasonal build writes it: under the
+//   calendar's price list of the night, at that list's price;
+// - every line with a night is given its amount as the stay total counts
+//   it (TotaleRiga): its nights by the room's package days, each at the
+//   night's list price less the line's offer, times its quantity.
+void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
+                        const SoggiornoCamera* prima = nullptr);
+
+// The stay total of a room line of booking `prenotazione` as the booking
+// stores it: the stay (DD/MM/YYYY) priced by CalcolaTotaleSoggiorno under
+// the line's key, times the line's quantity when the line is of a type (no
+// room number). `giorniTariffa` and `prezzoVoce` as CalcolaTotaleSoggiorno
+// takes and leaves them.
+text::Currency TotaleCameraPreno(const std::string& calendario, const std::string& listino,
+                                 const std::string& arrangiamento, const std::string& offerta, int32_t prenotazione,
+                                 const std::string& arrivo, const std::string& partenza, int16_t& giorniTariffa,
+                                 const std::string& camera, const std::string& tipo, long quantita,
+                                 text::Currency& prezzoVoce);
+
+// What a change of a stored booking's charge lines made outside its save (a
+// sheet's write or build) carries along in the same change: the rooms' stay
+// totals, the price and the outstanding deposits counted again from what is
+// stored. The booking screen registers it (this layer cannot reach the
+// deposits); without it such a change writes the lines only.
+using ContoPrenotazione = void (*)(int16_t hotel, int32_t n);
+void ImpostaContoPrenotazione(ContoPrenotazione c);
+void RicontaContoPrenotazione(int16_t hotel, int32_t n);
+
+}  // namespace charges

@@ -1,0 +1,441 @@
+// A room's charge lines follow what they are counted by: package days
+// changed on the screen or typed on the sheet of a room not saved yet, the
+// room's dates changed and saved, a line's offer on the seasonal sheet. On
+// the demo as delivered, on both sheets, the booking's account is checked
+// after every step: lines against stay totals against the price against the
+// deposits, and every line inside its room's stay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+struct Foglio {
+    const char* nome;
+    bool stagionale;
+    const char* finestra;
+};
+
+class DemoConto : public DemoStrade, public ::testing::WithParamInterface<Foglio> {
+protected:
+    DemoConto() {
+        if (GetParam().stagionale) data.writeParametri({{12, "S"}});
+    }
+    // The booking saved from the screen, with the operator's code, and
+    // found again for the next step.
+    void Salva(RIVizivNDT& s, int32_t n) {
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        Trova(s, n);
+    }
+    // The room line picked from the booked rooms into the entry boxes.
+    void Scegli(RIVizivNDT& s, const std::string& camera) {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i)
+            if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) s.List1(2).select(i);
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
+    }
+    // The sheet of the room in the entry boxes, opened by F1 in "Arrang.",
+    // worked by `lavoro` and left.
+    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
+        ui.expectDialog(GetParam().finestra, [&](forms::Form& f) {
+            lavoro(f);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    }
+    // Enter in the arrangement box: the room's lines built from its code.
+    // The seasonal sheet builds night by night under a price list.
+    static void Costruisci(forms::Form& f) {
+        if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+    }
+    // The room's lines on the sheet, built when it has none, the line
+    // confirmed and the booking saved: the stored account starts whole.
+    void Costruita(RIVizivNDT& s, int32_t n, const std::string& camera) {
+        Scegli(s, camera);
+        ApriFoglio(s, [](forms::Form& f) { Costruisci(f); });
+        s.Tasto(10).click();
+        Salva(s, n);
+        ASSERT_EQ(ContoRotto(n), "");
+    }
+    // The picked line's departure moved by `giorni`, confirmed.
+    void Partenza(RIVizivNDT& s, const std::string& camera, int giorni) {
+        Scegli(s, camera);
+        const sys_days al = sys_days{std::chrono::year_month_day{
+                                std::chrono::year{static_cast<int>(text::Val(text::Mid(s.Text1(16).Text(), 7, 4)))},
+                                std::chrono::month{static_cast<unsigned>(text::Val(text::Mid(s.Text1(16).Text(), 4, 2)))},
+                                std::chrono::day{static_cast<unsigned>(text::Val(text::Mid(s.Text1(16).Text(), 1, 2)))}}} +
+                            days{giorni};
+        s.Text1(16).SetText(demo::Ggmmaaaa(al));
+        s.Tasto(10).click();
+    }
+    // The charge lines of the room: how many, and how many run over one night.
+    std::pair<int, int> Righe(int32_t n, const std::string& camera) {
+        int tutte = 0, notti = 0;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera})) {
+            ++tutte;
+            if (core::SommaGiorni(core::DataVideo(r["DataInizio"].AsString()), 1) ==
+                core::DataVideo(r["DataFine"].AsString()))
+                ++notti;
+        }
+        return {tutte, notti};
+    }
+    Currency Prezzo(int32_t n) {
+        Currency p;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            p = r["Prezzo"].AsCurrency();
+        return p;
+    }
+};
+
+// Booking 2 (one triple on half board for nine nights): its lines built and
+// saved, then "Pacc" 2 on the room line, confirmed and saved: the stay total
+// now prices every second night, and so do the stored lines.
+TEST_P(DemoConto, PackageDaysChangedOnTheScreenRecountTheRoomsLines) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    const Currency prima = Prezzo(2);
+
+    Scegli(s, "214");
+    s.Text1(28).SetText("2");
+    s.Tasto(10).click();
+    Salva(s, 2);
+    EXPECT_LT(Prezzo(2), prima);
+    EXPECT_EQ(ContoRotto(2), "");
+}
+
+// Booking 2 built and saved; the departure one night later, then three
+// nights earlier, each confirmed and saved. The lines stay inside the stay
+// and count it; the seasonal sheet's nights stay nights, one line each. The
+// sheet opened after the departure changed on the screen works on the
+// screen's period and its build agrees with the save.
+TEST_P(DemoConto, ASaveThatChangesTheRoomsDatesTakesTheLinesAlong) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    const auto [righe, notti] = Righe(2, "214");
+
+    Partenza(s, "214", 1);
+    Salva(s, 2);
+    EXPECT_EQ(ContoRotto(2), "");
+    if (GetParam().stagionale) {
+        ASSERT_GT(notti, 0);
+        EXPECT_EQ(Righe(2, "214"), std::make_pair(righe + notti / 9, notti + notti / 9)) << "a night line per item";
+    } else {
+        EXPECT_EQ(Righe(2, "214"), std::make_pair(righe, notti));
+    }
+
+    Partenza(s, "214", -3);
+    Salva(s, 2);
+    EXPECT_EQ(ContoRotto(2), "");
+
+    Partenza(s, "214", -1);
+    Scegli(s, "214");
+    const std::string dal = s.Text1(15).Text(), al = s.Text1(16).Text();
+    ApriFoglio(s, [&](forms::Form& f) {
+        EXPECT_EQ(f["Text1"](12).Text(), dal);
+        EXPECT_EQ(f["Text1"](13).Text(), al);
+        Costruisci(f);
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    EXPECT_EQ(ContoRotto(2), "");
+    if (GetParam().stagionale) {
+        EXPECT_EQ(Righe(2, "214").first, Righe(2, "214").second) << "only night lines";
+    }
+}
+
+// Booking 2's lines built over the whole stay (the seasonal sheet without a
+// price list: one line per item for the stay) and saved. The departure one
+// night later, confirmed, and the card left for another booking without a
+// save: the stored lines are as they were and the account holds. The same
+// change confirmed and saved: the lines run to the new departure.
+TEST_P(DemoConto, ConfirmedDatesMoveAStoredBookingsLinesOnlyWithItsSave) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    ApriFoglio(s, [](forms::Form& f) {
+        f["Text1"](1).SetText("");
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    ASSERT_EQ(ContoRotto(2), "");
+    const auto righe = [&] {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {demo::Hotel, 2}))
+            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" +
+                        l["DataFine"].AsString() + " " + l["ImportoTotale"].AsCurrency().ToString());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto stored = righe();
+    ASSERT_EQ(Righe(2, "214").second, 0) << "lines over the stay, not nights";
+
+    Partenza(s, "214", 1);
+    Trova(s, 3);
+    EXPECT_EQ(righe(), stored);
+    EXPECT_EQ(ContoRotto(2), "");
+
+    Trova(s, 2);
+    Partenza(s, "214", 1);
+    Salva(s, 2);
+    EXPECT_EQ(ContoRotto(2), "");
+    EXPECT_EQ(righe().size(), stored.size());
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 2}))
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {demo::Hotel, 2}))
+            EXPECT_EQ(l["DataFine"].AsString(), c["DataPartenza"].AsString()) << l["VoceAddebito"].AsString();
+}
+
+// A booking of two numbered rooms with board, each room's lines built and
+// saved, a guest and a sub-account row listed for each room. The first room
+// line picked and abandoned for the second, and the card left for another
+// booking without a save: the stored lines, guests and sub-accounts are as
+// they were and the account holds. The first room line picked again and the
+// booking saved without it: that room's rows are gone with it, the other
+// room's stay, and the account holds.
+TEST_P(DemoConto, ARoomLineDroppedFromAStoredBookingTakesItsRowsOnlyWithItsSave) {
+    int32_t n = 0;
+    std::vector<std::string> camere;
+    std::map<int32_t, std::vector<std::string>> perPrenotazione;
+    std::map<std::string, std::string> arrivi;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
+        const std::string numero = text::Trim(c["NumeroCamera"].AsString());
+        const std::string trattamento = text::Trim(c["Trattamento"].AsString());
+        perPrenotazione[static_cast<int32_t>(c["NumeroPrenotazione"].AsLong())].push_back(
+            numero.empty() || trattamento == "RO" ? std::string() : numero);
+        arrivi[numero] = c["DataArrivo"].AsString();
+    }
+    for (auto& [numero, stanze] : perPrenotazione)
+        if (numero > 0 && stanze.size() == 2 && !stanze[0].empty() && !stanze[1].empty() && stanze[0] != stanze[1]) {
+            n = numero;
+            camere = stanze;
+            break;
+        }
+    ASSERT_GT(n, 0) << "the demo has a booking of two numbered rooms";
+    const std::string tolta = camere[0], resta = camere[1];
+
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    for (const std::string& camera : camere) {
+        Scegli(s, camera);
+        ApriFoglio(s, [](forms::Form& f) { Costruisci(f); });
+        s.Tasto(10).click();
+    }
+    Salva(s, n);
+    ASSERT_EQ(ContoRotto(n), "");
+    for (const std::string& camera : camere) {
+        data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCliente", std::stoi(camera)},
+                  {"NumeroCamera", camera}, {"NomeCliente", "OSPITE " + camera}});
+        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera},
+                  {"DataArrivo", arrivi[camera]}});
+    }
+    ASSERT_GT(Righe(n, tolta).first, 0);
+    const auto righe = [&](const std::string& camera) {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            r.push_back(std::to_string(l["VoceAddebito"].AsLong()) + " " + l["DataInizio"].AsString() + "-" +
+                        l["DataFine"].AsString() + " " + l["ImportoTotale"].AsCurrency().ToString());
+        std::sort(r.begin(), r.end());
+        for (const char* t : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"})
+            r.push_back(std::string(t) + " " +
+                        std::to_string(data.count(std::string(t) + ".mdb", t,
+                                                  "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                                  {demo::Hotel, n, camera})));
+        return r;
+    };
+    const auto primaTolta = righe(tolta), primaResta = righe(resta);
+
+    Scegli(s, tolta);
+    ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                    "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    Scegli(s, resta);
+    ui.verifyAllExpectationsMet();
+    Trova(s, n == 2 ? 3 : 2);
+    EXPECT_EQ(righe(tolta), primaTolta);
+    EXPECT_EQ(righe(resta), primaResta);
+    EXPECT_EQ(ContoRotto(n), "");
+
+    Trova(s, n);
+    Scegli(s, tolta);
+    ui.expectMsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
+                    "Registra prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                    "Errore", forms::vbYes, forms::vbExclamation | forms::vbDefaultButton2);
+    Operatore();
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });  // the guest left
+    ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(righe(tolta), (std::vector<std::string>{"ListaClienti_Prenotazione 0", "Sottoconto_Prenotazione 0"}));
+    EXPECT_EQ(righe(resta), primaResta);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                         {demo::Hotel, n}),
+              1);
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+// Booking 2 built and saved, then its sheet opened again: the first line's
+// quantity doubled and registered, or the first line deleted. Once the sheet
+// is left the stored account holds without a save (stay total, price and
+// deposits follow the lines) and the price box shows the stored price; the
+// next save keeps it.
+TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
+    const struct {
+        const char* caso;
+        std::function<void(forms::Form&)> lavoro;
+    } casi[] = {
+        {"quantity", [](forms::Form& f) {
+             f["List1"](0).SetListIndex(0);
+             f["Text1"](4).focus();
+             f["Text1"](4).SetText("2");
+             f["Text1"](4).pressEnter();
+             f["Tasto"](0).click();
+         }},
+        {"deleted line", [this](forms::Form& f) {
+             f["List1"](0).select(0);
+             ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             f["Tasto"](1).click();
+         }},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Currency prima = Prezzo(2);
+        Scegli(s, "214");
+        ApriFoglio(s, c.lavoro);
+        EXPECT_NE(Prezzo(2), prima) << "the change is charged";
+        EXPECT_EQ(ContoRotto(2), "");
+        EXPECT_EQ(text::ParseItalianAmount(text::Trim(s.Text1(7).Text())), Prezzo(2));
+
+        const Currency foglio = Prezzo(2);
+        s.Tasto(10).click();
+        Salva(s, 2);
+        EXPECT_EQ(Prezzo(2), foglio);
+        EXPECT_EQ(ContoRotto(2), "");
+    }
+}
+
+// A new card, one room for six nights on half board: its sheet built, the
+// first line's "Add. ogni" 2 with Enter registered, its quantity 2 with
+// Enter registered, the sheet left, the line confirmed, the booking saved.
+// The room is stored with the package days the sheet counted its lines by.
+TEST_P(DemoConto, PackageDaysTypedOnTheSheetOfANewRoomAreStoredWithTheRoom) {
+    auto& s = ui.start<RIVizivNDT>();
+    s.Text1(0).type("conti paolo\r");
+    s.Text1(4).SetText("2");
+    s.Text1(27).SetText(demo::Calendario);
+    const sys_days arrivo = demo::Oggi() + days{60};
+    const auto invio = [&](int campo, const std::string& testo) {
+        s.Text1(campo).focus();
+        s.Text1(campo).SetText("");
+        s.Text1(campo).type(testo + "\r");
+    };
+    invio(15, demo::Ggmmaaaa(arrivo));
+    invio(31, "6");
+    invio(17, "1");
+    invio(18, "");
+    invio(19, "DBL");
+    invio(20, "2");
+    invio(21, "HB");
+    ApriFoglio(s, [&](forms::Form& f) {
+        Costruisci(f);
+        f["List1"](0).SetListIndex(0);
+        f["Text1"](8).focus();
+        f["Text1"](8).SetText("2");
+        f["Text1"](8).pressEnter();
+        f["Tasto"](0).click();
+        f["List1"](0).SetListIndex(0);
+        f["Text1"](4).focus();
+        f["Text1"](4).SetText("2");
+        f["Text1"](4).pressEnter();
+        f["Tasto"](0).click();
+    });
+    EXPECT_EQ(text::Trim(s.Text1(28).Text()), "2");
+    s.Tasto(10).click();
+    const int32_t n = riepilogo.prenotazioni + 2;
+    Salva(s, n);
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+        EXPECT_EQ(c["GiorniTariffa"].AsLong(), 2);
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+// An offer taking 10 % off every night with no minimum stay given to every
+// line of booking 2 on its sheet, registered, the booking saved: the lines
+// are discounted as the stay total discounts them.
+TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
+    const std::string anno = std::to_string(static_cast<int>(std::chrono::year_month_day{demo::Oggi()}.year()));
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", demo::Hotel}, {"Sigla", "DIECI"}, {"Descrizione", "DIECI PER CENTO"}, {"Standard", 0},
+              {"DataInizioA", anno + "0101"}, {"DataFineA", "20991231"}, {"DataInizio", anno + "0101"},
+              {"DataFine", "20991231"}, {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0},
+              {"DopoTotGiorni", 0}, {"PerNumeroGiorni", 9999}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    const Currency prima = Prezzo(2);
+
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        auto& offerte = f["Combo1"](0);
+        int dieci = -1;
+        for (int i = 0; i < offerte.ListCount(); ++i)
+            if (text::Trim(text::Left(offerte.List(i), 6)) == "DIECI") dieci = i;
+        ASSERT_GE(dieci, 0);
+        for (int i = 0, righe = f["List1"](0).ListCount(); i < righe; ++i) {
+            f["List1"](0).SetListIndex(i);
+            offerte.SetListIndex(dieci);
+            f["Tasto"](0).click();
+        }
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    EXPECT_EQ(Prezzo(2), prima * 0.9);
+    EXPECT_EQ(ContoRotto(2), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoConto,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+}  // namespace
