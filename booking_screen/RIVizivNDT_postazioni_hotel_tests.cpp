@@ -158,15 +158,9 @@ TEST_F(PostazioniHotel, TwoWorkstationsChangingAndMovingOneBookingLoseNoChange) 
         if (pid == 0) {
             int rc = 1;
             try {
-                ::setenv("PCLocal", std::to_string(p + 1).c_str(), 1);
-                std::string errore;
-                files::SetWorkstation(*files::ReadWorkstation(errore));
-                core::ResetGlobals();
                 Utente utente;
-                forms::Driver* prima = forms::App().SetDriver(&utente);
+                forms::Driver* prima = SchermoDellaPostazione(p + 1, utente);
                 auto& s = forms::App().Get<RIVizivNDT>();
-                forms::App().SetMainForm(&s);
-                s.Show(forms::vbModeless);
                 std::mt19937 caso(static_cast<unsigned>(p + 1));
                 utente.dialoghi["CosaCercare"] = [](forms::Form& f) {
                     auto& d = static_cast<booking_records::CosaCercare&>(f);

@@ -174,6 +174,21 @@ public:
     }
 };
 
+// In a workstation's own process: the workstation `numero`, as its PCLocal
+// names it, with the booking screen shown and driven by `utente`. Gives back
+// the driver it replaced, for the process to put back before it ends.
+inline forms::Driver* SchermoDellaPostazione(int numero, Utente& utente) {
+    ::setenv("PCLocal", std::to_string(numero).c_str(), 1);
+    std::string errore;
+    files::SetWorkstation(*files::ReadWorkstation(errore));
+    core::ResetGlobals();
+    forms::Driver* prima = forms::App().SetDriver(&utente);
+    auto& s = forms::App().Get<RIVizivNDT>();
+    forms::App().SetMainForm(&s);
+    s.Show(forms::vbModeless);
+    return prima;
+}
+
 class Postazioni : public ::testing::Test {
 protected:
     Postazioni() {

@@ -135,9 +135,10 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
     return rotte;
 }
 
-// Whether "&Trova" searching for `numero` in every status lists that
-// booking in the booking screen's result list (no line is loaded).
-inline bool TrovataPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
+// The line of the booking screen's result list where "&Trova", searching
+// for `numero` in every status, lists that booking; -1 when it is not
+// listed. No line is loaded.
+inline int RigaPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
     ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
         auto& d = static_cast<booking_records::CosaCercare&>(f);
         d.Text1(3).type(std::to_string(numero));
@@ -146,8 +147,12 @@ inline bool TrovataPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivN
     });
     s.Tasto(3).click();
     for (int i = 0; i < s.List1(0).ListCount(); ++i)
-        if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) return true;
-    return false;
+        if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) return i;
+    return -1;
+}
+
+inline bool TrovataPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
+    return RigaPerNumero(ui, s, numero) >= 0;
 }
 
 // The stored bookings of `hotel` that "&Trova" does not find by their number.

@@ -28,6 +28,7 @@
 #include "testsupport/pdf_letto.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "tools/conto_prenotazioni.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
 
@@ -87,18 +88,7 @@ protected:
 
     // A booking found by its number with "&Trova" and loaded on the screen.
     void Trova(RIVizivNDT& s, int32_t numero) {
-        ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
-            auto& d = static_cast<booking_records::CosaCercare&>(f);
-            d.Text1(3).type(std::to_string(numero));
-            d.Combo1->select(8);  // every status
-            d.Tasto(0).click();
-        });
-        s.Tasto(3).click();
-        for (int i = 0; i < s.List1(0).ListCount(); ++i)
-            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) {
-                s.List1(0).select(i);
-                break;
-            }
+        if (const int i = conto_prenotazioni::RigaPerNumero(ui, s, numero); i >= 0) s.List1(0).select(i);
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::G().NumeroPrenotazione, numero);
     }
@@ -199,41 +189,8 @@ protected:
     // the price, and every line lies inside its room's stay.
     std::string ContoRotto(int32_t n) {
         std::string rotto;
-        const auto euro = [](text::Currency c) { return c.ToString(); };
-        text::Currency prezzo, camere, ricevuto, daRicevere;
-        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
-            prezzo = r["Prezzo"].AsCurrency();
-        auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                               {demo::Hotel, n});
-        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
-            const std::string numero = text::Trim(c["NumeroCamera"].AsString());
-            const std::string chiave = "*" + (numero.empty() ? text::Trim(text::Left(c["TipoCamera"].AsString(), 5)) : numero);
-            const std::string dal = c["DataArrivo"].AsString(), al = c["DataPartenza"].AsString();
-            camere += c["Totale"].AsCurrency();
-            text::Currency somma;
-            for (auto& r : righe) {
-                if (text::Trim(r["NumeroCamera"].AsString()) != chiave) continue;
-                somma += r["ImportoTotale"].AsCurrency();
-                const std::string inizio = r["DataInizio"].AsString(), fine = r["DataFine"].AsString();
-                if (!(inizio < fine) || inizio < dal || fine > al)
-                    rotto += "riga " + std::to_string(r["VoceAddebito"].AsLong()) + " " + inizio + "-" + fine +
-                             " fuori dal soggiorno " + dal + "-" + al + " di " + chiave + "\n";
-            }
-            if (somma != c["Totale"].AsCurrency())
-                rotto += "righe di " + chiave + " " + euro(somma) + " contro totale " + euro(c["Totale"].AsCurrency()) + "\n";
-        }
-        if (camere != prezzo) rotto += "camere " + euro(camere) + " contro prezzo " + euro(prezzo) + "\n";
-        for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
-            if (r["ImportoRicevuto"].AsCurrency() > text::Currency{})
-                ricevuto += r["ImportoRicevuto"].AsCurrency();
-            else
-                daRicevere += r["Importo"].AsCurrency();
-        }
-        if (ricevuto + daRicevere != prezzo)
-            rotto += "caparre " + euro(ricevuto) + " + " + euro(daRicevere) + " contro prezzo " + euro(prezzo) + "\n";
+        for (const conto_prenotazioni::Rottura& r : conto_prenotazioni::Rotture(data, demo::Hotel))
+            if (r.prenotazione == n) rotto += r.testo + "\n";
         return rotto;
     }
 
