@@ -172,7 +172,9 @@ bool Viva(Collegamento& k) {
     return false;
 }
 
-void Scarta(Stato& s, const std::string& connessione, const std::shared_ptr<Collegamento>& k) {
+// `k` by value: the table's entry may be the last owner of the connection,
+// and it goes before the connection is closed.
+void Scarta(Stato& s, const std::string& connessione, std::shared_ptr<Collegamento> k) {
     k->perso = true;
     k->tenuti.clear();
     auto it = s.collegamenti.find(connessione);
