@@ -84,13 +84,15 @@ std::map<std::string, std::shared_ptr<Sessione>>& Aperte() {
 
 // In the child of a fork: the inherited connections belong to the parent. The
 // child's copy of each socket is closed (the parent's stays open), the libpq
-// structure is left alone (PQfinish would write to the parent's session), and
-// the child connects anew at its first use.
+// structure is kept for the child's life and never finished (PQfinish would
+// write to the parent's session), and the child connects anew at its first use.
 void DopoForkNelFiglio() {
+    static auto* ereditate = new std::vector<PGconn*>;  // reached from the fork handler: never destroyed
     for (Sessione* s : Registro()) {
         if (!s->conn_) continue;
         const int fd = PQsocket(s->conn_);
         if (fd >= 0) ::close(fd);
+        ereditate->push_back(s->conn_);
         s->conn_ = nullptr;
     }
 }
