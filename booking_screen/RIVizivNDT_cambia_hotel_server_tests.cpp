@@ -79,14 +79,14 @@ protected:
     }
 
     // The server restarted: every session of this process, the locks' one
-    // included, is ended, and the server takes new ones at once.
+    // included, is ended, and the server takes new ones at once. (A session
+    // an earlier test of the process left on its own line, gone with it,
+    // is gone on the server already.)
     void Riavvia() {
         std::vector<int> sessioni = db::pg::PidSessioniDati();
         sessioni.push_back(db::pg::PidConnessioneBlocchi());
         for (int pid : sessioni)
-            if (pid != 0) {
-                ASSERT_TRUE(EndServerSession(TestServerBackend(), pid));
-            }
+            if (pid != 0) EndServerSession(TestServerBackend(), pid);
     }
 
     TestDataFolder data;
