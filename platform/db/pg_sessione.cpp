@@ -3,6 +3,8 @@
 // their savepoints, and the reading of values as the SQLite backend reads them.
 #include "platform/db/pg_sessione_interno.h"
 
+#include <poll.h>
+
 namespace db::pg {
 
 namespace {
@@ -99,8 +101,13 @@ void DopoForkNelFiglio() {
 
 std::vector<int> PidSessioniDati() {
     std::vector<int> pid;
-    for (Sessione* s : Registro())
-        if (s->conn_ && PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
+    for (Sessione* s : Registro()) {
+        if (!s->conn_ || PQstatus(s->conn_) != CONNECTION_OK) continue;
+        // A session the server already closed while idle says so on its socket.
+        pollfd p{PQsocket(s->conn_), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && !PQconsumeInput(s->conn_)) continue;
+        if (PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
+    }
     return pid;
 }
 
