@@ -4,11 +4,13 @@
 # PostgreSQL cluster for the server backend as scripts/test.sh does. The
 # normal build in build/ is left alone.
 #
-# Every report of the checks is written to build-asan/sanitizer-logs/ (one
-# file per process, named after the program, so that the reports of
-# workstations started as second processes are kept too) and makes its
-# process fail; the script lists the reports at the end and fails if there
-# is any, even when every test passed.
+# Every report of the checks makes its process fail. Address and leak
+# reports are written to build-asan/sanitizer-logs/ (one file per process,
+# named after the program, so that those of workstations started as second
+# processes are kept too); undefined-behaviour reports go to the test's own
+# output (this runtime ignores log_path for them when both checks are in).
+# The script lists them all at the end and fails if there is any, even when
+# every test passed.
 # Reports from system libraries are silenced in scripts/sanitizers/*.supp,
 # each entry with its reason; the program's own code is never silenced there.
 #   bash scripts/test-sanitizers.sh [extra cmake options]
@@ -45,11 +47,15 @@ if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
   echo "$((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
 fi
 reports=("$logs"/*)
-if [ -e "${reports[0]}" ]; then
-  echo "Sanitizer reports (${#reports[@]} files in $logs):"
-  for f in "${reports[@]}"; do
-    echo "  $(basename "$f"): $(grep -m1 -E "SUMMARY:|runtime error:" "$f" || head -1 "$f")"
-  done
+ub=$(grep -a "runtime error:" ctest-output.txt | sort | uniq -c || true)
+if [ -e "${reports[0]}" ] || [ -n "$ub" ]; then
+  if [ -e "${reports[0]}" ]; then
+    echo "Sanitizer reports (${#reports[@]} files in $logs):"
+    for f in "${reports[@]}"; do
+      echo "  $(basename "$f"): $(grep -m1 -E "SUMMARY:|runtime error:" "$f" || head -1 "$f")"
+    done
+  fi
+  [ -z "$ub" ] || printf 'Undefined behaviour (in ctest-output.txt):\n%s\n' "$ub"
   [ "$rc" -ne 0 ] || rc=1
 else
   echo "No sanitizer report."
