@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/testo.h"
 #include "customers/aperture.h"
+#include "platform/db/pg_errori.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -15,22 +16,38 @@ RIVizivNDT::RIVizivNDT() : Form("RIVizivNDT") {
 }
 
 void RIVizivNDT::CollegaEventi() {
-    Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-    Text1.KeyDown = [this](int i, int& k, int s) { Text1_KeyDown(i, k, s); };
-    Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
-    Text1.LostFocus = [this](int i) { Text1_LostFocus(i); };
-    Text1.DblClick = [this](int i) { Text1_DblClick(i); };
-    Tasto.Click = [this](int i) { Tasto_Click(i); };
-    Tasto.KeyPress = [this](int i, int& k) { Tasto_KeyPress(i, k); };
+    Text1.KeyPress = [this](int i, int& k) { Evento([&] { Text1_KeyPress(i, k); }); };
+    Text1.KeyDown = [this](int i, int& k, int s) { Evento([&] { Text1_KeyDown(i, k, s); }); };
+    Text1.GotFocus = [this](int i) { Evento([&] { Text1_GotFocus(i); }); };
+    Text1.LostFocus = [this](int i) { Evento([&] { Text1_LostFocus(i); }); };
+    Text1.DblClick = [this](int i) { Evento([&] { Text1_DblClick(i); }); };
+    Tasto.Click = [this](int i) { Evento([&] { Tasto_Click(i); }); };
+    Tasto.KeyPress = [this](int i, int& k) { Evento([&] { Tasto_KeyPress(i, k); }); };
     Tasto.MouseMove = [this](int i, int b, int s, float x, float y) { Tasto_MouseMove(i, b, s, x, y); };
-    List1.Click = [this](int i) { List1_Click(i); };
-    List1.DblClick = [this](int i) { List1_DblClick(i); };
+    List1.Click = [this](int i) { Evento([&] { List1_Click(i); }); };
+    List1.DblClick = [this](int i) { Evento([&] { List1_DblClick(i); }); };
     Combo1.Click = [this](int) { Combo1_Click(); };
-    Combo1.KeyPress = [this](int, int& k) { Combo1_KeyPress(k); };
-    Combo2.KeyPress = [this](int, int& k) { Combo2_KeyPress(k); };
-    Combo7.Click = [this](int i) { Combo7_Click(i); };
-    Sp1.SpinUp = [this](int i) { Sp1_SpinUp(i); };
-    Sp1.SpinDown = [this](int i) { Sp1_SpinDown(i); };
+    Combo1.KeyPress = [this](int, int& k) { Evento([&] { Combo1_KeyPress(k); }); };
+    Combo2.KeyPress = [this](int, int& k) { Evento([&] { Combo2_KeyPress(k); }); };
+    Combo7.Click = [this](int i) { Evento([&] { Combo7_Click(i); }); };
+    Sp1.SpinUp = [this](int i) { Evento([&] { Sp1_SpinUp(i); }); };
+    Sp1.SpinDown = [this](int i) { Evento([&] { Sp1_SpinDown(i); }); };
+}
+
+void RIVizivNDT::Evento(const std::function<void()>& gestore) {
+    // An event raised from within another (a focus moved by code, a pick
+    // acting as Enter) hands its failure on to the event that raised it.
+    if (eventiInCorso_ > 0) return gestore();
+    struct Fine {
+        int& n;
+        ~Fine() { --n; }
+    } fine{++eventiInCorso_};
+    try {
+        gestore();
+    } catch (const db::Error& e) {
+        if (e.Number() != db::pg::kErroreServer) throw;
+        forms::MsgBox(e.Description(), forms::vbExclamation, "Prenotazioni");
+    }
 }
 
 // The handlers below are filled in as the screen's behaviour is built.

@@ -5,6 +5,7 @@
 // creates every control in its place.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/db/value.h"
@@ -141,6 +142,12 @@ private:
 
     void CreaControlli();   // the designer part
     void CollegaEventi();
+    // Runs a handler of the screen's controls. A connection to the data
+    // server found lost (the server restarted or the network went while
+    // the screen was idle) ends the event in a box of its own, told once
+    // by the outermost event; the screen stays as it was.
+    void Evento(const std::function<void()>& gestore);
+    int eventiInCorso_ = 0;
     void PassaIndirizzoAlleCarte();  // card and contact in place of the address
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
@@ -293,6 +300,10 @@ public:
     // "C&ambia Htl" (Tasto(12)): the booking on the screen to another hotel,
     // under that hotel's next number, saved there; all or nothing.
     void CambiaHotelPreno();
+    // True while "&Registra" runs as the move's closing save: the booking
+    // has left its hotel already, so a failed save cannot say that it is as
+    // it was; the move tells where it is.
+    bool ChiusuraSpostamento = false;
     // "Offerta" (Tasto(18)) or "Conferma" (Tasto(19)): the letter templates
     // of the list file into List1(4).
     void MostraModelliLettera(int Index);

@@ -404,7 +404,14 @@ void RIVizivNDT::CambiaHotelPreno() {
                 const int32_t nuovo = fatto->nuovo;
                 core::ApriDisponibilitaDellaSessione(destinazione);
                 g.NumeroPrenotazione = nuovo;
-                Tasto_Click(0);
+                {
+                    ChiusuraSpostamento = true;
+                    struct Fine {
+                        bool& chiusura;
+                        ~Fine() { chiusura = false; }
+                    } fine{ChiusuraSpostamento};
+                    Tasto_Click(0);
+                }
                 g.NumeroHotel = destinazione;
                 // A save that took place leaves a new booking on the screen.
                 spostata = g.NumeroPrenotazione != nuovo;

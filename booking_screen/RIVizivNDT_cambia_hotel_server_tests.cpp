@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
@@ -12,6 +13,8 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -32,7 +35,8 @@ struct Taglio {
 };
 void PrintTo(const Taglio& t, std::ostream* os) { *os << t.nome; }
 
-class CambioHotelCollegamento : public ::testing::TestWithParam<Taglio> {
+// The booking screen on a test server reached through a line the test cuts.
+class SchermoSuLinea : public ::testing::Test {
 protected:
     void TearDown() override {
         core::FallisciAlPasso("");
@@ -74,11 +78,24 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
+    // The server restarted: every session of this process, the locks' one
+    // included, is ended, and the server takes new ones at once. (A session
+    // an earlier test of the process left on its own line, gone with it,
+    // is gone on the server already.)
+    void Riavvia() {
+        std::vector<int> sessioni = db::pg::PidSessioniDati();
+        sessioni.push_back(db::pg::PidConnessioneBlocchi());
+        for (int pid : sessioni)
+            if (pid != 0) EndServerSession(TestServerBackend(), pid);
+    }
+
     TestDataFolder data;
     std::unique_ptr<Linea> linea;
     forms::HeadlessDriver ui;
     RIVizivNDT* screen = nullptr;
 };
+
+class CambioHotelCollegamento : public SchermoSuLinea, public ::testing::WithParamInterface<Taglio> {};
 
 // Booking 42 of hotel 1, saved and loaded again; then "C&ambia Htl" to
 // hotel 2, the line cut at the move's COMMIT.
@@ -144,5 +161,63 @@ TEST_P(CambioHotelCollegamento, ANewBookingsSaveCutAtItsCommitIsStoredOnce) {
 INSTANTIATE_TEST_SUITE_P(Casi, CambioHotelCollegamento,
                          ::testing::Values(Taglio{"stored, its answer lost", true}, Taglio{"lost before it was stored", false}),
                          [](const auto& info) { return std::string(info.param.commitArriva ? "Registrato" : "NonRegistrato"); });
+
+class RiavvioServer : public SchermoSuLinea {};
+
+// The server restarted while the clerk reads the number of the booking just
+// saved: the next thing typed meets the dropped connection. It is told in a
+// box of its own, and the screen goes on: the booking is found and changed.
+TEST_F(RiavvioServer, ARestartBetweenTwoOperationsIsToldOnceAndTheScreenGoesOn) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] { Riavvia(); });
+    Registra42();
+
+    ui.expectMsgBox(forms::MatchesRegex("Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è "
+                                        "interrotto[^\r\n]*\r\nIl server risponde di nuovo e il collegamento viene "
+                                        "ripreso: l'operazione può essere ripetuta\\."),
+                    "Prenotazioni", forms::vbOK, forms::vbExclamation);
+    screen->Text1(0).type("bianchi\r");
+    ui.verifyAllExpectationsMet();
+
+    postazioni_prova::Trova(ui, *screen);
+    screen->Text1(3).type("0612345");
+    postazioni_prova::Registra(ui, *screen);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+}
+
+// The move's closing save cut by the server going away, and the way back
+// refused as well: the booking is under its new number in the new hotel.
+TEST_F(RiavvioServer, AMoveCutByTheServerGoingAwaySaysWhereTheBookingIs) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    core::G().NumeroPrenotazione = 42;
+    s.RecuperaPrenotazione();
+    s.PrenotazioneCaricata = 1;
+
+    // The closing save's first step under the target hotel's number.
+    core::AzioneAlPasso("righe", [&] { linea->Taglia(); });
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CambiaHotel&>(f);
+        d.Combo1->select(1);
+        d.Tasto(0).click();
+    });
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - [^\r\n]*\r\nIl server per ora non risponde[^\r\n]*\\)\r\n"
+                                        "ha interrotto la registrazione\\."),
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox(forms::MatchesRegex("Impossibile riportare la prenotazione nell'hotel n\\. 1 \\(errore [\\s\\S]*\\)\\.\r\n"
+                                        "La prenotazione è registrata come n\\. 41 dell'hotel n\\. 2\\."),
+                    "Cambia Hotel", forms::vbOK, forms::vbCritical);
+    s.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    linea->Riapri();
+
+    for (auto [file, tabella] : {std::pair{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
+                                 std::pair{"Camere_Prenotazione.mdb", "Camere_Prenotazione"}}) {
+        EXPECT_EQ(Righe(file, tabella, 2, 41), 1) << tabella;
+        EXPECT_EQ(Righe(file, tabella, 1, 42), 0) << tabella;
+    }
+}
 
 }  // namespace

@@ -516,6 +516,8 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
     if (r.iniziale <= 0)
         forms::MsgBox("La registrazione non è riuscita:\r\nerrore " + Numero(e.Number()) + " - " + e.Description(),
                       forms::vbCritical, Titolo);
+    else if (ChiusuraSpostamento)
+        forms::MsgBox(errore + "\r\nha interrotto la registrazione.", forms::vbExclamation, "Recupera Prenotazione");
     else
         forms::MsgBox(errore + "\r\nha interrotto la registrazione: la prenotazione è rimasta come era prima.",
                       forms::vbExclamation, "Recupera Prenotazione");

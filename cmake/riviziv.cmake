@@ -21,7 +21,7 @@ function(riviziv_test name)
     target_link_libraries(${name} PRIVATE testsupport)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT ${RIVIZIV_TEST_TIMEOUT})
 endfunction()
 
 # riviziv_server_tests(target filter): the tests of `target` matching the
@@ -31,6 +31,6 @@ endfunction()
 function(riviziv_server_tests target filter)
   gtest_discover_tests(${target} TEST_SUFFIX " [server]" TEST_FILTER "${filter}"
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS server ENVIRONMENT "RIVIZIV_TEST_BACKEND=server")
+                       PROPERTIES TIMEOUT ${RIVIZIV_TEST_TIMEOUT} LABELS server ENVIRONMENT "RIVIZIV_TEST_BACKEND=server")
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/glob_folder.cmake)

@@ -55,6 +55,8 @@ public:
     // The server's connection through the line; empty when the server is not on a socket folder.
     const std::string& Connessione() const { return connessione_; }
     void Taglia() { tagliata_ = true; }
+    // The network back: new connections go through again; those cut stay cut.
+    void Riapri() { tagliata_ = false; }
     // Cuts only the connection that next sends a COMMIT, at that moment:
     // with `arriva` the COMMIT reaches the server first (done there, its
     // answer lost), otherwise it is lost with the line (never done). The

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_sessione.h"
@@ -109,6 +110,10 @@ struct Stato {
     std::mutex m;
     pid_t pid = ::getpid();
     std::map<std::string, std::shared_ptr<Collegamento>> collegamenti;  // by connection string
+    // A forked child's copies of its parent's connections: never finished
+    // (that would talk on a socket number the child may use again), kept
+    // here for the child's life rather than lost.
+    std::vector<PGconn*> ereditate;
 };
 
 // Never destroyed: lock objects of static lifetime release theirs at exit
@@ -127,7 +132,8 @@ void DopoFork(Stato& s) {
     if (s.pid == ::getpid()) return;
     for (auto& [_, k] : s.collegamenti) {
         if (k->c && PQsocket(k->c) >= 0) ::close(PQsocket(k->c));
-        k->c = nullptr;  // the parent's structure is left alone (leaked)
+        if (k->c) s.ereditate.push_back(k->c);
+        k->c = nullptr;
         k->perso = true;
         k->tenuti.clear();
     }
@@ -172,7 +178,9 @@ bool Viva(Collegamento& k) {
     return false;
 }
 
-void Scarta(Stato& s, const std::string& connessione, const std::shared_ptr<Collegamento>& k) {
+// `k` by value: the table's entry may be the last owner of the connection,
+// and it goes before the connection is closed.
+void Scarta(Stato& s, const std::string& connessione, std::shared_ptr<Collegamento> k) {
     k->perso = true;
     k->tenuti.clear();
     auto it = s.collegamenti.find(connessione);

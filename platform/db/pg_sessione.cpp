@@ -3,6 +3,8 @@
 // their savepoints, and the reading of values as the SQLite backend reads them.
 #include "platform/db/pg_sessione_interno.h"
 
+#include <poll.h>
+
 namespace db::pg {
 
 namespace {
@@ -84,21 +86,28 @@ std::map<std::string, std::shared_ptr<Sessione>>& Aperte() {
 
 // In the child of a fork: the inherited connections belong to the parent. The
 // child's copy of each socket is closed (the parent's stays open), the libpq
-// structure is left alone (PQfinish would write to the parent's session), and
-// the child connects anew at its first use.
+// structure is kept for the child's life and never finished (PQfinish would
+// write to the parent's session), and the child connects anew at its first use.
 void DopoForkNelFiglio() {
+    static auto* ereditate = new std::vector<PGconn*>;  // reached from the fork handler: never destroyed
     for (Sessione* s : Registro()) {
         if (!s->conn_) continue;
         const int fd = PQsocket(s->conn_);
         if (fd >= 0) ::close(fd);
+        ereditate->push_back(s->conn_);
         s->conn_ = nullptr;
     }
 }
 
 std::vector<int> PidSessioniDati() {
     std::vector<int> pid;
-    for (Sessione* s : Registro())
-        if (s->conn_ && PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
+    for (Sessione* s : Registro()) {
+        if (!s->conn_ || PQstatus(s->conn_) != CONNECTION_OK) continue;
+        // A session the server already closed while idle says so on its socket.
+        pollfd p{PQsocket(s->conn_), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && !PQconsumeInput(s->conn_)) continue;
+        if (PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
+    }
     return pid;
 }
 
