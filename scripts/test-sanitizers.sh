@@ -41,11 +41,7 @@ QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --time
   ${RIVIZIV_CTEST_ARGS:-} 2>&1 | tee ctest-output.txt
 rc=${PIPESTATUS[0]}
 set -e
-summary=$(grep -E "[0-9]+ tests failed out of [0-9]+" ctest-output.txt | tail -1 || true)
-if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
-  echo "${summary}"
-  echo "$((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
-fi
+bash "$root/scripts/ctest-summary.sh" ctest-output.txt
 reports=("$logs"/*)
 ub=$(grep -a "runtime error:" ctest-output.txt | sort | uniq -c || true)
 if [ -e "${reports[0]}" ] || [ -n "$ub" ]; then

@@ -16,10 +16,5 @@ set +e
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600 2>&1 | tee ctest-output.txt
 rc=${PIPESTATUS[0]}
 set -e
-# ctest lists the skipped tests after its summary: the summary again, last.
-summary=$(grep -E "[0-9]+ tests failed out of [0-9]+" ctest-output.txt | tail -1 || true)
-if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
-  echo "${summary}"
-  echo "$((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
-fi
+bash "$root/scripts/ctest-summary.sh" ctest-output.txt
 exit "$rc"
