@@ -284,6 +284,12 @@ protected:
             if (a.tipo == Tipo::Foglio) Foglio(s, a);
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
+            // A room taken by another booking on the new dates is refused
+            // and the line stays picked, not confirmed again: the clerk
+            // leaves the card as it is stored rather than save without it.
+            if (std::any_of(ui.visti.begin(), ui.visti.end(),
+                            [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+                return;
             Registra(s, a.n);
             return;
         case Tipo::Ricevi:
