@@ -277,6 +277,8 @@ ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
     });
 }
 
+ListWidget::~ListWidget() { QObject::disconnect(model(), nullptr, this, nullptr); }
+
 int ListWidget::widestLine() const {
     if (widest_ < 0) {
         widest_ = 0;

@@ -86,6 +86,9 @@ public:
 class ListWidget : public QListWidget {
 public:
     explicit ListWidget(QWidget* parent);
+    // The model outlives this part of the object: QListWidget's destructor
+    // resets it, and the handlers below must not run on a half-destroyed list.
+    ~ListWidget() override;
     // The width in pixels of the widest line, its trailing blanks left out.
     int widestLine() const;
 

@@ -138,19 +138,18 @@ inline void TypeInto(QWidget* w, const QString& text) {
 }
 
 // Runs `act` on the next modal dialog of type D as soon as it is open (polling, so
-// that the dialog's own event loop is already running).
+// that the dialog's own event loop is already running), or gives up after 300 tries.
+template <class D>
+void PollModal(std::function<void(D&)> act, int tries) {
+    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+        act(*d);
+    } else if (tries < 300) {
+        QTimer::singleShot(10, [act, tries] { PollModal<D>(act, tries + 1); });
+    }
+}
 template <class D>
 void OnNextModal(std::function<void(D&)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll] {
-        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-            act(*d);
-        } else if (++*tries < 300) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [act] { PollModal<D>(act, 0); });
 }
 
 // The first and last pixel columns of `area` (window pixels) holding dark ink, or -1.
