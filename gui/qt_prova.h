@@ -93,31 +93,29 @@ protected:
     std::filesystem::path folder_, previousFolder_;
 };
 
-// Runs `act` once `form`'s window is shown and active (polling, so that its modal
-// loop is already running).
+// Runs `act` once `ready` says so, polling every 10 ms (so that a modal loop
+// opened meanwhile is already running), or gives up after 300 tries. Each try
+// schedules the next by value: nothing holds a reference to itself.
+inline void Poll(std::function<bool()> ready, std::function<void()> act, int tries = 0) {
+    if (ready()) act();
+    else if (tries < 300) QTimer::singleShot(10, [ready, act, tries] { Poll(ready, act, tries + 1); });
+}
+
+// Runs `act` once `form`'s window is shown and active.
 inline void WhenActive(gui::QtDriver& driver, forms::Form& form, std::function<void(QWidget&)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&driver, &form, act, tries, poll] {
-        QWidget* w = driver.window(form);
-        if (w && w->isVisible() && w->isActiveWindow()) {
-            act(*w);
-        } else if (++*tries < 300) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [&driver, &form, act] {
+        Poll(
+            [&driver, &form] {
+                QWidget* w = driver.window(form);
+                return w && w->isVisible() && w->isActiveWindow();
+            },
+            [&driver, &form, act] { act(*driver.window(form)); });
+    });
 }
 
 // Runs `act` once `form` is the model's innermost open dialog again.
 inline void WhenTopModal(forms::Form& form, std::function<void()> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&form, act, tries, poll] {
-        if (forms::App().ModalForm() == &form) act();
-        else if (++*tries < 300) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [&form, act] { Poll([&form] { return forms::App().ModalForm() == &form; }, act); });
 }
 
 inline QString S(const char16_t* s) { return QString::fromUtf16(s); }
@@ -137,19 +135,17 @@ inline void TypeInto(QWidget* w, const QString& text) {
     }
 }
 
-// Runs `act` on the next modal dialog of type D as soon as it is open (polling, so
-// that the dialog's own event loop is already running), or gives up after 300 tries.
-template <class D>
-void PollModal(std::function<void(D&)> act, int tries) {
-    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-        act(*d);
-    } else if (tries < 300) {
-        QTimer::singleShot(10, [act, tries] { PollModal<D>(act, tries + 1); });
-    }
-}
+// Runs `act` on the next modal dialog of type D as soon as it is open.
 template <class D>
 void OnNextModal(std::function<void(D&)> act) {
-    QTimer::singleShot(0, [act] { PollModal<D>(act, 0); });
+    QTimer::singleShot(0, [act] {
+        Poll(
+            [] {
+                auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+                return d && d->isVisible();
+            },
+            [act] { act(*qobject_cast<D*>(QApplication::activeModalWidget())); });
+    });
 }
 
 // The first and last pixel columns of `area` (window pixels) holding dark ink, or -1.
