@@ -119,10 +119,13 @@ void ArchAgenzie::List1_Click() {
 
 void ArchAgenzie::CaricaScheda(int32_t codice) {
     db::Database d = db::OpenDatabase(FileAgenzie);
+    // Read before the card: a save made meanwhile is then seen as a change.
+    std::string versione = customers::scheda::VersioneScheda(FileAgenzie, codice);
     db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
     if (rs.Eof()) return;
     AgenziaCaricata = 1;
     codiceCaricato_ = codice;
+    versioneLetta_ = std::move(versione);
     for (int i = 0; i <= 23; ++i) {
         const std::string v = rs[CampiScheda[size_t(i)]].AsString();
         Text1(i).SetText(CampoData(i) ? DataScheda(v) : v);
@@ -160,13 +163,14 @@ void ArchAgenzie::Registra() {
     for (int i = 1; i <= 23; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), i == 15 ? 1 : 0));
 
     const bool registrabile = CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "";
-    if (registrabile && !Memorizza()) return;  // refused: the card stays as typed
+    if (registrabile && !Memorizza()) return;  // refused: the card stays as typed, or is read again
     Tasto_Click(7);
 }
 
 // Draws or asks the code, writes the log and the row, shows the saved agency
-// and raises the counter. False when the typed code belongs to another agency:
-// nothing is written.
+// and raises the counter. False when the typed code belongs to another agency,
+// or when another workstation saved or deleted the agency since the card read
+// it: nothing is written.
 bool ArchAgenzie::Memorizza() {
     const std::string codicePrima = Text1(0).Text();
     if (G().CodiceAssistenza.find('D') != std::string::npos) {
@@ -207,10 +211,26 @@ bool ArchAgenzie::Memorizza() {
     if (AgenziaCaricata != 1) prima.reset();
     const std::vector<std::string> righe =
         customers::scheda::RigheLog("Agenzia Abituale", prima, rs, "RagioneSociale", " dell'Agenzia ");
-    rs.Update();
-    customers::scheda::ScriviRigheLog(righe);
+    prima.reset();
+    const bool letta = AgenziaCaricata == 1 && codiceCaricato_ == codice;
+    const customers::scheda::StatoScheda stato = customers::scheda::ScriviScheda(
+        FileAgenzie, "AgenzieAbituali", codice, letta ? std::optional<std::string>(versioneLetta_) : std::nullopt, [&] {
+            rs.Update();
+            customers::scheda::ScriviRigheLog(righe);
+        });
 
     CaricaLista(PerCodice, {1, codice});
+    if (stato != customers::scheda::StatoScheda::Attuale) {
+        // Another workstation saved or deleted the agency since it was read:
+        // the card is read again as it is stored now.
+        MsgBox(customers::scheda::MessaggioSchedaSuperata(stato, "La scheda dell'Agenzia n. " + std::to_string(codice)),
+               forms::vbExclamation, TitoloArchivio);
+        if (stato == customers::scheda::StatoScheda::Cancellata)
+            Inserisci();
+        else
+            CaricaScheda(codice);
+        return false;
+    }
     AlzaContatoreAgenzie(codice);
     return true;
 }

@@ -55,6 +55,7 @@ private:
     void ScriviRiga(db::Recordset& rs, int32_t codice);
 
     int32_t codiceCaricato_ = 0;  // the code of the agency picked last
+    std::string versioneLetta_;   // its stamp as read with it
 };
 
 }  // namespace companies

@@ -244,6 +244,57 @@ TEST_F(Agenzie, APickedAgencyLogsEachChangedColumnBeforeItIsStored) {
     EXPECT_EQ(log[2], text::Left("Agenzia Abituale : modificato 'Interlocutore' da   a " + std::string(30, 'Z'), 100));
 }
 
+// Two workstations have one agency open. The second saves a new telephone
+// number: the first's save of the address is refused and the card read again;
+// then the second deletes the agency: the first's save is refused again, and
+// the agency is not made anew from the card.
+TEST_F(Agenzie, AnAgencySavedOrDeletedOnAnotherWorkstationSinceItWasReadIsNotWrittenBack) {
+    Contatore(80);
+    Agenzia(12, "VIAGGI SOLE", {{"Indirizzo", "VIA ROMA"}, {"Telefono1", "06111"}});
+    Pipe letta, salvata, rilettaPrima, cancellata;
+    const pid_t prima = Postazione(1, [&] {
+        ArchAgenzie& f = Apri();
+        Scegli(f, "VIAGGI SOLE");
+        letta.Send();
+        ASSERT_TRUE(salvata.Wait(60000));
+        f.Text1(2).SetText("VIA MILANO");
+        ui.expectMsgBox("La scheda dell'Agenzia n. 12 è stata modificata da un'altra postazione dopo la lettura: "
+                        "nulla è stato registrato.\r\nLa scheda viene riletta.",
+                        "Archivio Agenzie", forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(10).Text(), "06222");
+        EXPECT_EQ(f.Text1(2).Text(), "VIA ROMA");
+        rilettaPrima.Send();
+        ASSERT_TRUE(cancellata.Wait(60000));
+        f.Text1(2).SetText("VIA MILANO");
+        ui.expectMsgBox("La scheda dell'Agenzia n. 12 è stata cancellata da un'altra postazione dopo la lettura: "
+                        "nulla è stato registrato.",
+                        "Archivio Agenzie", forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(0).Text(), "-1") << "a new card";
+    });
+    const pid_t seconda = Postazione(2, [&] {
+        ASSERT_TRUE(letta.Wait(60000));
+        ArchAgenzie& f = Apri();
+        Scegli(f, "VIAGGI SOLE");
+        f.Text1(10).SetText("06222");
+        f.Tasto(0).click();
+        salvata.Send();
+        ASSERT_TRUE(rilettaPrima.Wait(60000));
+        Scegli(f, "VIAGGI SOLE");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Agenzia", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        f.Tasto(1).click();
+        cancellata.Send();
+    });
+    EXPECT_TRUE(Finita(seconda));
+    EXPECT_TRUE(Finita(prima));
+    EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali"), 0);
+    EXPECT_EQ(Log(), (Lines{"Agenzia Abituale : modificato 'Telefono1' da 06111 a 06222",
+                            "Cancellata Agenzia : VIAGGI SOLE"}));
+}
+
 TEST_F(Agenzie, WithOptionDTheCodeIsTypedAndNeverTakesAnotherAgencysCard) {
     core::G().CodiceAssistenza = "D";
     Contatore(50);

@@ -221,9 +221,12 @@ void ArchDitte::List1_Click() {
 }
 
 void ArchDitte::CaricaScheda(int32_t codice) {
+    // Read before the card: a save made meanwhile is then seen as a change.
+    std::string versione = customers::scheda::VersioneScheda(FileDitte, codice);
     db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
     if (rs.Eof()) return;
     SchedaCaricata = 1;
+    versioneLetta_ = std::move(versione);
     auto testo = [&](const char* campo) { return rs[campo].AsString(); };
     Text1(0).SetText(testo("Codice"));
     Text1(1).SetText(testo("RagioneSociale"));
@@ -402,13 +405,25 @@ void ArchDitte::Registra() {
         if (Opzione("D") && !CodiceManuale()) return;  // the card stays, to be mended
         if (CodiceScheda() == CodiceDittaNuova) Text1(0).SetText(std::to_string(NuovoCodice()));
         const int32_t codice = CodiceScheda();
+        customers::scheda::StatoScheda stato;
         {
             db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
             customers::scheda::ApriRiga(rs);
             ScriviRiga(rs);
-            RegistraLog(rs, codice);
+            stato = RegistraLog(rs, codice);
         }
         RicaricaLista();
+        if (stato != customers::scheda::StatoScheda::Attuale) {
+            // Another workstation saved or deleted the company since it was
+            // read: the card is read again as it is stored now.
+            MsgBox(customers::scheda::MessaggioSchedaSuperata(stato, "La scheda della Ditta n. " + std::to_string(codice)),
+                   forms::vbExclamation, TitoloDitte);
+            if (stato == customers::scheda::StatoScheda::Cancellata)
+                Inserisci();
+            else
+                CaricaScheda(codice);
+            return;
+        }
 
         customers::scheda::AlzaContatore("Ditte", codice);
 
@@ -495,7 +510,7 @@ void ArchDitte::ScriviRiga(db::Recordset& rs) {
 // Stores the row and logs it: one row per changed column of a company picked
 // in the list, one insertion row otherwise. The log follows the stored row,
 // so that a save that fails leaves no row claiming it.
-void ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
+customers::scheda::StatoScheda ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
     std::optional<db::Recordset> prima;
     if (SchedaCaricata == 1) {
         prima = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
@@ -503,8 +518,13 @@ void ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
     }
     const std::vector<std::string> righe =
         customers::scheda::RigheLog("Ditta Abituale", prima, rs, "RagioneSociale", " del Cliente ");
-    rs.Update();
-    customers::scheda::ScriviRigheLog(righe);
+    prima.reset();
+    const std::optional<std::string> letta =
+        SchedaCaricata == 1 ? std::optional<std::string>(versioneLetta_) : std::nullopt;
+    return customers::scheda::ScriviScheda(FileDitte, "DitteAbituali", codice, letta, [&] {
+        rs.Update();
+        customers::scheda::ScriviRigheLog(righe);
+    });
 }
 
 void ArchDitte::Inserisci() {

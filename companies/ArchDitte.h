@@ -73,7 +73,7 @@ private:
     bool Controlli();
     void Registra();
     void ScriviRiga(db::Recordset& rs);
-    void RegistraLog(db::Recordset& rs, int32_t codice);
+    customers::scheda::StatoScheda RegistraLog(db::Recordset& rs, int32_t codice);
     int32_t NuovoCodice();
     bool CodiceManuale();
     void Inserisci();
@@ -91,6 +91,8 @@ private:
     bool DoppiaPartitaIva();
     void ListaNazioni(const std::string& testo);
     void ListaLuoghi(const std::string& testo);
+
+    std::string versioneLetta_;  // the stamp of the card loaded (SchedaCaricata 1)
 };
 
 }  // namespace companies

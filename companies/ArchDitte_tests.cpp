@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/processes.h"
 #include "testsupport/registro_fixture.h"
 #include "testsupport/test_data_folder.h"
 
@@ -294,6 +295,51 @@ TEST_F(Archivio, ChangingTwoFieldsOfAStoredCompanyLogsOneRowForEach) {
     EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = 7")[0]["Telefono1"], db::Value("06222"));
     EXPECT_EQ(data.rows(companies::FileDitte, "DitteAbituali", "Codice = 8")[0]["Telefono1"], db::Value("06111"));
     EXPECT_EQ(Ditte(), 10);
+}
+
+// Two workstations have one company open; the second saves a new telephone
+// number, then the first, which read the card before, changes the address:
+// refused, the card read again with the other's telephone, and its next save
+// keeps both changes.
+TEST_F(Archivio, ACompanySavedOnAnotherWorkstationSinceItWasReadIsReadAgainNotWrittenBack) {
+    Contatore(10);
+    DittaCompleta(7, "ROSSI SPA");
+    Pipe letta, salvata;
+    const pid_t prima = Postazione(1, [&] {
+        ArchDitte& f = Apri();
+        Scegli(f, "ROSSI SPA");
+        letta.Send();
+        ASSERT_TRUE(salvata.Wait(60000));
+        f.Text1(2).SetText("VIA MILANO 2");
+        ui.expectMsgBox("La scheda della Ditta n. 7 è stata modificata da un'altra postazione dopo la lettura: "
+                        "nulla è stato registrato.\r\nLa scheda viene riletta.",
+                        "Ditte Abituali", forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(8).Text(), "06222");
+        EXPECT_EQ(f.Text1(2).Text(), "VIA ROMA 1");
+        EXPECT_EQ(f.SchedaCaricata, 1);
+        f.Text1(2).SetText("VIA MILANO 2");
+        NoAgenzie();
+        f.Tasto(0).click();
+    });
+    const pid_t seconda = Postazione(2, [&] {
+        ASSERT_TRUE(letta.Wait(60000));
+        ArchDitte& f = Apri();
+        Scegli(f, "ROSSI SPA");
+        f.Text1(8).SetText("06222");
+        NoAgenzie();
+        f.Tasto(0).click();
+        salvata.Send();
+    });
+    EXPECT_TRUE(Finita(seconda));
+    EXPECT_TRUE(Finita(prima));
+    const auto righe = data.rows(companies::FileDitte, "DitteAbituali", "Codice = 7");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].at("Telefono1"), db::Value("06222"));
+    EXPECT_EQ(righe[0].at("Indirizzo"), db::Value("VIA MILANO 2"));
+    EXPECT_EQ(Log(), (Lines{"Ditta Abituale : modificato 'Telefono1' da 06111 a 06222",
+                            "Ditta Abituale : modificato 'Indirizzo' da VIA ROMA 1 a VIA MILANO 2"}));
 }
 
 class Controlli : public RegistroDitte {

@@ -9,6 +9,7 @@
 #include "core/accesso.h"
 #include "core/note_urgenti.h"
 #include "core/testo.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -68,6 +69,8 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
                               "DataUltimoArrivo", "DataInserimento"})
         agenzia[campo] = ditta[campo].Get();
     agenzia.Update();
+    // An agency card read before the copy must not be written back over it.
+    customers::scheda::RinnovaVersioneScheda(FileAgenzie, codice);
 
     // The company's notes follow, each once: a note whose text the agency
     // already has (as stored or normalised), or whose number it already

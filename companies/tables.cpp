@@ -37,4 +37,14 @@ const TableDecl AgenzieAbituali{Table{
     PrimaryKey{"NumeroHotel", "Codice"},
     {Index{"Nome", {"NumeroHotel", "RagioneSociale"}}}}};
 
+// The change stamp of each card saved from its register, as for the
+// customers (customers/scheda_archivio.h).
+Table Versioni(const char* file) {
+    return Table{file, "Versioni_Schede", {{"NumeroHotel", Integer}, {"Codice", Long}, {"Versione", Text(32)}},
+                 PrimaryKey{"NumeroHotel", "Codice"}, {}};
+}
+
+const TableDecl VersioniDitte{Versioni("DitteAbituali.mdb")};
+const TableDecl VersioniAgenzie{Versioni("AgenzieAbituali.mdb")};
+
 }  // namespace

@@ -116,17 +116,27 @@ void ScriviStoricoRegistro(const std::string& operazione) {
 // the rows `righe` under hotel `hotelLog`.
 constexpr int AttesaBlocco = 30000;
 
-void SchedaConLog(const std::string& fileScheda, int32_t codice, int16_t hotelLog,
-                  const std::vector<std::string>& righe, const std::function<void()>& scrivi) {
+//
+// A card read from the register (`letta`, the stamp read with it) is written
+// only while it is stored as read; the save gives it a new stamp.
+scheda::StatoScheda SchedaConLog(const std::string& fileScheda, int32_t codice, int16_t hotelLog,
+                                 const std::optional<std::string>& letta, const std::vector<std::string>& righe,
+                                 const std::function<void()>& scrivi) {
     core::BloccoPrenotazioni blocco;
     if (!blocco.Prendi(AttesaBlocco))
         throw db::Error(3260, "Archivio bloccato da un'altra postazione: la scheda non è stata registrata. "
                               "Riprovare fra qualche istante.");
+    if (letta) {
+        const scheda::StatoScheda stato = scheda::StatoLettura(fileScheda, "ClientiAbituali", codice, *letta);
+        if (stato != scheda::StatoScheda::Attuale) return stato;
+    }
     core::ModificaPrenotazione modifica("Scheda cliente");
     // The historical archive may lie outside the data folder, where no
     // recovery record reaches: its card is not put back, only the log rows.
-    if (fileScheda.find_first_of("/\\:") == std::string::npos)
+    if (fileScheda.find_first_of("/\\:") == std::string::npos) {
         modifica.Ambito(fileScheda, "ClientiAbituali", "NumeroHotel = ? and Codice = ?", {1, codice});
+        modifica.Ambito(fileScheda, "Versioni_Schede", "NumeroHotel = ? and Codice = ?", {1, codice});
+    }
     // The log rows are found by their own text: other rows of the day stay
     // out of the change.
     const std::string oggi = files::TodayYYYYMMDD();
@@ -135,7 +145,9 @@ void SchedaConLog(const std::string& fileScheda, int32_t codice, int16_t hotelLo
                         {hotelLog, oggi, "AB", text::Left(r, 100)});
     modifica.Inizia();
     scrivi();
+    scheda::RinnovaVersioneScheda(fileScheda, codice);
     modifica.Conferma();
+    return scheda::StatoScheda::Attuale;
 }
 
 // Documents open with the desktop's program only when they are documents:
@@ -222,12 +234,17 @@ void ArchClienti::List1_Click() {
 
 void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
     db::Database d = db::OpenDatabase(FileArchivio);
-    db::Recordset rs = d.OpenRecordset(
-        "SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ? and Instr(CognomeNome, ?) > 0 "
-        "ORDER BY CognomeNome",
-        {1, codice, nome});
+    // Read before the card: a save made meanwhile is then seen as a change.
+    std::string versione = scheda::VersioneScheda(FileArchivio, codice);
+    // No name: the card of that code, whatever its name is now.
+    db::Recordset rs =
+        nome.empty() ? d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice})
+                     : d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ? and "
+                                       "Instr(CognomeNome, ?) > 0 ORDER BY CognomeNome",
+                                       {1, codice, nome});
     if (rs.Eof()) return;
     SchedaCaricata = 1;
+    versioneLetta_ = std::move(versione);
     MostraFoto(static_cast<int32_t>(rs["Codice"].AsLong()));
 
     for (int i = 0; i <= 36; ++i) {
@@ -322,7 +339,19 @@ void ArchClienti::Registra() {
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
         scheda::ApriRiga(rs);
         ScriviRiga(rs);
-        RegistraLog(rs, codice);
+        const scheda::StatoScheda stato = RegistraLog(rs, codice);
+        if (stato != scheda::StatoScheda::Attuale) {
+            // Another workstation saved or deleted the card since it was read:
+            // the card is read again as it is stored now.
+            MsgBox(scheda::MessaggioSchedaSuperata(stato, "La scheda del Cliente n. " + std::to_string(codice)),
+                   forms::vbExclamation, TitoloAbituali);
+            CaricaLista(text::Trim(CriterioLista.testo).empty() ? Criterio{IniziaPerA, {1, "A*"}} : CriterioLista);
+            if (stato == scheda::StatoScheda::Cancellata)
+                Inserisci();
+            else
+                CaricaScheda(codice, "");
+            return;
+        }
 
         CaricaLista(text::Trim(CriterioLista.testo).empty() ? Criterio{IniziaPerA, {1, "A*"}} : CriterioLista);
         scheda::AlzaContatore("Clienti", codice);
@@ -383,7 +412,7 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
 
 // Writes the row and its log as one change: one log row per changed field of
 // a card loaded from the register, one insertion row otherwise.
-void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
+scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
     std::optional<db::Recordset> prima;
     if (SchedaCaricata == 1) {
         prima = db::OpenDatabase(FileArchivio)
@@ -393,7 +422,9 @@ void ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
     // A loaded card whose row is gone meanwhile is written again as a new one.
     const std::vector<std::string> righe = scheda::RigheLog("Cliente Abituale", prima, rs, "CognomeNome", " del Cliente ");
     prima.reset();
-    SchedaConLog(FileArchivio, codice, G().NumeroHotel, righe, [&] {
+    const std::optional<std::string> letta =
+        SchedaCaricata == 1 ? std::optional<std::string>(versioneLetta_) : std::nullopt;
+    return SchedaConLog(FileArchivio, codice, G().NumeroHotel, letta, righe, [&] {
         rs.Update();
         scheda::ScriviRigheLog(righe);
     });
@@ -418,7 +449,7 @@ void ArchClienti::Cancella() {
                                            {1, CodiceScheda()});
         if (!rs.Eof()) {
             const std::string voce = "Cancellato Cliente : " + rs["CognomeNome"].AsString();
-            SchedaConLog(FileArchivio, CodiceScheda(), 1, {voce}, [&] {
+            SchedaConLog(FileArchivio, CodiceScheda(), 1, std::nullopt, {voce}, [&] {
                 rs.Delete();
                 ScriviStoricoRegistro(voce);
             });

@@ -79,7 +79,7 @@ private:
     void Importa();
     bool AccessoPrivacy();
     void ScriviRiga(db::Recordset& rs);
-    void RegistraLog(db::Recordset& rs, int32_t codice);
+    scheda::StatoScheda RegistraLog(db::Recordset& rs, int32_t codice);
     int32_t NuovoCodice(db::Database& clienti);
 
     // Field entry (ArchClienti_campi.cpp)
@@ -96,6 +96,7 @@ private:
     bool Vuoto(int Index) const;
 
     std::optional<db::Recordset> rsDitte_;  // the company look-up while open
+    std::string versioneLetta_;             // the stamp of the card loaded (SchedaCaricata 1)
 };
 
 }  // namespace customers

@@ -369,6 +369,8 @@ void ArchClienti::Rinumera() {
             rs["Codice"] = n;
             rs.Update();
         }
+        // A card read before under one of these codes is another customer's now.
+        for (int32_t k = 1; k <= n; ++k) scheda::RinnovaVersioneScheda(FileClienti, k);
         t.Commit();
     }
     db::Recordset contatori = db::OpenDatabase("Contatori.mdb").OpenRecordset("Contatori");

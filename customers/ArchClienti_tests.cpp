@@ -9,6 +9,7 @@
 #include "customers/archclienti_test_fixture.h"
 #include "customers/privacy.h"
 #include "platform/text/text.h"
+#include "testsupport/processes.h"
 #include "testsupport/rifiuta.h"
 
 using customers::ArchClienti;
@@ -316,6 +317,50 @@ TEST_F(Archivio, ChangingALoadedCardLogsEachChangedField) {
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["Clienti"], db::Value(80));
     // After a search, the save refills the list with the same search.
     EXPECT_EQ(Nomi(g), Lines{"VERDI"});
+}
+
+// Two workstations have one card open. The second saves a new telephone
+// number; the first, which read the card before that, changes the address:
+// its save is refused, the card shows the telephone the other saved, and its
+// next save keeps both changes. A card saved since it was read is never
+// written back from the older copy.
+TEST_F(Archivio, ACardSavedOnAnotherWorkstationSinceItWasReadIsReadAgainNotWrittenBack) {
+    Contatore(5);
+    Cliente(12, "ROSSI MARIO", {{"Indirizzo", "VIA ROMA"}, {"Telefono1", "06111"}});
+    Pipe letta, salvata;
+    const pid_t prima = Postazione(1, [&] {
+        ArchClienti& f = Apri(12);
+        ASSERT_EQ(f.Text1(14).Text(), "06111");
+        letta.Send();
+        ASSERT_TRUE(salvata.Wait(60000));
+        f.Text1(2).SetText("VIA MILANO");
+        ui.expectMsgBox("La scheda del Cliente n. 12 è stata modificata da un'altra postazione dopo la lettura: "
+                        "nulla è stato registrato.\r\nLa scheda viene riletta.",
+                        "Clienti Abituali", forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(14).Text(), "06222");
+        EXPECT_EQ(f.Text1(2).Text(), "VIA ROMA");
+        f.Text1(2).SetText("VIA MILANO");
+        NoNote();
+        f.Tasto(0).click();
+    });
+    const pid_t seconda = Postazione(2, [&] {
+        ASSERT_TRUE(letta.Wait(60000));
+        ArchClienti& f = Apri(12);
+        f.Text1(14).SetText("06222");
+        NoNote();
+        f.Tasto(0).click();
+        salvata.Send();
+    });
+    EXPECT_TRUE(Finita(seconda));
+    EXPECT_TRUE(Finita(prima));
+    const auto righe = data.rows("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 12");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].at("Telefono1").AsString(), "06222");
+    EXPECT_EQ(righe[0].at("Indirizzo").AsString(), "VIA MILANO");
+    EXPECT_EQ(Log(), (Lines{"Cliente Abituale : modificato 'Telefono1' da 06111 a 06222",
+                            "Cliente Abituale : modificato 'Indirizzo' da VIA ROMA a VIA MILANO"}));
 }
 
 // A number the register cannot take, or a code that is not a whole number,

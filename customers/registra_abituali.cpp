@@ -3,6 +3,7 @@
 #include "core/avvio.h"
 #include "core/testo.h"
 #include "customers/codici.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/forms/forms.h"
@@ -49,6 +50,8 @@ Esito AggiornaScheda(int32_t codice, const DatiOspite& o) {
     copia("Stato", o.stato);
     if (core::Opzione('<')) copia("Commento", o.note);
     rs.Update();
+    // A register window that read the card before must not write it back.
+    scheda::RinnovaVersioneScheda(Registro, codice);
     return Esito::Aggiornata;
 }
 

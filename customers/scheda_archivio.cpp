@@ -1,10 +1,12 @@
 #include "customers/scheda_archivio.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/note_urgenti.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -74,6 +76,61 @@ void ApriRiga(db::Recordset& rs) {
         rs.AddNew();
     else
         rs.Edit();
+}
+
+std::string VersioneScheda(const std::string& file, int32_t codice) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
+        "SELECT Versione FROM Versioni_Schede WHERE NumeroHotel = ? and Codice = ?", {1, codice});
+    return rs.Eof() ? std::string() : rs["Versione"].AsString();
+}
+
+StatoScheda StatoLettura(const std::string& file, const char* tabella, int32_t codice, const std::string& letta) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
+        std::string("SELECT Codice FROM ") + tabella + " WHERE NumeroHotel = ? and Codice = ?", {1, codice});
+    if (rs.Eof()) return StatoScheda::Cancellata;
+    return VersioneScheda(file, codice) == letta ? StatoScheda::Attuale : StatoScheda::Modificata;
+}
+
+void RinnovaVersioneScheda(const std::string& file, int32_t codice) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
+        "SELECT * FROM Versioni_Schede WHERE NumeroHotel = ? and Codice = ?", {1, codice});
+    // Counted, as the bookings' stamps: every save is made under the booking
+    // lock, so no two give the same count.
+    const long long vecchia = rs.Eof() ? 0 : std::strtoll(rs["Versione"].AsString().c_str(), nullptr, 10);
+    if (rs.Eof()) {
+        rs.AddNew();
+        rs["NumeroHotel"] = 1;
+        rs["Codice"] = codice;
+    } else {
+        rs.Edit();
+    }
+    rs["Versione"] = std::to_string(vecchia + 1);
+    rs.Update();
+}
+
+std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce) {
+    if (stato == StatoScheda::Cancellata)
+        return voce + " è stata cancellata da un'altra postazione dopo la lettura: nulla è stato registrato.";
+    return voce + " è stata modificata da un'altra postazione dopo la lettura: nulla è stato registrato.\r\n"
+                  "La scheda viene riletta.";
+}
+
+StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t codice,
+                         const std::optional<std::string>& letta, const std::function<void()>& scrivi) {
+    core::BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(30000))
+        throw db::Error(3260, "Archivio bloccato da un'altra postazione: la scheda non è stata registrata. "
+                              "Riprovare fra qualche istante.");
+    if (letta) {
+        const StatoScheda stato = StatoLettura(file, tabella, codice, *letta);
+        if (stato != StatoScheda::Attuale) return stato;
+    }
+    db::Database d = db::OpenDatabase(file);
+    db::Transaction t(d);
+    scrivi();
+    RinnovaVersioneScheda(file, codice);
+    t.Commit();
+    return StatoScheda::Attuale;
 }
 
 void ScriviRigheLog(const std::vector<std::string>& righe) {

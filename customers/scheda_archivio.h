@@ -85,6 +85,35 @@ std::vector<std::string> RigheLog(const std::string& voce, std::optional<db::Rec
 // stored; the card's fields and its log rows follow.
 void ApriRiga(db::Recordset& rs);
 
+// ---- The card's change stamp -------------------------------------------------------
+// Every save of a card from its register gives the card a new stamp in the
+// change that writes it, under the booking lock. A window keeps the stamp it
+// read with the card; its save finds out so whether another workstation
+// saved (or deleted) the card since, and then writes nothing: a workstation
+// never writes back fields over a change it did not see.
+
+// The stamp of card `codice` in the register file; "" for a card never saved
+// from its register since stamps exist.
+std::string VersioneScheda(const std::string& file, int32_t codice);
+
+enum class StatoScheda { Attuale, Modificata, Cancellata };
+// Whether card `codice` of `tabella` is still stored as read with the stamp
+// `letta`. Reads: call it under the booking lock.
+StatoScheda StatoLettura(const std::string& file, const char* tabella, int32_t codice, const std::string& letta);
+// A new stamp for the card, written through the register file's connection.
+void RinnovaVersioneScheda(const std::string& file, int32_t codice);
+// What the window says when it refuses a save, `voce` naming the card ("La
+// scheda del Cliente n. 12").
+std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce);
+
+// The save of a card of `tabella` in `file`: under the booking lock, once
+// card `codice` is found stored as the window read it (`letta`, the stamp
+// read with it; none for a card the window did not read from the register),
+// `scrivi` writes it and the card takes a new stamp, in one transaction of
+// the register file. Otherwise nothing is written.
+StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t codice,
+                         const std::optional<std::string>& letta, const std::function<void()>& scrivi);
+
 // Writes the rows under the current operator, each cut to what the log holds.
 void ScriviRigheLog(const std::vector<std::string>& righe);
 

@@ -33,6 +33,17 @@ const TableDecl ClientiAbituali{Clienti("ClientiAbituali.mdb")};
 const TableDecl ClientiIndesiderati{Clienti("ClientiIndesiderati.mdb")};
 const TableDecl ClientiArchivio{Clienti("ClientiArchivio.mdb")};
 
+// The change stamp of each card saved from its register (customers/
+// scheda_archivio.h): beside the cards, in a table of its own, so that the
+// cards' layout stays as every reader of the register knows it.
+Table Versioni(const char* file) {
+    return Table{file, "Versioni_Schede", {{"NumeroHotel", Integer}, {"Codice", Long}, {"Versione", Text(32)}},
+                 PrimaryKey{"NumeroHotel", "Codice"}, {}};
+}
+
+const TableDecl VersioniClienti{Versioni("ClientiAbituali.mdb")};
+const TableDecl VersioniArchivio{Versioni("ClientiArchivio.mdb")};
+
 // Numbered notes of an owner (Tipo 1 customer, 2 company, 3 agency, 4 unwanted
 // guest); note 9998 holds the preferences, 9999 the e-mail address.
 const TableDecl NoteAbituali{Table{

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/postazione.h"
 #include "testsupport/test_data_folder.h"
 
 class RegistroSchede : public ::testing::Test {
@@ -70,6 +72,15 @@ protected:
             if (nomi[i] == nome) return lista.select(static_cast<int>(i));
         ADD_FAILURE() << nome << " not listed";
     }
+
+    // A workstation of its own driving its own register through `ui`.
+    pid_t Postazione(int numero, const std::function<void()>& lavoro) {
+        return PostazioneDiProva(numero, [&] {
+            lavoro();
+            ui.verifyAllExpectationsMet();
+        });
+    }
+    static bool Finita(pid_t pid) { return PostazioneFinita(pid); }
 
     TestDataFolder data;
     forms::HeadlessDriver ui;
