@@ -128,4 +128,13 @@ std::string CaricaListaColonne(db::Recordset& rs, std::string_view criterio, con
     return letta ? RigaTotali(uso, totali) : "";
 }
 
+std::string RigaColonne(db::Recordset& rs, const LayoutColonne& colonne) {
+    const std::vector<Colonna> uso = ColonneInUso(rs, colonne);
+    std::array<text::Currency, 50> totali{};
+    std::string riga;
+    for (size_t i = 0; i < uso.size(); ++i)
+        Accoda(riga, TestoColonna(rs, uso[i], totali, i), uso[i].larghezza, uso[i].sinistra);
+    return riga;
+}
+
 }  // namespace core

@@ -29,4 +29,7 @@ std::string CaricaListaColonne(db::Recordset& rs, std::string_view criterio, con
                                forms::Control& lista, forms::Control& etichetta, const LayoutColonne& colonne,
                                int limite);
 
+// The line CaricaListaColonne gives the current row of `rs` by that layout.
+std::string RigaColonne(db::Recordset& rs, const LayoutColonne& colonne);
+
 }  // namespace core

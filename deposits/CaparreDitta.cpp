@@ -80,9 +80,15 @@ void CaparreDitta::List1_Click() {
     const std::string riga = RigaScelta();
     if (riga.empty() || numero_ == 0) return;
     db::Recordset rs = TabellaCaparre();
-    if (!rs.FindFirst("NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?",
-                      {numero_, DataDaScheda(Mid(riga, 1, 10)), Importo(Mid(riga, 13, 10))}))
-        return;
+    switch (RataScelta(rs)) {
+    case Scelta::Trovata: break;
+    case Scelta::Cambiata: RiempiLista(); return;
+    case Scelta::SenzaChiave:
+        if (!rs.FindFirst("NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?",
+                          {numero_, DataDaScheda(Mid(riga, 1, 10)), Importo(Mid(riga, 13, 10))}))
+            return;
+        break;
+    }
     // The item of the row's own hotel (not the item at that position, which
     // is another hotel when the numbers have gaps); none leaves the box empty.
     Passo([&] {
@@ -106,7 +112,7 @@ void CaparreDitta::Registra() {
         Combo2->SetFocus();
         return;
     }
-    if (TipoIncassoMancante()) return;
+    if (TipoIncassoMancante() || !ImportiAmmessi()) return;
     NormalizzaScheda(true);
     const Rata rata = RataDallaScheda(HotelDellaVoce(Combo2->Text()), numero_);
     // Checked before the row is touched: a refused save writes nothing.
@@ -120,7 +126,7 @@ void CaparreDitta::Registra() {
     // A company's schedule is no booking's: it has no price to lay it out from.
     const Esito esito = ScriviSottoBlocco({0, numero_, false}, [&]() -> std::string {
         db::Recordset rs = TabellaCaparre();
-        SalvaRata(rs, chiave, rata.Chiave(), rata);
+        SalvaRata(rs, TrovaRata(rs, chiave, rata.Chiave(), true), rata);
         AggiungiResto(rs, chiave, rata);
         return {};
     });

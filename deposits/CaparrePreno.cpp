@@ -1,6 +1,7 @@
-// The buttons work from what the card shows: an instalment is identified by
+// The buttons work from what the card shows: an instalment is named by
 // hotel, booking, due date, amount, payment type and room, so changing one of
-// these on a loaded card saves a new instalment.
+// these on a loaded card saves a new instalment. A row itself is picked and
+// written by its own key: two rows may show alike.
 #include "deposits/CaparrePreno.h"
 
 #include <string>
@@ -91,6 +92,30 @@ void CaparrePreno::RiempiLista() {
 void CaparrePreno::List1_Click() {
     const std::string riga = RigaScelta();
     if (riga.empty()) return;
+    db::Recordset rs = TabellaCaparre();
+    switch (RataScelta(rs)) {
+    case Scelta::Trovata: break;
+    case Scelta::Cambiata: RiempiLista(); return;
+    case Scelta::SenzaChiave:
+        if (!TrovaPerRiga(rs, riga)) return;
+        break;
+    }
+    // The room's item, compared trimmed; a room no longer among the items
+    // shows the first one.
+    Passo([&] {
+        if (Combo2->ListCount() > 0) Combo2->SetListIndex(0);
+        const std::string voce = text::Trim(rs["NumeroCamera"].AsString());
+        for (int k = 0; k < Combo2->ListCount(); ++k)
+            if (text::Trim(Combo2->List(k)) == voce) {
+                Combo2->SetListIndex(k);
+                break;
+            }
+    });
+    MostraRata(rs);
+}
+
+// A line whose row has no key: the first row that shows as the line does.
+bool CaparrePreno::TrovaPerRiga(db::Recordset& rs, const std::string& riga) {
     const std::string tipo = FormattaCampo(std::string_view(Mid(riga, 47, 6)), 0);
     const std::string camera = FormattaCampo(std::string_view(Mid(riga, 57, 6)), 0);
     std::string criterio = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
@@ -105,20 +130,7 @@ void CaparrePreno::List1_Click() {
         criterio += " and NumeroCamera = ?";
         p.emplace_back(camera);
     }
-    db::Recordset rs = TabellaCaparre();
-    if (!rs.FindFirst(criterio, p)) return;
-    // The room's item, compared trimmed; a room no longer among the items
-    // shows the first one.
-    Passo([&] {
-        if (Combo2->ListCount() > 0) Combo2->SetListIndex(0);
-        const std::string voce = text::Trim(rs["NumeroCamera"].AsString());
-        for (int k = 0; k < Combo2->ListCount(); ++k)
-            if (text::Trim(Combo2->List(k)) == voce) {
-                Combo2->SetListIndex(k);
-                break;
-            }
-    });
-    MostraRata(rs);
+    return rs.FindFirst(criterio, p);
 }
 
 // The receipt date fills an empty due date, the amount received an empty amount.
@@ -135,11 +147,11 @@ void CaparrePreno::Registra() {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;
     }
-    if (TipoIncassoMancante()) return;
+    if (TipoIncassoMancante() || !ImportiAmmessi()) return;
     NormalizzaScheda(true);
     Rata rata = RataDallaScheda(G().NumeroHotel, Prenotazione());
     rata.camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
-    if (RicevimentoMancante(rata)) return;
+    if (RicevimentoMancante(rata) || !RicevutoOltreIlPrezzoConfermato(rata)) return;
 
     const std::string base = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
     const Esito esito = ScriviSottoBlocco(Schedario(), [&]() -> std::string {
@@ -148,10 +160,17 @@ void CaparrePreno::Registra() {
         chiave.emplace_back(rata.tipo);
         chiave.emplace_back(*rata.camera);
         const std::string criterio = base + " and (TipoPagamento = ? or TipoPagamento = ' ') and NumeroCamera = ?";
-        if (DueDaIncassare(rs, criterio, chiave, rata))
+        // A receipt typed for an instalment goes to the one still to be
+        // received, never over another receipt of the same date and amount.
+        const bool modifica = TrovaRata(rs, criterio, chiave, true);
+        const bool bersaglioDaIncassare =
+            modifica && (rs["ImportoRicevuto"].IsNull() || rs["ImportoRicevuto"].AsCurrency() == 0);
+        const db::Value id = modifica ? rs["IdCaparra"].Get() : db::Value();
+        if (DueDaIncassare(rs, bersaglioDaIncassare, rata))
             return "Esiste già una rata da incassare con scadenza " + core::DataVideo(rata.scadenza) +
                    ": nulla è stato registrato.";
-        SalvaRata(rs, criterio, chiave, rata);
+        if (modifica) rs.FindFirst("IdCaparra = ?", {id});
+        SalvaRata(rs, modifica, rata);
         // Among the booking's rows whatever the column's default.
         AggiungiResto(rs, base, rata, [](db::Recordset& r) { r["CodiceCliente"] = 0; });
         return {};
@@ -166,11 +185,33 @@ void CaparrePreno::Registra() {
     SvuotaScheda(4);
 }
 
-// Whether saving `r` into the row `criterio` finds (or a new one) would leave
+// A receipt that takes what the booking has received above its stored price
+// is asked about first, No the default: what is still due would go.
+bool CaparrePreno::RicevutoOltreIlPrezzoConfermato(const Rata& r) {
+    if (r.ricevuto <= 0 || G().NumeroPrenotazione < 1) return true;
+    db::Recordset t = db::OpenDatabase(G().PrefissoStagione + "Scheda_Prenotazione.mdb")
+                          .OpenRecordset("SELECT Prezzo FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND "
+                                         "NumeroPrenotazione = ?",
+                                         {r.hotel, r.numero});
+    if (t.Eof()) return true;
+    const text::Currency prezzo = t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency();
+    text::Currency ricevuto = r.ricevuto - RicevutoMostrato();
+    db::Recordset rs = FileCaparre().OpenRecordset(
+        "SELECT ImportoRicevuto FROM Caparre_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
+        {r.hotel, r.numero});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs["ImportoRicevuto"].IsNull()) ricevuto += rs["ImportoRicevuto"].AsCurrency();
+    if (ricevuto <= prezzo) return true;
+    return forms::MsgBox("Con questo incasso il ricevuto (" + FormattaCampo(ricevuto, 2) +
+                             ") supera il prezzo della prenotazione (" + FormattaCampo(prezzo, 2) +
+                             ").\r\nRegistrare comunque?",
+                         forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Caparre") == forms::vbYes;
+}
+
+// Whether saving `r` into the row found for it (or a new one) would leave
 // its due date with two instalments to be received: the generation of the
 // instalments counts on one per date.
-bool CaparrePreno::DueDaIncassare(db::Recordset& rs, const std::string& criterio, const db::Params& p,
-                                  const Rata& r) {
+bool CaparrePreno::DueDaIncassare(db::Recordset& rs, bool bersaglioDaIncassare, const Rata& r) {
     const std::string daIncassare =
         "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and (ImportoRicevuto = 0 or "
         "IsNull(ImportoRicevuto))";
@@ -178,8 +219,7 @@ bool CaparrePreno::DueDaIncassare(db::Recordset& rs, const std::string& criterio
     int prima = 0;
     for (bool c = rs.FindFirst(daIncassare, data); c; c = rs.FindNext(daIncassare, data)) ++prima;
     int dopo = prima;
-    if (rs.FindFirst(criterio, p) && (rs["ImportoRicevuto"].IsNull() || rs["ImportoRicevuto"].AsCurrency() == 0))
-        --dopo;
+    if (bersaglioDaIncassare) --dopo;
     if (r.ricevuto == 0) ++dopo;
     if (r.ricevuto > 0 && r.ricevuto < r.importo) {
         Rata resto = r;

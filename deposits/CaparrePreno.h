@@ -24,7 +24,9 @@ private:
     void Cancella() override;
     void RicevimentoAccettato() override;
     void RicevutoAccettato() override;
-    bool DueDaIncassare(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r);
+    bool TrovaPerRiga(db::Recordset& rs, const std::string& riga);
+    bool RicevutoOltreIlPrezzoConfermato(const Rata& r);
+    bool DueDaIncassare(db::Recordset& rs, bool bersaglioDaIncassare, const Rata& r);
     void StampaScheda(const std::string& ricevimento);
     std::int32_t Prenotazione() const;
     SchedaCaparre::Schedario Schedario() const;

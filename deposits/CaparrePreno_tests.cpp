@@ -13,6 +13,8 @@
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "testsupport/postazione.h"
+#include "testsupport/processes.h"
 #include "testsupport/rifiuta.h"
 
 namespace {
@@ -407,6 +409,170 @@ TEST_F(CaparrePrenoTest, ADueDateNeverHoldsTwoInstalmentsToBeReceived) {
             EXPECT_EQ(w.Text1(0).Text(), c.importo) << "the card stays for a correction";
         }
     }
+}
+
+// A received and an outstanding instalment of one due date and amount: a
+// click on the outstanding one loads that one, and its receipt is a second
+// receipt, not the first one written over. Rows stored before the rows had
+// keys get theirs as the window lists them.
+TEST_F(CaparrePrenoTest, OfTwoInstalmentsAlikeTheClickedOneIsLoadedAndReceived) {
+    for (const bool senzaChiave : {false, true}) {
+        SCOPED_TRACE(senzaChiave ? "stored without keys" : "keyed");
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
+        for (const auto& [ricevimento, ricevuto] : {std::pair{"20250205", 103}, std::pair{" ", 0}})
+            data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
+                      {"DataScadenza", "20250301"}, {"Importo", 103}, {"DataRicevimento", ricevimento},
+                      {"ImportoRicevuto", ricevuto}, {"TipoPagamento", ricevuto ? "BO" : " "}, {"NoteCaparra", " "},
+                      {"NumeroCamera", " "}, {"IdCaparra", senzaChiave ? db::Value() : db::Value(ricevuto ? 41 : 42)}});
+        auto& w = ui.start<CaparrePreno>();
+        ASSERT_EQ(w.List1->ListCount(), 2);
+        w.List1->SetListIndex(1);
+        EXPECT_EQ(w.Text1(3).Text(), "0") << "the outstanding one";
+        w.Text1(2).SetText("10/02/2025");
+        w.Text1(3).SetText("103,00");
+        w.Combo1->SetListIndex(1);  // BO
+        SenzaScheda();
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                             "DataRicevimento = '20250205' and ImportoRicevuto = 103"),
+                  1)
+            << "the first receipt kept";
+        EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                             "DataRicevimento = '20250210' and ImportoRicevuto = 103"),
+                  1);
+        EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "IsNull(IdCaparra)"), 0);
+        w.Unload();
+    }
+}
+
+// The amounts are taken at "&Registra" as Enter takes them: a negative one,
+// or one with fractions of a cent, is refused with its box named, and nothing
+// is written; a receipt that takes the booking's received above its price is
+// asked about, No the default, and No writes nothing.
+TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAskedAbout) {
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"Prezzo", 344}});
+    Rata("20250301", 103);
+    Rata("20250315", 241);
+    const auto prima = Righe();
+    auto& w = ui.start<CaparrePreno>();
+    struct Caso {
+        const char *importo, *ricevuto, *campo;
+    } casi[] = {
+        {"-50,00", "", "Importo"},       {"50,00", "-50,00", "Per €"},   {"12,345", "", "Importo"},
+        {"0,001", "", "Importo"},        {"103,00", "0,001", "Per €"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.importo) + " / " + c.ricevuto);
+        w.Text1(0).SetText(c.importo);
+        w.Text1(1).SetText("01/04/2025");
+        w.Text1(2).SetText(*c.ricevuto ? "10/02/2025" : "");
+        w.Text1(3).SetText(c.ricevuto);
+        w.Combo1->SetListIndex(*c.ricevuto ? 1 : 0);
+        ui.expectMsgBox(std::string("Il campo '") + c.campo +
+                            "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
+                        "Caparre", forms::vbOK, forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Righe(), prima);
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(std::string(c.campo) == "Importo" ? 0 : 3));
+    }
+
+    // 1.030,00 received on the 103,00 instalment: asked, and No keeps the 241,00 still due.
+    const char* const Oltre =
+        "Con questo incasso il ricevuto (1.030,00) supera il prezzo della prenotazione (344,00).\r\n"
+        "Registrare comunque?";
+    w.List1->SetListIndex(0);
+    w.Text1(2).SetText("10/02/2025");
+    w.Text1(3).SetText("1.030,00");
+    w.Combo1->SetListIndex(1);
+    ui.expectMsgBox(Oltre, "Caparre", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe(), prima);
+    EXPECT_EQ(w.Text1(3).Text(), "1.030,00") << "the card stays for a correction";
+
+    // The right amount is not asked about; Yes writes what was asked about.
+    w.Text1(3).SetText("103,00");
+    SenzaScheda();
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "ImportoRicevuto = 103"), 1);
+    w.List1->SetListIndex(1);
+    ASSERT_EQ(w.Text1(0).Text(), "241");
+    w.Text1(2).SetText("11/02/2025");
+    w.Text1(3).SetText("300,00");
+    w.Combo1->SetListIndex(1);
+    ui.expectMsgBox("Con questo incasso il ricevuto (403,00) supera il prezzo della prenotazione (344,00).\r\n"
+                    "Registrare comunque?",
+                    "Caparre", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "ImportoRicevuto = 300"), 1);
+}
+
+// Two workstations have one booking's schedule open; the second receives
+// 100,00 of the 300,00 due. The first, whose list still shows the 300,00
+// outstanding, types a receipt for it: refused, nothing written over the
+// other's receipt, and the list read again. The second then deletes the rest
+// of 200,00: the first's click on that line, read before, says so and reads
+// the list again instead of loading another row.
+TEST_F(CaparrePrenoTest, AListShownBeforeAnotherWorkstationsReceiptNeverWritesOverIt) {
+    Rata("20250301", 300);
+    Pipe aperta, ricevuta, rifiutata, cancellata;
+    const pid_t prima = PostazioneDiProva(1, [&] {
+        auto& w = ui.start<CaparrePreno>();
+        aperta.Send();
+        ASSERT_TRUE(ricevuta.Wait(60000));
+        ASSERT_EQ(w.List1->ListCount(), 1);
+        w.Text1(0).SetText("300,00");
+        w.Text1(1).SetText("01/03/2025");
+        w.Text1(2).SetText("12/02/2025");
+        w.Text1(3).SetText("300,00");
+        w.Combo1->SetListIndex(1);  // BO
+        Cambiata();
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.List1->ListCount(), 2) << "the list read again";
+        rifiutata.Send();
+        ASSERT_TRUE(cancellata.Wait(60000));
+        ui.expectMsgBox("La rata è cambiata dopo la lettura dell'elenco.\r\nL'elenco viene riletto.", "Caparre",
+                        forms::vbOK, forms::vbExclamation);
+        w.List1->SetListIndex(1);
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.List1->ListCount(), 1);
+        EXPECT_EQ(w.Text1(0).Text(), "");
+    });
+    const pid_t seconda = PostazioneDiProva(2, [&] {
+        ASSERT_TRUE(aperta.Wait(60000));
+        auto& w = ui.start<CaparrePreno>();
+        w.List1->SetListIndex(0);
+        w.Text1(2).SetText("05/02/2025");
+        w.Text1(3).SetText("100,00");
+        w.Combo1->SetListIndex(1);  // BO
+        SenzaScheda();
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        ricevuta.Send();
+        ASSERT_TRUE(rifiutata.Wait(60000));
+        ASSERT_EQ(w.List1->ListCount(), 2);
+        w.List1->SetListIndex(1);  // the rest
+        ASSERT_EQ(w.Text1(0).Text(), "200");
+        SeiSicuro(forms::vbYes);
+        w.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        cancellata.Send();
+    });
+    EXPECT_TRUE(PostazioneFinita(seconda));
+    EXPECT_TRUE(PostazioneFinita(prima));
+    const auto r = Righe();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("Importo").AsCurrency(), Currency(300));
+    EXPECT_EQ(r[0].at("ImportoRicevuto").AsCurrency(), Currency(100));
+    EXPECT_EQ(r[0].at("DataRicevimento"), db::Value("20250205"));
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
 }
 
 // The log row follows the deletion: an instalment that cannot be deleted

@@ -32,6 +32,35 @@ void Normalizza(forms::Control& c, int modo) {
 
 bool Vuoto(const forms::Control& c) { return text::Trim(c.Text()).empty(); }
 
+// A row the window was about to write has changed since the list showed it.
+struct RataCambiata {};
+
+// The rows of `criterio` stored before rows had a key get one, in their
+// stored order. Under the booking lock, which every writer of the schedule
+// holds, so the highest key stays the highest until the keys are written.
+// `blocco` takes the lock when a row needs a key; false: none given.
+void AssegnaChiavi(const std::string& criterio, const db::Params& p,
+                   const std::function<bool()>& blocco = [] { return true; }) {
+    db::Database f = FileCaparre();
+    db::Recordset senza =
+        f.OpenRecordset("SELECT * FROM Caparre_Prenotazione WHERE IsNull(IdCaparra) and " + criterio, p);
+    if (senza.Eof() || !blocco()) return;
+    db::Transaction t(f);
+    db::Recordset ultima = f.OpenRecordset("SELECT Max(IdCaparra) AS Ultima FROM Caparre_Prenotazione");
+    long long id = ultima.Eof() || ultima["Ultima"].IsNull() ? 0 : ultima["Ultima"].AsLong();
+    for (; !senza.Eof(); senza.MoveNext()) {
+        senza.Edit();
+        senza["IdCaparra"] = ++id;
+        senza.Update();
+    }
+    t.Commit();
+}
+
+long long Chiave(db::Recordset& rs) {
+    const db::Value v = rs["IdCaparra"].Get();
+    return v.IsNull() ? 0 : v.AsLong();
+}
+
 }  // namespace
 
 db::Recordset TabellaCaparre() { return FileCaparre().OpenRecordset("Caparre_Prenotazione"); }
@@ -145,8 +174,78 @@ void SchedaCaparre::CaricaRate(int colonne, const std::string& criterio, const d
         {"Ricevuta il", "DataRicevimento", 11}, {"Per €", "ImportoRicevuto", 10, "S", "R"},
         {"Tipo Pag.", "TipoPagamento", 9},      {"Camera", "NumeroCamera", 7}};
     core::DisponiColonne(c, std::span(tutte).first(static_cast<size_t>(colonne)));
+    colonne_ = &c;
+    {
+        // A window opened while another workstation keeps the lock lists its
+        // rows all the same: a line without a key is found by what it shows.
+        core::BloccoPrenotazioni blocco;
+        AssegnaChiavi(criterio, p, [&] { return core::BloccoPrenotazioniPreso() || blocco.Prendi(2000); });
+    }
     db::Recordset rs = TabellaCaparre();
     core::CaricaListaColonne(rs, criterio, p, *List1, Label1(4), c, 9999);
+    // Each line's row: the rows in the list's order, a line being the first
+    // row not yet given a line that shows as it (a row that shows as a line
+    // listed before it has none).
+    std::vector<std::pair<long long, std::string>> righe;
+    db::Recordset lette = TabellaCaparre();
+    for (bool t = lette.FindFirst(criterio, p); t; t = lette.FindNext(criterio, p))
+        righe.emplace_back(Chiave(lette), core::RigaColonne(lette, c));
+    righeMostrate_.clear();
+    size_t dopo = 0;
+    for (int k = 0; k < List1->ListCount(); ++k) {
+        const std::string linea = List1->List(k);
+        long long id = 0;
+        for (size_t j = dopo; j < righe.size(); ++j)
+            if (righe[j].second == linea) {
+                id = righe[j].first;
+                dopo = j + 1;
+                break;
+            }
+        righeMostrate_.emplace_back(id, linea);
+    }
+}
+
+SchedaCaparre::Scelta SchedaCaparre::RataScelta(db::Recordset& rs) {
+    const int i = List1->ListIndex();
+    if (i < 0 || static_cast<size_t>(i) >= righeMostrate_.size() || righeMostrate_[size_t(i)].first == 0)
+        return Scelta::SenzaChiave;
+    if (rs.FindFirst("IdCaparra = ?", {righeMostrate_[size_t(i)].first}) && colonne_ &&
+        core::RigaColonne(rs, *colonne_) == righeMostrate_[size_t(i)].second)
+        return Scelta::Trovata;
+    forms::MsgBox("La rata è cambiata dopo la lettura dell'elenco.\r\nL'elenco viene riletto.",
+                  forms::vbExclamation, "Caparre");
+    return Scelta::Cambiata;
+}
+
+bool SchedaCaparre::ListataComeSalvata(db::Recordset& rs) const {
+    if (!colonne_) return false;
+    const long long id = Chiave(rs);
+    const std::string linea = core::RigaColonne(rs, *colonne_);
+    for (const auto& [chiave, mostrata] : righeMostrate_)
+        if ((chiave == id || chiave == 0) && mostrata == linea) return true;
+    return false;
+}
+
+std::optional<long long> SchedaCaparre::ChiaveMostrata() const {
+    for (const auto& [nome, v] : mostrata_)
+        if (nome == "IdCaparra") return v.IsNull() ? std::nullopt : std::optional<long long>(v.AsLong());
+    return std::nullopt;
+}
+
+bool SchedaCaparre::TrovaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p,
+                              bool daIncassarePrima) {
+    if (const auto id = ChiaveMostrata()) {
+        db::Params conChiave = p;
+        conChiave.emplace_back(*id);
+        // Stored as the card showed it: ScriviSottoBlocco checked it.
+        if (rs.FindFirst(criterio + " and IdCaparra = ?", conChiave)) return true;
+    }
+    const bool trovata =
+        (daIncassarePrima && rs.FindFirst(criterio + " and (ImportoRicevuto = 0 or IsNull(ImportoRicevuto))", p)) ||
+        rs.FindFirst(criterio, p);
+    if (!trovata) return false;
+    if (!ListataComeSalvata(rs)) throw RataCambiata{};
+    return true;
 }
 
 std::string SchedaCaparre::RigaScelta() const {
@@ -179,6 +278,25 @@ void SchedaCaparre::MostraRata(db::Recordset& rs) {
             }
     });
     Text1(0).SetFocus();
+}
+
+bool SchedaCaparre::ImportiAmmessi() {
+    for (const auto& [i, nome] : {std::pair{0, "Importo"}, std::pair{3, "Per €"}}) {
+        const Currency v = Importo(Text1(i).Text());
+        if (v >= 0 && v.Raw() % 100 == 0) continue;
+        forms::MsgBox(std::string("Il campo '") + nome +
+                          "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
+                      forms::vbExclamation, "Caparre");
+        Text1(i).SetFocus();
+        return false;
+    }
+    return true;
+}
+
+Currency SchedaCaparre::RicevutoMostrato() const {
+    for (const auto& [nome, v] : mostrata_)
+        if (nome == "ImportoRicevuto") return v.IsNull() ? Currency(0) : v.AsCurrency();
+    return Currency(0);
 }
 
 void SchedaCaparre::NormalizzaScheda(bool conNota) {
@@ -230,8 +348,8 @@ void ScriviRata(db::Recordset& rs, const Rata& r) {
 
 }  // namespace
 
-void SchedaCaparre::SalvaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r) {
-    if (rs.FindFirst(criterio, p)) {
+void SchedaCaparre::SalvaRata(db::Recordset& rs, bool modifica, const Rata& r) {
+    if (modifica) {
         rs.Edit();
     } else {
         rs.AddNew();
@@ -267,7 +385,7 @@ bool SchedaCaparre::ConfermaCancellazione() {
 
 bool SchedaCaparre::CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione) {
     db::Recordset rs = TabellaCaparre();
-    if (!rs.FindFirst(criterio, p)) return false;
+    if (!TrovaRata(rs, criterio, p, false)) return false;
     // Deleted first: a deletion that fails leaves no log row claiming it.
     rs.Delete();
     core::ScriviStorico("PR", FormattaCampo(std::string_view(G().OperatoreCorrente), 0), operazione);
@@ -312,10 +430,15 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
                             {schedario.numero});
             if (schedario.prenotazione) modifica.Rinnova(schedario.hotel, schedario.numero);
             modifica.Inizia();
-            rifiuto = scrivi();
-            if (rifiuto.empty()) {
-                if (schedario.prenotazione) RegistraCaparra(schedario.hotel, schedario.numero);
-                modifica.Conferma();
+            try {
+                AssegnaChiavi("NumeroPrenotazione = ?", {schedario.numero});
+                rifiuto = scrivi();
+                if (rifiuto.empty()) {
+                    if (schedario.prenotazione) RegistraCaparra(schedario.hotel, schedario.numero);
+                    modifica.Conferma();
+                }
+            } catch (const RataCambiata&) {
+                cambiata = true;  // not confirmed: the change is undone
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/colonna_lista.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/currency.h"
@@ -84,9 +85,23 @@ protected:
     void CaricaRate(int colonne, const std::string& criterio, const db::Params& p);
     // The clicked list line; empty when none or blank.
     std::string RigaScelta() const;
+    // The row of the clicked line, by its key, into `rs`. Trovata: `rs` is on
+    // it, stored as the line shows it. SenzaChiave: the line's row has no key
+    // (the window finds it by what the line shows). Cambiata: the row changed
+    // or went since the list showed it; the user has been told, and the
+    // window reads its list again.
+    enum class Scelta { Trovata, SenzaChiave, Cambiata };
+    Scelta RataScelta(db::Recordset& rs);
     // Shows the found row on the card and the payment-type box, then the focus
     // goes to the amount.
     void MostraRata(db::Recordset& rs);
+
+    // The amounts of the card as a write takes them, as Enter takes them:
+    // none below zero, none with more than two decimals. False (after the
+    // message naming the box, the focus on it) when one is refused.
+    bool ImportiAmmessi();
+    // What the row loaded on the card had received; 0 for a typed card.
+    text::Currency RicevutoMostrato() const;
 
     // The card's fields, normalised and read.
     void NormalizzaScheda(bool conNota);
@@ -95,8 +110,15 @@ protected:
     // true when the save must stop.
     bool TipoIncassoMancante();
     bool RicevimentoMancante(const Rata& r);
-    // Writes `r` into the row `criterio` finds (changed) or a new one.
-    void SalvaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p, const Rata& r);
+    // Puts `rs` on the row a write of the card goes to: the row the card was
+    // loaded from while the card still names it by `criterio`; else the first
+    // row `criterio` finds, one with nothing received first when
+    // `daIncassarePrima`. A row found so must be stored as the list showed
+    // it: one changed since is never written over (RataCambiata, which
+    // ScriviSottoBlocco turns into Cambiata). False: no row, a new one.
+    bool TrovaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p, bool daIncassarePrima);
+    // Writes `r` into the current row of `rs` (`modifica`) or a new one.
+    void SalvaRata(db::Recordset& rs, bool modifica, const Rata& r);
     // After a partial receipt, the rest as an outstanding instalment of its
     // own, unless `chiave` (with `Rata::Chiave` values) already finds one;
     // `completa` sets what the window adds on that row.
@@ -105,8 +127,8 @@ protected:
 
     // "Sei sicuro?"; No puts the focus back on the amount.
     bool ConfermaCancellazione();
-    // Deletes the first row `criterio` finds and logs it as `operazione`; false
-    // when none is found.
+    // Deletes the row TrovaRata finds by `criterio` and logs it as
+    // `operazione`; false when none is found.
     bool CancellaRata(const std::string& criterio, const db::Params& p, const std::string& operazione);
     // Empties Text1(0) to Text1(ultimo) and puts the focus on the amount.
     void SvuotaScheda(int ultimo);
@@ -130,7 +152,7 @@ protected:
     // its rows and what goes with them are one change, all or nothing.
     // `scrivi` gives back a message when it refuses to write; boxes are shown
     // once the lock is free. Cambiata: the row changed or went since the card
-    // showed it, nothing was written, and the user has been told.
+    // or the list showed it, nothing was written, and the user has been told.
     Esito ScriviSottoBlocco(const Schedario& schedario, const std::function<std::string()>& scrivi);
 
 private:
@@ -138,6 +160,12 @@ private:
     // loaded it; empty when the card was typed or has been cleared.
     std::vector<std::pair<std::string, db::Value>> mostrata_;
     bool MostrataComeSalvata() const;
+    // The list as shown: each line's row key (0: none) and text.
+    std::vector<std::pair<long long, std::string>> righeMostrate_;
+    const core::LayoutColonne* colonne_ = nullptr;
+    // Whether the row `rs` is on is listed as it is stored now.
+    bool ListataComeSalvata(db::Recordset& rs) const;
+    std::optional<long long> ChiaveMostrata() const;
 };
 
 // The deposit table, with the season prefix, and its file.

@@ -1,5 +1,8 @@
 // Deposit instalments of bookings (and, under pseudo booking numbers, of
-// companies). No unique key: several rows may share a due date.
+// companies). Several rows may share a due date, an amount, even everything
+// the list shows: the windows pick and write a row by `IdCaparra`, drawn for
+// each row as it is added (rows stored before it existed get theirs from the
+// deposit windows, deposits/SchedaCaparre.h).
 #include "platform/db/schema.h"
 
 namespace {
@@ -11,10 +14,10 @@ const TableDecl CaparrePrenotazione{Table{
     {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"CodiceCliente", Integer},
      {"NumeroConto", Integer}, {"DataScadenza", Text(8)}, {"Importo", Currency},
      {"DataRicevimento", Text(8)}, {"ImportoRicevuto", Currency}, {"TipoPagamento", Text(255)},
-     {"NoteCaparra", Text(100)}, {"NumeroCamera", Text(255)}},
+     {"NoteCaparra", Text(100)}, {"NumeroCamera", Text(255)}, {"IdCaparra", Counter}},
     PrimaryKey{},
     {Index{"Prenotazione", {"NumeroHotel", "NumeroPrenotazione"}},
-     Index{"Numero", {"NumeroPrenotazione"}}}}};
+     Index{"Numero", {"NumeroPrenotazione"}}, Index{"Id", {"IdCaparra"}}}}};
 
 // Deposit terms, kept outside this program, shared by all hotels under hotel 1.
 // Tipo and Valore are comma lists, one entry per instalment.
