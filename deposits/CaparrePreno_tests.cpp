@@ -456,8 +456,8 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"Prezzo", 344}});
     Rata("20250301", 103);
     Rata("20250315", 241);
-    const auto prima = Righe();
     auto& w = ui.start<CaparrePreno>();
+    const auto prima = Righe();
     struct Caso {
         const char *importo, *ricevuto, *campo;
     } casi[] = {

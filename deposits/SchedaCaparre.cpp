@@ -35,9 +35,10 @@ bool Vuoto(const forms::Control& c) { return text::Trim(c.Text()).empty(); }
 // A row the window was about to write has changed since the list showed it.
 struct RataCambiata {};
 
-// The rows of `criterio` stored before rows had a key get one, in their
-// stored order. Under the booking lock, which every writer of the schedule
-// holds, so the highest key stays the highest until the keys are written.
+// The rows of `criterio` without a key (stored before rows had one, or
+// added since by a booking save or a move) get one, in their stored order.
+// Only under the booking lock, so the highest key stays the highest until
+// the keys are written.
 // `blocco` takes the lock when a row needs a key; false: none given.
 void AssegnaChiavi(const std::string& criterio, const db::Params& p,
                    const std::function<bool()>& blocco = [] { return true; }) {
@@ -175,6 +176,8 @@ void SchedaCaparre::CaricaRate(int colonne, const std::string& criterio, const d
         {"Tipo Pag.", "TipoPagamento", 9},      {"Camera", "NumeroCamera", 7}};
     core::DisponiColonne(c, std::span(tutte).first(static_cast<size_t>(colonne)));
     colonne_ = &c;
+    criterioLista_ = criterio;
+    parametriLista_ = p;
     {
         // A window opened while another workstation keeps the lock lists its
         // rows all the same: a line without a key is found by what it shows.
@@ -209,7 +212,9 @@ SchedaCaparre::Scelta SchedaCaparre::RataScelta(db::Recordset& rs) {
     const int i = List1->ListIndex();
     if (i < 0 || static_cast<size_t>(i) >= righeMostrate_.size() || righeMostrate_[size_t(i)].first == 0)
         return Scelta::SenzaChiave;
-    if (rs.FindFirst("IdCaparra = ?", {righeMostrate_[size_t(i)].first}) && colonne_ &&
+    db::Params p = parametriLista_;
+    p.emplace_back(righeMostrate_[size_t(i)].first);
+    if (rs.FindFirst(criterioLista_ + " and IdCaparra = ?", p) && colonne_ &&
         core::RigaColonne(rs, *colonne_) == righeMostrate_[size_t(i)].second)
         return Scelta::Trovata;
     forms::MsgBox("La rata è cambiata dopo la lettura dell'elenco.\r\nL'elenco viene riletto.",
@@ -435,6 +440,8 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
                 rifiuto = scrivi();
                 if (rifiuto.empty()) {
                     if (schedario.prenotazione) RegistraCaparra(schedario.hotel, schedario.numero);
+                    // The rows just added have their keys in the same change.
+                    AssegnaChiavi("NumeroPrenotazione = ?", {schedario.numero});
                     modifica.Conferma();
                 }
             } catch (const RataCambiata&) {

@@ -163,6 +163,8 @@ private:
     // The list as shown: each line's row key (0: none) and text.
     std::vector<std::pair<long long, std::string>> righeMostrate_;
     const core::LayoutColonne* colonne_ = nullptr;
+    std::string criterioLista_;  // the rows the list shows
+    db::Params parametriLista_;
     // Whether the row `rs` is on is listed as it is stored now.
     bool ListataComeSalvata(db::Recordset& rs) const;
     std::optional<long long> ChiaveMostrata() const;

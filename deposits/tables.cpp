@@ -1,8 +1,9 @@
 // Deposit instalments of bookings (and, under pseudo booking numbers, of
 // companies). Several rows may share a due date, an amount, even everything
-// the list shows: the windows pick and write a row by `IdCaparra`, drawn for
-// each row as it is added (rows stored before it existed get theirs from the
-// deposit windows, deposits/SchedaCaparre.h).
+// the list shows: the deposit windows pick and write a row by `IdCaparra`,
+// which they give under the booking lock to every row of a schedule they
+// list or write that has none yet (deposits/SchedaCaparre.h). Not a Counter:
+// the booking's rows are copied and put back exactly as they are.
 #include "platform/db/schema.h"
 
 namespace {
@@ -14,7 +15,7 @@ const TableDecl CaparrePrenotazione{Table{
     {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"CodiceCliente", Integer},
      {"NumeroConto", Integer}, {"DataScadenza", Text(8)}, {"Importo", Currency},
      {"DataRicevimento", Text(8)}, {"ImportoRicevuto", Currency}, {"TipoPagamento", Text(255)},
-     {"NoteCaparra", Text(100)}, {"NumeroCamera", Text(255)}, {"IdCaparra", Counter}},
+     {"NoteCaparra", Text(100)}, {"NumeroCamera", Text(255)}, {"IdCaparra", Long}},
     PrimaryKey{},
     {Index{"Prenotazione", {"NumeroHotel", "NumeroPrenotazione"}},
      Index{"Numero", {"NumeroPrenotazione"}}, Index{"Id", {"IdCaparra"}}}}};
