@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/globals.h"
@@ -110,6 +111,26 @@ TEST_F(CaparreDittaTest, SaveRefusalsWriteNothing) {
     EXPECT_EQ(w.Text1(2).Text(), " ") << "the card keeps its normalised contents";
     ui.verifyAllExpectationsMet();
     EXPECT_TRUE(Righe().empty());
+}
+
+// The company's card shares the booking's: a negative amount, or one with
+// fractions of a cent, is refused at the save with its box named.
+TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {
+    auto& w = ui.start<CaparreDitta>();
+    w.Combo2->SetListIndex(0);
+    w.Combo1->SetListIndex(1);
+    for (const auto& [importo, ricevuto, campo] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"-500", "", "Importo"}, {"500", "-200", "Per €"}, {"0,005", "", "Importo"}, {"500", "1,234", "Per €"}}) {
+        SCOPED_TRACE(std::string(importo) + " / " + ricevuto);
+        Scheda(w, importo, "01/03/2025", ricevuto, *ricevuto ? "05/02/2025" : "");
+        ui.expectMsgBox(std::string("Il campo '") + campo +
+                            "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
+                        "Caparre", forms::vbOK, forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(Righe().empty());
+    }
 }
 
 TEST_F(CaparreDittaTest, PartialReceiptAddsTheRestOnce) {
