@@ -209,8 +209,9 @@ TEST_F(DemoSalva, AWaitingListOrEnquiryBookingKeepsItsRoomsOnAnUnchangedSave) {
 // Booking 2 and booking 4 cancelled with "&Cancella". A new booking takes
 // booking 2's room over its nights; booking 4's stays free. Each is found,
 // "Confermata" picked, "&Registra": booking 2 is refused with its room's
-// message and stays as stored, row by row; booking 4 is stored confirmed
-// with its rooms, its price and its account.
+// message and stays as stored, row by row, and saved again as cancelled it
+// keeps its rooms; booking 4 is stored confirmed with its rooms, its price
+// and its account.
 TEST_F(DemoSalva, ACancelledBookingConfirmedAgainTakesBackItsRoomsOrStaysAsStored) {
     auto& s = ui.start<RIVizivNDT>();
     for (auto [n, letta] : {std::pair{2, true}, std::pair{4, false}}) {
@@ -239,6 +240,14 @@ TEST_F(DemoSalva, ACancelledBookingConfirmedAgainTakesBackItsRoomsOrStaysAsStore
         ui.verifyAllExpectationsMet();
         if (letta) {
             EXPECT_EQ(Tutto(n), annullata);
+            // Left cancelled and saved, it keeps its rooms all the same.
+            s.Combo1->SetListIndex(6);
+            ASSERT_EQ(s.Combo1->Text(), "Annullata");
+            Salva(s, n);
+            EXPECT_EQ(Stato(n), "A");
+            ASSERT_EQ(Stanze(n).size(), stanze.size());
+            for (size_t i = 0; i < stanze.size(); ++i) EXPECT_EQ(Stanze(n)[i].numero, stanze[i].numero);
+            EXPECT_EQ(Leggi(n).prezzo, prezzo);
             continue;
         }
         EXPECT_EQ(Stato(n), "C");
