@@ -126,7 +126,8 @@ protected:
             if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) s.List1(2).select(i);
         ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
     }
-    // A room of the type of `st`, not `st`'s, free over its nights.
+    // A room of the type of `st`, not `st`'s, free over its nights (the
+    // rows of booking `n` left out).
     std::string Libera(const Stanza& st, int32_t n) {
         for (auto& c : data.rows("NumeriCamere.mdb", "NumeriCamere", "NumeroHotel = ? and TipoCamera = ?",
                                  {demo::Hotel, st.tipo})) {
@@ -341,6 +342,58 @@ TEST_F(DemoSalva, ARoomRenumberedInNCamTakesItsLinesGuestsAndSubAccountsToTheNew
     EXPECT_EQ(Righe(n, vecchia), std::vector<std::string>{});
     EXPECT_EQ(Ospiti(n, nuova), std::make_pair(1, 1));
     EXPECT_EQ(Ospiti(n, vecchia), std::make_pair(0, 0));
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+// A new card, one double for six nights: its sheet built with a line typed
+// by hand, the line confirmed, picked again and renumbered in "N.Cam." to
+// another free double, confirmed, the booking saved: the lines are stored
+// under the new number, and the account holds.
+TEST_F(DemoSalva, ARoomOfANewBookingRenumberedInNCamTakesItsLinesToTheNewNumber) {
+    const sys_days arrivo = demo::Oggi() + days{60};
+    Stanza st{"", "DBL", demo::Aaaammgg(arrivo), demo::Aaaammgg(arrivo + days{6}), "HB", 2};
+    const std::string prima = Libera(st, 0);
+    ASSERT_FALSE(prima.empty());
+    st.numero = prima;
+    const std::string seconda = Libera(st, 0);
+    ASSERT_FALSE(seconda.empty());
+
+    auto& s = ui.start<RIVizivNDT>();
+    const int32_t provvisorio = core::G().NumeroPrenotazione;
+    Invio(s.Text1(0), "CONTI PAOLO");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    TipoRiga(s, st, prima);
+    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
+        const std::string arrangiamento = f["Text1"](2).Text();
+        Invio(f["Text1"](2), arrangiamento);
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+        Invio(f["Text1"](3), "11");
+        f["Tasto"](0).click();
+        f["Tasto"](2).click();
+    });
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    s.Tasto(10).click();
+    const auto righe = Righe(provvisorio, prima);
+    ASSERT_GT(righe.size(), 1u);
+
+    Scegli(s, prima);
+    Invio(s.Text1(18), seconda);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Operatore();
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    int32_t n = 0;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroCamera = ? and DataArrivo = ?", {demo::Hotel, seconda, st.arrivo}))
+        n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Righe(n, seconda), righe);
+    EXPECT_EQ(Righe(n, prima), std::vector<std::string>{});
     EXPECT_EQ(ContoRotto(n), "");
 }
 
