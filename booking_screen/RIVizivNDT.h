@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/value.h"
 #include "platform/forms/forms.h"
@@ -215,6 +217,9 @@ public:
     void ListaCalendari();
     void ApriPianoPasti();
     void ApriSchedaArrangiamento();
+    // The room line in the room fields is one the stored booking has, on
+    // the dates it was stored with.
+    bool RigaCameraRegistrata();
     void ListaCamereDisponibili();
     void InvioStato();              // Enter in the status box Combo1
     void MostraPreparazione();      // the description of the Combo7(0) code into Text1(38)
@@ -294,6 +299,12 @@ private:
     bool RigaSceltaInSospeso = false;
     // No line waits any more: the pick was abandoned or its booking left the screen.
     void DimenticaSceltaCamera();
+    // Since the booking came on the screen: the rooms the clerk dropped from
+    // it, and the rooms renumbered in "N.Cam." (old number, new one), all
+    // trimmed. Their side rows follow them with the save.
+    std::vector<std::string> CamereTolte;
+    std::vector<std::pair<std::string, std::string>> CamereRinumerate;
+    void RinumeraCamera(const std::string& Vecchia, const std::string& Nuova);
 
 public:
     // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --

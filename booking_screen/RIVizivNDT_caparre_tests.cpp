@@ -113,4 +113,52 @@ TEST_F(CaparreDellaPrenotazione, ReceiptsAndANewPriceKeepTheScheduleEqualToThePr
     EXPECT_EQ(Rate(), attese);
 }
 
+// Two rooms arriving on different days, terms due 30 days before the
+// arrival: the booking arrives with its earlier room, whatever the order of
+// the room lines. The earlier room's line picked and confirmed again goes to
+// the end of the list; the next save, with nothing else changed, keeps the
+// due date.
+TEST_F(CaparreDellaPrenotazione, TheArrivalOfTheTermsIsTheEarliestRoomsWhateverTheLinesOrder) {
+    screen.Text1(0).type("rossi");
+    screen.Text1(4).type("4");
+    RigaCameraPreno camera;
+    camera.Quantita = "1";
+    camera.TipoCamera = "DBL";
+    camera.Persone = 2;
+    camera.Arrangiamento = "BB";
+    camera.Prezzo = "129";
+    for (auto [numero, arrivo, partenza] : {std::tuple{"101", "09/07/2024", "12/07/2024"},
+                                            std::tuple{"102", "19/07/2024", "21/07/2024"}}) {
+        camera.NumeroCamera = numero;
+        camera.Arrivo = arrivo;
+        camera.Partenza = partenza;
+        screen.List1(2).AddItem(camera.Build());
+    }
+    screen.Text1(7).type("1000");
+    screen.Combo6->SetText("30A");
+    const auto registra = [&] {
+        ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                        forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        Registra();
+    };
+    registra();
+    const std::vector<std::tuple<std::string, Currency, Currency>> attese{{"20240520", 300, 0}, {"20240609", 700, 0}};
+    ASSERT_EQ(Rate(), attese);
+
+    core::G().NumeroPrenotazione = 42;
+    screen.RecuperaPrenotazione();
+    ASSERT_EQ(screen.List1(2).ListCount(), 2);
+    int prima = -1;
+    for (int i = 0; i < screen.List1(2).ListCount(); ++i)
+        if (RigaCameraPreno::Parse(screen.List1(2).List(i)).NumeroCamera == "101") prima = i;
+    ASSERT_GE(prima, 0);
+    screen.List1(2).select(prima);
+    ASSERT_EQ(text::Trim(screen.Text1(18).Text()), "101");
+    screen.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(RigaCameraPreno::Parse(screen.List1(2).List(1)).NumeroCamera, "101");
+    registra();
+    EXPECT_EQ(Rate(), attese);
+}
+
 }  // namespace

@@ -59,6 +59,8 @@ void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
     // A line picked from the booking that was on the screen is no line of
     // this one: reconfirming or dropping it would change this booking.
     DimenticaSceltaCamera();
+    CamereTolte.clear();
+    CamereRinumerate.clear();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as
     // it stands and the next save puts it back.

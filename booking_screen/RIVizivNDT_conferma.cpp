@@ -55,6 +55,22 @@ int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, 
     return Sovrapposta(Lista, Camera, Arrivo, Partenza, -1) ? 1 : 0;
 }
 
+void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& Nuova) {
+    const std::string da = Trim(Vecchia), a = Trim(Nuova);
+    // A line by type given a number keeps its type's rows where they are.
+    if (da.empty() || a.empty() || text::EqualsNoCase(da, a)) return;
+    // A room renumbered again carries the first number's rows to the last one.
+    for (auto k = CamereRinumerate.begin(); k != CamereRinumerate.end(); ++k)
+        if (text::EqualsNoCase(k->second, da)) {
+            if (text::EqualsNoCase(k->first, a))
+                CamereRinumerate.erase(k);
+            else
+                k->second = a;
+            return;
+        }
+    CamereRinumerate.emplace_back(da, a);
+}
+
 int RIVizivNDT::ContatoreCamere() const { return camere::Numero(Label1(35).Caption()); }
 
 void RIVizivNDT::MostraContatoreCamere(int Numero) {
@@ -174,6 +190,7 @@ void RIVizivNDT::ConfermaCamere() {
         if (cambiata) {
             std::string camera = CameraScelta;
             CambiaArrangiamento(camera, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione);
+            RinumeraCamera(CameraScelta, Text1(18).Text());
         }
         contatore += camere::Numero(Text1(17).Text());
         MostraContatoreCamere(contatore);

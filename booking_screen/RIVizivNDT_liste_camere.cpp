@@ -121,7 +121,15 @@ void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazio
     // room it no longer has go with its save, under its lock and in its
     // change, so that a card left unsaved keeps them as stored. A booking not
     // saved yet has them alone.
-    if (Prenotazione > 0) return;
+    if (Prenotazione > 0) {
+        Camera = Trim(Camera);
+        if (Camera.empty()) return;
+        CamereTolte.push_back(Camera);
+        // A room renumbered before it was dropped leaves its rows under its first number.
+        for (const auto& [vecchia, nuova] : CamereRinumerate)
+            if (text::EqualsNoCase(nuova, Camera)) CamereTolte.push_back(vecchia);
+        return;
+    }
     occupancy::EliminaRiferimenti(Camera, Prenotazione);
 }
 

@@ -138,6 +138,7 @@ void RIVizivNDT::RegistraPreno() {
         std::optional<db::Error> errore;
         std::string esaurito;  // the counter has no number the board can show
         bool superata = false;
+        std::vector<std::string> occupate;  // rooms a cancelled booking confirmed again cannot take back
         {
             // One change at a time in the data folder: a room tested free
             // must stay free until its row is written.
@@ -155,6 +156,15 @@ void RIVizivNDT::RegistraPreno() {
                 if (!superata) EseguiRegistrazione(r);
             } catch (const core::ContatoreEsaurito& e) {
                 esaurito = e.Description();  // refused before anything was written
+            } catch (const CamereNonDisponibili& e) {
+                occupate = e.camere;
+                try {
+                    if (r.modifica) r.modifica->Annulla();
+                } catch (const db::Error& x) {
+                    // The undo failed: the failure road says so and leaves it to the next holder of the lock.
+                    errore = x;
+                    r.ripristinoRinviato = x.Description();
+                }
             } catch (const db::Error& e) {
                 errore = e;
                 try {
@@ -171,6 +181,17 @@ void RIVizivNDT::RegistraPreno() {
         }
         if (superata) {
             forms::MsgBox(core::MessaggioCaricamentoSuperato(r.iniziale), forms::vbExclamation, Titolo);
+            return ChiudiRegistrazione(r);
+        }
+        if (!occupate.empty() && !errore) {
+            // The card stays on the screen as typed, under its own number.
+            r.testata = db::Recordset();
+            r.dbTestata.reset();
+            r.uscite.clear();
+            G().NumeroPrenotazione = r.iniziale;
+            std::string testo;
+            for (const std::string& camera : occupate) testo += "La camera n. " + camera + " non è disponibile!\r\n";
+            forms::MsgBox(testo + "La prenotazione non è stata registrata.", forms::vbExclamation, Titolo);
             return ChiudiRegistrazione(r);
         }
         if (!errore) {
@@ -217,8 +238,10 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // 6: the stored state out of the occupancy tables. What was posted is
     // decided by the status stored, not by the one on the screen: a booking
     // turned from waiting list into confirmed had nothing posted.
+    r.statoRegistrato.clear();
     if (!nuova) {
         const std::string stato = core::StatoRegistrato(hotel, n);
+        r.statoRegistrato = stato;
         if (!stato.empty() && !Stato(stato, {"W", "I", "A"})) {
             occupancy::AggiornaDisponibilita("P", n, 0);
             if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
@@ -364,8 +387,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         const std::string azione = r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod";
         r.uscite.push_back([n, azione] { core::ScriviCamereCanale(n, "P", azione); });
     }
-    // 15: charge lines of rooms the booking no longer has.
-    occupancy::PulisciArrangiamento(n);
+    // 15: charge lines of rooms the booking no longer has; guests and
+    // sub-accounts of the rooms the clerk dropped.
+    occupancy::PulisciArrangiamento(n, CamereTolte);
     core::FallisciSe("pulizia");
 
     // The web export's settings are read now: a missing one fails the save
@@ -565,6 +589,8 @@ void RIVizivNDT::NuovaScheda() {
     g.AltriDatiPreno = {};
     g.ContoExtra = conto;
     DimenticaSceltaCamera();
+    CamereTolte.clear();
+    CamereRinumerate.clear();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
     // under no holder.

@@ -64,6 +64,13 @@ struct CameraMantenuta {
     RigaCameraPreno riga;   // what was stored instead
 };
 
+// A cancelled booking confirmed again finds rooms of its lines let to
+// another booking: the save is refused whole and its change undone, so the
+// booking stays cancelled as it was stored rather than confirmed without them.
+struct CamereNonDisponibili {
+    std::vector<std::string> camere;
+};
+
 // One run of the save: what each step leaves for the next ones and for the
 // failure handling.
 struct RIVizivNDT::Registrazione {
@@ -72,6 +79,7 @@ struct RIVizivNDT::Registrazione {
     bool senzaPreferenze = false;
     std::unique_ptr<core::ModificaPrenotazione> modifica;  // the change under way
     std::string ripristinoRinviato;  // why the undo failed: the next holder of the lock does it
+    std::string statoRegistrato;  // the status the booking was stored with, "" for a new one
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
     std::optional<db::Database> dbTestata;

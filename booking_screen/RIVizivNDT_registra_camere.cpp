@@ -100,6 +100,51 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // below write them again, and one left behind would clash with them.
     while (rif.FindFirst(criterio, {hotel, n})) rif.Delete();
 
+    // A status that holds no room (waiting list, enquiry, cancelled) keeps
+    // its room lines whatever else is booked on their nights; any other
+    // status takes a numbered room only while it is free.
+    const bool tieneCamere = !Stato(Trim(t["TipoPrenotazione"].AsString()), {"W", "I", "A"});
+    const auto occupata = [&](const std::string& linea) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        return tieneCamere && !VuotoTrim(Mid(linea, 12, 6)) && text::Val(riga.Quantita) > 0 &&
+               !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n);
+    };
+
+    // Rooms renumbered in "N.Cam.": the charge lines, guests and sub-accounts
+    // of the old number pass to the new one, and so do the stay and the
+    // accounts it was stored with, when the line of the new number is written.
+    std::vector<std::pair<std::string, std::string>> rinumerate;
+    for (const auto& [vecchia, nuova] : CamereRinumerate) {
+        bool scritta = false, rifiutata = false;
+        for (int i = 0; i < List1(2).ListCount(); ++i) {
+            const std::string linea = List1(2).List(i);
+            if (!text::EqualsNoCase(Trim(Mid(linea, 12, 6)), nuova)) continue;
+            scritta = true;
+            rifiutata = rifiutata || occupata(linea);
+        }
+        if (!scritta || rifiutata) continue;
+        rinumerate.emplace_back(vecchia, nuova);
+    }
+    occupancy::RinumeraRiferimenti(n, rinumerate);
+    {
+        // Moved in two steps, so that two rooms that swap numbers swap their keys.
+        decltype(conti) contiRinumerati;
+        decltype(periodi) periodiRinumerati;
+        for (const auto& [vecchia, nuova] : rinumerate) {
+            const std::string da = chiave(vecchia, ""), a = chiave(nuova, "");
+            if (auto c = conti.find(da); c != conti.end()) {
+                contiRinumerati.insert_or_assign(a, c->second);
+                conti.erase(c);
+            }
+            if (auto p = periodi.find(da); p != periodi.end()) {
+                periodiRinumerati.insert_or_assign(a, p->second);
+                periodi.erase(p);
+            }
+        }
+        for (auto& [k, v] : contiRinumerati) conti.insert_or_assign(k, v);
+        for (auto& [k, v] : periodiRinumerati) periodi.insert_or_assign(k, v);
+    }
+
     // 4: with arrangements priced per booking ("M") the price is the sum of
     // the rooms; otherwise it stays as the user typed it.
     const bool prezzoDaCamere = core::Opzione('M');
@@ -122,10 +167,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         g.OffertaCamera = riga.Offerta;
         const bool perNumero = !VuotoTrim(camera);
 
-        if (perNumero && quantita > 0 &&
-            !occupancy::CtrlCameraOccupata(camera, riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n)) {
-            return false;
-        }
+        if (occupata(linea)) return false;
         // The room's lines inside its stay and counted for its package days,
         // then the stay's amount from the daily rates; the key is the one
         // the room's charge lines carry.
@@ -218,6 +260,14 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     std::vector<std::string> rifiutate;
     for (int i = 0; i < righe; ++i)
         if (!scrivi(List1(2).List(i))) rifiutate.push_back(List1(2).List(i));
+    // A cancelled booking confirmed again takes back every room it had, or
+    // nothing: the save is refused and undone.
+    if (Stato(r.statoRegistrato, {"A", "P"}) && tieneCamere && !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) &&
+        !rifiutate.empty()) {
+        CamereNonDisponibili occupate;
+        for (const std::string& linea : rifiutate) occupate.camere.push_back(Trim(Mid(linea, 12, 6)));
+        throw occupate;
+    }
 
     // A line refused on a stored booking falls back on a stored room no
     // line kept: the one of its room type first. A new booking is stored

@@ -11,6 +11,7 @@
 #include "core/avvio.h"
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "core/registrazione.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "occupancy/occupancy.h"
@@ -56,6 +57,15 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
         forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation, "Arrangiamento");
         return;
     }
+    // On a stored booking the sheet writes the stored room at once: the
+    // room line must be one the booking has stored, on the stored dates.
+    // Otherwise its lines would be written for nights or a room the booking
+    // does not hold, before (or without) the save that would make them so.
+    if (g.NumeroPrenotazione > 0 && !RigaCameraRegistrata()) {
+        forms::MsgBox("Prima registrare la prenotazione!\r\nLa camera o il periodo non sono ancora registrati.",
+                      forms::vbExclamation, "Arrangiamento");
+        return;
+    }
     g.CalendarioPreno = Trim(Text1(27).Text());
     g.ListinoPreno = Trim(Text1(6).Text());
     g.ArrangiamentoPreno = Trim(Text1(21).Text());
@@ -85,6 +95,25 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     }
     const auto dopo = prezzo();
     if (prima && dopo && *dopo != *prima) Text1(7).SetText(core::FormattaCampo(*dopo, 2));
+}
+
+bool RIVizivNDT::RigaCameraRegistrata() {
+    auto& g = G();
+    const std::string camera = Trim(Text1(18).Text()), tipo = Trim(Text1(19).Text());
+    const std::string arrivo = core::DataDaVideo(Trim(Text1(15).Text()));
+    const std::string partenza = core::DataDaVideo(Trim(Text1(16).Text()));
+    db::Database d = db::OpenDatabase(g.PrefissoStagione + "Camere_Prenotazione.mdb");
+    for (db::Recordset c = d.OpenRecordset("SELECT NumeroCamera, TipoCamera, DataArrivo, DataPartenza FROM "
+                                           "Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                           {g.NumeroHotel, g.NumeroPrenotazione});
+         !c.Eof(); c.MoveNext()) {
+        const std::string numero = Trim(c["NumeroCamera"].AsString());
+        const bool stessa = camera.empty() ? numero.empty() && text::EqualsNoCase(Trim(c["TipoCamera"].AsString()), tipo)
+                                           : text::EqualsNoCase(numero, camera);
+        if (stessa && Trim(c["DataArrivo"].AsString()) == arrivo && Trim(c["DataPartenza"].AsString()) == partenza)
+            return true;
+    }
+    return false;
 }
 
 void RIVizivNDT::ListaCamereDisponibili() {

@@ -132,9 +132,12 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
             base = registrazione;
         } else if (lettera == "A" || lettera == "P") {
             if (!cameraLetta) {
+                // The booking arrives with its earliest room, whatever order
+                // the screen stored its room lines in.
                 if (auto camera = DueCampi(prefisso + "Camere_Prenotazione.mdb",
                                            "SELECT DataArrivo, DataPartenza FROM Camere_Prenotazione "
-                                           "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                           "WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
+                                           "ORDER BY DataArrivo, DataPartenza",
                                            chiave)) {
                     arrivo = camera->first;
                     partenza = camera->second;

@@ -13,7 +13,9 @@ namespace deposits {
 // last one of the terms taking the rest, so that what was received and what
 // is outstanding add up to the terms, none below zero. Instalments with
 // something received are kept as they are. A booking without terms, or with
-// a terms code that no longer exists, keeps its schedule as it is. All files
+// a terms code that no longer exists, keeps its schedule as it is. Terms
+// counted from the arrival or the departure take the booking's earliest
+// room's, whatever order its room rows are stored in. All files
 // with the season prefix. A failure is a db::Error for the booking save's
 // recovery.
 void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, text::Currency prezzo);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace occupancy {
 
@@ -37,9 +39,14 @@ void TipoListaClienti(std::string& camera, int32_t prenotazione);
 // After a save: deletes the booking's charge lines whose key no room line
 // of the booking gives any more (neither its room number nor, for a line
 // without a number, its type's key), and its guest-list and sub-account
-// rows of a room number none of its room lines has (rows without a room
-// stay).
-void PulisciArrangiamento(int32_t prenotazione);
+// rows of the rooms in `tolte` (the rooms the clerk dropped) that none of
+// its room lines has; other rows stay, those without a room too.
+void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte);
+
+// In a save: the booking's charge lines, guest-list rows and sub-account
+// rows of each room (old number, new number) pass to its new number; the
+// guests take the new room's type.
+void RinumeraRiferimenti(int32_t prenotazione, const std::vector<std::pair<std::string, std::string>>& camere);
 
 // The allotment room type the booking's stored reference gives for the
 // booked type; the trimmed type itself when there is no reference.

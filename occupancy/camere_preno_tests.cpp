@@ -122,31 +122,33 @@ TEST_F(CamerePreno, AfterASaveChargeLinesOfRoomsThatLeftTheBookingGo) {
     Addebito(7, "*SUITE", "20240810", "20240817");
     Addebito(7, "*106", "20240810", "20240817", 1, 2);  // another hotel: not looked at
     Addebito(8, "*107", "20240810", "20240817");        // another booking: not looked at
-    PulisciArrangiamento(7);
+    PulisciArrangiamento(7, {});
     std::vector<std::string> restano;
     for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento"))
         restano.push_back(std::to_string(r["NumeroHotel"].AsLong()) + "/" + std::to_string(r["CodiceCliente"].AsLong()) +
                           r["NumeroCamera"].AsString());
     EXPECT_EQ(restano, (std::vector<std::string>{"1/7*105", "1/7*DOPPI", "2/7*106", "1/8*107"}));
 
-    // Guests and sub-accounts of a room number the booking no longer has go;
-    // those without a room, another hotel's or another booking's stay.
+    // Guests and sub-accounts of a room the clerk dropped go; those of a
+    // room the booking has not been given (108), or still has (105, dropped
+    // from one line but kept by another), those without a room, another
+    // hotel's or another booking's stay.
     int cliente = 0;
     for (auto [hotel, n, camera] : std::vector<std::tuple<int, int, std::string>>{
-             {1, 7, "105"}, {1, 7, "106"}, {1, 7, " "}, {2, 7, "106"}, {1, 8, "107"}}) {
+             {1, 7, "105"}, {1, 7, "106"}, {1, 7, "108"}, {1, 7, " "}, {2, 7, "106"}, {1, 8, "107"}}) {
         data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
                  {{"NumeroHotel", hotel}, {"NumeroPrenotazione", n}, {"NumeroCliente", ++cliente}, {"NumeroCamera", camera}});
         data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
                  {{"NumeroHotel", hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"DataArrivo", "20240810"}});
     }
-    PulisciArrangiamento(7);
+    PulisciArrangiamento(7, {"106 ", "105"});
     for (const char* t : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
         std::vector<std::string> righe;
         for (auto& r : data.rows(std::string(t) + ".mdb", t))
             righe.push_back(std::to_string(r["NumeroHotel"].AsLong()) + "/" +
                             std::to_string(r["NumeroPrenotazione"].AsLong()) + " " + text::Trim(r["NumeroCamera"].AsString()));
         std::sort(righe.begin(), righe.end());
-        EXPECT_EQ(righe, (std::vector<std::string>{"1/7 ", "1/7 105", "1/8 107", "2/7 106"})) << t;
+        EXPECT_EQ(righe, (std::vector<std::string>{"1/7 ", "1/7 105", "1/7 108", "1/8 107", "2/7 106"})) << t;
     }
 }
 

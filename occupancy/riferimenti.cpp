@@ -1,6 +1,9 @@
 // Side rows of a booking's room lines when the booking screen drops or
 // re-dates a room, and the allotment type a booked type was charged to.
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "charges/conto_camera.h"
 #include "core/globals.h"
@@ -69,7 +72,46 @@ std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera) 
     return tipo;
 }
 
-void PulisciArrangiamento(int32_t prenotazione) {
+void RinumeraRiferimenti(int32_t prenotazione, const std::vector<std::pair<std::string, std::string>>& camere) {
+    if (camere.empty()) return;
+    const int16_t hotel = core::G().NumeroHotel;
+    const auto nuova = [&](const std::string& camera) -> const std::string* {
+        for (const auto& [da, a] : camere)
+            if (text::EqualsNoCase(text::Trim(camera), text::Trim(da))) return &a;
+        return nullptr;
+    };
+    // Each row is read once and moved once: rooms that swap numbers swap their rows.
+    {
+        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        db::Recordset rs = d.OpenRecordset(
+            "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const std::string* a = nuova(text::Mid(rs["NumeroCamera"].AsString(), 2))) {
+                rs.Edit();
+                rs["NumeroCamera"] = "*" + text::Trim(*a);
+                rs.Update();
+            }
+    }
+    for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
+        db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
+        db::Recordset rs = d.OpenRecordset(
+            std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            {hotel, prenotazione});
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const std::string* a = nuova(rs["NumeroCamera"].AsString())) {
+                rs.Edit();
+                rs["NumeroCamera"] = text::Trim(*a);
+                rs.Update();
+            }
+    }
+    for (const auto& [da, a] : camere) {
+        std::string camera = a;
+        TipoListaClienti(camera, prenotazione);
+    }
+}
+
+void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte) {
     const int16_t hotel = core::G().NumeroHotel;
     // The keys the booking's room lines still give: room numbers, and for a
     // line without one the first five characters of its type.
@@ -97,16 +139,22 @@ void PulisciArrangiamento(int32_t prenotazione) {
         }
     }
     // Guests and sub-accounts are kept by room number: those of a room the
-    // booking no longer has go with it. Rows without a room belong to no
-    // single line and stay.
+    // clerk dropped go with it. A guest may be listed under a room the
+    // booking has not been given yet (a rooming list before the rooms), and
+    // rows without a room belong to no single line: those stay.
+    std::set<std::string> via;
+    for (const std::string& camera : tolte) {
+        const std::string c = text::UCase(text::Trim(camera));
+        if (!c.empty() && !numeri.count(c)) via.insert(c);
+    }
+    if (via.empty()) return;
     for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
         db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
         db::Recordset rs = d.OpenRecordset(
             std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string camera = text::UCase(text::Trim(rs["NumeroCamera"].AsString()));
-            if (camera.empty() || numeri.count(camera)) continue;
+            if (!via.count(text::UCase(text::Trim(rs["NumeroCamera"].AsString())))) continue;
             rs.Delete();
         }
     }

@@ -317,10 +317,24 @@ protected:
             });
             return;
         case Tipo::Annulla: Annulla(s, a.n); return;
-        case Tipo::Riconferma:
+        case Tipo::Riconferma: {
             s.Combo1->SetListIndex(0);
-            Registra(s, a.n);
+            // A room let since the cancellation: the confirmation is refused
+            // and the booking stays cancelled, as stored.
+            ui.ammessi.push_back(
+                {forms::MatchesRegex("(La camera n\\. [^\\r]* non è disponibile!\\r\\n)+La prenotazione non è stata registrata\\."),
+                 forms::vbOK});
+            ui.ammessi.push_back({"Numero assegnato : " + std::to_string(a.n), forms::vbOK});
+            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            if (std::none_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
+                    return v.find("Numero assegnato : ") != std::string::npos ||
+                           v.find("La prenotazione non ") != std::string::npos;
+                }))
+                throw Fermata("\"&Registra\" neither stored nor refused the confirmation");
             return;
+        }
         case Tipo::Nuova: return;  // above
         }
     }

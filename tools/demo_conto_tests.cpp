@@ -133,8 +133,8 @@ TEST_P(DemoConto, PackageDaysChangedOnTheScreenRecountTheRoomsLines) {
 // Booking 2 built and saved; the departure one night later, then three
 // nights earlier, each confirmed and saved. The lines stay inside the stay
 // and count it; the seasonal sheet's nights stay nights, one line each. The
-// sheet opened after the departure changed on the screen works on the
-// screen's period and its build agrees with the save.
+// sheet asked for after the departure changed on the screen waits for the
+// save; then it works on the saved period and its build agrees with the save.
 TEST_P(DemoConto, ASaveThatChangesTheRoomsDatesTakesTheLinesAlong) {
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, 2);
@@ -157,10 +157,22 @@ TEST_P(DemoConto, ASaveThatChangesTheRoomsDatesTakesTheLinesAlong) {
 
     Partenza(s, "214", -1);
     Scegli(s, "214");
+    ui.expectMsgBox("Prima registrare la prenotazione!\r\nLa camera o il periodo non sono ancora registrati.",
+                    "Arrangiamento", forms::vbOK, forms::vbExclamation);
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    s.Tasto(10).click();
+    Salva(s, 2);
+    Scegli(s, "214");
     const std::string dal = s.Text1(15).Text(), al = s.Text1(16).Text();
     ApriFoglio(s, [&](forms::Form& f) {
-        EXPECT_EQ(f["Text1"](12).Text(), dal);
-        EXPECT_EQ(f["Text1"](13).Text(), al);
+        // Once the room has lines, the seasonal sheet's period boxes may
+        // hold a line's dates rather than the stay's: left to the sheet.
+        if (!GetParam().stagionale) {
+            EXPECT_EQ(f["Text1"](12).Text(), dal);
+            EXPECT_EQ(f["Text1"](13).Text(), al);
+        }
         Costruisci(f);
     });
     s.Tasto(10).click();

@@ -1,0 +1,468 @@
+// What a save keeps of a stored booking, on the demo as delivered: the room
+// lines of a booking whose status holds no room, a cancelled booking
+// confirmed again on a room let since, the guests and sub-accounts of rooms
+// the clerk did not drop, a room renumbered in "N.Cam." with its rows; and
+// the arrangement sheet, which writes a stored booking's rows at once, only
+// on a room line and dates the booking has stored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+// A stored room row of a booking.
+struct Stanza {
+    std::string numero, tipo, arrivo, partenza, trattamento;  // dates YYYYMMDD
+    int persone = 0;
+};
+
+class DemoSalva : public DemoStrade {
+protected:
+    std::vector<Stanza> Stanze(int32_t n) {
+        std::vector<Stanza> r;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            r.push_back({text::Trim(c["NumeroCamera"].AsString()), text::Trim(c["TipoCamera"].AsString()),
+                         c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
+                         text::Trim(c["Trattamento"].AsString()), static_cast<int>(c["NumeroPersone"].AsLong())});
+        return r;
+    }
+    std::string Stato(int32_t n) {
+        std::string stato;
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            stato = text::Trim(t["TipoPrenotazione"].AsString());
+        return stato;
+    }
+    // Every stored row of booking `n`, field by field, and the history's
+    // count: what "nothing written" compares.
+    std::vector<std::string> Tutto(int32_t n) {
+        std::vector<std::string> r;
+        const auto righe = [&](const std::string& tabella, const char* campo) {
+            for (auto& riga : data.rows(tabella + ".mdb", tabella,
+                                        std::string("NumeroHotel = ? and ") + campo + " = ?", {demo::Hotel, n})) {
+                std::string testo = tabella + ":";
+                for (const auto& [nome, valore] : riga) testo += " " + nome + "=" + valore.AsString();
+                r.push_back(testo);
+            }
+        };
+        righe("Scheda_Prenotazione", "NumeroPrenotazione");
+        righe("Camere_Prenotazione", "NumeroPrenotazione");
+        righe("Arrangiamento", "CodiceCliente");
+        righe("Caparre_Prenotazione", "NumeroPrenotazione");
+        righe("ListaClienti_Prenotazione", "NumeroPrenotazione");
+        righe("Sottoconto_Prenotazione", "NumeroPrenotazione");
+        r.push_back("Storico1: " + std::to_string(data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = ?", {n})));
+        return r;
+    }
+    static std::string Video(const std::string& aaaammgg) {
+        return aaaammgg.substr(6, 2) + "/" + aaaammgg.substr(4, 2) + "/" + aaaammgg.substr(0, 4);
+    }
+    static int Notti(const Stanza& st) {
+        const auto giorno = [](const std::string& d) {
+            return sys_days{year_month_day{year{std::stoi(d.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(d.substr(4, 2)))},
+                                           day{static_cast<unsigned>(std::stoi(d.substr(6, 2)))}}};
+        };
+        return static_cast<int>((giorno(st.partenza) - giorno(st.arrivo)).count());
+    }
+    static void Invio(forms::Control& c, const std::string& testo) {
+        c.focus();
+        c.SetText("");
+        c.type(testo + "\r");
+    }
+    // The room line of `st` typed into the room fields, not confirmed.
+    static void TipoRiga(RIVizivNDT& s, const Stanza& st, const std::string& camera) {
+        Invio(s.Text1(15), Video(st.arrivo));
+        Invio(s.Text1(31), std::to_string(Notti(st)));
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(20), std::to_string(st.persone));
+        Invio(s.Text1(21), st.trattamento);
+        Invio(s.Text1(28), "1");
+    }
+    // A new confirmed booking on the screen, taking room `st.numero` over
+    // its nights, saved.
+    void Prende(RIVizivNDT& s, const Stanza& st) {
+        Invio(s.Text1(0), "NUOVI OSPITI");
+        Invio(s.Text1(4), std::to_string(st.persone));
+        Invio(s.Text1(27), demo::Calendario);
+        s.Combo1->SetListIndex(0);
+        TipoRiga(s, st, st.numero);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(s.List1(2).ListCount(), 1);
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    void Annulla(RIVizivNDT& s) {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
+    void Scegli(RIVizivNDT& s, const std::string& camera) {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i)
+            if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) s.List1(2).select(i);
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
+    }
+    // A room of the type of `st`, not `st`'s, free over its nights (the
+    // rows of booking `n` left out).
+    std::string Libera(const Stanza& st, int32_t n) {
+        for (auto& c : data.rows("NumeriCamere.mdb", "NumeriCamere", "NumeroHotel = ? and TipoCamera = ?",
+                                 {demo::Hotel, st.tipo})) {
+            const std::string camera = text::Trim(c["NumeroCamera"].AsString());
+            if (camera != st.numero && occupancy::CtrlCameraOccupata(camera, Video(st.arrivo), Video(st.partenza), "P", n))
+                return camera;
+        }
+        return "";
+    }
+    // The booking's guest-list and sub-account rows of a room.
+    std::pair<int, int> Ospiti(int32_t n, const std::string& camera) {
+        const db::Params chiave{demo::Hotel, n, camera};
+        constexpr const char* criterio = "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?";
+        return {static_cast<int>(data.count("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", criterio, chiave)),
+                static_cast<int>(data.count("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", criterio, chiave))};
+    }
+    void Ospite(int32_t n, const std::string& camera, const std::string& arrivo, int numero) {
+        data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCliente", numero},
+                  {"NumeroCamera", camera}, {"NomeCliente", "OSPITE " + camera}});
+        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera},
+                  {"DataArrivo", arrivo}});
+    }
+    // The booking's charge lines of a room: item, dates, quantity.
+    std::vector<std::string> Righe(int32_t n, const std::string& camera) {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" +
+                        l["DataFine"].AsString() + " x" + l["Quantità"].AsString());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    void SalvaConOspiti(RIVizivNDT& s, int32_t n) {
+        Operatore();
+        ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+};
+
+// The waiting-list booking 7 and the enquiry 11: a confirmed booking takes
+// their room over their nights, then each is found and saved unchanged. It
+// keeps its room lines and its price.
+TEST_F(DemoSalva, AWaitingListOrEnquiryBookingKeepsItsRoomsOnAnUnchangedSave) {
+    auto& s = ui.start<RIVizivNDT>();
+    for (auto [n, stato] : {std::pair{7, "W"}, std::pair{11, "I"}}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Stato(n), stato);
+        const std::vector<Stanza> stanze = Stanze(n);
+        ASSERT_FALSE(stanze.empty());
+        ASSERT_FALSE(stanze[0].numero.empty());
+        const auto prima = Tutto(n);
+        const Importi importi = Leggi(n);
+        ASSERT_GT(importi.prezzo, Currency{});
+
+        Prende(s, stanze[0]);
+        ASSERT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroCamera = ? and DataArrivo = ? and TipoPrenotazione = 'C'",
+                             {demo::Hotel, stanze[0].numero, stanze[0].arrivo}),
+                  1);
+        Trova(s, n);
+        Salva(s, n);
+        EXPECT_EQ(Stanze(n).size(), stanze.size());
+        for (size_t i = 0; i < std::min(stanze.size(), Stanze(n).size()); ++i) {
+            EXPECT_EQ(Stanze(n)[i].numero, stanze[i].numero);
+            EXPECT_EQ(Stanze(n)[i].arrivo, stanze[i].arrivo);
+            EXPECT_EQ(Stanze(n)[i].partenza, stanze[i].partenza);
+        }
+        EXPECT_EQ(Leggi(n).prezzo, importi.prezzo);
+        EXPECT_EQ(Leggi(n).camere, importi.camere);
+        EXPECT_EQ(ContoRotto(n), "");
+        EXPECT_EQ(Stato(n), stato);
+    }
+}
+
+// Booking 2 and booking 4 cancelled with "&Cancella". A new booking takes
+// booking 2's room over its nights; booking 4's stays free. Each is found,
+// "Confermata" picked, "&Registra": booking 2 is refused with its room's
+// message and stays as stored, row by row, and saved again as cancelled it
+// keeps its rooms; booking 4 is stored confirmed with its rooms, its price
+// and its account.
+TEST_F(DemoSalva, ACancelledBookingConfirmedAgainTakesBackItsRoomsOrStaysAsStored) {
+    auto& s = ui.start<RIVizivNDT>();
+    for (auto [n, letta] : {std::pair{2, true}, std::pair{4, false}}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Stato(n), "C");
+        const std::vector<Stanza> stanze = Stanze(n);
+        ASSERT_FALSE(stanze.empty());
+        ASSERT_FALSE(stanze[0].numero.empty());
+        const Currency prezzo = Leggi(n).prezzo;
+        Trova(s, n);
+        Annulla(s);
+        ASSERT_EQ(Stato(n), "A");
+        if (letta) Prende(s, stanze[0]);
+        const auto annullata = Tutto(n);
+
+        Trova(s, n);
+        s.Combo1->SetListIndex(0);
+        Operatore();
+        if (letta)
+            ui.expectMsgBox("La camera n. " + stanze[0].numero +
+                                " non è disponibile!\r\nLa prenotazione non è stata registrata.",
+                            "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        else
+            ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        if (letta) {
+            EXPECT_EQ(Tutto(n), annullata);
+            // Left cancelled and saved, it keeps its rooms all the same.
+            s.Combo1->SetListIndex(6);
+            ASSERT_EQ(s.Combo1->Text(), "Annullata");
+            Salva(s, n);
+            EXPECT_EQ(Stato(n), "A");
+            ASSERT_EQ(Stanze(n).size(), stanze.size());
+            for (size_t i = 0; i < stanze.size(); ++i) EXPECT_EQ(Stanze(n)[i].numero, stanze[i].numero);
+            EXPECT_EQ(Leggi(n).prezzo, prezzo);
+            continue;
+        }
+        EXPECT_EQ(Stato(n), "C");
+        ASSERT_EQ(Stanze(n).size(), stanze.size());
+        for (size_t i = 0; i < stanze.size(); ++i) {
+            EXPECT_EQ(Stanze(n)[i].numero, stanze[i].numero);
+            EXPECT_EQ(Stanze(n)[i].arrivo, stanze[i].arrivo);
+        }
+        EXPECT_EQ(Leggi(n).prezzo, prezzo);
+        EXPECT_EQ(ContoRotto(n), "");
+    }
+}
+
+// Booking 2 with a guest and a sub-account row listed under a room it has
+// not been given (a rooming list before the rooms): an unchanged save keeps
+// them, and so does a save after another line was picked and confirmed
+// again.
+TEST_F(DemoSalva, ASaveKeepsGuestsOfARoomTheBookingHasNotBeenGivenYet) {
+    const int32_t n = 2;
+    const std::vector<Stanza> stanze = Stanze(n);
+    ASSERT_EQ(stanze.size(), 1u);
+    const std::string altra = Libera(stanze[0], n);
+    ASSERT_FALSE(altra.empty());
+    Ospite(n, altra, stanze[0].arrivo, 1);
+
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    SalvaConOspiti(s, n);
+    EXPECT_EQ(Ospiti(n, altra), std::make_pair(1, 1));
+
+    Trova(s, n);
+    Scegli(s, stanze[0].numero);
+    s.Tasto(10).click();
+    SalvaConOspiti(s, n);
+    EXPECT_EQ(Ospiti(n, altra), std::make_pair(1, 1));
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+// Booking 2's room: its lines built on the sheet with a line typed by hand,
+// saved, a guest and a sub-account row listed for it. The room renumbered in
+// "N.Cam." to a free room of its type, confirmed and saved: the lines, the
+// guest and the sub-account are the new room's, none is left under the old
+// number, and the account holds. A renumbering the card leaves unsaved
+// moves nothing.
+TEST_F(DemoSalva, ARoomRenumberedInNCamTakesItsLinesGuestsAndSubAccountsToTheNewNumber) {
+    const int32_t n = 2;
+    const std::vector<Stanza> stanze = Stanze(n);
+    ASSERT_EQ(stanze.size(), 1u);
+    const std::string vecchia = stanze[0].numero, nuova = Libera(stanze[0], n);
+    ASSERT_FALSE(nuova.empty());
+
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    Scegli(s, vecchia);
+    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
+        const std::string arrangiamento = f["Text1"](2).Text();
+        Invio(f["Text1"](2), arrangiamento);
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+        Invio(f["Text1"](3), "11");
+        f["Tasto"](0).click();
+        f["Tasto"](2).click();
+    });
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    s.Tasto(10).click();
+    Salva(s, n);
+    ASSERT_EQ(ContoRotto(n), "");
+    Ospite(n, vecchia, stanze[0].arrivo, 1);
+    const auto righe = Righe(n, vecchia);
+    ASSERT_GT(righe.size(), 1u);
+    ASSERT_TRUE(std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
+
+    const auto rinumera = [&] {
+        Trova(s, n);
+        Scegli(s, vecchia);
+        Invio(s.Text1(18), nuova);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    };
+    rinumera();
+    Trova(s, 3);  // the card left unsaved
+    EXPECT_EQ(Righe(n, vecchia), righe);
+    EXPECT_EQ(Ospiti(n, vecchia), std::make_pair(1, 1));
+
+    rinumera();
+    SalvaConOspiti(s, n);
+    ASSERT_EQ(Stanze(n).size(), 1u);
+    EXPECT_EQ(Stanze(n)[0].numero, nuova);
+    EXPECT_EQ(Righe(n, nuova), righe);
+    EXPECT_EQ(Righe(n, vecchia), std::vector<std::string>{});
+    EXPECT_EQ(Ospiti(n, nuova), std::make_pair(1, 1));
+    EXPECT_EQ(Ospiti(n, vecchia), std::make_pair(0, 0));
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+// A new card, one double for six nights: its sheet built with a line typed
+// by hand, the line confirmed, picked again and renumbered in "N.Cam." to
+// another free double, confirmed, the booking saved: the lines are stored
+// under the new number, and the account holds.
+TEST_F(DemoSalva, ARoomOfANewBookingRenumberedInNCamTakesItsLinesToTheNewNumber) {
+    const sys_days arrivo = demo::Oggi() + days{60};
+    Stanza st{"", "DBL", demo::Aaaammgg(arrivo), demo::Aaaammgg(arrivo + days{6}), "HB", 2};
+    const std::string prima = Libera(st, 0);
+    ASSERT_FALSE(prima.empty());
+    st.numero = prima;
+    const std::string seconda = Libera(st, 0);
+    ASSERT_FALSE(seconda.empty());
+
+    auto& s = ui.start<RIVizivNDT>();
+    const int32_t provvisorio = core::G().NumeroPrenotazione;
+    Invio(s.Text1(0), "CONTI PAOLO");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    TipoRiga(s, st, prima);
+    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
+        const std::string arrangiamento = f["Text1"](2).Text();
+        Invio(f["Text1"](2), arrangiamento);
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+        Invio(f["Text1"](3), "11");
+        f["Tasto"](0).click();
+        f["Tasto"](2).click();
+    });
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    s.Tasto(10).click();
+    const auto righe = Righe(provvisorio, prima);
+    ASSERT_GT(righe.size(), 1u);
+
+    Scegli(s, prima);
+    Invio(s.Text1(18), seconda);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Operatore();
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    int32_t n = 0;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroCamera = ? and DataArrivo = ?", {demo::Hotel, seconda, st.arrivo}))
+        n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Righe(n, seconda), righe);
+    EXPECT_EQ(Righe(n, prima), std::vector<std::string>{});
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+// F1 in "Arrang." on booking 2 where the room fields hold what the booking
+// has not stored: the departure changed and not confirmed, the stay
+// confirmed a night shorter and the line picked again, a room line not
+// stored yet. The sheet does not open, the clerk is told to save first, and
+// nothing of the booking is written. Saved, the shorter stay's sheet opens.
+TEST_F(DemoSalva, TheSheetOfARoomLineTheStoredBookingHasNotSavedAsksForTheSaveFirst) {
+    const int32_t n = 2;
+    const std::vector<Stanza> stanze = Stanze(n);
+    ASSERT_EQ(stanze.size(), 1u);
+    const Stanza st = stanze[0];
+    const std::string camera = st.numero;
+    const auto giorno = [](const std::string& ggmmaaaa, int piu) {
+        const sys_days d{year_month_day{year{std::stoi(ggmmaaaa.substr(6, 4))},
+                                        month{static_cast<unsigned>(std::stoi(ggmmaaaa.substr(3, 2)))},
+                                        day{static_cast<unsigned>(std::stoi(ggmmaaaa.substr(0, 2)))}}};
+        return demo::Ggmmaaaa(d + days{piu});
+    };
+    const struct {
+        const char* caso;
+        std::function<void(RIVizivNDT&)> schermo;
+    } casi[] = {
+        {"departure changed, not confirmed",
+         [&](RIVizivNDT& s) {
+             Scegli(s, camera);
+             s.Text1(16).SetText(giorno(s.Text1(16).Text(), 1));
+         }},
+        {"stay confirmed a night shorter",
+         [&](RIVizivNDT& s) {
+             Scegli(s, camera);
+             s.Text1(16).SetText(giorno(s.Text1(16).Text(), -1));
+             s.Tasto(10).click();
+             Scegli(s, camera);
+         }},
+        {"room line not stored",
+         [&](RIVizivNDT& s) {
+             const std::string altra = Libera(st, n);
+             ASSERT_FALSE(altra.empty());
+             TipoRiga(s, st, altra);
+         }},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    const auto prima = Tutto(n);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Trova(s, n);
+        c.schermo(s);
+        ui.verifyAllExpectationsMet();
+        ui.expectMsgBox("Prima registrare la prenotazione!\r\nLa camera o il periodo non sono ancora registrati.",
+                        "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Tutto(n), prima);
+    }
+
+    Trova(s, n);
+    Scegli(s, camera);
+    s.Text1(16).SetText(giorno(s.Text1(16).Text(), -1));
+    s.Tasto(10).click();
+    Salva(s, n);
+    Trova(s, n);
+    Scegli(s, camera);
+    ui.expectDialog("ArranPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+}
+
+}  // namespace
