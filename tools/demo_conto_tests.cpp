@@ -399,9 +399,11 @@ TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
 // Booking 2 (no lines: priced by its arrangement), its sheet opened and the
 // garage typed by hand for the last night, registered: the arrangement's
 // lines are built first, over the whole stay, and the garage joins them.
-// Enter in the arrangement box right after, with the garage's night still in
-// the period boxes, builds over the whole stay again. The card saved: the
-// garage charged once, every item of the board every night.
+// Enter in the arrangement box right after, with the garage's night in the
+// period boxes, builds over the whole stay again. The card saved: the
+// garage charged once, every item of the board every night. Then every
+// line but the garage deleted on the sheet, the garage picked and the
+// arrangement built again: over the whole stay.
 TEST_P(DemoConto, TheFirstLineTypedOnARoomWithoutLinesJoinsItsArrangement) {
     constexpr long long garage = 11;
     auto& s = ui.start<RIVizivNDT>();
@@ -424,6 +426,25 @@ TEST_P(DemoConto, TheFirstLineTypedOnARoomWithoutLinesJoinsItsArrangement) {
         f["Text1"](2).focus();
         f["Text1"](2).pressEnter();
         tutteLeNotti(Notti(2, "214"));
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    tutteLeNotti(Notti(2, "214"));
+    EXPECT_EQ(ContoRotto(2), "");
+
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        auto& lista = f["List1"](0);
+        const auto delGarage = [&](int i) { return text::Val(text::Left(lista.List(i), 5)) == garage; };
+        for (int i = 0; i < lista.ListCount(); ++i) lista.SetSelected(i, !delGarage(i));
+        ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        f["Tasto"](1).click();
+        ASSERT_EQ(Notti(2, "214"), (std::map<long long, long>{{garage, 1}}));
+        for (int i = 0; i < lista.ListCount(); ++i)
+            if (delGarage(i)) lista.SetListIndex(i);
+        ASSERT_EQ(f["Text1"](12).Text(), stay.ultimaNotte);
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
     });
     s.Tasto(10).click();
     Salva(s, 2);
