@@ -25,6 +25,16 @@ using namespace foglio;
 namespace {
 
 constexpr const char* kCriterioCamera = CriterioRigheCamera;
+constexpr const char* kCriterioVoce = "NumeroHotel = ? and Codice = ?";
+
+// A percentage of the board (kinds "A" and "S") is an amount for the whole
+// stay, charged once.
+bool VocePercentuale(long long voce) {
+    db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+    if (!v.FindFirst(kCriterioVoce, {G().NumeroHotel, voce})) return false;
+    const std::string tipo = text::Trim(v["TipoVoce"].AsString());
+    return tipo == "A" || tipo == "S";
+}
 
 }  // namespace
 
@@ -237,17 +247,13 @@ void ArranPreno::Registra() {
             rigaPresa_->arrangiamento == arrangiamento)
             trovata = rs.FindFirst(criterio, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), calendario,
                                               tariffario, arrangiamento, voce, dal, rigaPresa_->conto});
-        // A percentage of the stay's board is charged once: on the line's first night.
-        std::string al = DataArchivio(Text1(13).Text());
-        if (core::CtrlData(std::string_view(Text1(12).Text()))) {
-            db::Recordset v = db::OpenDatabase("VociFattura.mdb")
-                                  .OpenRecordset("Select * From VociFattura Where NumeroHotel = ? and Codice = ?",
-                                                 {g.NumeroHotel, voce});
-            const std::string tipo = v.Eof() ? "" : text::Trim(v["TipoVoce"].AsString());
-            const std::string notte = DataArchivio(core::SommaGiorni(Text1(12).Text(), 1));
-            if ((tipo == "A" || tipo == "S") && al > notte) al = notte;
-        }
         if (registrabile) {
+            // A percentage line lies on its first night only.
+            std::string al = DataArchivio(Text1(13).Text());
+            if (core::CtrlData(std::string_view(Text1(12).Text())) && VocePercentuale(voce)) {
+                const std::string notte = DataArchivio(core::SommaGiorni(Text1(12).Text(), 1));
+                if (al > notte) al = notte;
+            }
             if (trovata)
                 rs.Edit();
             else

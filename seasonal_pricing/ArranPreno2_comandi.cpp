@@ -108,8 +108,10 @@ bool ArranPreno2::RegistraRighe() {
         if (v.FindFirst("NumeroHotel = ? and Codice = ?", {g.NumeroHotel, voce})) {
             conDescrizione = true;
             descrizione = v["Descrizione"].AsString();
-            riduzione = Trim(v["TipoVoce"].AsString()) == "D";
-            percentuale = Trim(v["TipoVoce"].AsString()) == "A" || Trim(v["TipoVoce"].AsString()) == "S";
+            const std::string tipo = Trim(v["TipoVoce"].AsString());
+            riduzione = tipo == "D";
+            // A percentage of the board is an amount for the whole stay.
+            percentuale = tipo == "A" || tipo == "S";
         }
     }
     // A reduction lowers the total however its price reached the field.
