@@ -25,6 +25,16 @@ using namespace foglio;
 namespace {
 
 constexpr const char* kCriterioCamera = CriterioRigheCamera;
+constexpr const char* kCriterioVoce = "NumeroHotel = ? and Codice = ?";
+
+// A percentage of the board (kinds "A" and "S") is an amount for the whole
+// stay, charged once.
+bool VocePercentuale(long long voce) {
+    db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
+    if (!v.FindFirst(kCriterioVoce, {G().NumeroHotel, voce})) return false;
+    const std::string tipo = text::Trim(v["TipoVoce"].AsString());
+    return tipo == "A" || tipo == "S";
+}
 
 }  // namespace
 
@@ -79,7 +89,10 @@ void ArranPreno::List1_Click(int Index) {
         RigaNeiCampi(riga);
         RigaScelta = static_cast<int16_t>(lista.ListIndex());
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
+        rigaPresa_.reset();
         if (!TrovaRigaNeiCampi(rs, static_cast<long long>(text::Val(Text1(3).Text())))) return;
+        rigaPresa_ = RigaPresa{rs["Calendario"].AsString(), rs["Tariffario"].AsString(), rs["Arrangiamento"].AsString(),
+                               rs["DataInizio"].AsString(), rs["VoceAddebito"].AsLong(), rs["NumeroConto"].AsLong()};
         MostraRiga(rs);
         Label1(3).SetCaption(rs["Descrizione"].AsString());
         Text1(3).SetFocus();
@@ -141,16 +154,21 @@ void ArranPreno::Invio(int Index) {
     }
 }
 
-void ArranPreno::InvioArrangiamento() {
+// The period boxes may hold one line's dates: a build covers the stay.
+EsitoArrangiamento ArranPreno::CostruisciRighe() {
     auto& g = G();
+    return RicostruisciArrangiamento(DatiArrangiamento{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(),
+                                                       Text1(8).Text(), ArrivoCamera(), PartenzaCamera(),
+                                                       Combo1->Text(), g.CameraArrangiamento,
+                                                       g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_});
+}
+
+void ArranPreno::InvioArrangiamento() {
     Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
-    const DatiArrangiamento dati{Text1(0).Text(),  Text1(1).Text(),  Text1(2).Text(), Text1(8).Text(),
-                                 Text1(12).Text(), Text1(13).Text(), Combo1->Text(),  g.CameraArrangiamento,
-                                 g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_};
     EsitoArrangiamento esito;
     {
         CambioRighe cambio("Arrangiamento", &versione_);
-        esito = RicostruisciArrangiamento(dati);
+        esito = CostruisciRighe();
         cambio.Conferma();
     }
     if (esito == EsitoArrangiamento::Ricostruite) Text1(3).SetFocus();
@@ -209,16 +227,33 @@ void ArranPreno::Registra() {
     }
 
     {
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
+        const bool registrabile = conto > 0 && Text1(2).Text() > " ";
+        // A room without lines is priced by its arrangement: the first line
+        // typed by hand joins the arrangement's lines instead of standing
+        // in for them.
+        if (registrabile && !CameraConRighe()) CostruisciRighe();
+        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const std::string calendario = CodiceRiga(Text1(0).Text()), tariffario = CodiceRiga(Text1(1).Text()),
                           arrangiamento = CodiceRiga(Text1(2).Text()), dal = DataArchivio(Text1(12).Text());
-        const bool trovata = rs.FindFirst(std::string(kCriterioCamera) +
-                                              " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and "
-                                              "VoceAddebito = ? and DataInizio = ? and NumeroConto = ?",
-                                          {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), calendario, tariffario,
-                                           arrangiamento, voce, dal, conto});
-        if (conto > 0 && Text1(2).Text() > " ") {
+        const std::string criterio = std::string(kCriterioCamera) +
+                                     " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and "
+                                     "VoceAddebito = ? and DataInizio = ? and NumeroConto = ?";
+        bool trovata = rs.FindFirst(criterio, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), calendario,
+                                               tariffario, arrangiamento, voce, dal, conto});
+        // The picked line given another account moves to it.
+        if (!trovata && rigaPresa_ && rigaPresa_->conto != conto && rigaPresa_->voce == voce &&
+            rigaPresa_->dal == dal && rigaPresa_->calendario == calendario && rigaPresa_->tariffario == tariffario &&
+            rigaPresa_->arrangiamento == arrangiamento)
+            trovata = rs.FindFirst(criterio, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), calendario,
+                                              tariffario, arrangiamento, voce, dal, rigaPresa_->conto});
+        if (registrabile) {
+            // A percentage line lies on its first night only.
+            std::string al = DataArchivio(Text1(13).Text());
+            if (core::CtrlData(std::string_view(Text1(12).Text())) && VocePercentuale(voce)) {
+                const std::string notte = DataArchivio(core::SommaGiorni(Text1(12).Text(), 1));
+                if (al > notte) al = notte;
+            }
             if (trovata)
                 rs.Edit();
             else
@@ -240,10 +275,11 @@ void ArranPreno::Registra() {
             rs["NumeroConto"] = conto;
             rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
             rs["DataInizio"] = dal;
-            rs["DataFine"] = DataArchivio(Text1(13).Text());
+            rs["DataFine"] = al;
             rs["OffertaS"] = offerta;
             rs["TipoArran"] = " ";
             rs.Update();
+            rigaPresa_.reset();
             RicontaCamera();
             Text1(3).SetText("0");
             Label1(3).SetCaption("");

@@ -4,9 +4,11 @@
 // sets before it opens the sheet; what the booking screen and the booking
 // save take back is left in shared values by Registra.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "charges/foglio_arrangiamento.h"
+#include "charges/tariffe.h"
 #include "platform/text/currency.h"
 
 namespace charges {
@@ -33,6 +35,8 @@ private:
     void CreaControlli();  // the designer part (ArranPreno_layout.cpp)
 
     void CaricaRighe();                        // the line list and its totals
+    // The room's lines from the arrangement box's code, over the room's stay.
+    EsitoArrangiamento CostruisciRighe();
     void Invio(int Index);                    // Enter in a box
     void InvioArrangiamento();
     void InvioVoce();
@@ -40,6 +44,14 @@ private:
     void Registra();
     void Cancella();
     void Preventivo();
+
+    // The stored line the boxes were loaded from by a pick in the line list,
+    // by its key: registered under another account, that line moves there.
+    struct RigaPresa {
+        std::string calendario, tariffario, arrangiamento, dal;
+        long long voce = 0, conto = 0;
+    };
+    std::optional<RigaPresa> rigaPresa_;
 };
 
 }  // namespace charges

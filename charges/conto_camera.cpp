@@ -99,6 +99,7 @@ void ScriviNotte(db::Recordset& rs, const Riga& modello, long notte) {
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo) {
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
+    const bool cresce = dopo.arrivo <= prima.arrivo && dopo.partenza >= prima.partenza;
     db::Database d = db::OpenDatabase("Arrangiamento.mdb");
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + " AND DataInizio <= ? AND DataFine > ?",
                                        {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
@@ -108,6 +109,9 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
         // nights the stay lost and writes those it gained.
         const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
         if (!tuttoIlPeriodo && notte && dopoNotte && *dopoNotte == *notte + 1) continue;
+        // A stay that grows takes along only the lines that ran over all
+        // of it: a line over part of it keeps its nights.
+        if (tuttoIlPeriodo && cresce && (inizio > prima.arrivo || fine < prima.partenza)) continue;
         // A line that starts later or ends earlier than the stay keeps
         // that date unless the whole period is asked for.
         if (tuttoIlPeriodo || inizio == prima.arrivo) inizio = dopo.arrivo;
@@ -154,7 +158,8 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
                 r.dal = *dal;
                 r.al = *al;
                 righe.push_back(r);
-                if (r.al != r.dal + 1) continue;
+                // Only a build's nights go on; a night typed by hand keeps to its night.
+                if (r.al != r.dal + 1 || !r.campi.at("TipoArran").IsNull()) continue;
                 if (r.dal == *arrivoPrima) primaNotte.emplace(SerieDi(r), r);
                 if (r.al == *partenzaPrima) ultimaNotte.emplace(SerieDi(r), r);
             }

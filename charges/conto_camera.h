@@ -23,9 +23,10 @@ struct SoggiornoCamera {
 // Brings the lines of room `camera` ("*" + the room key) of booking
 // `prenotazione` in hotel G().NumeroHotel that overlap the stay `prima`
 // onto the stay `dopo` (dates YYYYMMDD): both dates when "Parametri.txt"
-// line 12 is "N"; otherwise only a date equal to the old one moves and a
-// seasonal one-night line stays on its night. A line left with no night is
-// deleted.
+// line 12 is "N" (but a stay that grows takes along only the lines that ran
+// over all of it; a line over part of it keeps its nights); otherwise only a
+// date equal to the old one moves and a seasonal one-night line stays on its
+// night. A line left with no night is deleted.
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo);
 
@@ -36,8 +37,9 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 // - with a departure given, a line with no night left inside the stay is
 //   deleted and every other line is cut to the stay;
 // - with the seasonal sheet in use and `prima` (the stay the room had
-//   before this change), each run of one-night lines that reached an end of
-//   the old stay gets a one-night line for every night the stay gained
+//   before this change), each run of a build's one-night lines (no
+//   `TipoArran`; a night typed by hand keeps to its night) that reached an
+//   end of the old stay gets a one-night line for every night the stay gained
 //   beyond that end, written as the seasonal build writes it: under the
 //   calendar's price list of the night, at that list's price;
 // - every line with a night is given its amount as the stay total counts

@@ -182,7 +182,19 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
             arrivoCamera_ = core::DataArchivio(dal);
         }
     }
+    partenzaCamera_ = core::DataArchivio(Text1(13).Text());
     passoCamera_ = PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text())));
+}
+
+std::string FoglioArrangiamento::ArrivoCamera() const { return core::DataVideo(arrivoCamera_); }
+std::string FoglioArrangiamento::PartenzaCamera() const { return core::DataVideo(partenzaCamera_); }
+
+bool FoglioArrangiamento::CameraConRighe() const {
+    auto& g = G();
+    return !db::OpenDatabase("Arrangiamento.mdb")
+                .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera,
+                               {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()})
+                .Eof();
 }
 
 void FoglioArrangiamento::CaricaOfferte() {
@@ -251,6 +263,7 @@ void FoglioArrangiamento::MostraRiga(db::Recordset& rs) {
     else
         SelezionaOfferta(offerta);
     Text1(4).SetText(text::Replace(rs["Quantità"].AsString(), ".", ","));
+    voceNeiCampi_ = rs["VoceAddebito"].AsLong();
     ScriviPrezzo(5, rs["ImportoUnitario"].AsCurrency());
     ScriviPrezzo(6, rs["ImportoTotale"].AsCurrency());
     Text1(7).SetText(rs["NumeroConto"].AsString());
@@ -366,6 +379,15 @@ void FoglioArrangiamento::InvioData(int Index, int dopo) {
 void FoglioArrangiamento::CompilaVoce(long long codice, const std::string& siglaComponente, std::string& tipoVoce) {
     auto& g = G();
     const std::string listino = Trim(Text1(1).Text());
+    // The boxes may hold another item's prices (the line picked or
+    // registered last): a new line starts from its own item's.
+    auto nuovaVoce = [&] {
+        if (codice != voceNeiCampi_) {
+            ScriviPrezzo(5, Currency{});
+            ScriviPrezzo(6, Currency{});
+        }
+        voceNeiCampi_ = codice;
+    };
 
     auto quantita = [&] {
         if (Importo(Text1(4).Text()) <= Currency{}) Text1(4).SetText("1");
@@ -392,6 +414,7 @@ void FoglioArrangiamento::CompilaVoce(long long codice, const std::string& sigla
 
     db::Recordset comp = db::OpenDatabase("Arrangiamenti.mdb").OpenRecordset("Arrangiamenti");
     if (comp.FindFirst("NumeroHotel = ? and Sigla = ? and CodiceVoce = ?", {g.NumeroHotel, siglaComponente, codice})) {
+        nuovaVoce();
         Label1(3).SetCaption(comp["Descrizione"].AsString());
         const Currency q = quantita();
         if (listino.empty())
@@ -405,6 +428,7 @@ void FoglioArrangiamento::CompilaVoce(long long codice, const std::string& sigla
 
     db::Recordset voce = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
     if (!voce.FindFirst("NumeroHotel = ? and Codice = ?", {g.NumeroHotel, codice})) return;
+    nuovaVoce();
     Label1(3).SetCaption(voce["Descrizione"].AsString());
     tipoVoce = Trim(voce["TipoVoce"].AsString());
     const Currency q = quantita();

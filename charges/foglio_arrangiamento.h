@@ -211,6 +211,19 @@ protected:
     // what every line's amount is counted by.
     std::string arrivoCamera_;
     long passoCamera_ = 1;
+    // The room's departure (YYYYMMDD) as the sheet last loaded it: with the
+    // arrival, the stay a build covers whatever period the boxes hold.
+    std::string partenzaCamera_;
+    // The room's stay as DD/MM/YYYY, from arrival to departure.
+    std::string ArrivoCamera() const;
+    std::string PartenzaCamera() const;
+    // Whether the room has charge lines stored: a room without any is
+    // priced by its arrangement's items.
+    bool CameraConRighe() const;
+    // The item whose prices the price boxes hold (a picked line's or the
+    // last item code confirmed); 0 for none. Another item's code takes its
+    // own prices.
+    long long voceNeiCampi_ = 0;
     // The room's dates were changed on the booking screen and not saved
     // yet: the sheet works on the screen's period, not the stored one.
     bool periodoDelloSchermo_ = false;

@@ -300,9 +300,11 @@ TEST_F(Tariffe, ARoomsLinesFollowANewStayAndSumToItsTotal) {
         std::vector<std::string> righe;  // voce:DataInizio-DataFine, in stored order
     };
     const Caso casi[] = {
-        // The plain sheet's lines take the new stay whole.
+        // The plain sheet's: a longer stay takes along the line over all
+        // of it, the lines over part of it keep their nights; a shorter one
+        // takes every line whole.
         {"N", "20240701", "20240707",
-         {"1:20240701-20240707", "2:20240701-20240707", "1:20240701-20240707", "1:20240701-20240707"}},
+         {"1:20240701-20240707", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705"}},
         {"N", "20240701", "20240703",
          {"1:20240701-20240703", "2:20240701-20240703", "1:20240701-20240703", "1:20240701-20240703"}},
         // The seasonal sheet moves a date that was the stay's own; its

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "charges/foglio_arrangiamento.h"
+#include "platform/db/db.h"
 #include "platform/text/currency.h"
 
 namespace seasonal_pricing {
@@ -53,6 +54,14 @@ private:
     // The lines of a build, all or none.
     template <class Scrivi>
     bool Costruisci(Scrivi&& scrivi);
+    // The same, within the change the caller holds; a failure is thrown.
+    template <class Scrivi>
+    void ScriviCostruzione(Scrivi&& scrivi);
+    // What the two builds write over the room's stay: one line per item
+    // (no price list), or one per night and item under the price lists.
+    void ScriviArrangiamento(db::Database& arr, db::Database& voci);
+    void ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci);
+    void CostruisciPrimaDellaRiga();
 
     // True while AutoCarica replays the entry: a failing step is passed over
     // in silence.

@@ -1,6 +1,7 @@
 // The commands of the seasonal arrangement sheet: Registra writes the typed
 // line once per day of its period, each day priced by that day's price
 // list; Cancella deletes the marked lines; Esci; Preventivo.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -51,7 +52,10 @@ void ArranPreno2::Registra() {
             CambioRighe cambio("Arrangiamento", &versione_);
             db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             RegistraCamera(rs, offerta);
-            if (conRighe) alSuoPosto = RegistraRighe();
+            if (conRighe) {
+                CostruisciPrimaDellaRiga();
+                alSuoPosto = RegistraRighe();
+            }
             cambio.Conferma();
         }
 
@@ -98,13 +102,16 @@ bool ArranPreno2::RegistraRighe() {
 
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
     std::string descrizione;
-    bool conDescrizione = false, riduzione = false;
+    bool conDescrizione = false, riduzione = false, percentuale = false;
     {
         db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
         if (v.FindFirst("NumeroHotel = ? and Codice = ?", {g.NumeroHotel, voce})) {
             conDescrizione = true;
             descrizione = v["Descrizione"].AsString();
-            riduzione = Trim(v["TipoVoce"].AsString()) == "D";
+            const std::string tipo = Trim(v["TipoVoce"].AsString());
+            riduzione = tipo == "D";
+            // A percentage of the board is an amount for the whole stay.
+            percentuale = tipo == "A" || tipo == "S";
         }
     }
     // A reduction lowers the total however its price reached the field.
@@ -144,6 +151,8 @@ bool ArranPreno2::RegistraRighe() {
         }
     }
     alSuoPosto = alSuoPosto && tolte == 1;
+    // A percentage of the stay's board is charged once: on the period's first night.
+    if (percentuale) notti.resize(std::min<size_t>(notti.size(), 1));
 
     for (const auto& [giorno, listino] : notti) {
         const std::string dal = core::DataArchivio(giorno);

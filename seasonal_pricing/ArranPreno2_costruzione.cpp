@@ -63,29 +63,14 @@ std::vector<VoceFonte> Composizione() {
 
 // The lines of a build go in as one change of "Arrangiamento.mdb": a failure
 // half-way leaves the room's lines as they were, and says so. A build stands
-// in for the build before it over the same nights: whatever arrangement or
+// in for the build before it over the room's stay: whatever arrangement or
 // price list that one wrote its lines under, the lines it does not write
 // again go; the lines typed by hand stay.
 template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
-    auto& g = G();
     try {
         CambioRighe cambio("Arrangiamento", &versione_);
-        db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
-        db::Database voci = db::OpenDatabase("VociFattura.mdb");
-        db::Transaction t(arr);
-        const db::Params precedenti{kRigaDaRicostruire, g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(),
-                                    core::DataArchivio(Text1(13).Text()), core::DataArchivio(Text1(12).Text())};
-        constexpr const char* kNotti = " and DataInizio < ? and DataFine > ?";
-        arr.Execute(std::string("UPDATE Arrangiamento SET TipoArran = ? WHERE ") + charges::CriterioRigheCamera +
-                        " and TipoArran Is Null" + kNotti,
-                    precedenti);
-        scrivi(arr, voci);
-        arr.Execute(std::string("DELETE FROM Arrangiamento WHERE TipoArran = ? and ") + charges::CriterioRigheCamera +
-                        kNotti,
-                    precedenti);
-        RicontaCamera();
-        t.Commit();
+        ScriviCostruzione(scrivi);
         cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
@@ -96,33 +81,70 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
     }
 }
 
-void ArranPreno2::CaricaArrangiamento() {
+template <class Scrivi>
+void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
     auto& g = G();
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database voci = db::OpenDatabase("VociFattura.mdb");
+    db::Transaction t(arr);
+    // The period boxes may hold one line's dates: a build covers the stay.
+    const db::Params precedenti{kRigaDaRicostruire, g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(),
+                                partenzaCamera_, arrivoCamera_};
+    constexpr const char* kNotti = " and DataInizio < ? and DataFine > ?";
+    arr.Execute(std::string("UPDATE Arrangiamento SET TipoArran = ? WHERE ") + charges::CriterioRigheCamera +
+                    " and TipoArran Is Null" + kNotti,
+                precedenti);
+    scrivi(arr, voci);
+    arr.Execute(std::string("DELETE FROM Arrangiamento WHERE TipoArran = ? and ") + charges::CriterioRigheCamera +
+                    kNotti,
+                precedenti);
+    RicontaCamera();
+    t.Commit();
+}
+
+// The first line typed by hand on a room without lines is added to the
+// room's arrangement: the lines Enter in the arrangement box builds go in
+// first, in the caller's change. Each night of a build under a price list
+// is priced as it is written, so no replay is needed for the amounts.
+void ArranPreno2::CostruisciPrimaDellaRiga() {
+    // A replay works on listed lines: the room has its lines.
+    if (inRipetizione_ || !Riempito(Text1(2).Text()) || CameraConRighe()) return;
+    if (Riempito(Text1(1).Text()))
+        ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
+    else
+        ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
+}
+
+void ArranPreno2::ScriviArrangiamento(db::Database& arr, db::Database& voci) {
+    auto& g = G();
+    const std::string codice = Trim(FormattaCampo(std::string_view(Text1(2).Text()), 0));
+    RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0, arrivoCamera_,
+                           partenzaCamera_, RigheCamera(), charges::OffertaRiga(Combo1->Text())};
+    ScelteRiga supplemento;
+    supplemento.prezzoDaVoce = true;
+    for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
+        riga.voce = s.voce;
+        ScriviRigaArrangiamento(arr, voci, riga, supplemento);
+    }
+    for (const VoceFonte& c : Componenti(codice)) {
+        ScelteRiga componente;
+        componente.chiave = ChiaveRiga::Giorno;
+        componente.ordineDataVoce = true;
+        componente.quantita = c.quantita;
+        componente.unitario = componente.totale = c.importo;
+        componente.pacchettoDaVoce = true;
+        componente.riserva = c.importo;
+        riga.voce = c.voce;
+        ScriviRigaArrangiamento(arr, voci, riga, componente);
+    }
+}
+
+void ArranPreno2::CaricaArrangiamento() {
     Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
     const std::string codice = Trim(Text1(2).Text());
     if (!codice.empty()) {
-        RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0,
-                               core::DataArchivio(Text1(12).Text()), core::DataArchivio(Text1(13).Text()),
-                               RigheCamera(), charges::OffertaRiga(Combo1->Text())};
-        const bool scritte = Costruisci([&](db::Database& arr, db::Database& voci) {
-            ScelteRiga supplemento;
-            supplemento.prezzoDaVoce = true;
-            for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
-                riga.voce = s.voce;
-                ScriviRigaArrangiamento(arr, voci, riga, supplemento);
-            }
-            for (const VoceFonte& c : Componenti(codice)) {
-                ScelteRiga componente;
-                componente.chiave = ChiaveRiga::Giorno;
-                componente.ordineDataVoce = true;
-                componente.quantita = c.quantita;
-                componente.unitario = componente.totale = c.importo;
-                componente.pacchettoDaVoce = true;
-                componente.riserva = c.importo;
-                riga.voce = c.voce;
-                ScriviRigaArrangiamento(arr, voci, riga, componente);
-            }
-        });
+        const bool scritte =
+            Costruisci([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
         if (!scritte) return;
     }
     CaricaRighe();
@@ -137,98 +159,98 @@ void ArranPreno2::CaricaArrangiamento() {
     }
 }
 
-void ArranPreno2::CalcolaArrangiamento() {
+void ArranPreno2::ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci) {
     auto& g = G();
-    Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
-    const std::string codice = Trim(Text1(2).Text());
+    const std::string codice = Trim(FormattaCampo(std::string_view(Text1(2).Text()), 0));
     const std::string calendario = Trim(FormattaCampo(std::string_view(Text1(0).Text()), 0));
     const std::string tariffario = charges::CodiceRiga(Text1(1).Text());
-    RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0,
-                           core::DataArchivio(Text1(12).Text()), core::DataArchivio(Text1(13).Text()),
-                           RigheCamera(), charges::OffertaRiga(Combo1->Text())};
+    RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0, arrivoCamera_,
+                           partenzaCamera_, RigheCamera(), charges::OffertaRiga(Combo1->Text())};
 
-    const bool scritte = Costruisci([&](db::Database& arr, db::Database& voci) {
-        if (codice.empty()) {
-            arr.Execute(std::string("DELETE FROM Arrangiamento WHERE ") + charges::CriterioRigheCamera,
-                        {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
-            return;
-        }
-        // The company's supplements over the whole stay, under the sheet's price list.
-        ScelteRiga supplemento;
-        supplemento.prezzoDaVoce = true;
-        const std::string ditta = std::to_string(g.CodiceDittaPreno);
-        for (const VoceFonte& s : Supplementi(ditta)) {
-            riga.voce = s.voce;
-            ScriviRigaArrangiamento(arr, voci, riga, supplemento);
-        }
-        // An arrangement that is not registered gets no day lines.
-        if (db::OpenDatabase("Arrangiamenti.mdb")
-                .OpenRecordset("Select * From NomiArrangiamenti Where NumeroHotel = ? and Sigla = ?",
-                               {g.NumeroHotel, codice})
-                .Eof())
-            return;
+    if (codice.empty()) {
+        arr.Execute(std::string("DELETE FROM Arrangiamento WHERE ") + charges::CriterioRigheCamera,
+                    {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
+        return;
+    }
+    // The company's supplements over the whole stay, under the sheet's price list.
+    ScelteRiga supplemento;
+    supplemento.prezzoDaVoce = true;
+    const std::string ditta = std::to_string(g.CodiceDittaPreno);
+    for (const VoceFonte& s : Supplementi(ditta)) {
+        riga.voce = s.voce;
+        ScriviRigaArrangiamento(arr, voci, riga, supplemento);
+    }
+    // An arrangement that is not registered gets no day lines.
+    if (db::OpenDatabase("Arrangiamenti.mdb")
+            .OpenRecordset("Select * From NomiArrangiamenti Where NumeroHotel = ? and Sigla = ?", {g.NumeroHotel, codice})
+            .Eof())
+        return;
 
-        // One line per night of the stay, each under the price list of its night.
-        const std::string dal = Text1(12).Text(), al = Text1(13).Text();
-        const long primo = NumeroGiorno(dal), ultimo = NumeroGiorno(al);
-        std::vector<std::pair<std::string, std::string>> notti;  // night DD/MM/YYYY, its price list
-        for (std::string giorno = dal; static_cast<long>(notti.size()) < ultimo - primo;
-             giorno = core::SommaGiorni(giorno, 1))
-            notti.emplace_back(giorno, calendario.empty() ? tariffario : SiglaTariff(calendario, giorno, tariffario));
-        const auto perNotte = [&](const std::vector<VoceFonte>& fonte, const auto& scelte) {
-            for (const VoceFonte& v : fonte) {
-                ScelteRiga s = scelte(v);
-                // Each night priced before any replay: a replay refused or
-                // failed leaves lines that count as the stay's total does.
-                s.prezzoNotte = true;
-                riga.voce = v.voce;
-                const VoceFattura voce = LeggiVoce(voci, v.voce);
-                for (const auto& [giorno, listino] : notti) {
-                    riga.dataInizio = core::DataArchivio(giorno);
-                    riga.dataFine = core::DataArchivio(core::SommaGiorni(giorno, 1));
-                    riga.tariffarioGiorno = listino;
-                    ScriviRigaArrangiamento(arr, voce, riga, s);
-                }
+    // One line per night of the stay, each under the price list of its night.
+    const std::string dal = ArrivoCamera(), al = PartenzaCamera();
+    const long primo = NumeroGiorno(dal), ultimo = NumeroGiorno(al);
+    std::vector<std::pair<std::string, std::string>> notti;  // night DD/MM/YYYY, its price list
+    for (std::string giorno = dal; static_cast<long>(notti.size()) < ultimo - primo; giorno = core::SommaGiorni(giorno, 1))
+        notti.emplace_back(giorno, calendario.empty() ? tariffario : SiglaTariff(calendario, giorno, tariffario));
+    const auto perNotte = [&](const std::vector<VoceFonte>& fonte, const auto& scelte) {
+        for (const VoceFonte& v : fonte) {
+            ScelteRiga s = scelte(v);
+            // Each night priced before any replay: a replay refused or
+            // failed leaves lines that count as the stay's total does.
+            s.prezzoNotte = true;
+            riga.voce = v.voce;
+            const VoceFattura voce = LeggiVoce(voci, v.voce);
+            for (const auto& [giorno, listino] : notti) {
+                riga.dataInizio = core::DataArchivio(giorno);
+                riga.dataFine = core::DataArchivio(core::SommaGiorni(giorno, 1));
+                riga.tariffarioGiorno = listino;
+                ScriviRigaArrangiamento(arr, voce, riga, s);
             }
-        };
-        const auto supplementoNotte = [](const VoceFonte&) {
+        }
+    };
+    const auto supplementoNotte = [](const VoceFonte&) {
+        ScelteRiga s;
+        s.chiave = ChiaveRiga::Giorno;
+        s.ordineDataVoce = true;
+        s.riserva = Currency{};
+        return s;
+    };
+    const auto componenteNotte = [](bool pacchettoDaVoce) {
+        return [pacchettoDaVoce](const VoceFonte& c) {
             ScelteRiga s;
             s.chiave = ChiaveRiga::Giorno;
             s.ordineDataVoce = true;
-            s.riserva = Currency{};
+            s.quantita = c.quantita;
+            s.unitario = s.totale = c.importo;
+            s.riserva = c.importo;
+            if (pacchettoDaVoce) {
+                s.pacchetto = std::nullopt;
+                s.pacchettoDaVoce = true;
+            }
             return s;
         };
-        const auto componenteNotte = [](bool pacchettoDaVoce) {
-            return [pacchettoDaVoce](const VoceFonte& c) {
-                ScelteRiga s;
-                s.chiave = ChiaveRiga::Giorno;
-                s.ordineDataVoce = true;
-                s.quantita = c.quantita;
-                s.unitario = s.totale = c.importo;
-                s.riserva = c.importo;
-                if (pacchettoDaVoce) {
-                    s.pacchetto = std::nullopt;
-                    s.pacchettoDaVoce = true;
-                }
-                return s;
-            };
-        };
-        if (!core::Opzione('M') || g.NumeroPrenotazione <= 0) {
-            perNotte(Supplementi(Trim(g.CameraArrangiamento)), supplementoNotte);
-            perNotte(Supplementi(ditta), supplementoNotte);
-            perNotte(Componenti(codice), componenteNotte(false));
-        } else if (const auto propria = Composizione(); !propria.empty()) {
-            perNotte(propria, [](const VoceFonte& p) {
-                ScelteRiga s;
-                s.chiave = ChiaveRiga::Giorno;
-                s.ordineDataVoce = true;
-                s.quantita = p.quantita;
-                return s;
-            });
-        } else {
-            perNotte(Componenti(codice), componenteNotte(true));
-        }
-    });
+    };
+    if (!core::Opzione('M') || g.NumeroPrenotazione <= 0) {
+        perNotte(Supplementi(Trim(g.CameraArrangiamento)), supplementoNotte);
+        perNotte(Supplementi(ditta), supplementoNotte);
+        perNotte(Componenti(codice), componenteNotte(false));
+    } else if (const auto propria = Composizione(); !propria.empty()) {
+        perNotte(propria, [](const VoceFonte& p) {
+            ScelteRiga s;
+            s.chiave = ChiaveRiga::Giorno;
+            s.ordineDataVoce = true;
+            s.quantita = p.quantita;
+            return s;
+        });
+    } else {
+        perNotte(Componenti(codice), componenteNotte(true));
+    }
+}
+
+void ArranPreno2::CalcolaArrangiamento() {
+    Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
+    const bool scritte =
+        Costruisci([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
     if (!scritte) return;
 
     CaricaRighe();

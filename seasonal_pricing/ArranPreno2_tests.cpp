@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -512,14 +513,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RegistraSulSoggiorno>& i) { return std::string(i.param.caso); });
 
 // The quantity is read as Enter in its field reads it, decimal comma and all.
+// The room had no lines: the arrangement's nights are built first (the
+// half board at 400 in all), the typed drink takes the place of its own.
 TEST_F(FoglioStagionale, RegistraKeepsAQuantityWithDecimals) {
+    const std::vector<std::string> pensione{"20240801-02 1 BASE 2 60 120", "20240802-03 1 ALTA 2 80 160",
+                                            "20240803-04 1 BASE 2 60 120"};
+    const auto conPensione = [&](std::vector<std::string> righe) {
+        righe.insert(righe.end(), pensione.begin(), pensione.end());
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
     const struct {
         const char* quantita;
         std::vector<std::string> righe;
         Currency totale;
     } casi[] = {
-        {"2,5", {"20240801-02 2 BASE 2,5 6 15", "20240802-03 2 ALTA 2,5 8 20", "20240803-04 2 BASE 2,5 6 15"}, Currency{50}},
-        {"0,5", {"20240801-02 2 BASE 0,5 6 3", "20240802-03 2 ALTA 0,5 8 4", "20240803-04 2 BASE 0,5 6 3"}, Currency{10}},
+        {"2,5", conPensione({"20240801-02 2 BASE 2,5 6 15", "20240802-03 2 ALTA 2,5 8 20", "20240803-04 2 BASE 2,5 6 15"}),
+         Currency{450}},
+        {"0,5", conPensione({"20240801-02 2 BASE 0,5 6 3", "20240802-03 2 ALTA 0,5 8 4", "20240803-04 2 BASE 0,5 6 3"}),
+         Currency{410}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.quantita);
@@ -595,10 +607,13 @@ TEST_F(FoglioStagionale, RegistraWritesTheTypedLineOncePerNightPricedByThatNight
         EXPECT_EQ(s.ActiveControl(), &s.Text1(4));
         for (int pass = 0; pass < 2; ++pass) s.Tasto(0).click();  // twice: the nights are replaced
         EXPECT_EQ(s.ActiveControl(), &s.Text1(12));
-        EXPECT_EQ(s.List1(0).ListCount(), 3);
+        EXPECT_EQ(s.List1(0).ListCount(), 6);
     });
-    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 2 BASE 1 6 6", "20240802-03 2 ALTA 1 8 8",
-                                                 "20240803-04 2 BASE 1 6 6"}));
+    // The room had no lines: the arrangement's nights came first, the typed
+    // drink took the place of its own.
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 1 BASE 2 60 120", "20240801-02 2 BASE 1 6 6",
+                                                 "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 8 8",
+                                                 "20240803-04 1 BASE 2 60 120", "20240803-04 2 BASE 1 6 6"}));
     EXPECT_EQ(G().OffertaPrenotazione, " ");
     EXPECT_EQ(G().GiorniTariffa, 1);  // an unsaved room line hands its settings back
 }
@@ -615,8 +630,11 @@ TEST_F(FoglioStagionale, ANightWithoutAListPriceTakesThePriceBefore) {
         Invio(s, 5);
         s.Tasto(0).click();
     });
-    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 7 BASE 1 12 12", "20240802-03 7 ALTA 1 12 12",
-                                                 "20240803-04 7 BASE 1 12 12"}));
+    // Beside the arrangement's nights, built first on a room without lines.
+    EXPECT_EQ(Righe(), (std::vector<std::string>{
+                           "20240801-02 1 BASE 2 60 120", "20240801-02 2 BASE 1 6 6", "20240801-02 7 BASE 1 12 12",
+                           "20240802-03 1 ALTA 2 80 160", "20240802-03 2 ALTA 1 8 8", "20240802-03 7 ALTA 1 12 12",
+                           "20240803-04 1 BASE 2 60 120", "20240803-04 2 BASE 1 6 6", "20240803-04 7 BASE 1 12 12"}));
 }
 
 TEST_F(FoglioStagionale, CancellaDeletesTheMarkedLinesAndLogsEach) {

@@ -104,6 +104,48 @@ protected:
         }
         return {tutte, notti};
     }
+    // The nights each item of the room is charged on: its lines' nights, summed.
+    std::map<long long, long> Notti(int32_t n, const std::string& camera) {
+        std::map<long long, long> notti;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            for (std::string d = core::DataVideo(r["DataInizio"].AsString());
+                 core::DataArchivio(d) < r["DataFine"].AsString(); d = core::SommaGiorni(d, 1))
+                ++notti[r["VoceAddebito"].AsLong()];
+        return notti;
+    }
+    // The room's stay as the booking stores it: its nights, arrival, last
+    // night and departure (DD/MM/YYYY).
+    struct Soggiorno {
+        long notti = 0;
+        std::string arrivo, ultimaNotte, partenza;
+    };
+    Soggiorno StayOf(int32_t n, const std::string& camera) {
+        Soggiorno s;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, camera})) {
+            s.arrivo = core::DataVideo(c["DataArrivo"].AsString());
+            s.partenza = core::DataVideo(c["DataPartenza"].AsString());
+            for (std::string d = s.arrivo; d != s.partenza; d = core::SommaGiorni(d, 1)) {
+                s.ultimaNotte = d;
+                ++s.notti;
+            }
+        }
+        return s;
+    }
+    // A line typed on the sheet: its period (kept as the boxes hold it when
+    // blank), the item code and Enter through quantity, unit price and
+    // total, then "&Registra".
+    static void Digita(forms::Form& f, int voce, const std::string& dal = "", const std::string& al = "") {
+        if (!dal.empty()) f["Text1"](12).SetText(dal);
+        if (!al.empty()) f["Text1"](13).SetText(al);
+        f["Text1"](3).focus();
+        f["Text1"](3).SetText(std::to_string(voce));
+        for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
+        f["Tasto"](0).click();
+    }
     Currency Prezzo(int32_t n) {
         Currency p;
         for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
@@ -364,6 +406,172 @@ TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
         EXPECT_EQ(Prezzo(2), foglio);
         EXPECT_EQ(ContoRotto(2), "");
     }
+}
+
+// Booking 2 (no lines: priced by its arrangement), its sheet opened and the
+// garage typed by hand for the last night, registered: the arrangement's
+// lines are built first, over the whole stay, and the garage joins them.
+// Enter in the arrangement box right after, with the garage's night in the
+// period boxes, builds over the whole stay again. The card saved: the
+// garage charged once, every item of the board every night. Then every
+// line but the garage deleted on the sheet, the garage picked and the
+// arrangement built again: over the whole stay.
+TEST_P(DemoConto, TheFirstLineTypedOnARoomWithoutLinesJoinsItsArrangement) {
+    constexpr long long garage = 11;
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    ASSERT_EQ(Righe(2, "214").first, 0);
+    const Soggiorno stay = StayOf(2, "214");
+    ASSERT_GT(stay.notti, 1);
+    const auto tutteLeNotti = [&](const std::map<long long, long>& notti) {
+        EXPECT_GT(notti.size(), 1u) << "the arrangement's items";
+        for (const auto& [voce, n] : notti) EXPECT_EQ(n, voce == garage ? 1 : stay.notti) << "item " << voce;
+    };
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        Digita(f, garage, stay.ultimaNotte, stay.partenza);
+        tutteLeNotti(Notti(2, "214"));
+        // The garage's line picked: its night in the period boxes.
+        for (int i = 0; i < f["List1"](0).ListCount(); ++i)
+            if (text::Val(text::Left(f["List1"](0).List(i), 5)) == garage) f["List1"](0).SetListIndex(i);
+        ASSERT_EQ(f["Text1"](12).Text(), stay.ultimaNotte);
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+        tutteLeNotti(Notti(2, "214"));
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    tutteLeNotti(Notti(2, "214"));
+    EXPECT_EQ(ContoRotto(2), "");
+
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        auto& lista = f["List1"](0);
+        const auto delGarage = [&](int i) { return text::Val(text::Left(lista.List(i), 5)) == garage; };
+        for (int i = 0; i < lista.ListCount(); ++i) lista.SetSelected(i, !delGarage(i));
+        ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        f["Tasto"](1).click();
+        ASSERT_EQ(Notti(2, "214"), (std::map<long long, long>{{garage, 1}}));
+        for (int i = 0; i < lista.ListCount(); ++i)
+            if (delGarage(i)) lista.SetListIndex(i);
+        ASSERT_EQ(f["Text1"](12).Text(), stay.ultimaNotte);
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    tutteLeNotti(Notti(2, "214"));
+    EXPECT_EQ(ContoRotto(2), "");
+}
+
+// Booking 2 built and saved, a garage typed for the last night, then the
+// departure two nights later, confirmed and saved: the board runs over the
+// new nights, the garage stays on its night.
+TEST_P(DemoConto, AGrowingStayKeepsALineTypedForPartOfItOnItsNights) {
+    constexpr long long garage = 11;
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    const Soggiorno prima = StayOf(2, "214");
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) { Digita(f, garage, prima.ultimaNotte, prima.partenza); });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    ASSERT_EQ(Notti(2, "214")[garage], 1);
+
+    Partenza(s, "214", 2);
+    Salva(s, 2);
+    EXPECT_EQ(ContoRotto(2), "");
+    const auto notti = Notti(2, "214");
+    ASSERT_GT(notti.size(), 1u);
+    for (const auto& [voce, n] : notti) EXPECT_EQ(n, voce == garage ? 1 : prima.notti + 2) << "item " << voce;
+    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?",
+                             {demo::Hotel, 2, garage}))
+        EXPECT_EQ(r["DataInizio"].AsString(), core::DataArchivio(prima.ultimaNotte));
+}
+
+// On booking 2's built sheet, with no calendar or price list in the boxes
+// (lines priced by their own price): the garage typed and registered, then
+// the minibar typed and registered, whatever line the boxes were left
+// holding. Each line takes its own item's price.
+TEST_P(DemoConto, ALineTypedAfterAnotherTakesItsOwnItemsPrice) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        f["List1"](0).SetListIndex(0);
+        for (int campo : {0, 1}) f["Text1"](campo).SetText("");
+        Digita(f, 11);
+        for (int campo : {0, 1}) f["Text1"](campo).SetText("");
+        Digita(f, 12);
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    std::map<long long, Currency> unitari;
+    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito >= 11",
+                             {demo::Hotel, 2}))
+        unitari[r["VoceAddebito"].AsLong()] = r["ImportoUnitario"].AsCurrency();
+    EXPECT_EQ(unitari, (std::map<long long, Currency>{{11, Currency(15)}, {12, Currency(5)}}));
+    EXPECT_EQ(ContoRotto(2), "");
+}
+
+// A service charge of 10 % (an item of kind "A") typed on booking 2's built
+// sheet over the whole stay, registered, the card saved: the line is 10 % of
+// the room's board, charged once, and the price grows by as much.
+TEST_P(DemoConto, APercentageLineIsChargedItsPercentageOnce) {
+    data.add("VociFattura.mdb", "VociFattura",
+             {{"NumeroHotel", demo::Hotel}, {"Codice", 15}, {"Descrizione", "SERVIZIO"}, {"Importo", Currency(10)},
+              {"Reparto", "EXT"}, {"NConto", 1}, {"Pacchetto", 0}, {"TipoVoce", "A"}});
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    const Currency prima = Prezzo(2);
+    const Soggiorno stay = StayOf(2, "214");
+    Currency pensione;
+    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                             "NumeroHotel = ? and CodiceCliente = ? and NumeroConto = 1 and VoceAddebito <= 5",
+                             {demo::Hotel, 2}))
+        pensione += r["ImportoTotale"].AsCurrency();
+    ASSERT_GT(pensione, Currency{});
+    const Currency servizio = Currency::FromRaw((pensione.Raw() / 10 + 50) / 100 * 100);  // to the cent
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) { Digita(f, 15, stay.arrivo, stay.partenza); });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = 15",
+                           {demo::Hotel, 2});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["ImportoTotale"].AsCurrency(), servizio);
+    EXPECT_EQ(Prezzo(2), prima + servizio);
+    EXPECT_EQ(ContoRotto(2), "");
+}
+
+// A line of booking 2's built sheet picked, "N.Conto" 2 with Enter,
+// registered: the line moves to the second account, nothing is added and
+// the price is as it was.
+TEST_P(DemoConto, AnotherAccountOnAPickedLineMovesTheLine) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Costruita(s, 2, "214");
+    const Currency prima = Prezzo(2);
+    const auto righe = Righe(2, "214");
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        f["List1"](0).SetListIndex(0);
+        f["Text1"](7).focus();
+        f["Text1"](7).SetText("2");
+        f["Text1"](7).pressEnter();
+        f["Tasto"](0).click();
+    });
+    s.Tasto(10).click();
+    Salva(s, 2);
+    EXPECT_EQ(Righe(2, "214"), righe);
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and NumeroConto = 2",
+                         {demo::Hotel, 2}),
+              1);
+    EXPECT_EQ(Prezzo(2), prima);
+    EXPECT_EQ(ContoRotto(2), "");
 }
 
 // A new card, one room for six nights on half board: its sheet built, the
