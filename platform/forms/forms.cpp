@@ -302,6 +302,9 @@ void Form::Load() {
     Application::Busy busy;
     state_ = State::Loaded;
     App().driver().FormLoaded(*this);
+    // Its failure goes to whoever loads the form, as an event's goes to the
+    // event that raised it.
+    const EventoUtente evento;
     Form_Load();
 }
 
@@ -361,7 +364,10 @@ void Form::Show(int modal) {
 void Form::activate() {
     Application& app = App();
     app.activeForm_ = this;
-    Form_Activate();
+    {
+        const EventoUtente evento;
+        Form_Activate();
+    }
     if (IsLoaded() && visible_ && app.activeForm_ == this && !active_) focusFirst();
 }
 
