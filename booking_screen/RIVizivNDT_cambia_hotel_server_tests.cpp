@@ -2,6 +2,7 @@
 // change is stored: what the user is told is what the server holds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -295,6 +296,41 @@ TEST_F(RiavvioServer, AFileMadeAnewUnderTheWorkstationIsReadWithItsColumns) {
     screen->Text1(3).type("0612345");
     postazioni_prova::Registra(ui, *screen);
     EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+}
+
+// The server restarted while the clerk confirms a cancellation, so that the
+// change's first statement meets the dropped connection: the cancellation is
+// refused with the server's words, the booking stays as stored, and the
+// program goes on; asked again, the booking is cancelled.
+TEST_F(RiavvioServer, ACancellationMeetingARestartIsRefusedAndTheNextCancels) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    core::G().NumeroPrenotazione = 42;
+    s.RecuperaPrenotazione();
+    s.PrenotazioneCaricata = 1;
+    const std::string stato = postazioni_prova::Testata(data, "TipoPrenotazione");
+    const auto domande = [&](std::function<void()> intanto) {
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2, std::move(intanto));
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "rinuncia");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+    };
+
+    domande([&] { Riavvia(); });
+    ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:\r\nerrore 3151 - Il collegamento al server dei "
+                                        "dati[\\s\\S]*\r\nLa prenotazione è rimasta come era prima\\."),
+                    "Cancella Prenotazione", forms::vbOK, forms::vbCritical);
+    s.Tasto(1).click();  // "&Cancella"
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(postazioni_prova::Testata(data, "TipoPrenotazione"), stato);
+
+    domande([] {});
+    s.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(postazioni_prova::Testata(data, "TipoPrenotazione"), "A");
 }
 
 }  // namespace
