@@ -13,6 +13,7 @@
 #include "core/passaggi.h"
 #include "core/storico.h"
 #include "occupancy/occupancy.h"
+#include "platform/db/collegamento.h"
 #include "platform/files/clock.h"
 #include "platform/text/text.h"
 #include "quotes/aperture.h"
@@ -154,17 +155,22 @@ void Disponibilita::Combo1_Click() {
     // The number stands before " - "; read whole, it may have more than three digits.
     const std::string voce = Combo1->List(i);
     const size_t fine = voce.find(" - ");
-    G().NumeroHotel = int16_t(text::Val(Trim(voce.substr(0, fine == std::string::npos ? 3 : fine))));
-    NomeHotel = " ";
+    const auto hotel = int16_t(text::Val(Trim(voce.substr(0, fine == std::string::npos ? 3 : fine))));
+    // The name is read before the hotel changes: a lost connection leaves
+    // the chart on the hotel it shows, to be picked again.
+    std::string nome = " ";
     try {
         db::Recordset rs = db::OpenDatabase("AnagraficaHotels.mdb").OpenRecordset("AnagraficaHotels");
-        if (rs.FindFirst(kCriterioHotel, {G().NumeroHotel})) {
-            const db::Value nome = rs["RagioneSociale"].Get();
-            NomeHotel = nome.IsNull() ? "" : nome.AsString();
+        if (rs.FindFirst(kCriterioHotel, {hotel})) {
+            const db::Value v = rs["RagioneSociale"].Get();
+            nome = v.IsNull() ? "" : v.AsString();
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // The chart is drawn for the number all the same.
     }
+    G().NumeroHotel = hotel;
+    NomeHotel = nome;
     RiapriDisponibilita(G().NumeroHotel);
     RidisegnaDisponibilita(VistaCorrente());
 }

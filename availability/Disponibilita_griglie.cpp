@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "platform/db/collegamento.h"
 #include "platform/text/text.h"
 
 namespace availability {
@@ -67,7 +68,8 @@ void Manifestazioni(forms::Control& g, const std::vector<std::string>& giorni) {
             if (!eventi[i]->IsNull()) testo = eventi[i]->AsString();
             g.SetTextMatrix(0, int(i) + 2, core::FormattaCampo(testo, 0));
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // Without the events the rest of the chart still stands.
     }
 }
@@ -99,7 +101,8 @@ std::vector<TipoCamera> TipiDaCamera(db::Recordset& tipi) {
             t.quantita = tipi["Quantita"].IsNull() ? 0 : long(tipi["Quantita"].AsLong());
             v.push_back(std::move(t));
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // The types read so far are drawn.
     }
     return v;
@@ -182,7 +185,8 @@ const occupancy::TestiTipi* ContatoriTipi::Mese(const std::string& data, std::st
                 t = occupancy::TestiTipi{campo("Libere"), campo("Occupate"), campo("Confermate"),
                                          campo("Opzionate"), campo("Allotment")};
             }
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            if (db::CollegamentoPerso(e)) throw;
             // A record that cannot be read counts as none.
         }
         it = mesi_.emplace(amt, std::move(t)).first;
@@ -239,7 +243,8 @@ void CaricaDispoMacro(const std::string& inizio, forms::Control& g, db::Recordse
                                .OpenRecordset("SELECT * FROM TipiCamere WHERE NumeroHotel = ?", {hotel});
         for (; !rs.Eof(); rs.MoveNext())
             quantita.emplace(Chiave(rs["Sigla"].AsString()), rs["Quantita"].IsNull() ? 0 : long(rs["Quantita"].AsLong()));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // Every category then counts no rooms.
     }
 
@@ -257,7 +262,8 @@ void CaricaDispoMacro(const std::string& inizio, forms::Control& g, db::Recordse
             for (bool ok = membri.FindFirst(kCriterioMembri, m); ok; ok = membri.FindNext(kCriterioMembri, m))
                 cat.membri.push_back(membri["TipoCamera"].AsString());
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // The categories read so far are drawn.
     }
 

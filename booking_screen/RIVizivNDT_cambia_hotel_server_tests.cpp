@@ -2,6 +2,7 @@
 // change is stored: what the user is told is what the server holds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/modifica.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/files/clock.h"
@@ -218,6 +220,117 @@ TEST_F(RiavvioServer, AMoveCutByTheServerGoingAwaySaysWhereTheBookingIs) {
         EXPECT_EQ(Righe(file, tabella, 2, 41), 1) << tabella;
         EXPECT_EQ(Righe(file, tabella, 1, 42), 0) << tabella;
     }
+}
+
+// A new booking's save cut while its rows are written, the server out of
+// reach: the server drops the whole change with the session, so the clerk
+// is told that nothing was stored, never that a recovery is left for later;
+// with the server back, the save runs again and stores the booking once.
+// The number drawn before the cut could not be given back while the server
+// was away: the booking takes the next, and no number serves twice.
+TEST_F(RiavvioServer, ASaveCutWithTheServerAwaySaysNothingWasStoredAndRunsAgain) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    core::AzioneAlPasso("righe", [&] { linea->Taglia(); });
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - [^\r\n]*\r\nIl server per ora non risponde[^\r\n]*\\)\r\n"
+                                        "ha interrotto la registrazione: nulla è stato registrato, riprovo\\."),
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation, [&] {
+                        core::FallisciAlPasso("");
+                        linea->Riapri();
+                    });
+    ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1"), 1);
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 1, 43), 1);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1"), 1);
+}
+
+// The server gone right after the save's commit: the booking is stored; the
+// dropped connection is said once, as something after the save, though all
+// that follows meets it too, and the number is given all the same.
+TEST_F(RiavvioServer, TheServerGoneRightAfterTheCommitIsSaidOnceAndTheNumberGiven) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    core::AzioneAlPasso("registrata", [&] { linea->Taglia(); });
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - Il collegamento al server dei dati[^\r\n]*\r\n"
+                                        "Il server per ora non risponde[^\r\n]*\\)\r\n"
+                                        "si è verificato dopo la registrazione della prenotazione\\."),
+                    "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] { linea->Riapri(); });
+    Registra42();
+    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 1);
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 1, 42), 1);
+}
+
+// The server restarted and the booking file made anew meanwhile under a
+// running workstation, as a copy that replaces the folder's files makes it
+// (the same tables and rows, tables of a new identity): the first read says
+// the lost connection; then the file is read with its columns, an amount as
+// the amount, through a connection kept open across it, and a save goes
+// through.
+TEST_F(RiavvioServer, AFileMadeAnewUnderTheWorkstationIsReadWithItsColumns) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    db::Database tenuto = db::OpenDatabase("Scheda_Prenotazione.mdb");
+    const auto prezzo = [&] {
+        db::Recordset rs = tenuto.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {42});
+        return rs["Prezzo"].Get();
+    };
+    db::OpenDatabase("Scheda_Prenotazione.mdb")
+        .Execute("UPDATE Scheda_Prenotazione SET Prezzo = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                 {text::Currency::FromRaw(3440000), 1, 42});
+    ASSERT_EQ(prezzo(), db::Value(text::Currency::FromRaw(3440000)));
+
+    Riavvia();
+    PGconn* c = PQconnectdb(TestServerBackend().c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    const std::string& p = data.serverPrefix();
+    db::pg::CopiaFile(c, p, "Scheda_Prenotazione.mdb", "Scheda_Prenotazione_copia.mdb");
+    db::pg::CancellaFile(c, p, "Scheda_Prenotazione.mdb");
+    db::pg::CopiaFile(c, p, "Scheda_Prenotazione_copia.mdb", "Scheda_Prenotazione.mdb");
+    db::pg::CancellaFile(c, p, "Scheda_Prenotazione_copia.mdb");
+    PQfinish(c);
+
+    EXPECT_EQ(ErrorNumber([&] { prezzo(); }), 3151);
+    EXPECT_EQ(prezzo(), db::Value(text::Currency::FromRaw(3440000)));
+    postazioni_prova::Trova(ui, *screen);
+    screen->Text1(3).type("0612345");
+    postazioni_prova::Registra(ui, *screen);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+}
+
+// The server restarted while the clerk confirms a cancellation, so that the
+// change's first statement meets the dropped connection: the cancellation is
+// refused with the server's words, the booking stays as stored, and the
+// program goes on; asked again, the booking is cancelled.
+TEST_F(RiavvioServer, ACancellationMeetingARestartIsRefusedAndTheNextCancels) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    core::G().NumeroPrenotazione = 42;
+    s.RecuperaPrenotazione();
+    s.PrenotazioneCaricata = 1;
+    const std::string stato = postazioni_prova::Testata(data, "TipoPrenotazione");
+    const auto domande = [&](std::function<void()> intanto) {
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2, std::move(intanto));
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "rinuncia");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+    };
+
+    domande([&] { Riavvia(); });
+    ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:\r\nerrore 3151 - Il collegamento al server dei "
+                                        "dati[\\s\\S]*\r\nLa prenotazione è rimasta come era prima\\."),
+                    "Cancella Prenotazione", forms::vbOK, forms::vbCritical);
+    s.Tasto(1).click();  // "&Cancella"
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(postazioni_prova::Testata(data, "TipoPrenotazione"), stato);
+
+    domande([] {});
+    s.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(postazioni_prova::Testata(data, "TipoPrenotazione"), "A");
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 // and what it hands to other programs, comes once the change is done.
 #include "booking_screen/RIVizivNDT_registra.h"
 
+#include <utility>
+
+#include "platform/db/collegamento.h"
+
 namespace booking_screen {
 
 RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
@@ -440,17 +444,21 @@ void RIVizivNDT::IncludiCollegamenti(core::ModificaPrenotazione& modifica, const
 void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     auto& g = G();
     const int32_t n = g.NumeroPrenotazione;
+    core::FallisciSe("registrata");
     for (const std::string& camera : r.camereRifiutate)
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
     // The booking is stored whole: a file that cannot be written now is only
-    // told, and the others are written all the same.
+    // told, and the others are written all the same. A lost connection is
+    // told once: what follows it meets the same.
+    bool persa = false;
     const auto dopo = [&](const std::function<void()>& scrivi) {
         try {
             scrivi();
             return true;
         } catch (const db::Error& e) {
+            if (db::CollegamentoPerso(e) && std::exchange(persa, true)) return false;
             forms::MsgBox("L'errore (" + Numero(e.Number()) + " - " + e.Description() +
                               ")\r\nsi è verificato dopo la registrazione della prenotazione.",
                           forms::vbExclamation, Titolo);
@@ -462,11 +470,15 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     for (const auto& uscita : r.uscite) dopo(uscita);
     r.uscite.clear();
 
-    // 12: the guest list, when the booking has guests listed.
-    if (db::OpenDatabase("ListaClienti_Prenotazione.mdb")
-            .OpenRecordset("ListaClienti_Prenotazione")
-            .FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, n}))
-        forms::App().Get<guests::ListaClientiPreno>().Show(forms::vbModal);
+    // 12: the guest list, when the booking has guests listed. A connection
+    // lost here is said as what came after the save, and the number follows.
+    bool ospiti = false;
+    dopo([&] {
+        ospiti = db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+                     .OpenRecordset("ListaClienti_Prenotazione")
+                     .FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, n});
+    });
+    if (ospiti) forms::App().Get<guests::ListaClientiPreno>().Show(forms::vbModal);
 
     // 16: the number; rooms left out are named, so a partial booking is never
     // reported as saved whole.

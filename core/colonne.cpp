@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/testo.h"
+#include "platform/db/collegamento.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -71,7 +72,8 @@ std::string TestoColonna(db::Recordset& rs, const Colonna& c, std::array<text::C
         // A blank date shows as a blank column rather than "// ".
         if (c.data) s = text::Trim(s).empty() ? "" : DataVideo(s);
         if (c.numerica && !v.IsNull()) totali[i] += v.AsCurrency();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // A value that cannot be read or totalled is skipped; the row goes on.
     }
     return s;
@@ -122,7 +124,8 @@ std::string CaricaListaColonne(db::Recordset& rs, std::string_view criterio, con
                 ++aggiunte;
             }
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         // A criterion the recordset cannot evaluate ends the filling.
     }
     return letta ? RigaTotali(uso, totali) : "";

@@ -11,6 +11,7 @@
 #include "core/copia.h"
 #include "core/globals.h"
 #include "core/versione.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 #include "platform/files/clock.h"
@@ -607,7 +608,14 @@ void ModificaPrenotazione::Annulla() {
         --ModificheServerAperte();
         if (p_->tx) p_->tx->Rollback();
         else p_->punto->Rollback();
-        RestituisciNumero(p_->hotelNuovo, p_->numeroNuovo);
+        // Nothing of the change is left on the server, whatever happens now:
+        // a number that cannot be given back with the connection lost is a
+        // gap in the numbering, not a change to put back later.
+        try {
+            RestituisciNumero(p_->hotelNuovo, p_->numeroNuovo);
+        } catch (const db::Error& e) {
+            if (!db::CollegamentoPerso(e)) throw;
+        }
         return;
     }
     Ripristina(p_->id);

@@ -16,6 +16,7 @@
 #include "printing/Anteprima.h"
 #include "printing/aperture.h"
 #include "printing/file_stampa.h"
+#include "testsupport/riavvio.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace printing;
@@ -297,4 +298,38 @@ TEST_F(ListingDialog, PrinterRowThatNamesAnArchiveIsRefusedAndTheArchiveKept) {
     EXPECT_EQ(data.count("StampaProva.mdb", "Ospiti"), 4);
     EXPECT_TRUE(std::filesystem::is_symlink(data.path() / "lpt1.prn"));
     EXPECT_FALSE(files::Exists(NomeFileStampa()));
+}
+
+// The server restarted while the dialog was open: the first preview after it
+// meets the dropped connection, which is said in the dialog's own box, never
+// put out as a listing without its hotel line; the next preview has it.
+class RiavvioServerListato : public ListingDialog {
+protected:
+    void SetUp() override {
+        if (TestServerBackend().empty()) GTEST_SKIP() << "a restart is a server's";
+        data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", 1}, {"RagioneSociale", "HOTEL MARE"}});
+    }
+};
+
+TEST_F(RiavvioServerListato, APreviewAfterARestartIsSaidAndTheNextHasTheHotelLine) {
+    auto& s = ui.start<Stampa>();
+    s.Combo1(0).select(Voce(s.Combo1(0), "Cognome"));
+    s.Combo2(0).select(OperatoreInclude);
+    s.Text1(0).type("rossi\r");
+    RiavviaServerDiProva();
+
+    ui.expectMsgBox(forms::MatchesRegex("Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è "
+                                        "interrotto[^\r\n]*\r\nIl server risponde di nuovo e il collegamento viene "
+                                        "ripreso: l'operazione può essere ripetuta\\."),
+                    "Stampa - Ospiti", forms::vbOK, forms::vbExclamation);
+    s.Tasto(2).click();  // "Anteprima"
+    ui.verifyAllExpectationsMet();
+
+    ui.expectDialog("Anteprima", [](forms::Form& f) {
+        EXPECT_NE(static_cast<Anteprima&>(f).Text1->Text().find("Hotel : HOTEL MARE"), std::string::npos);
+        static_cast<Anteprima&>(f).Tasto(0).click();
+    });
+    s.Tasto(2).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"1", "4"}));
 }

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/testo.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/text/text.h"
@@ -52,7 +53,8 @@ bool RigaOperatore(db::Recordset& rs) {
     try {
         const db::Value v = rs["Tipo"].Get();
         return !v.IsNull() && v.AsLong() == TipoOperatori;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (db::CollegamentoPerso(e)) throw;
         return true;  // a row whose kind cannot be read is not printed
     }
 }
@@ -121,7 +123,8 @@ public:
         for (int k : indici_) {
             try {
                 r.campi.emplace_back(rs.Field(k).Get());
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                if (db::CollegamentoPerso(e)) throw;
                 r.campi.emplace_back(std::nullopt);
             }
         }
@@ -167,7 +170,8 @@ public:
                                      "NumeroHotel = ? and [" + c.ChiaveRicerca + "] = ?" +
                                          std::string(codici ? " and Tipo <> ?" : ""),
                                      valori);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                if (db::CollegamentoPerso(e)) throw;
                 continue;
             }
             ricercaValida_[i] = true;
@@ -302,7 +306,8 @@ std::string RigaHotel(int16_t hotel) {
         db::Recordset rs = db::OpenDatabase("AnagraficaHotels.mdb")
                                .OpenRecordset("SELECT * FROM AnagraficaHotels WHERE Numero = ?", {hotel});
         if (rs.FindFirst("Numero = ?", {hotel})) return "Hotel : " + rs["RagioneSociale"].AsString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (db::CollegamentoPerso(e)) throw;
     }
     return "";
 }
@@ -366,7 +371,8 @@ Listato PreparaListato(std::string_view fileStp, const CriteriStampa& criteri, s
             for (bool trovato = rs.FindFirst("NumeroHotel = ?", {hotel}); trovato;
                  trovato = rs.FindNext("NumeroHotel = ?", {hotel}))
                 if (!codici || !RigaOperatore(rs)) righe.push_back(m.Leggi(rs));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (db::CollegamentoPerso(e)) throw;
             // The listing ends with the rows read so far.
         }
     }

@@ -408,7 +408,11 @@ void Sessione::Esegui(Comando& c) {
         if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
             // The levels stay open: what follows fails until they are rolled
             // back, rather than run outside the transaction that was lost.
+            // Those only queued went out with the statement, or with the
+            // connection: either way none is any more a level the server
+            // never heard of, whose commit could pass for done.
             coda_.clear();
+            std::fill(aperto_.begin(), aperto_.end(), true);
             FallisciServer(e.errore.get(), is.sql);
         }
         if (codaInviata) {
@@ -463,6 +467,7 @@ void Sessione::Exec(const std::string& sql) {
     for (Passo p : {Passo::Salva, Passo::Esegui, Passo::Rilascia, Passo::Sync}) Leggi(conn_, p, e);
     if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
         coda_.clear();  // the levels stay open, as above
+        std::fill(aperto_.begin(), aperto_.end(), true);
         FallisciServer(e.errore.get(), sql);
     }
     coda_.clear();

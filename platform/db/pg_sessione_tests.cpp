@@ -253,6 +253,25 @@ TEST_F(SessionePg, AConnectionLostInATransactionFailsTheRestOfItAndItsCommit) {
     EXPECT_EQ(Ids(), "5");
 }
 
+// A connection lost with a level's first statement, its BEGIN sent along:
+// the level is rolled back as any other, or its commit fails (never passes
+// for a level the server did not hear of), and the session goes on.
+TEST_F(SessionePg, ALevelLostWithItsFirstStatementEndsAndTheSessionGoesOn) {
+    for (const bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma ? "commit" : "rollback");
+        Comando pid = s->Prepara("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid.Step());
+        Osservatore(Server()).Valore("SELECT pg_terminate_backend(" + std::string(pid.Text(0)) + ")");
+        s->Begin();
+        EXPECT_THROW(Inserisci(1), db::Error);
+        if (conferma) EXPECT_THROW(s->Commit(), db::Error);
+        else s->Rollback();
+        EXPECT_FALSE(s->InTransazione());
+        Inserisci(conferma ? 3 : 2);
+    }
+    EXPECT_EQ(Ids(), "2,3");
+}
+
 TEST(SessionePgApri, AServerThatDoesNotAnswerNamesTheSetting) {
     try {
         Sessione::Apri({"host=/tmp/nessun-server-qui port=1 connect_timeout=2", ""});

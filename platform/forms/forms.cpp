@@ -1,6 +1,9 @@
 #include "platform/forms/forms.h"
 
+#include "platform/forms/avvisi.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -87,6 +90,25 @@ Driver* Application::SetDriver(Driver* driver) {
 }
 
 Driver& Application::driver() const { return driver_ ? *driver_ : defaultDriver(); }
+
+namespace {
+std::function<bool(const std::exception&)>& Avviso() {
+    static std::function<bool(const std::exception&)> avviso;
+    return avviso;
+}
+int& EventiUtente() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+void SetAvvisoErrori(std::function<bool(const std::exception&)> avviso) { Avviso() = std::move(avviso); }
+bool AvvisaErrore(const std::exception& e) { return Avviso() && Avviso()(e); }
+
+EventoUtente::EventoUtente() : esterno(EventiUtente()++ == 0) {}
+EventoUtente::~EventoUtente() { --EventiUtente(); }
+DialogoUtente::DialogoUtente() : eventi_(std::exchange(EventiUtente(), 0)) {}
+DialogoUtente::~DialogoUtente() { EventiUtente() = eventi_; }
 
 Application::Busy::Busy() { ++App().busy_; }
 Application::Busy::~Busy() {
@@ -280,6 +302,9 @@ void Form::Load() {
     Application::Busy busy;
     state_ = State::Loaded;
     App().driver().FormLoaded(*this);
+    // Its failure goes to whoever loads the form, as an event's goes to the
+    // event that raised it.
+    const EventoUtente evento;
     Form_Load();
 }
 
@@ -311,7 +336,10 @@ void Form::Show(int modal) {
             app.modal_.push_back(this);
             app.driver().FormShown(*this);
             activate();
-            if (IsLoaded() && visible_) app.driver().RunModal(*this);
+            if (IsLoaded() && visible_) {
+                const DialogoUtente dialogo;
+                app.driver().RunModal(*this);
+            }
         }
     } catch (...) {
         // A failure inside the dialog must not leave it half open: the next opening
@@ -336,7 +364,10 @@ void Form::Show(int modal) {
 void Form::activate() {
     Application& app = App();
     app.activeForm_ = this;
-    Form_Activate();
+    {
+        const EventoUtente evento;
+        Form_Activate();
+    }
     if (IsLoaded() && visible_ && app.activeForm_ == this && !active_) focusFirst();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/forms/forms.h"
+#include "platform/forms/avvisi.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/layout.h"
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 using namespace forms;
 using ::testing::ElementsAre;
@@ -197,6 +199,53 @@ TEST_F(Events, ModalDialogReturnsThroughSharedStateAndCallerIsActivatedAgain) {
     EXPECT_THAT(card.events, ElementsAre("LostFocus 0", "Activate", "answer Rossi"));
     EXPECT_EQ(App().ActiveForm(), &card);
     EXPECT_FALSE(App().Get<Ask>().IsLoaded());  // a fresh instance after the unload
+}
+
+// A failure the program has said to the user (a lost connection) is said by
+// the outermost event of what the user did, whatever window it is in, a
+// modal dialog's own included; one raised inside another event goes on to
+// that event, which stops there; any other failure goes on as a fault.
+TEST_F(Events, AFailureForTheUserIsSaidOnceByTheOutermostEventOfEachWindow) {
+    struct DaDire : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    SetAvvisoErrori([](const std::exception& e) {
+        if (!dynamic_cast<const DaDire*>(&e)) return false;
+        MsgBox(e.what(), vbExclamation, App().ActiveForm() ? App().ActiveForm()->Name() : "");
+        return true;
+    });
+    struct Togli {
+        ~Togli() { SetAvvisoErrori(nullptr); }
+    } togli;
+    auto& card = ui.start<Card>();
+    bool dopo = false;
+    card.Text1.GotFocus = [](int i) {
+        if (i == 2) throw DaDire("collegamento perso");
+    };
+    card.Tasto.Click = [&](int i) {
+        if (i == 1) throw std::logic_error("guasto");
+        card.Text1(2).SetFocus();  // raises GotFocus, which fails
+        dopo = true;
+    };
+    ui.expectMsgBox("collegamento perso", "Card", vbOK, vbExclamation);
+    card.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(dopo);
+    EXPECT_THROW(card.Tasto(1).click(), std::logic_error);
+
+    // In a dialog opened by an event: said in the dialog, which goes on.
+    card.Tasto.Click = [&](int) { App().Get<Ask>().Show(vbModal); };
+    ui.expectDialog("Ask", [&](Form& f) {
+        auto& ask = static_cast<Ask&>(f);
+        ask.Text1.Change = [](int) { throw DaDire("collegamento perso"); };
+        ui.expectMsgBox("collegamento perso", "Ask", vbOK, vbExclamation);
+        ask.Text1(0).type("R");
+        EXPECT_TRUE(ask.IsLoaded());
+        ask.Tasto(0).click();
+    });
+    card.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(shared.result, "R");
 }
 
 TEST_F(Events, DialogClosingItselfLeavesTheCallerRunning) {

@@ -1,0 +1,38 @@
+#pragma once
+// A failure that is news for the user rather than a fault of the window (a
+// lost connection to the data server): the outermost event of what the user
+// did in a window hands every failure to the program's `avviso`, which says
+// it in a box and returns true, or returns false to let it go on as a fault.
+#include <exception>
+#include <functional>
+
+namespace forms {
+
+void SetAvvisoErrori(std::function<bool(const std::exception&)> avviso);
+bool AvvisaErrore(const std::exception& e);
+
+// While alive, an event runs for what the user did in the window in front;
+// `esterno` for the outermost one (a modal dialog's events count from 0).
+class EventoUtente {
+public:
+    EventoUtente();
+    ~EventoUtente();
+    EventoUtente(const EventoUtente&) = delete;
+    EventoUtente& operator=(const EventoUtente&) = delete;
+    const bool esterno;
+};
+
+// While alive, a modal dialog runs: what the user does in it is an action
+// of its own, whatever event opened it.
+class DialogoUtente {
+public:
+    DialogoUtente();
+    ~DialogoUtente();
+    DialogoUtente(const DialogoUtente&) = delete;
+    DialogoUtente& operator=(const DialogoUtente&) = delete;
+
+private:
+    int eventi_;
+};
+
+}  // namespace forms
