@@ -298,7 +298,7 @@ bool SchedaCaparre::MostrataComeSalvata() const {
 
 SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario,
                                                       const std::function<std::string()>& scrivi) {
-    std::string rifiuto;
+    std::string rifiuto, superata;
     bool cambiata = false;
     {
         core::BloccoPrenotazioni blocco;
@@ -306,6 +306,11 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
             rifiuto = "Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.";
         } else if (!mostrata_.empty() && !MostrataComeSalvata()) {
             cambiata = true;
+        } else if (schedario.prenotazione &&
+                   !(superata = core::MotivoLetturaSuperata(prenotazioneLetta_)).empty()) {
+            // Deleted, moved or changed since the list was read: a receipt
+            // stored now would be in no booking's account, or in one it no
+            // longer agrees with.
         } else {
             core::ModificaPrenotazione modifica("Caparre");
             modifica.Ambito(G().PrefissoStagione + NomeFileCaparre, "Caparre_Prenotazione", "NumeroPrenotazione = ?",
@@ -318,6 +323,10 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
                 modifica.Conferma();
             }
         }
+    }
+    if (!superata.empty()) {
+        forms::MsgBox(superata, forms::vbExclamation, "Caparre");
+        return Esito::Cambiata;
     }
     if (cambiata) {
         forms::MsgBox("Lo scadenziario delle caparre è cambiato dopo la lettura: nulla è stato registrato.\r\n"
