@@ -326,7 +326,7 @@ void RIVizivNDT::CancellaPrenotazione() {
                     occupato = true;
                 // Moved, deleted or changed by another workstation since the
                 // screen loaded it: what the user confirmed is not what is stored.
-                else if (n > 0 && !core::CaricamentoAttuale(hotel, n))
+                else if (n > 0 && (core::CaricataAltra(hotel, n) || !core::CaricamentoAttuale(hotel, n)))
                     superata = true;
                 else
                     uscite = EseguiCancellazione(hotel, n, motivo, definitiva);

@@ -67,7 +67,8 @@ void RIVizivNDT::ComandoRegistra() {
     if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") {
         // The save of a copy another workstation changed since the load is
         // refused: nothing of it is written, the customer card included.
-        if (g.NumeroPrenotazione > 0 && !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione)) {
+        if (g.NumeroPrenotazione > 0 && (core::CaricataAltra(g.NumeroHotel, g.NumeroPrenotazione) ||
+                                         !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione))) {
             forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation,
                           "Registra Prenotazione");
             return;

@@ -178,10 +178,11 @@ void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione) {
 
 void DimenticaCaricamento() { G().UltimoCaricamento = {}; }
 
+bool CaricataAltra(int16_t hotel, int32_t n) {
+    return G().UltimoCaricamento.NumeroPrenotazione > 0 && !Caricata(hotel, n);
+}
+
 bool CaricamentoAttuale(int16_t hotel, int32_t n) {
-    // The screen holds the copy of another booking (another hotel's, after a
-    // move whose way back failed): this number's rows are not what it shows.
-    if (G().UltimoCaricamento.NumeroPrenotazione > 0 && !Caricata(hotel, n)) return false;
     if (!Caricata(hotel, n)) return true;
     db::Recordset t = Apri().OpenRecordset(
         "SELECT NumeroHotel FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});

@@ -109,11 +109,16 @@ void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione);
 void DimenticaCaricamento();
 
 // Whether the screen's copy of booking n of the hotel is still the stored
-// one: the header is there and its stamp is the one loaded. When the copy
-// the screen loaded last is of another hotel or number, it is not (false);
-// with no copy loaded, the booking is not judged (true). Reads; call it
-// under the booking lock.
+// one: the header is there and its stamp is the one loaded. A booking the
+// screen did not load itself is not judged (true). Reads; call it under the
+// booking lock.
 bool CaricamentoAttuale(int16_t hotel, int32_t n);
+
+// Whether the copy the screen loaded last is of another hotel or number
+// than booking n of the hotel (a card left with a number it did not load,
+// as after a hotel move whose way back failed): what the card shows is not
+// that booking, and writing it there would overwrite it.
+bool CaricataAltra(int16_t hotel, int32_t n);
 
 // What the screen says when it refuses to write from a copy that is no
 // longer the stored one (a save, a hotel move).
