@@ -33,6 +33,10 @@ const char* const Spostata =
 // BELVEDERE (hotel 2) has the same room and its counter at 40, so a booking
 // moved there becomes n. 41. Deposits are taken in cash ("CON").
 class PostazioniFinestre : public Postazioni {
+public:
+    using Azione = std::function<void(forms::HeadlessDriver&, forms::Form&)>;
+    using Apertura = std::function<void(forms::HeadlessDriver&, RIVizivNDT&, std::function<void(forms::Form&)>)>;
+
 protected:
     PostazioniFinestre() {
         data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 2}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
@@ -65,7 +69,8 @@ protected:
         ui.expectDialog(finestra, std::move(guida));
         s.Tasto(Altro).click();
     }
-    using Apertura = std::function<void(forms::HeadlessDriver&, RIVizivNDT&, std::function<void(forms::Form&)>)>;
+
+public:
     static Apertura DaAltro(int tasto, const std::string& finestra) {
         return [tasto, finestra](forms::HeadlessDriver& ui, RIVizivNDT& s, std::function<void(forms::Form&)> guida) {
             DaAltro(ui, s, tasto, finestra, std::move(guida));
@@ -73,10 +78,9 @@ protected:
     }
 
     // Both workstations load booking 42 and open a window on it (`apri`
-    // opens it from the screen, `finestra` is its name). Once both show it,
+    // opens it from the screen). Once both show it,
     // workstation 1 does `prima` in its window and ends; then workstation 2,
     // whose window was read before that write, does `seconda`.
-    using Azione = std::function<void(forms::HeadlessDriver&, forms::Form&)>;
     void DueFinestre(const Apertura& apri, const Azione& prima, const Azione& seconda) {
         Pipe aperta[2], via[2];
         pid_t postazioni[2];
@@ -99,14 +103,17 @@ protected:
         EXPECT_TRUE(Finita(postazioni[1]));
     }
 
-    // A window of "&Altro..." (button `tasto` of the hub, named `finestra`)
+    // A window (of "&Altro...": button `tasto` of the hub, named `finestra`)
     // left open on booking 42 on workstation 1 while workstation 2 moves the
     // booking to HOTEL BELVEDERE; then `scrivi` in that window.
     void FinestraSuPrenotazioneSpostata(int tasto, const std::string& finestra, const Azione& scrivi) {
+        FinestraSuPrenotazioneSpostata(DaAltro(tasto, finestra), scrivi);
+    }
+    void FinestraSuPrenotazioneSpostata(const Apertura& apri, const Azione& scrivi) {
         Pipe aperta, spostata;
         const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
             Trova(ui, s);
-            DaAltro(ui, s, tasto, finestra, [&](forms::Form& f) {
+            apri(ui, s, [&](forms::Form& f) {
                 aperta.Send();
                 ASSERT_TRUE(spostata.Wait(60000));
                 scrivi(ui, f);
@@ -172,6 +179,59 @@ TEST_F(PostazioniFinestre, ANoteFromAWindowOpenOnABookingMovedMeanwhileIsRefused
     ASSERT_EQ(note.size(), 1u);
     EXPECT_EQ(note[0].at("Notes").AsString().find("ARRIVO TARDI"), std::string::npos);
 }
+
+// The same for the sub-accounts and for a room change ("Cam&bio"): each
+// refused with the box, nothing stored under hotel 1's number 42.
+struct FinestraSpostata {
+    const char* nome;
+    PostazioniFinestre::Apertura apri;
+    PostazioniFinestre::Azione scrivi;
+    const char* file;
+    const char* tabella;
+};
+
+const std::vector<FinestraSpostata>& FinestreSpostate() {
+    static const std::vector<FinestraSpostata> casi{
+        {"SubAccount", PostazioniFinestre::DaAltro(8, "Sottoconti"),
+         [](forms::HeadlessDriver& ui, forms::Form& f) {
+             f["Text1"](0).SetText("ROSSI MARIO");
+             f["Text1"](1).SetText("01/06/2024");
+             f["Text1"](2).SetText("03/06/2024");
+             f["Text1"](6).SetText("101");
+             ui.expectMsgBox(Spostata, "Sottoconti", forms::vbOK, forms::vbExclamation);
+             f["Tasto"](0).click();
+             ui.verifyAllExpectationsMet();
+         },
+         "Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"},
+        {"RoomChange",
+         [](forms::HeadlessDriver& ui, RIVizivNDT& s, std::function<void(forms::Form&)> guida) {
+             ui.expectDialog("CambioCamera", std::move(guida));
+             s.Tasto(14).click();
+         },
+         [](forms::HeadlessDriver& ui, forms::Form& f) {
+             f["Text1"](0).SetText("02/06/2024");
+             f["Text1"](1).SetText("101");
+             f["Text1"](2).SetText("102");
+             ui.expectMsgBox(Spostata, "Cambio Camera", forms::vbOK, forms::vbExclamation);
+             f["T"](0).click();
+             ui.verifyAllExpectationsMet();
+         },
+         "Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
+    };
+    return casi;
+}
+
+class PostazioniFinestreSpostate : public PostazioniFinestre, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(PostazioniFinestreSpostate, AWriteFromAWindowOpenOnABookingMovedMeanwhileIsRefused) {
+    const FinestraSpostata& caso = FinestreSpostate()[GetParam()];
+    FinestraSuPrenotazioneSpostata(caso.apri, caso.scrivi);
+    EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), 0);
+    EXPECT_EQ(Righe(caso.file, caso.tabella, 2, 41), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, PostazioniFinestreSpostate, ::testing::Range<std::size_t>(0, FinestreSpostate().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) { return FinestreSpostate()[i.param].nome; });
 
 // Both desks open booking 42's "&Note"; one saves "ARRIVO TARDI ORE 23", the
 // other, opened before that save, then saves "CULLA IN CAMERA": refused with
