@@ -364,6 +364,38 @@ TEST_F(PostazioniFinestre, ADatedNoteFromACopyLoadedBeforeAnotherDesksNoteIsRefu
     EXPECT_EQ(text::Trim(note[0].at("Testo").AsString()), "CULLA");
 }
 
+// The customer picked on a copy of booking 42 that another desk saved since:
+// the card's default market segments are not written over the booking's.
+TEST_F(PostazioniFinestre, SegmentsFromACustomerPickedOnACopyAnotherDeskSavedSinceAreNotWritten) {
+    data.add("ClientiAbituali.mdb", "ClientiAbituali",
+             {{"NumeroHotel", 1}, {"Codice", 3}, {"CognomeNome", "ROSSI MARIO"}, {"Localita", "ROMA"},
+              {"DataNascita", "19800215"}, {"Commento", "VIP"}, {"Camera", "101"}});
+    data.add("TipiAssegnati.mdb", "TipiClienti",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 3}, {"NSegmento", 1}, {"Sigla", "S1"}});
+    Pipe caricata, salvata;
+    const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        caricata.Send();
+        ASSERT_TRUE(salvata.Wait(60000));
+        s.Text1(0).SetText("");
+        ui.expectMsgBox(forms::StartsWith("ROSSI MARIO\r\n"), "Clienti Abituali", forms::vbYes, forms::vbQuestion);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectMsgBox(Superata, "Segmenti", forms::vbOK, forms::vbExclamation);
+        s.Text1(0).type("rossi");
+        s.Text1(0).pressEnter();
+        ui.verifyAllExpectationsMet();
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(caricata, prima));
+    EXPECT_TRUE(Finita(Postazione(2, CambiaTelefono)));
+    const std::string stamp = Stamp(1, 42);
+    salvata.Send();
+    EXPECT_TRUE(Finita(prima));
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 42"), 0);
+    EXPECT_EQ(Stamp(1, 42), stamp);
+}
+
 // Workstation 1 has booking 42 loaded; workstation 2 moves it to HOTEL
 // BELVEDERE. Workstation 1's "&Cancella" asks its questions, then refuses
 // with the stamp message: no history row, the card as loaded, and the
