@@ -65,7 +65,8 @@ void NotePreno::Tasto_Click(int Index) {
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                           "Cancella Note") == forms::vbYes) {
             const bool scritta = core::ScritturaFinestra("Cancella Note", [&] {
-                const std::string voce = "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);
+                const std::string voce =
+                    "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);
                 core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Note", &letta_, voce);
                 db::Database d = Apri();
                 db::Recordset rs = d.OpenRecordset("Note_Prenotazione");

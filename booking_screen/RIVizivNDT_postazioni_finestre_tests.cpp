@@ -329,7 +329,8 @@ TEST_F(PostazioniFinestre, TwoDesksAddingAGuestKeepBothGuests) {
                                   "NumeroHotel = 1 and NumeroPrenotazione = 42 and NumeroCliente > 2");
     ASSERT_EQ(ospiti.size(), 2u);
     std::map<long, std::string> perNumero;
-    for (const auto& o : ospiti) perNumero[static_cast<long>(o.at("NumeroCliente").AsLong())] = text::Trim(o.at("NomeCliente").AsString());
+    for (const auto& o : ospiti)
+        perNumero[static_cast<long>(o.at("NumeroCliente").AsLong())] = text::Trim(o.at("NomeCliente").AsString());
     EXPECT_EQ(perNumero, (std::map<long, std::string>{{3, "BIANCHI ANNA"}, {4, "VERDI LUCA"}}));
 }
 
