@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -28,7 +29,9 @@ std::string DataArchivio(const std::string& d) {
 // date, under the booking lock, as a change of the booking that is all or
 // nothing.
 void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& data, const std::string& lasciata,
-                  const std::string& presa) {
+                  const std::string& presa, core::LetturaPrenotazione& letta) {
+    if (const std::string motivo = core::MotivoLetturaSuperata(letta); !motivo.empty())
+        throw core::PrenotazioneSuperata(motivo);
     db::Database d = db::OpenDatabase(File);
     db::Recordset rs = d.OpenRecordset("Cambio_Prenotazione");
     const bool trovato = rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ? and DataCambio = ?",
@@ -56,6 +59,7 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     }
     core::FallisciSe("cambio-camera");
     modifica.Conferma();
+    if (letta.registrata) letta.versione = core::VersionePrenotazione(hotel, n);
 }
 
 }  // namespace
@@ -65,11 +69,13 @@ void CambioCamera::Form_Load() {
     Text1(0).SetText(DataSchermo);
     Text1(1).SetText(CameraSchermo);
     Text1(2).SetText("");
+    letta_ = {};
     AggiornaLista();
 }
 
 void CambioCamera::AggiornaLista() {
     const auto& g = core::G();
+    core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     List1->Clear();
     db::Recordset rs = db::OpenDatabase(File).OpenRecordset(
         "SELECT * FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? ORDER BY DataCambio;",
@@ -138,16 +144,25 @@ void CambioCamera::T_Click(int Index) {
     }
     bool occupato = false;
     std::optional<db::Error> errore;
+    std::string superata;
     {
         core::BloccoPrenotazioni blocco;
         try {
             if (!blocco.Prendi(30000))
                 occupato = true;
             else
-                ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa);
+                ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa, letta_);
         } catch (const db::Error& e) {
             errore = e;
+        } catch (const core::PrenotazioneSuperata& e) {
+            superata = e.what();
         }
+    }
+    // The list as stored now; the fields keep what was typed.
+    if (!superata.empty()) {
+        forms::MsgBox(superata, forms::vbExclamation, "Cambio Camera");
+        AggiornaLista();
+        return;
     }
     // Told once the lock is free; the fields keep what was typed, to try again.
     if (occupato) {

@@ -4,6 +4,7 @@
 // change touches neither the occupancy nor the booking's rooms.
 #include <string>
 
+#include "core/versione.h"
 #include "platform/forms/forms.h"
 
 namespace booking_records {
@@ -28,6 +29,10 @@ public:
     void T_Click(int Index);
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
+private:
+    // The booking as the list was read: a change written from a list read
+    // before another workstation changed, moved or deleted the booking is refused.
+    core::LetturaPrenotazione letta_;
 };
 
 }  // namespace booking_records

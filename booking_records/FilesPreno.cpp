@@ -102,11 +102,13 @@ void FilesPreno::Form_Load() {
 void FilesPreno::Form_Activate() {
     const auto linee = files::ReadLines(std::to_string(files::PCLocal()) + "FilesPreno.txt");
     if (linee && !linee->empty() && !text::Trim((*linee)[0]).empty()) ImpostaCartella(*Dir1, (*linee)[0]);
+    letta_ = {};
     Ricarica();
 }
 
 void FilesPreno::Ricarica() {
     const auto& g = core::G();
+    core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     db::Recordset rs = Tabella();
     List1->Clear();
     collegamenti_.clear();
@@ -184,15 +186,17 @@ void FilesPreno::Tasto_Click(int Index) {
         db::Recordset rs = Tabella();
         if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Drive = ? and Directory = ? and Files = ?",
                           {g.NumeroHotel, g.NumeroPrenotazione, drive, cartella, nome})) {
-            core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Allegati");
-            rs.AddNew();
-            rs["NumeroHotel"] = g.NumeroHotel;
-            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
-            rs["Drive"] = drive;
-            rs["Directory"] = cartella;
-            rs["Files"] = nome;
-            rs.Update();
-            cambio.Conferma();
+            core::ScritturaFinestra("Allegati", [&] {
+                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Allegati", &letta_);
+                rs.AddNew();
+                rs["NumeroHotel"] = g.NumeroHotel;
+                rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+                rs["Drive"] = drive;
+                rs["Directory"] = cartella;
+                rs["Files"] = nome;
+                rs.Update();
+                cambio.Conferma();
+            });
             Ricarica();
         }
         break;
@@ -213,11 +217,15 @@ void FilesPreno::Tasto_Click(int Index) {
                                                          std::to_string(g.NumeroPrenotazione) + " (" +
                                                          Percorso(rs["Directory"].AsString(), rs["Files"].AsString()),
                                                      100);
-                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Allegati");
-                // Deleted first: a deletion that fails leaves no log row claiming it.
-                rs.Delete();
-                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), testo);
-                cambio.Conferma();
+                core::ScritturaFinestra("Cancella Allegati", [&] {
+                    core::CambioDaFinestra cambio(
+                        g.NumeroHotel, g.NumeroPrenotazione, "Cancella Allegati", &letta_,
+                        "Cancellato Allegato della Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+                    // Deleted first: a deletion that fails leaves no log row claiming it.
+                    rs.Delete();
+                    core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), testo);
+                    cambio.Conferma();
+                });
             }
             Ricarica();
         }

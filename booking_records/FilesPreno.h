@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/versione.h"
 #include "platform/forms/forms.h"
 
 namespace booking_records {
@@ -44,6 +45,9 @@ private:
         std::string cartella, file;
     };
     std::vector<Collegamento> collegamenti_;  // the rows behind List1, line by line
+    // The booking as the list was read: a link written from a list read
+    // before another workstation's change of the booking is refused.
+    core::LetturaPrenotazione letta_;
 };
 
 }  // namespace booking_records

@@ -59,6 +59,7 @@ void InsSegmenti::Form_Activate() {
         Unload();
         return;
     }
+    letta_ = core::LeggiPrenotazione(g.NumeroHotel, Prenotazione);
     db::Recordset rs = db::OpenDatabase(FileAssegnati()).OpenRecordset("TipiClienti");
     for (int n = 1; n <= 5; ++n)
         Text1(n - 1).SetText(rs.FindFirst(Criterio, {g.NumeroHotel, Prenotazione, Cliente, n}) ? rs["Sigla"].AsString()
@@ -72,27 +73,30 @@ void InsSegmenti::Combo1_Click(int Index) {
 
 void InsSegmenti::T_Click(int Index) {
     const auto& g = core::G();
+    // Refused or written, the window closes: reopened, it shows what is stored.
     if (Index == 0 && Letto) {
-        core::CambioDaFinestra cambio(g.NumeroHotel, Prenotazione, "Segmenti");
-        db::Database d = db::OpenDatabase(FileAssegnati());
-        db::Recordset rs = d.OpenRecordset("TipiClienti");
-        for (int n = 1; n <= 5; ++n) {
-            const std::string sigla = text::Trim(Text1(n - 1).Text());
-            if (sigla.empty()) continue;
-            if (rs.FindFirst(Criterio, {g.NumeroHotel, Prenotazione, Cliente, n})) {
-                rs.Edit();
-            } else {
-                rs.AddNew();
-                rs["CodiceCliente"] = Cliente;
+        core::ScritturaFinestra("Tipologia Cliente", [&] {
+            core::CambioDaFinestra cambio(g.NumeroHotel, Prenotazione, "Segmenti", &letta_);
+            db::Database d = db::OpenDatabase(FileAssegnati());
+            db::Recordset rs = d.OpenRecordset("TipiClienti");
+            for (int n = 1; n <= 5; ++n) {
+                const std::string sigla = text::Trim(Text1(n - 1).Text());
+                if (sigla.empty()) continue;
+                if (rs.FindFirst(Criterio, {g.NumeroHotel, Prenotazione, Cliente, n})) {
+                    rs.Edit();
+                } else {
+                    rs.AddNew();
+                    rs["CodiceCliente"] = Cliente;
+                }
+                rs["NumeroHotel"] = g.NumeroHotel;
+                rs["NumeroPrenotazione"] = Prenotazione;
+                rs["NSegmento"] = n;
+                rs["Sigla"] = core::FormattaCampo(std::string_view(sigla), 0);
+                rs.Update();
             }
-            rs["NumeroHotel"] = g.NumeroHotel;
-            rs["NumeroPrenotazione"] = Prenotazione;
-            rs["NSegmento"] = n;
-            rs["Sigla"] = core::FormattaCampo(std::string_view(sigla), 0);
-            rs.Update();
-        }
-        rs.Close();
-        cambio.Conferma();
+            rs.Close();
+            cambio.Conferma();
+        });
     }
     Unload();
 }

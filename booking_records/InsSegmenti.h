@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/versione.h"
 #include "platform/forms/forms.h"
 
 namespace booking_records {
@@ -30,6 +31,9 @@ private:
     int32_t Prenotazione = 0;
     int32_t Cliente = 0;
     bool Letto = false;  // the hand-off file was read
+    // The booking as the window read it: nothing is written once another
+    // workstation changed, moved or deleted it since.
+    core::LetturaPrenotazione letta_;
 };
 
 }  // namespace booking_records

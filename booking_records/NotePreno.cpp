@@ -20,8 +20,14 @@ db::Database Apri() { return db::OpenDatabase(core::G().PrefissoStagione + "Note
 void NotePreno::Form_Load() { CentreOnScreen(); }
 
 void NotePreno::Form_Activate() {
+    SetCaption("Note su prenotazione n. " + std::to_string(core::G().NumeroPrenotazione));
+    letta_ = {};
+    Leggi();
+}
+
+void NotePreno::Leggi() {
     const auto& g = core::G();
-    SetCaption("Note su prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+    core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     db::Database d = Apri();
     db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
     if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
@@ -36,34 +42,44 @@ void NotePreno::Form_Activate() {
 void NotePreno::Tasto_Click(int Index) {
     const auto& g = core::G();
     if (Index == 0) {
-        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Note");
-        db::Database d = Apri();
-        db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
-        if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
-            rs.Edit();
+        const bool scritta = core::ScritturaFinestra("Note", [&] {
+            core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Note", &letta_);
+            db::Database d = Apri();
+            db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
+            if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione}))
+                rs.Edit();
+            else
+                rs.AddNew();
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+            rs["Notes"] = core::FormattaCampo(std::string_view(Text1->Text()), 0);
+            rs.Update();
+            rs.Close();
+            cambio.Conferma();
+        });
+        if (scritta)
+            Unload();
         else
-            rs.AddNew();
-        rs["NumeroHotel"] = g.NumeroHotel;
-        rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
-        rs["Notes"] = core::FormattaCampo(std::string_view(Text1->Text()), 0);
-        rs.Update();
-        rs.Close();
-        cambio.Conferma();
-        Unload();
+            Leggi();
     } else if (Index == 1) {
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                           "Cancella Note") == forms::vbYes) {
-            db::Database d = Apri();
-            db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
-            if (rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione})) {
-                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Note");
+            const bool scritta = core::ScritturaFinestra("Cancella Note", [&] {
+                const std::string voce =
+                    "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);
+                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Note", &letta_, voce);
+                db::Database d = Apri();
+                db::Recordset rs = d.OpenRecordset("Note_Prenotazione");
+                // No note: nothing written, the stamp included.
+                if (!rs.FindFirst(Criterio, {g.NumeroHotel, g.NumeroPrenotazione})) return;
                 // Deleted first: a deletion that fails leaves no log row claiming it.
                 rs.Delete();
-                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
-                                    "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione));
+                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), voce);
+                rs.Close();
                 cambio.Conferma();
-            }
-            Text1->SetText("");
+            });
+            if (scritta) Text1->SetText("");
+            else Leggi();
         }
         Text1->SetFocus();
     } else {

@@ -63,12 +63,14 @@ void Sottoconti::Form_Activate() {
         {"Nome", "NomeCliente", 21},      {"Arrivo", "DataArrivo", 11}, {"Partenza", "DataPartenza", 11},
         {"Camera", "NumeroCamera", 7},    {"Arran.", "Arrangiamento", 7}, {"Note", "Note", 100}};
     core::DisponiColonne(g.ColonneLista1, colonne);
+    letta_ = {};
     Ricarica();
     Text1(0).SetFocus();
 }
 
 void Sottoconti::Ricarica() {
     const auto& g = core::G();
+    core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     db::Recordset rs = Tabella();
     List1->Clear();
     core::CaricaListaColonne(rs, CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}, *List1, Label1(4),
@@ -181,29 +183,32 @@ void Sottoconti::Tasto_Click(int Index) {
     switch (Index) {
     case 0: {
         Normalizza();
-        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Sottoconti");
-        db::Recordset rs = Tabella();
-        if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs["Stato"] = std::string("A");
-        }
-        rs["NumeroHotel"] = g.NumeroHotel;
-        rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
-        rs["NomeCliente"] = Text1(0).Text();
-        rs["DataArrivo"] = AData(Text1(1).Text());
-        rs["DataPartenza"] = AData(Text1(2).Text());
-        rs["Arrangiamento"] = Text1(3).Text();
-        rs["OraArrivo"] = Text1(4).Text();
-        rs["NumeroPersone"] = Text1(5).Text();
-        rs["NumeroCamera"] = Text1(6).Text();
-        rs["Note"] = Text1(7).Text();
-        rs.Update();
-        rs.Close();
-        cambio.Conferma();
+        const bool scritta = core::ScritturaFinestra("Sottoconti", [&] {
+            core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Sottoconti", &letta_);
+            db::Recordset rs = Tabella();
+            if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
+                rs.Edit();
+            } else {
+                rs.AddNew();
+                rs["Stato"] = std::string("A");
+            }
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
+            rs["NomeCliente"] = Text1(0).Text();
+            rs["DataArrivo"] = AData(Text1(1).Text());
+            rs["DataPartenza"] = AData(Text1(2).Text());
+            rs["Arrangiamento"] = Text1(3).Text();
+            rs["OraArrivo"] = Text1(4).Text();
+            rs["NumeroPersone"] = Text1(5).Text();
+            rs["NumeroCamera"] = Text1(6).Text();
+            rs["Note"] = Text1(7).Text();
+            rs.Update();
+            rs.Close();
+            cambio.Conferma();
+        });
         Ricarica();
-        Svuota();
+        // Refused: the boxes keep what was typed, over the list as stored now.
+        if (scritta) Svuota();
         Text1(0).SetFocus();
         break;
     }
@@ -213,13 +218,16 @@ void Sottoconti::Tasto_Click(int Index) {
             Normalizza();
             db::Recordset rs = Tabella();
             if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
-                core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Sottoconti");
-                // Deleted first: a deletion that fails leaves no log row claiming it.
-                rs.Delete();
-                core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
-                                    "Cancellato Sottoconto della Prenotazione n. " +
-                                        std::to_string(g.NumeroPrenotazione));
-                cambio.Conferma();
+                core::ScritturaFinestra("Cancella Sottoconti", [&] {
+                    const std::string voce =
+                        "Cancellato Sottoconto della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);
+                    core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Sottoconti", &letta_,
+                                                  voce);
+                    // Deleted first: a deletion that fails leaves no log row claiming it.
+                    rs.Delete();
+                    core::ScriviStorico("PR", core::FormattaCampo(std::string_view(g.OperatoreCorrente), 0), voce);
+                    cambio.Conferma();
+                });
             }
             Ricarica();
             Svuota();

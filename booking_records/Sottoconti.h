@@ -3,6 +3,7 @@
 // unsaved) of the current hotel: one room from one arrival date, with guest,
 // departure, arrangement, hour, persons and a note. No amounts.
 #include "core/finestra_elenco.h"
+#include "core/versione.h"
 
 namespace booking_records {
 
@@ -21,6 +22,9 @@ private:
     void Normalizza();
     void Ricarica();
     void Svuota();
+    // The booking as the list was read: a write from a list read before
+    // another workstation's change of the booking is refused.
+    core::LetturaPrenotazione letta_;
 };
 
 }  // namespace booking_records

@@ -372,7 +372,7 @@ void RIVizivNDT::CambiaHotelPreno() {
     // From here to the end the current hotel is the target one, so that the
     // closing save looks everything up there; in every case it is the source
     // hotel again at the end.
-    bool spostata = false;
+    bool spostata = false, nuovaScheda = false;
     try {
         if (destinazione != 0 && destinazione != sorgente) {
             std::optional<Spostamento> fatto;
@@ -439,6 +439,10 @@ void RIVizivNDT::CambiaHotelPreno() {
                                           ").\r\nLa prenotazione è registrata come n. " + Numero(nuovo) +
                                           " dell'hotel n. " + Numero(destinazione) + ".",
                                       forms::vbCritical, Titolo);
+                        // The booking now lives as the target hotel's: a card
+                        // keeping its number in this hotel would be saved over
+                        // this hotel's booking of that number.
+                        nuovaScheda = true;
                     }
                 }
             }
@@ -465,8 +469,12 @@ void RIVizivNDT::CambiaHotelPreno() {
         }
     try {
         // A moved booking left a new card, which is the workstation's own
-        // hotel's; otherwise the booking stays on the card, in its hotel.
-        if (spostata) NuovaSchedaNellHotelIniziale();
+        // hotel's, and so does one that could not be brought back; otherwise
+        // the booking stays on the card, in its hotel.
+        if (nuovaScheda)
+            AzzeraPrenotazione();
+        else if (spostata)
+            NuovaSchedaNellHotelIniziale();
         core::ApriDisponibilitaDellaSessione(g.NumeroHotel);
     } catch (const db::Error& e) {
         avvisa(e);

@@ -23,6 +23,7 @@
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -126,9 +127,25 @@ void CanaleDopoEliminazione(int16_t hotel, int32_t n, const std::vector<RigaCame
         throw core::ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
 }
 
+// Whether the booking has anything stored that the cancellation would
+// change: its header, its rooms, or (deleted for good) a side row.
+bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata& testata,
+                          const std::vector<RigaCamera>& camere) {
+    if (testata.trovata || !camere.empty()) return true;
+    if (!elimina) return false;
+    const std::string prefisso = G().PrefissoStagione;
+    for (const TabellaLaterale& t : Laterali)
+        if (!db::OpenDatabase((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb")
+                 .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE " + Chiave, {hotel, n})
+                 .Eof())
+            return true;
+    return false;
+}
+
 // The table work, under the booking lock, as one change. Returns what is
-// left for once the lock is free.
-Uscite EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva) {
+// left for once the lock is free; nullopt when nothing was stored to cancel,
+// and nothing was written.
+std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva) {
     auto& g = G();
     const std::string prefisso = g.PrefissoStagione;
     const std::string oggi = files::TodayYYYYMMDD();
@@ -142,6 +159,9 @@ Uscite EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, 
     // A second copy of the program on this workstation shares the working
     // number: the rows under it are the first copy's.
     const bool elimina = definitiva && (n > 0 || g.PrimaCopiaPostazione);
+    // A cancellation that cancels nothing writes nothing: no history row,
+    // no new stamp.
+    if (!QualcosaDaCancellare(hotel, n, elimina, testata, camere)) return std::nullopt;
 
     // What the change may touch, copied before anything is written: the
     // booking's own rows in the files of the season open now, the usage of
@@ -295,15 +315,19 @@ void RIVizivNDT::CancellaPrenotazione() {
             g.CodiceAssistenza.find("È") == std::string::npos &&
             forms::MsgBox("Cancellazione definitiva?", Domanda, Titolo) == forms::vbYes;
 
-        bool occupato = false;
+        bool occupato = false, superata = false;
         std::optional<db::Error> errore;
-        Uscite uscite;
+        std::optional<Uscite> uscite;
         {
             // One change of a booking at a time across workstations, as the save.
             core::BloccoPrenotazioni blocco;
             try {
                 if (!blocco.Prendi(30000))
                     occupato = true;
+                // Moved, deleted or changed by another workstation since the
+                // screen loaded it: what the user confirmed is not what is stored.
+                else if (n > 0 && (core::CaricataAltra(hotel, n) || !core::CaricamentoAttuale(hotel, n)))
+                    superata = true;
                 else
                     uscite = EseguiCancellazione(hotel, n, motivo, definitiva);
             } catch (const db::Error& e) {
@@ -313,6 +337,11 @@ void RIVizivNDT::CancellaPrenotazione() {
         if (occupato) {
             forms::MsgBox("Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.",
                           forms::vbExclamation, Titolo);
+            return;
+        }
+        if (superata) {
+            // The card stays as loaded, for the user to load the booking again.
+            forms::MsgBox(core::MessaggioCaricamentoSuperato(n), forms::vbExclamation, Titolo);
             return;
         }
         if (errore) {
@@ -326,7 +355,8 @@ void RIVizivNDT::CancellaPrenotazione() {
         // The booking is cancelled whole: a file that cannot be written now
         // is only told.
         try {
-            for (const auto& uscita : uscite) uscita();
+            if (uscite)
+                for (const auto& uscita : *uscite) uscita();
         } catch (const db::Error& e) {
             forms::MsgBox("L'errore (" + std::to_string(e.Number()) + " - " + e.Description() +
                               ")\r\nsi è verificato dopo la cancellazione della prenotazione.",

@@ -40,9 +40,11 @@ std::string TestoCliente(db::Recordset& rs, bool cameraAbituale) {
 
 // The customer's default market segments become the booking's own, segment
 // by segment; a segment without a default keeps the booking's row.
-void CopiaSegmenti(int32_t cliente) {
+void ScriviSegmenti(int32_t cliente) {
     const core::Globals& g = G();
     db::Database d = db::OpenDatabase(g.PrefissoStagione + "TipiAssegnati.mdb");
+    // Written only while the screen's copy of the booking is the stored one.
+    auto letta = core::LetturaSchermo(g.NumeroHotel, g.NumeroPrenotazione);
     std::optional<core::CambioDaFinestra> cambio;
     for (int n = 1; n <= 5; ++n) {
         db::Recordset def = d.OpenRecordset(
@@ -53,7 +55,7 @@ void CopiaSegmenti(int32_t cliente) {
         const db::Value sigla = def["Sigla"].Get();
         // A stored booking's rows change here, as in the segments window:
         // copies of it loaded elsewhere must not write their old rows back.
-        if (!cambio) cambio.emplace(g.NumeroHotel, g.NumeroPrenotazione, "Segmenti");
+        if (!cambio) cambio.emplace(g.NumeroHotel, g.NumeroPrenotazione, "Segmenti", &letta);
         db::Recordset rs = d.OpenRecordset("TipiClienti");
         if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and CodiceCliente = 0 and NSegmento = ?",
                          {g.NumeroHotel, g.NumeroPrenotazione, n})) {
@@ -69,6 +71,10 @@ void CopiaSegmenti(int32_t cliente) {
         rs.Update();
     }
     if (cambio) cambio->Conferma();
+}
+
+void CopiaSegmenti(int32_t cliente) {
+    core::ScritturaFinestra("Segmenti", [cliente] { ScriviSegmenti(cliente); });
 }
 
 // The RagioneSociale of a register's card under hotel 1, nullopt when none.

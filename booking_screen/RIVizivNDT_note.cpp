@@ -42,21 +42,30 @@ void RIVizivNDT::RegistraNota() {
     const std::string chiave = Trim(data).empty() ? " " : ChiaveData(data);
     const std::int16_t hotel = G().NumeroHotel;
     const std::int32_t numero = G().NumeroPrenotazione;
-    core::CambioDaFinestra cambio(hotel, numero, "Nota");
-    db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
-    if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
-        rs.Edit();
-    } else {
-        rs.AddNew();
-        rs["NumeroHotel"] = hotel;
-        rs["DataRif"] = chiave;
-        rs["NumeroPrenotazione"] = numero;
-        rs["NumeroCamera"] = core::FormattaCampo(Text1(40).Text(), 0);
+    // The notes are the loaded booking's: written only while the screen's
+    // copy is still the stored one.
+    auto letta = core::LetturaSchermo(hotel, numero);
+    const bool scritta = core::ScritturaFinestra("Note", [&] {
+        core::CambioDaFinestra cambio(hotel, numero, "Nota", &letta);
+        db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
+        if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
+            rs.Edit();
+        } else {
+            rs.AddNew();
+            rs["NumeroHotel"] = hotel;
+            rs["DataRif"] = chiave;
+            rs["NumeroPrenotazione"] = numero;
+            rs["NumeroCamera"] = core::FormattaCampo(Text1(40).Text(), 0);
+        }
+        rs["Testo"] = core::FormattaCampo(testo, 0);
+        rs.Update();
+        rs.Close();
+        cambio.Conferma();
+    });
+    if (!scritta) {
+        AggiornaLista();
+        return;
     }
-    rs["Testo"] = core::FormattaCampo(testo, 0);
-    rs.Update();
-    rs.Close();
-    cambio.Conferma();
     Text1(39).SetText("");
     Text1(40).SetText("");
     Text1(41).SetText(kNotaVuota);
@@ -70,9 +79,12 @@ void RIVizivNDT::CancellaNota() {
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
     if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
-        core::CambioDaFinestra cambio(hotel, numero, "Cancella Nota");
-        rs.Delete();
-        cambio.Conferma();
+        auto letta = core::LetturaSchermo(hotel, numero);
+        core::ScritturaFinestra("Note", [&] {
+            core::CambioDaFinestra cambio(hotel, numero, "Cancella Nota", &letta);
+            rs.Delete();
+            cambio.Conferma();
+        });
     }
     AggiornaLista();
 }

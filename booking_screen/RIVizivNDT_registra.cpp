@@ -156,7 +156,8 @@ void RIVizivNDT::RegistraPreno() {
                 }
                 // Another workstation changed the booking since this screen
                 // loaded it: writing the screen's copy would undo that change.
-                superata = r.iniziale > 0 && !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale);
+                superata = r.iniziale > 0 && (core::CaricataAltra(G().NumeroHotel, r.iniziale) ||
+                                              !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale));
                 if (!superata) EseguiRegistrazione(r);
             } catch (const core::ContatoreEsaurito& e) {
                 esaurito = e.Description();  // refused before anything was written

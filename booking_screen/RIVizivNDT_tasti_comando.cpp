@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/rimozione.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "customers/registra_abituali.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -63,7 +64,17 @@ void RIVizivNDT::ComandoRegistra() {
     }
     // Whatever the save does, the pick is over: it was abandoned or there was none.
     DimenticaSceltaCamera();
-    if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") RegistraAbituali();
+    if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") {
+        // The save of a copy another workstation changed since the load is
+        // refused: nothing of it is written, the customer card included.
+        if (g.NumeroPrenotazione > 0 && (core::CaricataAltra(g.NumeroHotel, g.NumeroPrenotazione) ||
+                                         !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione))) {
+            forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation,
+                          "Registra Prenotazione");
+            return;
+        }
+        RegistraAbituali();
+    }
     if (core::LeggiParametro(core::ParametroPagamentoObbligatorio) == "S" && Combo5->Text() == "<sel.pag.>") {
         forms::MsgBox("La modalità di pagamento è obbligatoria!", forms::vbExclamation, "Prenotazioni");
         Combo5->SetFocus();

@@ -200,8 +200,8 @@ Riconteggio& Riconta() {
 
 // The recovery file lies in the shared data folder: what it names goes into
 // SQL text only when it is what this program writes there, a declared file
-// and table and a criterion of the table's fields, "and", "or", "=" and "?"
-// (every value bound).
+// and table and a criterion of the table's fields, "and", "or", "=", "like"
+// and "?" (every value bound).
 void ControllaAmbito(const AmbitoCopia& a) {
     const auto rifiuta = [&] {
         throw db::Error(3049, "Il file " + std::string(FileRipristino) + " contiene un record di ripristino non valido (" +
@@ -216,7 +216,7 @@ void ControllaAmbito(const AmbitoCopia& a) {
         if (parola.empty()) return;
         if (parola == "?") ++segnaposti;
         else if (parola != "=" && !text::EqualsNoCase(parola, "and") && !text::EqualsNoCase(parola, "or") &&
-                 !db::IsKnownField(a.file, a.tabella, parola))
+                 !text::EqualsNoCase(parola, "like") && !db::IsKnownField(a.file, a.tabella, parola))
             rifiuta();
         parola.clear();
     };

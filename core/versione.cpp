@@ -6,6 +6,8 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/forms/forms.h"
 
 namespace core {
 
@@ -64,16 +66,74 @@ void RinnovaVersione(int16_t hotel, int32_t n) {
     if (Caricata(hotel, n) && G().UltimoCaricamento.Versione == vecchia) G().UltimoCaricamento.Versione = nuova;
 }
 
+namespace {
+
+bool Registrata(int16_t hotel, int32_t n) {
+    return !Apri()
+                .OpenRecordset("SELECT NumeroHotel FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                               {hotel, n})
+                .Eof();
+}
+
+}  // namespace
+
+LetturaPrenotazione LeggiPrenotazione(int16_t hotel, int32_t n) {
+    LetturaPrenotazione l{hotel, n, false, {}};
+    if (n <= 0) return l;
+    // The stamp before the header: a change landing in between leaves the
+    // reading older than the rows, and its write is refused, never let through.
+    l.versione = VersionePrenotazione(hotel, n);
+    l.registrata = Registrata(hotel, n);
+    return l;
+}
+
+void RileggiPrenotazione(LetturaPrenotazione& letta, int16_t hotel, int32_t n) {
+    LetturaPrenotazione nuova = LeggiPrenotazione(hotel, n);
+    if (letta.registrata && letta.hotel == hotel && letta.n == n && !nuova.registrata) return;
+    letta = std::move(nuova);
+}
+
+LetturaPrenotazione LetturaSchermo(int16_t hotel, int32_t n) {
+    if (Caricata(hotel, n)) return {hotel, n, true, G().UltimoCaricamento.Versione};
+    return LeggiPrenotazione(hotel, n);
+}
+
+std::string MotivoLetturaSuperata(const LetturaPrenotazione& letta) {
+    if (!letta.registrata || letta.n <= 0) return {};
+    if (!Registrata(letta.hotel, letta.n))
+        return "La prenotazione n. " + std::to_string(letta.n) +
+               " è stata cancellata o spostata in un altro hotel da un'altra postazione: nulla è stato registrato.";
+    if (VersionePrenotazione(letta.hotel, letta.n) != letta.versione) return MessaggioCaricamentoSuperato(letta.n);
+    return {};
+}
+
+bool ScritturaFinestra(const std::string& titolo, const std::function<void()>& scrivi) {
+    try {
+        scrivi();
+        return true;
+    } catch (const PrenotazioneSuperata& e) {
+        forms::MsgBox(e.what(), forms::vbExclamation, titolo);
+        return false;
+    }
+}
+
 struct CambioDaFinestra::Impl {
     // Released after the change is confirmed or undone.
     BloccoPrenotazioni blocco;
     std::optional<ModificaPrenotazione> modifica;
+    int16_t hotel = 0;
+    int32_t n = 0;
+    LetturaPrenotazione* letta = nullptr;
 };
 
-CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione) {
+CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione, LetturaPrenotazione* letta,
+                                   std::string_view registro) {
     if (n <= 0) return;
     if (BloccoPrenotazioniPreso()) {
+        if (letta)
+            if (const std::string motivo = MotivoLetturaSuperata(*letta); !motivo.empty()) throw PrenotazioneSuperata(motivo);
         RinnovaVersione(hotel, n);
+        if (letta && letta->registrata) letta->versione = VersionePrenotazione(hotel, n);
         return;
     }
     p_ = std::make_unique<Impl>();
@@ -83,8 +143,22 @@ CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view op
         p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.");
     }
+    if (letta) {
+        if (const std::string motivo = MotivoLetturaSuperata(*letta); !motivo.empty()) {
+            p_.reset();
+            throw PrenotazioneSuperata(motivo);
+        }
+    }
+    p_->hotel = hotel;
+    p_->n = n;
+    p_->letta = letta;
     auto& m = p_->modifica.emplace(operazione);
     m.Prenotazione(hotel, n);
+    // Nobody else writes these rows meanwhile: they name this booking, and
+    // its changes wait for the lock.
+    if (!registro.empty())
+        m.Ambito("Storico.mdb", "Storico", "DataOp = ? and Operazione Like ?",
+                 {files::TodayYYYYMMDD(), std::string(registro) + "*"});
     m.Inizia();
 }
 
@@ -93,6 +167,8 @@ CambioDaFinestra::~CambioDaFinestra() = default;
 void CambioDaFinestra::Conferma() {
     if (!p_) return;
     p_->modifica->Conferma();
+    // Read while the lock is still held: no other change comes in between.
+    if (p_->letta && p_->letta->registrata) p_->letta->versione = VersionePrenotazione(p_->hotel, p_->n);
     p_.reset();
 }
 
@@ -101,6 +177,10 @@ void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione) {
 }
 
 void DimenticaCaricamento() { G().UltimoCaricamento = {}; }
+
+bool CaricataAltra(int16_t hotel, int32_t n) {
+    return G().UltimoCaricamento.NumeroPrenotazione > 0 && !Caricata(hotel, n);
+}
 
 bool CaricamentoAttuale(int16_t hotel, int32_t n) {
     if (!Caricata(hotel, n)) return true;

@@ -6,8 +6,10 @@
 // over a booking whose stamp moved on since: another workstation changed it,
 // and the screen shows a copy that is no longer the stored one.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -35,11 +37,22 @@ void RinnovaVersione(int16_t hotel, int32_t n);
 // a change of this process already under way, the window's rows are part of
 // that one. A working number (an unsaved booking) has no stamp: its rows are
 // written as they are.
+//
+// A window writes from what it read: handed the reading its rows were read
+// under, the change first checks, under the lock, that the booking is still
+// stored there with that stamp (PrenotazioneSuperata otherwise, nothing
+// written), and the confirmed change moves the reading on to the new stamp.
+struct LetturaPrenotazione;
+
 class CambioDaFinestra {
 public:
     // Takes the lock (db::Error when another workstation keeps it) and
     // copies the booking's rows for undo.
-    CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione);
+    // With `registro`, the operations log's rows of today whose text begins
+    // with it are part of the change: the log rows the window writes within
+    // it go with its rows when it is undone.
+    CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione, LetturaPrenotazione* letta = nullptr,
+                     std::string_view registro = {});
     ~CambioDaFinestra();
     CambioDaFinestra(const CambioDaFinestra&) = delete;
     CambioDaFinestra& operator=(const CambioDaFinestra&) = delete;
@@ -52,6 +65,44 @@ private:
     std::unique_ptr<Impl> p_;
 };
 
+// What a window read of booking n of the hotel, taken before its rows:
+// whether the booking was stored there then, and its stamp.
+struct LetturaPrenotazione {
+    int16_t hotel = 0;
+    int32_t n = 0;
+    bool registrata = false;
+    std::string versione;
+};
+
+// The reading of a window that reads the booking's rows now.
+LetturaPrenotazione LeggiPrenotazione(int16_t hotel, int32_t n);
+
+// The same, read again after a write or a refusal. A booking deleted or
+// moved since `letta` was taken has no stamp left to tell it by: the reading
+// stays as it was, and every write from the window stays refused.
+void RileggiPrenotazione(LetturaPrenotazione& letta, int16_t hotel, int32_t n);
+
+// The reading the booking screen's copy stands for: what it loaded, when
+// that is booking n of the hotel; otherwise the booking as stored now.
+LetturaPrenotazione LetturaSchermo(int16_t hotel, int32_t n);
+
+// Why nothing may be written from `letta`: the booking stored then has gone
+// from that hotel and number (deleted, or moved), or its stamp moved on.
+// "" when it is still as read, or was not stored when read. Reads; call it
+// under the booking lock.
+std::string MotivoLetturaSuperata(const LetturaPrenotazione& letta);
+
+// A write refused because the booking is no longer as the window read it;
+// what() is the message for the user.
+class PrenotazioneSuperata : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a window's write; when it is refused as PrenotazioneSuperata, says so
+// in a box titled `titolo` and gives false (nothing was written).
+bool ScritturaFinestra(const std::string& titolo, const std::function<void()>& scrivi);
+
 // Records what the screen has just loaded, with the stamp read before the
 // booking's rows were read (so a change made meanwhile is seen as a change).
 void RicordaCaricamento(int16_t hotel, int32_t n, const std::string& versione);
@@ -62,6 +113,12 @@ void DimenticaCaricamento();
 // screen did not load itself is not judged (true). Reads; call it under the
 // booking lock.
 bool CaricamentoAttuale(int16_t hotel, int32_t n);
+
+// Whether the copy the screen loaded last is of another hotel or number
+// than booking n of the hotel (a card left with a number it did not load,
+// as after a hotel move whose way back failed): what the card shows is not
+// that booking, and writing it there would overwrite it.
+bool CaricataAltra(int16_t hotel, int32_t n);
 
 // What the screen says when it refuses to write from a copy that is no
 // longer the stored one (a save, a hotel move).

@@ -76,6 +76,7 @@ void CaparrePreno::Form_Activate() {
     Combo2->AddItem(" ");
     Combo2->SetListIndex(Combo2->ListCount() - 1);
 
+    prenotazioneLetta_ = {};
     RiempiLista();
     Text1(0).SetFocus();
 }
@@ -86,6 +87,8 @@ SchedaCaparre::Schedario CaparrePreno::Schedario() const {
 }
 
 void CaparrePreno::RiempiLista() {
+    // The stamp before the rows: a change landing in between is seen as one.
+    if (G().NumeroPrenotazione > 0) core::RileggiPrenotazione(prenotazioneLetta_, G().NumeroHotel, G().NumeroPrenotazione);
     CaricaRate(6, "NumeroHotel = ? and NumeroPrenotazione = ?", {G().NumeroHotel, Prenotazione()});
 }
 

@@ -421,7 +421,7 @@ bool SchedaCaparre::MostrataComeSalvata() const {
 
 SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario,
                                                       const std::function<std::string()>& scrivi) {
-    std::string rifiuto;
+    std::string rifiuto, superata;
     bool cambiata = false;
     {
         core::BloccoPrenotazioni blocco;
@@ -429,6 +429,11 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
             rifiuto = "Un'altra postazione sta registrando una prenotazione.\r\nRiprovare fra qualche istante.";
         } else if (!mostrata_.empty() && !MostrataComeSalvata()) {
             cambiata = true;
+        } else if (schedario.prenotazione &&
+                   !(superata = core::MotivoLetturaSuperata(prenotazioneLetta_)).empty()) {
+            // Deleted, moved or changed since the list was read: a receipt
+            // stored now would be in no booking's account, or in one it no
+            // longer agrees with.
         } else {
             core::ModificaPrenotazione modifica("Caparre");
             modifica.Ambito(G().PrefissoStagione + NomeFileCaparre, "Caparre_Prenotazione", "NumeroPrenotazione = ?",
@@ -448,6 +453,10 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
                 cambiata = true;  // not confirmed: the change is undone
             }
         }
+    }
+    if (!superata.empty()) {
+        forms::MsgBox(superata, forms::vbExclamation, "Caparre");
+        return Esito::Cambiata;
     }
     if (cambiata) {
         forms::MsgBox("Lo scadenziario delle caparre è cambiato dopo la lettura: nulla è stato registrato.\r\n"

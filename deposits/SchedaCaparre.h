@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/colonna_lista.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/currency.h"
@@ -153,7 +154,12 @@ protected:
     // `scrivi` gives back a message when it refuses to write; boxes are shown
     // once the lock is free. Cambiata: the row changed or went since the card
     // or the list showed it, nothing was written, and the user has been told.
+    // Of a booking saved already (`prenotazione`), the booking must still be
+    // stored as prenotazioneLetta_ found it: otherwise nothing is written,
+    // the user is told why, and the result is Cambiata.
     Esito ScriviSottoBlocco(const Schedario& schedario, const std::function<std::string()>& scrivi);
+    // The booking as the window's list was read (CaparrePreno).
+    core::LetturaPrenotazione prenotazioneLetta_;
 
 private:
     // The row shown on the card, every field as stored when the list click

@@ -34,6 +34,7 @@ void ARBG::Form_Activate() {
     NumeroCamera = text::Trim(riga(3));
     DaSistemare = Persone;
 
+    letta_ = core::LeggiPrenotazione(G().NumeroHotel, Prenotazione);
     db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
     db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
     if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
@@ -76,25 +77,28 @@ void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void ARBG::T_Click(int Index) {
+    // Refused or written, the window closes: reopened, it shows what is stored.
     if (Index == 0) {
-        core::CambioDaFinestra cambio(G().NumeroHotel, Prenotazione, "Persone per Eta");
-        db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
-        db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
-        if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
-            rs.AddNew();
-            rs["CodiceCliente"] = 0;
-        } else {
-            rs.Edit();
-        }
-        rs["NumeroHotel"] = G().NumeroHotel;
-        rs["NumeroPrenotazione"] = Prenotazione;
-        rs["TipoCamera"] = TipoCamera;
-        rs["NumeroCamera"] = core::FormattaCampo(std::string_view(NumeroCamera), 0);
-        const char* campi[] = {"Adulti", "Ragazzi", "Bambini", "Gratis"};
-        for (int i = 0; i <= 3; ++i) rs[campi[i]] = text::Val(Text1(i).Text());
-        rs.Update();
-        rs.Close();
-        cambio.Conferma();
+        core::ScritturaFinestra("Persone per Eta", [&] {
+            core::CambioDaFinestra cambio(G().NumeroHotel, Prenotazione, "Persone per Eta", &letta_);
+            db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
+            db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
+            if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
+                rs.AddNew();
+                rs["CodiceCliente"] = 0;
+            } else {
+                rs.Edit();
+            }
+            rs["NumeroHotel"] = G().NumeroHotel;
+            rs["NumeroPrenotazione"] = Prenotazione;
+            rs["TipoCamera"] = TipoCamera;
+            rs["NumeroCamera"] = core::FormattaCampo(std::string_view(NumeroCamera), 0);
+            const char* campi[] = {"Adulti", "Ragazzi", "Bambini", "Gratis"};
+            for (int i = 0; i <= 3; ++i) rs[campi[i]] = text::Val(Text1(i).Text());
+            rs.Update();
+            rs.Close();
+            cambio.Conferma();
+        });
     }
     Unload();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/db/value.h"
+#include "core/versione.h"
 #include "platform/forms/forms.h"
 
 namespace guests {
@@ -35,6 +36,9 @@ private:
     // The room line's row: hotel, booking, room type and room (" " for none).
     std::string Criterio() const;
     db::Params Parametri() const;
+    // The booking as the window read it: nothing is written once another
+    // workstation changed, moved or deleted it since.
+    core::LetturaPrenotazione letta_;
 };
 
 }  // namespace guests

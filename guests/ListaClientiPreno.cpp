@@ -138,8 +138,10 @@ void ListaClientiPreno::Form_Activate() {
         {"Data", "DataNascita", 11},    {"Luogo", "LuogoNascita", 100},
         {"Sesso", "Sesso", 1}};
     core::DisponiColonne(G().ColonneLista1, colonne);
+    mostrato_.reset();
     // A failing step is skipped: the window opens with what could be loaded.
     try {
+        letta_ = core::LeggiPrenotazione(G().NumeroHotel, n);
         AggiornaLista();
         if (List1->ListCount() == 0) {
             CaricaNomi(n);
@@ -163,7 +165,7 @@ void ListaClientiPreno::AggiornaLista() {
 void ListaClientiPreno::CaricaNomi(int32_t np) {
     std::optional<core::CambioDaFinestra> cambio;
     try {
-        cambio.emplace(G().NumeroHotel, np, "Lista Clienti");
+        cambio.emplace(G().NumeroHotel, np, "Lista Clienti", &letta_);
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset t = d.OpenRecordset("ListaClienti_Prenotazione");
         db::Database dc = db::OpenDatabase(FileCamere());
@@ -190,6 +192,8 @@ void ListaClientiPreno::CaricaNomi(int32_t np) {
         }
     } catch (const db::Error&) {
         // The rows added so far stay.
+    } catch (const core::PrenotazioneSuperata&) {
+        // Changed since the list was read: no names are made up for it.
     }
     if (cambio) cambio->Conferma();
 }
@@ -294,6 +298,7 @@ void ListaClientiPreno::InvioCampo(int k) {
         // The number is a bound value: a stray comma or minus cannot break it.
         if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
                           {G().NumeroHotel, G().NumeroPrenotazione, static_cast<long>(text::Val(t.Text()))})) {
+            mostrato_.reset();
             for (int i = 1; i <= 14; ++i) Text1(i).SetText("");
             Text1(3).SetFocus();
             return;
@@ -305,6 +310,7 @@ void ListaClientiPreno::InvioCampo(int k) {
             const std::string v = Testo(rs[campi[i]].Get());
             Text1(i).SetText(i == 6 || i == 13 ? DaMemoria(v) : v);
         }
+        mostrato_ = static_cast<long>(rs["NumeroCliente"].AsLong());
         Text1(1).SetFocus();
         return;
     }
@@ -440,13 +446,26 @@ void ListaClientiPreno::Tasto_Click(int Index) {
 }
 
 void ListaClientiPreno::Registra() {
-    const long numero = static_cast<long>(text::Val(Text1(0).Text()));
-    {
-        core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Lista Clienti");
+    const long proposto = static_cast<long>(text::Val(Text1(0).Text()));
+    long numero = proposto;
+    const bool scritta = core::ScritturaFinestra(Titolo, [&] {
+        core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Lista Clienti", &letta_);
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
-        if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
-                         {G().NumeroHotel, G().NumeroPrenotazione, numero}))
+        const bool modifica = mostrato_ && *mostrato_ == proposto;
+        // A new guest never lands on a stored one: the number shown when it
+        // is still free, else the next after the highest, drawn here under
+        // the lock.
+        if (!modifica && rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
+                                      {G().NumeroHotel, G().NumeroPrenotazione, proposto})) {
+            db::Recordset ultimo = d.OpenRecordset(
+                "SELECT Max(NumeroCliente) AS Ultimo FROM ListaClienti_Prenotazione WHERE NumeroHotel = ? and "
+                "NumeroPrenotazione = ?",
+                {G().NumeroHotel, G().NumeroPrenotazione});
+            numero = (ultimo.Eof() || ultimo["Ultimo"].IsNull() ? 0 : static_cast<long>(ultimo["Ultimo"].AsLong())) + 1;
+        }
+        if (modifica && rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
+                                     {G().NumeroHotel, G().NumeroPrenotazione, numero}))
             rs.Edit();
         else
             rs.AddNew();
@@ -465,6 +484,15 @@ void ListaClientiPreno::Registra() {
         rs.Update();
         rs.Close();
         cambio.Conferma();
+    });
+    if (!scritta) {
+        // The list as stored now; the boxes keep what was typed, to be
+        // registered again as a new guest.
+        core::RileggiPrenotazione(letta_, G().NumeroHotel, G().NumeroPrenotazione);
+        AggiornaLista();
+        mostrato_.reset();
+        Text1(0).SetFocus();
+        return;
     }
     AggiornaLista();
     Text1(0).SetText(std::to_string(numero + 1));
@@ -474,26 +502,33 @@ void ListaClientiPreno::Registra() {
 void ListaClientiPreno::Cancella(bool tutti) {
     if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                       "Cancella Lista Clienti") == forms::vbYes) {
-        core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Cancella Lista Clienti");
-        db::Database d = db::OpenDatabase(FileLista());
-        db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
-        const std::string criterio =
-            tutti ? std::string(CriterioPrenotazione) : std::string(CriterioPrenotazione) + " and NumeroCliente = ?";
-        db::Params p;
-        p.emplace_back(G().NumeroHotel);
-        p.emplace_back(G().NumeroPrenotazione);
-        if (!tutti) p.emplace_back(static_cast<long>(text::Val(Text1(0).Text())));
-        while (rs.FindFirst(criterio, p)) {
-            const std::string nome = Testo(rs["NomeCliente"].Get());
-            // Deleted first: a deletion that fails leaves no log row claiming it.
-            rs.Delete();
-            core::ScriviStorico("PR", G().OperatoreCorrente,
-                                "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione) +
-                                    " (" + nome + ")");
-            if (!tutti) break;
-        }
-        rs.Close();
-        cambio.Conferma();
+        const bool scritta = core::ScritturaFinestra(Titolo, [&] {
+            const std::string voce = "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione);
+            core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Cancella Lista Clienti", &letta_,
+                                          voce);
+            db::Database d = db::OpenDatabase(FileLista());
+            db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
+            const std::string criterio =
+                tutti ? std::string(CriterioPrenotazione) : std::string(CriterioPrenotazione) + " and NumeroCliente = ?";
+            db::Params p;
+            p.emplace_back(G().NumeroHotel);
+            p.emplace_back(G().NumeroPrenotazione);
+            if (!tutti) p.emplace_back(static_cast<long>(text::Val(Text1(0).Text())));
+            bool cancellato = false;
+            while (rs.FindFirst(criterio, p)) {
+                const std::string nome = Testo(rs["NomeCliente"].Get());
+                // Deleted first: a deletion that fails leaves no log row claiming it.
+                rs.Delete();
+                core::ScriviStorico("PR", G().OperatoreCorrente, voce + " (" + nome + ")");
+                cancellato = true;
+                if (!tutti) break;
+            }
+            rs.Close();
+            // Nothing deleted: nothing written, the stamp included.
+            if (cancellato) cambio.Conferma();
+        });
+        if (!scritta) core::RileggiPrenotazione(letta_, G().NumeroHotel, G().NumeroPrenotazione);
+        mostrato_.reset();
         AggiornaLista();
     }
     Text1(0).SetFocus();
@@ -544,7 +579,7 @@ void ListaClientiPreno::Importa() {
             InvioCampo(7);
             o.luogo = Normale(Text1(7).Text());
         }
-        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Lista Clienti");
+        core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Lista Clienti", &letta_);
         db::Database d = db::OpenDatabase(FileLista());
         db::Transaction t(d);
         d.Execute("Delete From ListaClienti_Prenotazione Where " + std::string(CriterioPrenotazione),
@@ -561,6 +596,9 @@ void ListaClientiPreno::Importa() {
         fatto = true;
     } catch (const db::Error& e) {
         forms::MsgBox("Importazione non riuscita: " + e.Description() + CRLF + intatta, forms::vbExclamation, Titolo);
+    } catch (const core::PrenotazioneSuperata& e) {
+        forms::MsgBox(std::string(e.what()) + CRLF + intatta, forms::vbExclamation, Titolo);
+        core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     }
     Text1(7).SetText("");
     AggiornaLista();

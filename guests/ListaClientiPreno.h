@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
+#include "core/versione.h"
 #include "platform/forms/forms.h"
 
 namespace guests {
@@ -37,6 +40,12 @@ public:
     int16_t CampoCorrente = 0;
 
 private:
+    // The booking as the list was read: a write from a list read before
+    // another workstation's change of the booking is refused.
+    core::LetturaPrenotazione letta_;
+    // The guest whose stored row the boxes show (loaded by its number);
+    // nullopt: the boxes hold a new guest.
+    std::optional<long> mostrato_;
     void InvioCampo(int k);
     void AggiornaLista();
     void ListaScelta(int k, char tasto);

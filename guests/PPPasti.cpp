@@ -94,9 +94,16 @@ std::string RigaPianoPasti(const std::string& giorno, const double (&contatori)[
 
 void PPPasti::Form_Load() {
     CentreOnScreen();
+    SetCaption("Gestione Piano Pasti su Prenotazione n. " + std::to_string(G().NumeroPianoPasti));
+    letta_ = {};
+    Leggi();
+}
+
+void PPPasti::Leggi() {
     RigaInModifica = -1;
     List1->Clear();
-    SetCaption("Gestione Piano Pasti su Prenotazione n. " + std::to_string(G().NumeroPianoPasti));
+    // A quote's plan is no booking's: its number is the quote's.
+    if (G().TipoPianoPasti == "P") core::RileggiPrenotazione(letta_, G().NumeroHotel, G().NumeroPianoPasti);
     db::Database d = db::OpenDatabase("PPasti.mdb");
     if (G().NumeroPianoPasti != 0) {
         db::Recordset rs = d.OpenRecordset("Select * From PPasti Where " + Criterio() + " Order by DataRif;", Parametri());
@@ -219,27 +226,31 @@ void PPPasti::T_Click(int Index) {
             }
             std::copy(std::begin(c), std::end(c), contatori[i].begin());
         }
-        // A quote's plan is no booking's: its number is the quote's.
-        std::optional<core::CambioDaFinestra> cambio;
-        if (G().TipoPianoPasti == "P") cambio.emplace(G().NumeroHotel, G().NumeroPianoPasti, "Piano Pasti");
-        db::Database d = db::OpenDatabase("PPasti.mdb");
-        db::Transaction tr(d);
-        d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
-        db::Recordset rs = d.OpenRecordset("PPasti");
-        for (int i = 0; i < List1->ListCount(); ++i) {
-            const std::string riga = List1->List(i);
-            rs.AddNew();
-            rs["NumeroHotel"] = G().NumeroHotel;
-            rs["Tipo"] = G().TipoPianoPasti;
-            rs["NumeroPrenotazione"] = G().NumeroPianoPasti;
-            rs["CodiceCliente"] = 0;
-            rs["DataRif"] = core::DataArchivio(riga);
-            for (int k = 0; k < 8; ++k) rs[Campi[k]] = contatori[i][k];
-            rs.Update();
-        }
-        rs.Close();
-        tr.Commit();
-        if (cambio) cambio->Conferma();
+        const bool scritta = core::ScritturaFinestra(Titolo, [&] {
+            // A quote's plan is no booking's: its number is the quote's.
+            std::optional<core::CambioDaFinestra> cambio;
+            if (G().TipoPianoPasti == "P") cambio.emplace(G().NumeroHotel, G().NumeroPianoPasti, "Piano Pasti", &letta_);
+            db::Database d = db::OpenDatabase("PPasti.mdb");
+            db::Transaction tr(d);
+            d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
+            db::Recordset rs = d.OpenRecordset("PPasti");
+            for (int i = 0; i < List1->ListCount(); ++i) {
+                const std::string riga = List1->List(i);
+                rs.AddNew();
+                rs["NumeroHotel"] = G().NumeroHotel;
+                rs["Tipo"] = G().TipoPianoPasti;
+                rs["NumeroPrenotazione"] = G().NumeroPianoPasti;
+                rs["CodiceCliente"] = 0;
+                rs["DataRif"] = core::DataArchivio(riga);
+                for (int k = 0; k < 8; ++k) rs[Campi[k]] = contatori[i][k];
+                rs.Update();
+            }
+            rs.Close();
+            tr.Commit();
+            if (cambio) cambio->Conferma();
+        });
+        // Refused: the plan as it is stored now.
+        if (!scritta) Leggi();
         RigaInModifica = -1;
         Text1(2).SetFocus();
         break;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/versione.h"
 #include "platform/forms/forms.h"
 
 namespace guests {
@@ -34,6 +35,11 @@ public:
 
 private:
     int RigaInModifica = -1;  // the line being edited, -1 a new one
+    // The booking as the plan was read: a plan read before another
+    // workstation's change of the booking is not written over it.
+    core::LetturaPrenotazione letta_;
+    // The stored plan into the list.
+    void Leggi();
 
     void RiempiGiorni();
     void AzzeraCaselle();
