@@ -7,6 +7,7 @@
 // box or dialog is shown while the lock is held: what the save has to say,
 // and what it hands to other programs, comes once the change is done.
 #include "booking_screen/RIVizivNDT_registra.h"
+#include "booking_screen/camere_comuni.h"
 
 namespace booking_screen {
 
@@ -51,6 +52,8 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         if (VuotoTrim(Text1(34).Text()))
             return ferma(Text1(34), "La Tipologia Cliente è obbligatoria!", "Codice Mancante");
     }
+    for (int ora : {8, 9})
+        if (!core::OraValida(Text1(ora).Text())) return ferma(Text1(ora), core::MessaggioOra, "Ora errata");
     if (opzioni.find('_') != std::string::npos) {
         if (text::Val(Text1(8).Text()) == 0) return ferma(Text1(8), "L'ora di arrivo è obbligatoria!", "Dati Mancanti");
         if (VuotoTrim(Text1(5).Text())) return ferma(Text1(5), "L'arrangiamento è obbligatorio!", "Dati Mancanti");
@@ -544,6 +547,11 @@ void RIVizivNDT::NuovaScheda() {
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
     if (Combo6->ListCount() > 0) Combo6->SetListIndex(IndiceCaparraBase > 0 ? IndiceCaparraBase : 0);
     List1(2).Clear();
+    // As the first card: no quote, and no code list left from the last booking.
+    Text1(29).SetText("0");
+    List1(0).Clear();
+    Label1(16).SetCaption(camere::IntestazioneElencoPrenotazioni);
+    ModoListaCodici = 0;
 
     CodiceClientePreno = 0;
     CodiceAgenziaPreno = 0;

@@ -11,6 +11,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -132,7 +133,7 @@ void ArranPreno::Invio(int Index) {
     case 3: return InvioVoce();
     case 5: return InvioUnitario();
     case 6:
-        if (BloccoPrezzo(6, TotaleIniziale)) return;
+        if (BloccoPrezzo(6, TotaleIniziale) || !ValoreAccettato(6)) return;
         Normalizza(6, 2);
         return VaiA(7);
     case 12:
@@ -172,7 +173,7 @@ void ArranPreno::InvioVoce() {
 }
 
 void ArranPreno::InvioUnitario() {
-    if (BloccoPrezzo(5, UnitarioIniziale)) return;
+    if (BloccoPrezzo(5, UnitarioIniziale) || !ValoreAccettato(5)) return;
     TotaleDellaRiga(UnitarioDelTipo(TipoVoceCorrente));
 }
 
@@ -192,8 +193,10 @@ void ArranPreno::Tasto_Click(int Index) {
 
 void ArranPreno::Registra() {
     auto& g = G();
+    if (!ValoriAccettati()) return;
     const std::string offerta = OffertaRiga(Combo1->Text());
-    const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
+    // A code beyond an item number's range names no item.
+    const long long voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767).value_or(0);
     CambioRighe cambio("Arrangiamento", &versione_);
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
@@ -210,7 +213,7 @@ void ArranPreno::Registra() {
 
     {
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
-        const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
+        const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
         const std::string calendario = CodiceRiga(Text1(0).Text()), tariffario = CodiceRiga(Text1(1).Text()),
                           arrangiamento = CodiceRiga(Text1(2).Text()), dal = DataArchivio(Text1(12).Text());
         const bool trovata = rs.FindFirst(std::string(kCriterioCamera) +
@@ -232,13 +235,19 @@ void ArranPreno::Registra() {
             rs["VoceAddebito"] = voce;
             rs["Descrizione"] = Label1(3).Caption();
             rs["Quantità"] = Importo(Text1(4).Text()).ToDouble();
-            const Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
+            Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
+            // Where the price list prices the item, the line is counted at the
+            // list's price: that is the unit price it keeps.
+            if (const auto listino = PrezzoDiListino(calendario, tariffario, static_cast<long>(voce), dal)) {
+                unitario = unitario < Currency{} && *listino > Currency{} ? -*listino : *listino;
+                ScriviPrezzo(5, unitario);
+            }
             rs["ImportoUnitario"] = unitario;
             // Counted below as the stay total counts it; a period without a
             // night keeps the amount typed.
             rs["ImportoTotale"] = Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
             rs["NumeroConto"] = conto;
-            rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
+            rs["Pacchetto"] = core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0);
             rs["DataInizio"] = dal;
             rs["DataFine"] = DataArchivio(Text1(13).Text());
             rs["OffertaS"] = offerta;

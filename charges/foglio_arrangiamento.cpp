@@ -321,13 +321,15 @@ void FoglioArrangiamento::VaiA(int i) {
 bool FoglioArrangiamento::InvioComune(int Index) {
     switch (Index) {
     case 4:
-        if (Importo(Normalizza(4, 1)) >= Currency{}) VaiA(5);
+        Normalizza(4, 1);
+        if (ValoreAccettato(4)) VaiA(5);
         return true;
     case 7:
         if (Normalizza(7, 1) == "0") Text1(7).SetText("1");
         VaiA(8);
         return true;
     case 8:
+        if (!ValoreAccettato(8)) return true;
         G().GiorniTariffa = Intero16(Importo(Normalizza(8, 1)).ToDouble());
         VaiA(9);
         return true;
