@@ -32,6 +32,12 @@ std::string PerAvvio(const db::Error& e) {
 void RIVizivNDT::Form_Load() {
     try {
         CentreOnScreen();
+        // A copy started on a hand-over (a line of the day detail, a quote's
+        // booking) would open exactly over the screen it came from: it is
+        // set off and named, so the clerk tells the two apart.
+        secondaScheda_ = files::Exists(core::NomeFileAvvio());
+        if (secondaScheda_)
+            Move(Left() + kScostamentoSecondaScheda, Top() + kScostamentoSecondaScheda, Width(), Height());
         core::LeggiSetupPre();
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
@@ -90,6 +96,7 @@ void RIVizivNDT::HotelDellaScheda(int16_t hotel) {
     }
     std::string titolo = TitoloScheda;
     if (const auto nome = core::RagioneSocialeHotel(hotel)) titolo += " (" + *nome + ")";
+    if (secondaScheda_) titolo += TitoloSecondaScheda;
     SetCaption(titolo);
 }
 

@@ -96,6 +96,25 @@ TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
 }
 
 
+// The screen a quote's booking opens comes up over the first one: it is set
+// off from it and named in its caption; a start with no hand-over is the first.
+TEST_F(PreventivoInPrenotazione, TheSecondScreenIsSetOffAndNamed) {
+    Albergo(1, "M");
+    PreventivoPassato();
+    auto& seconda = SecondaCopia();
+    const std::string titolo = seconda.Caption();
+    const int sinistra = seconda.Left(), alto = seconda.Top();
+    EXPECT_EQ(titolo.rfind("Inserimento / Modifica Prenotazione", 0), 0u) << titolo;
+    EXPECT_EQ(titolo.substr(titolo.size() - 17), " - Seconda scheda") << titolo;
+    seconda.Unload();
+
+    auto& prima = SecondaCopia();  // the hand-over is taken: an ordinary start
+    EXPECT_EQ(prima.Caption().find("Seconda"), std::string::npos) << prima.Caption();
+    EXPECT_EQ(sinistra, prima.Left() + 600);
+    EXPECT_EQ(alto, prima.Top() + 600);
+    prima.Unload();
+}
+
 TEST_F(PreventivoInPrenotazione, TheBookingChargesWhatTheQuoteSaid) {
     Albergo(1, "M");  // rooms priced per booking, from their arrangement
     PreventivoPassato();
