@@ -97,6 +97,11 @@ TEST_F(SchedaArrangiamento, NewRoomLineShowsTheBookingsDefaults) {
     EXPECT_EQ(s.Combo1->ListCount(), 2);
     EXPECT_EQ(s.ActiveControl(), &s.Text1(0));
     EXPECT_EQ(s.List1(0).ListCount(), 0);
+    // The item's description sits in a frame as tall as the boxes beside it:
+    // a label's own height leaves the frame over the lower part of its letters.
+    EXPECT_EQ(s.Label1(3).BorderStyle(), 1);
+    EXPECT_GE(s.Label1(3).Height(), s.Text1(3).Height());
+    EXPECT_EQ(s.Label1(3).Top(), s.Text1(3).Top());
 }
 
 TEST_F(SchedaArrangiamento, ExtrasAccountFollowsTheOptionLetters) {

@@ -582,7 +582,9 @@ forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
 }
 
 void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario) {
-    rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice).label(Label1, 3, "", 4200)
+    rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice);
+    // The description is framed: it takes a text box's height, or the frame cuts its letters.
+    rows.label(Label1, 3, "", 4200, Text1(3).Height())
         .label(Label1, 11, "  Food", 600).field(Text1, 10, 300).label(Label1, 12, "Bev.", 400).field(Text1, 11, 300);
     rows.next().label(Label1, 5, "Quantità ....:", L).field(Text1, 4, kCodice)
         .at(xUnitario).label(Label1, 6, "Unitario :", 900).field(Text1, 5, 1200)

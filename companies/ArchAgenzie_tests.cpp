@@ -103,12 +103,12 @@ TEST_F(Agenzie, TheListShowsTheFirstHundredByNameAndALineLoadsItsCard) {
     EXPECT_EQ(f.Text1(0).Text(), "1234567");
     EXPECT_EQ(f.Text1(1).Text(), "ROSSI VIAGGI DI LUNGO NOME");
     EXPECT_EQ(f.Text1(14).Text(), "10/01/2024");
-    EXPECT_EQ(f.Text1(18).Text(), " // ");
+    EXPECT_EQ(f.Text1(18).Text(), "");  // no last arrival: nothing, not its slashes
     EXPECT_EQ(f.Text1(19).Text(), "01/01/2023");
     EXPECT_EQ(f.Text1(15).Text(), "12,5");
     EXPECT_EQ(f.Text1(24).Text(), "info@rossi.it");
     f.Text1(18).focus();
-    EXPECT_EQ(f.Text1(18).Text(), " // ");  // focusing keeps a blank date's slashes
+    EXPECT_EQ(f.Text1(18).Text(), "");  // focusing adds nothing to a blank date
 
     // Line 44 "S": the name anywhere; a blank name leaves the list as it is.
     Lines parametri(43, "N");

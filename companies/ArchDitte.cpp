@@ -60,7 +60,7 @@ const char* const CampiScheda[37] = {
 bool CampoNumero(int i) { return i == 15 || i == 26 || i == 28; }
 
 using customers::scheda::DataRegistro;
-using customers::scheda::DataScheda;  // " " shows " // "
+using customers::scheda::DataScheda;  // " " shows nothing
 using customers::scheda::Numero;
 using customers::scheda::Oggi;
 

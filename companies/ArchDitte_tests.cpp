@@ -87,7 +87,7 @@ TEST_F(Archivio, TheBookingScreenOpensItAndAOneCompanyRegisterLoadsTheCard) {
         EXPECT_EQ(f.Text1(1).Text(), "ROSSI SPA");
         EXPECT_EQ(f.RagioneSocialeCaricata, "ROSSI SPA");
         EXPECT_EQ(f.Text1(3).Text(), "ROMA");
-        EXPECT_EQ(f.Text1(19).Text(), " // ");
+        EXPECT_EQ(f.Text1(19).Text(), "");  // no last arrival: nothing, not its slashes
         EXPECT_EQ(f.Text1(20).Text(), "15/01/2023");
         EXPECT_EQ(f.Text1(31).Text(), "Info@Rossi.it");  // the note, as stored
         EXPECT_EQ(f.Text1(33).Text(), "0");
