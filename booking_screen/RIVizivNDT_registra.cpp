@@ -67,7 +67,8 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
     long persone = 0;
     const int righe = List1(2).ListCount();
     for (int i = 0; i < righe; ++i) persone += static_cast<long>(text::Val(Mid(List1(2).List(i), 142, 3)));
-    if (persone != static_cast<long>(text::Val(FormattaCampo(Text1(4).Text(), 1)))) {
+    // Persons beyond a Long match no rooms' count: the warning says so.
+    if (persone != core::InteroDigitato(Text1(4).Text(), -2147483647, 2147483647).value_or(-1)) {
         G().Risposta = forms::MsgBox(
             "ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
             forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, "Errore");
