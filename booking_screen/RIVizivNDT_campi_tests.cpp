@@ -226,7 +226,7 @@ TEST_F(CampiPrenotazione, NightsOutOfTheBoxAreRefused) {
     RIVizivNDT& s = Start();
     s.Text1(15).SetText("30/08/2024");
     s.Text1(16).SetText("02/09/2024");
-    for (const char* notti : {"-3", "1000", "99999999999"}) {
+    for (const char* notti : {"-3", "1000", "99999999999", "2,5"}) {
         SCOPED_TRACE(notti);
         s.Text1(31).focus();
         s.Text1(31).SetText(notti);

@@ -363,6 +363,20 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         invariata();
     }
 
+    // The total is the line's count whatever the box held: a sign (a reduction's
+    // total has one) or a third decimal typed there does not reach the line.
+    for (const char* scritto : {"-20", "12,345"}) {
+        SCOPED_TRACE(scritto);
+        s.List1(0).select(0);
+        s.Text1(6).focus();
+        s.Text1(6).SetText(scritto);
+        s.Tasto(0).click();
+        auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(344));
+        EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(86));
+    }
+
     // A quantity of 0 drops the charge.
     s.List1(0).select(0);
     s.Text1(4).focus();

@@ -523,7 +523,8 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         const char* scritto;
         const std::string& messaggio;
     } casi[] = {
-        {4, "-5", quantita}, {5, "-10", unitario}, {5, "99999999999", unitario}, {5, "0,001", unitario},
+        {4, "-5", quantita}, {4, "99999999999", quantita}, {4, "2,555", quantita},
+        {5, "-10", unitario}, {5, "99999999999", unitario}, {5, "0,001", unitario},
         {8, "-1", giorni},   {8, "1000", giorni},
     };
     Apri("", [&](ArranPreno2& s) {
