@@ -154,7 +154,7 @@ private:
     void PassaIndirizzoAlleCarte();  // card and contact in place of the address
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
-    bool secondaScheda_ = false;  // started on another window's hand-over, over the first screen
+    bool secondaScheda_ = false;  // a second copy on this workstation, over the first screen
     void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
 
 public:

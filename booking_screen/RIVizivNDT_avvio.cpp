@@ -32,12 +32,6 @@ std::string PerAvvio(const db::Error& e) {
 void RIVizivNDT::Form_Load() {
     try {
         CentreOnScreen();
-        // A copy started on a hand-over (a line of the day detail, a quote's
-        // booking) would open exactly over the screen it came from: it is
-        // set off and named, so the clerk tells the two apart.
-        secondaScheda_ = files::Exists(core::NomeFileAvvio());
-        if (secondaScheda_)
-            Move(Left() + kScostamentoSecondaScheda, Top() + kScostamentoSecondaScheda, Width(), Height());
         core::LeggiSetupPre();
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
@@ -46,6 +40,13 @@ void RIVizivNDT::Form_Load() {
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         core::PrendiPostazione();
+        // A second copy on this workstation (a line of the day detail, a
+        // quote's booking, the chart's new booking) would open exactly over
+        // the screen it came from: it is set off and named, so that the
+        // clerk tells the two apart.
+        secondaScheda_ = !G().PrimaCopiaPostazione;
+        if (secondaScheda_)
+            Move(Left() + kScostamentoSecondaScheda, Top() + kScostamentoSecondaScheda, Width(), Height());
         // A change this workstation (or another) left half-done when it died
         // is put back before anything is read.
         try {

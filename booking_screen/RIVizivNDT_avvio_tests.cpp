@@ -137,7 +137,7 @@ TEST_F(Avvio, TheStartFileNamesHotelQuoteAndBookingAndIsConsumed) {
     Prenotazione(1, 125, "ALTRO ALBERGO");
     data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 125 "});
     RIVizivNDT& s = Start();
-    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL BELVEDERE) - Seconda scheda");  // started on a hand-over
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL BELVEDERE)");
     EXPECT_EQ(G().NumeroHotel, 2);
     EXPECT_EQ(G().NumeroHotelIniziale, 2);
     EXPECT_EQ(G().NumeroPrenotazione, 125);
@@ -216,7 +216,7 @@ TEST_F(Avvio, AStartFileNamingAHotelNotRegisteredIsRefusedAndHotelOneOpens) {
     RIVizivNDT& s = Start();
     ui.verifyAllExpectationsMet();
     EXPECT_FALSE(s.WasUnloaded());
-    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL MIRAMARE) - Seconda scheda");
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione (HOTEL MIRAMARE)");
     EXPECT_EQ(G().NumeroHotel, 1);
     EXPECT_EQ(G().NumeroHotelIniziale, 1);
     EXPECT_EQ(G().NumeroPreventivo, 0);
@@ -260,7 +260,7 @@ TEST_F(Avvio, AQuoteWithoutABookingStartsANewBookingUnderTheWorkingNumber) {
     EXPECT_EQ(G().NomePreventivo, "GRUPPO ROSSI");
     EXPECT_EQ(G().NumeroPrenotazione, -2);
     EXPECT_EQ(s.Text1(29).Text(), "17");
-    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione - Seconda scheda") << "a hotel without a register row";
+    EXPECT_EQ(s.Caption(), "Inserimento / Modifica Prenotazione") << "a hotel without a register row";
 }
 
 TEST_F(Avvio, SettingsFilesGiveArrivalHourListPositionsOperatorStatusAndModes) {

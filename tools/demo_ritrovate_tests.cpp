@@ -221,8 +221,7 @@ TEST_P(DemoHotelCaricato, AnotherHotelsBookingLeavesTheWorkstationInItsOwnHotel)
     ASSERT_NE(demo::PrezzoNotte("BASSA", "BB", 2), demo::PrezzoNotte("BASSA", "BB", 1));
     data.writeText("RIViziv2.txt", {" 2 ", " 0 ", "", " 0 "});  // the start in BELVEDERE
     EXPECT_TRUE(Finita(Postazione(2, [&](RIVizivNDT& s) {
-        // Started on a hand-over, as another window's copy is: named as the second screen.
-        EXPECT_EQ(s.Caption(), std::string(Belvedere) + booking_screen::TitoloSecondaScheda);
+        EXPECT_EQ(s.Caption(), Belvedere);
         NuovaPrenotazione(s, "bruni ada", "", arrivo);
         Operatore();
         ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
