@@ -1,9 +1,13 @@
 #include "booking_records/CosaCercare.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -140,8 +144,16 @@ void CosaCercare::Tasto_Click(int Index) {
         Text1(box).SetFocus();
         return;
     }
+    // A booking number is a Long: what lies beyond it names no booking and
+    // is refused, never cast into the criterion (0 still means any number).
+    const auto numero = core::InteroDigitato(Text1(3).Text(), 0, std::numeric_limits<int32_t>::max());
+    if (!numero) {
+        forms::MsgBox("Il numero della prenotazione non è valido!", forms::vbExclamation, "Ricerca Prenotazioni");
+        Text1(3).SetFocus();
+        return;
+    }
     auto& c = g.CriteriRicerca;
-    c.CercaNumero = static_cast<int32_t>(text::Val(core::FormattaCampo(std::string_view(Text1(3).Text()), 1)));
+    c.CercaNumero = static_cast<int32_t>(*numero);
     c.CercaData = box >= 0 ? DataArchivio(Text1(box).Text()) : Text1(0).Text();
     c.CercaCliente = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
     c.CercaDitta = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);

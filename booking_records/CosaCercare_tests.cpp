@@ -243,6 +243,58 @@ TEST_F(Ricerca, TrovaByNameFindsTheNamesBeginningWithTheTypedText) {
     }
 }
 
+// "&Trova" by a number no booking can have (beyond a Long, or below 0) is
+// refused in the dialog and lists nothing; a real number still finds its booking.
+TEST_F(Ricerca, TrovaByANumberBeyondItsRangeIsRefused) {
+    files::SetWorkstation({1, 0, ""});
+    for (auto [n, nome] : {std::pair{31, "ROSSI MARIO"}, std::pair{32, "VERDI LUCA"}}) {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NomeCliente", nome}, {"TipoPrenotazione", "C"},
+                  {"Ditta", " "}, {"NVoucher", " "}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"DataArrivo", "20240801"},
+                  {"DataPartenza", "20240805"}, {"Prezzo", "80"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", std::to_string(100 + n)}});
+    }
+    auto& screen = ui.start<booking_screen::RIVizivNDT>();
+    // Pasted, as the box takes six characters typed.
+    for (const char* numero : {"99999999999", "2147483648", "-5", "4294967327"}) {
+        SCOPED_TRACE(numero);
+        ui.expectDialog("CosaCercare", [&](forms::Form& f) {
+            auto& d = static_cast<CosaCercare&>(f);
+            d.Text1(3).SetText(numero);
+            d.Combo1->select(8);  // "Tutte"
+            ui.expectMsgBox("Il numero della prenotazione non è valido!", "Ricerca Prenotazioni", forms::vbOK,
+                            forms::vbExclamation);
+            d.Tasto(0).click();
+            EXPECT_TRUE(d.IsLoaded());
+            EXPECT_EQ(d.ActiveControl(), &d.Text1(3));
+            d.Tasto(1).click();
+        });
+        screen.Tasto(3).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(screen.List1(0).ListCount(), 0);
+    }
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<CosaCercare&>(f);
+        d.Text1(3).SetText("2147483647");
+        d.Combo1->select(8);
+        d.Tasto(0).click();
+    });
+    screen.Tasto(3).click();
+    EXPECT_EQ(screen.List1(0).ListCount(), 0);
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<CosaCercare&>(f);
+        d.Text1(3).type("32");
+        d.Combo1->select(8);
+        d.Tasto(0).click();
+    });
+    screen.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(screen.List1(0).ListCount(), 1);
+    EXPECT_EQ(screen.List1(0).List(0).substr(0, 27), "VERDI LUCA               32");
+}
+
 // "Cam&bio" opens the room changes on the screen's from-date; a room typed
 // in the room field is no booked room the guests could leave.
 TEST_F(Ricerca, CambioFromTheBookingScreenStartsFromItsDate) {

@@ -21,6 +21,9 @@ namespace booking_screen {
 
 // The window's caption, before the name of the card's hotel.
 inline constexpr const char* TitoloScheda = "Inserimento / Modifica Prenotazione";
+// What the caption of a screen opened over another one adds, and how far it is set off (twips).
+inline constexpr const char* TitoloSecondaScheda = " - Seconda scheda";
+inline constexpr int kScostamentoSecondaScheda = 600;
 
 class RIVizivNDT : public forms::Form {
 public:
@@ -153,6 +156,7 @@ private:
     void PassaIndirizzoAlleCarte();  // card and contact in place of the address
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
+    bool secondaScheda_ = false;  // a second copy on this workstation, over the first screen
     void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
 
 public:

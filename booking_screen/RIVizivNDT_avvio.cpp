@@ -40,6 +40,13 @@ void RIVizivNDT::Form_Load() {
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         core::PrendiPostazione();
+        // A second copy on this workstation (a line of the day detail, a
+        // quote's booking, the chart's new booking) would open exactly over
+        // the screen it came from: it is set off and named, so that the
+        // clerk tells the two apart.
+        secondaScheda_ = !G().PrimaCopiaPostazione;
+        if (secondaScheda_)
+            Move(Left() + kScostamentoSecondaScheda, Top() + kScostamentoSecondaScheda, Width(), Height());
         // A change this workstation (or another) left half-done when it died
         // is put back before anything is read.
         try {
@@ -90,6 +97,7 @@ void RIVizivNDT::HotelDellaScheda(int16_t hotel) {
     }
     std::string titolo = TitoloScheda;
     if (const auto nome = core::RagioneSocialeHotel(hotel)) titolo += " (" + *nome + ")";
+    if (secondaScheda_) titolo += TitoloSecondaScheda;
     SetCaption(titolo);
 }
 

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/camere_comuni.h"
 #include "booking_records/InsSegmenti.h"
 #include "guests/ARBG.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/campi.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -147,8 +150,16 @@ void RIVizivNDT::InvioCampo(int Index) {
         break;
     }
     case 7: fuoco(8); break;
-    case 8: fuoco(9); break;
-    case 9: fuoco(27); break;
+    case 8:
+    case 9:
+        // Hours of the day only, refused as a date is.
+        if (!core::OraValida(campo.Text())) {
+            forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
+            rifiuta();
+            break;
+        }
+        fuoco(Index == 8 ? 9 : 27);
+        break;
     case 10: {
         const int prossimo = Text1(36).Visible() ? 36 : 11;
         std::string data = campo.Text();
@@ -192,6 +203,10 @@ void RIVizivNDT::InvioCampo(int Index) {
         break;
     case 27: Combo1->SetFocus(); break;
     case 28:
+        if (!core::ValoreAccettato(campo.Text(), camere::LimitiPacchetto, "Prenotazioni")) {
+            core::SelezionaTesto(campo);
+            break;
+        }
         if (ValoreCampo(Text1(22).Text()) != 0) {
             fuoco(22);
         } else {
@@ -204,6 +219,10 @@ void RIVizivNDT::InvioCampo(int Index) {
         break;
     case 31: {
         campo.SetText(core::FormattaCampo(campo.Text(), 1));
+        if (!core::ValoreAccettato(campo.Text(), camere::LimitiNotti, "Prenotazioni")) {
+            core::SelezionaTesto(campo);
+            break;
+        }
         const std::string arrivo = Text1(15).Text();
         // A departure is only computed from a real arrival date; the arrival's
         // own Enter step tells the user when it is not one.

@@ -220,6 +220,28 @@ TEST_F(CampiPrenotazione, NightsGiveTheDeparture) {
     EXPECT_EQ(Fuoco(s), &s.Text1(16));
 }
 
+// Nights below nothing or beyond the box's three characters are refused and
+// the departure is left as it was.
+TEST_F(CampiPrenotazione, NightsOutOfTheBoxAreRefused) {
+    RIVizivNDT& s = Start();
+    s.Text1(15).SetText("30/08/2024");
+    s.Text1(16).SetText("02/09/2024");
+    for (const char* notti : {"-3", "1000", "99999999999", "2,5"}) {
+        SCOPED_TRACE(notti);
+        s.Text1(31).focus();
+        s.Text1(31).SetText(notti);
+        ui.expectMsgBox("Notti: il valore deve essere un numero fra 0 e 999!", "Prenotazioni", forms::vbOK,
+                        forms::vbExclamation);
+        s.Text1(31).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.Text1(16).Text(), "02/09/2024");
+        EXPECT_EQ(Fuoco(s), &s.Text1(31));
+    }
+    s.Text1(31).SetText("999");
+    s.Text1(31).pressEnter();
+    EXPECT_EQ(s.Text1(16).Text(), "26/05/2027");
+}
+
 // Leaving the nights at nothing makes them one night and sends the user to the
 // departure, wherever the user was going.
 TEST_F(CampiPrenotazione, NightsLeftAtNothingBecomeOneNight) {
@@ -409,6 +431,73 @@ TEST_F(CampiPrenotazione, AnArrivalHourFileThatIsNoHourIsLeftOutAndTheBookingSav
     auto log = data.rows("Storico.mdb", "Storico", "TipoOp = 'PR'");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["Operatore"].AsString(), "MARIO D´AMICO");
+}
+
+// "Ora Arrivo" and "Time Limit" take an hour of the day: anything else is
+// refused as a date is, at Enter and, typed without Enter, at the save,
+// which then stores nothing.
+TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
+    RIVizivNDT& s = Start();
+    struct Caso {
+        int campo;
+        const char* scritto;
+        bool accettata;
+    };
+    const Caso casi[] = {
+        {8, "99", false}, {8, "-1", false}, {8, "24", false}, {8, "99999999999", false}, {8, "2,5", false},
+        {8, "0", true},   {8, "23", true},  {8, "", true},    {9, "-5", false},          {9, "24", false},
+        {9, "18", true},  {9, "0", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
+        s.Text1(c.campo).focus();
+        s.Text1(c.campo).SetText(c.scritto);
+        if (!c.accettata) ui.expectMsgBox("L'ora deve essere un numero intero fra 0 e 23!", "Ora errata", forms::vbOK,
+                                          forms::vbExclamation);
+        s.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
+        if (c.accettata)
+            EXPECT_EQ(Fuoco(s), &s.Text1(c.campo == 8 ? 9 : 27));
+        else {
+            EXPECT_EQ(s.Text1(c.campo).Text(), "");
+            EXPECT_EQ(Fuoco(s), &s.Text1(c.campo));
+        }
+    }
+
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+    s.Text1(0).type("rossi");
+    s.Text1(4).type("2");
+    booking_screen::RigaCameraPreno camera;
+    camera.Quantita = "1";
+    camera.TipoCamera = "DBL";
+    camera.NumeroCamera = "101";
+    camera.Arrivo = "10/08/2024";
+    camera.Partenza = "12/08/2024";
+    camera.Persone = 2;
+    camera.Arrangiamento = "BB";
+    camera.Prezzo = "100";
+    s.List1(2).AddItem(camera.Build());
+    for (auto [campo, ora] : {std::pair{8, "99"}, std::pair{9, "-5"}}) {
+        SCOPED_TRACE(ora);
+        s.Text1(8).SetText("20");
+        s.Text1(9).SetText("");
+        s.Text1(campo).SetText(ora);
+        ui.expectMsgBox("L'ora deve essere un numero intero fra 0 e 23!", "Ora errata", forms::vbOK,
+                        forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Fuoco(s), &s.Text1(campo));
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1"), 0);
+    }
+    s.Text1(9).SetText("18");
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["OraArrivo"].AsLong(), 20);
+    EXPECT_EQ(testata[0]["TimeLimit"].AsLong(), 18);
 }
 
 class Voucher : public CampiPrenotazione {

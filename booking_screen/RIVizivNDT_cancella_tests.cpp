@@ -321,7 +321,7 @@ TEST_F(Cancellazione, TheNextBookingStartsOnTheNewCardWithNothingPicked) {
     ui.verifyAllExpectationsMet();
     for (int i = 0; i <= 43; ++i) {
         if (!screen.Text1.Exists(i)) continue;
-        const std::string atteso = i == 8 ? "20" : i == 41 ? "<nota>" : "";
+        const std::string atteso = i == 8 ? "20" : i == 41 ? "<nota>" : i == 29 ? "0" : "";  // "Prev." as the first card
         EXPECT_EQ(text::Trim(screen.Text1(i).Text()), atteso) << "Text1(" << i << ")";
     }
 

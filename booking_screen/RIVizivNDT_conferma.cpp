@@ -167,6 +167,9 @@ void RIVizivNDT::ConfermaCamere() {
     if (camere::Numero(normalizza(20, 1)) < 1) accettata = false;
     normalizza(21, 0);
     normalizza(22, 2);
+    // Package days typed and not confirmed by Enter are checked as Enter checks them.
+    if (!Trim(Text1(28).Text()).empty() && !core::ValoreAccettato(Text1(28).Text(), camere::LimitiPacchetto, "Prenotazioni"))
+        accettata = false;
     normalizza(28, 1);
     normalizza(23, 0);
 

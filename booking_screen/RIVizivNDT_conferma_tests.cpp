@@ -221,5 +221,39 @@ TEST_F(Conferma, ALoadLeavesNoValueOfThePreviousCardInTheRoomBoxes) {
     EXPECT_EQ(righe[1].Build(), Riga("101", "01/06/2024", "04/06/2024").Build());
 }
 
+// "Pacc" is a count of days: with a sign, or beyond its three characters, it
+// is refused at Enter and, typed without Enter, at "Co&nferma camere", and the
+// line is not confirmed; an empty box is taken as before.
+TEST_F(Conferma, PackageDaysWithASignOrBeyondTheBoxAreRefused) {
+    const char* messaggio = "Pacc: il valore deve essere un numero fra 0 e 999!";
+    RIVizivNDT& s = Start();
+    for (const char* pacc : {"-1", "1000", "99999999999", "1,5"}) {
+        SCOPED_TRACE(pacc);
+        Campi(s, "01/06/2024", "04/06/2024", "101");
+        s.Text1(28).focus();
+        s.Text1(28).SetText(pacc);
+        ui.expectMsgBox(messaggio, "Prenotazioni", vbOK, forms::vbExclamation);
+        s.Text1(28).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(28));
+
+        ui.expectMsgBox(messaggio, "Prenotazioni", vbOK, forms::vbExclamation);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.List1(2).ListCount(), 0);
+    }
+    Campi(s, "01/06/2024", "04/06/2024", "101");
+    s.Text1(28).SetText("3");
+    s.Text1(28).pressEnter();
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(22));
+    s.Tasto(10).click();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Lista(s)[0].GiorniPacchetto, "3");
+    Campi(s, "01/06/2024", "04/06/2024", "102");
+    s.Tasto(10).click();
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(Lista(s)[1].GiorniPacchetto, "0");
+}
+
 }  // namespace
 }  // namespace booking_screen::test

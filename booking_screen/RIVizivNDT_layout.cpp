@@ -3,6 +3,7 @@
 // the design puts them; inside them the rows are laid out by the row helper so
 // that labels stand beside their fields and columns line up across rows.
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/camere_comuni.h"
 
 #include "platform/forms/layout.h"
 
@@ -90,7 +91,7 @@ void RIVizivNDT::CreaControlli() {
         rows.next().label(Label1, 43, "Mail ..:", L).field(Text1, 42, R - F1);
 
         rows.labelFont(kListFont);
-        rows.next(kHeadingRow).label(Label1, 16, "Elenco Prenotazioni", 6735, kHeadingRow);
+        rows.next(kHeadingRow).label(Label1, 16, camere::IntestazioneElencoPrenotazioni, 6735, kHeadingRow);
         rows.next(1530).place(List1, 0, 6735, 1530);
 
         // Credit card and contact person: hidden until the settings put them in the

@@ -7,6 +7,7 @@
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -60,7 +61,7 @@ void RIVizivNDT::ListaCodiciSuFuoco(int Index) {
     case 20:
         if (Trim(Text1(20).Text()).empty()) {
             // The booking's persons not yet in a booked room.
-            long persone = static_cast<long>(Val(Text1(4).Text()));
+            long persone = static_cast<long>(core::InteroDigitato(Text1(4).Text(), -32768, 32767).value_or(0));
             for (int i = 0; i < List1(2).ListCount(); ++i)
                 persone -= static_cast<long>(Val(text::Mid(List1(2).List(i), 142, 3)));
             Text1(20).SetText(std::to_string(persone));

@@ -7,6 +7,7 @@
 // box or dialog is shown while the lock is held: what the save has to say,
 // and what it hands to other programs, comes once the change is done.
 #include "booking_screen/RIVizivNDT_registra.h"
+#include "booking_screen/camere_comuni.h"
 
 #include <utility>
 
@@ -55,6 +56,8 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         if (VuotoTrim(Text1(34).Text()))
             return ferma(Text1(34), "La Tipologia Cliente è obbligatoria!", "Codice Mancante");
     }
+    for (int ora : {8, 9})
+        if (!core::OraValida(Text1(ora).Text())) return ferma(Text1(ora), core::MessaggioOra, "Ora errata");
     if (opzioni.find('_') != std::string::npos) {
         if (text::Val(Text1(8).Text()) == 0) return ferma(Text1(8), "L'ora di arrivo è obbligatoria!", "Dati Mancanti");
         if (VuotoTrim(Text1(5).Text())) return ferma(Text1(5), "L'arrangiamento è obbligatorio!", "Dati Mancanti");
@@ -68,7 +71,8 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
     long persone = 0;
     const int righe = List1(2).ListCount();
     for (int i = 0; i < righe; ++i) persone += static_cast<long>(text::Val(Mid(List1(2).List(i), 142, 3)));
-    if (persone != static_cast<long>(text::Val(FormattaCampo(Text1(4).Text(), 1)))) {
+    // Persons beyond a Long match no rooms' count: the warning says so.
+    if (persone != core::InteroDigitato(Text1(4).Text(), -2147483647, 2147483647).value_or(-1)) {
         G().Risposta = forms::MsgBox(
             "ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
             forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, "Errore");
@@ -581,6 +585,11 @@ void RIVizivNDT::NuovaScheda() {
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
     if (Combo6->ListCount() > 0) Combo6->SetListIndex(IndiceCaparraBase > 0 ? IndiceCaparraBase : 0);
     List1(2).Clear();
+    // As the first card: no quote, and no code list left from the last booking.
+    Text1(29).SetText("0");
+    List1(0).Clear();
+    Label1(16).SetCaption(camere::IntestazioneElencoPrenotazioni);
+    ModoListaCodici = 0;
 
     CodiceClientePreno = 0;
     CodiceAgenziaPreno = 0;

@@ -22,6 +22,7 @@
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "core/versione.h"
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"

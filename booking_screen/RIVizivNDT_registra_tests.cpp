@@ -86,6 +86,22 @@ TEST_F(Registrazione, NewBookingIsNumberedStoredLoggedPostedAndTheScreenReset) {
     EXPECT_EQ(Copie(), 0);
 }
 
+// The card a save leaves is the one the program starts on: "Prev." at 0 and
+// the list under "Elenco Prenotazioni" empty, no code list of the last booking.
+TEST_F(Registrazione, TheFreshCardAfterASaveIsTheFirstCard) {
+    data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"Descrizione", "Base"}});
+    EXPECT_EQ(screen.Text1(29).Text(), "0");
+    EXPECT_EQ(screen.List1(0).ListCount(), 0);
+    EXPECT_EQ(screen.Label1(16).Caption(), "Elenco Prenotazioni");
+    Compila("rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    screen.Text1(6).focus();  // the price lists, listed on focus
+    ASSERT_EQ(screen.List1(0).ListCount(), 1);
+    Registra("42");
+    EXPECT_EQ(screen.Text1(29).Text(), "0");
+    EXPECT_EQ(screen.List1(0).ListCount(), 0);
+    EXPECT_EQ(screen.Label1(16).Caption(), "Elenco Prenotazioni");
+}
+
 TEST_F(Registrazione, SavingALoadedBookingChangesItAndPostsItAgain) {
     Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
     Registra("42");

@@ -237,4 +237,43 @@ TEST_F(TastiComando, SmallButtonsHandOverTheirValuesAndEveryClickHidesTheLetters
     EXPECT_EQ(screen.ModoListaCodici, 5);
 }
 
+// "Sc." beside the customer, the company and either agency opens its register
+// on a new card: a name typed there and "&Registra" store it under the next
+// code, as "&Inserisci" would have.
+TEST_F(TastiComando, SmallButtonsOpenTheirRegisterOnANewCardThatSaves) {
+    struct Caso {
+        int tasto;
+        const char *finestra, *file, *tabella, *campoNome, *nome;
+        bool note;
+    };
+    const Caso casi[] = {
+        {9, "ArchClienti", "ClientiAbituali.mdb", "ClientiAbituali", "CognomeNome", "ROSSI MARIO", true},
+        {5, "ArchDitte", "DitteAbituali.mdb", "DitteAbituali", "RagioneSociale", "ACME SPA", false},
+        {6, "ArchAgenzie", "AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale", "VIAGGI UNO", false},
+        {7, "ArchAgenzie", "AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale", "VIAGGI DUE", false},
+    };
+    screen.CodiceClientePreno = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.finestra + std::string(" ") + c.nome);
+        ui.expectDialog(c.finestra, [&](forms::Form& f) {
+            EXPECT_EQ(f["Text1"](0).Text(), "-1");
+            EXPECT_EQ(f.ActiveControl(), &f["Text1"](1));
+            f["Text1"](1).type(c.nome);
+            if (c.tasto == 5) f["Text1"](6).SetText("I");  // a company's nation is asked for
+            if (c.note) ui.expectMsgBox("Vuoi inserire le note?", "Note Abituali", forms::vbNo, forms::vbQuestion);
+            if (c.tasto == 5)
+                ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+            f["Tasto"](0).click();
+            EXPECT_EQ(f["Text1"](0).Text(), "-1");  // a new card again, ready for the next
+            f["Tasto"](6).click();
+        });
+        screen.Tasto(c.tasto).click();
+        ui.verifyAllExpectationsMet();
+        auto righe = data.rows(c.file, c.tabella, std::string(c.campoNome) + " = ?", {c.nome});
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_GE(righe[0]["Codice"].AsLong(), 1);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/valori_digitati.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
 #include "platform/text/text.h"
@@ -14,6 +15,15 @@
 namespace booking_screen::camere {
 
 inline const std::string CrLf = "\r\n";
+
+// The heading of the code list of a card no list has been asked on.
+inline constexpr const char* IntestazioneElencoPrenotazioni = "Elenco Prenotazioni";
+
+// What a room line's package days ("Pacc") and nights take: no sign, and no
+// more than their three characters hold. Package days of 0 are what a line
+// saved without them carries: every night is priced, as with 1.
+inline constexpr core::LimitiValore LimitiPacchetto{"Pacc", 0, 999, 0};
+inline constexpr core::LimitiValore LimitiNotti{"Notti", 0, 999, 0};
 
 // Today as DD/MM/YYYY: the run's day, taken once at start-up.
 inline std::string Oggi() {

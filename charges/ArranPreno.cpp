@@ -11,6 +11,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -145,7 +146,7 @@ void ArranPreno::Invio(int Index) {
     case 3: return InvioVoce();
     case 5: return InvioUnitario();
     case 6:
-        if (BloccoPrezzo(6, TotaleIniziale)) return;
+        if (BloccoPrezzo(6, TotaleIniziale) || !ValoreAccettato(6)) return;
         Normalizza(6, 2);
         return VaiA(7);
     case 12:
@@ -190,7 +191,7 @@ void ArranPreno::InvioVoce() {
 }
 
 void ArranPreno::InvioUnitario() {
-    if (BloccoPrezzo(5, UnitarioIniziale)) return;
+    if (BloccoPrezzo(5, UnitarioIniziale) || !ValoreAccettato(5)) return;
     TotaleDellaRiga(UnitarioDelTipo(TipoVoceCorrente));
 }
 
@@ -210,8 +211,10 @@ void ArranPreno::Tasto_Click(int Index) {
 
 void ArranPreno::Registra() {
     auto& g = G();
+    if (!ValoriAccettati()) return;
     const std::string offerta = OffertaRiga(Combo1->Text());
-    const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
+    // A code beyond an item number's range names no item.
+    const long long voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767).value_or(0);
     CambioRighe cambio("Arrangiamento", &versione_);
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
@@ -227,7 +230,7 @@ void ArranPreno::Registra() {
     }
 
     {
-        const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
+        const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
         const bool registrabile = conto > 0 && Text1(2).Text() > " ";
         // A room without lines is priced by its arrangement: the first line
         // typed by hand joins the arrangement's lines instead of standing
@@ -267,13 +270,19 @@ void ArranPreno::Registra() {
             rs["VoceAddebito"] = voce;
             rs["Descrizione"] = Label1(3).Caption();
             rs["Quantità"] = Importo(Text1(4).Text()).ToDouble();
-            const Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
+            Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
+            // Where the price list prices the item, the line is counted at the
+            // list's price: that is the unit price it keeps.
+            if (const auto listino = PrezzoDiListino(calendario, tariffario, static_cast<long>(voce), dal)) {
+                unitario = unitario < Currency{} && *listino > Currency{} ? -*listino : *listino;
+                ScriviPrezzo(5, unitario);
+            }
             rs["ImportoUnitario"] = unitario;
             // Counted below as the stay total counts it; a period without a
             // night keeps the amount typed.
             rs["ImportoTotale"] = Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
             rs["NumeroConto"] = conto;
-            rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
+            rs["Pacchetto"] = core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0);
             rs["DataInizio"] = dal;
             rs["DataFine"] = al;
             rs["OffertaS"] = offerta;

@@ -97,6 +97,11 @@ TEST_F(SchedaArrangiamento, NewRoomLineShowsTheBookingsDefaults) {
     EXPECT_EQ(s.Combo1->ListCount(), 2);
     EXPECT_EQ(s.ActiveControl(), &s.Text1(0));
     EXPECT_EQ(s.List1(0).ListCount(), 0);
+    // The item's description sits in a frame as tall as the boxes beside it:
+    // a label's own height leaves the frame over the lower part of its letters.
+    EXPECT_EQ(s.Label1(3).BorderStyle(), 1);
+    EXPECT_GE(s.Label1(3).Height(), s.Text1(3).Height());
+    EXPECT_EQ(s.Label1(3).Top(), s.Text1(3).Top());
 }
 
 TEST_F(SchedaArrangiamento, ExtrasAccountFollowsTheOptionLetters) {
@@ -306,6 +311,104 @@ TEST_F(SchedaArrangiamento, ChargeItemFillsTheLineAndFixesItsPeriodicity) {
     s.Text1(5).type("10\r");
     EXPECT_EQ(s.Text1(5).Text(), "-10");
     EXPECT_EQ(s.Text1(6).Text(), "-20");
+}
+
+// What a clerk types for money on a picked line: a minus sign, an amount
+// beyond the box, a third decimal or a fraction of a day is refused at
+// Enter and, typed without Enter, at "&Registra", which then writes nothing
+// (neither the line nor the room's package days); a quantity of 0 is taken.
+TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
+    CameraSalvata(1);
+    Voce(1, "Notte", 86);
+    Riga("*12", 1, "Notte", 1, 86, 344, 1, "20240901");
+    ArranPreno& s = Apri();
+    const std::string quantita = "Quantità: il valore deve essere un numero fra 0,00 e 9.999,00!";
+    const std::string unitario = "Unitario: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
+    const std::string totale = "Totale: il valore deve essere un numero fra -9.999.999,99 e 9.999.999,99!";
+    const std::string giorni = "Add. ogni: il valore deve essere un numero fra 0 e 999!";
+    struct Caso {
+        int campo;
+        const char* scritto;
+        const std::string& messaggio;
+    };
+    const Caso casi[] = {
+        {4, "-5", quantita},     {4, "10000", quantita},        {4, "1,125", quantita},
+        {5, "-10", unitario},    {5, "99999999999", unitario},  {5, "12,345", unitario},
+        {6, "99999999999", totale},
+        {8, "-1", giorni},       {8, "1000", giorni},           {8, "2,5", giorni},
+    };
+    auto invariata = [&] {
+        auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["Quantità"].AsDouble(), 1);
+        EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(86));
+        EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(344));
+        EXPECT_EQ(r[0]["Pacchetto"].AsLong(), 1);
+        EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0]["GiorniTariffa"].AsLong(), 3);
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
+        s.List1(0).select(0);
+        s.Text1(c.campo).focus();
+        s.Text1(c.campo).SetText(c.scritto);
+        ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        s.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(c.campo));
+
+        ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.ActiveControl(), &s.Text1(c.campo));
+        invariata();
+    }
+
+    // The total is the line's count whatever the box held: a sign (a reduction's
+    // total has one) or a third decimal typed there does not reach the line.
+    for (const char* scritto : {"-20", "12,345"}) {
+        SCOPED_TRACE(scritto);
+        s.List1(0).select(0);
+        s.Text1(6).focus();
+        s.Text1(6).SetText(scritto);
+        s.Tasto(0).click();
+        auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(344));
+        EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(86));
+    }
+
+    // A quantity of 0 drops the charge.
+    s.List1(0).select(0);
+    s.Text1(4).focus();
+    s.Text1(4).SetText("0");
+    s.Text1(4).pressEnter();
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(5));
+    s.Tasto(0).click();
+    auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["Quantità"].AsDouble(), 0);
+    EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(0));
+}
+
+// A line typed under a price list that prices its item is counted at the
+// list's price: that is the unit price stored with it, whatever the box held.
+TEST_F(SchedaArrangiamento, TheStoredUnitPriceIsTheOneTheLineIsCountedWith) {
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"CodiceVoce", 7}, {"Importo", 15}});
+    data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"Descrizione", "Base"}});
+    Voce(7, "Garage", 12);
+    ArranPreno& s = Apri();
+    s.Text1(1).SetText("BASE");
+    s.Text1(3).SetText("7");
+    s.Label1(3).SetCaption("Garage");
+    s.Text1(4).SetText("1");
+    s.Text1(5).SetText("20");
+    s.Text1(6).SetText("20");
+    s.Text1(7).SetText("1");
+    s.Tasto(0).click();
+    auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(15));
+    EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(60));  // four nights at the list's 15
 }
 
 TEST_F(SchedaArrangiamento, PriceListLocksPricesThatWereSet) {

@@ -143,10 +143,16 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
             SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno);
         // The runs of one-night lines that reached an end of the old stay go
         // on over the nights the stay gained beyond it.
-        const std::optional<long> arrivoPrima = prima ? Giorno(prima->arrivo) : std::nullopt;
-        const std::optional<long> partenzaPrima = prima ? Giorno(prima->partenza) : std::nullopt;
-        const bool notti = arrivoPrima && partenzaPrima && *arrivoPrima < *partenzaPrima &&
-                           core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S";
+        long arrivoPrima = 0, partenzaPrima = 0;
+        bool notti = false;
+        if (prima) {
+            const std::optional<long> a = Giorno(prima->arrivo), p = Giorno(prima->partenza);
+            if (a && p && *a < *p && core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
+                arrivoPrima = *a;
+                partenzaPrima = *p;
+                notti = true;
+            }
+        }
         std::map<Serie, Riga> primaNotte, ultimaNotte;
         std::vector<Riga> righe;
         if (notti) {
@@ -160,8 +166,8 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
                 righe.push_back(r);
                 // Only a build's nights go on; a night typed by hand keeps to its night.
                 if (r.al != r.dal + 1 || !r.campi.at("TipoArran").IsNull()) continue;
-                if (r.dal == *arrivoPrima) primaNotte.emplace(SerieDi(r), r);
-                if (r.al == *partenzaPrima) ultimaNotte.emplace(SerieDi(r), r);
+                if (r.dal == arrivoPrima) primaNotte.emplace(SerieDi(r), r);
+                if (r.al == partenzaPrima) ultimaNotte.emplace(SerieDi(r), r);
             }
         }
         // Every line inside the stay; one with no night left in it goes.
@@ -187,10 +193,10 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
             };
             db::Recordset rs = arr.OpenRecordset("Arrangiamento");
             for (const auto& [serie, modello] : primaNotte)
-                for (long notte = *arrivo; notte < std::min(*arrivoPrima, *partenza); ++notte)
+                for (long notte = *arrivo; notte < std::min(arrivoPrima, *partenza); ++notte)
                     if (!coperta(serie, notte)) ScriviNotte(rs, modello, notte);
             for (const auto& [serie, modello] : ultimaNotte)
-                for (long notte = std::max(*partenzaPrima, *arrivo); notte < *partenza; ++notte)
+                for (long notte = std::max(partenzaPrima, *arrivo); notte < *partenza; ++notte)
                     if (!coperta(serie, notte)) ScriviNotte(rs, modello, notte);
         }
     }

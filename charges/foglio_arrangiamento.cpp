@@ -334,13 +334,15 @@ void FoglioArrangiamento::VaiA(int i) {
 bool FoglioArrangiamento::InvioComune(int Index) {
     switch (Index) {
     case 4:
-        if (Importo(Normalizza(4, 1)) >= Currency{}) VaiA(5);
+        Normalizza(4, 1);
+        if (ValoreAccettato(4)) VaiA(5);
         return true;
     case 7:
         if (Normalizza(7, 1) == "0") Text1(7).SetText("1");
         VaiA(8);
         return true;
     case 8:
+        if (!ValoreAccettato(8)) return true;
         G().GiorniTariffa = Intero16(Importo(Normalizza(8, 1)).ToDouble());
         VaiA(9);
         return true;
@@ -604,7 +606,9 @@ forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
 }
 
 void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario) {
-    rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice).label(Label1, 3, "", 4200)
+    rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice);
+    // The description is framed: it takes a text box's height, or the frame cuts its letters.
+    rows.label(Label1, 3, "", 4200, Text1(3).Height())
         .label(Label1, 11, "  Food", 600).field(Text1, 10, 300).label(Label1, 12, "Bev.", 400).field(Text1, 11, 300);
     rows.next().label(Label1, 5, "Quantità ....:", L).field(Text1, 4, kCodice)
         .at(xUnitario).label(Label1, 6, "Unitario :", 900).field(Text1, 5, 1200)

@@ -172,6 +172,14 @@ protected:
     void TotaleDellaRiga(text::Currency unitario);
     // Under a price list a price that was not 0 cannot be changed by hand.
     bool BloccoPrezzo(int Index, text::Currency iniziale);
+    // What a clerk types for money, checked when it is taken: the quantity
+    // (4), unit price (5), total (6) and every-n-days (8) within what their
+    // fields hold, no sign but on the prices of an item the sheet itself
+    // signs. False, after the message, for a box
+    // that holds what it cannot take; nothing is written then.
+    bool ValoreAccettato(int Index);
+    // Every one of those boxes, before a command writes the line.
+    bool ValoriAccettati();
     // A price the sheet itself writes into box 5 or 6.
     virtual void ScriviPrezzo(int Index, text::Currency v);
 

@@ -285,6 +285,15 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
     return totale;
 }
 
+std::optional<Currency> PrezzoDiListino(const std::string& calendario, const std::string& tariffario, long voce,
+                                        const std::string& notte) {
+    Listini l{core::G().NumeroHotel, notte, ""};
+    l.passaOfferta = false;
+    const std::string listino = l.ListinoDelGiorno(calendario, tariffario);
+    if (Vuoto(listino)) return std::nullopt;
+    return l.Prezzo(Trim(listino), voce);
+}
+
 RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo, long passo) {
     RigaDaPrezzare r;
     r.calendario = rs["Calendario"].AsString();

@@ -4,6 +4,7 @@
 // sums the arrangement sheets and the booking save need. Hotel, booking
 // company and option letters come from core::G().
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,11 @@ struct RigaDaPrezzare {
     long passo = 1;
 };
 text::Currency TotaleRiga(const RigaDaPrezzare& riga);
+// The price a line under `calendario` and `tariffario` is counted with on
+// night `notte` (YYYYMMDD) for item `voce`, when that night's price list
+// prices it; nullopt when the line's own unit price counts.
+std::optional<text::Currency> PrezzoDiListino(const std::string& calendario, const std::string& tariffario, long voce,
+                                              const std::string& notte);
 // The stored (or being written) charge line `rs` stands on, as TotaleRiga
 // counts it, with its item's kind and the room's arrival and package days.
 RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo, long passo);

@@ -101,6 +101,8 @@ void ArchAgenzie::Form_Load() {
                                           {"Pv", "Provincia", 3},
                                           {"Naz", "Nazione", 3}});
     Protetto([this] { CaricaLista(Tutte, {1}); });
+    // The register opens on a new card, so that what is typed is stored under the next code.
+    Inserisci();
 }
 
 void ArchAgenzie::CaricaLista(const std::string& criterio, const db::Params& valori) {

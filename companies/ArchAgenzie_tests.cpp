@@ -65,7 +65,7 @@ TEST_F(Agenzie, BothAgencyButtonsOfTheBookingScreenOpenTheRegister) {
             auto& f = static_cast<ArchAgenzie&>(w);
             EXPECT_EQ(f.Caption(), "Archivio Anagrafico Intermediari");
             EXPECT_EQ(Nomi(f), (Lines{"ALPITOUR", "VIAGGI ROSSI"}));
-            EXPECT_EQ(f.Text1(0).Text(), "");
+            EXPECT_EQ(f.Text1(0).Text(), "-1");  // a new card
             EXPECT_FALSE(f.Text1(0).Enabled());
             EXPECT_EQ(f.AgenziaCaricata, 0);
             f.Tasto(6).click();
@@ -90,10 +90,10 @@ TEST_F(Agenzie, TheListShowsTheFirstHundredByNameAndALineLoadsItsCard) {
                                        colonna("Località", 20) + colonna("C.A.P.", 10) + colonna("Pv", 3) +
                                        colonna("Naz", 3));
 
-    // Enter before any card does nothing, not even move on.
+    // The register opens on a new card: Enter takes the name as on any card.
     f.Text1(1).type("ros\r");
-    EXPECT_EQ(f.Text1(1).Text(), "ros");
-    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    EXPECT_EQ(f.Text1(1).Text(), "ROS");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
 
     f.Tasto(8).click();  // from ROS up: not the names that only contain it
     EXPECT_EQ(Nomi(f), (Lines{"ROSAI", "ROSSI VIAGGI DI LUN"}));
@@ -103,12 +103,12 @@ TEST_F(Agenzie, TheListShowsTheFirstHundredByNameAndALineLoadsItsCard) {
     EXPECT_EQ(f.Text1(0).Text(), "1234567");
     EXPECT_EQ(f.Text1(1).Text(), "ROSSI VIAGGI DI LUNGO NOME");
     EXPECT_EQ(f.Text1(14).Text(), "10/01/2024");
-    EXPECT_EQ(f.Text1(18).Text(), " // ");
+    EXPECT_EQ(f.Text1(18).Text(), "");  // no last arrival: nothing, not its slashes
     EXPECT_EQ(f.Text1(19).Text(), "01/01/2023");
     EXPECT_EQ(f.Text1(15).Text(), "12,5");
     EXPECT_EQ(f.Text1(24).Text(), "info@rossi.it");
     f.Text1(18).focus();
-    EXPECT_EQ(f.Text1(18).Text(), " // ");  // focusing keeps a blank date's slashes
+    EXPECT_EQ(f.Text1(18).Text(), "");  // focusing adds nothing to a blank date
 
     // Line 44 "S": the name anywhere; a blank name leaves the list as it is.
     Lines parametri(43, "N");

@@ -60,7 +60,7 @@ const char* const CampiScheda[37] = {
 bool CampoNumero(int i) { return i == 15 || i == 26 || i == 28; }
 
 using customers::scheda::DataRegistro;
-using customers::scheda::DataScheda;  // " " shows " // "
+using customers::scheda::DataScheda;  // " " shows nothing
 using customers::scheda::Numero;
 using customers::scheda::Oggi;
 
@@ -143,6 +143,8 @@ void ArchDitte::Form_Load() {
     Combo3->Clear();
     for (const char* v : {"N", "S", "1"}) Combo3->AddItem(v);
     Combo3->SetListIndex(0);
+    // The register opens on a new card, so that what is typed is stored under the next code.
+    Inserisci();
 }
 
 void ArchDitte::Chk3_Click() {

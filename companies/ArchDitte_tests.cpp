@@ -88,7 +88,7 @@ TEST_F(Archivio, TheBookingScreenOpensItAndAOneCompanyRegisterLoadsTheCard) {
         EXPECT_EQ(f.Text1(1).Text(), "ROSSI SPA");
         EXPECT_EQ(f.RagioneSocialeCaricata, "ROSSI SPA");
         EXPECT_EQ(f.Text1(3).Text(), "ROMA");
-        EXPECT_EQ(f.Text1(19).Text(), " // ");
+        EXPECT_EQ(f.Text1(19).Text(), "");  // no last arrival: nothing, not its slashes
         EXPECT_EQ(f.Text1(20).Text(), "15/01/2023");
         EXPECT_EQ(f.Text1(31).Text(), "Info@Rossi.it");  // the note, as stored
         EXPECT_EQ(f.Text1(33).Text(), "0");
@@ -120,7 +120,7 @@ TEST_F(Archivio, TheListShowsTheFirstHundredByNameInFixedColumns) {
     EXPECT_EQ(Nomi(f)[1], "ALTRO HOTEL");
     EXPECT_EQ(Nomi(f)[99], "Z1097");
     EXPECT_EQ(f.SchedaCaricata, 0);  // more than one line: nothing loaded
-    EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.Text1(0).Text(), "-1");  // a new card
     EXPECT_EQ(f.Combo3->Text(), "N");
 }
 
@@ -533,8 +533,8 @@ TEST_F(Archivio, EnterNormalisesCompletesThePlaceAndChecksTheNation) {
     data.add("Comuni.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 3}, {"Descrizione", "ROMANO"}, {"CAP", "24058"}});
     data.writeParametri({{86, "S"}});
     ArchDitte& f = Apri();
-    f.Text1(1).type("nulla\r");  // no card yet: Enter does nothing
-    EXPECT_EQ(f.Text1(1).Text(), "nulla");
+    f.Text1(1).type("nulla\r");  // the new card the register opens on takes it
+    EXPECT_EQ(f.Text1(1).Text(), "NULLA");
 
     f.Tasto(7).click();
     f.Text1(1).type("l'orto\r");
@@ -666,9 +666,11 @@ TEST_F(Archivio, TheQrReadersAnswerFillsANewCardOnly) {
     const std::string risposta =
         "{\"denom\":\"Verdi Srl\",\"ind\":\"Via Po 3\",\"cap\":\"10100\",\"com\":\"Torino\",\"prov\":\"TO\","
         "\"piva\":\"09876543210\",\"cf\":\"09876543210\",\"cod\":\"ABC1234\",\"pec\":\"verdi@pec.it\"}";
+    DittaCompleta(7, "ROSSI SPA");
     ArchDitte& f = Apri();
+    f.List1->select(0);  // a stored card
     ASSERT_TRUE(files::WriteLines(companies::RispostaLettoreQR, {risposta}));
-    ui.tickTimers();  // no card yet: the answer waits
+    ui.tickTimers();  // not a new card: the answer waits
     EXPECT_TRUE(files::Exists(companies::RispostaLettoreQR));
     f.Tasto(7).click();
     ui.tickTimers();
@@ -824,13 +826,14 @@ TEST_F(Archivio, CopyingACompanyWithoutAProvinceTwiceMakesOneAgency) {
     EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0]["Agenzie"], db::Value(32));
 }
 
-// "&Cancella" on a window where no card was loaded or started deletes
-// nothing, and the list still comes out empty as after any deletion.
-TEST_F(Archivio, DeletingWithAnEmptyCodeFieldEmptiesTheListOnly) {
+// "&Cancella" on the new card the window opens on, where no card was
+// loaded, deletes nothing, and the list still comes out empty as after any
+// deletion.
+TEST_F(Archivio, DeletingOnTheNewCardItOpensOnEmptiesTheListOnly) {
     DittaCompleta(7, "ROSSI SPA");
     DittaCompleta(8, "VERDI SRL");
     ArchDitte& f = Apri();
-    ASSERT_EQ(f.Text1(0).Text(), "");
+    ASSERT_EQ(f.Text1(0).Text(), "-1");
     ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
     ui.verifyAllExpectationsMet();

@@ -202,6 +202,8 @@ void ArchClienti::Form_Load() {
         const int32_t codice = G().CodiceDaAprire;
         if (codice < 1) {
             CaricaLista({Tutti, {1, "A", "ZZZ"}});
+            // No card asked for: a new one, so that what is typed is stored under the next code.
+            Inserisci();
             return;
         }
         CaricaLista({PerCodice, {1, codice}});

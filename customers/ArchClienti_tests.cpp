@@ -39,12 +39,12 @@ TEST_F(Archivio, TheBookingScreenOpensTheRegisterOnItsCustomer) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(core::G().CodiceDaAprire, 12);
 
-    // A booking without a regular customer opens the whole register.
+    // A booking without a regular customer opens the whole register, on a new card.
     screen.CodiceClientePreno = 0;
     ui.expectDialog("ArchClienti", [this](forms::Form& f) {
         auto& a = static_cast<ArchClienti&>(f);
         EXPECT_EQ(Nomi(a), (Lines{"BIANCHI LUCA", "ROSSI MARIO"}));
-        EXPECT_EQ(a.Text1(0).Text(), "");
+        EXPECT_EQ(a.Text1(0).Text(), "-1");
         a.Tasto(6).click();
     });
     screen.Tasto(9).click();

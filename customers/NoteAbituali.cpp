@@ -10,6 +10,7 @@
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "core/valori_digitati.h"
 #include "customers/aperture.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -151,7 +152,10 @@ void NoteAbituali::CaricaNumeri() {
     primaNuova_ = Combo1->ListCount();
 }
 
-int32_t NoteAbituali::NumeroScelto() const { return static_cast<int32_t>(text::Val(Combo1->Text())); }
+// A number beyond a Long is no note's: 0, which no note has.
+int32_t NoteAbituali::NumeroScelto() const {
+    return static_cast<int32_t>(core::InteroDigitato(Combo1->Text(), -2147483647, 2147483647).value_or(0));
+}
 
 void NoteAbituali::Combo1_Click() {
     const int i = Combo1->ListIndex();

@@ -172,6 +172,7 @@ std::string DataRegistro(const std::string& testo) {
 }
 
 std::string DataScheda(const std::string& d) {
+    if (text::Trim(d).empty()) return "";
     return text::Right(d, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Left(d, 4);
 }
 

@@ -135,7 +135,7 @@ void Protetto(const char* titolo, const std::function<void()>& lavoro);
 
 // The card's date as stored: YYYYMMDD when valid, else a single blank.
 std::string DataRegistro(const std::string& testo);
-// Stored YYYYMMDD as the card shows it: a blank date shows " // ".
+// Stored YYYYMMDD as the card shows it: a blank date shows nothing.
 std::string DataScheda(const std::string& d);
 // Today as the card shows a date.
 std::string Oggi();

@@ -6,6 +6,7 @@
 #include "core/campi.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "core/versione.h"
 #include "guests/numeri.h"
 #include "platform/db/db.h"
@@ -67,8 +68,14 @@ void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
     KeyAscii = 0;
     Text1(Index).SetText(core::FormattaCampo(std::string_view(Text1(Index).Text()), 1));
     if (Index <= 2) {
+        // A count beyond what the box holds is not taken: the box keeps the cursor.
+        const auto persone = core::InteroDigitato(Text1(Index).Text(), -999, 999);
+        if (!persone) {
+            core::SelezionaTesto(Text1(Index));
+            return;
+        }
         // A running count since activation, not recomputed from the boxes.
-        DaSistemare = static_cast<int16_t>(DaSistemare - static_cast<int>(text::Val(Text1(Index).Text())));
+        DaSistemare = static_cast<int16_t>(DaSistemare - *persone);
         Text1(Index + 1).SetText(std::to_string(DaSistemare));
         Text1(Index + 1).SetFocus();
     } else {

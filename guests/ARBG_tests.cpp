@@ -61,6 +61,24 @@ TEST_F(TipoPresenze, RunningCountAndRegistra) {
     EXPECT_DOUBLE_EQ(righe[0]["Gratis"].AsDouble(), 0);
 }
 
+// A count pasted beyond what the three-character box holds is not taken:
+// the running count stays as it was and the cursor stays in the box.
+TEST_F(TipoPresenze, ACountBeyondTheBoxIsNotTaken) {
+    Passa({"4", "-3 ", "DBL", ""});
+    ARBG& d = ui.start<ARBG>();
+    for (const char* n : {"1000", "-1000", "99999999999", "4294967297"}) {
+        SCOPED_TRACE(n);
+        d.Text1(0).focus();
+        d.Text1(0).SetText(n);
+        d.Text1(0).pressEnter();
+        EXPECT_EQ(d.Text1(1).Text(), "0");
+        EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
+    }
+    Invio(d, 0, "3");
+    EXPECT_EQ(d.Text1(1).Text(), "1");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(1));
+}
+
 TEST_F(TipoPresenze, StoredRowIsShownAndReplacedEsciWritesNothing) {
     data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoCamera", "DBL"}, {"NumeroCamera", "L´1"},

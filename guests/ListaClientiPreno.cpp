@@ -15,6 +15,7 @@
 #include "core/passaggi.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "guests/libro_excel.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -296,8 +297,10 @@ void ListaClientiPreno::InvioCampo(int k) {
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         // The number is a bound value: a stray comma or minus cannot break it.
-        if (!rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
-                          {G().NumeroHotel, G().NumeroPrenotazione, static_cast<long>(text::Val(t.Text()))})) {
+        // A number beyond a Long names no guest.
+        const auto numero = core::InteroDigitato(t.Text(), -2147483647, 2147483647);
+        if (!numero || !rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
+                                     {G().NumeroHotel, G().NumeroPrenotazione, *numero})) {
             mostrato_.reset();
             for (int i = 1; i <= 14; ++i) Text1(i).SetText("");
             Text1(3).SetFocus();
@@ -513,7 +516,8 @@ void ListaClientiPreno::Cancella(bool tutti) {
             db::Params p;
             p.emplace_back(G().NumeroHotel);
             p.emplace_back(G().NumeroPrenotazione);
-            if (!tutti) p.emplace_back(static_cast<long>(text::Val(Text1(0).Text())));
+            // A number beyond a Long names no guest: nothing is deleted.
+            if (!tutti) p.emplace_back(core::InteroDigitato(Text1(0).Text(), 1, 2147483647).value_or(-1));
             bool cancellato = false;
             while (rs.FindFirst(criterio, p)) {
                 const std::string nome = Testo(rs["NomeCliente"].Get());

@@ -204,7 +204,9 @@ TEST(PagineListato, AListingWiderThanThePageTurnsItThenMakesTheFontSmaller) {
         StampaListatoSuDocumento(d, l, n, p);
         const auto& v = d.voci;
         EXPECT_EQ(std::count(v.begin(), v.end(), "orizz"), c.orizzontale ? 1 : 0);
-        if (c.orizzontale) EXPECT_EQ(v.front(), "orizz") << "before the first page begins";
+        if (c.orizzontale) {
+            EXPECT_EQ(v.front(), "orizz") << "before the first page begins";
+        }
         EXPECT_EQ(std::count(v.begin(), v.end(), c.font), 1);
         EXPECT_EQ(std::count(v.begin(), v.end(), l.Righe.back()), 1) << "printed whole";
     }

@@ -1,6 +1,8 @@
 // Header entry of the quote window: the look-up list of the box taking the
 // focus, Enter in each box with its check, the pricing run on Enter in the
 // arrangement box, and the pick from the look-up list.
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/campi.h"
@@ -9,6 +11,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "quotes/Preventivi.h"
@@ -90,7 +93,9 @@ void Preventivi::RiempiLookup(int Index) {
         break;
     case 4: carica("TipiCamere.mdb", "TipiCamere", DelHotel, {g.NumeroHotel}, g.ColonneLista1); break;
     case 5: {
-        const long persone = static_cast<long>(text::Val(Text1(3).Text()));
+        // More persons than a Long holds find no room, as many as no room sleeps.
+        const long persone = static_cast<long>(core::InteroDigitato(Text1(3).Text(), -2147483647, 2147483647)
+                                                   .value_or(std::numeric_limits<int32_t>::max()));
         const std::string tipo = text::Trim(Text1(4).Text());
         if (tipo.empty()) {
             carica("NumeriCamere.mdb", "NumeriCamere", "NumeroHotel = ? and PostiLetto >= ?", {g.NumeroHotel, persone},
@@ -173,9 +178,10 @@ void Preventivi::Invio(int Index) {
         }
         // Past the calendar's years the departure would not be a date the
         // other boxes and tables could take: the nights are refused.
-        const long giorno = GiornoAssoluto(Text1(0).Text()) + static_cast<long>(text::Val(Text1(2).Text()));
+        const auto notti = core::InteroDigitato(Text1(2).Text(), -99999, 99999);
+        const long giorno = GiornoAssoluto(Text1(0).Text()) + static_cast<long>(notti.value_or(0));
         const std::string partenza = DaGiornoAssoluto(giorno);
-        if (giorno < 0 || !core::CtrlData(partenza)) {
+        if (!notti || giorno < 0 || !core::CtrlData(partenza)) {
             svuota(2);
             break;
         }

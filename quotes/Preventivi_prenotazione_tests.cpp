@@ -96,6 +96,30 @@ TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
 }
 
 
+// The screen a quote's booking opens in a second copy comes up over the
+// first copy's: it is set off from it and named in its caption; the only
+// copy of the workstation is the first.
+TEST_F(PreventivoInPrenotazione, TheSecondScreenIsSetOffAndNamed) {
+    Albergo(1, "M");
+    PreventivoPassato();
+    std::optional<files::DataFolderLock> primaCopia;  // the first copy runs on
+    primaCopia.emplace("Postazione3.lck");
+    ASSERT_TRUE(primaCopia->TryLock(0));
+    auto& seconda = SecondaCopia();
+    const std::string titolo = seconda.Caption();
+    const int sinistra = seconda.Left(), alto = seconda.Top();
+    EXPECT_EQ(titolo.rfind("Inserimento / Modifica Prenotazione", 0), 0u) << titolo;
+    EXPECT_EQ(titolo.substr(titolo.size() - 17), " - Seconda scheda") << titolo;
+    seconda.Unload();
+    primaCopia.reset();
+
+    auto& prima = SecondaCopia();  // alone on the workstation
+    EXPECT_EQ(prima.Caption().find("Seconda"), std::string::npos) << prima.Caption();
+    EXPECT_EQ(sinistra, prima.Left() + 600);
+    EXPECT_EQ(alto, prima.Top() + 600);
+    prima.Unload();
+}
+
 TEST_F(PreventivoInPrenotazione, TheBookingChargesWhatTheQuoteSaid) {
     Albergo(1, "M");  // rooms priced per booking, from their arrangement
     PreventivoPassato();

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "seasonal_pricing/ArranPreno2.h"
@@ -43,6 +44,7 @@ void ArranPreno2::Tasto_Click(int Index) {
 
 void ArranPreno2::Registra() {
     auto& g = G();
+    if (!ValoriAccettati()) return;
     g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
@@ -87,8 +89,9 @@ void ArranPreno2::Registra() {
 // codes and end, that no other line of the room shares night and item with.
 bool ArranPreno2::RegistraRighe() {
     auto& g = G();
-    const long long voce = static_cast<long long>(text::Val(Text1(3).Text()));
-    if (voce < -32768 || voce > 32767) throw db::Error(6, "Overflow");
+    const auto codice = core::InteroDigitato(Text1(3).Text(), -32768, 32767);
+    if (!codice) throw db::Error(6, "Overflow");
+    const long long voce = *codice;
     const long primo = NumeroGiorno(Text1(12).Text()), ultimo = NumeroGiorno(Text1(13).Text());
     const std::string calendario = charges::CodiceRiga(Text1(0).Text()), tariffario = charges::CodiceRiga(Text1(1).Text()),
                       arrangiamento = charges::CodiceRiga(Text1(2).Text());
@@ -98,7 +101,7 @@ bool ArranPreno2::RegistraRighe() {
     // none is one.
     const double quantitaCampo = Importo(FormattaCampo(std::string_view(Text1(4).Text()), 1)).ToDouble();
     const double quantita = quantitaCampo > 0 ? quantitaCampo : 1.0;
-    const long long conto = static_cast<long long>(text::Val(Text1(7).Text()));
+    const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
 
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
     std::string descrizione;
@@ -183,7 +186,7 @@ bool ArranPreno2::RegistraRighe() {
         ImpostaPrezzo(6, u * quantita);
         rs["ImportoUnitario"] = u;
         rs["ImportoTotale"] = u * quantita;  // counted with the room's other lines below
-        rs["Pacchetto"] = static_cast<long long>(text::Val(Text1(8).Text()));
+        rs["Pacchetto"] = core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0);
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));
         rs["OffertaS"] = offerta;

@@ -512,6 +512,50 @@ INSTANTIATE_TEST_SUITE_P(
                                            "1 50 50", 264}),
     [](const ::testing::TestParamInfo<RegistraSulSoggiorno>& i) { return std::string(i.param.caso); });
 
+// On the seasonal sheet too, a minus sign, an amount beyond the box or a
+// count of days with a sign is refused at Enter and at "&Registra", which then
+// writes no line; the line typed right is written.
+TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
+    const std::string quantita = "Quantità: il valore deve essere un numero fra 0,00 e 9.999,00!";
+    const std::string unitario = "Unitario: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
+    const std::string giorni = "Add. ogni: il valore deve essere un numero fra 0 e 999!";
+    const struct {
+        int campo;
+        const char* scritto;
+        const std::string& messaggio;
+    } casi[] = {
+        {4, "-5", quantita}, {4, "99999999999", quantita}, {4, "2,555", quantita},
+        {5, "-10", unitario}, {5, "99999999999", unitario}, {5, "0,001", unitario},
+        {8, "-1", giorni},   {8, "1000", giorni},
+    };
+    Apri("", [&](ArranPreno2& s) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
+            s.Text1(3).SetText("7");
+            s.Text1(4).SetText("2");
+            s.Text1(5).SetText("10");
+            s.Text1(6).SetText("20");
+            s.Text1(7).SetText("1");
+            s.Text1(8).SetText("1");
+            s.Text1(c.campo).focus();
+            s.Text1(c.campo).SetText(c.scritto);
+            ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+            s.Text1(c.campo).pressEnter();
+            ui.verifyAllExpectationsMet();
+            ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(s.ActiveControl(), &s.Text1(c.campo));
+            EXPECT_EQ(Righe(), std::vector<std::string>{});
+        }
+        s.Text1(4).SetText("2");
+        s.Text1(8).SetText("1");
+        s.Tasto(0).click();
+    }, "");
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 7  2 10 20", "20240802-03 7  2 10 20",
+                                                 "20240803-04 7  2 10 20"}));
+}
+
 // The quantity is read as Enter in its field reads it, decimal comma and all.
 // The room had no lines: the arrangement's nights are built first (the
 // half board at 400 in all), the typed drink takes the place of its own.

@@ -69,7 +69,7 @@ bool MakeFolder(std::string_view name);  // true when the folder exists afterwar
 // ---- Workstation ----------------------------------------------------------------
 struct Workstation {
     int PCLocal = 1;     // workstation number, > 0
-    int NTerm = 0;       // highest terminal number, >= 0
+    int NTerm = 0;       // highest terminal number, 0..999
     std::string DirQX;   // suite folder (1252), "" when unset
     friend bool operator==(const Workstation&, const Workstation&) = default;
 };
@@ -77,7 +77,7 @@ struct Workstation {
 // Reads PCLocal, NTerm and DirQX from the environment. PCLocal must be a plain
 // whole number above 0 (digits only: no blanks, sign or leading zeros, since
 // per-workstation file names are written from the number and read from the
-// text). NTerm must be a whole number >= 0 (blanks around allowed); when unset
+// text). NTerm must be a whole number from 0 to 999 (blanks around allowed); when unset
 // or empty it is 0, a single workstation. DirQX may be unset. On failure:
 // nullopt, and `error` holds an Italian explanation naming variable and value.
 std::optional<Workstation> ReadWorkstation(std::string& error);

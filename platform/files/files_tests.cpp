@@ -262,8 +262,13 @@ TEST_F(Environment, WorkstationValidation) {
         {"2.5", "1", nullptr, std::nullopt, "(valore attuale: \"2.5\")"},
         {"9999999999", "1", nullptr, std::nullopt, "PCLocal"},
         {"2", "x", nullptr, std::nullopt,
-         "NTerm deve essere un numero intero maggiore o uguale a 0 (valore attuale: \"x\")"},
+         "NTerm deve essere un numero intero fra 0 e 999 (valore attuale: \"x\")"},
         {"2", "-1", nullptr, std::nullopt, "NTerm"},
+        {"2", "999", nullptr, Workstation{2, 999, ""}, ""},
+        {"2", "1000", nullptr, std::nullopt,
+         "NTerm deve essere un numero intero fra 0 e 999 (valore attuale: \"1000\")"},
+        {"2", "20000", nullptr, std::nullopt, "NTerm deve essere un numero intero fra 0 e 999"},
+        {"2", "999999999", nullptr, std::nullopt, "NTerm"},
     };
     for (const auto& c : cases) {
         Set("PCLocal", c.pc);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -6,6 +7,8 @@
 namespace files {
 
 namespace {
+
+constexpr int kMassimoTerminali = 999;
 
 std::optional<std::string> Env(const char* name) {
     const char* v = std::getenv(name);
@@ -52,10 +55,12 @@ std::optional<Workstation> ReadWorkstation(std::string& error) {
     const auto nterm = Env("NTerm");
     const std::string ntermText = nterm ? text::Trim(*nterm) : std::string();
     if (!ntermText.empty()) {
+        // Every save writes one refresh flag per terminal: a mistyped
+        // number of thousands would make each save crawl.
         const auto value = PlainNumber(ntermText);
-        if (!value) {
-            error = "La variabile d'ambiente NTerm deve essere un numero intero maggiore o uguale a 0 "
-                    "(valore attuale: \"" + *nterm + "\").";
+        if (!value || *value > kMassimoTerminali) {
+            error = "La variabile d'ambiente NTerm deve essere un numero intero fra 0 e " +
+                    std::to_string(kMassimoTerminali) + " (valore attuale: \"" + *nterm + "\").";
             return std::nullopt;
         }
         ws.NTerm = *value;
