@@ -146,7 +146,7 @@ void ArranPreno::InvioArrangiamento() {
     Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
     const DatiArrangiamento dati{Text1(0).Text(),  Text1(1).Text(),  Text1(2).Text(), Text1(8).Text(),
                                  Text1(12).Text(), Text1(13).Text(), Combo1->Text(),  g.CameraArrangiamento,
-                                 g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_};
+                                 g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_, partenzaCamera_};
     EsitoArrangiamento esito;
     {
         CambioRighe cambio("Arrangiamento", &versione_);

@@ -209,7 +209,7 @@ protected:
     // The room's arrival (YYYYMMDD) and the step its stay total takes for
     // the room's package days, as the sheet last loaded or registered them:
     // what every line's amount is counted by.
-    std::string arrivoCamera_;
+    std::string arrivoCamera_, partenzaCamera_;
     long passoCamera_ = 1;
     // The room's dates were changed on the booking screen and not saved
     // yet: the sheet works on the screen's period, not the stored one.
