@@ -1,7 +1,7 @@
 // What a booked room costs, counted by hand from the demo's price lists,
 // against what the stored rows say after a clerk's road through the
 // screens: a room's lines built, the room booked again on other dates,
-// lines by type for several rooms.
+// lines by type for several rooms, the booking moved to the other hotel.
 // On the demo as delivered, on both sheets.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
@@ -151,6 +152,19 @@ protected:
             if (r.prenotazione == n) rotto += r.testo + "\n";
         return rotto;
     }
+    // "C&ambia Htl" to HOTEL BELVEDERE, saved there under its first number.
+    void SpostaNelSecondoHotel(RIVizivNDT& s) {
+        ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == "HOTEL BELVEDERE") d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(12).click();
+        ui.verifyAllExpectationsMet();
+    }
 };
 
 // Booking 2 (nine nights in low season, whose list takes 10 % off from the
@@ -270,6 +284,54 @@ TEST_P(DemoPrezzi, LinesByTypeChargeEachRoomAndEachPeriod) {
         EXPECT_EQ(Prezzo(n), due + una);
         EXPECT_EQ(Rotto(n), "");
     }
+}
+
+// Booking 2, its lines built, moved with "C&ambia Htl" to HOTEL BELVEDERE:
+// each night at that hotel's list price of the night (it has no offer), the
+// room line's night price its arrival's, the lines agree, and the deposits
+// to be received come to the new price.
+TEST_P(DemoPrezzi, AMovedBookingIsPricedByTheTargetHotelsCalendar) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    Costruisci(s);
+    Salva(s, 2);
+    const Stanza camera = Stanze(2).at(0);
+
+    SpostaNelSecondoHotel(s);
+    const std::vector<Stanza> spostata = Stanze(1, 2);
+    ASSERT_EQ(spostata.size(), 1u);
+    EXPECT_EQ(spostata[0].totale, Notti(camera.arrangiamento, Giorno(camera.arrivo), Giorno(camera.partenza), 2));
+    EXPECT_EQ(spostata[0].prezzo,
+              Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(camera.arrivo), camera.arrangiamento, 2)));
+    EXPECT_EQ(Prezzo(1, 2), spostata[0].totale);
+    EXPECT_EQ(Rotto(1, 2), "");
+    // The deposits still to be received follow the price.
+    Currency caparre;
+    for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                             "NumeroHotel = 2 and NumeroPrenotazione = 1"))
+        caparre += r["Importo"].AsCurrency();
+    EXPECT_EQ(caparre, Prezzo(1, 2));
+}
+
+// The same move where HOTEL BELVEDERE has no calendar of that code: the
+// lines keep what they cost, and so do the stay total and the price.
+TEST_P(DemoPrezzi, AMovedBookingsLinesKeepTheirAmountsWithoutTheCalendarThere) {
+    db::OpenDatabase("Calendari.mdb").Execute("DELETE FROM Calendari WHERE NumeroHotel = ?", {2});
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    Costruisci(s);
+    Salva(s, 2);
+    const Stanza camera = Stanze(2).at(0);
+    const Currency prima = Prezzo(2);
+
+    SpostaNelSecondoHotel(s);
+    const std::vector<Stanza> spostata = Stanze(1, 2);
+    ASSERT_EQ(spostata.size(), 1u);
+    EXPECT_EQ(spostata[0].totale, camera.totale);
+    EXPECT_EQ(Prezzo(1, 2), prima);
+    EXPECT_EQ(Rotto(1, 2), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoPrezzi,
