@@ -35,6 +35,22 @@ Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t h
     return m;
 }
 
+// The stored stay a room line of the screen was, among the stays stored
+// under its key: the only one; where the key is shared, the one with its
+// arrival, else its departure, else one it overlaps; none for a new line.
+const charges::SoggiornoCamera* StessoSoggiorno(const std::vector<charges::SoggiornoCamera>& periodi,
+                                                const charges::SoggiornoCamera& soggiorno, bool condivisa) {
+    if (periodi.empty()) return nullptr;
+    if (!condivisa && periodi.size() == 1) return &periodi.front();
+    for (const auto& p : periodi)
+        if (p.arrivo == soggiorno.arrivo) return &p;
+    for (const auto& p : periodi)
+        if (p.partenza == soggiorno.partenza) return &p;
+    for (const auto& p : periodi)
+        if (p.arrivo < soggiorno.partenza && soggiorno.arrivo < p.partenza) return &p;
+    return nullptr;
+}
+
 }  // namespace
 
 void RIVizivNDT::RegistraCamere(Registrazione& r) {
@@ -64,17 +80,17 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         return text::UCase(Trim(camera).empty() ? "T" + Trim(text::Left(Trim(tipo), 5)) : "N" + Trim(camera));
     };
     std::map<std::string, std::pair<db::Value, db::Value>> conti;
-    // The stay each room was stored with: its charge lines follow a change of it.
-    std::map<std::string, charges::SoggiornoCamera> periodi;
+    // The stays each room key was stored with: its charge lines follow a change of them.
+    std::map<std::string, std::vector<charges::SoggiornoCamera>> periodi;
     // A stored booking's rooms as they were, for a line whose new room is
     // found taken: the booking keeps the room it had rather than none.
     std::vector<Memorizzata> memorizzate;
     while (camere.FindFirst(criterio, {hotel, n})) {
         conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
                           camere["Food"].Get(), camere["Beverage"].Get());
-        periodi.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
-                            charges::SoggiornoCamera{camere["DataArrivo"].AsString(), camere["DataPartenza"].AsString(),
-                                                     static_cast<long>(camere["GiorniTariffa"].AsLong())});
+        periodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString())].push_back(
+            charges::SoggiornoCamera{camere["DataArrivo"].AsString(), camere["DataPartenza"].AsString(),
+                                     static_cast<long>(camere["GiorniTariffa"].AsLong())});
         if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
@@ -148,8 +164,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // 4: with arrangements priced per booking ("M") the price is the sum of
     // the rooms; otherwise it stays as the user typed it.
     const bool prezzoDaCamere = core::Opzione('M');
-    // Lines by type share their charge lines' key: a room's lines follow its
-    // stay only when no other line of the list shares the key.
+    // Room lines that share their charge lines' key (the room again on other
+    // dates, lines by type) each take the key's lines inside their own stay.
     std::map<std::string, int> chiavi;
     for (int i = 0; i < List1(2).ListCount(); ++i)
         ++chiavi[chiave(Mid(List1(2).List(i), 12, 6), Mid(List1(2).List(i), 5, 6))];
@@ -174,10 +190,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
         const charges::SoggiornoCamera soggiorno{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
                                                  giorniTariffa};
-        const auto prima = periodi.find(chiave(camera, tipo));
-        if (chiavi[chiave(camera, tipo)] <= 1)
-            charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno,
-                                        prima != periodi.end() ? &prima->second : nullptr);
+        const bool condivisa = chiavi[chiave(camera, tipo)] > 1;
+        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno,
+                                    StessoSoggiorno(periodi[chiave(camera, tipo)], soggiorno, condivisa), condivisa);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
         const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,

@@ -161,7 +161,7 @@ EsitoArrangiamento ArranPreno::CostruisciRighe() {
     return RicostruisciArrangiamento(DatiArrangiamento{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(),
                                                        Text1(8).Text(), ArrivoCamera(), PartenzaCamera(),
                                                        Combo1->Text(), g.CameraArrangiamento,
-                                                       g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_});
+                                                       g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_, partenzaCamera_});
 }
 
 void ArranPreno::InvioArrangiamento() {

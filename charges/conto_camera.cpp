@@ -24,6 +24,8 @@ using text::Trim;
 
 constexpr const char* kRigheCamera =
     "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?";
+// A line with a night inside a stay (its departure, then its arrival).
+constexpr const char* kNelSoggiorno = " AND DataInizio < ? AND DataFine > ?";
 
 // "YYYYMMDD" as a day number and back; nullopt for anything else.
 std::optional<long> Giorno(std::string_view d) {
@@ -101,7 +103,7 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
     const bool cresce = dopo.arrivo <= prima.arrivo && dopo.partenza >= prima.partenza;
     db::Database d = db::OpenDatabase("Arrangiamento.mdb");
-    db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + " AND DataInizio <= ? AND DataFine > ?",
+    db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
@@ -127,36 +129,49 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
     }
 }
 
-void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima) {
+void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima,
+                        bool condivisa) {
     auto& g = core::G();
     const int16_t hotel = g.NumeroHotel;
-    const db::Params chiave{hotel, g.NumeroPrenotazione, camera};
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
     const std::optional<long> arrivo = Giorno(soggiorno.arrivo), partenza = Giorno(soggiorno.partenza);
-    const bool taglia = arrivo && partenza && *arrivo < *partenza;
+    const bool periodo = arrivo && partenza && *arrivo < *partenza;
+    const bool taglia = periodo && !soggiorno.soloImporti;
+    const bool primaValida = prima && Giorno(prima->arrivo) && Giorno(prima->partenza) && prima->arrivo < prima->partenza;
+    // The room's own lines: every line of the key, or, where the key is
+    // shared, those with a night in the stay they lie on.
+    const auto righeCamera = [&](bool soloSue, const SoggiornoCamera* dove, const SoggiornoCamera* ancheDove = nullptr) {
+        db::Params p{hotel, g.NumeroPrenotazione, camera};
+        std::string sql = kRigheCamera;
+        if (soloSue && dove) {
+            sql += " AND ((DataInizio < ? AND DataFine > ?)";
+            p.push_back(dove->partenza);
+            p.push_back(dove->arrivo);
+            if (ancheDove) {
+                sql += " OR (DataInizio < ? AND DataFine > ?)";
+                p.push_back(ancheDove->partenza);
+                p.push_back(ancheDove->arrivo);
+            }
+            sql += ")";
+        }
+        return arr.OpenRecordset(sql, p);
+    };
+    const SoggiornoCamera* stessoSoggiorno = periodo ? &soggiorno : nullptr;
 
     if (taglia) {
         // A stay moved since it was stored takes its lines along first, as
         // a line's dates were kept relative to the stay they were laid on.
-        if (prima && Giorno(prima->arrivo) && Giorno(prima->partenza) &&
-            (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))
+        if (primaValida && (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))
             SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno);
         // The runs of one-night lines that reached an end of the old stay go
         // on over the nights the stay gained beyond it.
-        long arrivoPrima = 0, partenzaPrima = 0;
-        bool notti = false;
-        if (prima) {
-            const std::optional<long> a = Giorno(prima->arrivo), p = Giorno(prima->partenza);
-            if (a && p && *a < *p && core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
-                arrivoPrima = *a;
-                partenzaPrima = *p;
-                notti = true;
-            }
-        }
+        const long arrivoPrima = primaValida ? Giorno(prima->arrivo).value_or(0) : 0;
+        const long partenzaPrima = primaValida ? Giorno(prima->partenza).value_or(0) : 0;
+        const bool notti = primaValida && core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S";
         std::map<Serie, Riga> primaNotte, ultimaNotte;
         std::vector<Riga> righe;
         if (notti) {
-            for (db::Recordset rs = arr.OpenRecordset(kRigheCamera, chiave); !rs.Eof(); rs.MoveNext()) {
+            for (db::Recordset rs = righeCamera(condivisa, prima); !rs.Eof(); rs.MoveNext()) {
                 Riga r;
                 for (const char* campo : kCampi) r.campi[campo] = rs[campo].Get();
                 const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
@@ -171,7 +186,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
             }
         }
         // Every line inside the stay; one with no night left in it goes.
-        for (db::Recordset rs = arr.OpenRecordset(kRigheCamera, chiave); !rs.Eof(); rs.MoveNext()) {
+        for (db::Recordset rs = righeCamera(condivisa, &soggiorno, primaValida ? prima : nullptr); !rs.Eof(); rs.MoveNext()) {
             const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
             if (!dal || !al) continue;
             const long inizio = std::max(*dal, *arrivo), fine = std::min(*al, *partenza);
@@ -203,14 +218,17 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
 
     // Each line's amount as the stay total counts it.
     const std::string primoGiorno = arrivo ? soggiorno.arrivo : std::string();
+    const std::string ultimoGiorno = periodo ? soggiorno.partenza : std::string();
     const long passo = PassoSoggiorno(soggiorno.giorniTariffa);
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
-    for (db::Recordset rs = arr.OpenRecordset(kRigheCamera, chiave); !rs.Eof(); rs.MoveNext()) {
+    // A line outside the stay is not in its total: a sheet's recount leaves
+    // it as it is (the next save cuts it), and so does a shared key's.
+    for (db::Recordset rs = righeCamera(true, stessoSoggiorno); !rs.Eof(); rs.MoveNext()) {
         if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
-        const Currency totale =
-            TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno, passo));
+        const Currency totale = TotaleRiga(
+            RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno, ultimoGiorno, passo));
         if (totale == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
         rs["ImportoTotale"] = totale;

@@ -13,20 +13,23 @@
 namespace charges {
 
 // A room's stay: arrival and departure (YYYYMMDD) and the package days its
-// stay total steps by (below 1 it prices every night). A blank departure
-// bounds nothing: the lines keep their dates and are only counted again.
+// stay total steps by (below 1 it prices every night). A blank departure,
+// or `soloImporti`, bounds nothing: the lines keep their dates and are only
+// counted again (a departure given then still counts a night's offer over
+// the whole stay).
 struct SoggiornoCamera {
     std::string arrivo, partenza;
     long giorniTariffa = 1;
+    bool soloImporti = false;
 };
 
 // Brings the lines of room `camera` ("*" + the room key) of booking
-// `prenotazione` in hotel G().NumeroHotel that overlap the stay `prima`
-// onto the stay `dopo` (dates YYYYMMDD): both dates when "Parametri.txt"
-// line 12 is "N" (but a stay that grows takes along only the lines that ran
-// over all of it; a line over part of it keeps its nights); otherwise only a
-// date equal to the old one moves and a seasonal one-night line stays on its
-// night. A line left with no night is deleted.
+// `prenotazione` in hotel G().NumeroHotel that have a night in the stay
+// `prima` onto the stay `dopo` (dates YYYYMMDD): both dates when
+// "Parametri.txt" line 12 is "N" (but a stay that grows takes along only the
+// lines that ran over all of it; a line over part of it keeps its nights);
+// otherwise only a date equal to the old one moves and a seasonal one-night
+// line stays on its night. A line left with no night is deleted.
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo);
 
@@ -44,9 +47,14 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 //   calendar's price list of the night, at that list's price;
 // - every line with a night is given its amount as the stay total counts
 //   it (TotaleRiga): its nights by the room's package days, each at the
-//   night's list price less the line's offer, times its quantity.
+//   night's list price less the night's offer, times its quantity.
+// With `condivisa` (another room line of the booking carries the same key:
+// the room again on other dates, or lines by type) the room's lines are only
+// the key's lines with a night inside its stay (`prima` when given, as they
+// lie before this change moves them): the other room lines' lines are left
+// as they are.
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
-                        const SoggiornoCamera* prima = nullptr);
+                        const SoggiornoCamera* prima = nullptr, bool condivisa = false);
 
 // The stay total of a room line of booking `prenotazione` as the booking
 // stores it: the stay (DD/MM/YYYY) priced by CalcolaTotaleSoggiorno under

@@ -48,12 +48,23 @@ constexpr Lunghezza kMaxLength[] = {{0, 6}, {1, 6}, {2, 6}, {3, 4},  {4, 4},  {5
 bool foglio::TrovaCameraPreno(db::Recordset& rs) {
     auto& g = G();
     const std::string camera = Trim(g.CameraArrangiamento);
+    // The room booked again on other dates (or another line of the type):
+    // the stored line of the screen's arrival, else the first.
+    const std::string arrivo =
+        core::CtrlData(std::string_view(g.DataDalArrangiamento)) ? core::DataArchivio(g.DataDalArrangiamento) : "";
     if (!camera.empty())
-        return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+        return (!arrivo.empty() && rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and "
+                                                "DataArrivo = ?",
+                                                {g.NumeroHotel, g.NumeroPrenotazione, camera, arrivo})) ||
+               rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
                             {g.NumeroHotel, g.NumeroPrenotazione, camera});
-    return rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
+    const std::string tipo = Trim(text::Left(g.TipoCameraArrangiamento, 5));
+    return (!arrivo.empty() && rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
+                                            "Trim(Left(TipoCamera, 5)) = ? and DataArrivo = ?",
+                                            {g.NumeroHotel, g.NumeroPrenotazione, tipo, arrivo})) ||
+           rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
                         "Trim(Left(TipoCamera, 5)) = ?",
-                        {g.NumeroHotel, g.NumeroPrenotazione, Trim(text::Left(g.TipoCameraArrangiamento, 5))});
+                        {g.NumeroHotel, g.NumeroPrenotazione, tipo});
 }
 
 // ---- A change of a stored booking's rows ----------------------------------------------
@@ -160,6 +171,7 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
         Text1(12).SetText(g.DataDalArrangiamento);
         Text1(13).SetText(g.DataAlArrangiamento);
         arrivoCamera_ = core::DataArchivio(g.DataDalArrangiamento);
+        partenzaCamera_ = core::DataArchivio(g.DataAlArrangiamento);
     } else {
         Text1(8).SetText(rs["GiorniTariffa"].AsString());
         Text1(9).SetText(std::to_string(g.ContoExtra));
@@ -169,6 +181,7 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
         Text1(13).SetText(core::DataVideo(rs["DataPartenza"].AsString()));
         g.OffertaPrenotazione = rs["OffertaS"].AsString();
         arrivoCamera_ = rs["DataArrivo"].AsString();
+        partenzaCamera_ = rs["DataPartenza"].AsString();
         // Dates changed on the screen and not saved yet: the room's stay is
         // the screen's, and the next save cuts the lines to it.
         const std::string dal = g.DataDalArrangiamento, al = g.DataAlArrangiamento;
@@ -180,6 +193,7 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
             Text1(12).SetText(dal);
             Text1(13).SetText(al);
             arrivoCamera_ = core::DataArchivio(dal);
+            partenzaCamera_ = core::DataArchivio(al);
         }
     }
     partenzaCamera_ = core::DataArchivio(Text1(13).Text());
@@ -213,7 +227,14 @@ void FoglioArrangiamento::CaricaOfferte() {
 
 bool FoglioArrangiamento::CaricaCodici(db::Recordset& rs) {
     auto& g = G();
-    if (!rs.FindFirst(CriterioRigheCamera, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()})) {
+    // The room's own lines: those of its key with a night in its stay (the
+    // key's others are the room's on other dates, or another line of the type).
+    const bool soggiorno = !arrivoCamera_.empty() && arrivoCamera_ < partenzaCamera_;
+    const bool trovata =
+        soggiorno ? rs.FindFirst(std::string(CriterioRigheCamera) + " and DataInizio < ? and DataFine > ?",
+                                 {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), partenzaCamera_, arrivoCamera_})
+                  : rs.FindFirst(CriterioRigheCamera, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
+    if (!trovata) {
         Text1(0).SetText(g.CalendarioPreno);
         Text1(1).SetText(g.ListinoPreno);
         return false;
@@ -564,7 +585,7 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
 }
 
 void FoglioArrangiamento::RicontaCamera() {
-    RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, "", passoCamera_});
+    RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true});
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {

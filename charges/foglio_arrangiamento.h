@@ -217,7 +217,7 @@ protected:
     // The room's arrival (YYYYMMDD) and the step its stay total takes for
     // the room's package days, as the sheet last loaded or registered them:
     // what every line's amount is counted by.
-    std::string arrivoCamera_;
+    std::string arrivoCamera_, partenzaCamera_;
     long passoCamera_ = 1;
     // The room's departure (YYYYMMDD) as the sheet last loaded it: with the
     // arrival, the stay a build covers whatever period the boxes hold.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,31 @@ struct Listini {
         OffertaCollegata(listino);
         return Prezzo(Trim(listino), voce).value_or(altrimenti);
     }
+    // The offer a charge line's board night is discounted by: the one the
+    // night's price list is linked to, as a room without lines takes it,
+    // where the line holds the standard rate (the build gives its lines the
+    // room's offer); a special offer given to the line on the sheet, or the
+    // offer of the quote the booking was made from, stays the line's.
+    std::map<std::string, std::string> collegate{};
+    std::string OffertaDellaNotte(const std::string& listino, const std::string& propria) {
+        if (Vuoto(listino)) return propria;
+        const std::string sigla = Trim(listino);
+        auto c = collegate.find(sigla);
+        if (c == collegate.end()) {
+            auto rs = Primo("RifOfferteS.mdb",
+                            "SELECT * FROM RifOfferteS WHERE NumeroHotel = ? AND Tipo = 2 AND SiglaListino = ?",
+                            {hotel, sigla});
+            c = collegate.emplace(sigla, rs ? (*rs)["Sigla"].AsString() : std::string()).first;
+        }
+        if (Vuoto(c->second) || Vuoto(propria) || Trim(propria) == "<STAND") return Vuoto(c->second) ? propria : c->second;
+        for (const std::string& preventivo : core::G().OffertePreventivo)
+            if (!Vuoto(preventivo) && Trim(propria) == Trim(preventivo)) return propria;
+        const bool standard = Primo("OfferteSpeciali.mdb",
+                                    "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND Standard = 1",
+                                    {hotel, Trim(propria)})
+                                  .has_value();
+        return standard ? c->second : propria;
+    }
 
     // The special offer `codice` on one item: its price list and its
     // discount window. Components discount one day more in the first window.
@@ -163,6 +189,21 @@ struct Listini {
     }
 };
 
+// A charge line's board night discounted as the room's stay total discounts
+// it: the offer's minimum stay, weekday and window are the room's stay's
+// (arrival and departure DD/MM/YYYY), so that one-night lines and lines over
+// the whole stay come to what the room costs without lines. Without a known
+// stay they are the line's own period.
+void OffertaSulSoggiorno(Listini& l, const std::string& offerta, long voce, Currency& prezzo,
+                         const std::string& arrivo, const std::string& partenza, const std::string& dal,
+                         const std::string& al, const std::string& notte) {
+    const bool soggiorno = core::CtrlData(std::string_view(arrivo)) && core::CtrlData(std::string_view(partenza)) &&
+                           Differenza(arrivo, partenza) > 0;
+    const std::string primo = soggiorno ? arrivo : dal;
+    l.Offerta(offerta, voce, prezzo, primo, Differenza(primo, soggiorno ? partenza : al), Differenza(primo, notte),
+              soggiorno);
+}
+
 }  // namespace
 
 Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
@@ -192,19 +233,29 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
             const bool riduzione = !v.Eof() && Riduzione(v["TipoVoce"].AsString());
             const std::string primo = Video(righe["DataInizio"].AsString());
             const long giorno = Differenza(primo, DataRif);
-            const long durata = Differenza(primo, Video(righe["DataFine"].AsString()));
             if (!Dovuto(static_cast<long>(righe["Pacchetto"].AsLong()), giorno, DataRif)) continue;
             const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
             Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
-            if (Reparto(reparto)) l.Offerta(righe["OffertaS"].AsString(), voce, prezzo, primo, durata, giorno, false);
+            if (Reparto(reparto))
+                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, righe["OffertaS"].AsString()), voce, prezzo,
+                                    DataArrivo, DataPartenza, primo, Video(righe["DataFine"].AsString()), DataRif);
             totale += Segno(riduzione, prezzo) * righe["Quantità"].AsDouble();
         }
         return totale;
     }
-    if (!arr.OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
-                           {hotel, NumeroPrenotazione, camera})
-             .Eof())
-        return 0;
+    // A room whose stay has lines is charged by them alone. Lines of the key
+    // outside the stay are another room line's (the room again on other
+    // dates, or another line of the type): this stay is priced as a room
+    // without lines.
+    const bool soggiorno = core::CtrlData(std::string_view(DataArrivo)) &&
+                           core::CtrlData(std::string_view(DataPartenza)) && Differenza(DataArrivo, DataPartenza) > 0;
+    const std::string sql =
+        std::string("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?") +
+        (soggiorno ? " AND DataInizio < ? AND DataFine > ?" : "");
+    const db::Params chiave =
+        soggiorno ? db::Params{hotel, NumeroPrenotazione, camera, Archivio(DataPartenza), Archivio(DataArrivo)}
+                  : db::Params{hotel, NumeroPrenotazione, camera};
+    if (!arr.OpenRecordset(sql, chiave).Eof()) return 0;
 
     db::Recordset componenti = db::OpenDatabase("Arrangiamenti.mdb")
                                    .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
@@ -260,17 +311,18 @@ bool NottePrezzata(std::string_view arrivo, long passo, std::string_view notte) 
     return giorno >= 0 && giorno % passo == 0;
 }
 
-Currency TotaleRiga(const RigaDaPrezzare& r) {
-    Currency totale = 0;
+std::vector<Currency> ImportiNotti(const RigaDaPrezzare& r) {
+    std::vector<Currency> notti;
     const std::string dal = Video(r.dataInizio), al = Video(r.dataFine);
-    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return totale;
+    if (!core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al))) return notti;
     const bool riduzione = Riduzione(r.tipoVoce);
     // The line's offer discounts a board item's nights as the stay total does.
     db::Recordset v = db::OpenDatabase("VociFattura.mdb")
                           .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                          {core::G().NumeroHotel, r.voce});
     const bool pensione = !v.Eof() && Reparto(v["Reparto"].AsString());
-    for (long giorno = 0, notti = Differenza(dal, al); giorno < notti; ++giorno) {
+    for (long giorno = 0, quante = Differenza(dal, al); giorno < quante; ++giorno) {
+        Currency& notte = notti.emplace_back();
         const std::string data = PiuGiorni(dal, giorno);
         if (!Dovuto(r.pacchetto, giorno, data)) continue;
         // Between the package's nights the stay total prices nothing.
@@ -279,9 +331,17 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
         l.passaOfferta = false;
         const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
         Currency prezzo = l.PrezzoDelGiorno(listino, r.voce, r.unitario);
-        if (pensione) l.Offerta(r.offerta, r.voce, prezzo, dal, notti, giorno, false);
-        totale += Segno(riduzione, prezzo) * r.quantita;
+        if (pensione)
+            OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, r.offerta), r.voce, prezzo, Video(r.arrivo),
+                                Video(r.partenza), dal, al, data);
+        notte = Segno(riduzione, prezzo) * r.quantita;
     }
+    return notti;
+}
+
+Currency TotaleRiga(const RigaDaPrezzare& r) {
+    Currency totale = 0;
+    for (const Currency notte : ImportiNotti(r)) totale += notte;
     return totale;
 }
 
@@ -294,7 +354,8 @@ std::optional<Currency> PrezzoDiListino(const std::string& calendario, const std
     return l.Prezzo(Trim(listino), voce);
 }
 
-RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo, long passo) {
+RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo,
+                              const std::string& partenza, long passo) {
     RigaDaPrezzare r;
     r.calendario = rs["Calendario"].AsString();
     r.tariffario = rs["Tariffario"].AsString();
@@ -307,6 +368,7 @@ RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, co
     r.dataFine = rs["DataFine"].AsString();
     r.offerta = rs["OffertaS"].AsString();
     r.arrivo = arrivo;
+    r.partenza = partenza;
     r.passo = passo;
     return r;
 }
@@ -351,10 +413,17 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     const std::string calendario = CodiceRiga(dati.calendario), tariffario = CodiceRiga(dati.tariffario);
     const std::string codice = CodiceRiga(dati.arrangiamento);
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    // The room's lines: the key's lines with a night in the room's stay,
+    // when it is known (the key's other lines are another room line's, the
+    // room again on other dates or another line of the type).
+    const bool nelSoggiorno = !dati.arrivo.empty() && dati.arrivo < dati.partenza;
+    const std::string righeCamera = std::string("NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?") +
+                                    (nelSoggiorno ? " AND DataInizio < ? AND DataFine > ?" : "");
+    const db::Params chiave = nelSoggiorno ? db::Params{hotel, preno, camera, dati.partenza, dati.arrivo}
+                                           : db::Params{hotel, preno, camera};
 
     if (Vuoto(codice)) {
-        arr.Execute("DELETE FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
-                    {hotel, preno, camera});
+        arr.Execute("DELETE FROM Arrangiamento WHERE " + righeCamera, chiave);
         return EsitoArrangiamento::Cancellate;
     }
     // An unknown code writes nothing: supplement lines under a code that does
@@ -366,8 +435,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
 
     enum class Passo { Supplemento, Voce, Personale, VoceRiserva };
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
-    db::Recordset righe = arr.OpenRecordset(
-        "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?", {hotel, preno, camera});
+    db::Recordset righe = arr.OpenRecordset("SELECT * FROM Arrangiamento WHERE " + righeCamera, chiave);
     const int16_t pacchettoSheet =
         static_cast<int16_t>(std::clamp(text::Val(dati.pacchetto), -32768.0, 32767.0));
 
@@ -448,7 +516,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     }
     // The lines run over the whole stay: each amount is every night the line
     // falls due, counted as the booking's stay total counts it.
-    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, "", dati.passo});
+    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, dati.partenza, dati.passo, true});
     return EsitoArrangiamento::Ricostruite;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/text/currency.h"
@@ -14,8 +15,9 @@
 namespace charges {
 
 // The amount a room is charged on DataRif (DD/MM/YYYY). The room's lines
-// covering the date are priced; a room with lines but none covering the date
-// costs 0; a room without lines is priced from the components of
+// covering the date are priced; a room with lines in its stay (DataArrivo to
+// DataPartenza) but none covering the date costs 0; a room without lines in
+// its stay is priced from the components of
 // CodiceArrangiamento with the calendar, price list, offer, stay and step of
 // the call. On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
 // as the list price of the last component. A price list linked to an offer
@@ -42,8 +44,9 @@ text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const
 // night from dataInizio up to the day before dataFine (YYYYMMDD) on which the
 // line falls due by its day interval and which the room's stay total prices
 // (NottePrezzata), at the price list's price of that night (else the unit
-// price), less the line's special offer on a board item, times the quantity;
-// an item of kind "D" lowers the total. Bad dates give 0.
+// price), less the offer of a board item's night (the one linked to the
+// night's price list, else the line's own, over the room's stay), times the
+// quantity; an item of kind "D" lowers the total. Bad dates give 0.
 struct RigaDaPrezzare {
     std::string calendario, tariffario;
     long voce = 0;
@@ -53,9 +56,12 @@ struct RigaDaPrezzare {
     long pacchetto = 1;
     std::string dataInizio, dataFine;
     std::string offerta;  // the line's OffertaS
-    // The room's arrival (YYYYMMDD) and package days, as its stay total steps.
+    // The room's arrival (YYYYMMDD) and package days, as its stay total
+    // steps, and its departure: a board night's offer counts the room's
+    // stay (blank: the line's period).
     std::string arrivo;
     long passo = 1;
+    std::string partenza{};
 };
 text::Currency TotaleRiga(const RigaDaPrezzare& riga);
 // The price a line under `calendario` and `tariffario` is counted with on
@@ -63,9 +69,13 @@ text::Currency TotaleRiga(const RigaDaPrezzare& riga);
 // prices it; nullopt when the line's own unit price counts.
 std::optional<text::Currency> PrezzoDiListino(const std::string& calendario, const std::string& tariffario, long voce,
                                               const std::string& notte);
+// The same line night by night: one amount for each night of its period, 0
+// for a night it is not charged.
+std::vector<text::Currency> ImportiNotti(const RigaDaPrezzare& riga);
 // The stored (or being written) charge line `rs` stands on, as TotaleRiga
 // counts it, with its item's kind and the room's arrival and package days.
-RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo, long passo);
+RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo,
+                              const std::string& partenza, long passo);
 
 // The step the stay total of a room takes for its package days: below 1 it
 // prices every night.
@@ -95,6 +105,7 @@ struct DatiArrangiamento {
     std::string tipoCamera;     // TipoCameraArrangiamento
     std::string arrivo;         // the room's arrival, YYYYMMDD
     long passo = 1;             // the room's package days as its stay total steps
+    std::string partenza{};     // the room's departure, YYYYMMDD
 };
 
 enum class EsitoArrangiamento {

@@ -6,16 +6,18 @@
 // the amounts or dates, so that a failure says what went wrong by itself.
 //
 // The rules, for each stored booking of the hotel:
-// - a room's stored charge lines, when it has any, sum to its stay total;
-//   the stay totals of its rooms sum to the booking's price;
+// - a room line's stored charge lines (the lines of its key with a night
+//   inside its stay), when it has any, times its quantity of rooms when it
+//   is a line by type, sum to its stay total; the stay totals of its room
+//   lines sum to the booking's price;
 // - the deposits received plus those still to be received are the price,
 //   where the booking's deposit terms ask for it whole (terms that ask for
 //   a fixed sum or for shares below the whole leave the rest to be paid at
 //   the hotel, and are not held to it); once more than the price has been
 //   received, nothing is still to be received;
 // - every charge line of a booked room (room key "*...") belongs to one of
-//   the booking's rooms and lies inside its stay, and none starts after it
-//   ends.
+//   the booking's room lines and lies inside its stay, and none starts
+//   after it ends.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -74,18 +76,21 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
         const Currency prezzo = testa["Prezzo"].AsCurrency();
 
         struct Camera {
-            std::string arrivo, partenza;
+            std::string chiave, arrivo, partenza;
             Currency totale, righe;
+            long volte = 1;  // the rooms a line by type books
             int quante = 0;
         };
-        std::map<std::string, Camera> camere;  // by the lines' room key
+        std::vector<Camera> camere;  // the room lines, with their lines' room key
         Currency soggiorni{};
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
-            Camera& k = camere[charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString())];
+            Camera& k = camere.emplace_back();
+            k.chiave = charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString());
             k.arrivo = c["DataArrivo"].AsString();
             k.partenza = c["DataPartenza"].AsString();
-            k.totale += c["Totale"].AsCurrency();
+            k.totale = c["Totale"].AsCurrency();
+            if (text::Trim(c["NumeroCamera"].AsString()).empty()) k.volte = static_cast<long>(c["QuantitàCamere"].AsLong());
             soggiorni += c["Totale"].AsCurrency();
         }
         if (soggiorni != prezzo)
@@ -98,23 +103,34 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             const std::string dal = r["DataInizio"].AsString(), al = r["DataFine"].AsString();
             const std::string riga = "line " + std::to_string(r["VoceAddebito"].AsLong()) + " " + dal + "-" + al + " " +
                                      Euro(r["ImportoTotale"].AsCurrency());
-            auto k = camere.find(chiave);
-            if (k == camere.end()) {
+            // The room line whose stay the line lies in, else the first of
+            // the key it has a night in, else the key's first.
+            Camera* c = nullptr;
+            int dentro = 0;
+            for (Camera& k : camere) {
+                if (k.chiave != chiave) continue;
+                const int qui = dal >= k.arrivo && al <= k.partenza ? 2 : dal < k.partenza && al > k.arrivo ? 1 : 0;
+                if (!c || qui > dentro) {
+                    c = &k;
+                    dentro = qui;
+                }
+            }
+            if (!c) {
                 rotta(riga + " belongs to no room of the booking (" + chiave + ")");
                 continue;
             }
-            Camera& c = k->second;
-            c.righe += r["ImportoTotale"].AsCurrency();
-            ++c.quante;
+            c->righe += r["ImportoTotale"].AsCurrency();
+            ++c->quante;
             if (dal > al) rotta(riga + " of room " + chiave.substr(1) + " starts after it ends");
-            if (dal < c.arrivo || dal >= c.partenza || al > c.partenza)
-                rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c.arrivo + "-" +
-                      c.partenza + ")");
+            if (dal < c->arrivo || dal >= c->partenza || al > c->partenza)
+                rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c->arrivo + "-" +
+                      c->partenza + ")");
         }
-        for (const auto& [chiave, c] : camere)
-            if (c.quante > 0 && c.righe != c.totale)
-                rotta("room " + chiave.substr(1) + "'s charge lines sum to " + Euro(c.righe) + ", its stay total is " +
-                      Euro(c.totale));
+        for (const Camera& c : camere)
+            if (c.quante > 0 && c.righe * c.volte != c.totale)
+                rotta("room " + c.chiave.substr(1) + " (" + c.arrivo + "-" + c.partenza + ")'s charge lines sum to " +
+                      Euro(c.righe) + (c.volte != 1 ? " for each of " + std::to_string(c.volte) + " rooms" : "") +
+                      ", its stay total is " + Euro(c.totale));
 
         if (TerminiSulTotale(data, hotel, testa["CodScaCap"].AsString())) {
             Currency ricevuto{}, daRicevere{};

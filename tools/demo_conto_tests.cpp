@@ -621,7 +621,9 @@ TEST_P(DemoConto, PackageDaysTypedOnTheSheetOfANewRoomAreStoredWithTheRoom) {
 
 // An offer taking 10 % off every night with no minimum stay given to every
 // line of booking 2 on its sheet, registered, the booking saved: the lines
-// are discounted as the stay total discounts them.
+// are discounted as the stay total discounts them, every night at its list
+// price less 10 % (the offer given to the lines takes the place of the one
+// the low season's list is linked to).
 TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
     const std::string anno = std::to_string(static_cast<int>(std::chrono::year_month_day{demo::Oggi()}.year()));
     data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
@@ -632,7 +634,13 @@ TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, 2);
     Costruita(s, 2, "214");
-    const Currency prima = Prezzo(2);
+    Currency listino;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 2}))
+        for (std::string g = core::DataVideo(c["DataArrivo"].AsString());
+             core::DataArchivio(g) < c["DataPartenza"].AsString(); g = core::SommaGiorni(g, 1))
+            listino += Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(core::DataArchivio(g)),
+                                                  text::Trim(c["Trattamento"].AsString())));
 
     Scegli(s, "214");
     ApriFoglio(s, [&](forms::Form& f) {
@@ -649,7 +657,7 @@ TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
     });
     s.Tasto(10).click();
     Salva(s, 2);
-    EXPECT_EQ(Prezzo(2), prima * 0.9);
+    EXPECT_EQ(Prezzo(2), listino * 0.9);
     EXPECT_EQ(ContoRotto(2), "");
 }
 

@@ -1,0 +1,342 @@
+// What a booked room costs, counted by hand from the demo's price lists,
+// against what the stored rows say after a clerk's road through the
+// screens: a room's lines built, the room booked again on other dates,
+// lines by type for several rooms, the booking moved to the other hotel.
+// On the demo as delivered, on both sheets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "booking_records/CambiaHotel.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/globals.h"
+#include "platform/db/db.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/conto_prenotazioni.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+struct Foglio {
+    const char* nome;
+    bool stagionale;
+    const char* finestra;
+};
+
+// "YYYYMMDD" as a day.
+sys_days Giorno(const std::string& d) {
+    return sys_days{std::chrono::year_month_day{std::chrono::year{static_cast<int>(text::Val(d.substr(0, 4)))},
+                                                std::chrono::month{static_cast<unsigned>(text::Val(d.substr(4, 2)))},
+                                                std::chrono::day{static_cast<unsigned>(text::Val(d.substr(6, 2)))}}};
+}
+
+// The stay of a room without offers, night by night at the price of the
+// calendar's list of the night in `hotel`.
+Currency Notti(const std::string& arrangiamento, sys_days dal, sys_days al, int hotel = demo::Hotel) {
+    Currency totale;
+    for (sys_days g = dal; g < al; g += days{1})
+        totale += Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(demo::Aaaammgg(g)), arrangiamento, hotel));
+    return totale;
+}
+
+// A stored room row of a booking.
+struct Stanza {
+    std::string numero, tipo, arrangiamento, arrivo, partenza;
+    int persone = 0;
+    Currency totale, prezzo;
+};
+
+class DemoPrezzi : public DemoStrade, public ::testing::WithParamInterface<Foglio> {
+protected:
+    DemoPrezzi() {
+        if (GetParam().stagionale) data.writeParametri({{12, "S"}});
+    }
+    void Salva(RIVizivNDT& s, int32_t n, int hotel = demo::Hotel) {
+        // Room lines of other dates than the first: the clerk goes on.
+        for (int i = 1; i < s.List1(2).ListCount(); ++i) {
+            const auto r = RigaCameraPreno::Parse(s.List1(2).List(i)), primo = RigaCameraPreno::Parse(s.List1(2).List(0));
+            if (r.Arrivo == primo.Arrivo && r.Partenza == primo.Partenza) continue;
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbExclamation | forms::vbDefaultButton2);
+            break;
+        }
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        if (hotel == demo::Hotel) Trova(s, n);
+    }
+    // The room line of the booked rooms whose arrival is `arrivo`
+    // (DD/MM/YYYY), or the first of room `camera`, picked into the boxes.
+    void Scegli(RIVizivNDT& s, const std::string& camera, const std::string& arrivo = "") {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const auto r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera == camera && (arrivo.empty() || r.Arrivo == arrivo)) {
+                // A line by type: its rooms are not numbered now.
+                if (camera.empty())
+                    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                                    forms::vbQuestion | forms::vbDefaultButton2);
+                s.List1(2).select(i);
+                ui.verifyAllExpectationsMet();
+                break;
+            }
+        }
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
+        if (!arrivo.empty()) {
+            ASSERT_EQ(s.Text1(15).Text(), arrivo);
+        }
+    }
+    // The picked room's lines built on its sheet (F1 in "Arrang."), the
+    // line confirmed.
+    void Costruisci(RIVizivNDT& s) {
+        ui.expectDialog(GetParam().finestra, [&](forms::Form& f) {
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+            EXPECT_GT(f["List1"](0).ListCount(), 0);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+    }
+    // A room line typed in the entry boxes with Enter, then "Co&nferma camere".
+    void RigaCamera(RIVizivNDT& s, sys_days arrivo, int notti, const std::string& quante, const std::string& camera,
+                    const std::string& tipo, int persone, const std::string& arr) {
+        const auto invio = [&](int campo, const std::string& testo) {
+            s.Text1(campo).focus();
+            s.Text1(campo).SetText("");
+            s.Text1(campo).type(testo + "\r");
+        };
+        invio(15, demo::Ggmmaaaa(arrivo));
+        invio(31, std::to_string(notti));
+        invio(17, quante);
+        invio(18, camera);
+        invio(19, tipo);
+        invio(20, std::to_string(persone));
+        invio(21, arr);
+        invio(28, "1");
+        s.Tasto(10).click();
+    }
+    std::vector<Stanza> Stanze(int32_t n, int hotel = demo::Hotel) {
+        std::vector<Stanza> stanze;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}))
+            stanze.push_back({text::Trim(c["NumeroCamera"].AsString()), text::Trim(c["TipoCamera"].AsString()),
+                              text::Trim(c["Trattamento"].AsString()), c["DataArrivo"].AsString(),
+                              c["DataPartenza"].AsString(), static_cast<int>(c["NumeroPersone"].AsLong()),
+                              c["Totale"].AsCurrency(), c["Prezzo"].AsCurrency()});
+        return stanze;
+    }
+    Currency Prezzo(int32_t n, int hotel = demo::Hotel) {
+        Currency p;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}))
+            p = r["Prezzo"].AsCurrency();
+        return p;
+    }
+    std::string Rotto(int32_t n, int hotel = demo::Hotel) {
+        std::string rotto;
+        for (const conto_prenotazioni::Rottura& r : conto_prenotazioni::Rotture(data, hotel))
+            if (r.prenotazione == n) rotto += r.testo + "\n";
+        return rotto;
+    }
+    // "C&ambia Htl" to HOTEL BELVEDERE, saved there under its first number.
+    void SpostaNelSecondoHotel(RIVizivNDT& s) {
+        ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == "HOTEL BELVEDERE") d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(12).click();
+        ui.verifyAllExpectationsMet();
+    }
+};
+
+// Booking 2 (nine nights in low season, whose list takes 10 % off from the
+// eighth night) and a single across 07/01 (its last nights in low season):
+// each room's lines built on its sheet and the booking saved cost what the
+// room cost without lines, the offer linked to the night's list included.
+TEST_P(DemoPrezzi, BuildingARoomsLinesLeavesWhatTheStayCosts) {
+    auto& s = ui.start<RIVizivNDT>();
+    // The single: the next 03/01 at least a week away, ten nights.
+    const auto oggi = std::chrono::year_month_day{demo::Oggi() + days{7}};
+    std::chrono::year anno = oggi.year();
+    if (sys_days{anno / std::chrono::January / 3} < sys_days{oggi}) anno += std::chrono::years{1};
+    const sys_days arrivo{anno / std::chrono::January / 3};
+    s.Text1(0).type("neri carla\r");
+    s.Text1(4).SetText("1");
+    s.Text1(27).SetText(demo::Calendario);
+    RigaCamera(s, arrivo, 10, "1", "", "SGL", 1, "BB1");
+    const int32_t singola = riepilogo.prenotazioni + 2;
+    Salva(s, singola);
+    // By hand: three nights of the ten at 10 % off, under the list they fall in.
+    Currency attesa = Notti("BB1", arrivo, arrivo + days{7});
+    for (sys_days g = arrivo + days{7}; g < arrivo + days{10}; g += days{1})
+        attesa += Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(demo::Aaaammgg(g)), "BB1")) * 0.9;
+    ASSERT_EQ(demo::ListinoDelGiorno(demo::Aaaammgg(arrivo)), "ALTA");
+    ASSERT_EQ(demo::ListinoDelGiorno(demo::Aaaammgg(arrivo + days{9})), "BASSA");
+    EXPECT_EQ(Prezzo(singola), attesa) << "the offer linked to the low season's list";
+
+    const struct {
+        int32_t n;
+        const char* camera;
+    } casi[] = {{2, "214"}, {singola, ""}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.n);
+        Trova(s, c.n);
+        const Currency prima = Prezzo(c.n);
+        Scegli(s, c.camera);
+        Costruisci(s);
+        Salva(s, c.n);
+        EXPECT_EQ(Prezzo(c.n), prima);
+        EXPECT_EQ(Rotto(c.n), "");
+    }
+}
+
+// Booking 2's room 214, its lines built, booked again on a new room line
+// for three nights after the demo's last departure; saved, then that line's
+// sheet built, then its departure one night later: every night of both
+// lines is charged once, each line by its own nights, and the lines agree
+// with the stay totals.
+TEST_P(DemoPrezzi, TheRoomBookedAgainOnOtherDatesIsChargedForItsOwnNights) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    Costruisci(s);
+    Salva(s, 2);
+    const std::vector<Stanza> prima = Stanze(2);
+    ASSERT_EQ(prima.size(), 1u);
+    const Stanza camera = prima[0];
+
+    const sys_days dal = Giorno(riepilogo.ultimaPartenza) + days{3};
+    RigaCamera(s, dal, 3, "1", "214", camera.tipo, camera.persone, camera.arrangiamento);
+    s.Text1(4).SetText(std::to_string(2 * camera.persone));
+    Salva(s, 2);
+    const auto stanza = [&](sys_days arrivo) {
+        for (const Stanza& r : Stanze(2))
+            if (r.arrivo == demo::Aaaammgg(arrivo)) return r;
+        return Stanza{};
+    };
+    EXPECT_EQ(stanza(dal).totale, Notti(camera.arrangiamento, dal, dal + days{3}));
+    EXPECT_EQ(stanza(Giorno(camera.arrivo)).totale, camera.totale);
+    EXPECT_EQ(Rotto(2), "");
+
+    Scegli(s, "214", demo::Ggmmaaaa(dal));
+    Costruisci(s);
+    Salva(s, 2);
+    EXPECT_EQ(stanza(dal).totale, Notti(camera.arrangiamento, dal, dal + days{3}));
+    EXPECT_EQ(stanza(Giorno(camera.arrivo)).totale, camera.totale);
+    EXPECT_EQ(Rotto(2), "");
+
+    Scegli(s, "214", demo::Ggmmaaaa(dal));
+    s.Text1(16).SetText(demo::Ggmmaaaa(dal + days{4}));
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Salva(s, 2);
+    EXPECT_EQ(stanza(dal).totale, Notti(camera.arrangiamento, dal, dal + days{4}));
+    EXPECT_EQ(stanza(Giorno(camera.arrivo)).totale, camera.totale);
+    EXPECT_EQ(Prezzo(2), stanza(dal).totale + camera.totale);
+    EXPECT_EQ(Rotto(2), "");
+}
+
+// A new booking of two doubles by type for three nights and one more double
+// by type on later dates. The first line's sheet built (one room's lines)
+// and saved: it is charged for two rooms, the later line for its own nights;
+// then the later line's sheet built and saved: nothing changes, and the
+// account holds with the first line's lines counted twice.
+TEST_P(DemoPrezzi, LinesByTypeChargeEachRoomAndEachPeriod) {
+    auto& s = ui.start<RIVizivNDT>();
+    const sys_days primo = Giorno(riepilogo.ultimaPartenza) + days{2}, secondo = primo + days{10};
+    s.Text1(0).type("galli sergio\r");
+    s.Text1(4).SetText("4");
+    s.Text1(27).SetText(demo::Calendario);
+    RigaCamera(s, primo, 3, "2", "", "DBL", 2, "BB");
+    RigaCamera(s, secondo, 2, "1", "", "DBL", 2, "BB");
+    const int32_t n = riepilogo.prenotazioni + 2;
+    Salva(s, n);
+    const Currency due = Notti("BB", primo, primo + days{3}) * 2, una = Notti("BB", secondo, secondo + days{2});
+    EXPECT_EQ(Prezzo(n), due + una);
+
+    for (const sys_days arrivo : {primo, secondo}) {
+        SCOPED_TRACE(demo::Ggmmaaaa(arrivo));
+        Scegli(s, "", demo::Ggmmaaaa(arrivo));
+        Costruisci(s);
+        Salva(s, n);
+        for (const Stanza& r : Stanze(n))
+            EXPECT_EQ(r.totale, r.arrivo == demo::Aaaammgg(primo) ? due : una) << r.arrivo;
+        EXPECT_EQ(Prezzo(n), due + una);
+        EXPECT_EQ(Rotto(n), "");
+    }
+}
+
+// Booking 2, its lines built, moved with "C&ambia Htl" to HOTEL BELVEDERE:
+// each night at that hotel's list price of the night (it has no offer), the
+// room line's night price its arrival's, the lines agree, and the deposits
+// to be received come to the new price.
+TEST_P(DemoPrezzi, AMovedBookingIsPricedByTheTargetHotelsCalendar) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    Costruisci(s);
+    Salva(s, 2);
+    const Stanza camera = Stanze(2).at(0);
+
+    SpostaNelSecondoHotel(s);
+    const std::vector<Stanza> spostata = Stanze(1, 2);
+    ASSERT_EQ(spostata.size(), 1u);
+    EXPECT_EQ(spostata[0].totale, Notti(camera.arrangiamento, Giorno(camera.arrivo), Giorno(camera.partenza), 2));
+    EXPECT_EQ(spostata[0].prezzo,
+              Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(camera.arrivo), camera.arrangiamento, 2)));
+    EXPECT_EQ(Prezzo(1, 2), spostata[0].totale);
+    EXPECT_EQ(Rotto(1, 2), "");
+    // The deposits still to be received follow the price.
+    Currency caparre;
+    for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                             "NumeroHotel = 2 and NumeroPrenotazione = 1"))
+        caparre += r["Importo"].AsCurrency();
+    EXPECT_EQ(caparre, Prezzo(1, 2));
+}
+
+// The same move where HOTEL BELVEDERE has no calendar of that code: the
+// lines keep what they cost, and so do the stay total and the price.
+TEST_P(DemoPrezzi, AMovedBookingsLinesKeepTheirAmountsWithoutTheCalendarThere) {
+    db::OpenDatabase("Calendari.mdb").Execute("DELETE FROM Calendari WHERE NumeroHotel = ?", {2});
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    Scegli(s, "214");
+    Costruisci(s);
+    Salva(s, 2);
+    const Stanza camera = Stanze(2).at(0);
+    const Currency prima = Prezzo(2);
+
+    SpostaNelSecondoHotel(s);
+    const std::vector<Stanza> spostata = Stanze(1, 2);
+    ASSERT_EQ(spostata.size(), 1u);
+    EXPECT_EQ(spostata[0].totale, camera.totale);
+    EXPECT_EQ(Prezzo(1, 2), prima);
+    EXPECT_EQ(Rotto(1, 2), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoPrezzi,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+}  // namespace
