@@ -1,11 +1,19 @@
 // A clerk's random day on the demo's bookings, on each arrangement sheet:
 // loads through "&Trova", saves, package days on the screen and on the
-// sheet, quantities, offers and lines typed by hand on the sheet, earlier
-// and later arrivals and departures, deposits received and corrected,
-// cancellations and confirmations again. After every action the stored
-// account must still hold (tools/conto_prenotazioni.h) and "&Trova" must
-// still find every booking by its number. The walk is drawn from a fixed
-// seed, so a break is replayed by the seed and the actions it prints.
+// sheet, quantities, offers and lines typed by hand on the sheet (also
+// before the room has any line, and before a change of dates), earlier and
+// later arrivals and departures, deposits received and corrected,
+// cancellations and confirmations again, moves to the second hotel and
+// back, rooms renumbered in "N.Cam.", room lines added to a stored booking
+// (a second period of one of its rooms, two rooms by type, another room)
+// and dropped from it, bookings put on the waiting list or kept as
+// enquiries and their rooms let to new callers, and a second workstation
+// changing the booking the walk's screen holds. After every action the
+// stored account must still hold (tools/conto_prenotazioni.h), each room's
+// stay total must be what the folder's tables count for it
+// (tools/conto_tabelle.h), and "&Trova" must still find every booking by
+// its number. The walk is drawn from a fixed seed, so a break is replayed
+// by the seed and the actions it prints.
 //
 // The actions and their drawing are in tools/cammino.h. The test command
 // runs a few short walks; a longer one:
@@ -30,11 +38,14 @@
 #include <string>
 #include <vector>
 
+#include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
+#include "core/versione.h"
 #include "deposits/CaparrePreno.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -93,8 +104,10 @@ protected:
     void Carica(RIVizivNDT& s, int32_t n) {
         conto_prenotazioni::TrovataPerNumero(ui, s, n);
         ui.verifyAllExpectationsMet();
+        // The list names every hotel's bookings: this workstation's hotel's.
         for (int i = 0; i < s.List1(0).ListCount(); ++i)
-            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n)) {
+            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n) &&
+                s.List1(0).ItemData(i) == core::G().NumeroHotel) {
                 s.List1(0).select(i);
                 break;
             }
@@ -128,9 +141,9 @@ protected:
     // The picked room line's sheet, by F1 in "Arrang.", built from the
     // room's arrangement when it has no line yet; `lavoro` works in it and
     // "&Esci" closes it.
-    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
+    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro, bool costruisci = true) {
         ui.expectDialog(Scheda(), [&](forms::Form& f) {
-            if (f["List1"](0).ListCount() == 0) {
+            if (costruisci && f["List1"](0).ListCount() == 0) {
                 const std::string arrangiamento = f["Text1"](2).Text();
                 Invio(f["Text1"](2), arrangiamento);
             }
@@ -142,6 +155,20 @@ protected:
         ui.verifyAllExpectationsMet();
     }
     void Foglio(RIVizivNDT& s, const Azione& a) {
+        if (a.sul == Sul::ManualePrima) {
+            // The extra first, on a room that may have no line yet; then the
+            // build from the arrangement box, as Enter there makes it.
+            ApriFoglio(
+                s,
+                [&](forms::Form& f) {
+                    const std::string arrangiamento = f["Text1"](2).Text();
+                    Invio(f["Text1"](3), a.valore);
+                    f["Tasto"](0).click();
+                    Invio(f["Text1"](2), arrangiamento);
+                },
+                false);
+            return;
+        }
         ApriFoglio(s, [&](forms::Form& f) {
             auto& righe = f["List1"](0);
             const int quante = righe.ListCount();
@@ -170,6 +197,7 @@ protected:
                 Invio(f["Text1"](3), a.valore);
                 f["Tasto"](0).click();
                 break;
+            case Sul::ManualePrima: break;  // above
             }
         });
     }
@@ -252,6 +280,178 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
+    // A room line typed on the loaded booking, confirmed and saved; its
+    // sheet, when asked, opened on the stored line and built, and the
+    // booking saved again.
+    void Aggiungi(RIVizivNDT& s, const Azione& a) {
+        Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo}));
+        Invio(s.Text1(31), std::to_string(a.notti));
+        Invio(s.Text1(17), a.camera.empty() ? std::to_string(a.quantita) : "1");
+        Invio(s.Text1(18), a.camera);
+        if (a.camera.empty()) Invio(s.Text1(19), a.tipoCamera);
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), a.valore);
+        Invio(s.Text1(28), "1");
+        const int prima = s.List1(2).ListCount();
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        // Refused (the room taken meanwhile): the card is left as stored.
+        if (s.List1(2).ListCount() != prima + 1) return;
+        Registra(s, a.n);
+        if (!a.foglio) return;
+        Carica(s, a.n);
+        bool trovata = false;
+        for (int i = 0; i < s.List1(2).ListCount() && !trovata; ++i) {
+            const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera == a.camera && core::DataArchivio(r.Arrivo) == demo::Aaaammgg(demo::Oggi() + days{a.arrivo})) {
+                s.List1(2).select(i);
+                trovata = true;
+            }
+        }
+        if (!trovata) throw Fermata("the room line added is not among the booking's lines");
+        ApriFoglio(s, [](forms::Form&) {});
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, a.n);
+    }
+
+    // Whether booking `n` of `da` may move to hotel `a`: not an allotment
+    // nor a booking drawn from one, each of its rooms free there on its nights.
+    bool Trasferibile(int16_t da, int32_t n, int16_t a) {
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {da, n})) {
+            const std::string stato = text::Trim(t["TipoPrenotazione"].AsString());
+            const std::string titolare = text::Trim(t["Operatore"].AsString());
+            if (stato == "D" || stato == "R" || titolare == "A" || titolare == "D" || t["CodiceAllotment"].AsLong() > 0)
+                return false;
+        }
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {da, n})) {
+            if (c["CodiceAllotment"].AsLong() != 0) return false;
+            const std::string numero = text::Trim(c["NumeroCamera"].AsString());
+            if (!numero.empty() &&
+                data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                           "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                           {a, numero, c["DataPartenza"].AsString(), c["DataArrivo"].AsString()}) > 0)
+                return false;
+        }
+        return true;
+    }
+    // "C&ambia Htl" from the loaded booking to `hotel`, saved there under
+    // that hotel's next number, which it returns.
+    int32_t CambiaHotel(RIVizivNDT& s, const char* hotel, int16_t destinazione) {
+        ui.expectDialog("CambiaHotel", [hotel](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == hotel) d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(12).click();
+        ui.verifyAllExpectationsMet();
+        int32_t n = 0;
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {destinazione}))
+            n = std::max(n, static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
+        return n;
+    }
+    // The booking moved to the second hotel, checked there, found there by
+    // a workstation of that hotel and moved back; the walk's screen is a
+    // workstation of the first hotel again.
+    void Sposta(RIVizivNDT*& schermo, const Azione& a) {
+        constexpr int16_t altro = 2;
+        if (!Trasferibile(demo::Hotel, a.n, altro)) return;
+        const int32_t la = CambiaHotel(*schermo, "HOTEL BELVEDERE", altro);
+        for (auto elenco : {conto_prenotazioni::Rotture(data, altro), conto_prenotazioni::ImportiSbagliati(data, altro)})
+            for (const Rottura& r : elenco)
+                if (r.prenotazione == la)
+                    intermedie_.push_back({a.n, "in HOTEL BELVEDERE as its booking " + std::to_string(la) + ": " + r.testo});
+        // The suite starts a workstation in another hotel by its start file.
+        const auto postazione = [&](int16_t hotel) {
+            schermo->Tasto(4).click();
+            if (hotel != demo::Hotel && !core::ScriviFileAvvio({hotel, 0, "", 0, {}}, "Prenotazioni"))
+                throw Fermata("the start file of a workstation of hotel " + std::to_string(hotel) + " is not written");
+            core::G().NumeroHotel = hotel;
+            schermo = &ui.start<RIVizivNDT>();
+            if (core::G().NumeroHotel != hotel) throw Fermata("the screen is not of hotel " + std::to_string(hotel));
+        };
+        postazione(altro);
+        try {
+            Carica(*schermo, la);
+            if (Trasferibile(altro, la, demo::Hotel)) CambiaHotel(*schermo, "HOTEL MIRAMARE", demo::Hotel);
+        } catch (...) {
+            core::G().NumeroHotel = demo::Hotel;
+            throw;
+        }
+        postazione(demo::Hotel);
+    }
+
+    // A second workstation: a process of its own with its own booking
+    // screen on the same folder, driven by `lavoro`; whether all went as
+    // the clerk there expected.
+    bool AltraPostazione(const std::function<void(RIVizivNDT&)>& lavoro) {
+        db::CloseAll();  // connections are never carried across fork
+        const int prima = Fallimenti();  // the walk's own breaks so far are not the child's
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int rc = 1;
+            try {
+                // The child's copy of the walk's screen is not this workstation's.
+                forms::App().DestroyForms();
+                files::SetWorkstation({2, 0, ""});
+                core::ResetGlobals();
+                core::G().NumeroHotel = demo::Hotel;
+                lavoro(ui.start<RIVizivNDT>());
+                forms::App().DestroyForms();
+                db::CloseAll();
+                rc = Fallimenti() != prima ? 1 : 0;
+            } catch (const std::exception& e) {
+                std::printf("workstation 2: %s\n", e.what());
+            }
+            std::fflush(stdout);
+            ::_exit(rc);
+        }
+        return Finita(pid);
+    }
+    // Workstation 1 (the walk's screen) holds the booking with a room's
+    // package days changed and not saved yet; workstation 2 types an extra
+    // on that room's sheet and saves. Workstation 1's save then either goes
+    // through or is refused as stale, and the clerk loads the booking again
+    // and makes the change once more.
+    void DuePostazioni(RIVizivNDT& s, const Azione& a) {
+        const auto pacchetto = [&] {
+            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            Invio(s.Text1(28), std::to_string(a.pacchetto));
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+        };
+        pacchetto();
+        Azione extra = a;
+        extra.tipo = Tipo::Foglio;
+        extra.sul = Sul::Manuale;
+        const bool fatta = AltraPostazione([&](RIVizivNDT& s2) {
+            Carica(s2, a.n);
+            if (!ScegliCamera(s2, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            Foglio(s2, extra);
+            s2.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            Registra(s2, a.n);
+        });
+        if (!fatta) throw Fermata("workstation 2's steps did not go as its clerk expected");
+        ui.ammessi.push_back({forms::StartsWith("Numero assegnato : "), forms::vbOK});
+        ui.ammessi.push_back({core::MessaggioCaricamentoSuperato(a.n), forms::vbOK});
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        if (!std::any_of(ui.visti.begin(), ui.visti.end(),
+                         [](const std::string& v) { return v.find("un'altra postazione") != std::string::npos; }))
+            return;
+        ui.ammessi.erase(ui.ammessi.end() - 2, ui.ammessi.end());
+        Carica(s, a.n);
+        pacchetto();
+        Registra(s, a.n);
+    }
+
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
         // room taken by another booking on the new dates is refused, and the
@@ -262,7 +462,14 @@ protected:
                       {forms::StartsWith("La camera non è disponibile!\r\n"), forms::vbOK},
                       {"ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", forms::vbYes},
                       {"Cambio il periodo per tutte le camere di questa prenotazione?", tutte},
-                      {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), tutte}};
+                      {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), tutte},
+                      {"ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                       forms::vbYes},
+                      {forms::StartsWith("Trasferimento non riuscito"), forms::vbOK},
+                      {forms::StartsWith("Una prenotazione legata ad un allotment non può essere trasferita"), forms::vbOK}};
+        if (a.tipo == Tipo::Togli)
+            ui.ammessi.push_back(
+                {"Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?", forms::vbYes});
         ui.visti.clear();
         if (a.tipo == Tipo::Nuova) {
             schermo->Tasto(4).click();  // "&Esci"
@@ -322,6 +529,35 @@ protected:
             Registra(s, a.n);
             return;
         case Tipo::Nuova: return;  // above
+        case Tipo::Sposta: Sposta(schermo, a); return;
+        case Tipo::Rinumera:
+        case Tipo::Togli:
+        case Tipo::ManualeDate:
+            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (a.tipo == Tipo::Togli) {
+                Registra(s, a.n);
+                return;
+            }
+            if (a.tipo == Tipo::Rinumera) Invio(s.Text1(18), a.valore);
+            if (a.tipo == Tipo::ManualeDate) {
+                Azione foglio = a;
+                foglio.sul = Sul::Manuale;
+                Foglio(s, foglio);
+                Date(s, a);
+            }
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            if (std::any_of(ui.visti.begin(), ui.visti.end(),
+                            [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+                return;
+            Registra(s, a.n);
+            return;
+        case Tipo::Aggiungi: Aggiungi(s, a); return;
+        case Tipo::DuePostazioni: DuePostazioni(s, a); return;
+        case Tipo::Stato:
+            s.Combo1->SetListIndex(a.valore == "W" ? 4 : 5);
+            Registra(s, a.n);
+            return;
         }
     }
 
@@ -336,6 +572,7 @@ protected:
     std::vector<Rottura> Controlla(RIVizivNDT& s) {
         std::vector<Rottura> rotte;
         for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
+                            conto_prenotazioni::ImportiSbagliati(data, demo::Hotel),
                             conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel)})
             for (Rottura& r : elenco)
                 if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
@@ -349,18 +586,22 @@ protected:
         const int prima = Fallimenti();
         std::vector<Rottura> rotte;
         visti_.emplace_back();
+        intermedie_.clear();
         try {
             Esegui(s, a);
         } catch (const std::exception& e) {
             rotte.push_back({a.n, std::string("the action stopped: ") + e.what()});
         }
+        for (Rottura& r : intermedie_)
+            if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
         for (const std::string& v : ui.visti) visti_.back() += " [box: " + v + "]";
         ui.verifyAllExpectationsMet();
         if (!rotte.empty() || prima != Fallimenti()) {
             if (rotte.empty()) rotte.push_back({a.n, "a box or window the clerk expected was not shown"});
             return rotte;
         }
-        return Controlla(*s);
+        rotte = Controlla(*s);
+        return rotte;
     }
 
     static int Fallimenti() {
@@ -421,11 +662,11 @@ protected:
         // New bookings take the next numbers: each is made again so that
         // the later ones keep theirs.
         for (const Azione& a : fatte)
-            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova) corta.push_back(a);
+            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Sposta) corta.push_back(a);
         if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
         if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
         for (size_t k = 0; k + 1 < corta.size();) {
-            if (corta[k].tipo == Tipo::Nuova && corta[k].n != r.prenotazione) {
+            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Sposta) && corta[k].n != r.prenotazione) {
                 ++k;
                 continue;
             }
@@ -440,6 +681,7 @@ protected:
     }
 
     bool schedaDetta_ = false;
+    std::vector<Rottura> intermedie_;  // found half way through the action under way
     std::set<int32_t> rotte_;         // the bookings found broken
     std::vector<std::string> visti_;  // the boxes each action was answered, by step
     // Hides the fixture's driver: every box of the walk goes through this one.
@@ -463,12 +705,15 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
         fatte.push_back(a);
         const std::vector<int32_t> prima = Numeri(data);
         const std::vector<Rottura> rotte = Passo(s, a);
-        // A new booking joins the walk.
-        for (const int32_t n : Numeri(data))
+        // A new booking joins the walk; a booking moved away and back comes
+        // back under a new number, and the walk follows it.
+        const std::vector<int32_t> dopo = Numeri(data);
+        for (const int32_t n : dopo)
             if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
                 lavoro.push_back(n);
-                fatte.back().n = n;
+                if (a.tipo == Tipo::Nuova) fatte.back().n = n;
             }
+        std::erase_if(lavoro, [&](int32_t n) { return std::find(dopo.begin(), dopo.end(), n) == dopo.end(); });
         if (rotte.empty()) continue;
         // Each booking broken is told once, and the walk goes on without it.
         std::set<int32_t> nuove;
