@@ -76,6 +76,9 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
 
         struct Camera {
             std::string arrivo, partenza;
+            // Every stay of the key: one room booked again on a line of its
+            // own holds its lines on each of its periods.
+            std::vector<std::pair<std::string, std::string>> periodi;
             Currency totale, righe;
             int quante = 0;
         };
@@ -86,6 +89,7 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             Camera& k = camere[charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString())];
             k.arrivo = c["DataArrivo"].AsString();
             k.partenza = c["DataPartenza"].AsString();
+            k.periodi.emplace_back(k.arrivo, k.partenza);
             k.totale += c["Totale"].AsCurrency();
             soggiorni += c["Totale"].AsCurrency();
         }
@@ -108,7 +112,9 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             c.righe += r["ImportoTotale"].AsCurrency();
             ++c.quante;
             if (dal > al) rotta(riga + " of room " + chiave.substr(1) + " starts after it ends");
-            if (dal < c.arrivo || dal >= c.partenza || al > c.partenza)
+            if (std::none_of(c.periodi.begin(), c.periodi.end(), [&](const auto& g) {
+                    return dal >= g.first && dal < g.second && al <= g.second;
+                }))
                 rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c.arrivo + "-" +
                       c.partenza + ")");
         }

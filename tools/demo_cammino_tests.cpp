@@ -466,6 +466,10 @@ protected:
                       {"ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
                        forms::vbYes},
                       {forms::StartsWith("Trasferimento non riuscito"), forms::vbOK},
+                      // A line by type picked stays by type; a caller whose
+                      // name a booking of those nights already has is another.
+                      {"Assegnazione camere automatico?", forms::vbNo},
+                      {forms::MatchesRegex("Trovata Prenotazione n\\. [0-9]+\r\nContinuo\\?"), forms::vbYes},
                       {forms::StartsWith("Una prenotazione legata ad un allotment non può essere trasferita"), forms::vbOK}};
         if (a.tipo == Tipo::Togli)
             ui.ammessi.push_back(
@@ -526,7 +530,17 @@ protected:
         case Tipo::Annulla: Annulla(s, a.n); return;
         case Tipo::Riconferma:
             s.Combo1->SetListIndex(0);
-            Registra(s, a.n);
+            // Its room let meanwhile, the booking is refused and left as stored.
+            ui.ammessi.push_back({forms::MatchesRegex("La camera n\\. .* non è disponibile!"), forms::vbOK});
+            ui.ammessi.push_back({forms::StartsWith("Numero assegnato : "), forms::vbOK});
+            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            if (std::none_of(ui.visti.begin(), ui.visti.end(),
+                             [](const std::string& v) { return v.find("Numero assegnato") != std::string::npos; }) &&
+                std::none_of(ui.visti.begin(), ui.visti.end(),
+                             [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+                throw Fermata("the save neither assigned the number nor said the room is taken");
             return;
         case Tipo::Nuova: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;

@@ -79,4 +79,62 @@ TEST_F(DemoStrade, AListRaisedBehindTheBookingsIsSeenByTheCountUntilTheBookingIs
     EXPECT_EQ(ContoRotto(n), "");
 }
 
+// Room 214 of booking 2, its lines built, is booked again on a room line of
+// its own for three nights after its departure. Its lines lie inside its
+// first period: the account checker reads them against every period of the
+// room, not against the last one stored.
+TEST_F(DemoStrade, TheLinesOfARoomBookedAgainLieInsideItsFirstPeriod) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 2);
+    const auto scegli = [&] {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i)
+            if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == "214") {
+                s.List1(2).select(i);
+                break;
+            }
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), "214");
+    };
+    scegli();
+    const std::string arrangiamento = text::Trim(s.Text1(21).Text());
+    const std::string partenza = s.Text1(16).Text();
+    ui.expectDialog("ArranPreno", [](forms::Form& f) {
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+        f["Tasto"](2).click();
+    });
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    s.Tasto(10).click();
+    Salva(s, 2);
+    ASSERT_GT(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1 and CodiceCliente = 2"), 0);
+
+    Trova(s, 2);
+    const auto invio = [&](int campo, const std::string& testo) {
+        s.Text1(campo).focus();
+        s.Text1(campo).SetText("");
+        s.Text1(campo).type(testo + "\r");
+    };
+    invio(15, partenza);
+    invio(31, "3");
+    invio(17, "1");
+    invio(18, "214");
+    invio(20, "2");
+    invio(21, arrangiamento);
+    invio(28, "1");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    const int domanda = forms::vbExclamation | forms::vbDefaultButton2;
+    ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                    "Errore", forms::vbYes, domanda);
+    ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes, domanda);
+    Salva(s, 2);
+    ASSERT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 2 and NumeroCamera = '214'"),
+              2);
+    for (const conto_prenotazioni::Rottura& r : conto_prenotazioni::Rotture(data, demo::Hotel))
+        EXPECT_FALSE(r.prenotazione == 2 && Contiene(r.testo, "lies outside")) << r.Descrivi();
+}
+
 }  // namespace
