@@ -295,8 +295,11 @@ protected:
         const int prima = s.List1(2).ListCount();
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
-        // Refused (the room taken meanwhile): the card is left as stored.
-        if (s.List1(2).ListCount() != prima + 1) return;
+        // Refused (the room taken or out of order): the card is left as stored.
+        if (s.List1(2).ListCount() != prima + 1 ||
+            std::any_of(ui.visti.begin(), ui.visti.end(),
+                        [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+            return;
         Registra(s, a.n);
         if (!a.foglio) return;
         Carica(s, a.n);
@@ -606,15 +609,16 @@ protected:
         } catch (const std::exception& e) {
             rotte.push_back({a.n, std::string("the action stopped: ") + e.what()});
         }
-        for (Rottura& r : intermedie_)
-            if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
+
         for (const std::string& v : ui.visti) visti_.back() += " [box: " + v + "]";
         ui.verifyAllExpectationsMet();
         if (!rotte.empty() || prima != Fallimenti()) {
             if (rotte.empty()) rotte.push_back({a.n, "a box or window the clerk expected was not shown"});
             return rotte;
         }
-        rotte = Controlla(*s);
+        for (Rottura& r : intermedie_)
+            if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
+        for (Rottura& r : Controlla(*s)) rotte.push_back(std::move(r));
         return rotte;
     }
 
