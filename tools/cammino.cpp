@@ -205,7 +205,6 @@ Azione Affitta(TestDataFolder& data, std::mt19937_64& rng, const Stanza& s) {
 // A name of letters of its own for each booking the folder may hold, and
 // the new booking's board for two persons.
 void Nome(TestDataFolder& data, Azione& a, const std::string& tipo) {
-    // A name of letters of its own for each booking the folder may hold.
     for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
     a.nome = "VIANDANTE " + a.nome;
     a.valore = demo::SiglaArrangiamento(a.valore, 2, tipo == "SUI");  // the walk books two persons
