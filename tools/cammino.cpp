@@ -33,6 +33,10 @@ std::string Descrivi(const Azione& a) {
             cosa = (a.tutte ? "every line" : "line pick " + std::to_string(a.riga)) + " offer \"" + a.valore + "\"";
             break;
         case Sul::Manuale: cosa = "item " + a.valore + " typed by hand"; break;
+        case Sul::ManualePrima:
+            return camera + ": sheet, item " + a.valore +
+                   " typed by hand before any line, \"&Registra\", then built, \"&Esci\", \"Co&nferma camere\", "
+                   "\"&Registra\"";
         }
         return camera + ": sheet " + cosa + ", \"&Registra\", \"&Esci\", \"Co&nferma camere\", \"&Registra\"";
     }
@@ -55,6 +59,27 @@ std::string Descrivi(const Azione& a) {
         }
         return d + "; \"Co&nferma camere\", \"&Registra\"";
     }
+    case Tipo::Sposta:
+        return n + ": \"C&ambia Htl\" to HOTEL BELVEDERE, then found there and \"C&ambia Htl\" back to HOTEL MIRAMARE";
+    case Tipo::Rinumera: return camera + ": \"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::Aggiungi: {
+        const std::string riga = a.camera.empty() ? std::to_string(a.quantita) + " x " + a.tipoCamera + " by type"
+                                                  : "room " + a.camera;
+        return n + ": a room line added, " + riga + " from today +" + std::to_string(a.arrivo) + ", " +
+               std::to_string(a.notti) + " nights " + a.valore + ", \"Co&nferma camere\", \"&Registra\"" +
+               (a.foglio ? "; its sheet built, \"Co&nferma camere\", \"&Registra\"" : "");
+    }
+    case Tipo::Togli: return camera + ": picked and left unconfirmed, \"&Registra\" (Yes)";
+    case Tipo::Stato:
+        return n + ": status " + (a.valore == "W" ? "\"Waiting List\"" : "\"Informazioni\"") + ", \"&Registra\"";
+    case Tipo::DuePostazioni:
+        return camera + ": loaded, \"Pacc\" " + std::to_string(a.pacchetto) +
+               ", \"Co&nferma camere\"; meanwhile workstation 2 loads it, item " + a.valore +
+               " typed by hand on the room's sheet, \"&Registra\" there; then \"&Registra\" here (again from "
+               "\"&Trova\" when refused)";
+    case Tipo::ManualeDate:
+        return camera + ": sheet, item " + a.valore + " typed by hand, \"&Registra\", \"&Esci\"; arrival " +
+               giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days, \"Co&nferma camere\", \"&Registra\"";
     }
     return "?";
 }
@@ -93,15 +118,49 @@ namespace {
 
 struct Stanza {
     std::string numero, arrivo, partenza;  // YYYYMMDD
+    std::string tipo, trattamento;
 };
 std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
     std::vector<Stanza> st;
     for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                              "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
         st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(),
-                      c["DataPartenza"].AsString()});
+                      c["DataPartenza"].AsString(), text::Trim(c["TipoCamera"].AsString()),
+                      text::Trim(c["Trattamento"].AsString())});
     return st;
 }
+
+// Whether no booking holds room `numero` on the nights from `dal` to the
+// day before `al` (YYYYMMDD): a waiting list, an enquiry or a cancelled
+// booking holds none.
+bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al) {
+    return data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                      "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ? and "
+                      "TipoPrenotazione <> 'W' and TipoPrenotazione <> 'I' and TipoPrenotazione <> 'A'",
+                      {demo::Hotel, numero, al, dal}) == 0;
+}
+
+int DaOggi(const std::string& aaaammgg) { return static_cast<int>((Giorno(aaaammgg) - demo::Oggi()).count()); }
+
+// The rooms that a waiting list, an enquiry or a cancelled booking of the
+// folder names on coming nights that no other booking holds: a desk lets
+// them to the next caller.
+std::vector<Stanza> DaAffittare(TestDataFolder& data) {
+    std::vector<Stanza> st;
+    const std::string oggi = demo::Aaaammgg(demo::Oggi());
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and DataArrivo > ? and (TipoPrenotazione = 'W' or TipoPrenotazione = "
+                             "'I' or TipoPrenotazione = 'A')",
+                             {demo::Hotel, oggi})) {
+        Stanza s{text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
+                 text::Trim(c["TipoCamera"].AsString()), text::Trim(c["Trattamento"].AsString())};
+        if (!s.numero.empty() && Libera(data, s.numero, s.arrivo, s.partenza)) st.push_back(s);
+    }
+    return st;
+}
+
+void Nome(TestDataFolder& data, Azione& a, const std::string& tipo);
+void Foglio(std::mt19937_64& rng, Azione& a);
 
 // A new booking of one room on a period after the demo's last departure
 // where the room is free.
@@ -124,16 +183,39 @@ Azione Nuova(TestDataFolder& data, std::mt19937_64& rng, const std::string& ulti
             break;
     }
     a.camera = c->numero;
-    // A name of letters of its own for each booking the folder may hold.
+    Nome(data, a, c->tipo);
+    Foglio(rng, a);
+    return a;
+}
+
+// A new booking of a room that a waiting list, an enquiry or a cancelled
+// booking names, on its nights.
+Azione Affitta(TestDataFolder& data, std::mt19937_64& rng, const Stanza& s) {
+    Azione a;
+    a.tipo = Tipo::Nuova;
+    a.camera = s.numero;
+    a.arrivo = DaOggi(s.arrivo);
+    a.notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
+    a.valore = "BB";
+    Nome(data, a, s.tipo);
+    Foglio(rng, a);
+    return a;
+}
+
+// A name of letters of its own for each booking the folder may hold, and
+// the new booking's board for two persons.
+void Nome(TestDataFolder& data, Azione& a, const std::string& tipo) {
     for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
     a.nome = "VIANDANTE " + a.nome;
-    a.valore = demo::SiglaArrangiamento(a.valore, 2, c->tipo == "SUI");  // the walk books two persons
+    a.valore = demo::SiglaArrangiamento(a.valore, 2, tipo == "SUI");  // the walk books two persons
+}
+void Foglio(std::mt19937_64& rng, Azione& a) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
     a.foglio = a_caso(3) != 0;
     if (a.foglio) {
         a.pacchetto = a_caso(3);  // 0: not typed
         a.quantita = a_caso(2) == 0 ? 0 : 2;
     }
-    return a;
 }
 
 }  // namespace
@@ -170,6 +252,12 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
               const std::string& ultimaPartenza) {
     const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
     if (a_caso(12) == 0) return Nuova(data, rng, ultimaPartenza);
+    // Now and then a room that a waiting list, an enquiry or a cancelled
+    // booking names is let to a new caller.
+    if (a_caso(10) == 0) {
+        const std::vector<Stanza> libere = DaAffittare(data);
+        if (!libere.empty()) return Affitta(data, rng, libere[static_cast<size_t>(a_caso(static_cast<int>(libere.size())))]);
+    }
     Azione a;
     const int32_t n = lavoro[static_cast<size_t>(a_caso(static_cast<int>(lavoro.size())))];
     a.n = n;
@@ -183,18 +271,25 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         return a;
     }
     // Weights: the sheet and the dates most, as a desk changes them most.
-    static const Tipo sacco[] = {Tipo::Ricarica, Tipo::Salva,    Tipo::Salva,   Tipo::PaccSchermo, Tipo::PaccSchermo,
-                                 Tipo::Date,     Tipo::Date,     Tipo::Date,    Tipo::Foglio,      Tipo::Foglio,
-                                 Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,  Tipo::Ricevi,      Tipo::Correggi,
-                                 Tipo::Annulla};
+    static const Tipo sacco[] = {Tipo::Ricarica, Tipo::Salva,    Tipo::Salva,    Tipo::PaccSchermo, Tipo::PaccSchermo,
+                                 Tipo::Date,     Tipo::Date,     Tipo::Date,     Tipo::Foglio,      Tipo::Foglio,
+                                 Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,   Tipo::Ricevi,      Tipo::Correggi,
+                                 Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Aggiungi,    Tipo::Aggiungi,
+                                 Tipo::Togli,    Tipo::Stato,    Tipo::ManualeDate, Tipo::DuePostazioni};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
-    const bool perCamera = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio;
-    if (perCamera && stanze.empty()) a.tipo = Tipo::Salva;
-    if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio) {
+    const auto perCamera = [&] {
+        return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
+               a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
+               a.tipo == Tipo::DuePostazioni;
+    };
+    if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
+    if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
+    if (a.tipo == Tipo::Aggiungi && stanze.empty()) a.tipo = Tipo::Salva;
+    if (perCamera()) {
         const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
         a.camera = s.numero;
         if (a.tipo == Tipo::PaccSchermo) a.valore = std::to_string(1 + a_caso(3));
-        if (a.tipo == Tipo::Date) {
+        if (a.tipo == Tipo::Date || a.tipo == Tipo::ManualeDate) {
             const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
             const int notti = static_cast<int>((partenza - arrivo).count());
             const int spostamento = 1 + a_caso(3);
@@ -207,8 +302,13 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
             if (a.arrivo == 0 && a.partenza == 0) a.partenza = 1;
             a.tutte = a_caso(2) == 0;
         }
+        if (a.tipo == Tipo::ManualeDate || a.tipo == Tipo::DuePostazioni) {
+            static const char* const voci[] = {"11", "12", "13"};
+            a.valore = voci[a_caso(3)];
+        }
+        if (a.tipo == Tipo::DuePostazioni) a.pacchetto = 1 + a_caso(3);
         if (a.tipo == Tipo::Foglio) {
-            a.sul = static_cast<Sul>(a_caso(5));
+            a.sul = static_cast<Sul>(a_caso(6));
             a.riga = a_caso(1000);
             static const char* const offerte[] = {"FIERA", "LUNGO", "EARLY", ""};
             static const char* const voci[] = {"11", "12", "13"};
@@ -220,10 +320,68 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                 a.valore = offerte[a_caso(4)];
                 a.tutte = a_caso(2) == 0;
                 break;
-            case Sul::Manuale: a.valore = voci[a_caso(3)]; break;
+            case Sul::Manuale:
+            case Sul::ManualePrima: a.valore = voci[a_caso(3)]; break;
             }
         }
+        // Another room of the same type, free over the whole stay.
+        if (a.tipo == Tipo::Rinumera) {
+            std::vector<std::string> altre;
+            for (const demo::Camera& c : demo::Camere())
+                if (c.tipo == s.tipo && c.numero != s.numero && Libera(data, c.numero, s.arrivo, s.partenza))
+                    altre.push_back(c.numero);
+            if (s.numero.empty() || altre.empty())
+                a.tipo = Tipo::Salva;
+            else
+                a.valore = altre[static_cast<size_t>(a_caso(static_cast<int>(altre.size())))];
+        }
     }
+    if (a.tipo == Tipo::Aggiungi) {
+        // A second period of one of its rooms after its departure, two rooms
+        // by type, or another room beside the first one.
+        const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+        a.valore = s.trattamento.empty() ? "BB" : s.trattamento;
+        a.notti = 2 + a_caso(3);
+        a.arrivo = std::max(1, DaOggi(s.arrivo));
+        a.foglio = a_caso(2) == 0;
+        switch (a_caso(3)) {
+        case 0:
+            if (!s.numero.empty()) {
+                a.camera = s.numero;
+                a.tipoCamera = s.tipo;
+                a.arrivo = std::max(1, DaOggi(s.partenza) + a_caso(3));
+                break;
+            }
+            [[fallthrough]];
+        case 1:
+            a.tipoCamera = "DBL";
+            a.quantita = 2;
+            a.valore = "BB";
+            break;
+        default: {
+            std::vector<const demo::Camera*> libere;
+            const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
+            const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti});
+            for (const demo::Camera& c : demo::Camere())
+                if (c.tipo != "SUI" && Libera(data, c.numero, dal, al)) libere.push_back(&c);
+            if (libere.empty()) {
+                a.tipo = Tipo::Salva;
+                break;
+            }
+            const demo::Camera* c = libere[static_cast<size_t>(a_caso(static_cast<int>(libere.size())))];
+            a.camera = c->numero;
+            a.tipoCamera = c->tipo;
+            a.valore = "BB";
+            break;
+        }
+        }
+        // The same room again: on nights where it is free.
+        if (a.tipo == Tipo::Aggiungi && !a.camera.empty())
+            while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
+                           demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti})))
+                ++a.arrivo;
+    }
+    if (a.tipo == Tipo::Stato) a.valore = a_caso(2) == 0 ? "W" : "I";
     if (a.tipo == Tipo::Ricevi) {
         a.riga = a_caso(1000);
         static const char* const quote[] = {"100", "50", "30"};

@@ -16,8 +16,18 @@
 
 namespace cammino {
 
-enum class Tipo { Ricarica, Salva, PaccSchermo, Date, Foglio, Ricevi, Correggi, Annulla, Riconferma, Nuova };
-enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale };
+enum class Tipo {
+    Ricarica, Salva, PaccSchermo, Date, Foglio, Ricevi, Correggi, Annulla, Riconferma, Nuova,
+    Sposta,      // "C&ambia Htl" to the second hotel, and from there back
+    Rinumera,    // another room of the same type typed in "N.Cam."
+    Aggiungi,    // a room line added to the stored booking, its sheet built after the save
+    Togli,       // a room line picked and left unconfirmed, the save answered Yes
+    Stato,       // the booking put on the waiting list ("W") or kept as an enquiry ("I")
+    ManualeDate,  // an extra typed by hand on the sheet, then the room's dates changed
+    DuePostazioni  // the booking loaded and a room's package days changed; meanwhile another
+                   // workstation types an extra on that room's sheet and saves; then this one saves
+};
+enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima };
 
 // One action, fully drawn: replayed on a fresh demo folder it does the same.
 struct Azione {
@@ -37,6 +47,11 @@ struct Azione {
     int notti = 0, pacchetto = 0, quantita = 0;
     bool foglio = false;
     std::string nome;  // Nuova: the guest, a name of its own (a name met before asks about a double request)
+    // Aggiungi: the new line's room (blank: by `tipoCamera`, `quantita` rooms),
+    // from `arrivo` days after today for `notti` nights, with `valore` as
+    // its arrangement; `foglio`: its sheet built once the line is saved.
+    // Rinumera: `valore` is the new room number.
+    std::string tipoCamera;
 };
 
 // The action as a clerk would read it.

@@ -31,6 +31,7 @@
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
+#include "tools/conto_tabelle.h"
 
 namespace conto_prenotazioni {
 
@@ -148,6 +149,15 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
                       Euro(ricevuto + daRicevere) + ", the price is " + Euro(prezzo));
         }
     }
+    return rotte;
+}
+
+// The room lines whose stay total is not what the tables say the stay
+// costs (tools/conto_tabelle.h): rows that agree on a wrong amount.
+inline std::vector<Rottura> ImportiSbagliati(TestDataFolder& data, int hotel) {
+    std::vector<Rottura> rotte;
+    for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, hotel))
+        rotte.push_back({c.prenotazione, conto_tabelle::Descrivi(c)});
     return rotte;
 }
 

@@ -1,11 +1,19 @@
 // A clerk's random day on the demo's bookings, on each arrangement sheet:
 // loads through "&Trova", saves, package days on the screen and on the
-// sheet, quantities, offers and lines typed by hand on the sheet, earlier
-// and later arrivals and departures, deposits received and corrected,
-// cancellations and confirmations again. After every action the stored
-// account must still hold (tools/conto_prenotazioni.h) and "&Trova" must
-// still find every booking by its number. The walk is drawn from a fixed
-// seed, so a break is replayed by the seed and the actions it prints.
+// sheet, quantities, offers and lines typed by hand on the sheet (also
+// before the room has any line, and before a change of dates), earlier and
+// later arrivals and departures, deposits received and corrected,
+// cancellations and confirmations again, moves to the second hotel and
+// back, rooms renumbered in "N.Cam.", room lines added to a stored booking
+// (a second period of one of its rooms, two rooms by type, another room)
+// and dropped from it, bookings put on the waiting list or kept as
+// enquiries and their rooms let to new callers, and a second workstation
+// changing the booking the walk's screen holds. After every action the
+// stored account must still hold (tools/conto_prenotazioni.h), each room's
+// stay total must be what the folder's tables count for it
+// (tools/conto_tabelle.h), and "&Trova" must still find every booking by
+// its number. The walk is drawn from a fixed seed, so a break is replayed
+// by the seed and the actions it prints.
 //
 // The actions and their drawing are in tools/cammino.h. The test command
 // runs a few short walks; a longer one:
@@ -17,448 +25,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <functional>
-#include <ostream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "booking_screen/RIVizivNDT.h"
-#include "booking_screen/riga_camera_preno.h"
-#include "core/Operatore.h"
-#include "core/dates.h"
-#include "core/globals.h"
-#include "deposits/CaparrePreno.h"
-#include "platform/files/files.h"
-#include "platform/forms/headless.h"
-#include "platform/text/currency.h"
-#include "platform/text/text.h"
-#include "testsupport/test_data_folder.h"
 #include "tools/cammino.h"
-#include "tools/conto_prenotazioni.h"
-#include "tools/demo_dati.h"
-#include "tools/demo_fixture.h"
+#include "tools/cammino_fixture.h"
 
 namespace {
 
-using namespace cammino;
-using namespace demo_prova;
-using conto_prenotazioni::Rottura;
-using text::Currency;
-
-struct CasoCammino {
-    bool stagionale;
-    uint64_t seme;
-};
-void PrintTo(const CasoCammino& c, std::ostream* os) {
-    *os << (c.stagionale ? "ArranPreno2" : "ArranPreno") << ", seed " << c.seme;
-}
-
-std::vector<CasoCammino> Casi() {
-    std::vector<CasoCammino> casi;
-    for (bool stagionale : {false, true})
-        for (uint64_t seme : Semi()) casi.push_back({stagionale, seme});
-    return casi;
-}
-
-class Cammino : public DemoStrade, public ::testing::WithParamInterface<CasoCammino> {
-protected:
-    Cammino() { Prepara(data); }
-
-    // What the walk adds to the demo as delivered: the sheet of the case,
-    // and an offer of every night with no minimum stay, as a hotel sells at
-    // a fair.
-    void Prepara(TestDataFolder& cartella) {
-        if (GetParam().stagionale) cartella.writeParametri({{12, "S"}});
-        const std::string dal = demo::Aaaammgg(demo::Oggi() - days{30}), al = demo::Aaaammgg(demo::Oggi() + days{700});
-        cartella.add("OfferteSpeciali.mdb", "OfferteSpeciali",
-                     {{"NumeroHotel", demo::Hotel}, {"Sigla", "FIERA"}, {"Descrizione", "FIERA: -10% OGNI NOTTE"},
-                      {"Standard", 0}, {"DataInizioA", dal}, {"DataFineA", al}, {"DataInizio", dal}, {"DataFine", al},
-                      {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0}, {"DopoTotGiorni", 0},
-                      {"PerNumeroGiorni", 999}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
-    }
-
-    const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
-
-    // ---- The clerk's steps
-
-    // The booking found by its number with "&Trova" and loaded.
-    void Carica(RIVizivNDT& s, int32_t n) {
-        conto_prenotazioni::TrovataPerNumero(ui, s, n);
-        ui.verifyAllExpectationsMet();
-        for (int i = 0; i < s.List1(0).ListCount(); ++i)
-            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n)) {
-                s.List1(0).select(i);
-                break;
-            }
-        if (core::G().NumeroPrenotazione != n) throw Fermata("\"&Trova\" does not load booking " + std::to_string(n));
-    }
-    bool ScegliCamera(RIVizivNDT& s, const std::string& camera) {
-        for (int i = 0; i < s.List1(2).ListCount(); ++i)
-            if (booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) {
-                s.List1(2).select(i);
-                return text::Trim(s.Text1(18).Text()) == camera;
-            }
-        return false;
-    }
-    void Registra(RIVizivNDT& s, int32_t n) {
-        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
-        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
-    }
-    void Invio(forms::Control& c, const std::string& testo) {
-        c.focus();
-        c.SetText("");
-        c.type(testo + "\r");
-    }
-    void Date(RIVizivNDT& s, const Azione& a) {
-        const sys_days arrivo = Giorno(core::DataArchivio(s.Text1(15).Text())) + days{a.arrivo};
-        const sys_days partenza = Giorno(core::DataArchivio(s.Text1(16).Text())) + days{a.partenza};
-        if (a.arrivo != 0) Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
-        Invio(s.Text1(31), std::to_string((partenza - arrivo).count()));
-    }
-    // The picked room line's sheet, by F1 in "Arrang.", built from the
-    // room's arrangement when it has no line yet; `lavoro` works in it and
-    // "&Esci" closes it.
-    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
-        ui.expectDialog(Scheda(), [&](forms::Form& f) {
-            if (f["List1"](0).ListCount() == 0) {
-                const std::string arrangiamento = f["Text1"](2).Text();
-                Invio(f["Text1"](2), arrangiamento);
-            }
-            lavoro(f);
-            f["Tasto"](2).click();
-        });
-        s.Text1(21).focus();
-        s.Text1(21).pressKey(forms::vbKeyF1);
-        ui.verifyAllExpectationsMet();
-    }
-    void Foglio(RIVizivNDT& s, const Azione& a) {
-        ApriFoglio(s, [&](forms::Form& f) {
-            auto& righe = f["List1"](0);
-            const int quante = righe.ListCount();
-            switch (a.sul) {
-            case Sul::Costruisci: break;
-            case Sul::Quantita:
-            case Sul::Pacchetto:
-                if (quante == 0) break;
-                righe.SetListIndex(a.riga % quante);
-                Invio(f["Text1"](a.sul == Sul::Quantita ? 4 : 8), a.valore);
-                f["Tasto"](0).click();
-                break;
-            case Sul::Offerta:
-                for (int k = 0; k < quante; ++k) {
-                    if (!a.tutte && k != a.riga % quante) continue;
-                    righe.SetListIndex(k);
-                    auto& offerte = f["Combo1"](0);
-                    for (int i = 0; i < offerte.ListCount(); ++i)
-                        if (text::Trim(offerte.List(i)).rfind(a.valore, 0) == 0 &&
-                            (!a.valore.empty() || text::Trim(offerte.List(i)).empty()))
-                            offerte.SetListIndex(i);
-                    f["Tasto"](0).click();
-                }
-                break;
-            case Sul::Manuale:
-                Invio(f["Text1"](3), a.valore);
-                f["Tasto"](0).click();
-                break;
-            }
-        });
-    }
-    void Caparre(RIVizivNDT& s, const std::function<void(deposits::CaparrePreno&)>& lavoro) {
-        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
-        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
-            auto& c = static_cast<deposits::CaparrePreno&>(f);
-            lavoro(c);
-            c.Tasto(2).click();
-        });
-        s.Tasto(8).click();
-        ui.verifyAllExpectationsMet();
-    }
-    // The rows of the deposit window, received (true) or still to be received.
-    static std::vector<int> Righe(deposits::CaparrePreno& c, bool ricevute) {
-        std::vector<int> r;
-        for (int i = 0; i < c.List1->ListCount(); ++i) {
-            c.List1->SetListIndex(i);
-            const bool ricevuta = Importo(c.Text1(3).Text()) > Currency{};
-            if (ricevuta == ricevute) r.push_back(i);
-        }
-        return r;
-    }
-    static Currency Importo(const std::string& t) {
-        return text::ParseItalianAmount(text::Trim(t)).value_or(Currency{});
-    }
-    void Ricevi(deposits::CaparrePreno& c, int riga, const std::string& importo) {
-        c.List1->SetListIndex(riga);
-        c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
-        c.Text1(3).SetText(importo);
-        c.Combo1->SetListIndex(1);
-        if (!schedaDetta_)
-            ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre",
-                            forms::vbOK, forms::vbInformation);
-        schedaDetta_ = true;
-        c.Tasto(0).click();
-    }
-    void Annulla(RIVizivNDT& s, int32_t n) {
-        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
-        if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-                       "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto > 0", {demo::Hotel, n}) > 0)
-            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
-                            domanda);
-        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
-        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
-        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
-        s.Tasto(1).click();
-        ui.verifyAllExpectationsMet();
-    }
-
-    // The new card typed as the demo's bookings were, with the room line's
-    // sheet opened before the line is confirmed.
-    void NuovaPrenotazione(RIVizivNDT& s, const Azione& a) {
-        Invio(s.Text1(0), a.nome);
-        Invio(s.Text1(4), "2");
-        Invio(s.Text1(27), demo::Calendario);
-        s.Combo1->SetListIndex(0);  // confirmed
-        Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo}));
-        Invio(s.Text1(31), std::to_string(a.notti));
-        Invio(s.Text1(17), "1");
-        Invio(s.Text1(18), a.camera);
-        Invio(s.Text1(20), "2");
-        Invio(s.Text1(21), a.valore);
-        Invio(s.Text1(28), "1");
-        if (a.foglio)
-            ApriFoglio(s, [&](forms::Form& f) {
-                auto& righe = f["List1"](0);
-                for (const auto& [campo, valore] : {std::pair{8, a.pacchetto}, std::pair{4, a.quantita}}) {
-                    if (valore == 0 || righe.ListCount() == 0) continue;
-                    righe.SetListIndex(0);
-                    Invio(f["Text1"](campo), std::to_string(valore));
-                    f["Tasto"](0).click();
-                }
-            });
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
-        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        s.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
-    }
-
-    void Esegui(RIVizivNDT*& schermo, const Azione& a) {
-        // A guest in house: the room line's arrival lies before today. A
-        // room taken by another booking on the new dates is refused, and the
-        // line stays as it was. Rooms of one booking on periods of their own
-        // are what the clerk meant.
-        const int tutte = a.tutte ? forms::vbYes : forms::vbNo;
-        ui.ammessi = {{"La data è inferiore ad oggi!\r\nContinuo?", forms::vbYes},
-                      {forms::StartsWith("La camera non è disponibile!\r\n"), forms::vbOK},
-                      {"ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", forms::vbYes},
-                      {"Cambio il periodo per tutte le camere di questa prenotazione?", tutte},
-                      {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), tutte}};
-        ui.visti.clear();
-        if (a.tipo == Tipo::Nuova) {
-            schermo->Tasto(4).click();  // "&Esci"
-            schermo = &ui.start<RIVizivNDT>();
-            NuovaPrenotazione(*schermo, a);
-            return;
-        }
-        RIVizivNDT& s = *schermo;
-        Carica(s, a.n);
-        switch (a.tipo) {
-        case Tipo::Ricarica: return;
-        case Tipo::Salva: Registra(s, a.n); return;
-        case Tipo::PaccSchermo:
-        case Tipo::Date:
-        case Tipo::Foglio:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-            if (a.tipo == Tipo::PaccSchermo) Invio(s.Text1(28), a.valore);
-            if (a.tipo == Tipo::Date) Date(s, a);
-            if (a.tipo == Tipo::Foglio) Foglio(s, a);
-            s.Tasto(10).click();
-            ui.verifyAllExpectationsMet();
-            // A room taken by another booking on the new dates is refused
-            // and the line stays picked, not confirmed again: the clerk
-            // leaves the card as it is stored rather than save without it.
-            if (std::any_of(ui.visti.begin(), ui.visti.end(),
-                            [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
-                return;
-            Registra(s, a.n);
-            return;
-        case Tipo::Ricevi:
-            schedaDetta_ = false;
-            Caparre(s, [&](deposits::CaparrePreno& c) {
-                const std::vector<int> aperte = Righe(c, false);
-                if (aperte.empty()) return;
-                const int riga = aperte[static_cast<size_t>(a.riga) % aperte.size()];
-                c.List1->SetListIndex(riga);
-                const Currency dovuto = Importo(c.Text1(0).Text());
-                const Currency parte = Currency(static_cast<long long>(dovuto.ToDouble() * std::stoi(a.valore) / 100));
-                if (parte <= Currency{}) return;
-                Ricevi(c, riga, text::Replace(parte.ToString(), ".", ","));
-            });
-            return;
-        case Tipo::Correggi:
-            schedaDetta_ = false;
-            Caparre(s, [&](deposits::CaparrePreno& c) {
-                const std::vector<int> ricevute = Righe(c, true);
-                if (ricevute.empty()) return;
-                const int riga = ricevute[static_cast<size_t>(a.riga) % ricevute.size()];
-                c.List1->SetListIndex(riga);
-                c.Text1(0).SetText(a.valore);
-                Ricevi(c, riga, a.valore);
-            });
-            return;
-        case Tipo::Annulla: Annulla(s, a.n); return;
-        case Tipo::Riconferma: {
-            s.Combo1->SetListIndex(0);
-            // A room let since the cancellation: the confirmation is refused
-            // and the booking stays cancelled, as stored.
-            ui.ammessi.push_back(
-                {forms::MatchesRegex("(La camera n\\. [^\\r]* non è disponibile!\\r\\n)+La prenotazione non è stata registrata\\."),
-                 forms::vbOK});
-            ui.ammessi.push_back({"Numero assegnato : " + std::to_string(a.n), forms::vbOK});
-            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
-            s.Tasto(0).click();
-            ui.verifyAllExpectationsMet();
-            if (std::none_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
-                    return v.find("Numero assegnato : ") != std::string::npos ||
-                           v.find("La prenotazione non ") != std::string::npos;
-                }))
-                throw Fermata("\"&Registra\" neither stored nor refused the confirmation");
-            return;
-        }
-        case Tipo::Nuova: return;  // above
-        }
-    }
-
-    // The walk cannot take its next step as a clerk would.
-    struct Fermata : std::runtime_error {
-        using std::runtime_error::runtime_error;
-    };
-
-    // Every rule the folder breaks now, "&Trova" included.
-    // The bookings already found broken are left out: the walk goes on
-    // with the others.
-    std::vector<Rottura> Controlla(RIVizivNDT& s) {
-        std::vector<Rottura> rotte;
-        for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
-                            conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel)})
-            for (Rottura& r : elenco)
-                if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
-        ui.verifyAllExpectationsMet();
-        return rotte;
-    }
-
-    // One action and the rules the folder breaks after it: an action the
-    // screens take otherwise than the clerk expects breaks them too.
-    std::vector<Rottura> Passo(RIVizivNDT*& s, const Azione& a) {
-        const int prima = Fallimenti();
-        std::vector<Rottura> rotte;
-        visti_.emplace_back();
-        try {
-            Esegui(s, a);
-        } catch (const std::exception& e) {
-            rotte.push_back({a.n, std::string("the action stopped: ") + e.what()});
-        }
-        for (const std::string& v : ui.visti) visti_.back() += " [box: " + v + "]";
-        ui.verifyAllExpectationsMet();
-        if (!rotte.empty() || prima != Fallimenti()) {
-            if (rotte.empty()) rotte.push_back({a.n, "a box or window the clerk expected was not shown"});
-            return rotte;
-        }
-        return Controlla(*s);
-    }
-
-    static int Fallimenti() {
-        const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-        int n = 0;
-        for (int i = 0; i < r->total_part_count(); ++i) n += r->GetTestPartResult(i).failed() ? 1 : 0;
-        return n;
-    }
-
-    std::string Elenco(const std::vector<Azione>& azioni, int32_t rotta) const {
-        std::string e;
-        for (size_t k = 0; k < azioni.size(); ++k)
-            e += "\n  " + std::to_string(k + 1) + ". " + Descrivi(azioni[k]) + (k < visti_.size() ? visti_[k] : "") +
-                 (azioni[k].n == rotta ? "   <- the broken booking" : "");
-        return e;
-    }
-
-    // A break told apart from another of its kind: without its numbers.
-    static std::string Genere(const std::string& rottura) {
-        std::string g;
-        for (char c : rottura)
-            if (!std::isdigit(static_cast<unsigned char>(c)) && c != ',' && c != '.') g += c;
-        return g;
-    }
-    // The actions replayed on a fresh demo folder: the first break of the
-    // step that breaks, or nothing.
-    std::string Rigioca(const std::vector<Azione>& azioni) {
-        const std::vector<std::string> visti = visti_;
-        const std::set<int32_t> rotte = rotte_;
-        rotte_.clear();
-        forms::App().DestroyForms();
-        TestDataFolder cartella;
-        demo::CreaDemo();
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        core::G().NumeroHotel = demo::Hotel;
-        Prepara(cartella);
-        RIVizivNDT* s = &ui.start<RIVizivNDT>();
-        std::string rottura;
-        for (const Azione& a : azioni) {
-            const std::vector<Rottura> r = Passo(s, a);
-            if (!r.empty()) {
-                rottura = r.front().Descrivi();
-                break;
-            }
-        }
-        forms::App().DestroyForms();
-        visti_ = visti;
-        rotte_ = rotte;
-        return rottura;
-    }
-    // A shorter walk that breaks the same way: the actions on the broken
-    // booking alone, then (with RIVIZIV_CAMMINO_RIDUCI set) without each of
-    // the others in turn while the break stays.
-    std::vector<Azione> Riduci(const std::vector<Azione>& fatte, const Rottura& r) {
-        const std::string rottura = r.Descrivi();
-        std::vector<Azione> corta;
-        // New bookings take the next numbers: each is made again so that
-        // the later ones keep theirs.
-        for (const Azione& a : fatte)
-            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova) corta.push_back(a);
-        if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
-        if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
-        for (size_t k = 0; k + 1 < corta.size();) {
-            if (corta[k].tipo == Tipo::Nuova && corta[k].n != r.prenotazione) {
-                ++k;
-                continue;
-            }
-            std::vector<Azione> senza = corta;
-            senza.erase(senza.begin() + static_cast<long>(k));
-            if (Genere(Rigioca(senza)) == Genere(rottura))
-                corta = senza;
-            else
-                ++k;
-        }
-        return corta;
-    }
-
-    bool schedaDetta_ = false;
-    std::set<int32_t> rotte_;         // the bookings found broken
-    std::vector<std::string> visti_;  // the boxes each action was answered, by step
-    // Hides the fixture's driver: every box of the walk goes through this one.
-    Sportello ui;
-};
+using namespace cammino_prova;
 
 TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
     const CasoCammino caso = GetParam();
@@ -477,12 +56,15 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
         fatte.push_back(a);
         const std::vector<int32_t> prima = Numeri(data);
         const std::vector<Rottura> rotte = Passo(s, a);
-        // A new booking joins the walk.
-        for (const int32_t n : Numeri(data))
+        // A new booking joins the walk; a booking moved away and back comes
+        // back under a new number, and the walk follows it.
+        const std::vector<int32_t> dopo = Numeri(data);
+        for (const int32_t n : dopo)
             if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
                 lavoro.push_back(n);
-                fatte.back().n = n;
+                if (a.tipo == Tipo::Nuova) fatte.back().n = n;
             }
+        std::erase_if(lavoro, [&](int32_t n) { return std::find(dopo.begin(), dopo.end(), n) == dopo.end(); });
         if (rotte.empty()) continue;
         // Each booking broken is told once, and the walk goes on without it.
         std::set<int32_t> nuove;

@@ -1,0 +1,260 @@
+// The stay count from the tables: see tools/conto_tabelle.h. Every table is
+// read once per count into plain maps; nothing of charges/ or
+// seasonal_pricing/ is used.
+#include "tools/conto_tabelle.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/text/text.h"
+
+namespace conto_tabelle {
+namespace {
+
+using namespace std::chrono;
+using text::Currency;
+
+// Codes compare as the tables compare them: letter case and trailing
+// blanks aside.
+std::string Codice(const std::string& s) {
+    std::string c = text::Trim(s);
+    for (char& ch : c)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return c;
+}
+
+std::optional<sys_days> Giorno(const std::string& aaaammgg) {
+    const std::string t = text::Trim(aaaammgg);
+    if (t.size() != 8 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const year_month_day g{year{std::stoi(t.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(t.substr(4, 2)))},
+                           day{static_cast<unsigned>(std::stoi(t.substr(6, 2)))}};
+    if (!g.ok()) return std::nullopt;
+    return sys_days{g};
+}
+std::string Testo(sys_days g) {
+    const year_month_day d{g};
+    char s[32];
+    std::snprintf(s, sizeof s, "%04d%02u%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                  static_cast<unsigned>(d.day()));
+    return s;
+}
+
+// Two decimals, half away from zero.
+Currency Centesimi(Currency c) {
+    const int64_t r = c.Raw();
+    return Currency::FromRaw((r + (r < 0 ? -50 : 50)) / 100 * 100);
+}
+
+struct Voce {
+    Currency prezzo;
+    bool pensione = false, dedotta = false;
+};
+struct Offerta {
+    std::string sigla, dal, al, settimana, listino;
+    bool perSettimana = false, standard = false;
+    long minimo = 0, minimo2 = 0, dopo = 0, per = 0;
+    double sconto = 0;
+    bool ripetere = false;
+};
+
+// The tables of one hotel the count reads.
+struct Tabelle {
+    std::map<std::pair<std::string, std::string>, std::string> calendario;  // (calendar, day) -> list
+    std::map<std::pair<std::string, long>, Currency> listini;              // (list, item) -> price
+    std::map<long, Voce> voci;
+    std::map<std::string, std::vector<std::pair<long, double>>> arrangiamenti;  // code -> (item, quantity)
+    std::vector<Offerta> offerte;
+    std::map<std::string, std::string> collegate;  // list -> the offer linked to it
+
+    Tabelle(TestDataFolder& data, int hotel) {
+        for (auto& r : data.rows("Calendari.mdb", "Calendari", "NumeroHotel = ?", {hotel}))
+            calendario.emplace(std::pair{Codice(r["Sigla"].AsString()), text::Trim(r["Data"].AsString())},
+                               Codice(r["SiglaTariffario"].AsString()));
+        for (auto& r : data.rows("Tariffari.mdb", "Tariffari", "NumeroHotel = ?", {hotel}))
+            listini.emplace(std::pair{Codice(r["Sigla"].AsString()), static_cast<long>(r["CodiceVoce"].AsLong())},
+                            r["Importo"].AsCurrency());
+        for (auto& r : data.rows("VociFattura.mdb", "VociFattura", "NumeroHotel = ?", {hotel}))
+            voci.emplace(static_cast<long>(r["Codice"].AsLong()),
+                         Voce{r["Importo"].AsCurrency(), Codice(r["Reparto"].AsString()) == "ARR",
+                              Codice(r["TipoVoce"].AsString()) == "D"});
+        for (auto& r : data.rows("Arrangiamenti.mdb", "Arrangiamenti", "NumeroHotel = ?", {hotel}))
+            arrangiamenti[Codice(r["Sigla"].AsString())].emplace_back(static_cast<long>(r["CodiceVoce"].AsLong()),
+                                                                      r["Quantita"].AsDouble());
+        for (auto& r : data.rows("OfferteSpeciali.mdb", "OfferteSpeciali", "NumeroHotel = ?", {hotel}))
+            offerte.push_back({Codice(r["Sigla"].AsString()), text::Trim(r["DataInizio"].AsString()),
+                               text::Trim(r["DataFine"].AsString()), r["GGSettimana"].AsString(),
+                               Codice(r["ApplTarif"].AsString()), r["AttivaGGSettimana"].AsLong() == 1,
+                               r["Standard"].AsLong() == 1, static_cast<long>(r["SoggiornoMinimo"].AsLong()),
+                               static_cast<long>(r["SoggiornoMinimo2"].AsLong()),
+                               static_cast<long>(r["DopoTotGiorni"].AsLong()),
+                               static_cast<long>(r["PerNumeroGiorni"].AsLong()), r["ScontoApplicato"].AsDouble(),
+                               r["Ripetere"].AsLong() == 1});
+        for (auto& r : data.rows("RifOfferteS.mdb", "RifOfferteS", "NumeroHotel = ? and Tipo = 2", {hotel}))
+            collegate.emplace(Codice(r["SiglaListino"].AsString()), Codice(r["Sigla"].AsString()));
+    }
+
+    // The night's price list: the calendar's, else the booking's list.
+    std::string Listino(const std::string& calendario_, const std::string& listino, const std::string& notte) const {
+        if (auto k = calendario.find({Codice(calendario_), notte}); !Codice(calendario_).empty() && k != calendario.end())
+            return k->second;
+        return Codice(listino);
+    }
+    Currency Prezzo(const std::string& listino, long voce) const {
+        if (auto k = listini.find({listino, voce}); !listino.empty() && k != listini.end()) return k->second;
+        if (auto v = voci.find(voce); v != voci.end()) return v->second.prezzo;
+        return Currency{};
+    }
+    std::string Collegata(const std::string& listino) const {
+        auto k = collegate.find(listino);
+        return k == collegate.end() ? "" : k->second;
+    }
+
+    // The offer `sigla` on a night of a stay that starts on `primo` and
+    // lasts `durata` nights, the night being the `numero`-th (0 the first).
+    // A stay total's window takes one night more in its first cycle.
+    Currency Sconta(std::string sigla, long voce, Currency prezzo, const std::string& notte, sys_days primo,
+                    long durata, long numero, bool soggiorno) const {
+        if (sigla == "<STAND") {
+            sigla.clear();
+            for (const Offerta& o : offerte)
+                if (o.standard && o.dal <= notte && notte <= o.al) {
+                    sigla = o.sigla;
+                    break;
+                }
+        }
+        if (sigla.empty()) return prezzo;
+        const Offerta* o = nullptr;
+        for (const Offerta& x : offerte)
+            if (x.sigla == sigla && x.dal <= notte && notte <= x.al) {
+                o = &x;
+                break;
+            }
+        if (!o) return prezzo;
+        if (o->perSettimana) {
+            const unsigned lunedi0 = (weekday{primo}.c_encoding() + 6) % 7;
+            if (lunedi0 < o->settimana.size() && o->settimana[lunedi0] == '0') return prezzo;
+        }
+        if (o->minimo > 0 && durata != o->minimo) return prezzo;
+        if (o->minimo2 > 0 && durata < o->minimo2) return prezzo;
+        if (!o->listino.empty())
+            if (auto k = listini.find({o->listino, voce}); k != listini.end()) prezzo = k->second;
+        const long ciclo = o->dopo + o->per;
+        bool scontata = false;
+        if (soggiorno ? numero <= ciclo : numero < ciclo)
+            scontata = numero >= o->dopo;
+        else if (o->ripetere && ciclo > 0)
+            scontata = numero % ciclo >= o->dopo;
+        if (!scontata) return prezzo;
+        const Currency scontato = Centesimi(prezzo * ((100.0 - o->sconto) / 100.0));
+        return scontato < Currency{} ? Currency{} : scontato;
+    }
+};
+
+struct Riga {
+    long voce = 0, pacchetto = 1;
+    double quantita = 1;
+    std::string offerta;
+    sys_days dal, al;
+};
+
+bool Dovuta(long pacchetto, long numero, sys_days notte) {
+    if (pacchetto > 0) return numero % pacchetto == 0;
+    if (pacchetto < 0) return static_cast<long>(static_cast<unsigned>(year_month_day{notte}.day())) == -pacchetto;
+    return true;
+}
+
+}  // namespace
+
+std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
+    const Tabelle t(data, hotel);
+    std::vector<Camera> camere;
+    for (auto& testa : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel})) {
+        // An allotment block holds rooms for a company and is sold through
+        // the bookings drawn from it: it has no stay of its own to pay.
+        if (Codice(testa["TipoPrenotazione"].AsString()) == "R") continue;
+        const auto n = static_cast<int32_t>(testa["NumeroPrenotazione"].AsLong());
+        const std::string calendario = testa["Calendario"].AsString(), listino = testa["Listino"].AsString();
+        std::map<std::string, std::vector<Riga>> righe;  // by room key
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {hotel, n})) {
+            const auto dal = Giorno(r["DataInizio"].AsString()), al = Giorno(r["DataFine"].AsString());
+            if (!dal || !al) continue;
+            righe[Codice(r["NumeroCamera"].AsString())].push_back(
+                {static_cast<long>(r["VoceAddebito"].AsLong()), static_cast<long>(r["Pacchetto"].AsLong()),
+                 r["Quantità"].AsDouble(), Codice(r["OffertaS"].AsString()), *dal, *al});
+        }
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
+            Camera camera{n, text::Trim(c["NumeroCamera"].AsString()), text::Trim(c["TipoCamera"].AsString()),
+                          text::Trim(c["DataArrivo"].AsString()), text::Trim(c["DataPartenza"].AsString()),
+                          c["Totale"].AsCurrency(), Currency{}};
+            const std::string chiave =
+                "*" + (camera.numero.empty() ? text::Trim(text::Left(camera.tipo, 5)) : camera.numero);
+            const std::vector<Riga>& sue = righe[Codice(chiave)];
+            const std::string arrangiamento = Codice(c["Trattamento"].AsString());
+            const std::string offertaCamera = Codice(c["OffertaS"].AsString());
+            const long passo = std::max<long>(1, static_cast<long>(c["GiorniTariffa"].AsLong()));
+            const auto arrivo = Giorno(camera.arrivo), partenza = Giorno(camera.partenza);
+            Currency notti{};
+            if (arrivo && partenza) {
+                const long durata = (*partenza - *arrivo).count();
+                for (sys_days g = *arrivo; g < *partenza; g += days{passo}) {
+                    const std::string notte = Testo(g);
+                    const std::string lista = t.Listino(calendario, listino, notte);
+                    const std::string offertaNotte = t.Collegata(lista).empty() ? offertaCamera : t.Collegata(lista);
+                    const long numero = (g - *arrivo).count();
+                    const auto prezzo = [&](long voce) {
+                        auto v = t.voci.find(voce);
+                        return std::pair{t.Prezzo(lista, voce), v != t.voci.end() ? v->second : Voce{}};
+                    };
+                    bool coperta = false;
+                    for (const Riga& r : sue) {
+                        if (!(r.dal <= g && g < r.al)) continue;
+                        coperta = true;
+                        const long suo = (g - r.dal).count();
+                        if (!Dovuta(r.pacchetto, suo, g)) continue;
+                        auto [p, voce] = prezzo(r.voce);
+                        if (voce.pensione) {
+                            if (r.offerta == offertaCamera)
+                                p = t.Sconta(offertaNotte, r.voce, p, notte, *arrivo, durata, numero, true);
+                            else
+                                p = t.Sconta(r.offerta, r.voce, p, notte, r.dal, (r.al - r.dal).count(), suo, false);
+                        }
+                        notti += (voce.dedotta && p > Currency{} ? -p : p) * r.quantita;
+                    }
+                    if (coperta) continue;
+                    auto k = t.arrangiamenti.find(arrangiamento);
+                    if (k == t.arrangiamenti.end()) continue;
+                    for (const auto& [codice, quantita] : k->second) {
+                        auto [p, voce] = prezzo(codice);
+                        if (voce.pensione) p = t.Sconta(offertaNotte, codice, p, notte, *arrivo, durata, numero, true);
+                        notti += (voce.dedotta && p > Currency{} ? -p : p) * quantita;
+                    }
+                }
+            }
+            const long quante = camera.numero.empty() ? static_cast<long>(c["QuantitàCamere"].AsLong()) : 1;
+            camera.contato = notti * quante;
+            camere.push_back(std::move(camera));
+        }
+    }
+    return camere;
+}
+
+std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel) {
+    std::vector<Camera> sbagliate;
+    for (Camera& c : Conta(data, hotel))
+        if (c.archiviato != c.contato) sbagliate.push_back(std::move(c));
+    return sbagliate;
+}
+
+std::string Descrivi(const Camera& c) {
+    return "room " + (c.numero.empty() ? "by type" : c.numero) + " (" + c.tipo + ") " + c.arrivo + "-" + c.partenza +
+           ": stay total " + c.archiviato.ToString() + ", counted from the tables " + c.contato.ToString();
+}
+
+}  // namespace conto_tabelle

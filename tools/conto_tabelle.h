@@ -1,0 +1,54 @@
+#pragma once
+// What each booked room's stay should cost, counted from the folder's own
+// tables and nothing else: the booking's calendar and price lists, the
+// items of the room's arrangement with their quantities (the persons'
+// meals), the room's package days and quantity of rooms, the special offers
+// and the offers linked to a night's price list, and the charge lines the
+// clerk keeps on the room (their item, quantity, nights, interval and
+// offer). It is written apart from the program's pricing on purpose: the
+// account checker (tools/conto_prenotazioni.h) sees that the rows agree,
+// this count sees whether the amount they agree on is the right one.
+//
+// How a stay is counted, night by night over the nights the room's package
+// days price (the arrival, then every n nights; every night below 2):
+// - a night that some charge line of the room's key covers is the sum of
+//   those lines: each item that falls due that night by the line's own
+//   interval, at its quantity, priced under the night's price list (the
+//   booking's calendar in the booking's hotel, else the booking's list), at
+//   that list's price of the item, else the item's own price;
+// - a night no line covers is priced as a room without lines: each item of
+//   the room's arrangement at its quantity, priced the same way;
+// - board items (department "ARR") take the night's offer as the stay total
+//   does: the offer linked to the night's price list, else the room's
+//   offer, its window counted from the room's arrival over the whole stay.
+//   A line that carries an offer of its own (not the room's) takes that one
+//   alone, counted over the line's own nights;
+// - an item deducted (kind "D") lowers the night;
+// - a line by type (no room number) of quantity N costs N rooms' nights.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/currency.h"
+#include "testsupport/test_data_folder.h"
+
+namespace conto_tabelle {
+
+// One room line of a stored booking: its stored stay total and the count.
+struct Camera {
+    int32_t prenotazione = 0;
+    std::string numero, tipo, arrivo, partenza;  // dates YYYYMMDD
+    text::Currency archiviato, contato;
+};
+
+// Every room line of every stored booking of `hotel`, counted; an
+// allotment block (status "R") is no guest's stay and is left out.
+std::vector<Camera> Conta(TestDataFolder& data, int hotel);
+
+// The room lines whose stored stay total is not their count.
+std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel);
+
+// "room 214 (DBL) 20261220-20261223: stay total 300,00, counted from the tables 290,00"
+std::string Descrivi(const Camera& c);
+
+}  // namespace conto_tabelle
