@@ -196,7 +196,6 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
             partenzaCamera_ = core::DataArchivio(al);
         }
     }
-    partenzaCamera_ = core::DataArchivio(Text1(13).Text());
     passoCamera_ = PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text())));
 }
 

@@ -214,14 +214,12 @@ protected:
     void RigheElenco(forms::RowLayout& rows);
     void Rifinisci();
 
-    // The room's arrival (YYYYMMDD) and the step its stay total takes for
-    // the room's package days, as the sheet last loaded or registered them:
-    // what every line's amount is counted by.
+    // The room's stay (YYYYMMDD) and the step its stay total takes for the
+    // room's package days, as the sheet last loaded or registered them: what
+    // every line's amount is counted by, and what a build covers whatever
+    // period the boxes hold.
     std::string arrivoCamera_, partenzaCamera_;
     long passoCamera_ = 1;
-    // The room's departure (YYYYMMDD) as the sheet last loaded it: with the
-    // arrival, the stay a build covers whatever period the boxes hold.
-    std::string partenzaCamera_;
     // The room's stay as DD/MM/YYYY, from arrival to departure.
     std::string ArrivoCamera() const;
     std::string PartenzaCamera() const;
