@@ -552,7 +552,9 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         s.Text1(8).SetText("1");
         s.Tasto(0).click();
     }, "");
-    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 7  2 10 20", "20240802-03 7  2 10 20",
+    // The room had no lines: its arrangement's lines come first.
+    EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 7  2 10 20", "20240801-04 1  2 50 300",
+                                                 "20240801-04 2  1 5 15", "20240802-03 7  2 10 20",
                                                  "20240803-04 7  2 10 20"}));
 }
 
