@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/db/pg_sessione.h"
 
@@ -114,7 +115,14 @@ struct FineCustode {
 Custode& DelProcesso() {
     static FineCustode fine;
     Custode*& c = Attuale();
-    if (!c || c->Pid() != ::getpid()) c = new Custode;  // a parent's, seen from a forked child, is left as it is
+    if (c && c->Pid() != ::getpid()) {
+        // A parent's, seen from a forked child: its thread is not here and
+        // its connections are the parent's, so it is left as it is.
+        static auto* ereditati = new std::vector<Custode*>;  // never destroyed
+        ereditati->push_back(c);
+        c = nullptr;
+    }
+    if (!c) c = new Custode;
     return *c;
 }
 
