@@ -298,6 +298,49 @@ TEST_F(RiavvioServer, AFileMadeAnewUnderTheWorkstationIsReadWithItsColumns) {
     EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
 }
 
+// The same, read by statements the workstation first runs after the file was
+// made anew: the tables' new identity is learnt, so an amount is the amount,
+// never the integer it is stored as, and the field can be written.
+TEST_F(RiavvioServer, StatementsFirstRunOnAFileMadeAnewReadItsAmounts) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    db::Database tenuto = db::OpenDatabase("Scheda_Prenotazione.mdb");
+    tenuto.Execute("UPDATE Scheda_Prenotazione SET Prezzo = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                   {text::Currency::FromRaw(3440000), 1, 42});
+    ASSERT_EQ(tenuto.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {42})["Prezzo"].Get(),
+              db::Value(text::Currency::FromRaw(3440000)));
+
+    Riavvia();
+    PGconn* c = PQconnectdb(TestServerBackend().c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    const std::string& p = data.serverPrefix();
+    db::pg::CopiaFile(c, p, "Scheda_Prenotazione.mdb", "Scheda_Prenotazione_copia.mdb");
+    db::pg::CancellaFile(c, p, "Scheda_Prenotazione.mdb");
+    db::pg::CopiaFile(c, p, "Scheda_Prenotazione_copia.mdb", "Scheda_Prenotazione.mdb");
+    db::pg::CancellaFile(c, p, "Scheda_Prenotazione_copia.mdb");
+    PQfinish(c);
+
+    EXPECT_EQ(ErrorNumber([&] {
+                  tenuto.OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {42})["Prezzo"].Get();
+              }),
+              3151);
+    {
+        db::Recordset rs = tenuto.OpenRecordset(
+            "SELECT Prezzo, NomeCliente FROM Scheda_Prenotazione WHERE NumeroHotel = 1 AND NumeroPrenotazione = ?", {42});
+        EXPECT_EQ(rs["Prezzo"].Get(), db::Value(text::Currency::FromRaw(3440000)));
+        rs.Edit();
+        rs["Prezzo"] = text::Currency::FromRaw(3450000);
+        rs.Update();
+    }
+    EXPECT_EQ(tenuto.OpenRecordset("SELECT Max(Prezzo) AS M FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {42})["M"].Get(),
+              db::Value(text::Currency::FromRaw(3450000)));
+    postazioni_prova::Trova(ui, *screen);
+    screen->Text1(3).type("0612345");
+    postazioni_prova::Registra(ui, *screen);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+}
+
 // The server restarted while the clerk confirms a cancellation, so that the
 // change's first statement meets the dropped connection: the cancellation is
 // refused with the server's words, the booking stays as stored, and the

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -41,6 +42,8 @@ namespace {
 constexpr const char* kBloccoPrenotazioni = "RIViziv.lck";
 // How long a booking change under way is waited for.
 constexpr int kAttesaBloccoMs = 10000;
+// How long after its start the server is given for the open workstations to take their presence again.
+constexpr int kRicollegamentoS = 10;
 
 using db::pg::Risultato;
 
@@ -208,7 +211,15 @@ std::string Riepilogo(const Conteggio& n) {
 // of the program's sessions may be on this prefix's files. Each holds the
 // presence lock of its folder's prefix (pg_blocchi.h) while it lives; the
 // folders of other prefixes in the same database are no concern of the copy.
+// A restart of the server ends those sessions; each workstation takes its
+// presence again within a second or two of the server taking connections
+// (pg_presenza.h), so a server started moments ago is given that long first.
 void RifiutaSeProgrammaAperto(PGconn* c, const std::string& prefisso) {
+    const Risultato avvio = db::pg::Esegui(
+        c, "SELECT greatest(0, $1::float8 - extract(epoch FROM clock_timestamp() - pg_postmaster_start_time())::float8)",
+        {std::to_string(kRicollegamentoS)});
+    const double attesa = std::strtod(PQgetvalue(avvio.get(), 0, 0), nullptr);
+    if (attesa > 0) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(attesa * 1000) + 1));
     const Risultato r = db::pg::Esegui(
         c,
         "SELECT count(DISTINCT pid) FROM pg_locks WHERE locktype = 'advisory' AND granted "

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_sessione.h"
 #include "tools/copia_archivi_prova.h"
 
 namespace {
@@ -144,6 +147,55 @@ TEST_F(CopiaVersoServer, OnlyTheWorkstationsOfTheFolderBeingReplacedStopTheRepla
     for (const auto& r : Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {altro}))
         Righe("DROP SCHEMA \"" + r[0] + "\" CASCADE");
     Righe("DELETE FROM jet.files WHERE starts_with(schema, $1)", {altro});
+}
+
+// The server ends every session of an idle workstation, as a restart does:
+// the workstation takes its presence again without being touched, and the
+// replacement is still refused until it closes.
+TEST_F(CopiaVersoServer, AWorkstationIdleAcrossAServerRestartStillStopsTheReplacement) {
+    Riempi();
+    const std::string cartella = data_->path().string();
+    ASSERT_EQ(Programma({"verso-server", cartella}).codice, 0);
+    const fs::path altra = NuovaCartella();
+    std::ofstream(altra / db::kFileServer) << server_ << "\r\n" << prefisso_ << "\r\n";
+    fs::current_path(altra);
+    Postazione postazione("Scheda_Prenotazione.mdb");
+    fs::current_path(cartella);
+    const auto rifiutata = [&] {
+        const Esito e = Programma({"verso-server", cartella, "--sostituisci"});
+        EXPECT_EQ(e.codice, 2) << e.out << e.err;
+        EXPECT_THAT(e.err, HasSubstr(U("Il programma è aperto su altre postazioni (1 collegamenti agli archivi con il "
+                                       "prefisso " + prefisso_ + ")")));
+    };
+    rifiutata();
+
+    // The workstation's sessions: this process's own are left to the tests that follow.
+    std::vector<int> nostre = db::pg::PidSessioniDati();
+    nostre.push_back(db::pg::PidConnessioneBlocchi());
+    std::string escluse = "{0";
+    for (int pid : nostre) escluse += "," + std::to_string(pid);
+    const auto prima = Righe("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                             "AND application_name = 'riviziv' AND pid <> pg_backend_pid() AND pid <> ALL($1::int[])",
+                             {escluse + "}"});
+    ASSERT_FALSE(prima.empty());
+    for (const auto& r : prima) Righe("SELECT pg_terminate_backend($1::int, 10000)", {r[0]});
+    // Until the workstation is back on the server (connections are refused
+    // for a while after a real restart; here only the sessions ended).
+    const std::string presenza =
+        "SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND granted AND classid = $1::int8::oid "
+        "AND objid = $2::int8::oid AND objsubid = 2";
+    const std::vector<std::string> chiave = {std::to_string(static_cast<std::uint32_t>(db::pg::kClassePresenza)),
+                                             std::to_string(static_cast<std::uint32_t>(db::pg::ChiavePresenza(prefisso_)))};
+    for (int i = 0; i < 300; ++i) {
+        const auto ora = Righe(presenza, chiave);
+        if (!ora.empty() && std::find(prima.begin(), prima.end(), ora.front()) == prima.end()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    rifiutata();
+
+    ASSERT_TRUE(postazione.Fine());
+    const Esito fatta = Programma({"verso-server", cartella, "--sostituisci"});
+    EXPECT_EQ(fatta.codice, 0) << fatta.out << fatta.err;
 }
 
 // The copy back into a folder that holds other database files leaves them,

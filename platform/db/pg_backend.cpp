@@ -445,6 +445,12 @@ private:
 
 class PgConnection final : public Connection {
 public:
+    // The tables of a schema (as FindTable names it) read again from the
+    // server, their descriptions kept where they are.
+    void RileggiTabelle(const std::string& schema) {
+        tabelle_.erase(Vero(schema));
+        ReloadTables(schema);
+    }
     // The backend is kept while any of its connections is: handles outlive CloseAll.
     PgConnection(std::shared_ptr<PgBackend> b, std::string name, std::string schema)
         : Connection(std::move(name), Pg()), b_(std::move(b)), schema_(std::move(schema)), contesto_(*this) {
@@ -693,7 +699,15 @@ const Origine* PgStatement::OrigineDi(Oid tabella) {
     const bool temp = st.Int(0) != 0;
     const std::string schema = st.Raw(1).s, nome = text::FromUtf8(std::string(st.Raw(2).s));
     st.Reset();
-    c_->FindTable(temp ? std::string(kTemp) : (schema == c_->MioSchema() ? std::string("main") : schema), nome);
+    const std::string chiave = temp ? std::string(kTemp) : (schema == c_->MioSchema() ? std::string("main") : schema);
+    if (!c_->FindTable(chiave, nome)) return nullptr;
+    if (const Origine* o = c_->B().OrigineDi(tabella)) return o;
+    // Known by its name but not by this identity: the file was made anew
+    // since its tables were read (a copy that replaced it on the server).
+    // Without reading them again its amounts would read as the integers
+    // they are stored as, and its fields as no table's.
+    c_->RileggiTabelle(chiave);
+    c_->FindTable(chiave, nome);
     return c_->B().OrigineDi(tabella);
 }
 

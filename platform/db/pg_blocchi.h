@@ -29,9 +29,10 @@ inline constexpr std::int32_t kClasseBlocchi = 0x52495643;
 // case ignored as file names are (so "riviziv.LCK" is "RIViziv.lck").
 std::int32_t ChiaveBlocco(std::string_view prefisso, std::string_view nomeBlocco);
 
-// The program's presence on a folder's tables: every data session of the
-// program holds the shared session lock (kClassePresenza,
-// ChiavePresenza(prefix)) for the prefix of its folder while it lives, so
+// The program's presence on a folder's tables: while a data session of the
+// program lives, the process holds the shared session lock (kClassePresenza,
+// ChiavePresenza(prefix)) for the prefix of its folder, on a connection kept
+// for it and made again after a restart of the server (pg_presenza.h), so
 // that the copy tool counts the workstations of that folder alone (several
 // folders may share one database under their prefixes).
 inline constexpr std::int32_t kClassePresenza = kClasseBlocchi + 2;

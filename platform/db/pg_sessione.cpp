@@ -189,37 +189,39 @@ std::string AvvisoFilePassword(const std::string& connessione) {
 }
 }  // namespace
 
+Error Sessione::ErroreCollegamento(const std::string& errore) const {
+    return Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " + std::string(kFileServer) +
+                                    " (" + text::FromUtf8(ConnessioneMostrata(impostazione_.connessione)) +
+                                    "): " + text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)) +
+                                    AvvisoFilePassword(impostazione_.connessione));
+}
+
 void Sessione::Connetti() {
     std::string errore;
     PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
-    if (!c)
-        throw Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " +
-                                       std::string(kFileServer) + " (" +
-                                       text::FromUtf8(ConnessioneMostrata(impostazione_.connessione)) + "): " +
-                                       text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)) +
-                                       AvvisoFilePassword(impostazione_.connessione));
+    if (!c) throw ErroreCollegamento(errore);
     conn_ = c;
-    PrendiPresenze();
 }
 
-void Sessione::PrendiPresenza(std::int32_t classe, std::int32_t chiave) {
-    const std::string a = std::to_string(classe), b = std::to_string(chiave);
-    const char* valori[] = {a.c_str(), b.c_str()};
-    Risultato r(PQexecParams(conn_, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
-                             nullptr, 0));
-    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fallisci(conn_, r.get(), "pg_advisory_lock_shared");
-}
-
-void Sessione::PrendiPresenze() {
-    for (const auto& [classe, chiave] : presenze_) PrendiPresenza(classe, chiave);
-}
-
+// On a connection of its own, which a thread of the process watches and
+// makes again after a restart of the server: the data connection of an idle
+// workstation would learn of the restart only at its next statement.
 void Sessione::TieniPresenza(std::int32_t classe, std::int32_t chiave) {
-    for (const auto& p : presenze_)
-        if (p == std::pair{classe, chiave}) return;
-    Assicura();
-    PrendiPresenza(classe, chiave);
-    presenze_.emplace_back(classe, chiave);
+    auto it = std::find_if(presenze_.begin(), presenze_.end(),
+                           [&](const auto& p) { return p->Classe() == classe && p->Chiave() == chiave; });
+    if (it != presenze_.end() && (*it)->Propria()) return;
+    std::string errore;
+    PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
+    if (!c) throw ErroreCollegamento(errore);
+    if (!PrendiBloccoCondiviso(c, classe, chiave)) {
+        std::unique_ptr<PGconn, void (*)(PGconn*)> via(c, PQfinish);
+        Fallisci(c, nullptr, "pg_advisory_lock_shared");
+    }
+    auto nuova = std::make_unique<Presenza>(impostazione_.connessione, classe, chiave, c);
+    if (it != presenze_.end())
+        *it = std::move(nuova);  // the parent's, inherited across fork
+    else
+        presenze_.push_back(std::move(nuova));
 }
 
 void Sessione::Dimentica() {
@@ -242,7 +244,6 @@ void Sessione::Assicura() {
     PQreset(conn_);
     Dimentica();
     if (PQstatus(conn_) != CONNECTION_OK) Fallisci(conn_, nullptr);
-    PrendiPresenze();
 }
 
 void Sessione::FallisciServer(const PGresult* r, std::string_view contesto) { Fallisci(conn_, r, contesto); }

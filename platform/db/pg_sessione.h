@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/pg_presenza.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
@@ -183,8 +184,8 @@ public:
     bool InTransazione() const { return livello_ > 0; }
     int Livello() const { return livello_; }
 
-    // A shared session-level advisory lock that the session holds from now
-    // on, and takes again whenever the connection is made again.
+    // A shared session-level advisory lock held from now on while the
+    // session lives, taken again soon after the server ends it (pg_presenza.h).
     void TieniPresenza(std::int32_t classe, std::int32_t chiave);
 
     // Waits (at most the lock timeout, then Error 3260) for an advisory lock
@@ -220,10 +221,9 @@ private:
     void InviaCoda(int* comandi);
     void EseguiSemplice(const std::string& sql, std::string_view contesto);
     void Ripristina();  // back to the statement's savepoint after its failure
-    void PrendiPresenza(std::int32_t classe, std::int32_t chiave);
-    void PrendiPresenze();
+    Error ErroreCollegamento(const std::string& errore) const;
 
-    std::vector<std::pair<std::int32_t, std::int32_t>> presenze_;
+    std::vector<std::unique_ptr<Presenza>> presenze_;
     ImpostazioneServer impostazione_;
     PGconn* conn_ = nullptr;
     int livello_ = 0;
