@@ -23,6 +23,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/postazione.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
@@ -35,33 +36,14 @@ using booking_screen::RigaCameraPreno;
 // the program does, and drives its own booking screen. It ends as the program
 // ends (every file closed); its exit status says whether all went as expected.
 inline pid_t Postazione(int numero, const std::function<void(forms::HeadlessDriver&, RIVizivNDT&)>& lavoro) {
-    db::CloseAll();  // connections are never carried across fork
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    int rc = 1;
-    try {
-        ::setenv("PCLocal", std::to_string(numero).c_str(), 1);
-        std::string errore;
-        const auto ws = files::ReadWorkstation(errore);
-        if (ws) {
-            files::SetWorkstation(*ws);
-            core::ResetGlobals();
-            {
-                forms::HeadlessDriver ui;
-                lavoro(ui, ui.start<RIVizivNDT>());
-            }
-            db::CloseAll();
-            rc = ::testing::Test::HasFailure() ? 1 : 0;
-        }
-    } catch (...) {
-    }
-    _exit(rc);
+    return PostazioneDiProva(numero, [&] {
+        core::ResetGlobals();
+        forms::HeadlessDriver ui;
+        lavoro(ui, ui.start<RIVizivNDT>());
+    });
 }
 
-inline bool Finita(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+inline bool Finita(pid_t pid) { return PostazioneFinita(pid); }
 
 // "&Trova" by the customer's name, then a click on the booking found.
 inline void Trova(forms::HeadlessDriver& ui, RIVizivNDT& s) {
