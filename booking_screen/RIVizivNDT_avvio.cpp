@@ -39,6 +39,7 @@ void RIVizivNDT::Form_Load() {
         G().GiorniMese = core::Globals{}.GiorniMese;
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
+        core::ControllaCartellaDati();
         core::PrendiPostazione();
         // A change this workstation (or another) left half-done when it died
         // is put back before anything is read.

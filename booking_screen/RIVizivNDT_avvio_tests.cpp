@@ -660,6 +660,10 @@ TEST_F(Avvio, ADamagedBookingsFileIsNamedAtEveryStart) {
         {"Scheda_Prenotazione.mdb", "", " è vuoto (0 byte):" + danneggiato},
         {"Scheda_Prenotazione.mdb", std::string(3000, '\x5A'), danneggiato},
         {"Camere_Prenotazione.mdb", "questo non è un archivio", danneggiato},
+        // The files a booking is taken with: the room register first.
+        {"NumeriCamere.mdb", std::string(3000, '\x5A'), danneggiato},
+        {"Contatori.mdb", "questo non è un archivio", danneggiato},
+        {"Arrangiamento.mdb", std::string(3000, '\x5A'), danneggiato},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file + (" " + std::to_string(c.bytes.size())));

@@ -15,11 +15,11 @@ namespace forms {
 namespace fs = std::filesystem;
 
 template <class Fn, class... Args>
-void fire(const Fn& handler, Args&&... args) {
+void fire(Form& form, const Fn& handler, Args&&... args) {
     if (!handler) return;
     Application::Busy busy;
     Fn copy = handler;  // the handler may replace itself while it runs
-    copy(std::forward<Args>(args)...);
+    form.runHandler([&] { copy(std::forward<Args>(args)...); });
 }
 
 }  // namespace forms

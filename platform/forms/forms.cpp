@@ -1,5 +1,7 @@
 #include "platform/forms/forms.h"
 
+#include <utility>
+
 #include <algorithm>
 
 namespace forms {
@@ -176,6 +178,31 @@ int ControlArray::UBound() const {
 // Form
 
 Form::Form(std::string name) : name_(std::move(name)), caption_(name_) {}
+
+namespace {
+FailureTeller& Teller() {
+    static FailureTeller teller;
+    return teller;
+}
+}  // namespace
+
+FailureTeller SetFailureTeller(FailureTeller teller) { return std::exchange(Teller(), std::move(teller)); }
+
+void Form::runHandler(const std::function<void()>& handler) {
+    // A handler raised from within another of the same window (a focus moved
+    // by code, a pick acting as Enter) hands its failure on to the one that
+    // raised it: only the user's own action is answered.
+    if (handlersRunning_ > 0) return handler();
+    struct Fine {
+        int& n;
+        ~Fine() { --n; }
+    } fine{++handlersRunning_};
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        if (!Teller() || !Teller()(e, caption_)) throw;
+    }
+}
 
 Form::~Form() {
     Application& a = App();

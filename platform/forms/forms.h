@@ -21,6 +21,7 @@
 #pragma once
 
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,9 @@ public:
     // The user moved or resized the window: geometry updated, no event.
     void userMoved(int left, int top, int width, int height);
 
+    // Internal: used by the controls to run an event's handler.
+    void runHandler(const std::function<void()>& handler);
+
 private:
     friend class Control;
     friend class Application;
@@ -150,6 +154,7 @@ private:
     bool visible_ = false, modal_ = false;
     Control* active_ = nullptr;
     Control* entering_ = nullptr;  // focus on its way in: GotFocus not fired yet
+    int handlersRunning_ = 0;
     std::vector<std::unique_ptr<ControlArray>> arrays_;
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> controls_;
@@ -278,6 +283,13 @@ Application& App();
 
 // ---------------------------------------------------------------------------------------
 // Free functions for windows, answered by the driver.
+
+// A failure that leaves the outermost handler of a window's event is offered
+// to the teller with the window's caption: it returns true when it has said
+// the failure to the user itself (in a box of that window), false to let it
+// reach the driver as an unexpected failure. Returns the teller in use before.
+using FailureTeller = std::function<bool(const std::exception& failure, const std::string& caption)>;
+FailureTeller SetFailureTeller(FailureTeller teller);
 
 // An empty title shows the application's title "RIViziv". Returns vbOK, vbYes, vbNo...
 int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = "");
