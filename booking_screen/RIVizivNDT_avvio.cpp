@@ -32,6 +32,7 @@ std::string PerAvvio(const db::Error& e) {
 void RIVizivNDT::Form_Load() {
     try {
         CentreOnScreen();
+        core::ControllaCartellaDati();
         core::LeggiSetupPre();
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
@@ -39,7 +40,6 @@ void RIVizivNDT::Form_Load() {
         G().GiorniMese = core::Globals{}.GiorniMese;
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
-        core::ControllaCartellaDati();
         core::PrendiPostazione();
         // A change this workstation (or another) left half-done when it died
         // is put back before anything is read.
