@@ -188,6 +188,21 @@ FailureTeller& Teller() {
 
 FailureTeller SetFailureTeller(FailureTeller teller) { return std::exchange(Teller(), std::move(teller)); }
 
+namespace {
+// The window's own events (load, activation, unload): a handler they raise
+// hands its failure back to them, as to a handler that raised it.
+class InEvento {
+public:
+    explicit InEvento(int& n) : n_(n) { ++n_; }
+    ~InEvento() { --n_; }
+    InEvento(const InEvento&) = delete;
+    InEvento& operator=(const InEvento&) = delete;
+
+private:
+    int& n_;
+};
+}  // namespace
+
 void Form::runHandler(const std::function<void()>& handler) {
     // A handler raised from within another of the same window (a focus moved
     // by code, a pick acting as Enter) hands its failure on to the one that
@@ -307,6 +322,7 @@ void Form::Load() {
     Application::Busy busy;
     state_ = State::Loaded;
     App().driver().FormLoaded(*this);
+    InEvento evento(handlersRunning_);
     Form_Load();
 }
 
@@ -363,7 +379,11 @@ void Form::Show(int modal) {
 void Form::activate() {
     Application& app = App();
     app.activeForm_ = this;
-    Form_Activate();
+    {
+        Application::Busy busy;
+        InEvento evento(handlersRunning_);
+        Form_Activate();
+    }
     if (IsLoaded() && visible_ && app.activeForm_ == this && !active_) focusFirst();
 }
 
@@ -390,10 +410,16 @@ bool Form::unloadWith(int mode) {
     if (state_ != State::Loaded) return true;
     Application::Busy busy;
     int cancel = 0;
-    Form_QueryUnload(cancel, mode);
+    {
+        InEvento evento(handlersRunning_);
+        Form_QueryUnload(cancel, mode);
+    }
     if (cancel) return false;
     if (state_ != State::Loaded) return true;
-    Form_Unload(cancel);
+    {
+        InEvento evento(handlersRunning_);
+        Form_Unload(cancel);
+    }
     if (cancel) return false;
     if (state_ != State::Loaded) return true;
     Application& app = App();
