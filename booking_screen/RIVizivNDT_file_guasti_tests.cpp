@@ -86,4 +86,27 @@ TEST_F(FileGuasti, ADamagedFileMetLaterIsNamedInTheScreensBox) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letto), {}), guasto);
 }
 
+// The room register damaged while the screen is open: the room number typed
+// in the room line is answered in the screen's box naming the file, and the
+// cursor stays in the field.
+TEST_F(FileGuasti, ARoomRegisterDamagedAfterTheStartIsNamedAtTheRoomLine) {
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    auto& s = Avvia();
+    db::CloseAll();
+    const std::string guasto = "questo non è un archivio";
+    std::ofstream(data.path() / "NumeriCamere.mdb", std::ios::binary | std::ios::trunc) << guasto;
+    s.Text1(15).SetText("01/09/2024");
+    s.Text1(16).SetText("03/09/2024");
+    ui.expectMsgBox(forms::StartsWith("Il file NumeriCamere.mdb non è un archivio valido o è danneggiato."),
+                    s.Caption(), forms::vbOK, forms::vbExclamation);
+    s.Text1(18).focus();
+    s.Text1(18).type("101\r");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(18));
+    db::CloseAll();
+    std::ifstream letto(data.path() / "NumeriCamere.mdb", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letto), {}), guasto);
+}
+
 }  // namespace
