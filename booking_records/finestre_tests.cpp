@@ -193,7 +193,10 @@ TEST_F(Finestre, AWindowsChangeThatFailsLeavesNeitherItsRowsNorANewStamp) {
     Apri<NotePreno>([&](NotePreno& w) {
         ASSERT_EQ(w.Text1->Text(), "CULLA IN CAMERA");
         ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
-        EXPECT_THROW(w.Tasto(1).click(), db::Error);
+        // Said in the window's own box, naming the file.
+        ui.expectMsgBox(forms::StartsWith("Il file Storico.mdb non è un archivio valido o è danneggiato."), w.Caption(),
+                        forms::vbOK, forms::vbExclamation);
+        w.Tasto(1).click();
         w.Tasto(2).click();
     });
     EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = 42"), 1);

@@ -137,6 +137,37 @@ TEST_F(ArchiviDanneggiati, TheStartNamesABookingsFileDamagedPastItsFirstPages) {
     }
 }
 
+// The room register is needed by every room line: damaged past its first
+// pages, it stops the start naming it, as the bookings files do, and is left
+// as it is (it used to pass the start and fail at every room line).
+TEST_F(ArchiviDanneggiati, TheStartNamesARoomRegisterDamagedPastItsFirstPages) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    {
+        db::Database d = db::OpenDatabase("NumeriCamere.mdb");
+        db::Transaction tr(d);
+        db::Recordset rs = d.OpenRecordset("NumeriCamere");
+        for (int n = 1; n <= 1500; ++n) {
+            rs.AddNew();
+            rs["NumeroHotel"] = 1;
+            rs["NumeroCamera"] = std::to_string(1000 + n);
+            rs["TipoCamera"] = "DBL";
+            rs["PostiLetto"] = 2;
+            rs["Attributi"] = "VISTA MARE, BALCONE " + std::to_string(n);
+            rs.Update();
+        }
+        tr.Commit();
+    }
+    db::CloseAll();
+    const std::string danneggiato = Danneggia("NumeriCamere.mdb");
+    ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file NumeriCamere.mdb è danneggiato"),
+                    "Avvio", forms::vbOK, forms::vbCritical);
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    EXPECT_TRUE(s.WasUnloaded());
+    forms::App().DestroyForms();
+    EXPECT_EQ(Contenuto("NumeriCamere.mdb"), danneggiato);
+}
+
 // A file damaged while the program runs: the booking list names it rather
 // than show an empty list, and the next search says it again.
 TEST_F(ArchiviDanneggiati, TheBookingListNamesAFileDamagedAfterTheStart) {

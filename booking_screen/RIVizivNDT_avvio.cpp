@@ -32,6 +32,7 @@ std::string PerAvvio(const db::Error& e) {
 void RIVizivNDT::Form_Load() {
     try {
         CentreOnScreen();
+        core::ControllaCartellaDati();
         core::LeggiSetupPre();
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();

@@ -1,5 +1,6 @@
 // The program's start and end through the booking screen, as a user meets them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/files/lock.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -647,6 +649,29 @@ TEST_F(Avvio, AnEmptyDatabaseFileStopsTheStartNamingItAndIsLeftAsItIs) {
     }
 }
 
+// A data folder that cannot be written is said in one box naming it, before
+// anything is recovered or opened, and the start ends. The start runs in a
+// child process as a user other than the folder's owner (root writes anywhere).
+TEST_F(Avvio, AReadOnlyDataFolderIsNamedInOneBox) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the folder holds no database on the server";
+    data.writeText("RIViziv2.txt", {" 1 ", " 0 ", "", " 125 "});
+    const auto cartella = data.path();
+    std::filesystem::permissions(cartella, std::filesystem::perms(0555));
+    const int esito = InChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 4;
+        ui.expectMsgBox("La cartella dei dati " + cartella.string() +
+                            " non può essere scritta: nessuna prenotazione potrebbe essere registrata.\r\n"
+                            "Il programma non è stato avviato: avviarlo di nuovo quando la cartella è scrivibile.",
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    std::filesystem::permissions(cartella, std::filesystem::perms(0700));
+    EXPECT_EQ(esito, 0) << "the child's failures are printed above";
+}
+
 // A bookings file that cannot be read is said at the start, naming it, even
 // with no booking handed over: the booking list would otherwise show an empty
 // archive without a word, and only the first save would fail.
@@ -660,6 +685,10 @@ TEST_F(Avvio, ADamagedBookingsFileIsNamedAtEveryStart) {
         {"Scheda_Prenotazione.mdb", "", " è vuoto (0 byte):" + danneggiato},
         {"Scheda_Prenotazione.mdb", std::string(3000, '\x5A'), danneggiato},
         {"Camere_Prenotazione.mdb", "questo non è un archivio", danneggiato},
+        // The files a booking is taken with: the room register first.
+        {"NumeriCamere.mdb", std::string(3000, '\x5A'), danneggiato},
+        {"Contatori.mdb", "questo non è un archivio", danneggiato},
+        {"Arrangiamento.mdb", std::string(3000, '\x5A'), danneggiato},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file + (" " + std::to_string(c.bytes.size())));

@@ -1,6 +1,10 @@
 #include "core/avvio.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "core/colonne.h"
@@ -142,6 +146,14 @@ bool HotelRegistrato(int numeroHotel) {
                 .Eof();
 }
 
+void ControllaCartellaDati() {
+    const std::filesystem::path cartella = files::DataFolder();
+    if (::access(cartella.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return;
+    throw ErroreAvvio("La cartella dei dati " + text::FromUtf8(cartella.string()) +
+                      " non può essere scritta: nessuna prenotazione potrebbe essere registrata." + vbCrLf +
+                      "Il programma non è stato avviato: avviarlo di nuovo quando la cartella è scrivibile.");
+}
+
 void PrendiPostazione() {
     auto blocco = std::make_shared<files::DataFolderLock>("Postazione" + std::to_string(files::PCLocal()) + ".lck");
     G().PrimaCopiaPostazione = blocco->TryLock(0);
@@ -244,9 +256,14 @@ void ControllaArchiviPrenotazioni() {
     db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")
         .OpenRecordset("SELECT NumeroPrenotazione FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {0});
     // A file damaged past its first pages reads like a healthy one until a
-    // search meets the damage: every page is read now.
-    db::CheckIntegrity(stagione + "Scheda_Prenotazione.mdb");
-    db::CheckIntegrity(stagione + "Camere_Prenotazione.mdb");
+    // search meets the damage: every page is read now, of the bookings files
+    // and of the others a booking cannot be taken without (the room
+    // register, the planning board, the counters, the charge lines, the log).
+    for (const std::string& file : {stagione + "Scheda_Prenotazione.mdb", stagione + "Camere_Prenotazione.mdb",
+                                    std::string("NumeriCamere.mdb"), std::string("Disponibilita.mdb"),
+                                    std::string("Contatori.mdb"), std::string("Arrangiamento.mdb"),
+                                    std::string("Storico.mdb")})
+        db::CheckIntegrity(file);
 }
 
 void ScegliStagione() {

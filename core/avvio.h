@@ -18,6 +18,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws ErroreAvvio naming the data folder when it cannot be written (its
+// permissions or a file system mounted read-only): nothing could be saved,
+// and every file opened would fail one by one.
+void ControllaCartellaDati();
+
 // Option letters (case-sensitive presence tests).
 bool Opzione(char lettera);
 
@@ -69,8 +74,9 @@ std::optional<std::string> RagioneSocialeHotel(int numeroHotel);
 // Asks for an archived season when the option letters hold ")".
 void ScegliStagione();
 // Reads the chosen season's booking headers and rooms once, and checks every
-// page of both files: a file that cannot be read whole fails with a db::Error
-// naming it, where it would otherwise show an empty or a short archive.
+// page of both files and of the files a booking is taken with: a file that
+// cannot be read whole fails with a db::Error naming it, where it would
+// otherwise show an empty or a short archive, or fail at the first room line.
 void ControllaArchiviPrenotazioni();
 void RiempiStati(forms::Control& combo);
 void RiempiModalita(forms::Control& combo);

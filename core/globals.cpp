@@ -1,6 +1,7 @@
 #include "core/globals.h"
 
 #include "platform/db/collegamento.h"
+#include "platform/db/value.h"
 #include "platform/forms/avvisi.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
@@ -13,16 +14,37 @@ Globals& Instance() {
     return g;
 }
 
-// A lost connection to the data server is said in a box of the window the
-// user works in, in the words the booking screen uses, whatever window it
-// is; the next action reads again. Installed with the run's shared values,
-// which every window reaches.
-[[maybe_unused]] const bool kAvvisoCollegamento = [] {
+// Whether a data file failed in a way the user is to be told rather than a
+// fault of the window: a full disk, a folder or file that cannot be written,
+// a damaged file, one that cannot be opened. The data layer's words name the
+// file; nothing the user did was lost, and the window stays as it was.
+bool ErroreDiFile(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::Error*>(&e);
+    if (!d) return false;
+    switch (d->Number()) {
+    case 3024:
+    case 3035:
+    case 3049:
+    case 3051:
+    case 3343:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A lost connection to the data server, or a data file that failed, is said
+// in a box of the window the user works in, whatever window it is; the next
+// action reads again. Installed with the run's shared values, which every
+// window reaches.
+[[maybe_unused]] const bool kAvvisoErrori = [] {
     forms::SetAvvisoErrori([](const std::exception& e) {
-        if (!db::CollegamentoPerso(e)) return false;
+        if (!db::CollegamentoPerso(e) && !ErroreDiFile(e)) return false;
         const forms::Form* f = forms::App().ActiveForm();
         const std::string titolo = f ? text::Trim(f->Caption()) : std::string();
-        forms::MsgBox(e.what(), forms::vbExclamation, titolo.empty() ? "Prenotazioni" : titolo);
+        const auto* d = dynamic_cast<const db::Error*>(&e);
+        forms::MsgBox(d && ErroreDiFile(e) ? d->Description() : std::string(e.what()), forms::vbExclamation,
+                      titolo.empty() ? "Prenotazioni" : titolo);
         return true;
     });
     return true;

@@ -324,8 +324,13 @@ void ImportaCliXLS::Importa() {
     }
     // The list shows the reader's worksheets, so a position is the same sheet in both.
     if (!libro->ScegliFoglio(Combo1->ListIndex() + 1)) {
-        MsgBox("Il foglio " + Combo1->Text() + " non è nel file " + percorso + "! Nessuna scheda importata.",
-               forms::vbExclamation, TitoloImportazione);
+        if (!libro->MotivoFoglio().empty())
+            MsgBox("Impossibile leggere il foglio " + Combo1->Text() + " del file " + percorso + "! " +
+                       libro->MotivoFoglio() + " Nessuna scheda importata.",
+                   forms::vbExclamation, TitoloImportazione);
+        else
+            MsgBox("Il foglio " + Combo1->Text() + " non è nel file " + percorso + "! Nessuna scheda importata.",
+                   forms::vbExclamation, TitoloImportazione);
         return;
     }
 

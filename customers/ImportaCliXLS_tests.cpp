@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -355,6 +356,58 @@ TEST_F(Importazione, AWorkbookTooBigOnceExpandedIsRefusedWithTheReason) {
                                  "Il contenuto del file, una volta espanso, supera 1 MB.",
                              Titolo, forms::vbOK, forms::vbExclamation);
          });
+}
+
+// A workbook of a few KB whose cells are opened and never closed: the dialog
+// opens at once and names it with the parser's words; a worksheet spoilt the
+// same way, chosen for the import, is named and nothing is imported.
+TEST_F(Importazione, AWorkbookWithMalformedPartsIsNamedWithTheReason) {
+    Contatore(40);
+    std::string aperte = "<worksheet><sheetData><row r=\"1\">";
+    for (int i = 0; i < 100; ++i) aperte += "<c r=\"A1\" t=\"inlineStr\"><is><t>ROSSI";
+    const std::string wb = R"(<workbook xmlns:r="r"><sheets><sheet name="Buono" sheetId="1" r:id="rId1"/>)"
+                           R"(<sheet name="Guasto" sheetId="2" r:id="rId2"/></sheets></workbook>)";
+    const std::string rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>)"
+                             R"(<Relationship Id="rId2" Target="worksheets/sheet2.xml"/></Relationships>)";
+    const std::string buono =
+        R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>ROSSI MARIO</t></is></c></row></sheetData></worksheet>)";
+    const auto scrivi = [&](const char* nome, const std::string& primo) {
+        const std::string byte = testsupport::libri_detail::Zip({{"xl/workbook.xml", wb},
+                                                                 {"xl/_rels/workbook.xml.rels", rels},
+                                                                 {"xl/worksheets/sheet1.xml", primo},
+                                                                 {"xl/worksheets/sheet2.xml", aperte}});
+        ASSERT_LT(byte.size(), 8u << 10);
+        std::ofstream(files::PathFor(nome), std::ios::binary) << byte;
+    };
+
+    scrivi("guasto.xlsx", aperte);
+    const std::string guasto = files::PathFor("guasto.xlsx").string();
+    Impostazioni(guasto, "Buono", Coppie);
+    Apri([](ImportaCliXLS& w) {
+            EXPECT_EQ(w.Combo1->ListCount(), 0);
+            w.close();
+        },
+        [&] {
+            ui.expectMsgBox("Impossibile leggere il file " + guasto +
+                                "!\r\nLa parte xl/worksheets/sheet1.xml del file non è XML valido: no element found "
+                                "(riga 1, colonna " + std::to_string(aperte.size() + 1) + ").",
+                            Titolo, forms::vbOK, forms::vbExclamation);
+        });
+
+    scrivi("clienti.xlsx", buono);
+    const std::string libro = files::PathFor("clienti.xlsx").string();
+    Impostazioni(libro, "Guasto", {"CognomeNome,A", "Email,B"});
+    Apri([&](ImportaCliXLS& w) {
+        EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"Buono", "Guasto"}));
+        ui.expectMsgBox("Impossibile leggere il foglio Guasto del file " + libro +
+                            "! La parte xl/worksheets/sheet2.xml del file non è XML valido: no element found "
+                            "(riga 1, colonna " + std::to_string(aperte.size() + 1) + "). Nessuna scheda importata.",
+                        TitoloImportazione, forms::vbOK, forms::vbExclamation);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    EXPECT_TRUE(Clienti().empty());
+    EXPECT_EQ(ContatoreClienti(), 40);
 }
 
 TEST_F(Importazione, AValueAFieldCannotTakeStopsTheImportThere) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace guests {
@@ -33,12 +34,17 @@ public:
     // character with no near letter in Windows-1252 became "?"), as "C5", in
     // the order first read. The window that imports names them to the user.
     const std::vector<std::string>& CelleNonConservate() const { return nonConservate_; }
+    // Why the last ScegliFoglio that failed could not read its worksheet, in
+    // a sentence for the user; "" when there is nothing to add.
+    const std::string& MotivoFoglio() const { return motivoFoglio_; }
 
 protected:
     // For the readers: the cell just read lost characters.
     void NonConservata(std::string_view colonna, int riga);
+    void NotaMotivoFoglio(std::string motivo) { motivoFoglio_ = std::move(motivo); }
 
 private:
+    std::string motivoFoglio_;
     std::vector<std::string> nonConservate_;
     std::set<std::string> giaNotate_;
 };

@@ -1,16 +1,14 @@
 #include "guests/xlsx.h"
 
-#include <zlib.h>
+#include <expat.h>
+#include <minizip/unzip.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
-#include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,164 +20,132 @@ namespace guests {
 
 namespace {
 
+// ---- XML ---------------------------------------------------------------------
+
+// What a part's reader is told as the parser walks it: element names come
+// without their prefix ("r:id" is "id"), text already decoded, in UTF-8.
+class LettoreParte {
+public:
+    virtual ~LettoreParte() = default;
+    virtual void Inizio(std::string_view nome, const char** attributi) = 0;
+    virtual void Fine(std::string_view) {}
+    virtual void Testo(std::string_view) {}
+};
+
+std::string_view NomeLocale(const char* n) {
+    const char* c = std::strchr(n, ':');
+    return c ? std::string_view(c + 1) : std::string_view(n);
+}
+
+// The value of an attribute by its name without prefix; "" when absent.
+std::string Attr(const char** attributi, std::string_view nome) {
+    for (const char** a = attributi; a && a[0]; a += 2)
+        if (NomeLocale(a[0]) == nome) return a[1];
+    return {};
+}
+
+// One part parsed as it is expanded, so the time taken grows with its size
+// only; a part that is not well-formed XML is refused with the parser's words.
+class Parser {
+public:
+    explicit Parser(LettoreParte& lettore) : p_(XML_ParserCreate("UTF-8")) {
+        XML_SetUserData(p_, &lettore);
+        XML_SetElementHandler(
+            p_,
+            [](void* u, const XML_Char* nome, const XML_Char** attr) {
+                static_cast<LettoreParte*>(u)->Inizio(NomeLocale(nome), attr);
+            },
+            [](void* u, const XML_Char* nome) { static_cast<LettoreParte*>(u)->Fine(NomeLocale(nome)); });
+        XML_SetCharacterDataHandler(p_, [](void* u, const XML_Char* s, int n) {
+            static_cast<LettoreParte*>(u)->Testo(std::string_view(s, static_cast<size_t>(n)));
+        });
+    }
+    ~Parser() { XML_ParserFree(p_); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    // False, with Errore() set, at the first fault.
+    bool Parte(const char* byte, size_t n, bool ultima) {
+        if (XML_Parse(p_, byte, static_cast<int>(n), ultima) != XML_STATUS_ERROR) return true;
+        errore_ = std::string(XML_ErrorString(XML_GetErrorCode(p_))) + " (riga " +
+                  std::to_string(XML_GetCurrentLineNumber(p_)) + ", colonna " +
+                  std::to_string(XML_GetCurrentColumnNumber(p_) + 1) + ")";
+        return false;
+    }
+    const std::string& Errore() const { return errore_; }
+
+private:
+    XML_Parser p_;
+    std::string errore_;
+};
+
 // ---- zip ---------------------------------------------------------------------
 
-uint32_t U16(const std::string& b, size_t at) {
-    return at + 2 <= b.size() ? uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 : 0;
-}
-uint32_t U32(const std::string& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
-
-// The members of a zip archive held in memory, by name.
+// The members of a zip archive, by name; each is expanded only when read.
 class Zip {
 public:
-    explicit Zip(std::string bytes) : b_(std::move(bytes)) {
-        if (b_.size() < 22) return;
-        // The end-of-directory record lies in the last 64 KB + 22 bytes.
-        size_t fine = std::string::npos;
-        for (size_t i = b_.size() - 22 + 1; i-- > 0 && b_.size() - i <= 65557;)
-            if (U32(b_, i) == 0x06054b50) {
-                fine = i;
-                break;
-            }
-        if (fine == std::string::npos) return;
-        const uint32_t voci = U16(b_, fine + 10);
-        size_t p = U32(b_, fine + 16);
-        for (uint32_t i = 0; i < voci && p + 46 <= b_.size() && U32(b_, p) == 0x02014b50; ++i) {
-            const uint32_t n = U16(b_, p + 28), extra = U16(b_, p + 30), commento = U16(b_, p + 32);
-            if (p + 46 + n > b_.size()) break;
-            membri_[b_.substr(p + 46, n)] = {U16(b_, p + 10), U32(b_, p + 20), U32(b_, p + 24), U32(b_, p + 42)};
-            p += 46 + n + extra + commento;
+    explicit Zip(const std::filesystem::path& file) : z_(unzOpen64(file.c_str())) {
+        if (!z_) return;
+        char nome[1024];
+        for (int r = unzGoToFirstFile(z_); r == UNZ_OK; r = unzGoToNextFile(z_)) {
+            unz_file_info64 info{};
+            if (unzGetCurrentFileInfo64(z_, &info, nome, sizeof nome, nullptr, 0, nullptr, 0) != UNZ_OK) return;
+            membri_.emplace(nome, info.uncompressed_size);
         }
     }
+    ~Zip() {
+        if (z_) unzClose(z_);
+    }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+
     bool Valido() const { return !membri_.empty(); }
+    bool Esiste(const std::string& nome) const { return membri_.count(nome) > 0; }
     // The size a member declares once expanded (0 when there is none): what
-    // Leggi may take at most, since it expands no further.
+    // Leggi expands at most.
     uint64_t Dimensione(const std::string& nome) const {
         auto it = membri_.find(nome);
-        return it == membri_.end() ? 0 : it->second.intero;
+        return it == membri_.end() ? 0 : it->second;
     }
-    std::optional<std::string> Leggi(const std::string& nome) const {
+
+    // Expands the member into the parser; "" when it was read whole and
+    // parsed, else why not, in a sentence for the user.
+    std::string Leggi(const std::string& nome, LettoreParte& lettore) {
+        const std::string guasta = "La parte " + nome + " del file è danneggiata";
         auto it = membri_.find(nome);
-        if (it == membri_.end()) return std::nullopt;
-        const Membro& m = it->second;
-        const size_t h = m.offset;
-        if (h + 30 > b_.size() || U32(b_, h) != 0x04034b50) return std::nullopt;
-        const size_t dati = h + 30 + U16(b_, h + 26) + U16(b_, h + 28);
-        if (dati + m.compresso > b_.size() || m.intero > (256u << 20)) return std::nullopt;
-        if (m.metodo == 0) return b_.substr(dati, m.compresso);
-        if (m.metodo != 8) return std::nullopt;
-        std::string out(m.intero, '\0');
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b_.data() + dati));
-        z.avail_in = m.compresso;
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = m.intero;
-        const int r = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        if (r != Z_STREAM_END || z.total_out != m.intero) return std::nullopt;
-        return out;
+        if (it == membri_.end()) return "Nel file manca la parte " + nome + ".";
+        if (unzLocateFile(z_, nome.c_str(), 1) != UNZ_OK || unzOpenCurrentFile(z_) != UNZ_OK) return guasta + ".";
+        Parser xml(lettore);
+        std::vector<char> buffer(64 << 10);
+        uint64_t letti = 0;
+        std::string errore;
+        for (;;) {
+            const int n = unzReadCurrentFile(z_, buffer.data(), static_cast<unsigned>(buffer.size()));
+            if (n < 0) {
+                errore = guasta + ".";
+                break;
+            }
+            // Never more than the size declared, which the limit was checked on.
+            letti += static_cast<uint64_t>(n);
+            if (letti > it->second) {
+                errore = guasta + ".";
+                break;
+            }
+            if (!xml.Parte(buffer.data(), static_cast<size_t>(n), n == 0)) {
+                errore = "La parte " + nome + " del file non è XML valido: " + xml.Errore() + ".";
+                break;
+            }
+            if (n == 0) break;
+        }
+        // Only a member read to its end has its checksum compared.
+        if (unzCloseCurrentFile(z_) != UNZ_OK && errore.empty()) errore = guasta + ".";
+        return errore;
     }
 
 private:
-    struct Membro {
-        uint32_t metodo, compresso, intero, offset;
-    };
-    std::string b_;
-    std::map<std::string, Membro> membri_;
+    unzFile z_;
+    std::map<std::string, uint64_t> membri_;
 };
-
-// ---- XML: just enough for the parts of a workbook ----------------------------
-
-std::string Entita(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out += s[i];
-            continue;
-        }
-        const size_t fine = s.find(';', i);
-        if (fine == std::string::npos) {
-            out += s.substr(i);
-            break;
-        }
-        const std::string_view e = s.substr(i + 1, fine - i - 1);
-        if (e == "lt") out += '<';
-        else if (e == "gt") out += '>';
-        else if (e == "amp") out += '&';
-        else if (e == "quot") out += '"';
-        else if (e == "apos") out += '\'';
-        else if (!e.empty() && e[0] == '#') {
-            const unsigned long cp = e.size() > 1 && (e[1] == 'x' || e[1] == 'X')
-                                         ? std::strtoul(std::string(e.substr(2)).c_str(), nullptr, 16)
-                                         : std::strtoul(std::string(e.substr(1)).c_str(), nullptr, 10);
-            // Back to UTF-8, as the rest of the part.
-            // A reference to no character stands as U+FFFD, which 1252 lacks.
-            const unsigned long u = cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
-            if (u < 0x80) out += char(u);
-            else if (u < 0x800) out += {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
-            else if (u < 0x10000) out += {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
-            else
-                out += {char(0xF0 | u >> 18), char(0x80 | (u >> 12 & 0x3F)), char(0x80 | (u >> 6 & 0x3F)),
-                        char(0x80 | (u & 0x3F))};
-        }
-        i = fine;
-    }
-    return out;
-}
-
-// One element found by Scorri: its name (prefix dropped), attributes and inner text.
-struct Elemento {
-    std::string nome;
-    std::string_view attributi, interno;
-    std::string Attr(std::string_view a) const {
-        for (size_t p = 0; (p = attributi.find(a, p)) != std::string_view::npos; p += a.size()) {
-            const bool inizio = p == 0 || attributi[p - 1] == ' ' || attributi[p - 1] == ':' || attributi[p - 1] == '\t' ||
-                                attributi[p - 1] == '\n' || attributi[p - 1] == '\r';
-            size_t q = p + a.size();
-            if (!inizio || q >= attributi.size() || attributi[q] != '=') continue;
-            const char apice = attributi[q + 1];
-            const size_t fine = attributi.find(apice, q + 2);
-            if (fine == std::string_view::npos) return {};
-            return Entita(attributi.substr(q + 2, fine - q - 2));
-        }
-        return {};
-    }
-};
-
-std::string NomeLocale(std::string_view n) {
-    const size_t c = n.find(':');
-    return std::string(c == std::string_view::npos ? n : n.substr(c + 1));
-}
-
-// Calls f for every element named `nome` in `xml`, in document order.
-template <class F>
-void Scorri(std::string_view xml, std::string_view nome, F f) {
-    for (size_t p = 0; (p = xml.find('<', p)) != std::string_view::npos; ++p) {
-        size_t fineNome = xml.find_first_of(" \t\r\n/>", p + 1);
-        if (fineNome == std::string_view::npos) return;
-        if (NomeLocale(xml.substr(p + 1, fineNome - p - 1)) != nome) continue;
-        const size_t chiude = xml.find('>', fineNome);
-        if (chiude == std::string_view::npos) return;
-        Elemento e{std::string(nome), xml.substr(fineNome, chiude - fineNome), {}};
-        if (xml[chiude - 1] != '/') {
-            const std::string tag(xml.substr(p + 1, fineNome - p - 1));
-            const size_t fine = xml.find("</" + tag + ">", chiude);
-            if (fine == std::string_view::npos) return;
-            e.interno = xml.substr(chiude + 1, fine - chiude - 1);
-        } else {
-            e.attributi.remove_suffix(1);
-        }
-        f(e);
-    }
-}
-
-// The text of a rich or plain string: every <t> inside, joined.
-std::string Testi(std::string_view xml) {
-    std::string s;
-    Scorri(xml, "t", [&](const Elemento& e) { s += Entita(e.interno); });
-    return s;
-}
 
 // Built-in number formats that show a date (Excel's 14-22, 45-47).
 bool FormatoData(int id, const std::map<int, std::string>& propri) {
@@ -218,15 +184,85 @@ size_t& Limite() {
     return limite;
 }
 
+// The relationships of the workbook: worksheet parts by relationship id.
+// Chart sheets have a relationship of another type: they are not listed.
+class Relazioni : public LettoreParte {
+public:
+    std::map<std::string, std::string> parti;
+    void Inizio(std::string_view nome, const char** a) override {
+        if (nome != "Relationship") return;
+        const std::string tipo = Attr(a, "Type");
+        if (!tipo.empty() && (tipo.size() < 10 || tipo.compare(tipo.size() - 10, 10, "/worksheet") != 0)) return;
+        const std::string d = Attr(a, "Target");
+        if (!d.empty()) parti[Attr(a, "Id")] = d[0] == '/' ? d.substr(1) : "xl/" + d;
+    }
+};
+
+// The workbook's tabs in order: name and relationship id.
+class Schede : public LettoreParte {
+public:
+    std::vector<std::pair<std::string, std::string>> schede;
+    void Inizio(std::string_view nome, const char** a) override {
+        if (nome == "sheet") schede.emplace_back(Attr(a, "name"), Attr(a, "id"));
+    }
+};
+
+// The shared strings: every <t> of an <si>, rich runs included, joined.
+class Condivise : public LettoreParte {
+public:
+    std::vector<std::string> testi;
+    void Inizio(std::string_view nome, const char**) override {
+        if (nome == "si") dentro_ = true, corrente_.clear();
+        else if (nome == "t" && dentro_) ++testo_;
+    }
+    void Fine(std::string_view nome) override {
+        if (nome == "t" && testo_ > 0) --testo_;
+        else if (nome == "si" && dentro_) dentro_ = false, testi.push_back(std::move(corrente_)), corrente_.clear();
+    }
+    void Testo(std::string_view s) override {
+        if (testo_ > 0) corrente_ += s;
+    }
+
+private:
+    bool dentro_ = false;
+    int testo_ = 0;
+    std::string corrente_;
+};
+
+// The number formats and, for each cell style, the format it shows with.
+class Stili : public LettoreParte {
+public:
+    std::map<int, std::string> formati;
+    std::vector<int> stili;
+    void Inizio(std::string_view nome, const char** a) override {
+        if (nome == "numFmt") formati[std::atoi(Attr(a, "numFmtId").c_str())] = Attr(a, "formatCode");
+        else if (nome == "cellXfs") ++dentro_;
+        else if (nome == "xf" && dentro_ > 0) stili.push_back(std::atoi(Attr(a, "numFmtId").c_str()));
+    }
+    void Fine(std::string_view nome) override {
+        if (nome == "cellXfs" && dentro_ > 0) --dentro_;
+    }
+
+private:
+    int dentro_ = 0;
+};
+
+struct Valore {
+    std::string testo;   // 1252
+    bool perso = false;  // a character became "?"
+};
+
 // A workbook whose worksheets are read when chosen; shared strings and
 // styles once for all.
 class Xlsx : public LibroExcel {
 public:
-    explicit Xlsx(Zip zip) : zip_(std::move(zip)) {}
+    explicit Xlsx(const std::filesystem::path& file) : zip_(file) {}
+
+    bool Valido() const { return zip_.Valido(); }
 
     // False when the workbook lists no worksheet, when what would be read
-    // of it expands beyond the limit (TroppoGrande) or when its first
-    // worksheet cannot be read.
+    // of it expands beyond the limit (TroppoGrande), when a part it needs is
+    // not well-formed (Errore) or when its first worksheet cannot be read.
     bool Apri() {
         // The sizes the parts declare bound what Leggi expands: they are
         // added up before anything is.
@@ -234,35 +270,28 @@ public:
         for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml"})
             totale += zip_.Dimensione(parte);
         if (totale > Limite()) return troppoGrande_ = true, false;
-        const auto workbook = zip_.Leggi("xl/workbook.xml");
-        const auto rels = zip_.Leggi("xl/_rels/workbook.xml.rels");
-        if (!workbook || !rels) return false;
-        // Chart sheets have a relationship of another type: they are not listed.
-        std::map<std::string, std::string> parti;
-        Scorri(*rels, "Relationship", [&](const Elemento& e) {
-            const std::string tipo = e.Attr("Type");
-            if (!tipo.empty() && (tipo.size() < 10 || tipo.compare(tipo.size() - 10, 10, "/worksheet") != 0)) return;
-            const std::string d = e.Attr("Target");
-            if (!d.empty()) parti[e.Attr("Id")] = d[0] == '/' ? d.substr(1) : "xl/" + d;
-        });
-        Scorri(*workbook, "sheet", [&](const Elemento& e) {
-            auto it = parti.find(e.Attr("id"));
-            if (it != parti.end()) fogli_.push_back({NomeFoglio(e.Attr("name")), it->second});
-        });
+        if (!zip_.Esiste("xl/workbook.xml") || !zip_.Esiste("xl/_rels/workbook.xml.rels")) return false;
+        Relazioni rels;
+        Schede schede;
+        if (!Leggi("xl/_rels/workbook.xml.rels", rels) || !Leggi("xl/workbook.xml", schede)) return false;
+        for (const auto& [nome, id] : schede.schede) {
+            auto it = rels.parti.find(id);
+            if (it != rels.parti.end()) fogli_.push_back({NomeFoglio(nome), it->second});
+        }
         for (const Foglio& f : fogli_) totale += zip_.Dimensione(f.parte);
         if (totale > Limite()) return troppoGrande_ = true, false;
-        if (auto ss = zip_.Leggi("xl/sharedStrings.xml"))
-            Scorri(*ss, "si", [&](const Elemento& e) { condivise_.push_back(Testi(e.interno)); });
-        if (auto st = zip_.Leggi("xl/styles.xml")) {
-            Scorri(*st, "numFmt",
-                   [&](const Elemento& e) { formati_[std::atoi(e.Attr("numFmtId").c_str())] = e.Attr("formatCode"); });
-            Scorri(*st, "cellXfs", [&](const Elemento& xfs) {
-                Scorri(xfs.interno, "xf", [&](const Elemento& e) { stili_.push_back(std::atoi(e.Attr("numFmtId").c_str())); });
-            });
-        }
-        return ScegliFoglio(1);
+        Condivise ss;
+        if (zip_.Esiste("xl/sharedStrings.xml") && !Leggi("xl/sharedStrings.xml", ss)) return false;
+        condivise_ = std::move(ss.testi);
+        Stili st;
+        if (zip_.Esiste("xl/styles.xml") && !Leggi("xl/styles.xml", st)) return false;
+        formati_ = std::move(st.formati);
+        stili_ = std::move(st.stili);
+        if (!ScegliFoglio(1)) return false;
+        return true;
     }
     bool TroppoGrande() const { return troppoGrande_; }
+    const std::string& Errore() const { return errore_; }
 
     std::vector<std::string> Fogli() override {
         std::vector<std::string> nomi;
@@ -272,16 +301,12 @@ public:
 
     bool ScegliFoglio(int posizione) override {
         if (posizione < 1 || posizione > static_cast<int>(fogli_.size())) return false;
-        const auto foglio = zip_.Leggi(fogli_[posizione - 1].parte);
-        if (!foglio) return false;
-        celle_.clear();
-        Scorri(*foglio, "c", [&](const Elemento& e) {
-            const std::string rif = e.Attr("r");
-            if (rif.empty()) return;
-            Valore& v = celle_[rif];
-            v.perso = false;
-            v.testo = Trascrivi1252(Testo(e), v.perso);
-        });
+        Celle celle(*this);
+        if (!Leggi(fogli_[posizione - 1].parte, celle)) {
+            NotaMotivoFoglio(errore_);
+            return false;
+        }
+        celle_ = std::move(celle.celle);
         return true;
     }
 
@@ -293,23 +318,66 @@ public:
     }
 
 private:
-    // The cell's text in UTF-8, as the spreadsheet shows it.
-    std::string Testo(const Elemento& e) const {
-        const std::string tipo = e.Attr("t");
-        std::string v;
-        Scorri(e.interno, "v", [&](const Elemento& x) { v = Entita(x.interno); });
+    // The cells of a worksheet, by reference ("B2").
+    class Celle : public LettoreParte {
+    public:
+        explicit Celle(const Xlsx& libro) : libro_(libro) {}
+        std::map<std::string, Valore> celle;
+        void Inizio(std::string_view nome, const char** a) override {
+            if (nome == "c") {
+                dentro_ = true;
+                rif_ = Attr(a, "r"), tipo_ = Attr(a, "t"), stile_ = Attr(a, "s");
+                v_.clear(), testi_.clear();
+            } else if (dentro_ && nome == "v") {
+                ++inV_;
+            } else if (dentro_ && nome == "t") {
+                ++inT_;
+            }
+        }
+        void Fine(std::string_view nome) override {
+            if (nome == "v" && inV_ > 0) --inV_;
+            else if (nome == "t" && inT_ > 0) --inT_;
+            else if (nome == "c" && dentro_) {
+                dentro_ = false;
+                if (rif_.empty()) return;
+                Valore& v = celle[rif_];
+                v.perso = false;
+                v.testo = Trascrivi1252(libro_.Testo(tipo_, v_, testi_, stile_), v.perso);
+            }
+        }
+        void Testo(std::string_view s) override {
+            if (inV_ > 0) v_ += s;
+            else if (inT_ > 0) testi_ += s;
+        }
+
+    private:
+        const Xlsx& libro_;
+        bool dentro_ = false;
+        int inV_ = 0, inT_ = 0;
+        std::string rif_, tipo_, stile_, v_, testi_;
+    };
+
+    bool Leggi(const std::string& parte, LettoreParte& lettore) {
+        errore_ = zip_.Leggi(parte, lettore);
+        return errore_.empty();
+    }
+
+    // The cell's text in UTF-8, as the spreadsheet shows it: `v` its value,
+    // `testi` the text of an inline string.
+    std::string Testo(const std::string& tipo, const std::string& v, const std::string& testi,
+                      const std::string& stile) const {
         if (tipo == "s") {
             const size_t i = static_cast<size_t>(std::atol(v.c_str()));
             return i < condivise_.size() && !v.empty() ? condivise_[i] : std::string();
         }
-        if (tipo == "inlineStr") return Testi(e.interno);
+        if (tipo == "inlineStr") return testi;
         if (tipo == "str" || tipo == "e") return v;
         if (tipo == "b") return v == "1" ? "VERO" : "FALSO";
         if (v.empty()) return {};
         // Never the host locale's decimal comma: the part always writes ".".
         double x = 0;
         std::from_chars(v.data(), v.data() + v.size(), x);
-        const size_t s = static_cast<size_t>(std::atol(e.Attr("s").c_str()));
+        const size_t s = static_cast<size_t>(std::atol(stile.c_str()));
         return s < stili_.size() && FormatoData(stili_[s], formati_) ? Giorno(x) : TestoNumero(x);
     }
 
@@ -320,13 +388,10 @@ private:
     std::vector<Foglio> fogli_;
     std::vector<std::string> condivise_;
     std::map<int, std::string> formati_;
-    std::vector<int> stili_;                    // cell style index -> number format id
-    struct Valore {
-        std::string testo;  // 1252
-        bool perso = false;  // a character became "?"
-    };
+    std::vector<int> stili_;  // cell style index -> number format id
     std::map<std::string, Valore> celle_;  // by "B2"
     bool troppoGrande_ = false;
+    std::string errore_;  // why the last part could not be read
 };
 
 }  // namespace
@@ -335,15 +400,14 @@ size_t ImpostaLimiteXlsx(size_t byte) { return std::exchange(Limite(), byte); }
 
 std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file, std::string* motivo) {
     if (motivo) motivo->clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    Zip zip{std::string(std::istreambuf_iterator<char>(in), {})};
-    if (!zip.Valido()) return nullptr;
-    auto libro = std::make_unique<Xlsx>(std::move(zip));
+    auto libro = std::make_unique<Xlsx>(file);
+    if (!libro->Valido()) return nullptr;
     if (!libro->Apri()) {
-        if (libro->TroppoGrande() && motivo) {
+        if (motivo && libro->TroppoGrande()) {
             const size_t mb = std::max<size_t>(1, (Limite() + (size_t(1) << 19)) >> 20);
             *motivo = "Il contenuto del file, una volta espanso, supera " + std::to_string(mb) + " MB.";
+        } else if (motivo) {
+            *motivo = libro->Errore();
         }
         return nullptr;
     }

@@ -56,8 +56,11 @@ const std::string Workbook =
 const std::string Rels =
     R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet2.xml"/>)"
     R"(<Relationship Id="rId3" Target="worksheets/sheet1.xml"/></Relationships>)";
+std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// The parts of a workbook are UTF-8, whatever the program holds inside.
 const std::string Shared =
-    R"(<sst><si><t>ROSSI MARIO</t></si><si><r><t>Città </t></r><r><t>d&apos;Arte</t></r></si></sst>)";
+    U8(u8R"(<sst><si><t>ROSSI MARIO</t></si><si><r><t>Città </t></r><r><t>d&apos;Arte</t></r></si></sst>)");
 const std::string Styles =
     R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>)"
     R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
@@ -167,6 +170,92 @@ TEST_F(LibroXlsx, ChartSheetsAreNotListed) {
     EXPECT_EQ(libro->Cella("C", 2), "NO");
     ASSERT_TRUE(libro->ScegliFoglio(2));
     EXPECT_EQ(libro->Cella("B", 2), "101");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Ripeti(const std::string& s, int volte) {
+    std::string out;
+    for (int i = 0; i < volte; ++i) out += s;
+    return out;
+}
+
+// Every part the reader takes, when it is not well-formed, refuses the whole
+// workbook with the parser's words and the part named: elements opened and
+// never closed, closed out of order, undefined entities, bytes that are not
+// UTF-8, entities that expand without end. Each file stays within a few KB,
+// as the ones that froze the workstation; the last case holds a few MB of
+// unclosed cells, which a reader that seeks each end from its start never finishes.
+TEST_F(LibroXlsx, AMalformedPartRefusesTheWorkbookWithTheParsersWords) {
+    struct Caso {
+        const char* parte;
+        std::string xml;
+        const char* errore;
+        size_t massimo;  // bytes of the file
+    };
+    const std::string lol =
+        R"(<?xml version="1.0"?><!DOCTYPE s [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)"
+        R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">)"
+        R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">)"
+        R"(<!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;">)"
+        R"(<!ENTITY h "&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;">]><sst><si><t>&h;</t></si></sst>)";
+    const std::vector<Caso> casi{
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\">" + Ripeti("<c r=\"A1\"><v>1</v>", 100),
+         "no element found", 4u << 10},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet><sheetData><row r=\"1\">" + Ripeti("<c r=\"A1\" t=\"inlineStr\"><is><t>ROSSI", 300),
+         "no element found", 4u << 10},
+        {"xl/sharedStrings.xml", "<sst>" + Ripeti("<si><t>ROSSI", 300), "no element found", 4u << 10},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</c></v></row></sheetData></worksheet>",
+         "mismatched tag", 4u << 10},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><c r=\"A1\" t=\"str\"><v>&nbsp;</v></c></sheetData></worksheet>",
+         "undefined entity", 4u << 10},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><c r=A1><v>1</v></c></sheetData></worksheet>",
+         "not well-formed (invalid token)", 4u << 10},
+        {"xl/sharedStrings.xml", "<sst><si><t>Citt\xE0</t></si></sst>", "not well-formed (invalid token)", 4u << 10},
+        {"xl/sharedStrings.xml", "<sst/><sst/>", "junk after document element", 4u << 10},
+        {"xl/sharedStrings.xml", lol, "limit on input amplification factor", 4u << 10},
+        {"xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"14\"></cellXfs></styleSheet>", "mismatched tag", 4u << 10},
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"G\" r:id=\"rId3\">", "no element found", 4u << 10},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId3\" Target=\"worksheets/sheet1.xml\"",
+         "unclosed token", 4u << 10},
+        {"xl/worksheets/sheet1.xml", "", "no element found", 4u << 10},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\">" + Ripeti("<c r=\"A1\"><v>1</v>", 200000),
+         "no element found", 64u << 10},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.parte) + ": " + c.xml.substr(0, 80));
+        std::vector<std::pair<std::string, std::string>> parti{{"xl/workbook.xml", Workbook},
+                                                               {"xl/_rels/workbook.xml.rels", Rels},
+                                                               {"xl/sharedStrings.xml", Shared},
+                                                               {"xl/styles.xml", Styles},
+                                                               {"xl/worksheets/sheet1.xml", Sheet1},
+                                                               {"xl/worksheets/sheet2.xml", Sheet2}};
+        for (auto& [nome, xml] : parti)
+            if (nome == c.parte) xml = c.xml;
+        const auto p = Scrivi("guasto.xlsx", Zip(parti, true));
+        ASSERT_LT(std::filesystem::file_size(p), c.massimo);
+        std::string motivo;
+        EXPECT_FALSE(guests::ApriXlsx(p, &motivo));
+        EXPECT_EQ(motivo.rfind(std::string("La parte ") + c.parte + " del file non è XML valido: " + c.errore, 0), 0u)
+            << motivo;
+    }
+}
+
+// A member whose bytes do not match its checksum is refused as damaged.
+TEST_F(LibroXlsx, AMemberThatDoesNotMatchItsRecordIsRefusedAsDamaged) {
+    const std::vector<std::pair<std::string, std::string>> parti{{"xl/workbook.xml", Workbook},
+                                                                 {"xl/_rels/workbook.xml.rels", Rels},
+                                                                 {"xl/worksheets/sheet1.xml", Sheet1}};
+    std::string byte = Zip(parti, false);
+    const size_t dove = byte.find("<v>101");
+    ASSERT_NE(dove, std::string::npos);
+    byte[dove + 3] = '9';  // a digit changed: still XML, not the bytes the checksum was taken on
+    std::string motivo;
+    EXPECT_FALSE(guests::ApriXlsx(Scrivi("crc.xlsx", byte), &motivo));
+    EXPECT_EQ(motivo, "La parte xl/worksheets/sheet1.xml del file è danneggiata.");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/files/files.h"
 #include "platform/process/process.h"
+#include "platform/text/text.h"
 #include "printing/conversione.h"
 #include "printing/file_stampa.h"
 #include "printing/posta.h"
@@ -154,9 +155,30 @@ SeparatoriXLS LeggiSeparatoriXLS() {
 
 namespace {
 
+// Whether a field is a number or an amount as the export writes them: a
+// sign, digits, the decimal separator and the currency symbol, blanks around.
+bool NumeroXLS(std::string campo, const SeparatoriXLS& s) {
+    for (const std::string& parte : {s.SimboloValuta, s.SeparatoreDecimali, text::Trim(s.SeparatoreDecimali)}) {
+        if (parte.empty()) continue;
+        for (size_t p; (p = campo.find(parte)) != std::string::npos;) campo.erase(p, parte.size());
+    }
+    campo = text::Trim(campo);
+    size_t i = 0;
+    if (i < campo.size() && (campo[i] == '-' || campo[i] == '+')) ++i;
+    if (i == campo.size()) return false;
+    return campo.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
 // A field holding the separator, a quote or a line break is quoted, doubling
-// its quotes, so that the spreadsheet keeps it in its column.
-std::string CampoCSV(const std::string& campo, const std::string& separatore) {
+// its quotes, so that the spreadsheet keeps it in its column. A text that a
+// spreadsheet would take for a formula (a name typed as "=HYPERLINK(...)")
+// starts with an apostrophe, which keeps it text; numbers stay numbers.
+std::string CampoCSV(std::string campo, const SeparatoriXLS& s) {
+    const size_t primo = campo.find_first_not_of(' ');
+    if (primo != std::string::npos && std::string_view("=+-@\t\r").find(campo[primo]) != std::string_view::npos &&
+        !NumeroXLS(campo, s))
+        campo.insert(0, "'");
+    const std::string& separatore = s.SeparatoreCampi;
     const bool quota = (!separatore.empty() && campo.find(separatore) != std::string::npos) ||
                        campo.find_first_of("\"\r\n") != std::string::npos;
     if (!quota) return campo;
@@ -217,10 +239,10 @@ std::string RigaXLS(const std::string& riga, const SeparatoriXLS& s) {
     std::string csv;
     size_t da = 0;
     for (const size_t sep : separatori) {
-        csv += CampoCSV(out.substr(da, sep - da), s.SeparatoreCampi) + s.SeparatoreCampi;
+        csv += CampoCSV(out.substr(da, sep - da), s) + s.SeparatoreCampi;
         da = sep + s.SeparatoreCampi.size();
     }
-    return csv + CampoCSV(out.substr(da), s.SeparatoreCampi);
+    return csv + CampoCSV(out.substr(da), s);
 }
 
 bool Anteprima::ConvertiXLS(const std::string& Testo) {

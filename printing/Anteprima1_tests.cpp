@@ -51,12 +51,12 @@ TEST_F(ListPreview, WithoutAPrintFileClosesWithoutAWord) {
 }
 
 TEST_F(ListPreview, EditsTheLinesAndPrintsTheListNotTheFile) {
-    ASSERT_TRUE(ScriviFileStampa({"\xB3" "uno" "\xC4", "due"}));
+    ASSERT_TRUE(ScriviFileStampa({"\xB3" "uno" "\xC4\xBF", "due"}));
     ui.expectDialog("Anteprima1", [&](forms::Form& f) {
         auto& a = static_cast<Anteprima1&>(f);
-        EXPECT_EQ(Voci(a), (std::vector<std::string>{"|uno-", "due"})) << "converted even with K";
+        EXPECT_EQ(Voci(a), (std::vector<std::string>{"|uno--", "due"})) << "converted even with K";
         a.List1->select(0);
-        EXPECT_EQ(a.Text1->Text(), "|uno-");
+        EXPECT_EQ(a.Text1->Text(), "|uno--");
         a.Text1->SetText("");
         a.Text1->type("UNO\r");
         EXPECT_EQ(a.List1->ListIndex(), 1);
@@ -73,7 +73,7 @@ TEST_F(ListPreview, EditsTheLinesAndPrintsTheListNotTheFile) {
     ApriAnteprima1();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(files::ReadAll("uscita.prn"), std::string(5, '\0') + "UNO\r\ndue\r\n \r\n \r\n\f");
-    EXPECT_EQ(LeggiFileStampa(), (std::vector<std::string>{"\xB3" "uno" "\xC4", "due"}));
+    EXPECT_EQ(LeggiFileStampa(), (std::vector<std::string>{"\xB3" "uno" "\xC4\xBF", "due"}));
 }
 
 TEST_F(ListPreview, MailInsteadOfPrintAndFontLimits) {

@@ -1,59 +1,82 @@
 #include "printing/conversione.h"
 
+#include <array>
+
 namespace printing {
 namespace {
 
 using Byte = unsigned char;
 
-// Box characters with an arm to the left or to the right, leaving out the
-// six that are also letters, so that a capital beside another capital never
-// counts as a frame.
-bool BraccioSinistro(Byte c) {
-    switch (c) {
-        case 183: case 187: case 188: case 191: case 193: case 194: case 196:
-        case 197: case 202: case 203: case 205: case 206:
-            return true;
-        default:
-            return false;
-    }
-}
-bool BraccioDestro(Byte c) {
-    switch (c) {
-        case 193: case 194: case 195: case 196: case 197: case 202: case 203:
-        case 205: case 206: case 218:
-            return true;
-        default:
-            return false;
-    }
+// The PC box characters the prints draw their frames with, read in the
+// Windows set the program stores text in. Most of them are also letters
+// there (Ä, Â, Ú, È, ...), so a name must keep them: such a code takes its
+// box reading only inside a frame, which is a run of box characters whose
+// arms meet, three or more long or holding a code that is no letter.
+struct Cornice {
+    char segno = 0;        // its box reading; 0: not a box character
+    bool sinistro = false;  // an arm to the left
+    bool destro = false;    // an arm to the right
+    bool lettera = false;   // also a letter (or the accent "´") of the Windows set
+};
+
+constexpr std::array<Cornice, 256> TabellaCornici() {
+    std::array<Cornice, 256> t{};
+    const auto metti = [&t](int c, char segno, bool sx, bool dx, bool lettera) {
+        t[size_t(c)] = Cornice{segno, sx, dx, lettera};
+    };
+    metti(179, '|', false, false, false);  // │
+    metti(186, '|', false, false, false);  // ║
+    metti(183, '|', true, false, false);   // ╖
+    metti(187, '-', true, false, false);   // ╗
+    metti(188, '-', true, false, false);   // ╝
+    metti(191, '-', true, false, false);   // ┐
+    metti(180, '|', true, false, true);    // ┤ ´
+    metti(217, '-', true, false, true);    // ┘ Ù
+    metti(192, '-', false, true, true);    // └ À
+    metti(195, '|', false, true, true);    // ├ Ã
+    metti(200, '-', false, true, true);    // ╚ È
+    metti(201, '-', false, true, true);    // ╔ É
+    metti(204, '|', false, true, true);    // ╠ Ì
+    metti(218, '-', false, true, true);    // ┌ Ú
+    metti(193, '-', true, true, true);     // ┴ Á
+    metti(194, '-', true, true, true);     // ┬ Â
+    metti(196, '-', true, true, true);     // ─ Ä
+    metti(197, '-', true, true, true);     // ┼ Å
+    metti(202, '-', true, true, true);     // ╩ Ê
+    metti(203, '-', true, true, true);     // ╦ Ë
+    metti(205, '-', true, true, true);     // ═ Í
+    metti(206, '-', true, true, true);     // ╬ Î
+    return t;
 }
 
-// `prima` and `dopo` are the neighbours in the text as it was given (0 at its ends).
-char Converti(Byte c, Byte prima, Byte dopo) {
-    switch (c) {
-        case 179: case 183: case 186: case 195:
-            return '|';
-        case 187: case 188: case 191: case 193: case 194: case 196: case 197:
-        case 202: case 203: case 206: case 218:
-            return '-';
-        // ┤ and ┘ have an arm to the left.
-        case 180: return BraccioDestro(prima) ? '|' : '\'';
-        case 217: return BraccioDestro(prima) ? '-' : char(c);  // Ù
-        // └ ╚ ╔ ╠ have an arm to the right. Read as letters, the capitals stay
-        // capitals: names and towns are stored in upper case.
-        case 192: return BraccioSinistro(dopo) ? '-' : char(c);  // À
-        case 200: return BraccioSinistro(dopo) ? '-' : char(c);  // È
-        case 201: return BraccioSinistro(dopo) ? '-' : char(c);  // É
-        case 204: return BraccioSinistro(dopo) ? '|' : char(c);  // Ì
-        default: return static_cast<char>(c);
-    }
+constexpr std::array<Cornice, 256> Cornici = TabellaCornici();
+
+const Cornice& Di(char c) { return Cornici[Byte(c)]; }
+
+// Whether the characters at `i` and `i + 1` are box characters whose arms meet.
+bool Uniti(std::string_view t, size_t i) {
+    return i + 1 < t.size() && Di(t[i]).destro && Di(t[i + 1]).sinistro;
+}
+
+// Whether the character at `i` (a box character) takes its box reading.
+bool InCornice(std::string_view t, size_t i) {
+    if (!Di(t[i]).lettera) return true;
+    size_t inizio = i, fine = i;
+    while (inizio > 0 && Uniti(t, inizio - 1)) --inizio;
+    while (Uniti(t, fine)) ++fine;
+    if (fine - inizio + 1 >= 3) return true;
+    for (size_t k = inizio; k <= fine; ++k)
+        if (!Di(t[k]).lettera) return true;
+    return false;
 }
 
 std::string ConvertiTesto(std::string& testo) {
     const std::string originale = testo;
     for (size_t i = 0; i < originale.size(); ++i) {
-        const Byte prima = i > 0 ? Byte(originale[i - 1]) : 0;
-        const Byte dopo = i + 1 < originale.size() ? Byte(originale[i + 1]) : 0;
-        testo[i] = Converti(Byte(originale[i]), prima, dopo);
+        const Cornice& c = Di(originale[i]);
+        if (!c.segno) continue;
+        if (InCornice(originale, i)) testo[i] = c.segno;
+        else if (Byte(originale[i]) == 180) testo[i] = '\'';  // the accent of D´ANNA
     }
     return testo;
 }
@@ -65,14 +88,7 @@ constexpr double PassoEnfasi = 0.4;
 
 bool LetteraNonCornice(std::string_view testo, std::size_t i) {
     if (i >= testo.size()) return false;
-    const Byte c = Byte(testo[i]);
-    const Byte prima = i > 0 ? Byte(testo[i - 1]) : 0;
-    const Byte dopo = i + 1 < testo.size() ? Byte(testo[i + 1]) : 0;
-    switch (c) {
-        case 180: case 217: return !BraccioDestro(prima);
-        case 192: case 200: case 201: case 204: return !BraccioSinistro(dopo);
-        default: return false;
-    }
+    return Di(testo[i]).lettera && !InCornice(testo, i);
 }
 
 std::string ConvertiAccenti(std::string& testo) { return ConvertiTesto(testo); }

@@ -7,17 +7,17 @@
 
 namespace printing {
 
-// Rewrites the text in place, one character for one, and returns it. Box
-// characters become "|" (vertical) or "-" (the others).
-// Six codes are also letters of the Windows set (180 "´", 192 "À", 200 "È",
-// 201 "É", 204 "Ì", 217 "Ù"): they take the box reading only where a box line
-// meets their arm (└ ╚ ╔ ╠ with a horizontal to their right, ┘ ┤ with one to
-// their left), as in the frames of the availability prints; elsewhere the
-// accent becomes "'" and the capital stays as it is: a letter keeps its
-// case. A converted text converts to itself.
+// Rewrites the text in place, one character for one, and returns it. The PC
+// box characters of the frames become "|" (vertical) or "-" (the others).
+// Most of them are also letters of the Windows set (Ä, Á, Â, Ã, Å, À, È, É,
+// Ê, Ë, Ì, Í, Î, Ù, Ú) or its accent "´": those take the box reading only
+// inside a frame, a run of box characters whose arms meet, three or more long
+// or holding a box character that is no letter (as the availability prints
+// draw them); elsewhere the accent becomes "'" and a letter stays as it is,
+// capitals included. A converted text converts to itself.
 std::string ConvertiAccenti(std::string& testo);
-// Whether the character at `i` of `testo` is one of the six codes that are
-// both box characters and letters, read as a letter by the rule above.
+// Whether the character at `i` of `testo` is one of the codes that are both
+// box characters and letters, read as a letter by the rule above.
 bool LetteraNonCornice(std::string_view testo, std::size_t i);
 // The print menu's conversion, with the same rules.
 std::string Converti2(std::string& Frase);

@@ -16,16 +16,18 @@ std::string Volte(int c, int n) { return std::string(static_cast<size_t>(n), sta
 
 std::string Convertito(std::string s) { return ConvertiAccenti(s); }
 
-// Codes whose reading depends on their neighbours.
-const std::set<int> Ambigui{180, 192, 200, 201, 204, 217};
+// Box characters that are no letter of the Windows set.
+const std::vector<std::pair<int, char>> SoloCornici{{179, '|'}, {183, '|'}, {186, '|'},
+                                                    {187, '-'}, {188, '-'}, {191, '-'}};
+// Box characters that are also letters (and the accent 180): read by their neighbours.
+const std::vector<std::pair<int, char>> Lettere{
+    {180, '|'}, {192, '-'}, {193, '-'}, {194, '-'}, {195, '|'}, {196, '-'}, {197, '-'}, {200, '-'},
+    {201, '-'}, {202, '-'}, {203, '-'}, {204, '|'}, {205, '-'}, {206, '-'}, {217, '-'}, {218, '-'}};
 
 }  // namespace
 
-TEST(ConvertiAccenti, EveryFixedCodeBecomesItsPrintableForm) {
-    const std::vector<std::pair<int, char>> casi{
-        {179, '|'}, {183, '|'}, {186, '|'}, {195, '|'}, {187, '-'}, {188, '-'}, {191, '-'},
-        {193, '-'},       {194, '-'}, {196, '-'}, {197, '-'}, {202, '-'}, {203, '-'}, {206, '-'}, {218, '-'}};
-    for (auto [codice, atteso] : casi) {
+TEST(ConvertiAccenti, BoxCharactersThatAreNoLetterAlwaysBecomeTheirPrintableForm) {
+    for (auto [codice, atteso] : SoloCornici) {
         std::string testo = "a" + Byte(codice) + "b";
         const std::string risultato = ConvertiAccenti(testo);
         EXPECT_EQ(testo, std::string("a") + atteso + "b") << codice;
@@ -33,20 +35,23 @@ TEST(ConvertiAccenti, EveryFixedCodeBecomesItsPrintableForm) {
     }
 }
 
-TEST(ConvertiAccenti, EveryOtherCodeStaysAsItIs) {
-    std::set<int> convertiti{179, 183, 186, 195, 187, 188, 191, 193, 194, 196, 197, 202, 203, 206, 218};
-    convertiti.insert(Ambigui.begin(), Ambigui.end());
+TEST(ConvertiAccenti, EveryLetterOfTheWindowsSetStaysAsItIsInText) {
+    std::set<int> cornici;
+    for (auto [codice, segno] : SoloCornici) cornici.insert(codice);
     for (int c = 0; c < 256; ++c) {
-        if (convertiti.count(c)) continue;
+        if (cornici.count(c) || c == 180) continue;
         EXPECT_EQ(Convertito("x" + Byte(c) + "y"), "x" + Byte(c) + "y") << c;
+        EXPECT_EQ(Convertito(Byte(c) + "ANNA " + Byte(c)), Byte(c) + "ANNA " + Byte(c)) << c;
     }
     EXPECT_EQ(Convertito("àèìòù é | 0123 Città"), "àèìòù é | 0123 Città");
     EXPECT_EQ(Convertito("NICOLÒ BIANCHI, CAFFÈ"), "NICOLÒ BIANCHI, CAFFÈ");
+    // Every capital the Windows set holds, the ones shaped like frame pieces included.
+    const std::string nomi = "JÄGER HANS, ÁLVAREZ, CÂMARA, ÅSA, SÃO PAULO, ÊTRE, NOËL, ÎLE, ÚRSULA, ÍÑIGO";
+    EXPECT_EQ(Convertito(nomi), nomi);
     EXPECT_EQ(Convertito(""), "");
 }
 
-// The six codes that are both box characters and letters of the Windows set.
-TEST(ConvertiAccenti, AmbiguousCodesAreBoxesOnlyWhereALineMeetsTheirArm) {
+TEST(ConvertiAccenti, LettersShapedLikeFramePiecesAreBoxesOnlyInsideAFrame) {
     struct Caso {
         std::string testo, atteso;
     };
@@ -58,18 +63,28 @@ TEST(ConvertiAccenti, AmbiguousCodesAreBoxesOnlyWhereALineMeetsTheirArm) {
         {Byte(201) + "TOILE", Byte(201) + "TOILE"},
         {Byte(204) + "SOLA", Byte(204) + "SOLA"},
         {"PI" + Byte(217), "PI" + Byte(217)},
+        {"J" + Byte(196) + "GER", "J" + Byte(196) + "GER"},
         {Byte(179) + Byte(192) + "NGELO" + Byte(179), "|" + Byte(192) + "NGELO|"},  // beside a vertical
-        {Byte(200) + Byte(180), Byte(200) + "'"},  // two of them side by side are letters
-        // box reading: an arm meets a line
-        {Byte(196) + Byte(180), "-|"},
-        {Byte(196) + Byte(217), "--"},
-        {Byte(192) + Byte(196), "--"},
-        {Byte(200) + Byte(205), "-" + Byte(205)},  // the double horizontal is a letter (Í) and stays
-        {Byte(201) + Byte(205), "-" + Byte(205)},
-        {Byte(204) + Byte(205), "|" + Byte(205)},
+        {Byte(200) + Byte(180), Byte(200) + "'"},  // two letters whose arms meet stay letters
+        {Byte(192) + Byte(196), Byte(192) + Byte(196)},
+        {Byte(196) + Byte(192), Byte(196) + Byte(192)},  // arms that do not meet
+        // box reading: three pieces whose arms meet, or one that is no letter
+        {Byte(196) + Byte(196) + Byte(180), "--|"},
+        {Byte(196) + Byte(196) + Byte(217), "---"},
+        {Byte(192) + Byte(196) + Byte(196), "---"},
+        {Byte(200) + Byte(205) + Byte(188), "---"},
+        {Byte(201) + Byte(205) + Byte(187), "---"},
+        {Byte(204) + Byte(205) + Byte(205), "|--"},
+        {Byte(196) + Byte(191), "--"},
         {Byte(192) + Byte(193) + Byte(217), "---"},  // a frame of no width
+        {Volte(196, 3) + "X", "---X"},
+        {Byte(196) + Byte(196) + "X", Byte(196) + Byte(196) + "X"},
     };
     for (const Caso& c : casi) EXPECT_EQ(Convertito(c.testo), c.atteso) << c.testo;
+    for (auto [codice, segno] : Lettere) {
+        const std::string cornice = Volte(196, 3) + Byte(codice) + Volte(196, 3);
+        EXPECT_EQ(Convertito(cornice), std::string("---") + segno + "---") << codice;
+    }
 }
 
 TEST(ConvertiAccenti, FramesOfTheAvailabilityPrintsBecomeDashesAndBars) {

@@ -16,6 +16,7 @@
 #include "companies/ArchDitte.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/pagine/pagine.h"
 #include "platform/text/text.h"
@@ -188,7 +189,7 @@ TEST_F(DemoStampe, TheDayDetailsPrintKeepsItsLastColumnWithTheMenusDefaults) {
         db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
         ASSERT_TRUE(rs.FindFirst("NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, demo::OspiteInCasa}));
         rs.Edit();
-        rs["NomeCliente"] = "NICOLÒ BIANCHI";
+        rs["NomeCliente"] = "NICOLÒ JÄGER ÅSA";
         rs.Update();
     }
     auto& c = core::G().CriteriRicerca;
@@ -207,18 +208,27 @@ TEST_F(DemoStampe, TheDayDetailsPrintKeepsItsLastColumnWithTheMenusDefaults) {
     const std::vector<std::string> testate = RigheCon(pdf, "Cliente");
     ASSERT_FALSE(testate.empty()) << pdf;
     EXPECT_EQ(text::Trim(testate.front()).substr(text::Trim(testate.front()).size() - 2), "AI") << testate.front();
-    EXPECT_TRUE(Contiene(pdf, text::ToUtf8("NICOLÒ BIANCHI"))) << pdf;
+    EXPECT_TRUE(Contiene(pdf, text::ToUtf8("NICOLÒ JÄGER ÅSA"))) << pdf;
 }
 
-// The price lists' listing shows the stored "CAFFÈ" in its preview and in its
-// print alike: no accented capital turns small on the way.
-TEST_F(DemoStampe, AccentedCapitalsStayCapitalInTheListingsPreviewAndPrint) {
+// The price lists' listing shows the stored "CAFFÈ" in its preview, in its
+// print and in its spreadsheet export alike: no accented capital turns small
+// or into a frame piece on the way, those shaped like frame corners included.
+TEST_F(DemoStampe, AccentedCapitalsStayCapitalInTheListingsPreviewPrintAndExport) {
+    const std::vector<std::pair<int, std::string>> voci{{13, "JÄGER ÁLVAREZ ÂME ÅSA SÃO"},
+                                                         {14, "CAFFÈ ÊTRE NOËL ÎLE ÚRSULA"}};
+    {
+        db::Database d = db::OpenDatabase("Tariffari.mdb");
+        for (const auto& [codice, descrizione] : voci)
+            d.Execute("UPDATE Tariffari SET Descrizione = ? WHERE CodiceVoce = ?", {descrizione, codice});
+    }
     core::G().NomeStampa = "Tariffari";
     std::string anteprima;
     ui.expectDialog("Stampa", [&](forms::Form& f) {
         auto& s = static_cast<printing::Stampa&>(f);
         ui.expectDialog("Anteprima", [&](forms::Form& a) {
             anteprima = a["Text1"](0).Text();
+            a["Tasto"](7).click();  // the spreadsheet export
             a["Tasto"](0).click();
         });
         s.Tasto(2).click();
@@ -227,8 +237,15 @@ TEST_F(DemoStampe, AccentedCapitalsStayCapitalInTheListingsPreviewAndPrint) {
     });
     printing::ApriStampa();
     ui.verifyAllExpectationsMet();
-    EXPECT_TRUE(Contiene(anteprima, "CAFFÈ E BEVANDE")) << anteprima;
-    EXPECT_TRUE(Contiene(TestoPdf(Pdf()), text::ToUtf8("CAFFÈ E BEVANDE")));
+    const std::string pdf = TestoPdf(Pdf());
+    ASSERT_EQ(ui.documents().size(), 1u);
+    const auto csv = files::ReadAll(ui.documents().front());
+    ASSERT_TRUE(csv);
+    for (const auto& [codice, voce] : voci) {
+        EXPECT_TRUE(Contiene(anteprima, voce)) << voce << "\n" << anteprima;
+        EXPECT_TRUE(Contiene(pdf, text::ToUtf8(voce))) << voce << "\n" << pdf;
+        EXPECT_TRUE(Contiene(*csv, voce)) << voce << "\n" << *csv;
+    }
 }
 
 // "&Stampa" of the code archive on the payment forms, previewed: the codes

@@ -253,6 +253,11 @@ void SqliteConnection::Fail(int rc, std::string_view context) {
         throw Error(3058, "Un campo della chiave non può essere Null" + where + ": " + msg);
     default: break;
     }
+    // A disk that fills while SQLite grows the shared-memory index or a
+    // journal comes back as an I/O error, not as SQLITE_FULL.
+    if ((rc & 0xff) == SQLITE_IOERR &&
+        (ext == SQLITE_IOERR_SHMSIZE || sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT))
+        throw Error(3035, "Spazio su disco esaurito scrivendo il file " + name + ".");
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
