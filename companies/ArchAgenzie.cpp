@@ -161,6 +161,7 @@ void ArchAgenzie::Tasto_Click(int Index) {
 }
 
 void ArchAgenzie::Registra() {
+    if (!customers::scheda::SchedaRegistrabile(Text1, 23, CodiceAgenziaNuova, "Nome", TitoloArchivio)) return;
     if (text::Trim(Text1(19).Text()).empty()) Text1(19).SetText(Oggi());
     for (int i = 1; i <= 23; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), i == 15 ? 1 : 0));
 

@@ -178,12 +178,16 @@ TEST_F(Agenzie, ANewCardTakesTheNextCodeAndLogsItsInsertion) {
     EXPECT_EQ(f.Text1(1).Text(), "");
     EXPECT_EQ(f.AgenziaCaricata, 0);
 
-    // A blank name stores nothing, logs nothing, and still empties the card.
+    // A blank name stores nothing, logs nothing, and says so: the card keeps
+    // what was typed, the cursor in the name.
     f.Text1(2).type("VIA ROMA");
+    ui.expectMsgBox("Il Campo 'Nome' è obbligatorio!", "Archivio Agenzie", forms::vbOK, forms::vbExclamation);
     f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali"), 2);
     EXPECT_EQ(Log().size(), 1u);
-    EXPECT_EQ(f.Text1(2).Text(), "");
+    EXPECT_EQ(f.Text1(2).Text(), "VIA ROMA");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
     EXPECT_EQ(Nomi(f), Lines{"VIAGGI D´ORO"});
 }
 

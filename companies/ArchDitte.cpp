@@ -400,6 +400,7 @@ bool ArchDitte::Controlli() {
 }
 
 void ArchDitte::Registra() {
+    if (!customers::scheda::SchedaRegistrabile(Text1, 36, CodiceDittaNuova, "Ragione Sociale", TitoloDitte)) return;
     if (Text1(20).Text().empty() || Text1(20).Text() == " ") Text1(20).SetText(Oggi());
     for (int i = 1; i <= 30; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
 

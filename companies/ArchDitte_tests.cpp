@@ -209,6 +209,31 @@ TEST_F(Archivio, ANewCompanyTakesTheNextCodeOfTheCounterAndIsLoggedOnce) {
               db::Value("20240520"));
 }
 
+// A company typed without its name is refused with a word and stays on the
+// card; named, the same card is stored.
+TEST_F(Archivio, ACompanyWithoutANameIsRefusedAndKeepsWhatWasTyped) {
+    Contatore(41);
+    ArchDitte& f = Apri();
+    EXPECT_EQ(f.Text1(0).Text(), "-1");
+    f.Text1(2).type("VIA ROMA 1");
+    f.Text1(6).type("I");
+    ui.expectMsgBox("Il Campo 'Ragione Sociale' è obbligatorio!", "Ditte Abituali", forms::vbOK, forms::vbExclamation);
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.Text1(2).Text(), "VIA ROMA 1");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 0);
+
+    f.Text1(1).type("ACME SPA");
+    NoAgenzie();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto righe = data.rows(companies::FileDitte, "DitteAbituali", "Codice = ?", {42});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["RagioneSociale"], db::Value("ACME SPA"));
+    EXPECT_EQ(righe[0]["Indirizzo"], db::Value("VIA ROMA 1"));
+}
+
 TEST_F(Archivio, WithoutCountersTheFirstCompanyIsOneAndACodeInUseIsPassedOver) {
     ArchDitte& f = Apri();
     f.Tasto(7).click();

@@ -306,6 +306,7 @@ void ArchClienti::Tasto_MouseMove(int Index) {
 }
 
 void ArchClienti::Registra() {
+    if (!scheda::SchedaRegistrabile(Text1, 37, CodiceClienteNuovo, "Nome", TitoloAbituali)) return;
     const std::string& opzioni = G().CodiceAssistenza;
     const bool telefono = opzioni.find("Ç") != std::string::npos;
     if (telefono && text::Trim(Text1(14).Text()).empty()) {

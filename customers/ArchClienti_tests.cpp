@@ -51,6 +51,56 @@ TEST_F(Archivio, TheBookingScreenOpensTheRegisterOnItsCustomer) {
     ui.verifyAllExpectationsMet();
 }
 
+// A card "&Registra" cannot store is refused with a word, and what was typed
+// stays: the register opened on the booking's customer whose card is gone
+// has no code to store under; a new card needs a name.
+TEST_F(Archivio, ACardThatCannotBeStoredIsRefusedAndKeepsWhatWasTyped) {
+    Contatore(57);
+    Cliente(12, "BIANCHI LUCA");
+    auto& screen = ui.start<booking_screen::RIVizivNDT>();
+    screen.CodiceClientePreno = 99;
+    ui.expectDialog("ArchClienti", [this](forms::Form& f) {
+        auto& a = static_cast<ArchClienti&>(f);
+        EXPECT_EQ(a.Text1(0).Text(), "");
+        a.Text1(1).type("ROSSI MARIO");
+        a.Text1(2).type("VIA ROMA 1");
+        ui.expectMsgBox("La scheda non ha un codice valido: nulla è stato registrato.\r\n"
+                        "Per registrarla come nuova scheda premere \"&Inserisci\" e scriverla di nuovo.",
+                        "Clienti Abituali", forms::vbOK, forms::vbExclamation);
+        a.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(a.Text1(1).Text(), "ROSSI MARIO");
+        EXPECT_EQ(a.Text1(2).Text(), "VIA ROMA 1");
+        EXPECT_EQ(a.ActiveControl(), &a.Text1(1));
+        EXPECT_EQ(data.count(customers::FileClienti, "ClientiAbituali"), 1);
+
+        // A new card with no name.
+        a.Tasto(7).click();
+        a.Text1(2).type("VIA ROMA 1");
+        ui.expectMsgBox("Il Campo 'Nome' è obbligatorio!", "Clienti Abituali", forms::vbOK, forms::vbExclamation);
+        a.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(a.Text1(0).Text(), "-1");
+        EXPECT_EQ(a.Text1(2).Text(), "VIA ROMA 1");
+        EXPECT_EQ(a.ActiveControl(), &a.Text1(1));
+        EXPECT_EQ(data.count(customers::FileClienti, "ClientiAbituali"), 1);
+
+        // Named, it is stored under the next code.
+        a.Text1(1).type("ROSSI MARIO");
+        NoNote();
+        a.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        a.Tasto(6).click();
+    });
+    screen.Tasto(9).click();
+    ui.verifyAllExpectationsMet();
+    auto righe = data.rows(customers::FileClienti, "ClientiAbituali", "CognomeNome = ?", {"ROSSI MARIO"});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0]["Codice"], db::Value(58));
+    EXPECT_EQ(righe[0]["Indirizzo"], db::Value("VIA ROMA 1"));
+    EXPECT_EQ(data.count(customers::FileClienti, "ClientiAbituali"), 2);
+}
+
 TEST_F(Archivio, TheWholeRegisterListsNamesFromAToZZZInFixedColumns) {
     Cliente(3, "VERDI ANNA", {{"Indirizzo", "VIA DEI MILLE 1234567890"}, {"Localita", "ROMA"}, {"CAP", "00100"},
                               {"Provincia", "RM"}, {"Nazione", "I"}});

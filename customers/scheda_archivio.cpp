@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/colonne.h"
 #include "core/dates.h"
@@ -184,6 +185,37 @@ std::string Oggi() {
 }
 
 long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+
+bool SchedaRegistrabile(forms::ControlArray& campi, int ultimo, int32_t nuovo, const char* campoNome,
+                        const char* titolo) {
+    bool vuota = true;
+    for (int i = 1; i <= ultimo && vuota; ++i) vuota = text::Trim(campi(i).Text()).empty();
+    // An empty card has nothing to lose.
+    if (vuota) return true;
+    const std::string codice = text::Trim(campi(0).Text());
+    const size_t cifre = codice.rfind('-', 0) == 0 ? 1 : 0;
+    bool valido = codice.size() > cifre && codice.size() - cifre <= 10 &&
+                  codice.find_first_not_of("0123456789", cifre) == std::string::npos;
+    if (valido) {
+        const long long n = std::stoll(codice);
+        valido = n == nuovo || (n >= 1 && n <= 2147483647LL);
+    }
+    if (!valido) {
+        // The code box takes no typing: the card was shown with no code of
+        // its own, and "&Inserisci" gives it one.
+        forms::MsgBox("La scheda non ha un codice valido: nulla è stato registrato.\r\n"
+                      "Per registrarla come nuova scheda premere \"&Inserisci\" e scriverla di nuovo.",
+                      forms::vbExclamation, titolo);
+        campi(1).SetFocus();
+        return false;
+    }
+    if (text::Trim(campi(1).Text()).empty()) {
+        forms::MsgBox(std::string("Il Campo '") + campoNome + "' è obbligatorio!", forms::vbExclamation, titolo);
+        campi(1).SetFocus();
+        return false;
+    }
+    return true;
+}
 
 forms::RowLayout& Campi(forms::RowLayout& r, forms::ControlArray& etichette, forms::ControlArray& campi,
                         std::initializer_list<Campo> riga) {

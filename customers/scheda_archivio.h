@@ -126,6 +126,15 @@ void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string&
 // draws never reach it.
 void AlzaContatore(const char* campo, int32_t codice);
 
+// Whether "&Registra" can store the card on screen, whose fields are
+// `campi` 1 to `ultimo`, the code box 0 and the name 1: a card holding
+// anything typed needs a name and, in the code box, a stored code or the new
+// card's `nuovo`. Otherwise the user is told why under `titolo`, the cursor
+// goes to the name and false comes back: nothing is written and the card
+// keeps what was typed.
+bool SchedaRegistrabile(forms::ControlArray& campi, int ultimo, int32_t nuovo, const char* campoNome,
+                        const char* titolo);
+
 // The operator is asked again before a print or a deletion.
 bool AccessoPrivacy();
 

@@ -138,12 +138,15 @@ void CaparreDitta::Registra() {
 void CaparreDitta::Cancella() {
     if (!ConfermaCancellazione() || numero_ == 0) return;
     NormalizzaScheda(false);
-    const Esito esito = ScriviSottoBlocco({0, numero_, false}, [&]() -> std::string {
-        CancellaRata("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
-                     {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())},
-                     "Cancellata Caparra della Ditta " + G().DittaCaparre);
-        return {};
-    });
+    const std::string voce = "Cancellata Caparra della Ditta " + G().DittaCaparre;
+    const Esito esito = ScriviSottoBlocco(
+        {0, numero_, false},
+        [&]() -> std::string {
+            CancellaRata("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
+                         {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())}, voce);
+            return {};
+        },
+        voce);
     if (esito == Esito::Rifiutata) return;
     RiempiLista();
     SvuotaScheda(esito == Esito::Cambiata ? 4 : 3);

@@ -264,10 +264,14 @@ void CaparrePreno::Cancella() {
     }
     criterio += " and NumeroCamera = ?";
     p.emplace_back(camera);
-    const Esito esito = ScriviSottoBlocco(Schedario(), [&]() -> std::string {
-        CancellaRata(criterio, p, "Cancellata Caparra della Prenotazione n. " + std::to_string(n));
-        return {};
-    });
+    const std::string voce = "Cancellata Caparra della Prenotazione n. " + std::to_string(n);
+    const Esito esito = ScriviSottoBlocco(
+        Schedario(),
+        [&]() -> std::string {
+            CancellaRata(criterio, p, voce);
+            return {};
+        },
+        voce);
     if (esito == Esito::Rifiutata) return;
     RiempiLista();
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);

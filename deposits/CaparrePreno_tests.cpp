@@ -589,4 +589,21 @@ TEST_F(CaparrePrenoTest, AFailedDeleteLogsNothing) {
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
 }
 
+// The log row is part of the deletion's change: a deletion undone at its
+// last step (the booking's stamp cannot be renewed) puts the instalment back
+// and leaves no row claiming it went.
+TEST_F(CaparrePrenoTest, ADeletionUndoneAtItsLastStepLogsNothing) {
+    Rata("20250301", 300);
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    core::RinnovaVersione(1, 7);
+    RifiutaOperazione("Scheda_Prenotazione.mdb", "Versioni_Prenotazione", "UPDATE");
+    auto& w = ui.start<CaparrePreno>();
+    w.List1->SetListIndex(0);
+    SeiSicuro(forms::vbYes);
+    EXPECT_THROW(w.Tasto(1).click(), db::Error);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe().size(), 1u);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/storico.h"
 #include "core/testo.h"
 #include "deposits/caparre.h"
+#include "platform/files/clock.h"
 #include "platform/text/text.h"
 
 namespace deposits {
@@ -420,7 +421,8 @@ bool SchedaCaparre::MostrataComeSalvata() const {
 }
 
 SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario,
-                                                      const std::function<std::string()>& scrivi) {
+                                                      const std::function<std::string()>& scrivi,
+                                                      std::string_view registro) {
     std::string rifiuto, superata;
     bool cambiata = false;
     {
@@ -438,6 +440,11 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
             core::ModificaPrenotazione modifica("Caparre");
             modifica.Ambito(G().PrefissoStagione + NomeFileCaparre, "Caparre_Prenotazione", "NumeroPrenotazione = ?",
                             {schedario.numero});
+            // A deletion undone leaves no log row claiming it; nobody else
+            // logs this booking's deposits meanwhile, under the lock.
+            if (!registro.empty())
+                modifica.Ambito("Storico.mdb", "Storico", "DataOp = ? and Operazione Like ?",
+                                {files::TodayYYYYMMDD(), std::string(registro) + "*"});
             if (schedario.prenotazione) modifica.Rinnova(schedario.hotel, schedario.numero);
             modifica.Inizia();
             try {

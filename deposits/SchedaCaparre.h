@@ -156,8 +156,10 @@ protected:
     // or the list showed it, nothing was written, and the user has been told.
     // Of a booking saved already (`prenotazione`), the booking must still be
     // stored as prenotazioneLetta_ found it: otherwise nothing is written,
-    // the user is told why, and the result is Cambiata.
-    Esito ScriviSottoBlocco(const Schedario& schedario, const std::function<std::string()>& scrivi);
+    // the user is told why, and the result is Cambiata. `registro`: the
+    // start of the log row `scrivi` writes, which is then part of the change.
+    Esito ScriviSottoBlocco(const Schedario& schedario, const std::function<std::string()>& scrivi,
+                            std::string_view registro = {});
     // The booking as the window's list was read (CaparrePreno).
     core::LetturaPrenotazione prenotazioneLetta_;
 
