@@ -65,7 +65,7 @@ Control& Control::SetPath(std::string_view v) {
     refreshFileSystem();
     notify(Prop::Path);
     notify(Prop::Items);
-    if (changed && kind_ == Kind::DirList) fire(*form_, array_->Change, index_);
+    if (changed && kind_ == Kind::DirList) fire(array_->Change, index_);
     return *this;
 }
 
@@ -99,7 +99,7 @@ Control& Control::SetDrive(std::string_view v) {
     if (v == drive_) return *this;
     drive_ = v;
     notify(Prop::Path);
-    fire(*form_, array_->Change, index_);
+    fire(array_->Change, index_);
     return *this;
 }
 

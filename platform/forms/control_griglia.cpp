@@ -58,7 +58,7 @@ Control& Control::gridMoveTo(int& current, int v) {
     if (v == current) return *this;
     current = v;
     notify(Prop::GridCurrent);
-    fire(*form_, array_->RowColChange, index_);
+    fire(array_->RowColChange, index_);
     return *this;
 }
 

@@ -124,7 +124,7 @@ Control& Control::SetList(int i, std::string_view text) {
     return *this;
 }
 
-void Control::fireClick() { fire(*form_, array_->Click, index_); }
+void Control::fireClick() { fire(array_->Click, index_); }
 
 Control& Control::SetListIndex(int i) {
     if (!isListKind()) requireKind({Kind::ListBox, Kind::ComboBox}, "ListIndex");

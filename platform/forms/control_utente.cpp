@@ -132,7 +132,7 @@ void Control::keystroke(int keyCode, int shift, int ch) {
     int kc = keyCode;
     if (kc != 0) {
         if (f.keyPreview_) f.Form_KeyDown(kc, shift);
-        if (kc != 0 && f.IsLoaded()) fire(*form_, array_->KeyDown, index_, kc, shift);
+        if (kc != 0 && f.IsLoaded()) fire(array_->KeyDown, index_, kc, shift);
         if (!f.IsLoaded()) return;
     }
 
@@ -175,7 +175,7 @@ void Control::keystroke(int keyCode, int shift, int ch) {
             row_ = r;
             col_ = c;
             notify(Prop::GridCurrent);
-            fire(*form_, array_->RowColChange, index_);
+            fire(array_->RowColChange, index_);
         }
     }
     if (!f.IsLoaded()) return;
@@ -183,7 +183,7 @@ void Control::keystroke(int keyCode, int shift, int ch) {
     if (ch != 0) {
         int ka = ch;
         if (f.keyPreview_) f.Form_KeyPress(ka);
-        if (ka != 0 && f.IsLoaded()) fire(*form_, array_->KeyPress, index_, ka);
+        if (ka != 0 && f.IsLoaded()) fire(array_->KeyPress, index_, ka);
         if (ka != 0 && f.IsLoaded()) {
             if (editable) {
                 if (ka == vbKeyBack) {
@@ -218,7 +218,7 @@ void Control::keystroke(int keyCode, int shift, int ch) {
         int ku = keyCode;
         if (f.keyPreview_) f.Form_KeyUp(ku, shift);
         Control* up = f.active_ ? f.active_ : this;
-        if (ku != 0 && f.IsLoaded()) fire(*up->form_, up->array_->KeyUp, up->index_, ku, shift);
+        if (ku != 0 && f.IsLoaded()) fire(up->array_->KeyUp, up->index_, ku, shift);
     }
 }
 
@@ -259,7 +259,7 @@ void Control::typedChange() {
             notify(Prop::ListIndex);
         }
     }
-    fire(*form_, array_->Change, index_);
+    fire(array_->Change, index_);
 }
 
 void Control::clickEffect() {
@@ -295,7 +295,7 @@ void Control::secondClick() {
 
 void Control::fireDblClick() {
     Application::Busy busy;
-    fire(*form_, array_->DblClick, index_);
+    fire(array_->DblClick, index_);
     // A folder list opens the folder double-clicked.
     if (kind_ == Kind::DirList && form_->IsLoaded() && listIndex_ >= 0 && listIndex_ < int(items_.size())) {
         std::string item = items_[listIndex_].text;
@@ -348,7 +348,7 @@ void Control::clickCell(int row, int col) {
         row_ = row;
         col_ = col;
         notify(Prop::GridCurrent);
-        fire(*form_, array_->RowColChange, index_);
+        fire(array_->RowColChange, index_);
     }
     if (form_->IsLoaded()) fireClick();
 }
@@ -361,21 +361,21 @@ void Control::dblClickCell(int row, int col) {
 
 void Control::spinUp() {
     requireActionable("spin up");
-    fire(*form_, array_->SpinUp, index_);
+    fire(array_->SpinUp, index_);
 }
 
 void Control::spinDown() {
     requireActionable("spin down");
-    fire(*form_, array_->SpinDown, index_);
+    fire(array_->SpinDown, index_);
 }
 
 void Control::hover() {
     requireActionable("move the mouse over");
-    fire(*form_, array_->MouseMove, index_, 0, 0, 0.0f, 0.0f);
+    fire(array_->MouseMove, index_, 0, 0, 0.0f, 0.0f);
 }
 
 void Control::fireTimer() {
-    if (kind_ == Kind::Timer && enabled_ && interval_ > 0 && form_->IsLoaded()) fire(*form_, array_->Timer, index_);
+    if (kind_ == Kind::Timer && enabled_ && interval_ > 0 && form_->IsLoaded()) fire(array_->Timer, index_);
 }
 
 void Control::userPaste(std::string_view text) {
