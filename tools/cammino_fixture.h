@@ -266,7 +266,7 @@ protected:
     // those nights.
     bool Rifiutata() const {
         return std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
-            return v.find("disponibile!") != std::string::npos || v.find("già stata assegnata!") != std::string::npos;
+            return v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos;
         });
     }
 
