@@ -261,6 +261,15 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
+    // Whether "Co&nferma camere" refused the line: the room taken or out of
+    // order, or the same room already on the booking's other lines on
+    // those nights.
+    bool Rifiutata() const {
+        return std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
+            return v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos;
+        });
+    }
+
     // A room line typed on the loaded booking, confirmed and saved; its
     // sheet, when asked, opened on the stored line and built, and the
     // booking saved again.
@@ -278,8 +287,7 @@ protected:
         ui.verifyAllExpectationsMet();
         // Refused (the room taken or out of order): the card is left as stored.
         if (s.List1(2).ListCount() != prima + 1 ||
-            std::any_of(ui.visti.begin(), ui.visti.end(),
-                        [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+            Rifiutata())
             return;
         Registra(s, a.n);
         if (!a.foglio) return;
@@ -300,7 +308,10 @@ protected:
     }
 
     // Whether booking `n` of `da` may move to hotel `a`: not an allotment
-    // nor a booking drawn from one, each of its rooms free there on its nights.
+    // nor a booking drawn from one, each of its rooms free there on its nights:
+    // held by no booking, no guest in house and no period out of service. A
+    // booking's own guests in house stay in the hotel it leaves, under the
+    // number it had there, so they too keep its room from its way back.
     bool Trasferibile(int16_t da, int32_t n, int16_t a) {
         for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {da, n})) {
@@ -317,6 +328,15 @@ protected:
                 data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                            "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
                            {a, numero, c["DataPartenza"].AsString(), c["DataArrivo"].AsString()}) > 0)
+                return false;
+            if (!numero.empty() &&
+                (data.count("Scheda_Cliente.mdb", "Scheda_Cliente",
+                            "NumeroHotel = ? and NumeroCamera = ? and Partito <> ? and DataArrivo < ? and "
+                            "DataPartenza > ? and NumeroProgressivo > 0",
+                            {a, numero, "S", c["DataPartenza"].AsString(), c["DataArrivo"].AsString()}) > 0 ||
+                 data.count("Generico.mdb", "Camere_Inagibili",
+                            "NumeroHotel = ? and NumeroCamera = ? and DataInizio < ? and DataFine >= ?",
+                            {a, numero, c["DataPartenza"].AsString(), c["DataArrivo"].AsString()}) > 0))
                 return false;
         }
         return true;
@@ -444,6 +464,11 @@ protected:
         const int tutte = a.tutte ? forms::vbYes : forms::vbNo;
         ui.ammessi = {{"La data è inferiore ad oggi!\r\nContinuo?", forms::vbYes},
                       {forms::StartsWith("La camera non è disponibile!\r\n"), forms::vbOK},
+                      {"La camera è già stata assegnata!", forms::vbOK},
+                      {"Attenzione! La camera è già stata assegnata!", forms::vbOK},
+                      // A deposit corrected above the booking's price is
+                      // what the guest paid: the clerk records it.
+                      {forms::StartsWith("Con questo incasso il ricevuto ("), forms::vbYes},
                       {"ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", forms::vbYes},
                       {"Cambio il periodo per tutte le camere di questa prenotazione?", tutte},
                       {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), tutte},
@@ -482,8 +507,7 @@ protected:
             // A room taken by another booking on the new dates is refused
             // and the line stays picked, not confirmed again: the clerk
             // leaves the card as it is stored rather than save without it.
-            if (std::any_of(ui.visti.begin(), ui.visti.end(),
-                            [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+            if (Rifiutata())
                 return;
             Registra(s, a.n);
             return;
@@ -547,8 +571,7 @@ protected:
             }
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
-            if (std::any_of(ui.visti.begin(), ui.visti.end(),
-                            [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
+            if (Rifiutata())
                 return;
             Registra(s, a.n);
             return;

@@ -109,6 +109,13 @@ struct Tabelle {
         if (auto v = voci.find(voce); v != voci.end()) return v->second.prezzo;
         return Currency{};
     }
+    // An offer at the standard rate: none, the standard entry, or an offer
+    // the hotel flags as its standard one.
+    bool Normale(const std::string& sigla) const {
+        if (sigla.empty() || sigla == "<STAND") return true;
+        return std::any_of(offerte.begin(), offerte.end(),
+                           [&](const Offerta& o) { return o.sigla == sigla && o.standard; });
+    }
     std::string Collegata(const std::string& listino) const {
         auto k = collegate.find(listino);
         return k == collegate.end() ? "" : k->second;
@@ -220,8 +227,14 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         if (!Dovuta(r.pacchetto, suo, g)) continue;
                         auto [p, voce] = prezzo(r.voce);
                         if (voce.pensione) {
+                            // A line at the standard rate is priced as the stay
+                            // total prices the night, whatever offer the room
+                            // itself carries since.
                             if (r.offerta == offertaCamera)
                                 p = t.Sconta(offertaNotte, r.voce, p, notte, *arrivo, durata, numero, true);
+                            else if (t.Normale(r.offerta))
+                                p = t.Sconta(t.Collegata(lista).empty() ? r.offerta : t.Collegata(lista), r.voce, p,
+                                             notte, *arrivo, durata, numero, true);
                             else
                                 p = t.Sconta(r.offerta, r.voce, p, notte, r.dal, (r.al - r.dal).count(), suo, false);
                         }

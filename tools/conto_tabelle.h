@@ -21,8 +21,10 @@
 // - board items (department "ARR") take the night's offer as the stay total
 //   does: the offer linked to the night's price list, else the room's
 //   offer, its window counted from the room's arrival over the whole stay.
-//   A line that carries an offer of its own (not the room's) takes that one
-//   alone, counted over the line's own nights;
+//   A line at the standard rate (no offer, the standard entry, an offer
+//   flagged standard) takes the offer linked to the night's list as well,
+//   whatever the room's offer; a line that carries another offer of its own
+//   (not the room's) takes that one alone, counted over the line's own nights;
 // - an item deducted (kind "D") lowers the night;
 // - a line by type (no room number) of quantity N costs N rooms' nights.
 #include <cstdint>

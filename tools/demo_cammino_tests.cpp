@@ -92,6 +92,47 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
                 static_cast<unsigned long long>(caso.seme), passo - 1, rotte_.size());
 }
 
+// The walk's own roads, drawn by hand where a seed found them.
+class CamminoTracciato : public Cammino {};
+
+// A long stay in low season, its lines built: the offer linked to the low
+// season's list takes the eighth night off every board line. One line
+// given the standard offer on the sheet (which the room takes too) leaves
+// the other lines at the standard rate: they keep the linked offer, and the
+// room costs what the tables count.
+TEST_P(CamminoTracciato, LinesAtTheStandardRateKeepTheLinkedOfferWhenOneLineTakesTheStandardEntry) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    constexpr int32_t n = 2;
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+    ASSERT_EQ(camere.size(), 1u);
+    const std::string camera = text::Trim(camere[0].at("NumeroCamera").AsString());
+    ASSERT_GE((Giorno(camere[0].at("DataPartenza").AsString()) - Giorno(camere[0].at("DataArrivo").AsString())).count(),
+              8);
+    Azione costruisci;
+    costruisci.tipo = Tipo::Foglio;
+    costruisci.n = n;
+    costruisci.camera = camera;
+    costruisci.sul = Sul::Costruisci;
+    Azione standard = costruisci;
+    standard.sul = Sul::Offerta;
+    standard.valore = "<STAND";
+    for (const Azione& a : {costruisci, standard}) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        ASSERT_EQ(rotte, "") << Descrivi(a);
+    }
+    EXPECT_GT(data.count("Arrangiamento.mdb", "Arrangiamento",
+                         "NumeroHotel = ? and CodiceCliente = ? and OffertaS = ?", {demo::Hotel, n, "<STAND"}),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,
+                         ::testing::Values(CasoCammino{false, 0}, CasoCammino{true, 0}),
+                         [](const ::testing::TestParamInfo<CasoCammino>& i) {
+                             return std::string(i.param.stagionale ? "ArranPreno2" : "ArranPreno");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Cammino, Cammino, ::testing::ValuesIn(Casi()),
                          [](const ::testing::TestParamInfo<CasoCammino>& i) {
                              return std::string(i.param.stagionale ? "ArranPreno2" : "ArranPreno") + "_Seme" +
