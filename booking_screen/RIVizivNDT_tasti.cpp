@@ -11,6 +11,7 @@
 #include "core/avvio.h"
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -53,15 +54,24 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     auto& g = G();
     // The sheet writes the room line the screen shows: from a copy another
     // workstation has changed since, it would write that copy's values back.
-    if (g.NumeroPrenotazione > 0 && !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione)) {
-        forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation, "Arrangiamento");
-        return;
-    }
     // On a stored booking the sheet writes the stored room at once: the
     // room line must be one the booking has stored, on the stored dates.
     // Otherwise its lines would be written for nights or a room the booking
     // does not hold, before (or without) the save that would make them so.
-    if (g.NumeroPrenotazione > 0 && !RigaCameraRegistrata()) {
+    // Both are read under the booking lock: another workstation's save
+    // rewrites the room lines, and read halfway the room would look unsaved.
+    bool superata = false, registrata = true;
+    if (g.NumeroPrenotazione > 0) {
+        core::BloccoPrenotazioni blocco;
+        if (!core::BloccoPrenotazioniPreso()) blocco.Prendi(30000);
+        superata = !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione);
+        registrata = superata || RigaCameraRegistrata();
+    }
+    if (superata) {
+        forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation, "Arrangiamento");
+        return;
+    }
+    if (!registrata) {
         forms::MsgBox("Prima registrare la prenotazione!\r\nLa camera o il periodo non sono ancora registrati.",
                       forms::vbExclamation, "Arrangiamento");
         return;
