@@ -12,6 +12,7 @@
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/postazioni_test_fixture.h"
+#include "core/modifica.h"
 
 using namespace postazioni_prova;
 
@@ -238,3 +239,84 @@ INSTANTIATE_TEST_SUITE_P(Fogli, PostazioniUnaPrenotazione, ::testing::Values("Ar
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
+
+// Workstation 2 saves booking 42 and stops halfway, its room line taken out
+// and not yet written again; meanwhile workstation 1, which loaded the
+// booking before, presses F1 in "Arrang.". It waits for the save to end and
+// is told the booking changed since it loaded it, never that the room is
+// not saved; no sheet opens.
+TEST_P(PostazioniUnaPrenotazione, TheSheetOpenedDuringAnotherWorkstationsSaveWaitsForItAndSaysTheBookingChanged) {
+    const std::string foglio = GetParam();
+    data.writeParametri({{12, foglio == "ArranPreno2" ? "S" : "N"}});
+    Pipe caricata[2], agisci[2], finito[2], inPausa;
+    std::vector<pid_t> postazioni;
+    for (int p = 0; p < 2; ++p) {
+        db::CloseAll();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 1;
+            try {
+                Utente utente;
+                forms::Driver* prima = SchermoDellaPostazione(p + 1, utente);
+                auto& s = forms::App().Get<RIVizivNDT>();
+                utente.dialoghi["CosaCercare"] = [](forms::Form& f) {
+                    auto& d = static_cast<booking_records::CosaCercare&>(f);
+                    d.Text1(1).type("rossi");
+                    d.Combo1->select(8);
+                    d.Tasto(0).click();
+                };
+                utente.dialoghi[foglio] = [](forms::Form& f) { f["Tasto"](2).click(); };
+                s.Tasto(3).click();
+                if (s.List1(0).ListCount() == 1) s.List1(0).select(0);
+                caricata[p].Send();
+                if (agisci[p].Wait(60000)) {
+                    utente.mostrati.clear();
+                    if (p == 1) {
+                        // Halfway through the save, long enough for the
+                        // other workstation to reach the room line.
+                        core::AzioneAlPasso("camere-tolte", [&] {
+                            inPausa.Send();
+                            ::usleep(500000);
+                        });
+                        s.Text1(25).SetText("SALVATA");
+                        s.Tasto(0).click();
+                        core::AzioneAlPasso("", nullptr);
+                    } else {
+                        s.List1(2).select(0);
+                        s.Text1(21).focus();
+                        s.Text1(21).pressKey(forms::vbKeyF1);
+                    }
+                    std::ofstream f(FileEsito(p + 1, 0));
+                    for (const std::string& m : utente.mostrati) f << m << "\n";
+                    finito[p].Send();
+                }
+                s.Tasto(4).click();
+                forms::App().SetDriver(prima);
+                db::CloseAll();
+                rc = 0;
+            } catch (...) {
+            }
+            _exit(rc);
+        }
+        postazioni.push_back(pid);
+    }
+    for (int p = 0; p < 2; ++p) ASSERT_TRUE(caricata[p].Wait(120000));
+    agisci[1].Send();
+    ASSERT_TRUE(inPausa.Wait(120000));
+    agisci[0].Send();
+    for (int p = 0; p < 2; ++p) ASSERT_TRUE(finito[p].Wait(120000));
+    for (pid_t pid : postazioni) EXPECT_TRUE(Finita(pid));
+    std::vector<std::string> mostrati[2];
+    for (int p = 0; p < 2; ++p) {
+        std::ifstream f(FileEsito(p + 1, 0));
+        for (std::string riga; std::getline(f, riga);) mostrati[p].push_back(riga);
+    }
+    ASSERT_FALSE(mostrati[1].empty());
+    EXPECT_EQ(mostrati[1][0].rfind("Numero assegnato : ", 0), 0u) << mostrati[1][0];
+    ASSERT_EQ(mostrati[0].size(), 1u) << ::testing::PrintToString(mostrati[0]);
+    EXPECT_NE(mostrati[0][0].find(ParoleSuperata), std::string::npos) << mostrati[0][0];
+    const auto teste = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(teste.size(), 1u);
+    EXPECT_EQ(text::Trim(teste[0].at("Commento").AsString()), "SALVATA");
+    EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42").size(), 1u);
+}

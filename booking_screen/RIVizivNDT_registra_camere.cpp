@@ -115,6 +115,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // Every reference goes with the rows, whatever their status: the lines
     // below write them again, and one left behind would clash with them.
     while (rif.FindFirst(criterio, {hotel, n})) rif.Delete();
+    core::FallisciSe("camere-tolte");
 
     // A status that holds no room (waiting list, enquiry, cancelled) keeps
     // its room lines whatever else is booked on their nights; any other

@@ -58,16 +58,16 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     // room line must be one the booking has stored, on the stored dates.
     // Otherwise its lines would be written for nights or a room the booking
     // does not hold, before (or without) the save that would make them so.
-    // Both are read under the booking lock, so that another workstation's
-    // change is seen whole or not at all.
-    bool attuale = true, registrata = true;
+    // Both are read under the booking lock: another workstation's save
+    // rewrites the room lines, and read halfway the room would look unsaved.
+    bool superata = false, registrata = true;
     if (g.NumeroPrenotazione > 0) {
         core::BloccoPrenotazioni blocco;
-        if (!core::BloccoPrenotazioniPreso()) blocco.Prendi(2000);
-        attuale = core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione);
-        registrata = attuale && RigaCameraRegistrata();
+        if (!core::BloccoPrenotazioniPreso()) blocco.Prendi(30000);
+        superata = !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione);
+        registrata = superata || RigaCameraRegistrata();
     }
-    if (!attuale) {
+    if (superata) {
         forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation, "Arrangiamento");
         return;
     }
