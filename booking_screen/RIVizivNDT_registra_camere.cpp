@@ -190,7 +190,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         // the room's charge lines carry.
         int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
         const charges::SoggiornoCamera soggiorno{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
-                                                 giorniTariffa};
+                                                 giorniTariffa, false, g.OffertaCamera};
         const bool condivisa = chiavi[chiave(camera, tipo)] > 1;
         charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno,
                                     StessoSoggiorno(periodi[chiave(camera, tipo)], soggiorno, condivisa), condivisa);

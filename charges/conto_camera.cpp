@@ -227,8 +227,8 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
-        const Currency totale = TotaleRiga(
-            RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno, ultimoGiorno, passo));
+        const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno,
+                                                          ultimoGiorno, passo, soggiorno.offerta));
         if (totale == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
         rs["ImportoTotale"] = totale;

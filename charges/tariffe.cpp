@@ -117,11 +117,14 @@ struct Listini {
     }
     // The offer a charge line's board night is discounted by: the one the
     // night's price list is linked to, as a room without lines takes it,
-    // where the line holds the standard rate (the build gives its lines the
-    // room's offer); a special offer given to the line on the sheet, or the
-    // offer of the quote the booking was made from, stays the line's.
+    // where the line holds the standard rate or the room's own offer (the
+    // build gives its lines the room's offer, and the room's stay total
+    // gives way to the linked offer on such a night); another special offer
+    // given to the line on the sheet, or the offer of the quote the booking
+    // was made from, stays the line's.
     std::map<std::string, std::string> collegate{};
-    std::string OffertaDellaNotte(const std::string& listino, const std::string& propria) {
+    std::string OffertaDellaNotte(const std::string& listino, const std::string& propria,
+                                  const std::string& dellaCamera) {
         if (Vuoto(listino)) return propria;
         const std::string sigla = Trim(listino);
         auto c = collegate.find(sigla);
@@ -134,6 +137,7 @@ struct Listini {
         if (Vuoto(c->second) || Vuoto(propria) || Trim(propria) == "<STAND") return Vuoto(c->second) ? propria : c->second;
         for (const std::string& preventivo : core::G().OffertePreventivo)
             if (!Vuoto(preventivo) && Trim(propria) == Trim(preventivo)) return propria;
+        if (text::EqualsNoCase(Trim(propria), Trim(dellaCamera))) return c->second;
         const bool standard = Primo("OfferteSpeciali.mdb",
                                     "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND Standard = 1",
                                     {hotel, Trim(propria)})
@@ -237,8 +241,9 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
             const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
             Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
             if (Reparto(reparto))
-                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, righe["OffertaS"].AsString()), voce, prezzo,
-                                    DataArrivo, DataPartenza, primo, Video(righe["DataFine"].AsString()), DataRif);
+                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, righe["OffertaS"].AsString(), CodiceOfferta),
+                                    voce, prezzo, DataArrivo, DataPartenza, primo, Video(righe["DataFine"].AsString()),
+                                    DataRif);
             totale += Segno(riduzione, prezzo) * righe["Quantità"].AsDouble();
         }
         return totale;
@@ -332,8 +337,8 @@ std::vector<Currency> ImportiNotti(const RigaDaPrezzare& r) {
         const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
         Currency prezzo = l.PrezzoDelGiorno(listino, r.voce, r.unitario);
         if (pensione)
-            OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, r.offerta), r.voce, prezzo, Video(r.arrivo),
-                                Video(r.partenza), dal, al, data);
+            OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, r.offerta, r.offertaCamera), r.voce, prezzo,
+                                Video(r.arrivo), Video(r.partenza), dal, al, data);
         notte = Segno(riduzione, prezzo) * r.quantita;
     }
     return notti;
@@ -355,7 +360,7 @@ std::optional<Currency> PrezzoDiListino(const std::string& calendario, const std
 }
 
 RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo,
-                              const std::string& partenza, long passo) {
+                              const std::string& partenza, long passo, const std::string& offertaCamera) {
     RigaDaPrezzare r;
     r.calendario = rs["Calendario"].AsString();
     r.tariffario = rs["Tariffario"].AsString();
@@ -367,6 +372,7 @@ RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, co
     r.dataInizio = rs["DataInizio"].AsString();
     r.dataFine = rs["DataFine"].AsString();
     r.offerta = rs["OffertaS"].AsString();
+    r.offertaCamera = offertaCamera;
     r.arrivo = arrivo;
     r.partenza = partenza;
     r.passo = passo;
@@ -516,7 +522,9 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     }
     // The lines run over the whole stay: each amount is every night the line
     // falls due, counted as the booking's stay total counts it.
-    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, dati.partenza, dati.passo, true});
+    // The offer the lines are built with is the room's, as the sheet registers it.
+    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, dati.partenza, dati.passo, true,
+                                               OffertaRiga(Trim(text::Left(dati.offerta, 6)))});
     return EsitoArrangiamento::Ricostruite;
 }
 

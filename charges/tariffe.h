@@ -44,9 +44,12 @@ text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const
 // night from dataInizio up to the day before dataFine (YYYYMMDD) on which the
 // line falls due by its day interval and which the room's stay total prices
 // (NottePrezzata), at the price list's price of that night (else the unit
-// price), less the offer of a board item's night (the one linked to the
-// night's price list, else the line's own, over the room's stay), times the
-// quantity; an item of kind "D" lowers the total. Bad dates give 0.
+// price), less the offer of a board item's night, times the quantity; an
+// item of kind "D" lowers the total. Bad dates give 0. A line at the
+// standard rate or carrying the room's own offer takes the night's offer as
+// the room's stay total does: the one linked to the night's price list,
+// else the line's, over the room's stay; a line given another offer of its
+// own keeps that one.
 struct RigaDaPrezzare {
     std::string calendario, tariffario;
     long voce = 0;
@@ -56,6 +59,9 @@ struct RigaDaPrezzare {
     long pacchetto = 1;
     std::string dataInizio, dataFine;
     std::string offerta;  // the line's OffertaS
+    // The room's own offer (its row's OffertaS, or the one the sheet builds
+    // and registers it with); blank when unknown.
+    std::string offertaCamera{};
     // The room's arrival (YYYYMMDD) and package days, as its stay total
     // steps, and its departure: a board night's offer counts the room's
     // stay (blank: the line's period).
@@ -73,9 +79,10 @@ std::optional<text::Currency> PrezzoDiListino(const std::string& calendario, con
 // for a night it is not charged.
 std::vector<text::Currency> ImportiNotti(const RigaDaPrezzare& riga);
 // The stored (or being written) charge line `rs` stands on, as TotaleRiga
-// counts it, with its item's kind and the room's arrival and package days.
+// counts it, with its item's kind and the room's arrival, package days and
+// own offer.
 RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo,
-                              const std::string& partenza, long passo);
+                              const std::string& partenza, long passo, const std::string& offertaCamera);
 
 // The step the stay total of a room takes for its package days: below 1 it
 // prices every night.

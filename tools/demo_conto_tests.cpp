@@ -620,10 +620,15 @@ TEST_P(DemoConto, PackageDaysTypedOnTheSheetOfANewRoomAreStoredWithTheRoom) {
 }
 
 // An offer taking 10 % off every night with no minimum stay given to every
-// line of booking 2 on its sheet, registered, the booking saved: the lines
-// are discounted as the stay total discounts them, every night at its list
-// price less 10 % (the offer given to the lines takes the place of the one
-// the low season's list is linked to).
+// line of booking 2 on its sheet and registered: the room takes it as its
+// own offer, and its low season's nights (all of them) give way to the
+// offer linked to their list, as the room's stay total without lines does:
+// the price stays what it was. The room's offer then set back to the
+// standard entry on the sheet (no line in the boxes): the lines keep the
+// offer given to them, which takes the place of the linked one, every
+// night at its list price less 10 %, and the lines are counted again with
+// the room's offer, before the booking is saved. Each step as the tables
+// count it.
 TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
     const std::string anno = std::to_string(static_cast<int>(std::chrono::year_month_day{demo::Oggi()}.year()));
     data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
@@ -634,31 +639,60 @@ TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, 2);
     Costruita(s, 2, "214");
+    const Currency costruita = Prezzo(2);
     Currency listino;
     for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                              "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 2}))
         for (std::string g = core::DataVideo(c["DataArrivo"].AsString());
-             core::DataArchivio(g) < c["DataPartenza"].AsString(); g = core::SommaGiorni(g, 1))
+             core::DataArchivio(g) < c["DataPartenza"].AsString(); g = core::SommaGiorni(g, 1)) {
+            ASSERT_EQ(demo::ListinoDelGiorno(core::DataArchivio(g)), "BASSA");
             listino += Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(core::DataArchivio(g)),
                                                   text::Trim(c["Trattamento"].AsString())));
+        }
+    const auto offerta = [](forms::Form& f, const std::string& sigla) {
+        auto& offerte = f["Combo1"](0);
+        int i = 0;
+        while (i < offerte.ListCount() && text::Trim(text::Left(offerte.List(i), 6)) != sigla) ++i;
+        ASSERT_LT(i, offerte.ListCount()) << sigla;
+        offerte.SetListIndex(i);
+    };
+    const auto offertaCamera = [&] {
+        std::string o;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 2}))
+            o = text::Trim(c["OffertaS"].AsString());
+        return o;
+    };
 
     Scegli(s, "214");
     ApriFoglio(s, [&](forms::Form& f) {
-        auto& offerte = f["Combo1"](0);
-        int dieci = -1;
-        for (int i = 0; i < offerte.ListCount(); ++i)
-            if (text::Trim(text::Left(offerte.List(i), 6)) == "DIECI") dieci = i;
-        ASSERT_GE(dieci, 0);
         for (int i = 0, righe = f["List1"](0).ListCount(); i < righe; ++i) {
             f["List1"](0).SetListIndex(i);
-            offerte.SetListIndex(dieci);
+            offerta(f, "DIECI");
             f["Tasto"](0).click();
         }
     });
     s.Tasto(10).click();
     Salva(s, 2);
+    EXPECT_EQ(offertaCamera(), "DIECI");
+    EXPECT_EQ(Prezzo(2), costruita);
+    EXPECT_EQ(ContoRotto(2), "");
+    EXPECT_EQ(Contate(2), "");
+
+    Scegli(s, "214");
+    ApriFoglio(s, [&](forms::Form& f) {
+        f["Text1"](3).SetText("0");
+        offerta(f, "<STAND");
+        f["Tasto"](0).click();
+    });
+    EXPECT_EQ(offertaCamera(), "<STAND");
+    EXPECT_EQ(ContoRotto(2), "") << "the lines counted with the room's offer as it was registered";
+    EXPECT_EQ(Prezzo(2), listino * 0.9);
+    s.Tasto(10).click();
+    Salva(s, 2);
     EXPECT_EQ(Prezzo(2), listino * 0.9);
     EXPECT_EQ(ContoRotto(2), "");
+    EXPECT_EQ(Contate(2), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoConto,

@@ -29,6 +29,7 @@
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 #include "tools/conto_prenotazioni.h"
+#include "tools/conto_tabelle.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
 
@@ -192,6 +193,14 @@ protected:
         for (const conto_prenotazioni::Rottura& r : conto_prenotazioni::Rotture(data, demo::Hotel))
             if (r.prenotazione == n) rotto += r.testo + "\n";
         return rotto;
+    }
+    // The room lines of booking `n` whose stored stay total is not what the
+    // tables count for it (tools/conto_tabelle.h).
+    std::string Contate(int32_t n, int hotel = demo::Hotel) {
+        std::string diverse;
+        for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, hotel))
+            if (c.prenotazione == n) diverse += conto_tabelle::Descrivi(c) + "\n";
+        return diverse;
     }
 
     TestDataFolder data;

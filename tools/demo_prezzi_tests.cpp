@@ -129,6 +129,58 @@ protected:
         invio(28, "1");
         s.Tasto(10).click();
     }
+    // A new single for ten nights from the next 03/01 at least a week away
+    // (its first four nights in high season, the others in low season),
+    // saved; its number.
+    int32_t Singola(RIVizivNDT& s) {
+        const auto oggi = std::chrono::year_month_day{demo::Oggi() + days{7}};
+        std::chrono::year anno = oggi.year();
+        if (sys_days{anno / std::chrono::January / 3} < sys_days{oggi}) anno += std::chrono::years{1};
+        const sys_days arrivo{anno / std::chrono::January / 3};
+        EXPECT_EQ(demo::ListinoDelGiorno(demo::Aaaammgg(arrivo)), "ALTA");
+        EXPECT_EQ(demo::ListinoDelGiorno(demo::Aaaammgg(arrivo + days{9})), "BASSA");
+        s.Text1(0).type("neri carla\r");
+        s.Text1(4).SetText("1");
+        s.Text1(27).SetText(demo::Calendario);
+        RigaCamera(s, arrivo, 10, "1", "", "SGL", 1, "BB1");
+        const int32_t n = riepilogo.prenotazioni + 2;
+        Salva(s, n);
+        return n;
+    }
+    // The picked room given the offer `sigla` on its sheet: picked in the
+    // offer box, "&Registra" with no line in the boxes.
+    void OffertaDellaCamera(RIVizivNDT& s, const std::string& sigla) {
+        Foglio(s, [&](forms::Form& f) {
+            auto& offerte = f["Combo1"](0);
+            for (int i = 0; i < offerte.ListCount(); ++i)
+                if (text::Trim(text::Left(offerte.List(i), 6)) == sigla) offerte.SetListIndex(i);
+            ASSERT_EQ(text::Trim(text::Left(offerte.Text(), 6)), sigla);
+            f["Tasto"](0).click();
+        });
+    }
+    // The picked room's lines built on its sheet, whose offer box shows the
+    // room's offer `sigla`.
+    void CostruisciConOfferta(RIVizivNDT& s, const std::string& sigla) {
+        Foglio(s, [&](forms::Form& f) {
+            EXPECT_EQ(text::Trim(text::Left(f["Combo1"](0).Text(), 6)), sigla);
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+            EXPECT_GT(f["List1"](0).ListCount(), 0);
+        });
+    }
+    // The picked room's sheet (F1 in "Arrang."): `lavoro` works in it, then "&Esci"
+    // and "Co&nferma camere".
+    void Foglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
+        ui.expectDialog(GetParam().finestra, [&](forms::Form& f) {
+            lavoro(f);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+    }
     std::vector<Stanza> Stanze(int32_t n, int hotel = demo::Hotel) {
         std::vector<Stanza> stanze;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -206,6 +258,38 @@ TEST_P(DemoPrezzi, BuildingARoomsLinesLeavesWhatTheStayCosts) {
         EXPECT_EQ(Prezzo(c.n), prima);
         EXPECT_EQ(Rotto(c.n), "");
     }
+}
+
+// A single across 07/01 given the early booking offer on its sheet ("&Registra"
+// with no line): its high season's nights take 15 % off, its low season's
+// nights the offer linked to the low season's list (10 % off from the eighth
+// night). Its lines then built with that offer, as the sheet's offer box
+// shows it: the stay total and the price stay what they were, and what the
+// tables count.
+TEST_P(DemoPrezzi, ARoomsOwnOfferOnNightsLinkedToAnotherCostsTheSameOnceBuilt) {
+    auto& s = ui.start<RIVizivNDT>();
+    const int32_t n = Singola(s);
+    const Currency senzaOfferta = Prezzo(n);
+
+    Scegli(s, "");
+    OffertaDellaCamera(s, "EARLY");
+    Salva(s, n);
+    const std::vector<Stanza> conOfferta = Stanze(n);
+    ASSERT_EQ(conOfferta.size(), 1u);
+    const Currency prima = Prezzo(n);
+    EXPECT_LT(prima, senzaOfferta) << "the early booking offer on the high season's nights";
+    EXPECT_EQ(Contate(n), "");
+
+    Scegli(s, "");
+    CostruisciConOfferta(s, "EARLY");
+    Salva(s, n);
+    EXPECT_GT(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and OffertaS = ?",
+                         {demo::Hotel, n, "EARLY"}),
+              0);
+    EXPECT_EQ(Stanze(n).at(0).totale, conOfferta[0].totale);
+    EXPECT_EQ(Prezzo(n), prima);
+    EXPECT_EQ(Contate(n), "");
+    EXPECT_EQ(Rotto(n), "");
 }
 
 // Booking 2's room 214, its lines built, booked again on a new room line
@@ -330,6 +414,31 @@ TEST_P(DemoPrezzi, AMovedBookingsLinesKeepTheirAmountsWithoutTheCalendarThere) {
     const std::vector<Stanza> spostata = Stanze(1, 2);
     ASSERT_EQ(spostata.size(), 1u);
     EXPECT_EQ(spostata[0].totale, camera.totale);
+    EXPECT_EQ(Prezzo(1, 2), prima);
+    EXPECT_EQ(Rotto(1, 2), "");
+}
+
+// The single of the early booking offer, its lines built, moved to HOTEL
+// BELVEDERE, which has no calendar of that code: each line keeps what its
+// nights cost, the offer linked to the low season's list included, and so
+// do the stay total and the price.
+TEST_P(DemoPrezzi, AMovedRoomWithAnOfferOfItsOwnKeepsWhatItsLinesCostWithoutTheCalendarThere) {
+    db::OpenDatabase("Calendari.mdb").Execute("DELETE FROM Calendari WHERE NumeroHotel = ?", {2});
+    auto& s = ui.start<RIVizivNDT>();
+    const int32_t n = Singola(s);
+    Scegli(s, "");
+    OffertaDellaCamera(s, "EARLY");
+    Salva(s, n);
+    Scegli(s, "");
+    CostruisciConOfferta(s, "EARLY");
+    Salva(s, n);
+    const Currency prima = Prezzo(n);
+    ASSERT_EQ(Contate(n), "");
+
+    SpostaNelSecondoHotel(s);
+    const std::vector<Stanza> spostata = Stanze(1, 2);
+    ASSERT_EQ(spostata.size(), 1u);
+    EXPECT_EQ(spostata[0].totale, prima);
     EXPECT_EQ(Prezzo(1, 2), prima);
     EXPECT_EQ(Rotto(1, 2), "");
 }
