@@ -92,7 +92,14 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
         rs["OffertaS"] = riga.offerta;
     } else {
         rs.Edit();
-        if (rs["TipoArran"].AsString() == kRigaDaRicostruire) rs["TipoArran"] = db::Value{};
+        // A line of the build before, taken over by this one, covers what
+        // this build covers: the stay may have grown or moved since, and the
+        // nights it no longer reaches would go with the rest of that build.
+        if (rs["TipoArran"].AsString() == kRigaDaRicostruire) {
+            rs["TipoArran"] = db::Value{};
+            rs["DataInizio"] = riga.dataInizio;
+            rs["DataFine"] = riga.dataFine;
+        }
     }
     rs["NumeroHotel"] = g.NumeroHotel;
     rs["CodiceCliente"] = g.NumeroPrenotazione;

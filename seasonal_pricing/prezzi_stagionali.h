@@ -74,8 +74,8 @@ inline constexpr const char* kRigaDaRicostruire = "~";
 
 // Adds the line, or updates the one the key finds (it keeps its quantity,
 // prices, account, dates, offer and, unless taken from the item, its package
-// days); completes it from the charge items and repairs non-positive
-// quantity and account. `arrangiamento` and `voci` are "Arrangiamento.mdb"
+// days; a line of the build before takes the line's dates); completes it
+// from the charge items and repairs non-positive quantity and account. `arrangiamento` and `voci` are "Arrangiamento.mdb"
 // and "VociFattura.mdb". An item code outside 16 bits is db::Error 6.
 void ScriviRigaArrangiamento(db::Database& arrangiamento, db::Database& voci, const RigaArrangiamento& riga,
                              const ScelteRiga& scelte);

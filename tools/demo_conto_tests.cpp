@@ -18,6 +18,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "tools/conto_tabelle.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
 
@@ -488,6 +489,78 @@ TEST_P(DemoConto, AGrowingStayKeepsALineTypedForPartOfItOnItsNights) {
     for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?",
                              {demo::Hotel, 2, garage}))
         EXPECT_EQ(r["DataInizio"].AsString(), core::DataArchivio(prima.ultimaNotte));
+}
+
+// Booking 6's arrival three days later for both its rooms, so that room 210
+// stays one night: on its sheet (no lines yet) a garage typed by hand, which
+// builds the arrangement's lines with it; then the departure two nights
+// later for both rooms, saved. On the sheet an extra typed by hand for the
+// first night and the arrangement built again: the build covers the grown
+// stay, every board item every night, the lines typed by hand keep their
+// nights (the plain sheet's garage ran over the whole old stay and grew with
+// it), and every room costs what the tables count.
+TEST_P(DemoConto, ABuildAfterTheStayGrewCoversTheWholeStay) {
+    constexpr long long garage = 11, extra = 13;
+    const auto tutteLeCamere = [&] {
+        ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectMsgBox("ATTENZIONE!\r\nConfermando questa operazione tutte le camere di questa prenotazione\r\n"
+                        "avranno lo stesso periodo di quella appena inserita!\r\nContinuo?",
+                        "Prenotazioni", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    };
+    const auto contate = [&] {
+        std::string sbagliate;
+        for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel))
+            if (c.prenotazione == 6) sbagliate += conto_tabelle::Descrivi(c) + "\n";
+        return sbagliate;
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 6);
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    const Soggiorno prima = StayOf(6, "210");
+    ASSERT_EQ(prima.notti, 4);
+    Scegli(s, "210");
+    s.Text1(15).SetText(core::SommaGiorni(prima.arrivo, 3));
+    tutteLeCamere();
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Salva(s, 6);
+    const Soggiorno corto = StayOf(6, "210");
+    ASSERT_EQ(corto.notti, 1);
+    ASSERT_EQ(Righe(6, "210").first, 0);
+
+    Scegli(s, "210");
+    ApriFoglio(s, [&](forms::Form& f) { Digita(f, garage); });
+    s.Tasto(10).click();
+    Salva(s, 6);
+    ASSERT_EQ(Notti(6, "210")[garage], 1);
+
+    Scegli(s, "210");
+    s.Text1(16).SetText(core::SommaGiorni(corto.partenza, 2));
+    tutteLeCamere();
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Salva(s, 6);
+    const Soggiorno lungo = StayOf(6, "210");
+    ASSERT_EQ(lungo.notti, 3);
+    EXPECT_EQ(contate(), "");
+    const Currency cresciuta = Leggi(6, "210").camera;
+
+    Scegli(s, "210");
+    ApriFoglio(s, [&](forms::Form& f) {
+        Digita(f, extra, lungo.arrivo, core::SommaGiorni(lungo.arrivo, 1));
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+    });
+    s.Tasto(10).click();
+    Salva(s, 6);
+    const auto notti = Notti(6, "210");
+    ASSERT_GT(notti.size(), 2u) << "the arrangement's items";
+    for (const auto& [voce, n] : notti)
+        EXPECT_EQ(n, voce == extra || (voce == garage && GetParam().stagionale) ? 1 : lungo.notti) << "item " << voce;
+    EXPECT_GT(Leggi(6, "210").camera, cresciuta) << "the extra's night added";
+    EXPECT_EQ(contate(), "");
+    EXPECT_EQ(ContoRotto(6), "");
 }
 
 // On booking 2's built sheet, with no calendar or price list in the boxes
