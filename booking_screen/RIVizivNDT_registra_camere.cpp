@@ -35,20 +35,16 @@ Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t h
     return m;
 }
 
-// The stored stay a room line of the screen was, among the stays stored
-// under its key: the only one; where the key is shared, the one with its
-// arrival, else its departure, else one it overlaps; none for a new line.
-const charges::SoggiornoCamera* StessoSoggiorno(const std::vector<charges::SoggiornoCamera>& periodi,
-                                                const charges::SoggiornoCamera& soggiorno, bool condivisa) {
-    if (periodi.empty()) return nullptr;
-    if (!condivisa && periodi.size() == 1) return &periodi.front();
-    for (const auto& p : periodi)
-        if (p.arrivo == soggiorno.arrivo) return &p;
-    for (const auto& p : periodi)
-        if (p.partenza == soggiorno.partenza) return &p;
-    for (const auto& p : periodi)
-        if (p.arrivo < soggiorno.partenza && soggiorno.arrivo < p.partenza) return &p;
-    return nullptr;
+// Whether a stored stay `p` is the stay a room line of the screen now
+// `s` was, by the test of `passo`: the same dates, the same arrival, the same
+// departure, any night in common.
+bool StessoSoggiorno(int passo, const charges::SoggiornoCamera& p, const charges::SoggiornoCamera& s) {
+    switch (passo) {
+        case 0: return p.arrivo == s.arrivo && p.partenza == s.partenza;
+        case 1: return p.arrivo == s.arrivo;
+        case 2: return p.partenza == s.partenza;
+        default: return p.arrivo < s.partenza && s.arrivo < p.partenza;
+    }
 }
 
 }  // namespace
@@ -172,10 +168,54 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         ++chiavi[chiave(Mid(List1(2).List(i), 12, 6), Mid(List1(2).List(i), 5, 6))];
     if (prezzoDaCamere) Text1(7).SetText("0");
     r.senzaPreferenze = false;
+    const int righe = List1(2).ListCount();  // the count taken once
+    const auto soggiornoDi = [](const std::string& linea) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+        const long giorni = static_cast<long>(text::Val(riga.GiorniPacchetto));
+        return charges::SoggiornoCamera{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
+                                        giorni == 0 ? 1 : giorni};
+    };
+    const auto chiaveDi = [&](const std::string& linea) { return chiave(Mid(linea, 12, 6), Mid(linea, 5, 6)); };
+    // The stored stay each line of the list was: each stored stay of a key
+    // goes to one line only, the line of the same dates first, then of the
+    // same arrival, of the same departure, of a night in common; a key of
+    // one stored stay and one line keeps it whatever its dates. A line left
+    // without one is new.
+    std::vector<const charges::SoggiornoCamera*> primaDi(static_cast<size_t>(righe), nullptr);
+    {
+        std::map<std::string, std::vector<bool>> prese;
+        for (int passo = 0; passo < 4; ++passo)
+            for (int i = 0; i < righe; ++i) {
+                if (primaDi[i]) continue;
+                const std::string linea = List1(2).List(i), k = chiaveDi(linea);
+                std::vector<charges::SoggiornoCamera>& stati = periodi[k];
+                std::vector<bool>& usate = prese[k];
+                usate.resize(stati.size());
+                for (size_t j = 0; j < stati.size(); ++j)
+                    if (!usate[j] && StessoSoggiorno(passo, stati[j], soggiornoDi(linea))) {
+                        primaDi[i] = &stati[j];
+                        usate[j] = true;
+                        break;
+                    }
+            }
+        for (int i = 0; i < righe; ++i) {
+            const std::string k = chiaveDi(List1(2).List(i));
+            if (!primaDi[i] && chiavi[k] == 1 && periodi[k].size() == 1) primaDi[i] = &periodi[k].front();
+        }
+    }
+    // The stays of the other lines of the list under a line's key.
+    const auto altriDi = [&](const std::string& linea, int escluso) {
+        std::vector<charges::SoggiornoCamera> altri;
+        for (int j = 0; j < righe; ++j)
+            if (j != escluso && chiaveDi(List1(2).List(j)) == chiaveDi(linea))
+                altri.push_back(soggiornoDi(List1(2).List(j)));
+        return altri;
+    };
 
     // 5: one line of the list; false when its room is found taken, and
     // nothing of it is written.
-    const auto scrivi = [&](const std::string& linea) -> bool {
+    const auto scrivi = [&](const std::string& linea, const charges::SoggiornoCamera* prima,
+                            const std::vector<charges::SoggiornoCamera>& altri) -> bool {
         const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
         const std::string tipo = Mid(linea, 5, 6), camera = Mid(linea, 12, 6);
         const long quantita = static_cast<long>(text::Val(riga.Quantita));
@@ -191,15 +231,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
         const charges::SoggiornoCamera soggiorno{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
                                                  giorniTariffa, false, g.OffertaCamera};
-        const bool condivisa = chiavi[chiave(camera, tipo)] > 1;
-        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno,
-                                    StessoSoggiorno(periodi[chiave(camera, tipo)], soggiorno, condivisa), condivisa);
+        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno, prima, altri);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
         const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
             riga.Partenza, giorniTariffa, camera, tipo, quantita, prezzoVoce);
-        if (prezzoDaCamere)
-            Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
 
         const std::string tipoTrim = Trim(tipo);
         const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
@@ -222,9 +258,15 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             camere.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ? and QuantitàCamere = ? and "
                              "NumeroCamera = ? and DataArrivo = ?",
                              {hotel, n, tipo, quantita, camera, arrivo})) {
+            // The earlier line's row is written over: the price holds this
+            // line's stay total in its place.
+            if (prezzoDaCamere)
+                Text1(7).SetText(FormattaCampo(Importo(FormattaCampo(Text1(7).Text(), 1)) - camere["Totale"].AsCurrency(), 2));
             camere.Edit();
             nuovaRiga = false;
         }
+        if (prezzoDaCamere)
+            Text1(7).SetText(FormattaCampo(totale + Importo(FormattaCampo(Text1(7).Text(), 1)), 2));
         if (nuovaRiga) {
             camere.AddNew();
             camere["DataRegistrazione"] = t["DataRegistrazione"].Get();
@@ -272,10 +314,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         if (esportaWeb) r.uscite.push_back([=] { core::ScriviFileWeb(tipo, hotel, arrivo, partenza, 1); });
         return true;
     };
-    const int righe = List1(2).ListCount();  // the count taken once
     std::vector<std::string> rifiutate;
     for (int i = 0; i < righe; ++i)
-        if (!scrivi(List1(2).List(i))) rifiutate.push_back(List1(2).List(i));
+        if (!scrivi(List1(2).List(i), primaDi[i], altriDi(List1(2).List(i), i))) rifiutate.push_back(List1(2).List(i));
     // A cancelled booking confirmed again takes back every room it had, or
     // nothing: the save is refused and undone.
     if (Stato(r.statoRegistrato, {"A", "P"}) && tieneCamere && !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) &&
@@ -312,7 +353,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                 scelta = &m;
         if (scelta) {
             scelta->usata = true;
-            if (scrivi(scelta->riga.Build())) {
+            const std::string linea = scelta->riga.Build();
+            const charges::SoggiornoCamera stato = soggiornoDi(linea);
+            if (scrivi(linea, &stato, altriDi(linea, -1))) {
                 r.camereMantenute.push_back({camera, scelta->riga});
                 continue;
             }

@@ -96,10 +96,33 @@ void ScriviNotte(db::Recordset& rs, const Riga& modello, long notte) {
     rs.Update();
 }
 
+// Whether the night `notte` is one of the stays `altri` (another room line
+// of a shared key keeps its lines there).
+bool DiAltri(const std::vector<SoggiornoCamera>& altri, long notte) {
+    for (const SoggiornoCamera& a : altri) {
+        const auto dal = Giorno(a.arrivo), al = Giorno(a.partenza);
+        if (dal && al && *dal <= notte && notte < *al) return true;
+    }
+    return false;
+}
+bool NotteDiAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
+    for (long notte = dal; notte < al; ++notte)
+        if (DiAltri(altri, notte)) return true;
+    return false;
+}
+// Whether the nights from `dal` up to `al` lie inside one of the stays `altri`.
+bool DentroAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
+    for (const SoggiornoCamera& a : altri) {
+        const auto arrivo = Giorno(a.arrivo), partenza = Giorno(a.partenza);
+        if (arrivo && partenza && *arrivo <= dal && al <= *partenza) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
-                       const SoggiornoCamera& dopo) {
+                       const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri) {
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
     const bool cresce = dopo.arrivo <= prima.arrivo && dopo.partenza >= prima.partenza;
     db::Database d = db::OpenDatabase("Arrangiamento.mdb");
@@ -110,6 +133,7 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
         // A seasonal night's line stays on its night: the recount drops the
         // nights the stay lost and writes those it gained.
         const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
+        if (notte && dopoNotte && NotteDiAltri(altri, *notte, *dopoNotte)) continue;
         if (!tuttoIlPeriodo && notte && dopoNotte && *dopoNotte == *notte + 1) continue;
         // A stay that grows takes along only the lines that ran over all
         // of it: a line over part of it keeps its nights.
@@ -130,8 +154,9 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 }
 
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima,
-                        bool condivisa) {
+                        const std::vector<SoggiornoCamera>& altri) {
     auto& g = core::G();
+    const bool condivisa = !altri.empty();
     const int16_t hotel = g.NumeroHotel;
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
     const std::optional<long> arrivo = Giorno(soggiorno.arrivo), partenza = Giorno(soggiorno.partenza);
@@ -162,7 +187,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         // A stay moved since it was stored takes its lines along first, as
         // a line's dates were kept relative to the stay they were laid on.
         if (primaValida && (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))
-            SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno);
+            SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno, altri);
         // The runs of one-night lines that reached an end of the old stay go
         // on over the nights the stay gained beyond it.
         const long arrivoPrima = primaValida ? Giorno(prima->arrivo).value_or(0) : 0;
@@ -171,7 +196,9 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         std::map<Serie, Riga> primaNotte, ultimaNotte;
         std::vector<Riga> righe;
         if (notti) {
-            for (db::Recordset rs = righeCamera(condivisa, prima); !rs.Eof(); rs.MoveNext()) {
+            // Every line of the key: a night another room line of a shared
+            // key already has is not written again.
+            for (db::Recordset rs = righeCamera(false, prima); !rs.Eof(); rs.MoveNext()) {
                 Riga r;
                 for (const char* campo : kCampi) r.campi[campo] = rs[campo].Get();
                 const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
@@ -189,7 +216,11 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         for (db::Recordset rs = righeCamera(condivisa, &soggiorno, primaValida ? prima : nullptr); !rs.Eof(); rs.MoveNext()) {
             const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
             if (!dal || !al) continue;
-            const long inizio = std::max(*dal, *arrivo), fine = std::min(*al, *partenza);
+            long inizio = std::max(*dal, *arrivo), fine = std::min(*al, *partenza);
+            // The nights another room line of the key covers stay with the line.
+            if (inizio >= fine && NotteDiAltri(altri, *dal, *al)) continue;
+            while (inizio > *dal && DiAltri(altri, inizio - 1)) --inizio;
+            while (fine < *al && DiAltri(altri, fine)) ++fine;
             if (inizio >= fine) {
                 rs.Delete();
                 continue;
@@ -225,6 +256,10 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     // it as it is (the next save cuts it), and so does a shared key's.
     for (db::Recordset rs = righeCamera(true, stessoSoggiorno); !rs.Eof(); rs.MoveNext()) {
         if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
+        if (condivisa && arrivo && partenza) {
+            const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+            if (dal && al && (*dal < *arrivo || *al > *partenza) && DentroAltri(altri, *dal, *al)) continue;
+        }
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
         const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno,

@@ -7,6 +7,7 @@
 // own write.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/text/currency.h"
 
@@ -31,9 +32,11 @@ struct SoggiornoCamera {
 // "Parametri.txt" line 12 is "N" (but a stay that grows takes along only the
 // lines that ran over all of it; a line over part of it keeps its nights);
 // otherwise only a date equal to the old one moves and a seasonal one-night
-// line stays on its night. A line left with no night is deleted.
+// line stays on its night. A line left with no night is deleted. A line with
+// a night in one of the stays `altri` (the other room lines of a shared key)
+// is theirs as well and stays where it is.
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
-                       const SoggiornoCamera& dopo);
+                       const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri = {});
 
 // Recounts the lines of room `camera` ("*" + the room key) of the booking
 // G().NumeroPrenotazione in hotel G().NumeroHotel for the stay `soggiorno`:
@@ -50,13 +53,15 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 // - every line with a night is given its amount as the stay total counts
 //   it (TotaleRiga): its nights by the room's package days, each at the
 //   night's list price less the night's offer, times its quantity.
-// With `condivisa` (another room line of the booking carries the same key:
-// the room again on other dates, or lines by type) the room's lines are only
-// the key's lines with a night inside its stay (`prima` when given, as they
-// lie before this change moves them): the other room lines' lines are left
-// as they are.
+// With `altri` (the stays of the other room lines of the booking that carry
+// the same key: the room again on other dates, or lines by type) the room's
+// lines are only the key's lines with a night inside its stay (`prima` when
+// given, as they lie before this change moves them), and each night of the
+// key carries one room's lines: a line keeps the nights another room line
+// covers (neither moved, cut nor deleted there), and a line that lies inside
+// another room line's stay but not inside this one's is counted by that one.
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
-                        const SoggiornoCamera* prima = nullptr, bool condivisa = false);
+                        const SoggiornoCamera* prima = nullptr, const std::vector<SoggiornoCamera>& altri = {});
 
 // The stay total of a room line of booking `prenotazione` as the booking
 // stores it: the stay (DD/MM/YYYY) priced by CalcolaTotaleSoggiorno under

@@ -248,20 +248,10 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
         }
         return totale;
     }
-    // A room whose stay has lines is charged by them alone. Lines of the key
-    // outside the stay are another room line's (the room again on other
-    // dates, or another line of the type): this stay is priced as a room
-    // without lines.
-    const bool soggiorno = core::CtrlData(std::string_view(DataArrivo)) &&
-                           core::CtrlData(std::string_view(DataPartenza)) && Differenza(DataArrivo, DataPartenza) > 0;
-    const std::string sql =
-        std::string("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?") +
-        (soggiorno ? " AND DataInizio < ? AND DataFine > ?" : "");
-    const db::Params chiave =
-        soggiorno ? db::Params{hotel, NumeroPrenotazione, camera, Archivio(DataPartenza), Archivio(DataArrivo)}
-                  : db::Params{hotel, NumeroPrenotazione, camera};
-    if (!arr.OpenRecordset(sql, chiave).Eof()) return 0;
-
+    // A night that no line of the key covers is priced as a room without
+    // lines prices it, whether or not other nights of the stay have lines:
+    // the key may be shared with another room line (the room again on other
+    // dates, another line of the type) whose lines cover other nights only.
     db::Recordset componenti = db::OpenDatabase("Arrangiamenti.mdb")
                                    .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
                                                   {hotel, Trim(CodiceArrangiamento)});
@@ -445,48 +435,80 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     const int16_t pacchettoSheet =
         static_cast<int16_t>(std::clamp(text::Val(dati.pacchetto), -32768.0, 32767.0));
 
+    constexpr const char* kStessaVoce = "Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ?";
+    const std::string dal = Archivio(dati.dal), al = Archivio(dati.al);
     const auto aggiorna = [&](Passo passo, long voce, double quantita, Currency importo) {
         const bool supplemento = passo == Passo::Supplemento;
         const bool daArrangiamento = passo == Passo::Voce || passo == Passo::VoceRiserva;
-        if (righe.FindFirst("Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ?",
-                            {calendario, tariffario, codice, voce})) {
+        const db::Params stessa{calendario, tariffario, codice, voce};
+        // The nights of the period that no line of the item covers yet: a key
+        // shared with another room line may hold the item on some of them
+        // only, and each night carries one room's lines.
+        std::vector<std::pair<std::string, std::string>> scoperti;
+        const bool trovata = righe.FindFirst(kStessaVoce, stessa);
+        if (trovata) {
+            std::vector<std::pair<std::string, std::string>> coperti;
+            do coperti.emplace_back(righe["DataInizio"].AsString(), righe["DataFine"].AsString());
+            while (righe.FindNext(kStessaVoce, stessa));
+            std::sort(coperti.begin(), coperti.end());
+            std::string da = dal;
+            for (const auto& [inizio, fine] : coperti) {
+                if (fine <= da) continue;
+                if (inizio > da) scoperti.emplace_back(da, std::min(inizio, al));
+                da = std::max(da, fine);
+                if (da >= al) break;
+            }
+            if (da < al) scoperti.emplace_back(da, al);
+            std::erase_if(scoperti, [](const auto& p) { return !(p.first < p.second); });
+            righe.FindFirst(kStessaVoce, stessa);
             righe.Edit();
         } else {
             righe.AddNew();
-            righe["Quantità"] = supplemento ? 1.0 : quantita;
-            const Currency prezzo = daArrangiamento ? importo : Currency(0);
-            righe["ImportoUnitario"] = prezzo;
-            righe["ImportoTotale"] = prezzo * quantita;
-            righe["Pacchetto"] = passo == Passo::Voce ? pacchettoSheet : int16_t{1};
-            righe["NumeroConto"] = 1;
-            righe["DataInizio"] = Archivio(dati.dal);
-            righe["DataFine"] = Archivio(dati.al);
-            righe["OffertaS"] = OffertaRiga(Trim(text::Left(dati.offerta, 6)));
+            righe["DataInizio"] = dal;
+            righe["DataFine"] = al;
         }
-        righe["NumeroHotel"] = hotel;
-        righe["CodiceCliente"] = preno;
-        righe["Calendario"] = calendario;
-        righe["Tariffario"] = tariffario;
-        righe["Arrangiamento"] = codice;
-        righe["VoceAddebito"] = voce;
-        righe["NumeroCamera"] = camera;
-        if (righe["Quantità"].AsDouble() <= 0) righe["Quantità"] = 1.0;
-        if (righe["NumeroConto"].AsLong() <= 0) righe["NumeroConto"] = 1;
-        db::Recordset v =
-            voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
-        Currency riserva = importo;  // the price an empty one takes
-        bool riempi = daArrangiamento;
-        if (!v.Eof()) {
-            righe["Descrizione"] = v["Descrizione"].Get();
-            if (supplemento) {
-                riserva = v["Importo"].AsCurrency();
-                riempi = true;
+        const auto scrivi = [&](bool nuova) {
+            if (nuova) {
+                righe["Quantità"] = supplemento ? 1.0 : quantita;
+                const Currency prezzo = daArrangiamento ? importo : Currency(0);
+                righe["ImportoUnitario"] = prezzo;
+                righe["ImportoTotale"] = prezzo * quantita;
+                righe["Pacchetto"] = passo == Passo::Voce ? pacchettoSheet : int16_t{1};
+                righe["NumeroConto"] = 1;
+                righe["OffertaS"] = OffertaRiga(Trim(text::Left(dati.offerta, 6)));
             }
-            const long pacchettoVoce = static_cast<long>(v["Pacchetto"].AsLong());
-            if (passo == Passo::Voce && pacchettoVoce > 0) righe["Pacchetto"] = pacchettoVoce;
+            righe["NumeroHotel"] = hotel;
+            righe["CodiceCliente"] = preno;
+            righe["Calendario"] = calendario;
+            righe["Tariffario"] = tariffario;
+            righe["Arrangiamento"] = codice;
+            righe["VoceAddebito"] = voce;
+            righe["NumeroCamera"] = camera;
+            if (righe["Quantità"].AsDouble() <= 0) righe["Quantità"] = 1.0;
+            if (righe["NumeroConto"].AsLong() <= 0) righe["NumeroConto"] = 1;
+            db::Recordset v =
+                voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
+            Currency riserva = importo;  // the price an empty one takes
+            bool riempi = daArrangiamento;
+            if (!v.Eof()) {
+                righe["Descrizione"] = v["Descrizione"].Get();
+                if (supplemento) {
+                    riserva = v["Importo"].AsCurrency();
+                    riempi = true;
+                }
+                const long pacchettoVoce = static_cast<long>(v["Pacchetto"].AsLong());
+                if (passo == Passo::Voce && pacchettoVoce > 0) righe["Pacchetto"] = pacchettoVoce;
+            }
+            if (riempi && righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
+            righe.Update();
+        };
+        scrivi(!trovata);
+        for (const auto& [inizio, fine] : scoperti) {
+            righe.AddNew();
+            righe["DataInizio"] = inizio;
+            righe["DataFine"] = fine;
+            scrivi(true);
         }
-        if (riempi && righe["ImportoUnitario"].AsCurrency() <= 0) righe["ImportoUnitario"] = riserva;
-        righe.Update();
     };
 
     db::Database suppl = db::OpenDatabase("SupplCamere.mdb");

@@ -15,9 +15,8 @@
 namespace charges {
 
 // The amount a room is charged on DataRif (DD/MM/YYYY). The room's lines
-// covering the date are priced; a room with lines in its stay (DataArrivo to
-// DataPartenza) but none covering the date costs 0; a room without lines in
-// its stay is priced from the components of
+// covering the date are priced; a date no line of the key covers is priced
+// from the components of
 // CodiceArrangiamento with the calendar, price list, offer, stay and step of
 // the call. On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
 // as the list price of the last component. A price list linked to an offer

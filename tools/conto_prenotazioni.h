@@ -6,10 +6,14 @@
 // the amounts or dates, so that a failure says what went wrong by itself.
 //
 // The rules, for each stored booking of the hotel:
-// - a room line's stored charge lines (the lines of its key with a night
-//   inside its stay), when it has any, times its quantity of rooms when it
+// - a room line's stored charge lines (the lines of its key inside its stay:
+//   room lines that share a key and a night share that night's lines), when
+//   they cover every night of its stay, times its quantity of rooms when it
 //   is a line by type, sum to its stay total; the stay totals of its room
-//   lines sum to the booking's price;
+//   lines sum to the booking's price. A night without lines is priced as a
+//   room without lines, and a line that runs out of the stay into another
+//   room line's cannot be parted by night: there the count from the tables
+//   (ImportiSbagliati) judges the amount;
 // - the deposits received plus those still to be received are the price,
 //   where the booking's deposit terms ask for it whole (terms that ask for
 //   a fixed sum or for shares below the whole leave the rest to be paid at
@@ -19,6 +23,7 @@
 //   the booking's room lines and lies inside its stay, and none starts
 //   after it ends.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,6 +43,17 @@ namespace conto_prenotazioni {
 using text::Currency;
 
 inline std::string Euro(Currency v) { return v.ToString(); }
+
+// A stored date "YYYYMMDD" as a day number (0 for anything else), and back.
+inline long NumeroGiorno(const std::string& d) {
+    using namespace std::chrono;
+    const std::string t = text::Trim(d);
+    if (t.size() != 8) return 0;
+    const year_month_day g{year{static_cast<int>(text::Val(t.substr(0, 4)))},
+                           month{static_cast<unsigned>(text::Val(t.substr(4, 2)))},
+                           day{static_cast<unsigned>(text::Val(t.substr(6, 2)))}};
+    return g.ok() ? static_cast<long>(sys_days{g}.time_since_epoch().count()) : 0;
+}
 
 // Whether deposit terms ask for the whole price: shares of the price that
 // sum to at least all of it. Terms of fixed sums ("Base" not "S") do not.
@@ -81,6 +97,8 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             Currency totale, righe;
             long volte = 1;  // the rooms a line by type books
             int quante = 0;
+            bool parziale = false;    // a line of the key runs over one of its ends
+            std::vector<long> notti;  // its nights that lines cover
         };
         std::vector<Camera> camere;  // the room lines, with their lines' room key
         Currency soggiorni{};
@@ -104,34 +122,44 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
             const std::string dal = r["DataInizio"].AsString(), al = r["DataFine"].AsString();
             const std::string riga = "line " + std::to_string(r["VoceAddebito"].AsLong()) + " " + dal + "-" + al + " " +
                                      Euro(r["ImportoTotale"].AsCurrency());
-            // The room line whose stay the line lies in, else the first of
-            // the key it has a night in, else the key's first.
-            Camera* c = nullptr;
-            int dentro = 0;
+            // The room lines whose stay the line lies in each count it; one
+            // it only runs into cannot count its nights apart.
+            Camera* vicina = nullptr;
+            bool dentro = false;
             for (Camera& k : camere) {
                 if (k.chiave != chiave) continue;
-                const int qui = dal >= k.arrivo && al <= k.partenza ? 2 : dal < k.partenza && al > k.arrivo ? 1 : 0;
-                if (!c || qui > dentro) {
-                    c = &k;
-                    dentro = qui;
+                if (dal >= k.arrivo && al <= k.partenza) {
+                    dentro = true;
+                    k.righe += r["ImportoTotale"].AsCurrency();
+                    ++k.quante;
+                    for (long g = NumeroGiorno(dal), fine = NumeroGiorno(al); g > 0 && g < fine; ++g)
+                        k.notti.push_back(g);
+                } else if (dal < k.partenza && al > k.arrivo) {
+                    k.parziale = true;
+                    if (!vicina) vicina = &k;
+                } else if (!vicina) {
+                    vicina = &k;
                 }
             }
-            if (!c) {
+            if (dal > al) rotta(riga + " of room " + chiave.substr(1) + " starts after it ends");
+            if (dentro) continue;
+            if (!vicina) {
                 rotta(riga + " belongs to no room of the booking (" + chiave + ")");
                 continue;
             }
-            c->righe += r["ImportoTotale"].AsCurrency();
-            ++c->quante;
-            if (dal > al) rotta(riga + " of room " + chiave.substr(1) + " starts after it ends");
-            if (dal < c->arrivo || dal >= c->partenza || al > c->partenza)
-                rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + c->arrivo + "-" +
-                      c->partenza + ")");
+            rotta(riga + " lies outside the stay of room " + chiave.substr(1) + " (" + vicina->arrivo + "-" +
+                  vicina->partenza + ")");
         }
-        for (const Camera& c : camere)
-            if (c.quante > 0 && c.righe * c.volte != c.totale)
+        for (Camera& c : camere) {
+            if (c.quante == 0 || c.parziale) continue;
+            std::sort(c.notti.begin(), c.notti.end());
+            c.notti.erase(std::unique(c.notti.begin(), c.notti.end()), c.notti.end());
+            if (static_cast<long>(c.notti.size()) < NumeroGiorno(c.partenza) - NumeroGiorno(c.arrivo)) continue;
+            if (c.righe * c.volte != c.totale)
                 rotta("room " + c.chiave.substr(1) + " (" + c.arrivo + "-" + c.partenza + ")'s charge lines sum to " +
                       Euro(c.righe) + (c.volte != 1 ? " for each of " + std::to_string(c.volte) + " rooms" : "") +
                       ", its stay total is " + Euro(c.totale));
+        }
 
         if (TerminiSulTotale(data, hotel, testa["CodScaCap"].AsString())) {
             Currency ricevuto{}, daRicevere{};

@@ -5,6 +5,7 @@
 // On the demo as delivered, on both sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -368,6 +369,123 @@ TEST_P(DemoPrezzi, LinesByTypeChargeEachRoomAndEachPeriod) {
         EXPECT_EQ(Prezzo(n), due + una);
         EXPECT_EQ(Rotto(n), "");
     }
+}
+
+// Two doubles by type for two nights, their sheet built, then doubles by
+// type over four nights that hold them (two ending on the same day, or one
+// starting on it), saved, their sheet built too: the nights both lines
+// book carry one room's lines (no item twice on a night), and each line is
+// charged its own nights for its rooms, as the tables count them,
+// before and after its build.
+class LineeSovrapposte : public DemoPrezzi {
+protected:
+    // The short line starts `dopo` nights after the long one, of `quante`
+    // rooms (a line of the same type, quantity and arrival is the same row).
+    void Sovrapposte(int dopo, int quante) {
+        auto& s = ui.start<RIVizivNDT>();
+        const sys_days largo = Giorno(riepilogo.ultimaPartenza) + days{2}, stretto = largo + days{dopo};
+        s.Text1(0).type("galli sergio\r");
+        s.Text1(4).SetText("2");
+        s.Text1(27).SetText(demo::Calendario);
+        RigaCamera(s, stretto, 2, "2", "", "DBL", 2, "BB");
+        const int32_t n = riepilogo.prenotazioni + 2;
+        Salva(s, n);
+        Scegli(s, "", demo::Ggmmaaaa(stretto));
+        Costruisci(s);
+        Salva(s, n);
+
+        const Currency due = Notti("BB", stretto, stretto + days{2}) * 2,
+                       quattro = Notti("BB", largo, largo + days{4}) * quante;
+        const auto controlla = [&] {
+            for (const Stanza& r : Stanze(n))
+                EXPECT_EQ(r.totale, (Giorno(r.partenza) - Giorno(r.arrivo)).count() == 2 ? due : quattro) << r.arrivo;
+            EXPECT_EQ(Prezzo(n), due + quattro);
+            EXPECT_EQ(Rotto(n), "");
+            std::string sbagliati;
+            for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
+                if (r.prenotazione == n) sbagliati += r.testo + "\n";
+            EXPECT_EQ(sbagliati, "");
+        };
+        s.Text1(4).SetText("4");
+        RigaCamera(s, largo, 4, std::to_string(quante), "", "DBL", 2, "BB");
+        Salva(s, n);
+        {
+            SCOPED_TRACE("saved");
+            controlla();
+        }
+        // The long line picked: the last of the list.
+        ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        for (int i = 0; i < s.List1(2).ListCount(); ++i)
+            if (RigaCameraPreno::Parse(s.List1(2).List(i)).Partenza == demo::Ggmmaaaa(largo + days{4}) &&
+                RigaCameraPreno::Parse(s.List1(2).List(i)).Arrivo == demo::Ggmmaaaa(largo))
+                s.List1(2).select(i);
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(s.Text1(16).Text(), demo::Ggmmaaaa(largo + days{4}));
+        Costruisci(s);
+        Salva(s, n);
+        SCOPED_TRACE("built");
+        controlla();
+        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                     {demo::Hotel, n});
+        for (sys_days g = largo; g < largo + days{4}; g += days{1}) {
+            std::vector<long long> voci;
+            for (const auto& r : righe)
+                if (r.at("DataInizio").AsString() <= demo::Aaaammgg(g) && demo::Aaaammgg(g) < r.at("DataFine").AsString())
+                    voci.push_back(r.at("VoceAddebito").AsLong());
+            EXPECT_FALSE(voci.empty()) << demo::Ggmmaaaa(g);
+            std::sort(voci.begin(), voci.end());
+            EXPECT_EQ(std::adjacent_find(voci.begin(), voci.end()), voci.end()) << demo::Ggmmaaaa(g);
+        }
+    }
+};
+
+TEST_P(LineeSovrapposte, EndingOnOneDayTheyShareTheNightsLinesAndEachIsChargedItsOwnStay) { Sovrapposte(2, 2); }
+TEST_P(LineeSovrapposte, StartingOnOneDayTheyShareTheNightsLinesAndEachIsChargedItsOwnStay) { Sovrapposte(0, 1); }
+
+INSTANTIATE_TEST_SUITE_P(Fogli, LineeSovrapposte,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+// Booking 2 given two doubles by type for three nights, and the same line
+// again, saved: the second line writes over the first's row, so the
+// booking holds one row of two rooms and its price counts them once; the
+// pair's sheet built and saved changes nothing.
+TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsChargedOnceForItsOneRow) {
+    auto& s = ui.start<RIVizivNDT>();
+    const sys_days dal = Giorno(riepilogo.ultimaPartenza) + days{2};
+    Trova(s, 2);
+    const Currency prima = Prezzo(2);
+    const int persone = static_cast<int>(text::Val(s.Text1(4).Text()));
+    s.Text1(4).SetText(std::to_string(persone + 4));
+    RigaCamera(s, dal, 3, "2", "", "DBL", 2, "BB");
+    RigaCamera(s, dal, 3, "2", "", "DBL", 2, "BB");
+    Salva(s, 2);
+    const Currency coppia = Notti("BB", dal, dal + days{3}) * 2;
+    const auto controlla = [&] {
+        int perTipo = 0;
+        for (const Stanza& r : Stanze(2)) {
+            if (!r.numero.empty()) continue;
+            ++perTipo;
+            EXPECT_EQ(r.totale, coppia) << r.arrivo;
+        }
+        EXPECT_EQ(perTipo, 1);
+        EXPECT_EQ(Prezzo(2), prima + coppia);
+        EXPECT_EQ(Rotto(2), "");
+        std::string sbagliati;
+        for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
+            if (r.prenotazione == 2) sbagliati += r.testo + "\n";
+        EXPECT_EQ(sbagliati, "");
+    };
+    controlla();
+
+    s.Text1(4).SetText(std::to_string(persone + 2));
+    Scegli(s, "", demo::Ggmmaaaa(dal));
+    Costruisci(s);
+    Salva(s, 2);
+    SCOPED_TRACE("built");
+    controlla();
 }
 
 // Booking 2, its lines built, moved with "C&ambia Htl" to HOTEL BELVEDERE:
