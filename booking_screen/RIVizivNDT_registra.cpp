@@ -279,7 +279,6 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     }
 
     r.cliente = abituale ? customers::ScriviAbituale(*abituale) : CodiceClientePreno;
-    core::FallisciSe("abituale");
 
     // 10: the header row, stored once the rooms are written.
     const std::string oggi = files::TodayYYYYMMDD();

@@ -290,4 +290,23 @@ TEST_F(RegistraAbituali, ASaveThatDoesNotTakePlaceMakesNoCard) {
     EXPECT_EQ(data.count("ClientiAbituali.mdb", "Versioni_Schede"), 1);
 }
 
+// The card brought up to date by a save is put back with the booking when
+// the save is undone, its stamp included.
+TEST_F(RegistraAbituali, AnUndoneSaveLeavesTheCustomersCardAsItWas) {
+    Registrata();
+    Parametri(true);
+    Scheda(15, "ROSSI MARIO");
+    Carica();
+    screen.CodiceClientePreno = 15;
+    Ospite("rossi mario");
+    core::FallisciAlPasso("testata");
+    ui.expectMsgBox(forms::StartsWith("L'errore (3035 - "), "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
+    EXPECT_EQ(Carta(15)["Indirizzo"].AsString(), "VIA VECCHIA 1");
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "Versioni_Schede"), 0);
+    EXPECT_EQ(Cliente(), 0);
+}
+
 }  // namespace
