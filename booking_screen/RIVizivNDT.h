@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "customers/registra_abituali.h"
 #include "platform/db/value.h"
 #include "platform/forms/forms.h"
 
@@ -237,8 +239,11 @@ public:
     void InvioCliente();
     // The historical customer archive "ClientiArchivio.mdb" (data folder).
     void RicercaArchivio();
-    // The booking's guest registered, or its card updated, in the regular customers.
+    // Before the save: what the save is to do with the booking's guest in the
+    // regular customers (a card updated, or a new one after a question), kept
+    // in AbitualeDaRegistrare; the save writes it within its own change.
     void RegistraAbituali();
+    std::optional<customers::RegistrazioneAbituale> AbitualeDaRegistrare;
     // Enter in Text1(1): the company register, its allotment, offer and data.
     void InvioDitta();
     // Enter in Text1(2) (first agency) or Text1(24) (second agency).

@@ -511,6 +511,52 @@ TEST_F(PostazioniFinestre, ARefusedSaveWritesNoCustomerCard) {
     EXPECT_EQ(Testata(data, "Commento"), "SPOSI");
 }
 
+// The question about the regular customer left open while another desk
+// saves the booking: the answer Yes makes no card, since the save it belongs
+// to is refused at its write. Loaded again and saved, the booking makes its
+// one card and points at it.
+TEST_F(PostazioniFinestre, ACustomerCardAskedForWhileAnotherDeskSavesIsNotWritten) {
+    constexpr const char* Domanda = "Registro il Cliente come abituale?";
+    constexpr const char* TitoloDomanda = "Aggiorna Scheda Anagrafica";
+    data.writeParametri({{26, "S"}});
+    Pipe chiesto, salvata;
+    const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.Text1(25).SetText("SPOSI");
+        ui.expectMsgBox(Domanda, TitoloDomanda, forms::vbYes, forms::vbQuestion, [&] {
+            chiesto.Send();
+            ASSERT_TRUE(salvata.Wait(60000));
+        });
+        ui.expectMsgBox(Superata, "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 0);
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "Versioni_Schede"), 0);
+        Trova(ui, s);
+        s.Text1(25).SetText("SPOSI");
+        ui.expectMsgBox(Domanda, TitoloDomanda, forms::vbYes, forms::vbQuestion);
+        Registra(ui, s);
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(chiesto, prima));
+    EXPECT_TRUE(Finita(Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        s.Text1(3).type("0612345");
+        ui.expectMsgBox(Domanda, TitoloDomanda, forms::vbNo, forms::vbQuestion);
+        Registra(ui, s);
+        s.Tasto(4).click();
+    })));
+    salvata.Send();
+    EXPECT_TRUE(Finita(prima));
+    const auto schede = data.rows("ClientiAbituali.mdb", "ClientiAbituali");
+    ASSERT_EQ(schede.size(), 1u);
+    EXPECT_EQ(text::Trim(schede[0].at("CognomeNome").AsString()), "ROSSI");
+    EXPECT_EQ(text::Trim(schede[0].at("Commento").AsString()), "SPOSI");
+    EXPECT_EQ(Testata(data, "CodiceCliente"), schede[0].at("Codice").AsString());
+    EXPECT_EQ(Testata(data, "Telefono"), "0612345");
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+}
+
 // A move whose closing save is refused and whose way back then fails leaves
 // the booking whole as n. 41 of HOTEL BELVEDERE. The card is a new one:
 // typed again and saved, it never lands on HOTEL MIRAMARE's own booking 41.

@@ -205,6 +205,7 @@ void RIVizivNDT::RegistraPreno() {
         }
         if (!errore) {
             titolare.registrata = true;
+            CodiceClientePreno = r.cliente;
             return ConcludiRegistrazione(r);
         }
         if (!RecuperaRegistrazione(r, *errore, tentativo)) return;
@@ -241,6 +242,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         modifica.Prenotazione(hotel, n);
     }
     IncludiCollegamenti(modifica, r);
+    // The regular customer asked about before the save: its card is part of
+    // this change, written only once the booking was found as loaded. A
+    // copy, so that a save run again draws a new card's code again.
+    std::optional<customers::RegistrazioneAbituale> abituale = AbitualeDaRegistrare;
+    if (abituale) customers::PreparaAbituale(*abituale, modifica);
     modifica.Inizia();
     g.NumeroPrenotazione = n;
 
@@ -272,6 +278,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         r.uscite.push_back([operatore, voce] { core::ScriviStorico("PR", operatore, voce); });
     }
 
+    r.cliente = abituale ? customers::ScriviAbituale(*abituale) : CodiceClientePreno;
+
     // 10: the header row, stored once the rooms are written.
     const std::string oggi = files::TodayYYYYMMDD();
     r.dbTestata = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb");
@@ -300,7 +308,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     t["DataModifica"] = oggi;
     t["Operatore"] = FormattaCampo(TipoTitolareAllotment, 0);
     t["NomeCliente"] = FormattaCampo(Text1(0).Text(), 0);
-    t["CodiceCliente"] = CodiceClientePreno;
+    t["CodiceCliente"] = r.cliente;
     t["Ditta"] = FormattaCampo(Text1(1).Text(), 0);
     t["CodiceDitta"] = g.CodiceDittaPreno;
     t["Agenzia"] = FormattaCampo(Text1(2).Text(), 0);

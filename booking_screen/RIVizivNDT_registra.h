@@ -81,6 +81,7 @@ struct RIVizivNDT::Registrazione {
     std::unique_ptr<core::ModificaPrenotazione> modifica;  // the change under way
     std::string ripristinoRinviato;  // why the undo failed: the next holder of the lock does it
     std::string statoRegistrato;  // the status the booking was stored with, "" for a new one
+    int32_t cliente = 0;          // the regular customer the header is stored with
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
     std::optional<db::Database> dbTestata;

@@ -64,9 +64,15 @@ void RIVizivNDT::ComandoRegistra() {
     }
     // Whatever the save does, the pick is over: it was abandoned or there was none.
     DimenticaSceltaCamera();
+    // The regular customer decided now is written by this save or not at all.
+    struct Dimentica {
+        std::optional<customers::RegistrazioneAbituale>& a;
+        ~Dimentica() { a.reset(); }
+    } dimentica{AbitualeDaRegistrare};
+    AbitualeDaRegistrare.reset();
     if (core::LeggiParametro(core::ParametroRegistraAbituali) == "S") {
         // The save of a copy another workstation changed since the load is
-        // refused: nothing of it is written, the customer card included.
+        // refused before the question is asked: its answer would be lost.
         if (g.NumeroPrenotazione > 0 && (core::CaricataAltra(g.NumeroHotel, g.NumeroPrenotazione) ||
                                          !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione))) {
             forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation,
@@ -83,8 +89,6 @@ void RIVizivNDT::ComandoRegistra() {
     ConfrontaTotalePreventivo();
     RegistraPreno();
     Label2->SetCaption(" ");
-    // A refused save may have changed rows too (the customer card): the
-    // other workstations look again either way.
     AvvisaTerminali();
 }
 
@@ -105,7 +109,7 @@ void RIVizivNDT::RegistraAbituali() {
     o.tipoCliente = campo(34);
     o.ditta = G().CodiceDittaPreno;
     o.agenzia = CodiceAgenziaPreno;
-    CodiceClientePreno = customers::RegistraAbituali(CodiceClientePreno, o);
+    AbitualeDaRegistrare = customers::ChiediAbituale(CodiceClientePreno, o);
 }
 
 void RIVizivNDT::AvvisaTerminali() {

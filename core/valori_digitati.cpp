@@ -42,10 +42,16 @@ bool OraValida(std::string_view testo) {
     return v && Arrotonda(*v, 0) == *v && *v >= 0 && *v <= 23;
 }
 
+std::optional<text::Currency> ValoreDigitato(std::string_view testo) { return Numero(testo); }
+
+bool ValoreNeiLimiti(text::Currency valore, const LimitiValore& limiti) {
+    return valore >= limiti.minimo && valore <= limiti.massimo && Arrotonda(valore, limiti.decimali) == valore;
+}
+
 std::optional<text::Currency> ValoreAccettato(std::string_view testo, const LimitiValore& limiti,
                                               std::string_view titolo) {
     const auto v = Numero(testo);
-    if (v && *v >= limiti.minimo && *v <= limiti.massimo && Arrotonda(*v, limiti.decimali) == *v) return v;
+    if (v && ValoreNeiLimiti(*v, limiti)) return v;
     const char* formato = limiti.decimali > 0 ? "##,###,###,##0.00" : "##,###,###,##0";
     forms::MsgBox(std::string(limiti.nome) + ": il valore deve essere un numero fra " +
                       text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + "!",

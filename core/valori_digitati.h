@@ -28,6 +28,16 @@ struct LimitiValore {
     int decimali = 2;
 };
 
+// The number a box typed for money holds, read as the field is read for
+// its write: after the numeric normaliser, so what else was typed is set
+// aside and an empty box reads as 0. nullopt for a text that is no number.
+std::optional<text::Currency> ValoreDigitato(std::string_view testo);
+
+// Whether an amount is acceptable for a box of those bounds: within them,
+// and with no more decimals than `decimali`. The one test every typed count
+// or amount for money passes, whatever the window says when it fails.
+bool ValoreNeiLimiti(text::Currency valore, const LimitiValore& limiti);
+
 // The value of a box typed for money, when it is a number within its
 // bounds (an empty box reads as 0); otherwise the message naming the box,
 // under `titolo`, and nullopt. More decimals than `decimali` are refused.

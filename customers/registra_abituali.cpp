@@ -1,6 +1,7 @@
 #include "customers/registra_abituali.h"
 
 #include "core/avvio.h"
+#include "core/modifica.h"
 #include "core/testo.h"
 #include "customers/codici.h"
 #include "customers/scheda_archivio.h"
@@ -23,19 +24,32 @@ void Avviso(const db::Error& e) {
                   forms::vbExclamation, Titolo);
 }
 
-enum class Esito { Aggiornata, SenzaScheda, AltroNome };
+enum class Esito { StessoNome, SenzaScheda, AltroNome };
 
-// The booking's customer card updated from the booking when the names still match.
-Esito AggiornaScheda(int32_t codice, const DatiOspite& o) {
-    db::Recordset rs = db::OpenDatabase(Registro).OpenRecordset("SELECT * FROM ClientiAbituali WHERE Codice = ?",
-                                                                 {codice});
+// Whether the booking's customer card is there and still bears the booking's name.
+Esito ConfrontaScheda(db::Recordset& rs, int32_t codice, const DatiOspite& o) {
     if (!rs.FindFirst("NumeroHotel = 1 and Codice = ?", {codice})) return Esito::SenzaScheda;
     // Older builds and archives stored lower-case accented letters as typed
     // ("NICOLò"); the typed name is upper-cased whole, so both sides are.
-    const std::string nome = Normale(o.nome);
-    if (text::UCase(nome) != text::UCase(rs["CognomeNome"].AsString())) return Esito::AltroNome;
+    if (text::UCase(Normale(o.nome)) != text::UCase(rs["CognomeNome"].AsString())) return Esito::AltroNome;
+    return Esito::StessoNome;
+}
+
+db::Recordset Scheda(int32_t codice) {
+    return db::OpenDatabase(Registro).OpenRecordset("SELECT * FROM ClientiAbituali WHERE Codice = ?", {codice});
+}
+
+Esito LeggiScheda(int32_t codice, const DatiOspite& o) {
+    db::Recordset rs = Scheda(codice);
+    return ConfrontaScheda(rs, codice, o);
+}
+
+// The booking's customer card updated from the booking when the names still match.
+void AggiornaScheda(int32_t codice, const DatiOspite& o) {
+    db::Recordset rs = Scheda(codice);
+    if (ConfrontaScheda(rs, codice, o) != Esito::StessoNome) return;
     rs.Edit();
-    rs["CognomeNome"] = nome;
+    rs["CognomeNome"] = Normale(o.nome);
     // A field the booking left blank is something the clerk did not type,
     // not something the customer no longer has: the card keeps its value.
     auto copia = [&rs](const char* campo, const std::string& valore) {
@@ -52,12 +66,10 @@ Esito AggiornaScheda(int32_t codice, const DatiOspite& o) {
     rs.Update();
     // A register window that read the card before must not write it back.
     scheda::RinnovaVersioneScheda(Registro, codice);
-    return Esito::Aggiornata;
 }
 
 void NuovaScheda(int32_t codice, const DatiOspite& o) {
-    db::Recordset rs = db::OpenDatabase(Registro).OpenRecordset("SELECT * FROM ClientiAbituali WHERE Codice = ?",
-                                                                 {codice});
+    db::Recordset rs = Scheda(codice);
     rs.AddNew();
     rs["NumeroHotel"] = 1;
     rs["Codice"] = codice;
@@ -99,30 +111,63 @@ void NuovaScheda(int32_t codice, const DatiOspite& o) {
 
 }  // namespace
 
-int32_t RegistraAbituali(int32_t codiceCliente, const DatiOspite& ospite) {
+RegistrazioneAbituale ChiediAbituale(int32_t codiceCliente, const DatiOspite& ospite) {
+    RegistrazioneAbituale r;
+    r.codice = codiceCliente;
+    r.ospite = ospite;
     if (codiceCliente > 0) {
-        if (core::LeggiParametro(core::ParametroAggiornaAbituali) != "S") return codiceCliente;
+        if (core::LeggiParametro(core::ParametroAggiornaAbituali) != "S") return r;
         try {
-            const Esito e = AggiornaScheda(codiceCliente, ospite);
-            if (e != Esito::AltroNome) return codiceCliente;
+            switch (LeggiScheda(codiceCliente, ospite)) {
+            case Esito::StessoNome:
+                r.azione = RegistrazioneAbituale::Azione::Aggiorna;
+                return r;
+            case Esito::SenzaScheda:
+                return r;
+            case Esito::AltroNome:
+                break;
+            }
         } catch (const db::Error& e) {
             Avviso(e);
-            return codiceCliente;
+            return r;
         }
-        codiceCliente = 0;
+        r.codice = 0;
     }
     const int predefinito = core::Opzione('H') ? forms::vbDefaultButton2 : forms::vbDefaultButton1;
     if (forms::MsgBox("Registro il Cliente come abituale?", forms::vbYesNo + forms::vbQuestion + predefinito,
-                      Titolo) != forms::vbYes)
-        return codiceCliente;
-    try {
-        const int32_t codice = NuovoCodice("Clienti", Registro);
-        NuovaScheda(codice, ospite);
-        return codice;
-    } catch (const db::Error& e) {
-        Avviso(e);
-        return codiceCliente;
+                      Titolo) == forms::vbYes)
+        r.azione = RegistrazioneAbituale::Azione::Nuova;
+    return r;
+}
+
+void PreparaAbituale(RegistrazioneAbituale& r, core::ModificaPrenotazione& modifica) {
+    if (r.azione == RegistrazioneAbituale::Azione::Nessuna) return;
+    // Drawn under the booking lock, so the code goes to the card of this
+    // save only; a save undone leaves a gap in the codes, never a card.
+    if (r.azione == RegistrazioneAbituale::Azione::Nuova) r.codice = NuovoCodice("Clienti", Registro);
+    modifica.Ambito(Registro, "ClientiAbituali", "NumeroHotel = ? and Codice = ?", {1, r.codice});
+    modifica.Ambito(Registro, "Versioni_Schede", "NumeroHotel = ? and Codice = ?", {1, r.codice});
+}
+
+int32_t ScriviAbituale(const RegistrazioneAbituale& r) {
+    switch (r.azione) {
+    case RegistrazioneAbituale::Azione::Nessuna:
+        break;
+    case RegistrazioneAbituale::Azione::Aggiorna:
+        // A card renamed or deleted by another workstation since the booking
+        // was found to match it is left as that workstation stored it: the
+        // question that a changed name calls for cannot be asked under the
+        // lock, and the booking keeps its customer.
+        AggiornaScheda(r.codice, r.ospite);
+        break;
+    case RegistrazioneAbituale::Azione::Nuova:
+        NuovaScheda(r.codice, r.ospite);
+        // A register window that read a card of this code before (one
+        // deleted since) must not write it over the new one.
+        scheda::RinnovaVersioneScheda(Registro, r.codice);
+        break;
     }
+    return r.codice;
 }
 
 }  // namespace customers

@@ -51,12 +51,50 @@ protected:
         auto r = data.rows("ClientiAbituali.mdb", "ClientiAbituali", "NumeroHotel = 1 and Codice = ?", {codice});
         return r.empty() ? std::map<std::string, db::Value>{} : r[0];
     }
-    // "&Registra" on a booking without rooms: the registration runs, the save refuses.
-    void Registra(std::function<void()> attese = {}) {
-        if (attese) attese();
-        ui.expectMsgBox(Incompleta, "Scheda Incompleta", forms::vbOK, forms::vbExclamation);
+    // Booking 42 stored (one DBL room for two, no customer) and loaded on the
+    // screen; the customer counter of hotel 1 at `clienti`.
+    void Registrata(int clienti = 0) {
+        data.writeText("opg1.txt", {"Mario"});
+        data.add("TipiCamere.mdb", "TipiCamere",
+                 {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}, {"Clienti", clienti}});
+        booking_screen::RigaCameraPreno r;
+        r.Quantita = "1";
+        r.TipoCamera = "DBL";
+        r.NumeroCamera = "101";
+        r.Arrivo = "01/06/2024";
+        r.Partenza = "03/06/2024";
+        r.Persone = 2;
+        r.Arrangiamento = "BB";
+        r.Prezzo = "100";
+        r.GiorniPacchetto = "0";
+        screen.Text1(0).type("prenotazione");
+        screen.Text1(4).type("2");
+        screen.List1(2).AddItem(r.Build());
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         screen.Tasto(0).click();
         ui.verifyAllExpectationsMet();
+        Carica();
+    }
+    void Carica() {
+        core::G().NumeroPrenotazione = 42;
+        screen.RecuperaPrenotazione();
+    }
+    // "&Registra" on booking 42: the registration is decided, the booking saved.
+    void Registra(std::function<void()> attese = {}) {
+        if (attese) attese();
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The customer booking 42 is stored with.
+    long Cliente() {
+        auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
+        return t.size() == 1 ? t[0]["CodiceCliente"].AsLong() : -1;
+    }
+    long ContatoreClienti() {
+        auto c = data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 1");
+        return c.size() == 1 ? c[0]["Clienti"].AsLong() : -1;
     }
     void Chiede(int risposta, int predefinito = forms::vbDefaultButton1) {
         ui.expectMsgBox(Domanda, Titolo, risposta, forms::vbQuestion | predefinito);
@@ -114,16 +152,18 @@ TEST_F(RegistraAbituali, ANewGuestBecomesACardTheSavedBookingPointsAt) {
 }
 
 TEST_F(RegistraAbituali, TheCustomersCardFollowsTheBookingWhenTheNamesMatch) {
+    Registrata();
     Parametri(true);
     Scheda(15, "ROSSI MARIO");
     for (const char* lettere : {"", "<"}) {
         SCOPED_TRACE(lettere);
         core::G().CodiceAssistenza = lettere;
+        Carica();
         screen.CodiceClientePreno = 15;
         Ospite("rossi mario");
         screen.Text1(30).SetText("");  // nothing typed: the card keeps its state
         Registra();
-        EXPECT_EQ(screen.CodiceClientePreno, 15);
+        EXPECT_EQ(Cliente(), 15);
         auto c = Carta(15);
         const std::pair<const char*, const char*> attesi[] = {
             {"CognomeNome", "ROSSI MARIO"}, {"Indirizzo", "VIA NUOVA 2"}, {"Localita", "ROMA"}, {"CAP", "00100"},
@@ -134,12 +174,12 @@ TEST_F(RegistraAbituali, TheCustomersCardFollowsTheBookingWhenTheNamesMatch) {
         for (const auto& [campo, valore] : attesi) EXPECT_EQ(c[campo].AsString(), valore) << campo;
     }
     EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 1);
-    EXPECT_EQ(data.count("Contatori.mdb", "Contatori"), 0);
+    EXPECT_EQ(ContatoreClienti(), 0);
 }
 
 TEST_F(RegistraAbituali, TheQuestionDecidesForAGuestWithoutAMatchingCard) {
+    Registrata(20);
     Scheda(15, "ROSSI MARIO");
-    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Clienti", 20}});
     const struct {
         const char* caso;
         bool riga24;
@@ -160,13 +200,14 @@ TEST_F(RegistraAbituali, TheQuestionDecidesForAGuestWithoutAMatchingCard) {
         SCOPED_TRACE(c.caso);
         Parametri(c.riga24);
         core::G().CodiceAssistenza = c.lettere;
+        Carica();
         screen.CodiceClientePreno = c.codice;
         Ospite(c.nome);
         Registra([&] {
             if (c.risposta)
                 Chiede(c.risposta, *c.lettere ? forms::vbDefaultButton2 : forms::vbDefaultButton1);
         });
-        EXPECT_EQ(screen.CodiceClientePreno, c.dopo);
+        EXPECT_EQ(Cliente(), c.dopo);
     }
     EXPECT_EQ(Carta(15)["Indirizzo"].AsString(), "VIA VECCHIA 1");
     EXPECT_EQ(Carta(21)["CognomeNome"].AsString(), "VERDI LUCA");
@@ -174,12 +215,14 @@ TEST_F(RegistraAbituali, TheQuestionDecidesForAGuestWithoutAMatchingCard) {
 }
 
 TEST_F(RegistraAbituali, NewCodesStartFromOneAndPassCodesInUse) {
+    Registrata();
+    db::OpenDatabase("Contatori.mdb").Execute("DELETE FROM Contatori");
     Parametri(false);
     Scheda(1, "PRIMO");  // a card the missing counter never accounted for
     Scheda(2, "SECONDO");
     Ospite("NUOVO");
     Registra([&] { Chiede(forms::vbYes); });
-    EXPECT_EQ(screen.CodiceClientePreno, 3);
+    EXPECT_EQ(Cliente(), 3);
     EXPECT_EQ(Carta(3)["CognomeNome"].AsString(), "NUOVO");
     EXPECT_EQ(Carta(1)["CognomeNome"].AsString(), "PRIMO");
     auto contatori = data.rows("Contatori.mdb", "Contatori");
@@ -191,10 +234,79 @@ TEST_F(RegistraAbituali, NewCodesStartFromOneAndPassCodesInUse) {
 }
 
 TEST_F(RegistraAbituali, WithoutLine26NothingIsAsked) {
+    Registrata();
     data.writeParametri({{24, "S"}});
+    Carica();
     Ospite("ROSSI");
     Registra();
     EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 0);
+    EXPECT_EQ(Cliente(), 0);
+}
+
+// The answer Yes is carried out by the save itself: a save refused by its
+// checks, or undone by a failure after the card was written, leaves no card
+// and no stamp of one; the save that goes through makes the one card the
+// booking points at.
+TEST_F(RegistraAbituali, ASaveThatDoesNotTakePlaceMakesNoCard) {
+    Registrata();
+    Parametri(false);
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+    } casi[] = {
+        {"refused by its checks",
+         [&] {
+             screen.Text1(4).SetText("");
+             ui.expectMsgBox(Incompleta, "Scheda Incompleta", forms::vbOK, forms::vbExclamation);
+         }},
+        {"a failure once the card is written",
+         [&] {
+             core::FallisciAlPasso("testata");
+             ui.expectMsgBox(forms::StartsWith("L'errore (3035 - "), "Recupera Prenotazione", forms::vbOK,
+                             forms::vbExclamation);
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Carica();
+        Ospite("VERDI LUCA");
+        Chiede(forms::vbYes);
+        c.prepara();
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali"), 0);
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "Versioni_Schede"), 0);
+        EXPECT_EQ(Cliente(), 0);
+        EXPECT_EQ(screen.CodiceClientePreno, 0);
+    }
+    Carica();
+    Ospite("VERDI LUCA");
+    Registra([&] { Chiede(forms::vbYes); });
+    const auto schede = data.rows("ClientiAbituali.mdb", "ClientiAbituali");
+    ASSERT_EQ(schede.size(), 1u);
+    EXPECT_EQ(schede[0].at("CognomeNome").AsString(), "VERDI LUCA");
+    EXPECT_EQ(Cliente(), schede[0].at("Codice").AsLong());
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "Versioni_Schede"), 1);
+}
+
+// The card brought up to date by a save is put back with the booking when
+// the save is undone, its stamp included.
+TEST_F(RegistraAbituali, AnUndoneSaveLeavesTheCustomersCardAsItWas) {
+    Registrata();
+    Parametri(true);
+    Scheda(15, "ROSSI MARIO");
+    Carica();
+    screen.CodiceClientePreno = 15;
+    Ospite("rossi mario");
+    core::FallisciAlPasso("testata");
+    ui.expectMsgBox(forms::StartsWith("L'errore (3035 - "), "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
+    EXPECT_EQ(Carta(15)["Indirizzo"].AsString(), "VIA VECCHIA 1");
+    EXPECT_EQ(data.count("ClientiAbituali.mdb", "Versioni_Schede"), 0);
+    EXPECT_EQ(Cliente(), 0);
 }
 
 }  // namespace

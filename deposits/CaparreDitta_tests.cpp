@@ -121,7 +121,9 @@ TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {
     w.Combo1->SetListIndex(1);
     for (const auto& [importo, ricevuto, campo] :
          std::vector<std::tuple<const char*, const char*, const char*>>{
-             {"-500", "", "Importo"}, {"500", "-200", "Per €"}, {"0,005", "", "Importo"}, {"500", "1,234", "Per €"}}) {
+             {"-500", "", "Importo"}, {"500", "-200", "Per €"}, {"0,005", "", "Importo"}, {"500", "1,234", "Per €"},
+             // Read as the write reads them, what else was typed set aside.
+             {"-500 euro", "", "Importo"}, {"500", "2,001 €", "Per €"}}) {
         SCOPED_TRACE(std::string(importo) + " / " + ricevuto);
         Scheda(w, importo, "01/03/2025", ricevuto, *ricevuto ? "05/02/2025" : "");
         ui.expectMsgBox(std::string("Il campo '") + campo +

@@ -463,6 +463,8 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
     } casi[] = {
         {"-50,00", "", "Importo"},       {"50,00", "-50,00", "Per €"},   {"12,345", "", "Importo"},
         {"0,001", "", "Importo"},        {"103,00", "0,001", "Per €"},
+        // Read as the write reads them, what else was typed set aside.
+        {"50,00", "-50 euro", "Per €"},  {"103,00", "10,005 €", "Per €"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.importo) + " / " + c.ricevuto);

@@ -1,5 +1,6 @@
 #include "deposits/SchedaCaparre.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/campi.h"
@@ -10,6 +11,7 @@
 #include "core/modifica.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "deposits/caparre.h"
 #include "platform/files/clock.h"
 #include "platform/text/text.h"
@@ -288,8 +290,12 @@ void SchedaCaparre::MostraRata(db::Recordset& rs) {
 
 bool SchedaCaparre::ImportiAmmessi() {
     for (const auto& [i, nome] : {std::pair{0, "Importo"}, std::pair{3, "Per €"}}) {
-        const Currency v = Importo(Text1(i).Text());
-        if (v >= 0 && v.Raw() % 100 == 0) continue;
+        // No sign and whole cents; above, no bound but the field's own.
+        const core::LimitiValore limiti{nome, Currency(0), Currency::FromRaw(INT64_MAX), 2};
+        // Checked as the write will read it: a text that is no number is
+        // written as 0.
+        const Currency v = core::ValoreDigitato(Text1(i).Text()).value_or(Currency(0));
+        if (core::ValoreNeiLimiti(v, limiti)) continue;
         forms::MsgBox(std::string("Il campo '") + nome +
                           "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
                       forms::vbExclamation, "Caparre");
