@@ -259,9 +259,17 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                              "NumeroCamera = ? and DataArrivo = ?",
                              {hotel, n, tipo, quantita, camera, arrivo})) {
             // The earlier line's row is written over: the price holds this
-            // line's stay total in its place.
+            // line's stay total in its place, and what the earlier line
+            // counted outside is given back, as the row it counted is gone.
             if (prezzoDaCamere)
                 Text1(7).SetText(FormattaCampo(Importo(FormattaCampo(Text1(7).Text(), 1)) - camere["Totale"].AsCurrency(), 2));
+            const std::string partenzaPrima = camere["DataPartenza"].AsString();
+            if (esportaWeb)
+                r.uscite.push_back(
+                    [=] { core::ScriviAlteaComm(arrivo, partenzaPrima, tipo, static_cast<int16_t>(-quantita)); });
+            if (g.TipoPrenotazioneCorrente == "D" && usoAllotment)
+                occupancy::AggiornaUsoAllotment(g.CodiceTitolareAllotment, TipoTitolareAllotment, arrivo, partenzaPrima,
+                                                altroTipo ? riga.TipoAllotment : tipoTrim, camera, -quantita);
             camere.Edit();
             nuovaRiga = false;
         }

@@ -481,6 +481,24 @@ TEST_F(RegistrazioneAllotment, ABookingReferredToTheAllotmentIsStoredFromItAndCo
     EXPECT_EQ(Usate("DBL"), uso);
 }
 
+// The same line by type typed twice: the second writes over the first's
+// row, so the allotment counts the two rooms of that one row, on the first
+// save as on the next.
+TEST_F(RegistrazioneAllotment, TheSameLineByTypeTwiceIsCountedOnceForItsOneRow) {
+    DallAllotment();
+    const RigaCameraPreno coppia = Camera("", "01/06/2024", "03/06/2024", 2, "2");
+    Compila("BIANCHI", "4", {coppia, coppia});
+    Registra("42");
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42", {}), 1);
+    const std::vector<long> uso{2, 2, 0, 0, 0};
+    EXPECT_EQ(Usate("DBL"), uso);
+
+    Ricarica(42);
+    screen.Text1(4).SetText("2");
+    Registra("42");
+    EXPECT_EQ(Usate("DBL"), uso);
+}
+
 // A save that does not take place leaves the booking on the screen with its
 // allotment holder: the next save gives back and takes again the holder's
 // use, and the block never shows a room free that is taken.

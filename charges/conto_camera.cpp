@@ -105,9 +105,12 @@ bool DiAltri(const std::vector<SoggiornoCamera>& altri, long notte) {
     }
     return false;
 }
+// Whether a night from `dal` up to `al` is one of the stays `altri`.
 bool NotteDiAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
-    for (long notte = dal; notte < al; ++notte)
-        if (DiAltri(altri, notte)) return true;
+    for (const SoggiornoCamera& a : altri) {
+        const auto arrivo = Giorno(a.arrivo), partenza = Giorno(a.partenza);
+        if (arrivo && partenza && *arrivo < al && dal < *partenza) return true;
+    }
     return false;
 }
 // Whether the nights from `dal` up to `al` lie inside one of the stays `altri`.

@@ -62,7 +62,7 @@ TEST_F(Pacchetto, UnderOptionMTheArrivalDayIsPriced) {
     } casi[] = {
         {"105", "DBL", "85,00"},       // no lines: the components, 2 x 40 + 5
         {"106", "DBL", "70,00"},       // the room's own line
-        {"107", "DBL", "0,00"},        // lines, none on the arrival day
+        {"107", "DBL", "85,00"},       // lines, none on the arrival day: priced as without lines
         {" ", "DOPPIA", "85,00"},      // the whole type is the key: the "DOPPI" lines are not found
     };
     for (const Caso& c : casi) {

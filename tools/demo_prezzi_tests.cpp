@@ -443,6 +443,65 @@ protected:
 TEST_P(LineeSovrapposte, EndingOnOneDayTheyShareTheNightsLinesAndEachIsChargedItsOwnStay) { Sovrapposte(2, 2); }
 TEST_P(LineeSovrapposte, StartingOnOneDayTheyShareTheNightsLinesAndEachIsChargedItsOwnStay) { Sovrapposte(0, 1); }
 
+// The other way round: two doubles by type over four nights, their sheet
+// built, then two more for two nights inside them, saved, and their
+// departure a night later, saved: the long line keeps its lines on every
+// night (neither cut to nor moved with the short one), and each line is
+// charged its own nights, as the tables count them.
+TEST_P(LineeSovrapposte, ALineAddedInsideABuiltOneAndItsDatesChangedLeaveTheLongOnesLines) {
+    auto& s = ui.start<RIVizivNDT>();
+    const sys_days largo = Giorno(riepilogo.ultimaPartenza) + days{2}, stretto = largo + days{1};
+    s.Text1(0).type("galli sergio\r");
+    s.Text1(4).SetText("2");
+    s.Text1(27).SetText(demo::Calendario);
+    RigaCamera(s, largo, 4, "2", "", "DBL", 2, "BB");
+    const int32_t n = riepilogo.prenotazioni + 2;
+    Salva(s, n);
+    Scegli(s, "", demo::Ggmmaaaa(largo));
+    Costruisci(s);
+    Salva(s, n);
+    const Currency quattro = Notti("BB", largo, largo + days{4}) * 2;
+    const auto controlla = [&](int notti) {
+        const Currency corta = Notti("BB", stretto, stretto + days{notti}) * 2;
+        for (const Stanza& r : Stanze(n))
+            EXPECT_EQ(r.totale, r.arrivo == demo::Aaaammgg(largo) ? quattro : corta) << r.arrivo;
+        EXPECT_EQ(Prezzo(n), quattro + corta);
+        EXPECT_EQ(Rotto(n), "");
+        std::string sbagliati;
+        for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
+            if (r.prenotazione == n) sbagliati += r.testo + "\n";
+        EXPECT_EQ(sbagliati, "");
+        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                     {demo::Hotel, n});
+        for (sys_days g = largo; g < largo + days{4}; g += days{1}) {
+            std::vector<long long> voci;
+            for (const auto& r : righe)
+                if (r.at("DataInizio").AsString() <= demo::Aaaammgg(g) && demo::Aaaammgg(g) < r.at("DataFine").AsString())
+                    voci.push_back(r.at("VoceAddebito").AsLong());
+            EXPECT_FALSE(voci.empty()) << demo::Ggmmaaaa(g);
+            std::sort(voci.begin(), voci.end());
+            EXPECT_EQ(std::adjacent_find(voci.begin(), voci.end()), voci.end()) << demo::Ggmmaaaa(g);
+        }
+    };
+
+    s.Text1(4).SetText("4");
+    RigaCamera(s, stretto, 2, "2", "", "DBL", 2, "BB");
+    Salva(s, n);
+    {
+        SCOPED_TRACE("the short line added");
+        controlla(2);
+    }
+    Scegli(s, "", demo::Ggmmaaaa(stretto));
+    s.Text1(16).SetText(demo::Ggmmaaaa(stretto + days{3}));
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Salva(s, n);
+    SCOPED_TRACE("its departure a night later");
+    controlla(3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fogli, LineeSovrapposte,
                          ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
                                            Foglio{"Stagionale", true, "ArranPreno2"}),
