@@ -236,7 +236,7 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                                 p = t.Sconta(t.Collegata(lista).empty() ? r.offerta : t.Collegata(lista), r.voce, p,
                                              notte, *arrivo, durata, numero, true);
                             else
-                                p = t.Sconta(r.offerta, r.voce, p, notte, r.dal, (r.al - r.dal).count(), suo, false);
+                                p = t.Sconta(r.offerta, r.voce, p, notte, *arrivo, durata, numero, true);
                         }
                         notti += (voce.dedotta && p > Currency{} ? -p : p) * r.quantita;
                     }
