@@ -157,6 +157,7 @@ private:
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
     bool secondaScheda_ = false;  // a second copy on this workstation, over the first screen
+    void LeggiPrenotazione(std::int16_t hotel);
     void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
 
 public:
