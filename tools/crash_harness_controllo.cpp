@@ -323,42 +323,42 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
         return 2;
     }
     // A restart of the data server under the check is waited out, as the
-    // workstations wait it out: what could not be read is no finding.
-    std::optional<std::string> senzaRecupero;
-    core::BloccoPrenotazioni blocco;
+    // workstations wait it out: what could not be read is no finding. The
+    // restart ends the lock's session too, and another workstation may save
+    // while the check reads: the check starts again under the lock taken anew.
     for (int prova = 1;; ++prova) {
+        const bool ultima = prova >= TentativiServer;
+        std::optional<std::string> senzaRecupero;
+        core::BloccoPrenotazioni blocco;
+        std::optional<files::DataFolderLock> semplice;
         try {
             if (!blocco.Prendi(AttesaBlocco)) {
                 std::cerr << "il blocco delle prenotazioni non si libera\n";
                 return 2;
             }
-            break;
         } catch (const db::Error& e) {
-            if (ServerAssente(e) && prova < TentativiServer) {
+            if (ServerAssente(e) && !ultima) {
                 AttendiServer();
                 continue;
             }
             senzaRecupero = "il recupero delle modifiche interrotte non riesce: " + e.Description();
-            files::DataFolderLock semplice;
-            if (!semplice.TryLock(AttesaBlocco)) return 2;
+            semplice.emplace();
+            if (!semplice->TryLock(AttesaBlocco)) return 2;
             std::cout << "controllo senza recupero\n";
-            break;
         }
-    }
-    // What each workstation was told, read under the lock: a running one is
-    // between two changes now.
-    std::map<std::string, Registro> registri;
-    int inattesi = 0, anomalie = 0, fatte = 0, avvisiServer = 0;
-    for (const std::string& p : percorsi) {
-        Registro& r = registri[p];
-        for (const std::string& riga : LeggiDiario(p)) r.Applica(riga);
-        r.Chiudi();
-        inattesi += r.inattesi;
-        anomalie += r.anomalie;
-        fatte += r.fatte;
-        avvisiServer += r.avvisiServer;
-    }
-    for (int prova = 1;; ++prova) {
+        // What each workstation was told, read under the lock: a running one is
+        // between two changes now.
+        std::map<std::string, Registro> registri;
+        int inattesi = 0, anomalie = 0, fatte = 0, avvisiServer = 0;
+        for (const std::string& p : percorsi) {
+            Registro& r = registri[p];
+            for (const std::string& riga : LeggiDiario(p)) r.Applica(riga);
+            r.Chiudi();
+            inattesi += r.inattesi;
+            anomalie += r.anomalie;
+            fatte += r.fatte;
+            avvisiServer += r.avvisiServer;
+        }
         Controllo controllo;
         if (senzaRecupero) controllo.Aggiungi("recupero", *senzaRecupero);
         try {
@@ -366,8 +366,12 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
             controllo.Prenotazioni(registri, fermo);
             controllo.Tabelle();
             controllo.Occupazione(LeggiImpostazioni());
+            if (!senzaRecupero && !blocco.Confermato() && !ultima) {
+                AttendiServer();
+                continue;
+            }
         } catch (const std::exception& e) {
-            if (ServerAssente(e) && prova < TentativiServer) {
+            if (ServerAssente(e) && !ultima) {
                 AttendiServer();
                 continue;
             }
