@@ -493,4 +493,31 @@ TEST_F(RiavvioServer, ALoadCutBetweenTheHeaderAndTheRoomsNeverShowsAHalfCard) {
     CaricataIntera(ui, s);
 }
 
+// A room line of the loaded booking picked while the server is away: said
+// once, and the line stays in the list with the room fields as they were,
+// never taken half into them (the save would then ask about a room left
+// unconfirmed); with the server back, the booking is saved as it stands.
+TEST_F(RiavvioServer, ARoomLinePickedWithTheServerAwayStaysInTheList) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    CaricataIntera(ui, s);
+    const std::string riga = s.List1(2).List(0);
+
+    linea->Taglia();
+    Interrotto(ui);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+    linea->Riapri();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.List1(2).List(0), riga);
+    EXPECT_EQ(text::Trim(s.Text1(18).Text()), "");
+
+    s.Text1(3).type("0612345");
+    postazioni_prova::Registra(ui, s);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 1, 42), 1);
+}
+
 }  // namespace
