@@ -249,7 +249,10 @@ private:
         const int righe = lista.ListCount();
         const int i = Tra(0, righe - 1);
         const RigaCameraPreno riga = RigaCameraPreno::Parse(lista.List(i));
+        const int visti = ui_.avvisiServer;
         lista.select(i);
+        // Said that the server went away: the line stays, and the user leaves the change.
+        if (ui_.avvisiServer > visti && lista.ListCount() == righe) return Riapri();
         if (lista.ListCount() != righe - 1) {
             Annota("ANOMALIA la scelta della riga " + std::to_string(i) + " di " + id + " non la toglie dalla lista");
             return Riapri();
