@@ -382,8 +382,8 @@ private:
 
     // ---- The screen ----------------------------------------------------------------
     // A start refused while the server restarts is tried again, as a user
-    // does once the server answers.
-    // `passaggio` writes what the suite hands the program at each start.
+    // does once the server answers; `passaggio` writes what the suite hands
+    // the program at each start.
     void Apri(const std::function<void()>& passaggio = {}) {
         for (int prova = 1;; ++prova) {
             if (passaggio) passaggio();
