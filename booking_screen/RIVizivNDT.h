@@ -159,6 +159,7 @@ private:
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
     bool secondaScheda_ = false;  // a second copy on this workstation, over the first screen
+    void LeggiPrenotazione(std::int16_t hotel);
     void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
 
 public:
@@ -285,7 +286,7 @@ public:
     // yet; a stored booking's are left to its save.
     void EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazione);
     // Combo2 shows the allotment room type stored for the booking's type.
-    void CaricaRifAllot(std::int32_t Prenotazione, const std::string& TipoCamera);
+    void ScegliTipoAllotment(const std::string& tipo);
     // Free rooms of the type into List1(2), one line each; gives back the
     // rooms left unassigned.
     int AssegnaCamere(int Quantita, const std::string& TipoCamera, const std::string& Arrivo,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "booking_records/CambiaHotel.h"
+#include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
@@ -374,6 +375,149 @@ TEST_F(RiavvioServer, ACancellationMeetingARestartIsRefusedAndTheNextCancels) {
     s.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(postazioni_prova::Testata(data, "TipoPrenotazione"), "A");
+}
+
+// "&Trova" by the booking's number, every status and hotel; `intanto` runs
+// once the search window is filled in, before its button; `poi` expects
+// what follows the window.
+void TrovaNumero42(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::function<void()>& intanto = {},
+                   const std::function<void()>& poi = {}) {
+    ui.expectDialog("CosaCercare", [intanto](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(3).type("42");
+        d.Combo1->select(8);  // "Tutte"
+        if (intanto) intanto();
+        d.Tasto(0).click();
+    });
+    if (poi) poi();
+    s.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+}
+
+// The lost connection as the screen says it, once, whatever read met it.
+void Interrotto(forms::HeadlessDriver& ui) {
+    ui.expectMsgBox(forms::MatchesRegex("(Impossibile leggere l'elenco delle prenotazioni:\r\n)?Il collegamento al "
+                                        "server dei dati indicato nel file ServerDati\\.txt si è interrotto[\\s\\S]*"),
+                    forms::MatchesRegex("Prenotazioni|Elenco prenotazioni"), forms::vbOK, forms::vbExclamation);
+}
+
+// The screen as a new card: no number, no name, no room.
+void SchedaNuova(RIVizivNDT& s) {
+    EXPECT_LE(core::G().NumeroPrenotazione, 0);
+    EXPECT_EQ(text::Trim(s.Text1(0).Text()), "");
+    EXPECT_EQ(s.List1(2).ListCount(), 0);
+}
+
+// Booking 42 found by its number and picked: the whole card.
+void CaricataIntera(forms::HeadlessDriver& ui, RIVizivNDT& s) {
+    TrovaNumero42(ui, s);
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    s.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(core::G().NumeroPrenotazione, 42);
+    EXPECT_EQ(text::Trim(s.Text1(0).Text()), "ROSSI");
+    EXPECT_EQ(text::Trim(s.Text1(4).Text()), "2");
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+}
+
+// "&Trova" right after a restart, and with the server restarting while the
+// search window is open: each time the dropped connection is said once, no
+// list passes for what the archive holds, and the next "&Trova" finds the
+// booking and loads it whole.
+TEST_F(RiavvioServer, TrovaAfterARestartSaysItOnceAndTheNextTrovaLoadsTheBookingWhole) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+
+    // The search window meets it as it opens, and does not stay open.
+    Riavvia();
+    ui.expectDialog("CosaCercare");
+    Interrotto(ui);
+    s.Tasto(3).click();  // "&Trova"
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(0).ListCount(), 0);
+    SchedaNuova(s);
+    CaricataIntera(ui, s);
+
+    TrovaNumero42(ui, s, [&] { Riavvia(); }, [&] { Interrotto(ui); });
+    EXPECT_EQ(s.List1(0).ListCount(), 0);
+    CaricataIntera(ui, s);
+
+    TrovaNumero42(ui, s, [&] { linea->Taglia(); }, [&] { Interrotto(ui); });
+    EXPECT_EQ(s.List1(0).ListCount(), 0);
+    linea->Riapri();
+    CaricataIntera(ui, s);
+}
+
+// The booking picked from the list while the server is away: said once,
+// and the screen is a new card, never one under the booking's number with
+// its fields blank (a save would store it over the booking); with the
+// server back, the next "&Trova" loads the booking whole.
+TEST_F(RiavvioServer, APickWithTheServerAwaySaysItOnceAndLeavesNoHalfCard) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+
+    TrovaNumero42(ui, s);
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    linea->Taglia();
+    Interrotto(ui);
+    s.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    SchedaNuova(s);
+    linea->Riapri();
+    CaricataIntera(ui, s);
+}
+
+// A load cut by a restart after the header is shown and before the rooms
+// are read: said once, and the screen is a new card, never the booking's
+// header without its rooms; the next "&Trova" loads the booking whole.
+TEST_F(RiavvioServer, ALoadCutBetweenTheHeaderAndTheRoomsNeverShowsAHalfCard) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+
+    TrovaNumero42(ui, s);
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    core::AzioneAlPasso("carica-camere", [&] {
+        core::FallisciAlPasso("");
+        Riavvia();
+    });
+    Interrotto(ui);
+    s.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    SchedaNuova(s);
+    CaricataIntera(ui, s);
+}
+
+// A room line of the loaded booking picked while the server is away: said
+// once, and the line stays in the list with the room fields as they were,
+// never taken half into them (the save would then ask about a room left
+// unconfirmed); with the server back, the booking is saved as it stands.
+TEST_F(RiavvioServer, ARoomLinePickedWithTheServerAwayStaysInTheList) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    CaricataIntera(ui, s);
+    const std::string riga = s.List1(2).List(0);
+
+    linea->Taglia();
+    Interrotto(ui);
+    s.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+    linea->Riapri();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.List1(2).List(0), riga);
+    EXPECT_EQ(text::Trim(s.Text1(18).Text()), "");
+
+    s.Text1(3).type("0612345");
+    postazioni_prova::Registra(ui, s);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 1, 42), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/modalita.h"
 #include "core/versione.h"
 #include "core/preventivo.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -55,6 +56,26 @@ void RIVizivNDT::DimenticaSceltaCamera() {
 }
 
 void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
+    try {
+        LeggiPrenotazione(hotelScelto);
+    } catch (const db::Error& e) {
+        if (!db::CollegamentoPerso(e)) throw;
+        // A card read in part would pass for the booking, and a save would
+        // store it over the booking under its number: the screen becomes a
+        // new card, and the lost connection goes on to be said once.
+        try {
+            NuovaScheda();
+        } catch (const db::Error& ancora) {
+            if (!db::CollegamentoPerso(ancora)) throw;
+            // Its hotel's files could not be opened again either: the card
+            // is emptied all the same, in the hotel the workstation now has.
+            NuovaScheda();
+        }
+        throw;
+    }
+}
+
+void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     const int32_t numero = G().NumeroPrenotazione;
     // A line picked from the booking that was on the screen is no line of
     // this one: reconfirming or dropping it would change this booking.
@@ -208,6 +229,7 @@ void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
             if (!tipo.empty() && stato != std::string_view::npos) Combo1->SetText(Combo1->List(int(stato)));
             Text1(0).SetFocus();
         }
+        core::FallisciSe("carica-camere");
         CaricaCamere(hotel, tipo);
     } else {
         // The screen must not go on under a number it did not load: a save

@@ -65,6 +65,9 @@ void RIVizivNDT::SceltaCameraPrenotata() {
     }
 
     const RigaCameraPreno r = RigaCameraPreno::Parse(linea);
+    // The line's one read comes before anything moves: cut by a lost
+    // connection, it leaves the line in the list and the fields as they were.
+    const std::string tipoAllotment = occupancy::CaricaRifAllot(g.NumeroPrenotazione, text::PadRight(r.TipoCamera, 6));
     Text1(15).SetText(r.Arrivo);
     ArrivoPrecedente = ArrivoCameraScelta = Text1(15).Text();
     Text1(16).SetText(r.Partenza);
@@ -74,7 +77,7 @@ void RIVizivNDT::SceltaCameraPrenotata() {
     Text1(19).SetText(text::PadRight(r.TipoCamera, 6));
     CameraScelta = Text1(18).Text();
     TipoCameraScelta = Text1(19).Text();
-    CaricaRifAllot(g.NumeroPrenotazione, Text1(19).Text());
+    ScegliTipoAllotment(tipoAllotment);
     Text1(20).SetText(std::to_string(r.Persone));
     Text1(21).SetText(r.Arrangiamento);
     Text1(22).SetText(core::FormattaCampo(r.Prezzo, 2));
@@ -133,8 +136,7 @@ void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazio
     occupancy::EliminaRiferimenti(Camera, Prenotazione);
 }
 
-void RIVizivNDT::CaricaRifAllot(std::int32_t Prenotazione, const std::string& TipoCamera) {
-    const std::string tipo = occupancy::CaricaRifAllot(Prenotazione, TipoCamera);
+void RIVizivNDT::ScegliTipoAllotment(const std::string& tipo) {
     if (tipo.empty()) return;
     for (int k = 0; k < Combo2->ListCount(); ++k)
         if (Combo2->List(k) == tipo) {

@@ -16,11 +16,13 @@
 // string) in the environment, `setup` puts the folder's tables on that server
 // under a schema prefix of their own; every later mode finds the setting in
 // the folder, as the program does.
+#include <execinfo.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
@@ -180,7 +182,29 @@ int Prepara(const std::string& cartella) {
 
 }  // namespace crash
 
+namespace {
+
+// A workstation ended by an exception nothing could catch leaves the frames
+// that threw it in its log (addresses for addr2line).
+[[noreturn]] void FineSenzaRimedio() {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    static const char titolo[] = "terminate: stack\n";
+    if (const std::exception_ptr e = std::current_exception()) try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            std::cerr << "terminate: " << x.what() << std::endl;
+        } catch (...) {
+        }
+    [[maybe_unused]] const auto scritti = write(STDERR_FILENO, titolo, sizeof titolo - 1);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    std::abort();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::set_terminate(FineSenzaRimedio);
     const std::vector<std::string> a(argv + 1, argv + argc);
     const char* uso =
         "uso: crash_harness setup CARTELLA\n"

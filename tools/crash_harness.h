@@ -13,12 +13,15 @@
 //   FALLITA <seq> <id> <text>              the program reported a failure: old or new state
 //   ESITO <seq> <id> <state>|?             written by the check for a dead workstation's open operation
 //   INATTESO <text>                        a box or dialog no rule expected
+//   SERVER <text>                          a box that said, where it belonged, that the data
+//                                          server went away or would not answer (a restart)
 //   ANOMALIA <text>                        the screen did something else than asked
 // A booking's identity is its customer name, "OSPITE " + id; a state is
 // "-" (no booking) or hotel/number/status/rooms, rooms "0" or
 // room@arrival@departure joined by "+", dates YYYYMMDD.
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -106,6 +109,7 @@ public:
     std::map<std::string, Prenotazione> prenotazioni;
     long ultimaSeq = 0;
     int inattesi = 0, anomalie = 0, fatte = 0;
+    int avvisiServer = 0;  // boxes that said the data server went away or would not answer
 
 private:
     struct Aperta {
@@ -116,6 +120,16 @@ private:
     std::map<long, Aperta> aperte_;
     std::vector<Stato> Attuali(const std::string& id) const;
 };
+
+// ---- The data server restarting -------------------------------------------------------
+// A failure that says the data server went away or does not answer now:
+// the thing is done again once it is back.
+bool ServerAssente(const std::exception& e);
+// A box of the program that says so, among the boxes where it belongs: a
+// start refused, a list or a save that could not be done, the screen's own.
+bool AvvisoServer(std::string_view testo);
+// Waits between two tries while the server restarts.
+void AttendiServer();
 
 // ---- Modes ---------------------------------------------------------------------------
 int Prepara(const std::string& cartella);

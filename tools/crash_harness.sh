@@ -54,7 +54,9 @@ avvia() {
     PCLocal=$pc NTerm=$WORKERS "$BIN" work "$DATI" $(( (RANDOM << 15) | RANDOM )) "$(diario "$pc")" \
         >>"$DIR/postazione$pc.log" 2>&1 &
     PID[pc]=$!
-    for _ in $(seq 1 500); do
+    # A start refused while the data server restarts is tried again by the
+    # workstation itself: up to a minute.
+    for _ in $(seq 1 6000); do
         [[ $(avvii "$pc") -gt $prima ]] && return 0
         kill -0 "${PID[$pc]}" 2>/dev/null || break
         sleep 0.01
@@ -128,7 +130,8 @@ controlla "$tutti" "" finale
 riepilogo=$(grep '^RIEPILOGO ' "$DIR/controllofinale.txt" 2>/dev/null | tail -1)
 echo "operations reported done: $(sed -n 's/.* fatte=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
      "unexpected boxes: $(sed -n 's/.* inattesi=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
-     "screen anomalies: $(sed -n 's/.* anomalie=\([0-9]*\).*/\1/p' <<<"$riepilogo")"
+     "screen anomalies: $(sed -n 's/.* anomalie=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
+     "server restart boxes: $(sed -n 's/.* server=\([0-9]*\).*/\1/p' <<<"$riepilogo")"
 echo "kills: $KILLS, inconsistencies: $INCOERENZE, bookings lost: $PERSE"
 
 if [[ $INCOERENZE -gt 0 || $PERSE -gt 0 || $ERRORI -gt 0 ]]; then

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ using text::Trim;
 
 constexpr int AttesaBlocco = 120000;  // ms: a save of the workstation still running ends well before
 constexpr const char* PrefissoNome = "OSPITE ";
+constexpr int TentativiServer = 60;  // one a second: a restart of the server takes a few
 
 struct Testata {
     int hotel = 0;
@@ -249,7 +251,7 @@ public:
     }
 
     // Prints the report; returns the findings, new and old.
-    int Rapporto(int inattesi, int anomalie, int fatte) {
+    int Rapporto(int inattesi, int anomalie, int fatte, int avvisiServer) {
         std::set<std::string> visti;
         {
             std::ifstream f(FileRilievi);
@@ -273,7 +275,7 @@ public:
         if (gia > 0) std::cout << gia << text::ToUtf8(" rilievi già segnalati nei controlli precedenti") << "\n";
         std::cout << "RIEPILOGO rilievi=" << questa.size() << " nuovi=" << nuovi << " perse=" << perse
                   << " perse_nuove=" << perseNuove << " inattesi=" << inattesi << " anomalie=" << anomalie
-                  << " fatte=" << fatte << "\n";
+                  << " fatte=" << fatte << " server=" << avvisiServer << "\n";
         return static_cast<int>(questa.size());
     }
 
@@ -320,40 +322,63 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
         std::cerr << "cartella " << cartella << ": " << ec.message() << "\n";
         return 2;
     }
-    Controllo controllo;
-    core::BloccoPrenotazioni blocco;
-    try {
-        if (!blocco.Prendi(AttesaBlocco)) {
-            std::cerr << "il blocco delle prenotazioni non si libera\n";
-            return 2;
+    // A restart of the data server under the check is waited out, as the
+    // workstations wait it out: what could not be read is no finding. The
+    // restart ends the lock's session too, and another workstation may save
+    // while the check reads: the check starts again under the lock taken anew.
+    for (int prova = 1;; ++prova) {
+        const bool ultima = prova >= TentativiServer;
+        std::optional<std::string> senzaRecupero;
+        core::BloccoPrenotazioni blocco;
+        std::optional<files::DataFolderLock> semplice;
+        try {
+            if (!blocco.Prendi(AttesaBlocco)) {
+                std::cerr << "il blocco delle prenotazioni non si libera\n";
+                return 2;
+            }
+        } catch (const db::Error& e) {
+            if (ServerAssente(e) && !ultima) {
+                AttendiServer();
+                continue;
+            }
+            senzaRecupero = "il recupero delle modifiche interrotte non riesce: " + e.Description();
+            semplice.emplace();
+            if (!semplice->TryLock(AttesaBlocco)) return 2;
+            std::cout << "controllo senza recupero\n";
         }
-    } catch (const db::Error& e) {
-        controllo.Aggiungi("recupero", "il recupero delle modifiche interrotte non riesce: " + e.Description());
-        files::DataFolderLock semplice;
-        if (!semplice.TryLock(AttesaBlocco)) return 2;
-        std::cout << "controllo senza recupero\n";
+        // What each workstation was told, read under the lock: a running one is
+        // between two changes now.
+        std::map<std::string, Registro> registri;
+        int inattesi = 0, anomalie = 0, fatte = 0, avvisiServer = 0;
+        for (const std::string& p : percorsi) {
+            Registro& r = registri[p];
+            for (const std::string& riga : LeggiDiario(p)) r.Applica(riga);
+            r.Chiudi();
+            inattesi += r.inattesi;
+            anomalie += r.anomalie;
+            fatte += r.fatte;
+            avvisiServer += r.avvisiServer;
+        }
+        Controllo controllo;
+        if (senzaRecupero) controllo.Aggiungi("recupero", *senzaRecupero);
+        try {
+            controllo.dati.Leggi();
+            controllo.Prenotazioni(registri, fermo);
+            controllo.Tabelle();
+            controllo.Occupazione(LeggiImpostazioni());
+            if (!senzaRecupero && !blocco.Confermato() && !ultima) {
+                AttendiServer();
+                continue;
+            }
+        } catch (const std::exception& e) {
+            if (ServerAssente(e) && !ultima) {
+                AttendiServer();
+                continue;
+            }
+            controllo.Aggiungi("errore", std::string("il controllo non riesce a leggere i dati: ") + e.what());
+        }
+        return controllo.Rapporto(inattesi, anomalie, fatte, avvisiServer) > 0 ? 1 : 0;
     }
-    // What each workstation was told, read under the lock: a running one is
-    // between two changes now.
-    std::map<std::string, Registro> registri;
-    int inattesi = 0, anomalie = 0, fatte = 0;
-    for (const std::string& p : percorsi) {
-        Registro& r = registri[p];
-        for (const std::string& riga : LeggiDiario(p)) r.Applica(riga);
-        r.Chiudi();
-        inattesi += r.inattesi;
-        anomalie += r.anomalie;
-        fatte += r.fatte;
-    }
-    try {
-        controllo.dati.Leggi();
-        controllo.Prenotazioni(registri, fermo);
-        controllo.Tabelle();
-        controllo.Occupazione(LeggiImpostazioni());
-    } catch (const std::exception& e) {
-        controllo.Aggiungi("errore", std::string("il controllo non riesce a leggere i dati: ") + e.what());
-    }
-    return controllo.Rapporto(inattesi, anomalie, fatte) > 0 ? 1 : 0;
 }
 
 }  // namespace crash

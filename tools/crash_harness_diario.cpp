@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
+#include "platform/db/collegamento.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -213,6 +216,8 @@ void Registro::Applica(const std::string& riga) {
             aperte_.erase(it);
         } else if (tipo == "INATTESO") {
             ++inattesi;
+        } else if (tipo == "SERVER") {
+            ++avvisiServer;
         } else if (tipo == "ANOMALIA") {
             ++anomalie;
         }
@@ -239,5 +244,48 @@ bool Registro::Utilizzabile(const std::string& id) const {
            !b.ammessi[0].obiettivo && b.ammessi[0].tipo == "C" && b.ammessi[0].numero > 0 &&
            !b.ammessi[0].camere.empty();
 }
+
+bool ServerAssente(const std::exception& e) {
+    if (db::CollegamentoPerso(e)) return true;
+    // The booking lock's own connection, refused while the server restarts.
+    const auto* d = dynamic_cast<const db::Error*>(&e);
+    return d && d->Number() == 3260 && d->Description().find("server dei dati") != std::string::npos;
+}
+
+bool AvvisoServer(std::string_view testo) {
+    static constexpr std::string_view Dove[] = {
+        "",  // the screen's own box: the lost connection alone
+        "Impossibile avviare il programma:",
+        "Impossibile leggere l'elenco delle prenotazioni:",
+        "Impossibile eliminare i dati della prenotazione non registrata:",
+        "L'errore (",
+        "La registrazione non è riuscita:",
+        "La cancellazione non è riuscita:",
+        "Trasferimento non riuscito (",
+        "Impossibile riportare la prenotazione",
+    };
+    static constexpr std::string_view Server[] = {
+        "Il collegamento al server dei dati indicato nel file ServerDati.txt si è interrotto",
+        "Collegamento al server dei dati del file ServerDati.txt non riuscito",
+        "Impossibile collegarsi al server dei dati indicato nel file ServerDati.txt",
+        // The booking lock's session ended with the server, or that of a
+        // workstation killed while it held it not yet ended there.
+        "Il blocco dell'archivio prenotazioni è andato perso",
+        "una modifica di chi lo teneva prima non è ancora conclusa sul server dei dati",
+    };
+    for (std::string_view dove : Dove) {
+        if (testo.substr(0, dove.size()) != dove) continue;
+        std::string_view resto = testo.substr(dove.size());
+        if (dove.empty()) {
+            if (resto.substr(0, Server[0].size()) == Server[0]) return true;
+            continue;
+        }
+        for (std::string_view s : Server)
+            if (resto.find(s) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+void AttendiServer() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
 }  // namespace crash

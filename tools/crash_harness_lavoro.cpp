@@ -42,6 +42,8 @@ using text::Trim;
 
 bool Inizia(const std::string& testo, std::string_view prefisso) { return testo.rfind(prefisso, 0) == 0; }
 
+constexpr int TentativiServer = 30;  // one a second: a restart of the server takes a few
+
 // The boxes that tell an operation did not take place, and those that tell
 // it failed part-way.
 constexpr const char* NienteFatto[] = {
@@ -67,6 +69,7 @@ public:
     int rispostaPeriodo = forms::vbNo;
     int rispostaDefinitiva = forms::vbNo;
     std::vector<std::string> mostrati;  // the boxes of the operation under way
+    int avvisiServer = 0;               // boxes that said the data server is away, so far
 
     int MsgBox(const std::string& testo, int tasti, const std::string& titolo) override {
         mostrati.push_back(testo);
@@ -87,7 +90,12 @@ public:
         if (e("Cancellazione definitiva?")) return rispostaDefinitiva;
         for (const char* p : NienteFatto)
             if (e(p)) return forms::vbOK;
-        Inatteso("MsgBox", testo, titolo);
+        if (AvvisoServer(testo)) {
+            ++avvisiServer;
+            Annota("SERVER", "MsgBox", testo, titolo);
+        } else {
+            Inatteso("MsgBox", testo, titolo);
+        }
         // A save broken half-way offers to put the booking back: a user says yes.
         if (e("L'errore (") && scelta == forms::vbYesNo) return forms::vbYes;
         switch (scelta) {
@@ -131,13 +139,16 @@ public:
     }
 
     void Inatteso(const std::string& cosa, const std::string& testo, const std::string& titolo) {
-        const std::string riga = "INATTESO " + cosa + " \"" + testo + "\" titolo \"" +
-                                 titolo + "\"";
+        Annota("INATTESO", cosa, testo, titolo);
+    }
+
+private:
+    void Annota(const std::string& tipo, const std::string& cosa, const std::string& testo, const std::string& titolo) {
+        const std::string riga = tipo + " " + cosa + " \"" + testo + "\" titolo \"" + titolo + "\"";
         std::cerr << text::ToUtf8(riga) << "\n";
         diario_.Scrivi(riga);
     }
 
-private:
     Diario& diario_;
 };
 
@@ -238,7 +249,10 @@ private:
         const int righe = lista.ListCount();
         const int i = Tra(0, righe - 1);
         const RigaCameraPreno riga = RigaCameraPreno::Parse(lista.List(i));
+        const int visti = ui_.avvisiServer;
         lista.select(i);
+        // Said that the server went away: the line stays, and the user leaves the change.
+        if (ui_.avvisiServer > visti && lista.ListCount() == righe) return Riapri();
         if (lista.ListCount() != righe - 1) {
             Annota("ANOMALIA la scelta della riga " + std::to_string(i) + " di " + id + " non la toglie dalla lista");
             return Riapri();
@@ -306,11 +320,15 @@ private:
         corrente_ = Operazione{seq, id, obiettivo, false};
         Annota("INIZIO " + std::to_string(seq) + " " + op + " " + id + " " + Scrivi(obiettivo));
         ui_.mostrati.clear();
+        const int avvisiPrima = ui_.avvisiServer;
         ui_.numeroAssegnato = [this](const std::string& testo) { NumeroAssegnato(testo); };
         premi();
         ui_.numeroAssegnato = nullptr;
         if (corrente_->fatta) return;
         if (Fallimento()) return Annota(Fallita("errore"));
+        // Cut by the server going away: said, and stored or not as the
+        // server had it when the connection went.
+        if (ui_.avvisiServer > avvisiPrima) return Annota(Fallita("server"));
         for (const std::string& m : ui_.mostrati)
             for (const char* p : NienteFatto)
                 if (Inizia(m, p)) return Annota("RESTA " + std::to_string(seq) + " " + id);
@@ -363,16 +381,28 @@ private:
     }
 
     // ---- The screen ----------------------------------------------------------------
-    void Apri() {
-        auto& s = forms::App().Get<RIVizivNDT>();
-        forms::App().SetMainForm(&s);
-        s.Show(forms::vbModeless);
-        if (!s.IsLoaded()) throw std::runtime_error("lo schermo delle prenotazioni non si apre");
-        schermo_ = &s;
+    // A start refused while the server restarts is tried again, as a user
+    // does once the server answers; `passaggio` writes what the suite hands
+    // the program at each start.
+    void Apri(const std::function<void()>& passaggio = {}) {
+        for (int prova = 1;; ++prova) {
+            if (passaggio) passaggio();
+            const int visti = ui_.avvisiServer;
+            auto& s = forms::App().Get<RIVizivNDT>();
+            forms::App().SetMainForm(&s);
+            s.Show(forms::vbModeless);
+            if (s.IsLoaded()) {
+                schermo_ = &s;
+                return;
+            }
+            if (ui_.avvisiServer == visti || prova >= TentativiServer)
+                throw std::runtime_error("lo schermo delle prenotazioni non si apre");
+            AttendiServer();
+        }
     }
     // The user closes the program and starts it again: an abandoned booking
     // goes with the screen.
-    void Riapri() {
+    void Riapri(const std::function<void()>& passaggio = {}) {
         try {
             if (schermo_ && schermo_->IsLoaded()) schermo_->Tasto(4).click();
         } catch (const std::exception& e) {
@@ -381,13 +411,14 @@ private:
         if (schermo_ && schermo_->IsLoaded() && !schermo_->Unload())
             throw std::runtime_error("lo schermo delle prenotazioni non si chiude");
         schermo_ = nullptr;
-        Apri();
+        Apri(passaggio);
     }
     // The program started for hotel h, through the start file the suite writes.
     void InHotel(int h) {
         if (G().NumeroHotel == h) return;
-        core::ScriviFileAvvio(core::DatiAvvio{static_cast<int16_t>(h), 0, "", 0, {}}, "Avvio");
-        Riapri();
+        // A start refused takes the file with it: the suite writes it again
+        // when the user starts the program from it once more.
+        Riapri([h] { core::ScriviFileAvvio(core::DatiAvvio{static_cast<int16_t>(h), 0, "", 0, {}}, "Avvio"); });
         if (G().NumeroHotel != h) Annota("ANOMALIA avviato per l'hotel " + std::to_string(h) + ", aperto il " +
                                          std::to_string(G().NumeroHotel));
     }
@@ -432,43 +463,63 @@ private:
     }
 
     // The booking found by its number with "&Trova" and picked from the list.
+    // A search or a load the server's going away cut short is said, and
+    // leaves the card new: the user searches again once the server answers.
     bool Carica(const std::string& id, const Stato& s) {
         InHotel(s.hotel);
-        ui_.dialoghi["CosaCercare"] = [&s](forms::Form& f) {
-            auto& d = static_cast<booking_records::CosaCercare&>(f);
-            d.Text1(3).type(std::to_string(s.numero));
-            d.Combo1->select(8);  // every status
-            for (int i = 0; i < d.Combo2->ListCount(); ++i)
-                if (Trim(text::Left(d.Combo2->List(i), 3)) == std::to_string(s.hotel)) d.Combo2->select(i);
-            d.Tasto(0).click();
-        };
-        schermo_->Tasto(3).click();
-        ui_.dialoghi.erase("CosaCercare");
-        auto& lista = schermo_->List1(0);
-        int trovata = -1;
-        for (int i = 0; i < lista.ListCount() && trovata < 0; ++i)
-            if (Trim(text::Mid(lista.List(i), 22, 6)) == std::to_string(s.numero)) trovata = i;
-        if (trovata < 0) {
-            Annota("ANOMALIA " + id + " (" + Scrivi(s) + ") non trovata con Trova");
-            Riapri();
-            return false;
+        for (int prova = 1;; ++prova) {
+            const int visti = ui_.avvisiServer;
+            const auto riprova = [&] {
+                if (prova >= TentativiServer) return false;
+                AttendiServer();
+                return true;
+            };
+            ui_.dialoghi["CosaCercare"] = [&s](forms::Form& f) {
+                auto& d = static_cast<booking_records::CosaCercare&>(f);
+                d.Text1(3).type(std::to_string(s.numero));
+                d.Combo1->select(8);  // every status
+                for (int i = 0; i < d.Combo2->ListCount(); ++i)
+                    if (Trim(text::Left(d.Combo2->List(i), 3)) == std::to_string(s.hotel)) d.Combo2->select(i);
+                d.Tasto(0).click();
+            };
+            schermo_->Tasto(3).click();
+            ui_.dialoghi.erase("CosaCercare");
+            auto& lista = schermo_->List1(0);
+            int trovata = -1;
+            for (int i = 0; i < lista.ListCount() && trovata < 0; ++i)
+                if (Trim(text::Mid(lista.List(i), 22, 6)) == std::to_string(s.numero)) trovata = i;
+            if (trovata < 0 && ui_.avvisiServer > visti) {
+                if (riprova()) continue;
+                Riapri();
+                return false;
+            }
+            if (trovata < 0) {
+                Annota("ANOMALIA " + id + " (" + Scrivi(s) + ") non trovata con Trova");
+                Riapri();
+                return false;
+            }
+            lista.select(trovata);
+            const std::string nome = Trim(schermo_->Text1(0).Text());
+            if (ui_.avvisiServer > visti && Pulito()) {
+                if (riprova()) continue;
+                Riapri();
+                return false;
+            }
+            if (nome != "OSPITE " + id || G().NumeroHotel != s.hotel || G().NumeroPrenotazione != s.numero) {
+                Annota("ANOMALIA cercata " + id + " (" + Scrivi(s) + "), caricata " + nome + " hotel " +
+                       std::to_string(G().NumeroHotel) + " n. " + std::to_string(G().NumeroPrenotazione));
+                Riapri();
+                return false;
+            }
+            if (CamereSulloSchermo() != s.camere) {
+                Stato visto = s;
+                visto.camere = CamereSulloSchermo();
+                Annota("ANOMALIA " + id + " caricata con le camere " + Scrivi(visto));
+                Riapri();
+                return false;
+            }
+            return true;
         }
-        lista.select(trovata);
-        const std::string nome = Trim(schermo_->Text1(0).Text());
-        if (nome != "OSPITE " + id || G().NumeroHotel != s.hotel || G().NumeroPrenotazione != s.numero) {
-            Annota("ANOMALIA cercata " + id + " (" + Scrivi(s) + "), caricata " + nome + " hotel " +
-                   std::to_string(G().NumeroHotel) + " n. " + std::to_string(G().NumeroPrenotazione));
-            Riapri();
-            return false;
-        }
-        if (CamereSulloSchermo() != s.camere) {
-            Stato visto = s;
-            visto.camere = CamereSulloSchermo();
-            Annota("ANOMALIA " + id + " caricata con le camere " + Scrivi(visto));
-            Riapri();
-            return false;
-        }
-        return true;
     }
 
     std::string CameraDiversa(const std::vector<std::string>& escluse) {
