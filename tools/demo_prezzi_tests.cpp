@@ -379,6 +379,21 @@ TEST_P(DemoPrezzi, LinesByTypeChargeEachRoomAndEachPeriod) {
 // before and after its build.
 class LineeSovrapposte : public DemoPrezzi {
 protected:
+    // Every night from `dal` to `al` carries lines, and no item twice: the
+    // room lines sharing the key share one room's lines.
+    void UnaVoltaOgniNotte(int32_t n, sys_days dal, sys_days al) {
+        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                     {demo::Hotel, n});
+        for (sys_days g = dal; g < al; g += days{1}) {
+            std::vector<long long> voci;
+            for (const auto& r : righe)
+                if (r.at("DataInizio").AsString() <= demo::Aaaammgg(g) && demo::Aaaammgg(g) < r.at("DataFine").AsString())
+                    voci.push_back(r.at("VoceAddebito").AsLong());
+            EXPECT_FALSE(voci.empty()) << demo::Ggmmaaaa(g);
+            std::sort(voci.begin(), voci.end());
+            EXPECT_EQ(std::adjacent_find(voci.begin(), voci.end()), voci.end()) << demo::Ggmmaaaa(g);
+        }
+    }
     // The short line starts `dopo` nights after the long one, of `quante`
     // rooms (a line of the same type, quantity and arrival is the same row).
     void Sovrapposte(int dopo, int quante) {
@@ -426,17 +441,7 @@ protected:
         Salva(s, n);
         SCOPED_TRACE("built");
         controlla();
-        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                                     {demo::Hotel, n});
-        for (sys_days g = largo; g < largo + days{4}; g += days{1}) {
-            std::vector<long long> voci;
-            for (const auto& r : righe)
-                if (r.at("DataInizio").AsString() <= demo::Aaaammgg(g) && demo::Aaaammgg(g) < r.at("DataFine").AsString())
-                    voci.push_back(r.at("VoceAddebito").AsLong());
-            EXPECT_FALSE(voci.empty()) << demo::Ggmmaaaa(g);
-            std::sort(voci.begin(), voci.end());
-            EXPECT_EQ(std::adjacent_find(voci.begin(), voci.end()), voci.end()) << demo::Ggmmaaaa(g);
-        }
+        UnaVoltaOgniNotte(n, largo, largo + days{4});
     }
 };
 
@@ -471,17 +476,7 @@ TEST_P(LineeSovrapposte, ALineAddedInsideABuiltOneAndItsDatesChangedLeaveTheLong
         for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
             if (r.prenotazione == n) sbagliati += r.testo + "\n";
         EXPECT_EQ(sbagliati, "");
-        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                                     {demo::Hotel, n});
-        for (sys_days g = largo; g < largo + days{4}; g += days{1}) {
-            std::vector<long long> voci;
-            for (const auto& r : righe)
-                if (r.at("DataInizio").AsString() <= demo::Aaaammgg(g) && demo::Aaaammgg(g) < r.at("DataFine").AsString())
-                    voci.push_back(r.at("VoceAddebito").AsLong());
-            EXPECT_FALSE(voci.empty()) << demo::Ggmmaaaa(g);
-            std::sort(voci.begin(), voci.end());
-            EXPECT_EQ(std::adjacent_find(voci.begin(), voci.end()), voci.end()) << demo::Ggmmaaaa(g);
-        }
+        UnaVoltaOgniNotte(n, largo, largo + days{4});
     };
 
     s.Text1(4).SetText("4");
