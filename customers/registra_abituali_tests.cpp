@@ -51,9 +51,9 @@ protected:
         auto r = data.rows("ClientiAbituali.mdb", "ClientiAbituali", "NumeroHotel = 1 and Codice = ?", {codice});
         return r.empty() ? std::map<std::string, db::Value>{} : r[0];
     }
-    // Booking 42 stored (one DBL room for two, no customer) and loaded on the
-    // screen; the customer counter of hotel 1 at `clienti`.
-    void Registrata(int clienti = 0) {
+    // The archives a booking of room 101 needs, the customer counter of
+    // hotel 1 at `clienti`, and that room's line.
+    booking_screen::RigaCameraPreno Camera101(int clienti) {
         data.writeText("opg1.txt", {"Mario"});
         data.add("TipiCamere.mdb", "TipiCamere",
                  {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
@@ -68,6 +68,12 @@ protected:
         r.Arrangiamento = "BB";
         r.Prezzo = "100";
         r.GiorniPacchetto = "0";
+        return r;
+    }
+    // Booking 42 stored (one DBL room for two, no customer) and loaded on the
+    // screen; the customer counter of hotel 1 at `clienti`.
+    void Registrata(int clienti = 0) {
+        const booking_screen::RigaCameraPreno r = Camera101(clienti);
         screen.Text1(0).type("prenotazione");
         screen.Text1(4).type("2");
         screen.List1(2).AddItem(r.Build());
@@ -103,19 +109,7 @@ protected:
 
 TEST_F(RegistraAbituali, ANewGuestBecomesACardTheSavedBookingPointsAt) {
     Parametri(false);
-    data.writeText("opg1.txt", {"Mario"});
-    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
-    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}, {"Clienti", 7}});
-    booking_screen::RigaCameraPreno r;
-    r.Quantita = "1";
-    r.TipoCamera = "DBL";
-    r.NumeroCamera = "101";
-    r.Arrivo = "01/06/2024";
-    r.Partenza = "03/06/2024";
-    r.Persone = 2;
-    r.Arrangiamento = "BB";
-    r.Prezzo = "100";
-    r.GiorniPacchetto = "0";
+    const booking_screen::RigaCameraPreno r = Camera101(7);
     Ospite("Rossi Mario");
     screen.Text1(3).SetText("");  // left empty: a blank on the card
     screen.Text1(4).type("2");
