@@ -466,6 +466,9 @@ protected:
                       {forms::StartsWith("La camera non è disponibile!\r\n"), forms::vbOK},
                       {"La camera è già stata assegnata!", forms::vbOK},
                       {"Attenzione! La camera è già stata assegnata!", forms::vbOK},
+                      // The period carried to every room finds one of them
+                      // let to another booking: that room keeps its dates.
+                      {forms::StartsWith("Attenzione! Trovata Prenotazione n. "), forms::vbOK},
                       // A deposit corrected above the booking's price is
                       // what the guest paid: the clerk records it.
                       {forms::StartsWith("Con questo incasso il ricevuto ("), forms::vbYes},
