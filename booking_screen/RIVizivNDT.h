@@ -301,6 +301,7 @@ public:
 
 private:
     // Room confirmation, step by step (RIVizivNDT_conferma.cpp).
+    bool TieneCamere() const;
     std::int32_t NumeroEsclusione() const;
     void CambioPeriodoTutte();
     // A line picked from List1(2) waits in the room fields for its

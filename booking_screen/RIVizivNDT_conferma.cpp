@@ -134,7 +134,7 @@ void RIVizivNDT::ConfermaCamere() {
     if (dalValida && alValida && core::ConfrontaDate(std::string_view(dal), std::string_view(al))) {
         const std::string camera = Trim(Text1(18).Text());
         if (!camera.empty()) {
-            if (!occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione())) {
+            if (TieneCamere() && !occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione())) {
                 const std::string testo = "La camera non è disponibile!" + CrLf + g.TestoAppoggio;
                 if (g.PrenotazioneTrovata > 0) {  // an allotment block's room may be drawn from
                     if (forms::MsgBox(testo + CrLf + "Continuo?",
@@ -216,6 +216,13 @@ void RIVizivNDT::ConfermaCamere() {
     Text1(15).SetFocus();
 }
 
+// A waiting-list booking, an enquiry or a cancelled one holds no room: its
+// lines stay on rooms other bookings have taken since, as its save keeps them.
+bool RIVizivNDT::TieneCamere() const {
+    const std::string stato = text::Left(Combo1->Text(), 1);
+    return stato != "W" && stato != "I" && stato != "A";
+}
+
 // The period just confirmed carried to every line of the booking. Each
 // line's room is checked for the new period, against other bookings and the
 // other lines; a refused date stays, and the line's side rows follow the
@@ -240,7 +247,7 @@ void RIVizivNDT::CambioPeriodoTutte() {
         auto libera = [&] {
             if (camera.empty()) return true;
             std::string motivo;
-            if (!occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione()))
+            if (TieneCamere() && !occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione()))
                 motivo = g.TestoAppoggio;
             else if (Sovrapposta(List1(2), camera, dal, al, i))
                 motivo = "La camera è già stata assegnata!";

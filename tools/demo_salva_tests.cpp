@@ -207,6 +207,38 @@ TEST_F(DemoSalva, AWaitingListOrEnquiryBookingKeepsItsRoomsOnAnUnchangedSave) {
     }
 }
 
+// The same two bookings after a confirmed booking took their room: the
+// room line picked, its package days changed, "Co&nferma camere" and
+// "&Registra": the line is taken as it is, since neither booking holds the
+// room, and stored with its new days, the room and the status unchanged.
+TEST_F(DemoSalva, AWaitingListOrEnquiryBookingsRoomLineIsConfirmedOnARoomAnotherBookingTook) {
+    auto& s = ui.start<RIVizivNDT>();
+    for (auto [n, stato] : {std::pair{7, "W"}, std::pair{11, "I"}}) {
+        SCOPED_TRACE(n);
+        const std::vector<Stanza> stanze = Stanze(n);
+        ASSERT_FALSE(stanze.empty());
+        ASSERT_FALSE(stanze[0].numero.empty());
+        Prende(s, stanze[0]);
+
+        Trova(s, n);
+        Scegli(s, stanze[0].numero);
+        Invio(s.Text1(28), "2");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Salva(s, n);
+        EXPECT_EQ(Stato(n), stato);
+        ASSERT_EQ(Stanze(n).size(), stanze.size());
+        EXPECT_EQ(Stanze(n)[0].numero, stanze[0].numero);
+        EXPECT_EQ(Stanze(n)[0].arrivo, stanze[0].arrivo);
+        EXPECT_EQ(Stanze(n)[0].partenza, stanze[0].partenza);
+        EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                            "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                            {demo::Hotel, n, stanze[0].numero})[0]["GiorniTariffa"].AsLong(),
+                  2);
+        EXPECT_EQ(ContoRotto(n), "");
+    }
+}
+
 // Booking 2 and booking 4 cancelled with "&Cancella". A new booking takes
 // booking 2's room over its nights; booking 4's stays free. Each is found,
 // "Confermata" picked, "&Registra": booking 2 is refused with its room's
