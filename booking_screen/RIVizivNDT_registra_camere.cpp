@@ -231,7 +231,27 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
         const charges::SoggiornoCamera soggiorno{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
                                                  giorniTariffa, false, g.OffertaCamera};
-        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno, prima, altri);
+        const std::string arrivo = soggiorno.arrivo, partenza = soggiorno.partenza;
+        // A line by type of the type, quantity and arrival of another line
+        // is stored on that line's row, written over. A new line taking the
+        // row takes its lines too: those past this stay follow it as a
+        // date change of the row, unless another line of the list holds them.
+        const bool sovrascritta =
+            !perNumero &&
+            camere.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ? and QuantitàCamere = ? and "
+                             "NumeroCamera = ? and DataArrivo = ?",
+                             {hotel, n, tipo, quantita, camera, arrivo});
+        const charges::SoggiornoCamera* daDove = prima;
+        std::vector<charges::SoggiornoCamera> altriRimasti = altri;
+        charges::SoggiornoCamera dellaRiga;
+        if (sovrascritta && !prima && camere["DataPartenza"].AsString() != partenza) {
+            dellaRiga = {arrivo, camere["DataPartenza"].AsString(), soggiorno.giorniTariffa, false, soggiorno.offerta};
+            daDove = &dellaRiga;
+            std::erase_if(altriRimasti, [&](const charges::SoggiornoCamera& a) {
+                return a.arrivo == dellaRiga.arrivo && a.partenza == dellaRiga.partenza;
+            });
+        }
+        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno, daDove, altriRimasti);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
         const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
@@ -252,12 +272,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             rif.Update();
         }
 
-        const std::string arrivo = core::DataDaVideo(riga.Arrivo), partenza = core::DataDaVideo(riga.Partenza);
         bool nuovaRiga = true;
-        if (!perNumero &&
-            camere.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ? and QuantitàCamere = ? and "
-                             "NumeroCamera = ? and DataArrivo = ?",
-                             {hotel, n, tipo, quantita, camera, arrivo})) {
+        if (sovrascritta) {
             // The earlier line's row is written over: the price holds this
             // line's stay total in its place, and what the earlier line
             // counted outside is given back, as the row it counted is gone.

@@ -542,6 +542,48 @@ TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsChargedOnceForItsOneRow) {
     controlla();
 }
 
+// Booking 2 given two doubles by type for four nights, their sheet built,
+// saved; then the same line again for three nights from the same arrival,
+// saved: it writes over the row, and the built lines follow the row's
+// shorter stay as a date change would take them, none left past it.
+TEST_P(DemoPrezzi, TheSameLineByTypeAddedAgainShorterTakesItsRowsLinesToItsStay) {
+    auto& s = ui.start<RIVizivNDT>();
+    const sys_days dal = Giorno(riepilogo.ultimaPartenza) + days{2};
+    Trova(s, 2);
+    const Currency prima = Prezzo(2);
+    const int persone = static_cast<int>(text::Val(s.Text1(4).Text()));
+    s.Text1(4).SetText(std::to_string(persone + 2));
+    RigaCamera(s, dal, 4, "2", "", "DBL", 2, "BB");
+    Salva(s, 2);
+    Scegli(s, "", demo::Ggmmaaaa(dal));
+    Costruisci(s);
+    Salva(s, 2);
+    ASSERT_EQ(Prezzo(2), prima + Notti("BB", dal, dal + days{4}) * 2);
+
+    s.Text1(4).SetText(std::to_string(persone + 4));
+    RigaCamera(s, dal, 3, "2", "", "DBL", 2, "BB");
+    Salva(s, 2);
+    const Currency coppia = Notti("BB", dal, dal + days{3}) * 2;
+    int perTipo = 0;
+    for (const Stanza& r : Stanze(2)) {
+        if (!r.numero.empty()) continue;
+        ++perTipo;
+        EXPECT_EQ(r.partenza, demo::Aaaammgg(dal + days{3}));
+        EXPECT_EQ(r.totale, coppia);
+    }
+    EXPECT_EQ(perTipo, 1);
+    EXPECT_EQ(Prezzo(2), prima + coppia);
+    EXPECT_EQ(Rotto(2), "");
+    std::string sbagliati;
+    for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
+        if (r.prenotazione == 2) sbagliati += r.testo + "\n";
+    EXPECT_EQ(sbagliati, "");
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
+                         "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and DataFine > ?",
+                         {demo::Hotel, 2, "*DBL", demo::Aaaammgg(dal + days{3})}),
+              0);
+}
+
 // Booking 2, its lines built, moved with "C&ambia Htl" to HOTEL BELVEDERE:
 // each night at that hotel's list price of the night (it has no offer), the
 // room line's night price its arrival's, the lines agree, and the deposits
