@@ -326,6 +326,10 @@ public:
     // has left its hotel already, so a failed save cannot say that it is as
     // it was; the move tells where it is.
     bool ChiusuraSpostamento = false;
+    // Set when a box of the screen has said that the connection to the data
+    // server was lost: a move that clears it before its closing save knows
+    // whether its last steps, which meet the same loss, must say it again.
+    bool CollegamentoPersoDetto = false;
     // "Offerta" (Tasto(18)) or "Conferma" (Tasto(19)): the letter templates
     // of the list file into List1(4).
     void MostraModelliLettera(int Index);

@@ -183,6 +183,34 @@ TEST_F(AvvioServer, AConnectionCutDuringTheStartSaysTheProgramDidNotStart) {
     Righe(server, "SELECT 1");
 }
 
+// The server restarted since the program last read (its sessions ended)
+// and the start reads nothing before the data: on a server a change is one
+// server transaction, so no change is ever left half-done there, and the
+// start never reports a recovery that failed and will be tried again. The
+// dropped connection is said as the start says it; the next start goes in.
+TEST_F(AvvioServer, ARestartBeforeTheStartIsNoRecoveryLeftForLater) {
+    const std::string server = ServerDiProva();
+    if (server.empty()) GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
+    Impostazione(server, prefisso_);
+    CopiaSulServerDiProva(server, prefisso_);
+    data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", 2}, {"RagioneSociale", "HOTEL BELVEDERE"}});
+    const std::vector<int> sessioni = db::pg::PidSessioniDati();
+    ASSERT_FALSE(sessioni.empty());
+    for (int pid : sessioni) ASSERT_TRUE(EndServerSession(server, pid));
+    ui.expectMsgBox(forms::MatchesRegex("Impossibile avviare il programma:\r\nIl collegamento al server dei dati indicato "
+                                        "nel file ServerDati\\.txt si è interrotto[^\r\n]*\r\nIl programma non è stato "
+                                        "avviato: avviarlo di nuovo quando il server dei dati risponde\\."),
+                    "Avvio", forms::vbOK, forms::vbCritical);
+    EXPECT_TRUE(ui.start<RIVizivNDT>().WasUnloaded());
+    ui.verifyAllExpectationsMet();
+
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+    files::SetWorkstation({2, 0, ""});
+    EXPECT_FALSE(ui.start<RIVizivNDT>().WasUnloaded());
+    ui.verifyAllExpectationsMet();
+}
+
 // A user the server lets read and write the tables but not create what the
 // layer needs (here the functions of a newer program): the start says so
 // once, and no restore that nobody started is reported failed first.

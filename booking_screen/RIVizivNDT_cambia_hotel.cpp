@@ -12,6 +12,7 @@
 // and counters before its rows leave, and posted into the target hotel once
 // they have arrived, so the closing save (which takes the stored state out
 // before it posts the screen's) finds there exactly what it takes out.
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "core/versione.h"
 #include "occupancy/occupancy.h"
 #include "occupancy/pacchetto.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -473,6 +475,7 @@ void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
 
 void RIVizivNDT::CambiaHotelPreno() {
     auto& g = G();
+    CollegamentoPersoDetto = false;
     const int16_t sorgente = g.NumeroHotel;
     const int32_t vecchio = g.NumeroPrenotazione;
 
@@ -549,8 +552,10 @@ void RIVizivNDT::CambiaHotelPreno() {
                               forms::vbExclamation, Titolo);
             else if (superata)
                 forms::MsgBox(core::MessaggioCaricamentoSuperato(vecchio), forms::vbExclamation, Titolo);
-            else if (errore)
+            else if (errore) {
+                if (db::CollegamentoPerso(*errore)) CollegamentoPersoDetto = true;
                 ErroreSpostamento(*errore, sorgente);
+            }
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
                 core::ApriDisponibilitaDellaSessione(destinazione);
@@ -586,6 +591,7 @@ void RIVizivNDT::CambiaHotelPreno() {
                                           ".",
                                       forms::vbExclamation, Titolo);
                     } else {
+                        if (db::CollegamentoPerso(*errore)) CollegamentoPersoDetto = true;
                         forms::MsgBox("Impossibile riportare la prenotazione nell'hotel n. " + Numero(sorgente) +
                                           " (errore " + Numero(errore->Number()) + " - " + errore->Description() +
                                           ").\r\nLa prenotazione è registrata come n. " + Numero(nuovo) +
@@ -607,7 +613,16 @@ void RIVizivNDT::CambiaHotelPreno() {
         }
         throw;
     }
-    const auto avvisa = [](const db::Error& e) {
+    // The last steps are all tried, whatever fails. A lost connection meets
+    // each of them, and is said once: not at all when a box of the closing
+    // save or of the way back has said it, otherwise by the event that ran
+    // the move, as any lost connection is, once the steps are done.
+    std::exception_ptr perdita;
+    const auto avvisa = [&](const db::Error& e) {
+        if (db::CollegamentoPerso(e)) {
+            if (!CollegamentoPersoDetto && !perdita) perdita = std::current_exception();
+            return;
+        }
         forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
     };
     g.NumeroHotel = sorgente;
@@ -631,6 +646,7 @@ void RIVizivNDT::CambiaHotelPreno() {
     } catch (const db::Error& e) {
         avvisa(e);
     }
+    if (perdita) std::rethrow_exception(perdita);
 }
 
 }  // namespace booking_screen

@@ -521,3 +521,50 @@ TEST_F(RiavvioServer, ARoomLinePickedWithTheServerAwayStaysInTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move whose closing save is done, the server gone as the number is
+// given or as the bookings list found before is read again: what follows
+// (the list, the log line, the card in the workstation's hotel) meets the
+// dropped connection at every step. It is said once, the card is a new one
+// in the workstation's hotel (never the moved booking's number there), and
+// the booking is where the number says.
+class RiavvioDopoSpostamento : public SchermoSuLinea, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RiavvioDopoSpostamento, TheServerGoneAfterAMovesSaveIsSaidOnce) {
+    const bool allElenco = GetParam();
+    if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    CaricataIntera(ui, s);
+
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CambiaHotel&>(f);
+        d.Combo1->select(1);
+        d.Tasto(0).click();
+    });
+    if (allElenco) core::AzioneAlPasso("elenco", [&] { linea->Taglia(); });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] {
+        if (!allElenco) linea->Taglia();
+    });
+    Interrotto(ui);
+    s.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
+    linea->Riapri();
+
+    EXPECT_EQ(core::G().NumeroHotel, 1);
+    SchedaNuova(s);
+    for (auto [file, tabella] : {std::pair{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
+                                 std::pair{"Camere_Prenotazione.mdb", "Camere_Prenotazione"}}) {
+        EXPECT_EQ(Righe(file, tabella, 2, 41), 1) << tabella;
+        EXPECT_EQ(Righe(file, tabella, 1, 42), 0) << tabella;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RiavvioDopoSpostamento, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AllElenco" : "AlNumero"); });
+
+}  // namespace

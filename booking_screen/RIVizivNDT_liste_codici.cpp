@@ -6,8 +6,10 @@
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/testo.h"
 #include "core/valori_digitati.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -150,8 +152,10 @@ void RIVizivNDT::CreaListaPrenotazioni() {
     List1(0).Clear();
     Label1(16).SetCaption(booking_records::IntestazioneListaPrenotazioni);
     try {
+        core::FallisciSe("elenco");
         righe = booking_records::VociListaPrenotazioni(G().CriteriRicerca, EsitoRicerca);
     } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) CollegamentoPersoDetto = true;
         // An empty or short list would pass for what the archive holds.
         forms::MsgBox("Impossibile leggere l'elenco delle prenotazioni:\r\n" + e.Description(), forms::vbExclamation,
                       "Elenco prenotazioni");

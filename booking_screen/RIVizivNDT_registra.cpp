@@ -472,6 +472,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
             return true;
         } catch (const db::Error& e) {
             if (db::CollegamentoPerso(e) && std::exchange(persa, true)) return false;
+            if (db::CollegamentoPerso(e)) CollegamentoPersoDetto = true;
             forms::MsgBox("L'errore (" + Numero(e.Number()) + " - " + e.Description() +
                               ")\r\nsi è verificato dopo la registrazione della prenotazione.",
                           forms::vbExclamation, Titolo);
@@ -512,7 +513,17 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     // asked for stays on the screen as stored, for the clerk to give it one.
     const bool incompleta = r.iniziale <= 0 && !r.camereRifiutate.empty();
     const int16_t hotel = g.NumeroHotel;
-    AzzeraPrenotazione();
+    try {
+        AzzeraPrenotazione();
+    } catch (const db::Error& e) {
+        if (!db::CollegamentoPerso(e)) throw;
+        // Left half-way (the workstation already back in its own hotel), the
+        // card would keep the saved booking's number there, and a save would
+        // store it over that hotel's booking of the number: it is a new card
+        // all the same, and the lost connection goes on to be said once.
+        NuovaScheda();
+        throw;
+    }
     if (incompleta) {
         g.NumeroPrenotazione = n;
         RecuperaPrenotazione(hotel);
@@ -539,6 +550,7 @@ bool RIVizivNDT::RecuperaRegistrazione(Registrazione& r, const db::Error& e, int
     // number it had before the save.
     g.NumeroPrenotazione = r.iniziale;
     const std::string errore = "L'errore (" + Numero(e.Number()) + " - " + e.Description() + ")";
+    if (db::CollegamentoPerso(e)) CollegamentoPersoDetto = true;
     if (!r.ripristinoRinviato.empty()) {
         // The rows could not be put back now; the record stays, and whoever
         // next takes the booking lock (this save's retry included) does it.

@@ -391,6 +391,10 @@ void AvvisoDopoBlocco(const std::string& testo, int pulsanti, const std::string&
 }
 
 bool RecuperaSeServe(int timeoutMs) {
+    // On a server every change is one server transaction, which a cut
+    // drops whole: none is ever left half-done there, and the copy tool
+    // brings none from the files.
+    if (db::AtomicAcrossFiles()) return true;
     if (!db::FileExists(FileRipristino)) return true;
     if (db::OpenDatabase(FileRipristino).OpenRecordset("SELECT Id FROM Modifiche").Eof()) return true;
     // This process's own change under way is not left unfinished.

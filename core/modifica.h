@@ -78,8 +78,9 @@ int RecuperaModifiche();
 
 // Before reading bookings (start-up, a booking load): when a change is left
 // unfinished, takes the booking lock (waiting up to timeoutMs) so that it is
-// put back first. Costs one look when there is none. False when the lock
-// could not be had; recovery failures are db::Error.
+// put back first. Costs one look when there is none, and none on a server,
+// where no change is left unfinished. False when the lock could not be had;
+// recovery failures are db::Error.
 bool RecuperaSeServe(int timeoutMs);
 
 // The recount of the planning board, the per-type counters and the allotment

@@ -4,6 +4,7 @@
 #include "platform/db/pg_sessione_interno.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace db::pg {
 
@@ -239,7 +240,7 @@ void Sessione::Assicura() {
         Connetti();
         return;
     }
-    if (PQstatus(conn_) == CONNECTION_OK) return;
+    if (Usabile()) return;
     if (livello_ > 0) Fallisci(conn_, nullptr);  // the transaction is lost with the connection
     PQreset(conn_);
     Dimentica();
@@ -247,6 +248,20 @@ void Sessione::Assicura() {
 }
 
 void Sessione::FallisciServer(const PGresult* r, std::string_view contesto) { Fallisci(conn_, r, contesto); }
+
+bool Sessione::Usabile() const {
+    return conn_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF;
+}
+
+// A pipeline cut midway (the server's last word read, the line's close not
+// yet) leaves the connection in pipeline mode with results that will never
+// come: it can take no statement, and libpq refuses every command on it
+// while it still looks open. It is shut now, so that the server ends the
+// session and its transaction, and the next statement connects again.
+void Sessione::ChiudiSeBloccata() {
+    if (!conn_ || PQpipelineStatus(conn_) == PQ_PIPELINE_OFF) return;
+    if (const int fd = PQsocket(conn_); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
 
 Comando Sessione::Prepara(const std::string& sql, const std::vector<TipoParam>& kinds) {
     auto it = istruzioni_.find(sql);
@@ -414,6 +429,7 @@ void Sessione::Esegui(Comando& c) {
             // never heard of, whose commit could pass for done.
             coda_.clear();
             std::fill(aperto_.begin(), aperto_.end(), true);
+            ChiudiSeBloccata();
             FallisciServer(e.errore.get(), is.sql);
         }
         if (codaInviata) {
@@ -469,6 +485,7 @@ void Sessione::Exec(const std::string& sql) {
     if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
         coda_.clear();  // the levels stay open, as above
         std::fill(aperto_.begin(), aperto_.end(), true);
+        ChiudiSeBloccata();
         FallisciServer(e.errore.get(), sql);
     }
     coda_.clear();
@@ -545,7 +562,7 @@ void Sessione::Rollback() {
     coda_.clear();
     --livello_;
     aperto_.pop_back();
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;  // the server drops the transaction itself
+    if (!Usabile()) return;  // the server drops the transaction itself
     Risultato r(PQexec(conn_, testo.c_str()));
     if (!Riuscito(r.get()) && PQstatus(conn_) == CONNECTION_OK) FallisciServer(r.get(), testo);
 }

@@ -213,6 +213,9 @@ private:
     friend void DopoForkNelFiglio();
     friend std::vector<int> PidSessioniDati();
     void Connetti();
+    // Open, and out of pipeline mode: able to take a statement.
+    bool Usabile() const;
+    void ChiudiSeBloccata();
     void Assicura();
     void Dimentica();  // the server lost its prepared statements
     void Esegui(Comando& c);

@@ -2,11 +2,21 @@
 // transaction that survives a failed statement, nesting, fork, and the
 // statements prepared again when the server no longer takes them.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
@@ -270,6 +280,179 @@ TEST_F(SessionePg, ALevelLostWithItsFirstStatementEndsAndTheSessionGoesOn) {
         Inserisci(conferma ? 3 : 2);
     }
     EXPECT_EQ(Ids(), "2,3");
+}
+
+// A line to the test server (on a socket folder) on which the server's last
+// word reaches the client before the line's close, as it does when the
+// server shuts down in the middle of a pipeline: armed, it gives the client,
+// instead of the answer that closes the next pipeline (ReadyForQuery), the
+// server's FATAL for a shutdown, ends the server's side, and keeps the
+// client's open and silent until the client closes it.
+class LineaUltimaParola {
+public:
+    explicit LineaUltimaParola(const std::string& connessione) {
+        PQconninfoOption* opzioni = PQconninfoParse(connessione.c_str(), nullptr);
+        std::string host, porta = "5432";
+        for (PQconninfoOption* o = opzioni; o && o->keyword; ++o) {
+            if (!o->val) continue;
+            if (std::string_view(o->keyword) == "host") host = o->val;
+            if (std::string_view(o->keyword) == "port") porta = o->val;
+        }
+        PQconninfoFree(opzioni);
+        if (host.empty() || host[0] != '/') return;
+        server_ = host + "/.s.PGSQL." + porta;
+        char tmpl[] = "/tmp/riviziv-parola-XXXXXX";
+        if (!::mkdtemp(tmpl)) return;
+        cartella_ = tmpl;
+        ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un a = Indirizzo(cartella_ + "/.s.PGSQL." + porta);
+        if (::bind(ascolto_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 8) != 0) return;
+        connessione_ = connessione + " host=" + cartella_;  // the last host named is the one
+        filo_ = std::thread([this] { Passa(); });
+    }
+    ~LineaUltimaParola() {
+        fine_ = true;
+        if (filo_.joinable()) filo_.join();
+        if (ascolto_ >= 0) ::close(ascolto_);
+        if (!cartella_.empty()) std::filesystem::remove_all(cartella_);
+    }
+    const std::string& Connessione() const { return connessione_; }
+    void Arma() { armata_ = true; }
+    bool Scattata() const { return scattata_; }
+
+private:
+    struct Capo {
+        int cliente, server;
+        std::string dalServer;  // a message not yet whole
+    };
+    static sockaddr_un Indirizzo(const std::string& percorso) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", percorso.c_str());
+        return a;
+    }
+    static void Scrivi(int fd, const char* p, size_t n) {
+        for (ssize_t w; n > 0 && (w = ::send(fd, p, n, MSG_NOSIGNAL)) > 0; p += w, n -= static_cast<size_t>(w)) {
+        }
+    }
+    static void Chiudi(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    // The server's messages as whole ones (a type byte, then a length that
+    // counts itself): the one that closes a pipeline is replaced when armed.
+    void DalServer(Capo& c) {
+        while (c.server >= 0 && c.dalServer.size() >= 5) {
+            const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(c.dalServer[i])); };
+            const size_t n = 1 + ((byte(1) << 24) | (byte(2) << 16) | (byte(3) << 8) | byte(4));
+            if (c.dalServer.size() < n) return;
+            if (c.dalServer[0] == 'Z' && armata_) {
+                static const char campi[] = "SFATAL\0VFATAL\0C57P01\0Mterminating connection due to administrator command\0";
+                std::string corpo(campi, sizeof campi - 1);
+                corpo += '\0';
+                const uint32_t lunghezza = static_cast<uint32_t>(corpo.size() + 4);
+                const char testa[] = {'E', static_cast<char>(lunghezza >> 24), static_cast<char>(lunghezza >> 16),
+                                      static_cast<char>(lunghezza >> 8), static_cast<char>(lunghezza)};
+                Scrivi(c.cliente, testa, sizeof testa);
+                Scrivi(c.cliente, corpo.data(), corpo.size());
+                Chiudi(c.server);
+                c.dalServer.clear();
+                armata_ = false;
+                scattata_ = true;
+                return;
+            }
+            Scrivi(c.cliente, c.dalServer.data(), n);
+            c.dalServer.erase(0, n);
+        }
+    }
+    void Passa() {
+        std::vector<Capo> capi;
+        char buf[8192];
+        while (!fine_) {
+            std::vector<pollfd> p{{ascolto_, POLLIN, 0}};
+            for (const Capo& c : capi) {
+                p.push_back({c.cliente, POLLIN, 0});
+                p.push_back({c.server, POLLIN, 0});  // a closed side (-1) is not polled
+            }
+            if (::poll(p.data(), p.size(), 20) <= 0) continue;
+            for (size_t i = 0; i < capi.size(); ++i) {
+                Capo& c = capi[i];
+                if (c.cliente >= 0 && p[1 + 2 * i].revents) {
+                    const ssize_t n = ::read(c.cliente, buf, sizeof buf);
+                    if (n <= 0) {
+                        Chiudi(c.cliente);
+                        Chiudi(c.server);
+                    } else if (c.server >= 0) {
+                        Scrivi(c.server, buf, static_cast<size_t>(n));
+                    }
+                }
+                if (c.server >= 0 && p[2 + 2 * i].revents) {
+                    const ssize_t n = ::read(c.server, buf, sizeof buf);
+                    if (n <= 0) {
+                        Chiudi(c.server);
+                        Chiudi(c.cliente);
+                    } else {
+                        c.dalServer.append(buf, static_cast<size_t>(n));
+                        DalServer(c);
+                    }
+                }
+            }
+            std::erase_if(capi, [](const Capo& c) { return c.cliente < 0 && c.server < 0; });
+            if (p[0].revents & POLLIN) {
+                Capo c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0), {}};
+                const sockaddr_un a = Indirizzo(server_);
+                if (c.cliente >= 0 && ::connect(c.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+                    capi.push_back(std::move(c));
+                } else {
+                    Chiudi(c.cliente);
+                    Chiudi(c.server);
+                }
+            }
+        }
+        for (Capo& c : capi) {
+            Chiudi(c.cliente);
+            Chiudi(c.server);
+        }
+    }
+
+    std::string server_, cartella_, connessione_;
+    int ascolto_ = -1;
+    std::atomic<bool> fine_{false}, armata_{false}, scattata_{false};
+    std::thread filo_;
+};
+
+// The rollback of a level as the backend runs it, where nothing may be
+// thrown (a transaction ended while an error unwinds).
+void AnnullaSenzaEccezioni(Sessione& s) noexcept { s.Rollback(); }
+
+// The server shutting down as a statement of a transaction is answered: its
+// shutdown is read before the line's close, so the pipeline is never
+// finished. The statement fails as a lost connection; the rollback that
+// follows, where nothing may be thrown, throws nothing; and the session goes
+// on, on a connection made again, with nothing of the transaction stored.
+TEST_F(SessionePg, AShutdownReadInTheMiddleOfAPipelineEndsTheTransactionQuietly) {
+    LineaUltimaParola linea(Server());
+    if (linea.Connessione().empty()) GTEST_SKIP() << "a line to hold is a server's on a socket folder";
+    const std::shared_ptr<Sessione> t = Sessione::Apri({linea.Connessione(), ""});
+    const auto inserisci = [&](long long id) {
+        Comando c = t->Prepara("INSERT INTO " + T() + " (id) VALUES ($1)", {TipoParam::Intero});
+        c.BindInt(1, id);
+        c.Step();
+    };
+    t->Begin();
+    inserisci(1);
+    linea.Arma();
+    try {
+        inserisci(2);
+        FAIL() << "a statement whose pipeline was cut passed";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Number(), db::pg::kErroreServer) << e.Description();
+    }
+    EXPECT_TRUE(linea.Scattata());
+    AnnullaSenzaEccezioni(*t);
+    EXPECT_FALSE(t->InTransazione());
+    inserisci(3);
+    EXPECT_EQ(Ids(), "3");
 }
 
 TEST(SessionePgApri, AServerThatDoesNotAnswerNamesTheSetting) {
