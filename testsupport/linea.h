@@ -17,6 +17,39 @@
 #include <thread>
 #include <vector>
 
+// The test server's socket named by `connessione` (a server on a socket
+// folder), and a socket listening in a new folder made from `modello` that
+// stands between: `connessione` is then the connection string whose host is
+// that folder, or empty when the server is not on a socket folder or the
+// socket cannot listen.
+struct PresaInMezzo {
+    std::string server, cartella, connessione;
+    int ascolto = -1;
+};
+inline PresaInMezzo ApriPresaInMezzo(const std::string& connessione, const char* modello) {
+    PresaInMezzo p;
+    PQconninfoOption* opzioni = PQconninfoParse(connessione.c_str(), nullptr);
+    std::string host, porta = "5432";
+    for (PQconninfoOption* o = opzioni; o && o->keyword; ++o) {
+        if (!o->val) continue;
+        if (std::string_view(o->keyword) == "host") host = o->val;
+        if (std::string_view(o->keyword) == "port") porta = o->val;
+    }
+    PQconninfoFree(opzioni);
+    if (host.empty() || host[0] != '/') return p;
+    p.server = host + "/.s.PGSQL." + porta;
+    std::string tmpl = modello;
+    if (!::mkdtemp(tmpl.data())) return p;
+    p.cartella = tmpl;
+    p.ascolto = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", (p.cartella + "/.s.PGSQL." + porta).c_str());
+    if (::bind(p.ascolto, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(p.ascolto, 8) != 0) return p;
+    p.connessione = connessione + " host=" + p.cartella;  // the last host named is the one
+    return p;
+}
+
 // A line to the test server (on a socket folder) that the test can cut, as a
 // network outage does: from then on what the server sends is lost, and the
 // first thing a client sends finds the line reset, as a server that has
@@ -24,27 +57,12 @@
 class Linea {
 public:
     explicit Linea(const std::string& connessione) {
-        PQconninfoOption* opzioni = PQconninfoParse(connessione.c_str(), nullptr);
-        std::string host, porta = "5432";
-        for (PQconninfoOption* o = opzioni; o && o->keyword; ++o) {
-            if (!o->val) continue;
-            if (std::string_view(o->keyword) == "host") host = o->val;
-            if (std::string_view(o->keyword) == "port") porta = o->val;
-        }
-        PQconninfoFree(opzioni);
-        if (host.empty() || host[0] != '/') return;
-        server_ = host + "/.s.PGSQL." + porta;
-        char tmpl[] = "/tmp/riviziv-linea-XXXXXX";
-        if (!::mkdtemp(tmpl)) return;
-        cartella_ = tmpl;
-        connessione_ = connessione + " host=" + cartella_;  // the last host named is the one
-        ascolto_ = Presa();
-        const sockaddr_un a = Indirizzo(cartella_ + "/.s.PGSQL." + porta);
-        if (::bind(ascolto_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 8) != 0) {
-            connessione_.clear();
-            return;
-        }
-        filo_ = std::thread([this] { Passa(); });
+        PresaInMezzo p = ApriPresaInMezzo(connessione, "/tmp/riviziv-linea-XXXXXX");
+        server_ = p.server;
+        cartella_ = p.cartella;
+        ascolto_ = p.ascolto;
+        connessione_ = p.connessione;
+        if (!connessione_.empty()) filo_ = std::thread([this] { Passa(); });
     }
     ~Linea() {
         fine_ = true;

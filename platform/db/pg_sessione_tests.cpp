@@ -21,6 +21,7 @@
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/text/text.h"
+#include "testsupport/linea.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
@@ -291,24 +292,12 @@ TEST_F(SessionePg, ALevelLostWithItsFirstStatementEndsAndTheSessionGoesOn) {
 class LineaUltimaParola {
 public:
     explicit LineaUltimaParola(const std::string& connessione) {
-        PQconninfoOption* opzioni = PQconninfoParse(connessione.c_str(), nullptr);
-        std::string host, porta = "5432";
-        for (PQconninfoOption* o = opzioni; o && o->keyword; ++o) {
-            if (!o->val) continue;
-            if (std::string_view(o->keyword) == "host") host = o->val;
-            if (std::string_view(o->keyword) == "port") porta = o->val;
-        }
-        PQconninfoFree(opzioni);
-        if (host.empty() || host[0] != '/') return;
-        server_ = host + "/.s.PGSQL." + porta;
-        char tmpl[] = "/tmp/riviziv-parola-XXXXXX";
-        if (!::mkdtemp(tmpl)) return;
-        cartella_ = tmpl;
-        ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_un a = Indirizzo(cartella_ + "/.s.PGSQL." + porta);
-        if (::bind(ascolto_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 8) != 0) return;
-        connessione_ = connessione + " host=" + cartella_;  // the last host named is the one
-        filo_ = std::thread([this] { Passa(); });
+        PresaInMezzo p = ApriPresaInMezzo(connessione, "/tmp/riviziv-parola-XXXXXX");
+        server_ = p.server;
+        cartella_ = p.cartella;
+        ascolto_ = p.ascolto;
+        connessione_ = p.connessione;
+        if (!connessione_.empty()) filo_ = std::thread([this] { Passa(); });
     }
     ~LineaUltimaParola() {
         fine_ = true;
