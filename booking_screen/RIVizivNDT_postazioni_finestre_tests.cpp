@@ -61,6 +61,15 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
+    // Workstation 2 finds the booking and moves it to HOTEL BELVEDERE.
+    bool SpostataDallaSeconda() {
+        return Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            Trova(ui, s);
+            VersoBelvedere(ui, s);
+            s.Tasto(4).click();
+        }));
+    }
+
     // A window of "&Altro..." (its button on the hub, its name) on the
     // booking loaded, driven by `guida`.
     static void DaAltro(forms::HeadlessDriver& ui, RIVizivNDT& s, int tasto, const std::string& finestra,
@@ -123,11 +132,7 @@ public:
             s.Tasto(4).click();
         });
         ASSERT_TRUE(Attendi(aperta, prima));
-        EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
-            Trova(ui, s);
-            VersoBelvedere(ui, s);
-            s.Tasto(4).click();
-        })));
+        EXPECT_TRUE(SpostataDallaSeconda());
         spostata.Send();
         EXPECT_TRUE(Finita(prima));
         EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), 1);
@@ -419,11 +424,7 @@ TEST_F(PostazioniFinestre, ACancellationAfterAnotherDeskMovedTheBookingWritesNot
         s.Tasto(4).click();
     });
     ASSERT_TRUE(Attendi(caricata, prima));
-    EXPECT_TRUE(Finita(Postazione(2, [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
-        Trova(ui, s);
-        VersoBelvedere(ui, s);
-        s.Tasto(4).click();
-    })));
+    EXPECT_TRUE(SpostataDallaSeconda());
     spostata.Send();
     EXPECT_TRUE(Finita(prima));
 

@@ -394,20 +394,26 @@ protected:
             EXPECT_EQ(std::adjacent_find(voci.begin(), voci.end()), voci.end()) << demo::Ggmmaaaa(g);
         }
     }
+    // A new booking for two, two doubles by type from `dal` for `notti`
+    // nights, saved, its sheet built and saved again: its number.
+    int32_t NuovaCostruita(RIVizivNDT& s, sys_days dal, int notti) {
+        s.Text1(0).type("galli sergio\r");
+        s.Text1(4).SetText("2");
+        s.Text1(27).SetText(demo::Calendario);
+        RigaCamera(s, dal, notti, "2", "", "DBL", 2, "BB");
+        const int32_t n = riepilogo.prenotazioni + 2;
+        Salva(s, n);
+        Scegli(s, "", demo::Ggmmaaaa(dal));
+        Costruisci(s);
+        Salva(s, n);
+        return n;
+    }
     // The short line starts `dopo` nights after the long one, of `quante`
     // rooms (a line of the same type, quantity and arrival is the same row).
     void Sovrapposte(int dopo, int quante) {
         auto& s = ui.start<RIVizivNDT>();
         const sys_days largo = Giorno(riepilogo.ultimaPartenza) + days{2}, stretto = largo + days{dopo};
-        s.Text1(0).type("galli sergio\r");
-        s.Text1(4).SetText("2");
-        s.Text1(27).SetText(demo::Calendario);
-        RigaCamera(s, stretto, 2, "2", "", "DBL", 2, "BB");
-        const int32_t n = riepilogo.prenotazioni + 2;
-        Salva(s, n);
-        Scegli(s, "", demo::Ggmmaaaa(stretto));
-        Costruisci(s);
-        Salva(s, n);
+        const int32_t n = NuovaCostruita(s, stretto, 2);
 
         const Currency due = Notti("BB", stretto, stretto + days{2}) * 2,
                        quattro = Notti("BB", largo, largo + days{4}) * quante;
@@ -456,15 +462,7 @@ TEST_P(LineeSovrapposte, StartingOnOneDayTheyShareTheNightsLinesAndEachIsCharged
 TEST_P(LineeSovrapposte, ALineAddedInsideABuiltOneAndItsDatesChangedLeaveTheLongOnesLines) {
     auto& s = ui.start<RIVizivNDT>();
     const sys_days largo = Giorno(riepilogo.ultimaPartenza) + days{2}, stretto = largo + days{1};
-    s.Text1(0).type("galli sergio\r");
-    s.Text1(4).SetText("2");
-    s.Text1(27).SetText(demo::Calendario);
-    RigaCamera(s, largo, 4, "2", "", "DBL", 2, "BB");
-    const int32_t n = riepilogo.prenotazioni + 2;
-    Salva(s, n);
-    Scegli(s, "", demo::Ggmmaaaa(largo));
-    Costruisci(s);
-    Salva(s, n);
+    const int32_t n = NuovaCostruita(s, largo, 4);
     const Currency quattro = Notti("BB", largo, largo + days{4}) * 2;
     const auto controlla = [&](int notti) {
         const Currency corta = Notti("BB", stretto, stretto + days{notti}) * 2;

@@ -163,6 +163,22 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
+    // F1 in "Arrang." on the picked room line: the sheet built, the garage
+    // (item 11) typed by hand, "&Registra", "&Esci"; then "Co&nferma camere".
+    void GarageSulFoglio(RIVizivNDT& s) {
+        ui.expectDialog("ArranPreno", [&](forms::Form& f) {
+            const std::string arrangiamento = f["Text1"](2).Text();
+            Invio(f["Text1"](2), arrangiamento);
+            ASSERT_GT(f["List1"](0).ListCount(), 0);
+            Invio(f["Text1"](3), "11");
+            f["Tasto"](0).click();
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+    }
     void SalvaConOspiti(RIVizivNDT& s, int32_t n) {
         Operatore();
         ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
@@ -335,18 +351,7 @@ TEST_F(DemoSalva, ARoomRenumberedInNCamTakesItsLinesGuestsAndSubAccountsToTheNew
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, n);
     Scegli(s, vecchia);
-    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
-        const std::string arrangiamento = f["Text1"](2).Text();
-        Invio(f["Text1"](2), arrangiamento);
-        ASSERT_GT(f["List1"](0).ListCount(), 0);
-        Invio(f["Text1"](3), "11");
-        f["Tasto"](0).click();
-        f["Tasto"](2).click();
-    });
-    s.Text1(21).focus();
-    s.Text1(21).pressKey(forms::vbKeyF1);
-    ui.verifyAllExpectationsMet();
-    s.Tasto(10).click();
+    GarageSulFoglio(s);
     Salva(s, n);
     ASSERT_EQ(ContoRotto(n), "");
     Ospite(n, vecchia, stanze[0].arrivo, 1);
@@ -396,18 +401,7 @@ TEST_F(DemoSalva, ARoomOfANewBookingRenumberedInNCamTakesItsLinesToTheNewNumber)
     Invio(s.Text1(4), "2");
     Invio(s.Text1(27), demo::Calendario);
     TipoRiga(s, st, prima);
-    ui.expectDialog("ArranPreno", [&](forms::Form& f) {
-        const std::string arrangiamento = f["Text1"](2).Text();
-        Invio(f["Text1"](2), arrangiamento);
-        ASSERT_GT(f["List1"](0).ListCount(), 0);
-        Invio(f["Text1"](3), "11");
-        f["Tasto"](0).click();
-        f["Tasto"](2).click();
-    });
-    s.Text1(21).focus();
-    s.Text1(21).pressKey(forms::vbKeyF1);
-    ui.verifyAllExpectationsMet();
-    s.Tasto(10).click();
+    GarageSulFoglio(s);
     const auto righe = Righe(provvisorio, prima);
     ASSERT_GT(righe.size(), 1u);
 
