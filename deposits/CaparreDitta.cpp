@@ -126,7 +126,7 @@ void CaparreDitta::Registra() {
     // A company's schedule is no booking's: it has no price to lay it out from.
     const Esito esito = ScriviSottoBlocco({0, numero_, false}, [&]() -> std::string {
         db::Recordset rs = TabellaCaparre();
-        SalvaRata(rs, TrovaRata(rs, chiave, rata.Chiave(), true), rata);
+        SalvaRata(rs, RataDaScrivere(rs, chiave, rata.Chiave(), true), rata);
         AggiungiResto(rs, chiave, rata);
         return {};
     });

@@ -135,6 +135,8 @@ TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {
     }
 }
 
+// Two partial receipts of one instalment typed alike, with no row picked:
+// both are kept, and the rest the first one left is added once.
 TEST_F(CaparreDittaTest, PartialReceiptAddsTheRestOnce) {
     auto& w = ui.start<CaparreDitta>();
     for (int volta = 0; volta < 2; ++volta) {
@@ -145,7 +147,9 @@ TEST_F(CaparreDittaTest, PartialReceiptAddsTheRestOnce) {
         w.Tasto(0).click();
     }
     auto r = Righe();
-    ASSERT_EQ(r.size(), 2u) << "saving the same receipt again adds nothing";
+    ASSERT_EQ(r.size(), 3u) << "the same receipt typed again with no row picked is a second receipt";
+    EXPECT_EQ(r[2]["ImportoRicevuto"].AsCurrency(), Currency(200));
+    EXPECT_EQ(r[2]["DataRicevimento"], db::Value("20250205"));
     EXPECT_EQ(r[0]["NumeroHotel"], db::Value(5));
     EXPECT_EQ(r[0]["NumeroPrenotazione"], db::Value(9000012));
     EXPECT_EQ(r[0]["CodiceCliente"], db::Value(0));

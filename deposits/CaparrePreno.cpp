@@ -1,7 +1,8 @@
 // The buttons work from what the card shows: an instalment is named by
 // hotel, booking, due date, amount, payment type and room, so changing one of
-// these on a loaded card saves a new instalment. A row itself is picked and
-// written by its own key: two rows may show alike.
+// these on a loaded card saves a new instalment, and so does a card typed
+// with no row picked. A row itself is picked and written by its own key: two
+// rows may show alike.
 #include "deposits/CaparrePreno.h"
 
 #include <string>
@@ -163,9 +164,9 @@ void CaparrePreno::Registra() {
         chiave.emplace_back(rata.tipo);
         chiave.emplace_back(*rata.camera);
         const std::string criterio = base + " and (TipoPagamento = ? or TipoPagamento = ' ') and NumeroCamera = ?";
-        // A receipt typed for an instalment goes to the one still to be
-        // received, never over another receipt of the same date and amount.
-        const bool modifica = TrovaRata(rs, criterio, chiave, true);
+        // A receipt typed for a picked instalment goes to it, never over
+        // another receipt of the same date and amount.
+        const bool modifica = RataDaScrivere(rs, criterio, chiave, true);
         const bool bersaglioDaIncassare =
             modifica && (rs["ImportoRicevuto"].IsNull() || rs["ImportoRicevuto"].AsCurrency() == 0);
         const db::Value id = modifica ? rs["IdCaparra"].Get() : db::Value();

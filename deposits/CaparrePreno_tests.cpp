@@ -447,6 +447,54 @@ TEST_F(CaparrePrenoTest, OfTwoInstalmentsAlikeTheClickedOneIsLoadedAndReceived) 
     }
 }
 
+// A receipt typed on the card with no row picked is one more receipt, even
+// beside a row that looks just like it: an earlier receipt of the same
+// amount, due date and payment type, or an instalment of that amount and
+// due date still to be received. The row beside it stays as it was stored.
+TEST_F(CaparrePrenoTest, AReceiptTypedWithNoRowPickedIsANewRowBesideARowAlike) {
+    const struct {
+        const char* caso;
+        const char *ricevimento, *tipo;
+        int ricevuto;
+    } casi[] = {
+        {"an earlier receipt alike", "20240520", "BO", 50},
+        {"an instalment alike still to be received", " ", " ", 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        db::OpenDatabase("Caparre_Prenotazione.mdb").Execute("DELETE FROM Caparre_Prenotazione");
+        data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NumeroConto", 1},
+                  {"DataScadenza", "20240525"}, {"Importo", 50}, {"DataRicevimento", c.ricevimento},
+                  {"ImportoRicevuto", c.ricevuto}, {"TipoPagamento", c.tipo}, {"NoteCaparra", " "},
+                  {"NumeroCamera", " "}});
+        const auto prima = Righe();
+        auto& w = ui.start<CaparrePreno>();
+        ASSERT_EQ(w.List1->ListCount(), 1);
+        ASSERT_EQ(w.List1->ListIndex(), -1);
+        w.Text1(0).SetText("50,00");
+        w.Text1(1).SetText("25/05/2024");
+        w.Text1(2).SetText("21/05/2024");
+        w.Text1(3).SetText("50,00");
+        w.Combo1->SetListIndex(1);  // BO
+        SenzaScheda();
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+
+        const auto r = Righe();
+        ASSERT_EQ(r.size(), 2u);
+        for (const auto& [campo, valore] : prima[0])
+            if (campo != "IdCaparra") EXPECT_EQ(r[0].at(campo), valore) << campo << " of the row alike";
+        EXPECT_EQ(r[1].at("DataScadenza"), db::Value("20240525"));
+        EXPECT_EQ(r[1].at("Importo").AsCurrency(), Currency(50));
+        EXPECT_EQ(r[1].at("DataRicevimento"), db::Value("20240521"));
+        EXPECT_EQ(r[1].at("ImportoRicevuto").AsCurrency(), Currency(50));
+        EXPECT_EQ(r[1].at("TipoPagamento"), db::Value("BO"));
+        EXPECT_EQ(w.List1->ListCount(), 2);
+        w.Unload();
+    }
+}
+
 // The amounts are taken at "&Registra" as Enter takes them: a negative one,
 // or one with fractions of a cent, is refused with its box named, and nothing
 // is written; a receipt that takes the booking's received above its price is
@@ -516,9 +564,9 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
 }
 
 // Two workstations have one booking's schedule open; the second receives
-// 100,00 of the 300,00 due. The first, whose list still shows the 300,00
-// outstanding, types a receipt for it: refused, nothing written over the
-// other's receipt, and the list read again. The second then deletes the rest
+// 100,00 of the 300,00 due. The first, whose card still shows the 300,00
+// outstanding it picked before, types a receipt for it: refused, nothing
+// written over the other's receipt, and the list read again. The second then deletes the rest
 // of 200,00: the first's click on that line, read before, says so and reads
 // the list again instead of loading another row.
 TEST_F(CaparrePrenoTest, AListShownBeforeAnotherWorkstationsReceiptNeverWritesOverIt) {
@@ -526,9 +574,10 @@ TEST_F(CaparrePrenoTest, AListShownBeforeAnotherWorkstationsReceiptNeverWritesOv
     Pipe aperta, ricevuta, rifiutata, cancellata;
     const pid_t prima = PostazioneDiProva(1, [&] {
         auto& w = ui.start<CaparrePreno>();
+        ASSERT_EQ(w.List1->ListCount(), 1);
+        w.List1->SetListIndex(0);
         aperta.Send();
         ASSERT_TRUE(ricevuta.Wait(60000));
-        ASSERT_EQ(w.List1->ListCount(), 1);
         w.Text1(0).SetText("300,00");
         w.Text1(1).SetText("01/03/2025");
         w.Text1(2).SetText("12/02/2025");

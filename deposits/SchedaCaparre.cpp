@@ -256,6 +256,20 @@ bool SchedaCaparre::TrovaRata(db::Recordset& rs, const std::string& criterio, co
     return true;
 }
 
+bool SchedaCaparre::RataDaScrivere(db::Recordset& rs, const std::string& criterio, const db::Params& p,
+                                   bool daIncassarePrima) {
+    // A receipt typed with no row picked is one more receipt: a row that
+    // only looks like it (the same due date, amount and payment type) is
+    // another one the clerk was told was recorded.
+    if (mostrata_.empty()) return false;
+    if (const auto id = ChiaveMostrata()) {
+        db::Params conChiave = p;
+        conChiave.emplace_back(*id);
+        return rs.FindFirst(criterio + " and IdCaparra = ?", conChiave);
+    }
+    return TrovaRata(rs, criterio, p, daIncassarePrima);
+}
+
 std::string SchedaCaparre::RigaScelta() const {
     const int i = List1->ListIndex();
     if (i < 0) return {};

@@ -118,6 +118,11 @@ protected:
     // it: one changed since is never written over (RataCambiata, which
     // ScriviSottoBlocco turns into Cambiata). False: no row, a new one.
     bool TrovaRata(db::Recordset& rs, const std::string& criterio, const db::Params& p, bool daIncassarePrima);
+    // Puts `rs` on the row a save of the card writes over: only the row the
+    // card was loaded from, while the card still names it by `criterio`
+    // (found by its key, or as TrovaRata finds a row listed without one).
+    // False: a new row, as for every card typed with no row picked.
+    bool RataDaScrivere(db::Recordset& rs, const std::string& criterio, const db::Params& p, bool daIncassarePrima);
     // Writes `r` into the current row of `rs` (`modifica`) or a new one.
     void SalvaRata(db::Recordset& rs, bool modifica, const Rata& r);
     // After a partial receipt, the rest as an outstanding instalment of its
