@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
@@ -43,6 +44,10 @@ bool Blank(const std::string& s) { return s <= " "; }
 std::string Norm(const std::string& s, int modo) { return FormattaCampo(std::string_view(s), modo); }
 
 Currency Importo(const std::string& s) { return text::ParseItalianAmount(s).value_or(Currency{}); }
+
+// An item's price: no sign (a reduction is signed by the line that charges
+// it), and no more than the ten characters of its box hold.
+constexpr core::LimitiValore LimitiImporto{"Importo", Currency{}, Currency::FromRaw(99'999'999'900), 2};
 
 // A code that is no whole number names no row: -1 is never stored.
 long long Codice(const std::string& s) {
@@ -298,6 +303,16 @@ void ArchListini::Registra() {
     if (Blank(sigla) || Blank(nome) || codice <= 0) return;
     const int hotel = G().NumeroHotel;
 
+    // A dependent item's price is counted from its main item's before it is
+    // checked: the price checked is the one written, and a refused one
+    // leaves the heading and the offer link as they were too.
+    const bool dipendente = Codice(Text1(4).Text()) > 0;
+    if (dipendente) CalcolaPrezzo(1, voci);
+    if (!core::ValoreAccettato(Text1(3).Text(), LimitiImporto, Caption())) {
+        Text1(3).SetFocus();
+        return;
+    }
+
     ScriviTestata(testate, hotel, sigla, nome);
 
     // An offer box showing nothing (a link to an offer no longer listed)
@@ -315,7 +330,7 @@ void ArchListini::Registra() {
         rs.Update();
     }
 
-    CalcolaPrezzo(Codice(Text1(4).Text()) > 0 ? 1 : 2, voci);
+    if (!dipendente) CalcolaPrezzo(2, voci);
 
     core::ModificaOAggiungi(voci, UnaVoce, {hotel, sigla, codice});
     voci["NumeroHotel"] = hotel;

@@ -210,6 +210,36 @@ TEST_F(Listini, DependentItemIsPricedFromItsMainItem) {
     EXPECT_EQ(Importo("EST", 20), Euro(4200));
 }
 
+// An item's price is an amount with no sign that its box can hold: one
+// typed otherwise is refused with its range, and nothing is written (neither
+// the item nor the list's heading). A dependent item is checked at the price
+// counted from its main item, which is the one written.
+TEST_F(Listini, APriceWithASignOrBeyondItsBoxIsRefusedAndNothingWritten) {
+    const std::string messaggio = "Importo: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
+    for (const char* importo : {"-86", "-0,01", "99999999999"}) {
+        SCOPED_TRACE(importo);
+        ArchListini& f = Apri();
+        f.Text1(0).type("est\r");
+        f.Text1(1).type("estate\r");
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        Salva(f, "10", importo, "", "", "");
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(3));
+        EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 0);
+        EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), 0);
+        f.Unload();
+    }
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(10000));
+    ArchListini& f = Apri("EST");
+    Salva(f, "20", "-5", "10", "10", "0");
+    EXPECT_EQ(Importo("EST", 20), Euro(11000));
+    ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+    Salva(f, "30", "5", "10", "-200", "0");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Importo("EST", 30), Currency::FromRaw(-1)) << "not written";
+}
+
 TEST_F(Listini, SavingAMainItemRecomputesOnlyItsDirectDependants) {
     Testata(1, "EST", "ESTATE");
     Voce("EST", 5, Euro(11000), 10, 10);          // lower code than its main item
