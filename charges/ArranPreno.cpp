@@ -269,7 +269,8 @@ void ArranPreno::Registra() {
             rs["Arrangiamento"] = arrangiamento;
             rs["VoceAddebito"] = voce;
             rs["Descrizione"] = Label1(3).Caption();
-            rs["Quantità"] = Importo(Text1(4).Text()).ToDouble();
+            // Read as its check read it: what else was typed beside the number is set aside.
+            rs["Quantità"] = core::ValoreDigitato(Text1(4).Text()).value_or(Currency{}).ToDouble();
             Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
             // Where the price list prices the item, the line is counted at the
             // list's price: that is the unit price it keeps.

@@ -97,10 +97,9 @@ bool ArranPreno2::RegistraRighe() {
                       arrangiamento = charges::CodiceRiga(Text1(2).Text());
     const std::string camera = RigheCamera(), offerta = charges::OffertaRiga(Combo1->Text());
     const bool stagionale = Riempito(calendario) || Riempito(tariffario);
-    // The quantity as Enter in its field reads it: "2,5" is two and a half;
-    // none is one.
-    const double quantitaCampo = Importo(FormattaCampo(std::string_view(Text1(4).Text()), 1)).ToDouble();
-    const double quantita = quantitaCampo > 0 ? quantitaCampo : 1.0;
+    // The quantity as its check read it, as Enter in its field reads it:
+    // "2,5" is two and a half, and a 0 it let through charges nothing.
+    const double quantita = core::ValoreDigitato(Text1(4).Text()).value_or(Currency{}).ToDouble();
     const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
 
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");

@@ -409,6 +409,55 @@ TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
     }
 }
 
+// Booking 8's first room, its lines built if it has none: the first line's
+// quantity typed with other characters and taken by a click on "&Registra"
+// without Enter. The line stores the quantity its check read ("2x" and
+// "2 pz" are 2, "1e9" is 19: the letter set aside), a quantity of 0 is
+// stored as 0, and the booking costs what the tables count.
+TEST_P(DemoConto, AQuantityTakenByAClickIsTheOneItsCheckRead) {
+    const struct {
+        const char* scritto;
+        double letto;
+    } casi[] = {{"2x", 2}, {"2 pz", 2}, {"1e9", 19}, {"0", 0}, {"3", 3}};
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 8);
+    ASSERT_GT(s.List1(2).ListCount(), 0);
+    const std::string camera = RigaCameraPreno::Parse(s.List1(2).List(0)).NumeroCamera;
+    ASSERT_FALSE(camera.empty());
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scritto);
+        long long voce = 0;
+        std::string dal;
+        Scegli(s, camera);
+        ApriFoglio(s, [&](forms::Form& f) {
+            if (f["List1"](0).ListCount() == 0) {
+                f["Text1"](2).focus();
+                f["Text1"](2).pressEnter();
+            }
+            ASSERT_GT(f["List1"](0).ListCount(), 0);
+            f["List1"](0).SetListIndex(0);
+            voce = static_cast<long long>(text::Val(f["Text1"](3).Text()));
+            dal = core::DataArchivio(f["Text1"](12).Text());
+            f["Text1"](4).focus();
+            f["Text1"](4).SetText(c.scritto);
+            f["Tasto"](0).click();
+        });
+        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                     "NumeroHotel = ? and CodiceCliente = 8 and NumeroCamera = ? and VoceAddebito = ? "
+                                     "and DataInizio = ?",
+                                     {demo::Hotel, "*" + camera, voce, dal});
+        ASSERT_EQ(righe.size(), 1u) << "item " << voce << " from " << dal;
+        EXPECT_EQ(righe[0].at("Quantità").AsDouble(), c.letto);
+        EXPECT_EQ(ContoRotto(8), "");
+        EXPECT_EQ(Contate(8), "");
+
+        s.Tasto(10).click();
+        Salva(s, 8);
+        EXPECT_EQ(ContoRotto(8), "");
+        EXPECT_EQ(Contate(8), "");
+    }
+}
+
 // Booking 2 (no lines: priced by its arrangement), its sheet opened and the
 // garage typed by hand for the last night, registered: the arrangement's
 // lines are built first, over the whole stay, and the garage joins them.
