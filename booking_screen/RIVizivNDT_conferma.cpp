@@ -178,6 +178,8 @@ void RIVizivNDT::ConfermaCamere() {
     if (g.CodiceTitolareAllotment < 1) riga.TipoAllotment.clear();
     if (const auto prezzo = camere::PrezzoInColonna(Text1(22).Text())) {
         riga.Prezzo = *prezzo;
+        // What fits the column may still carry a sign, which no night's price has.
+        if (!core::ValoreAccettato(Text1(22).Text(), camere::LimitiPrezzo, "Prenotazioni")) accettata = false;
     } else {
         forms::MsgBox("Il prezzo della camera non può superare 99.999,99!", forms::vbExclamation, "Prenotazioni");
         accettata = false;

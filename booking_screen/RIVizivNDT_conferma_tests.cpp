@@ -159,6 +159,26 @@ TEST_F(Conferma, PriceKeepsWithinItsEightColumns) {
     EXPECT_EQ(s.Text1(22).Text(), "123.456,00");
 }
 
+// A room's price has no sign: one typed with it is refused with the box's
+// range and the line is not confirmed; what else was typed beside the
+// number is set aside, and the line takes the amount its check read.
+TEST_F(Conferma, ANegativePriceIsRefusedAndAPriceIsTakenAsItWasChecked) {
+    RIVizivNDT& s = Start();
+    for (const char* prezzo : {"-86", "-0,01", "-86,00"}) {
+        SCOPED_TRACE(prezzo);
+        Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", prezzo);
+        ui.expectMsgBox("Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!", "Prenotazioni", vbOK,
+                        forms::vbExclamation);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.List1(2).ListCount(), 0);
+    }
+    Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", "86 euro");
+    s.Tasto(10).click();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.List1(2).List(0).substr(152, 8), "   86,00");
+}
+
 TEST_F(Conferma, OfferOfTheArrangementSheetAndAllotmentTypeGoIntoTheLine) {
     RIVizivNDT& s = Start();
     core::G().OffertaArrangiamento = "PROMO";

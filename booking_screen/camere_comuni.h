@@ -24,6 +24,8 @@ inline constexpr const char* IntestazioneElencoPrenotazioni = "Elenco Prenotazio
 // saved without them carries: every night is priced, as with 1.
 inline constexpr core::LimitiValore LimitiPacchetto{"Pacc", 0, 999, 0};
 inline constexpr core::LimitiValore LimitiNotti{"Notti", 0, 999, 0};
+// A room's price: no sign, and what its eight columns of the room line hold.
+inline constexpr core::LimitiValore LimitiPrezzo{"Prezzo", 0, text::Currency::FromRaw(999'999'900), 2};
 
 // Today as DD/MM/YYYY: the run's day, taken once at start-up.
 inline std::string Oggi() {
