@@ -77,6 +77,9 @@ std::string Descrivi(const Azione& a) {
                ", \"Co&nferma camere\"; meanwhile workstation 2 loads it, item " + a.valore +
                " typed by hand on the room's sheet, \"&Registra\" there; then \"&Registra\" here (again from "
                "\"&Trova\" when refused)";
+    case Tipo::DueRicevute:
+        return n + ": deposit window, no row picked, " + a.valore +
+               ",00 due and received today typed and \"&Registra\", then the same again";
     case Tipo::ManualeDate:
         return camera + ": sheet, item " + a.valore + " typed by hand, \"&Registra\", \"&Esci\"; arrival " +
                giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days, \"Co&nferma camere\", \"&Registra\"";
@@ -275,7 +278,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Date,     Tipo::Date,     Tipo::Date,     Tipo::Foglio,      Tipo::Foglio,
                                  Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,   Tipo::Ricevi,      Tipo::Correggi,
                                  Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Aggiungi,    Tipo::Aggiungi,
-                                 Tipo::Togli,    Tipo::Stato,    Tipo::ManualeDate, Tipo::DuePostazioni};
+                                 Tipo::Togli,    Tipo::Stato,    Tipo::ManualeDate, Tipo::DuePostazioni,
+                                 Tipo::DueRicevute};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
@@ -387,6 +391,7 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         static const char* const quote[] = {"100", "50", "30"};
         a.valore = quote[a_caso(3)];
     }
+    if (a.tipo == Tipo::DueRicevute) a.valore = std::to_string(10 * (1 + a_caso(10)));
     if (a.tipo == Tipo::Correggi) {
         a.riga = a_caso(1000);
         a.valore = std::to_string(10 + 10 * a_caso(30));

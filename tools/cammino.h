@@ -24,8 +24,9 @@ enum class Tipo {
     Togli,       // a room line picked and left unconfirmed, the save answered Yes
     Stato,       // the booking put on the waiting list ("W") or kept as an enquiry ("I")
     ManualeDate,  // an extra typed by hand on the sheet, then the room's dates changed
-    DuePostazioni  // the booking loaded and a room's package days changed; meanwhile another
-                   // workstation types an extra on that room's sheet and saves; then this one saves
+    DuePostazioni,  // the booking loaded and a room's package days changed; meanwhile another
+                    // workstation types an extra on that room's sheet and saves; then this one saves
+    DueRicevute     // the deposit window, no row picked: two receipts of one amount, due and received today
 };
 enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima };
 
@@ -40,7 +41,7 @@ struct Azione {
     Sul sul = Sul::Costruisci;     // Foglio
     int riga = 0;                  // a pick among the lines or rows, modulo their count
     std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount;
-                                   // Nuova: the arrangement
+                                   // Nuova: the arrangement; DueRicevute: each receipt's amount
     // Nuova: a room line of `notti` nights from `arrivo` days on; its sheet,
     // opened before the line is confirmed, given `pacchetto` package days
     // and then `quantita` on its first line (0: not typed).

@@ -216,6 +216,45 @@ protected:
         schedaDetta_ = true;
         c.Tasto(0).click();
     }
+    // The booking's receipts: how many, and their sum.
+    std::pair<int, Currency> Ricevute(int32_t n) {
+        std::pair<int, Currency> r{0, Currency{}};
+        for (auto& d : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto > 0", {demo::Hotel, n})) {
+            ++r.first;
+            r.second += d["ImportoRicevuto"].AsCurrency();
+        }
+        return r;
+    }
+    // Two receipts alike typed on the card with no row picked: each is one
+    // more receipt, and both are stored.
+    void DueRicevute(RIVizivNDT& s, const Azione& a) {
+        const auto prima = Ricevute(a.n);
+        schedaDetta_ = false;
+        Caparre(s, [&](deposits::CaparrePreno& c) {
+            for (int volta = 0; volta < 2; ++volta) {
+                ASSERT_EQ(c.List1->ListIndex(), -1) << "no row picked";
+                const std::string oggi = demo::Ggmmaaaa(demo::Oggi());
+                c.Text1(0).SetText(a.valore);
+                c.Text1(1).SetText(oggi);
+                c.Text1(2).SetText(oggi);
+                c.Text1(3).SetText(a.valore);
+                c.Combo1->SetListIndex(1);
+                if (!schedaDetta_)
+                    ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre",
+                                    forms::vbOK, forms::vbInformation);
+                schedaDetta_ = true;
+                c.Tasto(0).click();
+            }
+        });
+        const auto dopo = Ricevute(a.n);
+        const Currency importo(std::stoll(a.valore));
+        if (dopo.first != prima.first + 2 || dopo.second != prima.second + importo * 2)
+            intermedie_.push_back({a.n, "two receipts of " + a.valore + ",00 typed with no row picked: " +
+                                            std::to_string(dopo.first - prima.first) + " receipts stored, " +
+                                            text::Replace((dopo.second - prima.second).ToString(), ".", ",") +
+                                            " received"});
+    }
     void Annulla(RIVizivNDT& s, int32_t n) {
         const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
         if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
@@ -538,6 +577,7 @@ protected:
                 Ricevi(c, riga, a.valore);
             });
             return;
+        case Tipo::DueRicevute: DueRicevute(s, a); return;
         case Tipo::Annulla: Annulla(s, a.n); return;
         case Tipo::Riconferma:
             s.Combo1->SetListIndex(0);

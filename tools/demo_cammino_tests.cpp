@@ -2,7 +2,8 @@
 // loads through "&Trova", saves, package days on the screen and on the
 // sheet, quantities, offers and lines typed by hand on the sheet (also
 // before the room has any line, and before a change of dates), earlier and
-// later arrivals and departures, deposits received and corrected,
+// later arrivals and departures, deposits received and corrected, two
+// receipts alike typed on the deposit card with no row picked,
 // cancellations and confirmations again, moves to the second hotel and
 // back, rooms renumbered in "N.Cam.", room lines added to a stored booking
 // (a second period of one of its rooms, two rooms by type, another room)
@@ -125,6 +126,24 @@ TEST_P(CamminoTracciato, LinesAtTheStandardRateKeepTheLinkedOfferWhenOneLineTake
     EXPECT_GT(data.count("Arrangiamento.mdb", "Arrangiamento",
                          "NumeroHotel = ? and CodiceCliente = ? and OffertaS = ?", {demo::Hotel, n, "<STAND"}),
               0);
+}
+
+// Booking 8's deposit window, no row picked: a receipt of 50,00 due and
+// received today, then the same again. Both receipts are stored, and the
+// schedule still asks the price less what was received.
+TEST_P(CamminoTracciato, TwoReceiptsAlikeTypedWithNoRowPickedAreBothKept) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    Azione due;
+    due.tipo = Tipo::DueRicevute;
+    due.n = 8;
+    due.valore = "50";
+    std::string rotte;
+    for (const Rottura& r : Passo(s, due)) rotte += "\n  " + r.Descrivi();
+    EXPECT_EQ(rotte, "") << Descrivi(due);
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                         "NumeroHotel = ? and NumeroPrenotazione = 8 and ImportoRicevuto = 50 and DataRicevimento = ?",
+                         {demo::Hotel, demo::Aaaammgg(demo::Oggi())}),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,
