@@ -127,24 +127,31 @@ bool DentroAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri) {
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
-    const bool cresce = dopo.arrivo <= prima.arrivo && dopo.partenza >= prima.partenza;
     db::Database d = db::OpenDatabase("Arrangiamento.mdb");
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
-        // A seasonal night's line stays on its night: the recount drops the
-        // nights the stay lost and writes those it gained.
         const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
         if (notte && dopoNotte && NotteDiAltri(altri, *notte, *dopoNotte)) continue;
-        if (!tuttoIlPeriodo && notte && dopoNotte && *dopoNotte == *notte + 1) continue;
-        // A stay that grows takes along only the lines that ran over all
-        // of it: a line over part of it keeps its nights.
-        if (tuttoIlPeriodo && cresce && (inizio > prima.arrivo || fine < prima.partenza)) continue;
-        // A line that starts later or ends earlier than the stay keeps
-        // that date unless the whole period is asked for.
-        if (tuttoIlPeriodo || inizio == prima.arrivo) inizio = dopo.arrivo;
-        if (tuttoIlPeriodo || fine == prima.partenza) fine = dopo.partenza;
+        if (tuttoIlPeriodo) {
+            // A line that ran over the whole old stay follows the new one;
+            // any other keeps its own nights, cut to the new stay.
+            if (inizio <= prima.arrivo && fine >= prima.partenza) {
+                inizio = dopo.arrivo;
+                fine = dopo.partenza;
+            } else {
+                inizio = std::max(inizio, dopo.arrivo);
+                fine = std::min(fine, dopo.partenza);
+            }
+        } else {
+            // A seasonal night's line stays on its night: the recount drops
+            // the nights the stay lost and writes those it gained.
+            if (notte && dopoNotte && *dopoNotte == *notte + 1) continue;
+            // A line that starts later or ends earlier than the stay keeps that date.
+            if (inizio == prima.arrivo) inizio = dopo.arrivo;
+            if (fine == prima.partenza) fine = dopo.partenza;
+        }
         if (inizio >= fine) {
             rs.Delete();
             continue;
