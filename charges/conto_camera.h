@@ -32,7 +32,8 @@ struct SoggiornoCamera {
 // 12 is "N", a line that ran over all of the old stay takes the new one and
 // any other keeps its own nights, cut to the new stay; otherwise only a date
 // equal to the old one moves and a seasonal one-night line stays on its
-// night. A line left with no night is deleted. A line with
+// night. A percentage line on the old arrival (a share of the whole stay)
+// moves to the new arrival's night. A line left with no night is deleted. A line with
 // a night in one of the stays `altri` (the other room lines of a shared key)
 // is theirs as well and stays where it is.
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
