@@ -253,7 +253,8 @@ void ArranPreno::Registra() {
         if (registrabile) {
             // A percentage line lies on its first night only.
             std::string al = DataArchivio(Text1(13).Text());
-            if (core::CtrlData(std::string_view(Text1(12).Text())) && VocePercentuale(voce)) {
+            const bool percentuale = VocePercentuale(voce);
+            if (core::CtrlData(std::string_view(Text1(12).Text())) && percentuale) {
                 const std::string notte = DataArchivio(core::SommaGiorni(Text1(12).Text(), 1));
                 if (al > notte) al = notte;
             }
@@ -287,9 +288,12 @@ void ArranPreno::Registra() {
             rs["DataInizio"] = dal;
             rs["DataFine"] = al;
             rs["OffertaS"] = offerta;
-            rs["TipoArran"] = " ";
+            // A percentage line keeps its percentage: the recount below and
+            // every later one make it that share of the room's board.
+            rs["TipoArran"] = percentuale && percentualeNeiCampi_ ? TipoPercentuale(*percentualeNeiCampi_) : " ";
             rs.Update();
             rigaPresa_.reset();
+            percentualeNeiCampi_.reset();
             RicontaCamera();
             Text1(3).SetText("0");
             Label1(3).SetCaption("");

@@ -19,4 +19,18 @@ std::string CodiceRiga(std::string_view codice) { return core::FormattaCampo(cod
 
 std::string OffertaRiga(std::string_view offerta) { return core::FormattaCampo(text::Left(offerta, 6), 0); }
 
+std::string TipoPercentuale(text::Currency percentuale) { return "%" + percentuale.ToString(); }
+
+std::optional<text::Currency> PercentualeRiga(std::string_view tipoArran) {
+    const std::string t = text::Trim(tipoArran);
+    if (t.size() < 2 || t[0] != '%') return std::nullopt;
+    return text::Currency::Parse(std::string_view(t).substr(1));
+}
+
+text::Currency QuotaPercentuale(text::Currency pensione, text::Currency percentuale) {
+    const text::Currency quota = pensione / 100 * percentuale;
+    const int64_t r = quota.Raw(), mezzo = r < 0 ? -50 : 50;
+    return text::Currency::FromRaw((r + mezzo) / 100 * 100);
+}
+
 }  // namespace charges

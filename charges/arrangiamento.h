@@ -1,8 +1,11 @@
 #pragma once
 // The charge lines of a booked room (`RigaArrangiamentoPreno` rows of table
 // `Arrangiamento`): the room key and the stored form of their codes.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/text/currency.h"
 
 namespace charges {
 
@@ -17,6 +20,17 @@ std::string CodiceRiga(std::string_view codice);
 // `OffertaS` from the offer item chosen on the sheet: its first six
 // characters, normalised ("<STANDARD>" -> "<STAND", none -> " ").
 std::string OffertaRiga(std::string_view offerta);
+
+// A percentage line (an item of kind "A" or "S") is a share of the room's
+// board: it keeps the percentage it was typed with in `TipoArran`, as "%"
+// followed by the number ("%10", "%12.5"), so that its amount can be counted
+// again whenever the board changes. A line without it holds a fixed amount.
+std::string TipoPercentuale(text::Currency percentuale);
+// The percentage a line's `TipoArran` keeps; nullopt for any other line.
+std::optional<text::Currency> PercentualeRiga(std::string_view tipoArran);
+// `percentuale` percent of the board total `pensione`, to the cent (half a
+// cent away from zero): what a percentage line of that board amounts to.
+text::Currency QuotaPercentuale(text::Currency pensione, text::Currency percentuale);
 
 // The room's line set, with the hotel, the booking (`CodiceCliente`) and
 // CameraRighe(...) as parameters.

@@ -127,24 +127,37 @@ bool DentroAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri) {
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
-    const bool cresce = dopo.arrivo <= prima.arrivo && dopo.partenza >= prima.partenza;
     db::Database d = db::OpenDatabase("Arrangiamento.mdb");
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
-        // A seasonal night's line stays on its night: the recount drops the
-        // nights the stay lost and writes those it gained.
         const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
         if (notte && dopoNotte && NotteDiAltri(altri, *notte, *dopoNotte)) continue;
-        if (!tuttoIlPeriodo && notte && dopoNotte && *dopoNotte == *notte + 1) continue;
-        // A stay that grows takes along only the lines that ran over all
-        // of it: a line over part of it keeps its nights.
-        if (tuttoIlPeriodo && cresce && (inizio > prima.arrivo || fine < prima.partenza)) continue;
-        // A line that starts later or ends earlier than the stay keeps
-        // that date unless the whole period is asked for.
-        if (tuttoIlPeriodo || inizio == prima.arrivo) inizio = dopo.arrivo;
-        if (tuttoIlPeriodo || fine == prima.partenza) fine = dopo.partenza;
+        const auto arrivoDopo = Giorno(dopo.arrivo);
+        if (PercentualeRiga(rs["TipoArran"].AsString()) && inizio == prima.arrivo && arrivoDopo) {
+            // A share of the whole stay's board, kept on its first night:
+            // it stays on the first night of the new stay.
+            inizio = dopo.arrivo;
+            fine = std::min(Data(*arrivoDopo + 1), dopo.partenza);
+        } else if (tuttoIlPeriodo) {
+            // A line that ran over the whole old stay follows the new one;
+            // any other keeps its own nights, cut to the new stay.
+            if (inizio <= prima.arrivo && fine >= prima.partenza) {
+                inizio = dopo.arrivo;
+                fine = dopo.partenza;
+            } else {
+                inizio = std::max(inizio, dopo.arrivo);
+                fine = std::min(fine, dopo.partenza);
+            }
+        } else {
+            // A seasonal night's line stays on its night: the recount drops
+            // the nights the stay lost and writes those it gained.
+            if (notte && dopoNotte && *dopoNotte == *notte + 1) continue;
+            // A line that starts later or ends earlier than the stay keeps that date.
+            if (inizio == prima.arrivo) inizio = dopo.arrivo;
+            if (fine == prima.partenza) fine = dopo.partenza;
+        }
         if (inizio >= fine) {
             rs.Delete();
             continue;
@@ -257,18 +270,50 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
     // A line outside the stay is not in its total: a sheet's recount leaves
     // it as it is (the next save cuts it), and so does a shared key's.
-    for (db::Recordset rs = righeCamera(true, stessoSoggiorno); !rs.Eof(); rs.MoveNext()) {
-        if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) continue;
+    const auto delSoggiorno = [&](db::Recordset& rs) {
+        if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) return false;
         if (condivisa && arrivo && partenza) {
             const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
-            if (dal && al && (*dal < *arrivo || *al > *partenza) && DentroAltri(altri, *dal, *al)) continue;
+            if (dal && al && (*dal < *arrivo || *al > *partenza) && DentroAltri(altri, *dal, *al)) return false;
+        }
+        return true;
+    };
+    // The room's board on its main account, as counted here: what its
+    // percentage lines are a share of, counted once the board is.
+    Currency pensione{};
+    bool percentuali = false;
+    for (db::Recordset rs = righeCamera(true, stessoSoggiorno); !rs.Eof(); rs.MoveNext()) {
+        if (!delSoggiorno(rs)) continue;
+        if (PercentualeRiga(rs["TipoArran"].AsString())) {
+            percentuali = true;
+            continue;
         }
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
         const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno,
                                                           ultimoGiorno, passo, soggiorno.offerta));
+        if (!v.Eof() && text::EqualsNoCase(Trim(v["Reparto"].AsString()), "ARR") && rs["NumeroConto"].AsLong() == 1)
+            pensione += totale;
         if (totale == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
+        rs["ImportoTotale"] = totale;
+        rs.Update();
+    }
+    if (!percentuali) return;
+    for (db::Recordset rs = righeCamera(true, stessoSoggiorno); !rs.Eof(); rs.MoveNext()) {
+        const auto percentuale = PercentualeRiga(rs["TipoArran"].AsString());
+        if (!percentuale || !delSoggiorno(rs)) continue;
+        db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                             {hotel, rs["VoceAddebito"].AsLong()});
+        Currency quota = QuotaPercentuale(pensione, *percentuale);
+        if (!v.Eof() && Trim(v["TipoVoce"].AsString()) == "S") quota = -quota;
+        // Charged once, on its night, unless the room's package days leave that night unpriced.
+        const Currency totale = NottePrezzata(primoGiorno, passo, rs["DataInizio"].AsString())
+                                    ? quota * rs["Quantità"].AsDouble()
+                                    : Currency{};
+        if (quota == rs["ImportoUnitario"].AsCurrency() && totale == rs["ImportoTotale"].AsCurrency()) continue;
+        rs.Edit();
+        rs["ImportoUnitario"] = quota;
         rs["ImportoTotale"] = totale;
         rs.Update();
     }

@@ -28,11 +28,12 @@ struct SoggiornoCamera {
 
 // Brings the lines of room `camera` ("*" + the room key) of booking
 // `prenotazione` in hotel G().NumeroHotel that have a night in the stay
-// `prima` onto the stay `dopo` (dates YYYYMMDD): both dates when
-// "Parametri.txt" line 12 is "N" (but a stay that grows takes along only the
-// lines that ran over all of it; a line over part of it keeps its nights);
-// otherwise only a date equal to the old one moves and a seasonal one-night
-// line stays on its night. A line left with no night is deleted. A line with
+// `prima` onto the stay `dopo` (dates YYYYMMDD): when "Parametri.txt" line
+// 12 is "N", a line that ran over all of the old stay takes the new one and
+// any other keeps its own nights, cut to the new stay; otherwise only a date
+// equal to the old one moves and a seasonal one-night line stays on its
+// night. A percentage line on the old arrival (a share of the whole stay)
+// moves to the new arrival's night. A line left with no night is deleted. A line with
 // a night in one of the stays `altri` (the other room lines of a shared key)
 // is theirs as well and stays where it is.
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,

@@ -284,7 +284,10 @@ void FoglioArrangiamento::MostraRiga(db::Recordset& rs) {
         SelezionaOfferta(offerta);
     Text1(4).SetText(text::Replace(rs["Quantità"].AsString(), ".", ","));
     voceNeiCampi_ = rs["VoceAddebito"].AsLong();
-    ScriviPrezzo(5, rs["ImportoUnitario"].AsCurrency());
+    // A percentage line shows its percentage in the unit price, as it was
+    // typed: Enter there turns it into the share of the board as it is now.
+    percentualeNeiCampi_ = PercentualeRiga(rs["TipoArran"].AsString());
+    ScriviPrezzo(5, percentualeNeiCampi_ ? *percentualeNeiCampi_ : rs["ImportoUnitario"].AsCurrency());
     ScriviPrezzo(6, rs["ImportoTotale"].AsCurrency());
     Text1(7).SetText(rs["NumeroConto"].AsString());
     Text1(8).SetText(rs["Pacchetto"].IsNull() ? "1" : std::to_string(rs["Pacchetto"].AsLong()));
@@ -407,6 +410,7 @@ void FoglioArrangiamento::CompilaVoce(long long codice, const std::string& sigla
         if (codice != voceNeiCampi_) {
             ScriviPrezzo(5, Currency{});
             ScriviPrezzo(6, Currency{});
+            percentualeNeiCampi_.reset();
         }
         voceNeiCampi_ = codice;
     };
@@ -477,6 +481,7 @@ Currency FoglioArrangiamento::UnitarioDelTipo(const std::string& tipoVoce) {
         u = -u;
         Text1(5).SetText(Semplice(u));
     } else if (tipoVoce == "A" || tipoVoce == "S") {
+        percentualeNeiCampi_ = u;
         u = SommaImportiArrangiamento(g.NumeroPrenotazione, u, g.CameraArrangiamento, g.TipoCameraArrangiamento);
         if (tipoVoce == "S") u = -u;
         Text1(5).SetText(Semplice(u));

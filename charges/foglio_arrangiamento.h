@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -232,6 +233,11 @@ protected:
     // last item code confirmed); 0 for none. Another item's code takes its
     // own prices.
     long long voceNeiCampi_ = 0;
+    // The percentage the unit price box was turned from into an amount (an
+    // item of kind "A" or "S"), or the picked percentage line's: what the
+    // line is written to be a share of the board by. None for a line of a
+    // fixed amount.
+    std::optional<text::Currency> percentualeNeiCampi_;
     // The room's dates were changed on the booking screen and not saved
     // yet: the sheet works on the screen's period, not the stored one.
     bool periodoDelloSchermo_ = false;

@@ -238,6 +238,11 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
             const std::string primo = Video(righe["DataInizio"].AsString());
             const long giorno = Differenza(primo, DataRif);
             if (!Dovuto(static_cast<long>(righe["Pacchetto"].AsLong()), giorno, DataRif)) continue;
+            // A percentage line holds its share of the board, counted with the room's lines.
+            if (PercentualeRiga(righe["TipoArran"].AsString())) {
+                totale += righe["ImportoUnitario"].AsCurrency() * righe["Quantità"].AsDouble();
+                continue;
+            }
             const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
             Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
             if (Reparto(reparto))
@@ -385,7 +390,7 @@ Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentu
          !rs.Eof(); rs.MoveNext())
         if (std::find(pensione.begin(), pensione.end(), rs["VoceAddebito"].AsLong()) != pensione.end())
             totale += rs["ImportoTotale"].AsCurrency();
-    return DueDecimali(totale / 100 * Percentuale);
+    return QuotaPercentuale(totale, Percentuale);
 }
 
 std::string CercaArrangiamentoCamera(std::string_view NumeroCamera) {

@@ -300,13 +300,13 @@ TEST_F(Tariffe, ARoomsLinesFollowANewStayAndSumToItsTotal) {
         std::vector<std::string> righe;  // voce:DataInizio-DataFine, in stored order
     };
     const Caso casi[] = {
-        // The plain sheet's: a longer stay takes along the line over all
-        // of it, the lines over part of it keep their nights; a shorter one
-        // takes every line whole.
+        // The plain sheet's: a longer, shorter or moved stay takes along
+        // the line over all of it; the lines over part of it keep their
+        // nights, cut to the new stay, and go when none is left.
         {"N", "20240701", "20240707",
          {"1:20240701-20240707", "2:20240703-20240705", "1:20240701-20240702", "1:20240704-20240705"}},
-        {"N", "20240701", "20240703",
-         {"1:20240701-20240703", "2:20240701-20240703", "1:20240701-20240703", "1:20240701-20240703"}},
+        {"N", "20240701", "20240703", {"1:20240701-20240703", "1:20240701-20240702"}},
+        {"N", "20240704", "20240708", {"1:20240704-20240708", "2:20240704-20240705", "1:20240704-20240705"}},
         // The seasonal sheet moves a date that was the stay's own; its
         // nights stay on their nights.
         {"S", "20240701", "20240703", {"1:20240701-20240703", "1:20240701-20240702"}},

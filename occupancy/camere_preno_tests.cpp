@@ -59,8 +59,10 @@ TEST_F(CamerePreno, AbandonedRoomLosesItsSideRowsInTheCurrentHotelOnly) {
 }
 
 TEST_F(CamerePreno, PeriodChangeMovesTheOverlappingChargeLines) {
-    // Booking 7 without "Parametri.txt" (line 12 reads "N": the whole period),
-    // booking 8 with line 12 "S" (only dates equal to the old ones move).
+    // Booking 7 without "Parametri.txt" (line 12 reads "N": a line over the
+    // whole old stay takes the new one, any other keeps its nights cut to
+    // it), booking 8 with line 12 "S" (only dates equal to the old ones
+    // move). Here both come to the same.
     for (int32_t n : {7, 8}) {
         SCOPED_TRACE(n);
         if (n == 8) data.writeText("Parametri.txt", std::vector<std::string>(12, "S"));
@@ -71,12 +73,46 @@ TEST_F(CamerePreno, PeriodChangeMovesTheOverlappingChargeLines) {
         std::string camera = "105 ";
         CambiaArrangiamento(camera, "DBL", "10/08/2024", "17/08/2024", n, "12/08/2024", "19/08/2024");
         EXPECT_EQ(camera, "105");
-        EXPECT_EQ(Periodi(n, "*105"),
-                  n == 7 ? (std::vector<std::string>{"20240812-20240819", "20240812-20240819", "20240812-20240819",
-                                                     "20240801-20240810"})
-                         : (std::vector<std::string>{"20240812-20240819", "20240812-20240815", "20240812-20240815",
-                                                     "20240801-20240810"}));
+        EXPECT_EQ(Periodi(n, "*105"), (std::vector<std::string>{"20240812-20240819", "20240812-20240815",
+                                                                "20240812-20240815", "20240801-20240810"}));
     }
+}
+
+// The stay of 10/08-17/08 moved or shortened, on each sheet, with a line
+// over all of it, one from the arrival over part of it, one inside it and
+// one on its last night. On the plain sheet only the first follows the new
+// stay; the others keep their nights inside it and go when none is left. On
+// the seasonal sheet a date equal to the old one moves and a night's line
+// stays on its night (the save's recount cuts what the stay lost).
+TEST_F(CamerePreno, PeriodChangeLeavesALineOverPartOfTheStayOnItsNights) {
+    const struct {
+        const char *dal, *al;
+        std::vector<std::string> semplice, stagionale;
+    } casi[] = {
+        {"08/08/2024", "15/08/2024",
+         {"20240808-20240815", "20240810-20240815", "20240812-20240815"},
+         {"20240808-20240815", "20240808-20240815", "20240812-20240815", "20240816-20240817"}},
+        {"10/08/2024", "13/08/2024",
+         {"20240810-20240813", "20240810-20240813", "20240812-20240813"},
+         {"20240810-20240813", "20240810-20240815", "20240812-20240815", "20240816-20240817"}},
+        {"13/08/2024", "20/08/2024",
+         {"20240813-20240820", "20240813-20240815", "20240813-20240815", "20240816-20240817"},
+         {"20240813-20240820", "20240813-20240815", "20240812-20240815", "20240816-20240817"}},
+    };
+    int32_t n = 7;
+    for (const auto& c : casi)
+        for (bool stagionale : {false, true}) {
+            SCOPED_TRACE(std::string(c.dal) + "-" + c.al + (stagionale ? " seasonal" : " plain"));
+            data.writeText("Parametri.txt", std::vector<std::string>(12, stagionale ? "S" : "N"));
+            ++n;
+            Addebito(n, "*105", "20240810", "20240817");
+            Addebito(n, "*105", "20240810", "20240815");
+            Addebito(n, "*105", "20240812", "20240815");
+            Addebito(n, "*105", "20240816", "20240817", 2);
+            std::string camera = "105";
+            CambiaArrangiamento(camera, "DBL", "10/08/2024", "17/08/2024", n, c.dal, c.al);
+            EXPECT_EQ(Periodi(n, "*105"), stagionale ? c.stagionale : c.semplice);
+        }
 }
 
 TEST_F(CamerePreno, PeriodChangeOfATypeLineDeletesLinesLeftWithoutNightsAndRetypesGuests) {

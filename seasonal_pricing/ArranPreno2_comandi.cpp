@@ -189,7 +189,12 @@ bool ArranPreno2::RegistraRighe() {
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));
         rs["OffertaS"] = offerta;
-        if (!costruita) rs["TipoArran"] = " ";
+        // A percentage line keeps its percentage: the recount below and
+        // every later one make it that share of the room's board.
+        if (percentuale && percentualeNeiCampi_)
+            rs["TipoArran"] = charges::TipoPercentuale(*percentualeNeiCampi_);
+        else if (!costruita)
+            rs["TipoArran"] = " ";
         rs.Update();
         if (alSuoPosto)
             alSuoPosto = arr.OpenRecordset("Select Count(*) As N From Arrangiamento Where NumeroHotel = ? and "

@@ -33,6 +33,9 @@ std::string Descrivi(const Azione& a) {
             cosa = (a.tutte ? "every line" : "line pick " + std::to_string(a.riga)) + " offer \"" + a.valore + "\"";
             break;
         case Sul::Manuale: cosa = "item " + a.valore + " typed by hand"; break;
+        case Sul::Percentuale:
+            cosa = "item " + std::to_string(VoceServizio) + " (10 % of the board) typed with Enter over the stay";
+            break;
         case Sul::ManualePrima:
             return camera + ": sheet, item " + a.valore +
                    " typed by hand before any line, \"&Registra\", then built, \"&Esci\", \"Co&nferma camere\", "
@@ -82,6 +85,10 @@ std::string Descrivi(const Azione& a) {
                ",00 due and received today typed and \"&Registra\", then the same again";
     case Tipo::ManualeDate:
         return camera + ": sheet, item " + a.valore + " typed by hand, \"&Registra\", \"&Esci\"; arrival " +
+               giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days, \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::ParteDate:
+        return camera + ": sheet, item " + a.valore + " typed by hand from night " + std::to_string(a.dal) +
+               " up to night " + std::to_string(a.al) + " of the stay, \"&Registra\", \"&Esci\"; arrival " +
                giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days, \"Co&nferma camere\", \"&Registra\"";
     }
     return "?";
@@ -279,12 +286,12 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,   Tipo::Ricevi,      Tipo::Correggi,
                                  Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Aggiungi,    Tipo::Aggiungi,
                                  Tipo::Togli,    Tipo::Stato,    Tipo::ManualeDate, Tipo::DuePostazioni,
-                                 Tipo::DueRicevute};
+                                 Tipo::DueRicevute, Tipo::ParteDate};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
-               a.tipo == Tipo::DuePostazioni;
+               a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
@@ -311,13 +318,34 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
             a.valore = voci[a_caso(3)];
         }
         if (a.tipo == Tipo::DuePostazioni) a.pacchetto = 1 + a_caso(3);
+        if (a.tipo == Tipo::ParteDate) {
+            // Some nights of the stay, sometimes all of them; then the stay
+            // shorter at either end or moved, as far as a desk may.
+            const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
+            const int notti = static_cast<int>((partenza - arrivo).count());
+            static const char* const voci[] = {"11", "12", "13", "14"};
+            a.valore = voci[a_caso(4)];
+            a.dal = a_caso(std::max(1, notti));
+            a.al = a.dal + 1 + a_caso(std::max(1, notti - a.dal));
+            const int spostamento = 1 + a_caso(3);
+            const int primaDiOggi = static_cast<int>((arrivo - oggi).count());
+            switch (a_caso(arrivo > oggi ? 4 : 1)) {
+            case 0: a.partenza = -std::min(spostamento, notti - 1); break;
+            case 1: a.arrivo = std::min(spostamento, notti - 1); break;
+            case 2: a.arrivo = a.partenza = spostamento; break;
+            case 3: a.arrivo = a.partenza = -std::min(spostamento, primaDiOggi); break;
+            }
+            if (a.arrivo == 0 && a.partenza == 0) a.arrivo = a.partenza = spostamento;
+            if (arrivo <= oggi && a.arrivo != 0) a.arrivo = 0;  // a guest in house keeps the arrival
+        }
         if (a.tipo == Tipo::Foglio) {
-            a.sul = static_cast<Sul>(a_caso(6));
+            a.sul = static_cast<Sul>(a_caso(7));
             a.riga = a_caso(1000);
             static const char* const offerte[] = {"FIERA", "LUNGO", "EARLY", ""};
             static const char* const voci[] = {"11", "12", "13"};
             switch (a.sul) {
-            case Sul::Costruisci: break;
+            case Sul::Costruisci:
+            case Sul::Percentuale: break;
             case Sul::Quantita: a.valore = std::to_string(1 + a_caso(3)); break;
             case Sul::Pacchetto: a.valore = std::to_string(1 + a_caso(3)); break;
             case Sul::Offerta:

@@ -26,9 +26,13 @@ enum class Tipo {
     ManualeDate,  // an extra typed by hand on the sheet, then the room's dates changed
     DuePostazioni,  // the booking loaded and a room's package days changed; meanwhile another
                     // workstation types an extra on that room's sheet and saves; then this one saves
-    DueRicevute     // the deposit window, no row picked: two receipts of one amount, due and received today
+    DueRicevute,    // the deposit window, no row picked: two receipts of one amount, due and received today
+    ParteDate       // an extra typed by hand over some nights of the stay, then the stay shortened or moved
 };
-enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima };
+enum class Sul {
+    Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima,
+    Percentuale  // a service charge of 10 % of the board (an item of kind "A") typed over the whole stay
+};
 
 // One action, fully drawn: replayed on a fresh demo folder it does the same.
 struct Azione {
@@ -53,7 +57,14 @@ struct Azione {
     // its arrangement; `foglio`: its sheet built once the line is saved.
     // Rinumera: `valore` is the new room number.
     std::string tipoCamera;
+    // ParteDate: the extra's nights, from night `dal` up to the night before
+    // `al` counted from the arrival.
+    int dal = 0, al = 0;
 };
+
+// The item of kind "A" the walk adds to the demo: a service charge of 10 %
+// of the board.
+inline constexpr int VoceServizio = 15;
 
 // The action as a clerk would read it.
 std::string Descrivi(const Azione& a);

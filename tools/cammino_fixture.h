@@ -65,8 +65,8 @@ protected:
     Cammino() { Prepara(data); }
 
     // What the walk adds to the demo as delivered: the sheet of the case,
-    // and an offer of every night with no minimum stay, as a hotel sells at
-    // a fair.
+    // an offer of every night with no minimum stay, as a hotel sells at a
+    // fair, and in both hotels a service charge of 10 % of the board.
     void Prepara(TestDataFolder& cartella) {
         if (GetParam().stagionale) cartella.writeParametri({{12, "S"}});
         const std::string dal = demo::Aaaammgg(demo::Oggi() - days{30}), al = demo::Aaaammgg(demo::Oggi() + days{700});
@@ -75,6 +75,11 @@ protected:
                       {"Standard", 0}, {"DataInizioA", dal}, {"DataFineA", al}, {"DataInizio", dal}, {"DataFine", al},
                       {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0}, {"DopoTotGiorni", 0},
                       {"PerNumeroGiorni", 999}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
+        for (int hotel : {static_cast<int>(demo::Hotel), 2})
+            cartella.add("VociFattura.mdb", "VociFattura",
+                         {{"NumeroHotel", hotel}, {"Codice", VoceServizio}, {"Descrizione", "SERVIZIO 10%"},
+                          {"Importo", Currency(10)}, {"Reparto", "EXT"}, {"NConto", 1}, {"Pacchetto", 0},
+                          {"TipoVoce", "A"}});
     }
 
     const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
@@ -179,8 +184,90 @@ protected:
                 f["Tasto"](0).click();
                 break;
             case Sul::ManualePrima: break;  // above
+            case Sul::Percentuale:
+                // Enter through the item's boxes: the percentage in the unit
+                // price becomes its share of the board.
+                Invio(f["Text1"](3), std::to_string(VoceServizio));
+                for (int campo : {4, 5, 6}) {
+                    f["Text1"](campo).focus();
+                    f["Text1"](campo).pressEnter();
+                }
+                f["Tasto"](0).click();
+                break;
             }
         });
+    }
+
+    // The nights (YYYYMMDD) item `voce` of booking `n` is charged on in the
+    // lines of room key `camera`.
+    std::set<std::string> NottiVoce(int32_t n, const std::string& camera, const std::string& voce) {
+        std::set<std::string> notti;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = ?",
+                                 {demo::Hotel, n, "*" + camera, std::stoll(voce)}))
+            for (sys_days d = Giorno(r["DataInizio"].AsString()); d < Giorno(r["DataFine"].AsString()); d += days{1})
+                notti.insert(demo::Aaaammgg(d));
+        return notti;
+    }
+    // The stays (YYYYMMDD) of booking `n`'s room lines of room `camera`.
+    std::vector<std::pair<std::string, std::string>> Soggiorni(int32_t n, const std::string& camera) {
+        std::vector<std::pair<std::string, std::string>> st;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, camera}))
+            st.emplace_back(c["DataArrivo"].AsString(), c["DataPartenza"].AsString());
+        return st;
+    }
+    static std::set<std::string> Notti(const std::string& dal, const std::string& al) {
+        std::set<std::string> notti;
+        for (sys_days d = Giorno(dal); d < Giorno(al); d += days{1}) notti.insert(demo::Aaaammgg(d));
+        return notti;
+    }
+    static std::string Elenca(const std::set<std::string>& notti) {
+        std::string e;
+        for (const std::string& d : notti) e += (e.empty() ? "" : " ") + d;
+        return "{" + e + "}";
+    }
+
+    // An extra typed over some nights of a room's stay, then the stay
+    // shortened or moved. Where the room stands alone under its key and had
+    // no line of the item before, the nights it is charged on afterwards are
+    // counted from the nights typed: those still in the stay, or on the plain
+    // sheet the whole new stay for an extra typed over the whole old one.
+    void ParteDate(RIVizivNDT& s, const Azione& a) {
+        const auto prima = Soggiorni(a.n, a.camera);
+        const bool contata = !a.camera.empty() && prima.size() == 1 && NottiVoce(a.n, a.camera, a.valore).empty();
+        const std::string arrivo = core::DataArchivio(s.Text1(15).Text()), partenza = core::DataArchivio(s.Text1(16).Text());
+        const std::string dal = demo::Aaaammgg(Giorno(arrivo) + days{a.dal}),
+                          al = demo::Aaaammgg(Giorno(arrivo) + days{a.al});
+        ApriFoglio(s, [&](forms::Form& f) {
+            f["Text1"](12).SetText(core::DataVideo(dal));
+            f["Text1"](13).SetText(core::DataVideo(al));
+            Invio(f["Text1"](3), a.valore);
+            f["Tasto"](0).click();
+        });
+        const std::set<std::string> digitate = Notti(dal, al);
+        if (contata && NottiVoce(a.n, a.camera, a.valore) != digitate)
+            intermedie_.push_back({a.n, "room " + a.camera + " item " + a.valore + " typed on " + Elenca(digitate) +
+                                            " is charged on " + Elenca(NottiVoce(a.n, a.camera, a.valore))});
+        Date(s, a);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (!Rifiutata()) Registra(s, a.n);
+        const auto dopo = Soggiorni(a.n, a.camera);
+        if (!contata || dopo.size() != 1) return;
+        std::set<std::string> attese;
+        const std::set<std::string> nuove = Notti(dopo[0].first, dopo[0].second);
+        if (!GetParam().stagionale && digitate == Notti(prima[0].first, prima[0].second))
+            attese = nuove;
+        else
+            for (const std::string& d : digitate)
+                if (nuove.count(d)) attese.insert(d);
+        const std::set<std::string> trovate = NottiVoce(a.n, a.camera, a.valore);
+        if (trovate != attese)
+            intermedie_.push_back({a.n, "room " + a.camera + " item " + a.valore + " typed on " + Elenca(digitate) +
+                                            ", the stay then " + dopo[0].first + "-" + dopo[0].second +
+                                            ": charged on " + Elenca(trovate) + ", counted " + Elenca(attese)});
     }
     void Caparre(RIVizivNDT& s, const std::function<void(deposits::CaparrePreno&)>& lavoro) {
         ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
@@ -620,6 +707,10 @@ protected:
             return;
         case Tipo::Aggiungi: Aggiungi(s, a); return;
         case Tipo::DuePostazioni: DuePostazioni(s, a); return;
+        case Tipo::ParteDate:
+            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            ParteDate(s, a);
+            return;
         case Tipo::Stato:
             s.Combo1->SetListIndex(a.valore == "W" ? 4 : 5);
             Registra(s, a.n);

@@ -53,6 +53,7 @@ Currency Centesimi(Currency c) {
 struct Voce {
     Currency prezzo;
     bool pensione = false, dedotta = false;
+    bool percentuale = false, percentualeDedotta = false;  // kinds "A" and "S"
 };
 struct Offerta {
     std::string sigla, dal, al, settimana, listino;
@@ -81,7 +82,8 @@ struct Tabelle {
         for (auto& r : data.rows("VociFattura.mdb", "VociFattura", "NumeroHotel = ?", {hotel}))
             voci.emplace(static_cast<long>(r["Codice"].AsLong()),
                          Voce{r["Importo"].AsCurrency(), Codice(r["Reparto"].AsString()) == "ARR",
-                              Codice(r["TipoVoce"].AsString()) == "D"});
+                              Codice(r["TipoVoce"].AsString()) == "D", Codice(r["TipoVoce"].AsString()) == "A",
+                              Codice(r["TipoVoce"].AsString()) == "S"});
         for (auto& r : data.rows("Arrangiamenti.mdb", "Arrangiamenti", "NumeroHotel = ?", {hotel}))
             arrangiamenti[Codice(r["Sigla"].AsString())].emplace_back(static_cast<long>(r["CodiceVoce"].AsLong()),
                                                                       r["Quantita"].AsDouble());
@@ -167,7 +169,25 @@ struct Riga {
     double quantita = 1;
     std::string offerta;
     sys_days dal, al;
+    long conto = 1;
+    std::optional<Currency> percentuale;  // the percentage a share of the board was typed with
 };
+
+// The percentage a line keeps in its kind field ("%10"), if any.
+std::optional<Currency> Percento(const std::string& tipoArran) {
+    const std::string t = text::Trim(tipoArran);
+    if (t.size() < 2 || t[0] != '%') return std::nullopt;
+    return Currency::Parse(t.substr(1));
+}
+
+// `percento` percent of `pensione`, to the cent, half away from zero,
+// counted exactly.
+Currency Quota(Currency pensione, Currency percento) {
+    const int64_t prodotto = pensione.Raw() * percento.Raw();  // ten-thousandths squared
+    constexpr int64_t cent = 100000000;                         // a cent of the percentage's hundredth
+    const int64_t centesimi = (prodotto + (prodotto < 0 ? -cent / 2 : cent / 2)) / cent;
+    return Currency::FromRaw(centesimi * 100);
+}
 
 bool Dovuta(long pacchetto, long numero, sys_days notte) {
     if (pacchetto > 0) return numero % pacchetto == 0;
@@ -193,7 +213,8 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
             if (!dal || !al) continue;
             righe[Codice(r["NumeroCamera"].AsString())].push_back(
                 {static_cast<long>(r["VoceAddebito"].AsLong()), static_cast<long>(r["Pacchetto"].AsLong()),
-                 r["Quantità"].AsDouble(), Codice(r["OffertaS"].AsString()), *dal, *al});
+                 r["Quantità"].AsDouble(), Codice(r["OffertaS"].AsString()), *dal, *al,
+                 static_cast<long>(r["NumeroConto"].AsLong()), Percento(r["TipoArran"].AsString())});
         }
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
@@ -208,6 +229,10 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
             const long passo = std::max<long>(1, static_cast<long>(c["GiorniTariffa"].AsLong()));
             const auto arrivo = Giorno(camera.arrivo), partenza = Giorno(camera.partenza);
             Currency notti{};
+            // The board on the main account, and the percentage lines of the
+            // stay: each is charged once, its share of that board.
+            Currency pensione{};
+            std::vector<const Riga*> quote;
             if (arrivo && partenza) {
                 const long durata = (*partenza - *arrivo).count();
                 for (sys_days g = *arrivo; g < *partenza; g += days{passo}) {
@@ -226,6 +251,10 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         const long suo = (g - r.dal).count();
                         if (!Dovuta(r.pacchetto, suo, g)) continue;
                         auto [p, voce] = prezzo(r.voce);
+                        if (r.percentuale && (voce.percentuale || voce.percentualeDedotta)) {
+                            if (suo == 0) quote.push_back(&r);
+                            continue;
+                        }
                         if (voce.pensione) {
                             // A line at the standard rate is priced as the stay
                             // total prices the night, whatever offer the room
@@ -238,7 +267,9 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                             else
                                 p = t.Sconta(r.offerta, r.voce, p, notte, *arrivo, durata, numero, true);
                         }
-                        notti += (voce.dedotta && p > Currency{} ? -p : p) * r.quantita;
+                        const Currency importo = (voce.dedotta && p > Currency{} ? -p : p) * r.quantita;
+                        if (voce.pensione && r.conto == 1) pensione += importo;
+                        notti += importo;
                     }
                     if (coperta) continue;
                     auto k = t.arrangiamenti.find(arrangiamento);
@@ -249,6 +280,10 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         notti += (voce.dedotta && p > Currency{} ? -p : p) * quantita;
                     }
                 }
+            }
+            for (const Riga* r : quote) {
+                const Currency quota = Quota(pensione, *r->percentuale) * r->quantita;
+                notti += t.voci.at(r->voce).percentualeDedotta ? -quota : quota;
             }
             const long quante = camera.numero.empty() ? static_cast<long>(c["QuantitàCamere"].AsLong()) : 1;
             camera.contato = notti * quante;

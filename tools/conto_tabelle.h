@@ -26,6 +26,10 @@
 //   whatever the room's offer; a line that carries another offer of its own
 //   (not the room's) takes that one alone, counted over the line's own nights;
 // - an item deducted (kind "D") lowers the night;
+// - a percentage line (an item of kind "A", or "S" deducted, that keeps the
+//   percentage it was typed with) is charged once, on its first night: that
+//   percentage of the room's board on its main account (the board items'
+//   nights of account 1 counted above), to the cent;
 // - a line by type (no room number) of quantity N costs N rooms' nights.
 #include <cstdint>
 #include <string>

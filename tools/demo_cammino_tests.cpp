@@ -1,7 +1,10 @@
 // A clerk's random day on the demo's bookings, on each arrangement sheet:
 // loads through "&Trova", saves, package days on the screen and on the
 // sheet, quantities, offers and lines typed by hand on the sheet (also
-// before the room has any line, and before a change of dates), earlier and
+// before the room has any line, and before a change of dates), extras typed
+// over some nights of a stay before it is shortened or moved (the nights
+// each is charged on then counted from the nights typed), a service charge
+// of 10 % of the board, earlier and
 // later arrivals and departures, deposits received and corrected, two
 // receipts alike typed on the deposit card with no row picked,
 // cancellations and confirmations again, moves to the second hotel and
@@ -144,6 +147,55 @@ TEST_P(CamminoTracciato, TwoReceiptsAlikeTypedWithNoRowPickedAreBothKept) {
                          "NumeroHotel = ? and NumeroPrenotazione = 8 and ImportoRicevuto = 50 and DataRicevimento = ?",
                          {demo::Hotel, demo::Aaaammgg(demo::Oggi())}),
               2);
+}
+
+// Booking 2's room built; an extra typed on its last night, then the
+// departure one night earlier; an extra on two nights, then the stay two
+// nights later; an extra over the whole stay, then the arrival one night
+// later; a service charge of 10 % of the board typed, then the departure
+// two nights later and the stay moved two nights earlier. Each extra keeps
+// the nights it was typed on that the stay still has (the plain sheet's
+// extra over the whole stay takes the new one), the service charge stays a
+// tenth of the board, and each room costs what the tables count.
+TEST_P(CamminoTracciato, ExtrasKeepTheirNightsAndAServiceChargeItsShareWhenTheStayChanges) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    constexpr int32_t n = 2;
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+    ASSERT_EQ(camere.size(), 1u);
+    const int notti = static_cast<int>(
+        (Giorno(camere[0].at("DataPartenza").AsString()) - Giorno(camere[0].at("DataArrivo").AsString())).count());
+    Azione base;
+    base.n = n;
+    base.camera = text::Trim(camere[0].at("NumeroCamera").AsString());
+    const auto azione = [&](Tipo tipo, Sul sul, const char* voce, int dal, int al, int arrivo, int partenza) {
+        Azione a = base;
+        a.tipo = tipo;
+        a.sul = sul;
+        a.valore = voce;
+        a.dal = dal;
+        a.al = al;
+        a.arrivo = arrivo;
+        a.partenza = partenza;
+        return a;
+    };
+    const Azione azioni[] = {
+        azione(Tipo::Foglio, Sul::Costruisci, "", 0, 0, 0, 0),
+        azione(Tipo::ParteDate, Sul::Costruisci, "11", notti - 1, notti, 0, -1),
+        azione(Tipo::ParteDate, Sul::Costruisci, "12", 2, 4, 2, 2),
+        azione(Tipo::ParteDate, Sul::Costruisci, "13", 0, notti - 1, 1, 0),
+        azione(Tipo::Foglio, Sul::Percentuale, "", 0, 0, 0, 0),
+        azione(Tipo::Date, Sul::Costruisci, "", 0, 0, 0, 2),
+        azione(Tipo::Date, Sul::Costruisci, "", 0, 0, -2, -2),
+    };
+    for (const Azione& a : azioni) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        ASSERT_EQ(rotte, "") << Descrivi(a);
+    }
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
+                         "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?", {demo::Hotel, n, VoceServizio}),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,

@@ -1,0 +1,154 @@
+#pragma once
+// The demo roads of a room's account on both sheets: the booking screen
+// over the demo, its room line picked, its sheet opened, lines typed,
+// dates changed, the booking saved, and what the stored rows hold.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/dates.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace demo_prova {
+
+using text::Currency;
+
+struct Foglio {
+    const char* nome;
+    bool stagionale;
+    const char* finestra;
+};
+
+class DemoConto : public DemoStrade, public ::testing::WithParamInterface<Foglio> {
+protected:
+    DemoConto() {
+        if (GetParam().stagionale) data.writeParametri({{12, "S"}});
+    }
+    // The booking saved from the screen, with the operator's code, and
+    // found again for the next step.
+    void Salva(RIVizivNDT& s, int32_t n) {
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        Trova(s, n);
+    }
+    // The room line picked from the booked rooms into the entry boxes.
+    void Scegli(RIVizivNDT& s, const std::string& camera) {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i)
+            if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) s.List1(2).select(i);
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
+    }
+    // The sheet of the room in the entry boxes, opened by F1 in "Arrang.",
+    // worked by `lavoro` and left.
+    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
+        ui.expectDialog(GetParam().finestra, [&](forms::Form& f) {
+            lavoro(f);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    }
+    // Enter in the arrangement box: the room's lines built from its code.
+    // The seasonal sheet builds night by night under a price list.
+    static void Costruisci(forms::Form& f) {
+        if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+        f["Text1"](2).focus();
+        f["Text1"](2).pressEnter();
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+    }
+    // The room's lines on the sheet, built when it has none, the line
+    // confirmed and the booking saved: the stored account starts whole.
+    void Costruita(RIVizivNDT& s, int32_t n, const std::string& camera) {
+        Scegli(s, camera);
+        ApriFoglio(s, [](forms::Form& f) { Costruisci(f); });
+        s.Tasto(10).click();
+        Salva(s, n);
+        ASSERT_EQ(ContoRotto(n), "");
+    }
+    // The picked line's departure moved by `giorni`, confirmed.
+    void Partenza(RIVizivNDT& s, const std::string& camera, int giorni) {
+        Scegli(s, camera);
+        const sys_days al = sys_days{std::chrono::year_month_day{
+                                std::chrono::year{static_cast<int>(text::Val(text::Mid(s.Text1(16).Text(), 7, 4)))},
+                                std::chrono::month{static_cast<unsigned>(text::Val(text::Mid(s.Text1(16).Text(), 4, 2)))},
+                                std::chrono::day{static_cast<unsigned>(text::Val(text::Mid(s.Text1(16).Text(), 1, 2)))}}} +
+                            days{giorni};
+        s.Text1(16).SetText(demo::Ggmmaaaa(al));
+        s.Tasto(10).click();
+    }
+    // The charge lines of the room: how many, and how many run over one night.
+    std::pair<int, int> Righe(int32_t n, const std::string& camera) {
+        int tutte = 0, notti = 0;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera})) {
+            ++tutte;
+            if (core::SommaGiorni(core::DataVideo(r["DataInizio"].AsString()), 1) ==
+                core::DataVideo(r["DataFine"].AsString()))
+                ++notti;
+        }
+        return {tutte, notti};
+    }
+    // The nights each item of the room is charged on: its lines' nights, summed.
+    std::map<long long, long> Notti(int32_t n, const std::string& camera) {
+        std::map<long long, long> notti;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            for (std::string d = core::DataVideo(r["DataInizio"].AsString());
+                 core::DataArchivio(d) < r["DataFine"].AsString(); d = core::SommaGiorni(d, 1))
+                ++notti[r["VoceAddebito"].AsLong()];
+        return notti;
+    }
+    // The room's stay as the booking stores it: its nights, arrival, last
+    // night and departure (DD/MM/YYYY).
+    struct Soggiorno {
+        long notti = 0;
+        std::string arrivo, ultimaNotte, partenza;
+    };
+    Soggiorno StayOf(int32_t n, const std::string& camera) {
+        Soggiorno s;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, camera})) {
+            s.arrivo = core::DataVideo(c["DataArrivo"].AsString());
+            s.partenza = core::DataVideo(c["DataPartenza"].AsString());
+            for (std::string d = s.arrivo; d != s.partenza; d = core::SommaGiorni(d, 1)) {
+                s.ultimaNotte = d;
+                ++s.notti;
+            }
+        }
+        return s;
+    }
+    // A line typed on the sheet: its period (kept as the boxes hold it when
+    // blank), the item code and Enter through quantity, unit price and
+    // total, then "&Registra".
+    static void Digita(forms::Form& f, int voce, const std::string& dal = "", const std::string& al = "") {
+        if (!dal.empty()) f["Text1"](12).SetText(dal);
+        if (!al.empty()) f["Text1"](13).SetText(al);
+        f["Text1"](3).focus();
+        f["Text1"](3).SetText(std::to_string(voce));
+        for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
+        f["Tasto"](0).click();
+    }
+    Currency Prezzo(int32_t n) {
+        Currency p;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            p = r["Prezzo"].AsCurrency();
+        return p;
+    }
+};
+
+}  // namespace demo_prova
