@@ -639,4 +639,87 @@ TEST_F(PostazioniFinestre, ASaveOfANumberWhoseLoadedCopyIsAnotherHotelsIsRefused
     s.Tasto(4).click();
 }
 
+// The deposit window opened on booking 42 while workstation 2 saves it for
+// three persons, that save coming as the window reads the rooms: the window
+// reads the booking as stored, whole (the other save waits for it), and
+// opens on room 101 and the instalments; the other save then goes through.
+TEST_F(PostazioniFinestre, TheDepositWindowOpenedWhileAnotherDeskSavesShowsTheBookingAsStored) {
+    Pipe pronta, via, risposta;
+    const pid_t seconda = Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        Trova(ui, s);
+        pronta.Send();
+        ASSERT_TRUE(via.Wait(60000));
+        bool libero;
+        {
+            core::BloccoPrenotazioni blocco;
+            libero = blocco.Prendi(0);
+        }
+        // Kept by the window: its reading goes on, and this save waits for it.
+        if (!libero) risposta.Send();
+        CambiaPersone(ui, s, "3");
+        if (libero) risposta.Send();
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(pronta, seconda));
+
+    files::SetWorkstation({1, 0, ""});
+    core::ResetGlobals();
+    forms::HeadlessDriver ui;
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    Trova(ui, s);
+    core::AzioneAlPasso("caparre-camere", [&] {
+        core::FallisciAlPasso("");
+        via.Send();
+        ASSERT_TRUE(risposta.Wait(60000));
+    });
+    DaAltro(ui, s, 2, "CaparrePreno", [](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        ASSERT_EQ(c.Combo2->ListCount(), 2);
+        EXPECT_EQ(text::Trim(c.Combo2->List(0)), "101");
+        c.Unload();
+    });
+    ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
+    s.Tasto(4).click();
+    EXPECT_TRUE(Finita(seconda));
+    EXPECT_EQ(Testata(data, "NumeroPersone"), "3");
+}
+
+// Workstation 2 keeps the booking lock (a change that takes long) as the
+// deposit window is opened: the window says another workstation is saving
+// and does not open on rows that may be half rewritten; opened once the lock
+// is free, it shows the booking.
+TEST_F(PostazioniFinestre, TheDepositWindowWhileAnotherDeskKeepsTheLockSaysSoAndOpensLater) {
+    Pipe presa, via;
+    const pid_t seconda = PostazioneDiProva(2, [&] {
+        core::BloccoPrenotazioni blocco;
+        ASSERT_TRUE(blocco.Prendi(30000));
+        presa.Send();
+        ASSERT_TRUE(via.Wait(60000));
+    });
+    ASSERT_TRUE(Attendi(presa, seconda));
+
+    files::SetWorkstation({1, 0, ""});
+    core::ResetGlobals();
+    forms::HeadlessDriver ui;
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    Trova(ui, s);
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+    ui.expectDialog("CaparrePreno");  // closes itself as it opens
+    ui.expectMsgBox("Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.", "Caparre",
+                    forms::vbOK, forms::vbExclamation);
+    s.Tasto(Altro).click();
+    ui.verifyAllExpectationsMet();
+
+    via.Send();
+    EXPECT_TRUE(Finita(seconda));
+    DaAltro(ui, s, 2, "CaparrePreno", [](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        EXPECT_EQ(c.Combo2->ListCount(), 2);
+        c.Unload();
+    });
+    ui.verifyAllExpectationsMet();
+    s.Tasto(4).click();
+}
+
 }  // namespace
