@@ -4,6 +4,7 @@
 // what the archive holds, and the next action works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -226,40 +227,58 @@ TEST_P(RiavvioFinestreInAvvio, AWriteWhileTheServerStartsIsALostConnectionAndThe
 INSTANTIATE_TEST_SUITE_P(Finestre, RiavvioFinestreInAvvio, ::testing::Range<std::size_t>(0, FinestreInAvvio().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& i) { return FinestreInAvvio()[i.param].nome; });
 
-// A receipt in the deposit window after a restart: the first "&Registra"
-// meets the dropped connection and says it; the second writes, on the
-// connection made anew, naming no table of the session the restart ended.
+// Receipts in the deposit window, one before a restart and one after: the
+// first "&Registra" after it meets the dropped connection and says it; the
+// next writes the receipt and its rest on the connection made anew, naming
+// no table of the session the restart ended.
 TEST_F(RiavvioFinestre, AReceiptAfterARestartIsWrittenAtTheNextRegistra) {
     if (!Carica42()) GTEST_SKIP() << "a restart is a server's on a socket folder";
     data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
     DaAltro(2, "CaparrePreno", {}, {}, [&](forms::Form& f) {
         auto& c = static_cast<deposits::CaparrePreno&>(f);
-        const auto ricevuta = [&] {
-            c.Text1(0).SetText("50,00");
-            c.Text1(1).SetText("25/05/2024");
+        // 50,00 received of an instalment of 100,00: its rest stays due.
+        const auto ricevuta = [&](const char* scadenza) {
+            c.Text1(0).SetText("100,00");
+            c.Text1(1).SetText(scadenza);
             c.Text1(2).SetText("20/05/2024");
             c.Text1(3).SetText("50,00");
             c.Combo1->SetListIndex(1);  // CON
         };
-        ricevuta();
-        Riavvia();
-        ui.expectMsgBox(forms::MatchesRegex(Ripreso), text::Trim(c.Caption()), forms::vbOK, forms::vbExclamation);
-        c.Tasto(0).click();
-        ui.verifyAllExpectationsMet();
-        ricevuta();
-        // The booking's price is 0,00: the receipt goes above it.
-        ui.expectMsgBox(forms::MatchesRegex("Con questo incasso il ricevuto \\(50,00\\) supera il prezzo[\\s\\S]*"),
-                        "Caparre", forms::vbYes, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        // The booking's price is 0,00: every receipt goes above it.
+        const auto oltre = [&] {
+            ui.expectMsgBox(forms::MatchesRegex("Con questo incasso il ricevuto \\([0-9,]+\\) supera il prezzo[\\s\\S]*"),
+                            "Caparre", forms::vbYes, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        };
+        ricevuta("25/05/2024");
+        oltre();
         ui.expectMsgBox(forms::MatchesRegex("La scheda caparra non si stampa: [^\r\n]*"), "Caparre", forms::vbOK,
                         forms::vbInformation);
         c.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+
+        Riavvia();
+        ricevuta("30/05/2024");
+        ui.expectMsgBox(forms::MatchesRegex(Ripreso), text::Trim(c.Caption()), forms::vbOK, forms::vbExclamation);
+        c.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        ricevuta("30/05/2024");
+        oltre();
+        c.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
         c.Unload();
     });
-    const auto righe = data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = 42 and ImportoRicevuto > 0");
-    ASSERT_EQ(righe.size(), 1u);
-    EXPECT_EQ(righe[0].at("ImportoRicevuto").AsCurrency(), text::Currency(50));
-    EXPECT_EQ(righe[0].at("DataRicevimento").AsString(), "20240520");
+    std::vector<std::string> ricevute, dovute;
+    for (const auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                   "NumeroHotel = 1 and NumeroPrenotazione = 42")) {
+        const bool ricevuta = r.at("ImportoRicevuto").AsCurrency() > 0;
+        std::string riga = r.at("DataScadenza").AsString() + " " + r.at("Importo").AsString();
+        if (ricevuta) riga += " " + r.at("ImportoRicevuto").AsString();
+        (ricevuta ? ricevute : dovute).push_back(riga);
+    }
+    std::sort(ricevute.begin(), ricevute.end());
+    std::sort(dovute.begin(), dovute.end());
+    EXPECT_EQ(ricevute, (std::vector<std::string>{"20240525 100 50", "20240530 100 50"}));
+    EXPECT_EQ(dovute, (std::vector<std::string>{"20240525 50", "20240530 50"}));
 }
 
 }  // namespace

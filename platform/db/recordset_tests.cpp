@@ -573,9 +573,10 @@ TEST_F(Recordsets, SnapshotsOfTheSameColumnsKeepTheirOwnRows) {
 }
 
 // A server restarted between two snapshots of the same columns, one of them
-// left open across it: the restart is met once, as the lost connection; the
-// next snapshot is made in the new session, never in a table of the ended
-// one, and the one left open is closed without a word.
+// left open across it: the restart is met once, as the lost connection, by
+// the read that comes first; the next snapshot is made in the new session,
+// never in a table of the ended one, and the one left open is closed
+// without a word.
 TEST_F(Recordsets, ASnapshotAfterARestartNamesNoTableOfTheEndedSession) {
     if (TestServerBackend().empty()) GTEST_SKIP() << "a restart is a server's";
     for (long voce : {1, 2, 3}) Add(1, 10, "101", "20240601", voce);
@@ -584,7 +585,8 @@ TEST_F(Recordsets, ASnapshotAfterARestartNamesNoTableOfTheEndedSession) {
         db::Recordset aperto = Open(somma, {1});
         { db::Recordset chiuso = Open(somma, {1}); }  // its table kept for the next
         for (int pid : db::pg::PidSessioniDati()) ASSERT_TRUE(EndServerSession(TestServerBackend(), pid));
-        EXPECT_EQ(ErrorNumber([&] { Open(somma, {1}); }), db::pg::kErroreServer);
+        // Met by another read first, as the next thing the clerk does.
+        EXPECT_EQ(ErrorNumber([&] { Open("SELECT * FROM Righe WHERE Voce = 1").Eof(); }), db::pg::kErroreServer);
         db::Recordset dopo = Open(somma, {1});
         EXPECT_EQ(Walk(dopo), (std::vector<long long>{6}));
     }
