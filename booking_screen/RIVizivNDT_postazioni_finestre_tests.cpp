@@ -639,4 +639,118 @@ TEST_F(PostazioniFinestre, ASaveOfANumberWhoseLoadedCopyIsAnotherHotelsIsRefused
     s.Tasto(4).click();
 }
 
+// The deposit window opened on booking 42 (rooms 101 and 102) while
+// workstation 2 saves the booking again, that save rewriting the room lines
+// as the window reads them: the window reads the booking as stored, whole
+// (the other save waits for it), and opens on both rooms; the other save
+// then goes through.
+TEST_F(PostazioniFinestre, TheDepositWindowOpenedWhileAnotherDeskSavesShowsTheBookingAsStored) {
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "102"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    files::SetWorkstation({1, 0, ""});
+    core::ResetGlobals();
+    forms::HeadlessDriver ui;
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    Trova(ui, s);
+    RigaCamera(s, "102");
+    s.Text1(4).SetText("4");
+    Registra(ui, s);
+    // Found again: a line for each of its rooms.
+    const auto trova = [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        ui.expectDialog("CosaCercare", [](forms::Form& f) {
+            auto& d = static_cast<booking_records::CosaCercare&>(f);
+            d.Text1(1).type("rossi");
+            d.Combo1->select(8);  // "Tutte"
+            d.Tasto(0).click();
+        });
+        s.Tasto(3).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_GE(s.List1(0).ListCount(), 1);
+        s.List1(0).select(0);
+        ASSERT_EQ(core::G().NumeroPrenotazione, 42);
+        ASSERT_EQ(s.List1(2).ListCount(), 2);
+    };
+    trova(ui, s);
+
+    Pipe pronta, via, risposta;
+    const pid_t seconda = Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        trova(ui, s);
+        pronta.Send();
+        ASSERT_TRUE(via.Wait(60000));
+        bool libero;
+        {
+            core::BloccoPrenotazioni blocco;
+            libero = blocco.Prendi(0);
+        }
+        // Kept by the window: its reading goes on, and this save waits for it.
+        if (!libero) risposta.Send();
+        // Room 101 for one person: its line confirmed again.
+        s.List1(2).select(0);
+        s.Text1(15).pressEnter();
+        s.Text1(20).SetText("1");
+        s.Tasto(10).click();
+        s.Text1(4).SetText("3");
+        s.Text1(3).type("0612345");
+        Registra(ui, s);
+        if (libero) risposta.Send();
+        s.Tasto(4).click();
+    });
+    ASSERT_TRUE(Attendi(pronta, seconda));
+    core::AzioneAlPasso("caparre-camere", [&] {
+        core::FallisciAlPasso("");
+        via.Send();
+        ASSERT_TRUE(risposta.Wait(60000));
+    });
+    DaAltro(ui, s, 2, "CaparrePreno", [](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        ASSERT_EQ(c.Combo2->ListCount(), 3);
+        EXPECT_EQ(text::Trim(c.Combo2->List(0)), "101");
+        EXPECT_EQ(text::Trim(c.Combo2->List(1)), "102");
+        c.Unload();
+    });
+    ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
+    s.Tasto(4).click();
+    EXPECT_TRUE(Finita(seconda));
+    EXPECT_EQ(Testata(data, "Telefono"), "0612345");
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 1, 42), 2);
+}
+
+// Workstation 2 keeps the booking lock (a change that takes long) as the
+// deposit window is opened: the window says another workstation is saving
+// and does not open on rows that may be half rewritten; opened once the lock
+// is free, it shows the booking.
+TEST_F(PostazioniFinestre, TheDepositWindowWhileAnotherDeskKeepsTheLockSaysSoAndOpensLater) {
+    Pipe presa, via;
+    const pid_t seconda = PostazioneDiProva(2, [&] {
+        core::BloccoPrenotazioni blocco;
+        ASSERT_TRUE(blocco.Prendi(30000));
+        presa.Send();
+        ASSERT_TRUE(via.Wait(60000));
+    });
+    ASSERT_TRUE(Attendi(presa, seconda));
+
+    files::SetWorkstation({1, 0, ""});
+    core::ResetGlobals();
+    forms::HeadlessDriver ui;
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    Trova(ui, s);
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+    ui.expectDialog("CaparrePreno");  // closes itself as it opens
+    ui.expectMsgBox("Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.", "Caparre",
+                    forms::vbOK, forms::vbExclamation);
+    s.Tasto(Altro).click();
+    ui.verifyAllExpectationsMet();
+
+    via.Send();
+    EXPECT_TRUE(Finita(seconda));
+    DaAltro(ui, s, 2, "CaparrePreno", [](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        EXPECT_EQ(c.Combo2->ListCount(), 2);
+        c.Unload();
+    });
+    ui.verifyAllExpectationsMet();
+    s.Tasto(4).click();
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/testo.h"
 #include "core/versione.h"
 #include "customers/registra_abituali.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
@@ -34,11 +35,15 @@ bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, cons
 
 // Rows left under the working number would pass to the next new booking of
 // this workstation: when they cannot be dropped the user is told, under the
-// command's title, and the screen stays where it is.
+// command's title, and the screen stays where it is. A lost connection to
+// the data server is no failure to drop them (the look for the booking's
+// header meets it first, on a stored booking too): it goes on to be said
+// alone, as every action of the screen says it.
 bool ResiduoEliminato(RIVizivNDT& s, const char* titolo) {
     try {
         s.EliminaResiduoSenzaTestata();
     } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
         forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
                       forms::vbExclamation, titolo);
         return false;

@@ -9,6 +9,7 @@
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -66,20 +67,47 @@ void CaparrePreno::Form_Activate() {
     RiempiTipiPagamento("SELECT Sigla FROM CodiciVari WHERE NumeroHotel = ? AND Tipo = 4 ORDER BY Sigla", {hotel});
     if (g.PosizioneCaparre >= 0 && g.PosizioneCaparre < Combo1->ListCount()) Combo1->SetListIndex(g.PosizioneCaparre);
 
-    Combo2->Clear();
-    {
-        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
-                               .OpenRecordset("SELECT NumeroCamera FROM Camere_Prenotazione WHERE NumeroHotel = ? "
-                                              "AND NumeroPrenotazione = ? ORDER BY NumeroCamera",
-                                              {hotel, n});
-        for (; !rs.Eof(); rs.MoveNext()) Combo2->AddItem(rs["NumeroCamera"].AsString());
-    }
-    Combo2->AddItem(" ");
-    Combo2->SetListIndex(Combo2->ListCount() - 1);
+    const bool letta = SenzaAltriCambi([&] {
+        Combo2->Clear();
+        {
+            db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
+                                   .OpenRecordset("SELECT NumeroCamera FROM Camere_Prenotazione WHERE NumeroHotel = ? "
+                                                  "AND NumeroPrenotazione = ? ORDER BY NumeroCamera",
+                                                  {hotel, n});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                core::FallisciSe("caparre-camere");
+                Combo2->AddItem(rs["NumeroCamera"].AsString());
+            }
+        }
+        Combo2->AddItem(" ");
+        Combo2->SetListIndex(Combo2->ListCount() - 1);
 
-    prenotazioneLetta_ = {};
-    RiempiLista();
+        prenotazioneLetta_ = {};
+        RiempiLista();
+    });
+    if (!letta) {
+        // Opened on rows that are being rewritten, it would show a booking
+        // that is neither the old one nor the new.
+        Unload();
+        return;
+    }
     Text1(0).SetFocus();
+}
+
+// A stored booking's rooms and instalments are rewritten by every change of
+// the booking (another workstation's save, move or cancellation), each made
+// under the booking lock: read under it, they are the booking as stored, and
+// never a row that went while the list was read. A change takes a moment;
+// one that keeps the lock longer is said, and nothing is read.
+bool CaparrePreno::SenzaAltriCambi(const std::function<void()>& leggi) {
+    core::BloccoPrenotazioni blocco;
+    if (G().NumeroPrenotazione > 0 && !core::BloccoPrenotazioniPreso() && !blocco.Prendi(kAttesaCambi)) {
+        forms::MsgBox("Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.",
+                      forms::vbExclamation, "Caparre");
+        return false;
+    }
+    leggi();
+    return true;
 }
 
 // A booking saved already: the card's instalments are part of its account.
@@ -88,9 +116,12 @@ SchedaCaparre::Schedario CaparrePreno::Schedario() const {
 }
 
 void CaparrePreno::RiempiLista() {
-    // The stamp before the rows: a change landing in between is seen as one.
-    if (G().NumeroPrenotazione > 0) core::RileggiPrenotazione(prenotazioneLetta_, G().NumeroHotel, G().NumeroPrenotazione);
-    CaricaRate(6, "NumeroHotel = ? and NumeroPrenotazione = ?", {G().NumeroHotel, Prenotazione()});
+    SenzaAltriCambi([&] {
+        // The stamp before the rows: a change landing in between is seen as one.
+        if (G().NumeroPrenotazione > 0)
+            core::RileggiPrenotazione(prenotazioneLetta_, G().NumeroHotel, G().NumeroPrenotazione);
+        CaricaRate(6, "NumeroHotel = ? and NumeroPrenotazione = ?", {G().NumeroHotel, Prenotazione()});
+    });
 }
 
 void CaparrePreno::List1_Click() {

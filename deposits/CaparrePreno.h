@@ -2,6 +2,7 @@
 // The deposit schedule of the booking on the booking screen: the list of its
 // instalments and a card to register, receive and delete one.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "deposits/SchedaCaparre.h"
@@ -19,7 +20,13 @@ public:
 
 private:
     void CreaControlli();  // the designer part (CaparrePreno_layout.cpp)
+    // The list read again; when another workstation keeps the booking lock
+    // past kAttesaCambi, says so and leaves it as it was.
     void RiempiLista();
+    // Runs `leggi` on the booking as stored; false (said) when another
+    // workstation's change keeps it longer than kAttesaCambi.
+    bool SenzaAltriCambi(const std::function<void()>& leggi);
+    static constexpr int kAttesaCambi = 5000;  // ms
     void Registra() override;
     void Cancella() override;
     void RicevimentoAccettato() override;

@@ -17,7 +17,9 @@
 #include "core/testo.h"
 #include "core/valori_digitati.h"
 #include "guests/libro_excel.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
+#include "platform/forms/avvisi.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
@@ -140,27 +142,58 @@ void ListaClientiPreno::Form_Activate() {
         {"Sesso", "Sesso", 1}};
     core::DisponiColonne(G().ColonneLista1, colonne);
     mostrato_.reset();
-    // A failing step is skipped: the window opens with what could be loaded.
-    try {
-        letta_ = core::LeggiPrenotazione(G().NumeroHotel, n);
-        AggiornaLista();
-        if (List1->ListCount() == 0) {
-            CaricaNomi(n);
+    letta_ = {};
+    listaLetta_ = false;
+    // A connection to the data server lost meanwhile (the server restarted
+    // while the hub was open) is said once, and the list read again on the
+    // connection made anew: an empty list would pass for a booking without
+    // guests, and the clerk would type them again. Any other failing step
+    // is skipped: the window opens with what could be loaded, and writes
+    // nothing until its list is read.
+    for (bool detta = false;;) {
+        try {
+            letta_ = core::LeggiPrenotazione(G().NumeroHotel, n);
             AggiornaLista();
-        } else {
-            const std::string ultima = List1->List(List1->ListCount() - 1);
-            Text1(0).SetText(std::to_string(static_cast<long>(text::Val(text::Left(ultima, 6))) + 1));
+            if (List1->ListCount() == 0) {
+                CaricaNomi(n);
+                AggiornaLista();
+            } else {
+                const std::string ultima = List1->List(List1->ListCount() - 1);
+                Text1(0).SetText(std::to_string(static_cast<long>(text::Val(text::Left(ultima, 6))) + 1));
+            }
+            break;
+        } catch (const db::Error& e) {
+            listaLetta_ = false;
+            if (!db::CollegamentoPerso(e) || detta) break;
+            detta = true;
+            forms::AvvisaErrore(e);
         }
-    } catch (const db::Error&) {
     }
     Text1(0).SetFocus();
 }
 
+bool ListaClientiPreno::ListaLetta() {
+    if (listaLetta_) return true;
+    forms::MsgBox("La lista clienti della prenotazione n. " + std::to_string(G().NumeroPrenotazione) +
+                      " non è stata letta: nulla è stato registrato.\r\nLa lista viene letta di nuovo: controllarla "
+                      "e ripetere l'operazione.",
+                  forms::vbExclamation, Titolo);
+    try {
+        core::RileggiPrenotazione(letta_, G().NumeroHotel, G().NumeroPrenotazione);
+        AggiornaLista();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+    }
+    return false;
+}
+
 void ListaClientiPreno::AggiornaLista() {
+    listaLetta_ = false;
     db::Database d = db::OpenDatabase(FileLista());
     db::Recordset rs = d.OpenRecordset("Select * From ListaClienti_Prenotazione Order by NumeroPrenotazione,NumeroCliente;");
     core::CaricaListaColonne(rs, CriterioPrenotazione, {G().NumeroHotel, G().NumeroPrenotazione}, List1(0),
                              Label1(5), G().ColonneLista1, 9999);
+    listaLetta_ = true;
 }
 
 void ListaClientiPreno::CaricaNomi(int32_t np) {
@@ -191,8 +224,10 @@ void ListaClientiPreno::CaricaNomi(int32_t np) {
                 t.Update();
             }
         }
-    } catch (const db::Error&) {
-        // The rows added so far stay.
+    } catch (const db::Error& e) {
+        // The rows added so far stay; a lost connection takes them back
+        // with the change, and is said.
+        if (db::CollegamentoPerso(e)) throw;
     } catch (const core::PrenotazioneSuperata&) {
         // Changed since the list was read: no names are made up for it.
     }
@@ -449,6 +484,7 @@ void ListaClientiPreno::Tasto_Click(int Index) {
 }
 
 void ListaClientiPreno::Registra() {
+    if (!ListaLetta()) return;
     const long proposto = static_cast<long>(text::Val(Text1(0).Text()));
     long numero = proposto;
     const bool scritta = core::ScritturaFinestra(Titolo, [&] {
@@ -503,6 +539,7 @@ void ListaClientiPreno::Registra() {
 }
 
 void ListaClientiPreno::Cancella(bool tutti) {
+    if (!ListaLetta()) return;
     if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                       "Cancella Lista Clienti") == forms::vbYes) {
         const bool scritta = core::ScritturaFinestra(Titolo, [&] {
@@ -539,6 +576,7 @@ void ListaClientiPreno::Cancella(bool tutti) {
 }
 
 void ListaClientiPreno::Importa() {
+    if (!ListaLetta()) return;
     auto& g = G();
     g.FileExcelGruppo = "ListaGruppo.xls";
     ApriSelGrpExcel();

@@ -43,6 +43,13 @@ private:
     // The booking as the list was read: a write from a list read before
     // another workstation's change of the booking is refused.
     core::LetturaPrenotazione letta_;
+    // Whether the list shown is the one read last with `letta_`; a list
+    // that could not be read is checked against no reading, and nothing is
+    // written from it.
+    bool listaLetta_ = false;
+    // True when the list was read; otherwise says so, reads it again and
+    // gives false (nothing to be written now).
+    bool ListaLetta();
     // The guest whose stored row the boxes show (loaded by its number);
     // nullopt: the boxes hold a new guest.
     std::optional<long> mostrato_;

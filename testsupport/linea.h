@@ -1,6 +1,7 @@
 #pragma once
 // A line between the tests and the test server, which a test cuts as a
 // network does.
+#include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,10 @@ public:
         alCommit_ = true;
     }
     bool CommitTagliato() const { return !alCommit_ && commitVisto_; }
+    // The server starting up (or shutting down): while `si`, every new
+    // connection is refused with its words (SQLSTATE 57P03); those already
+    // made go on.
+    void InAvvio(bool si) { avvio_ = si; }
     int Collegamenti() const { return collegamenti_; }
 
 private:
@@ -101,6 +107,26 @@ private:
     static void Chiudi(int& fd) {
         if (fd >= 0) ::close(fd);
         fd = -1;
+    }
+    // The client's startup packet read, the server's refusal sent, and the
+    // line closed, as a server that is starting up answers.
+    static void Rifiuta(int cliente) {
+        if (cliente < 0) return;
+        char buf[1024];
+        pollfd p{cliente, POLLIN, 0};
+        if (::poll(&p, 1, 1000) > 0) (void)::read(cliente, buf, sizeof buf);
+        std::string campi;
+        for (const char* campo : {"SFATAL", "VFATAL", "C57P03", "Mthe database system is starting up"}) {
+            campi += campo;
+            campi += '\0';
+        }
+        campi += '\0';
+        const std::uint32_t n = htonl(static_cast<std::uint32_t>(campi.size() + 4));
+        std::string messaggio = "E";
+        messaggio.append(reinterpret_cast<const char*>(&n), 4);
+        messaggio += campi;
+        Scrivi(cliente, messaggio.data(), static_cast<ssize_t>(messaggio.size()));
+        Chiudi(cliente);
     }
     void Passa() {
         struct Capi {
@@ -142,7 +168,9 @@ private:
                     }
                 }
             }
-            if (p[0].revents & POLLIN) {
+            if ((p[0].revents & POLLIN) && avvio_) {
+                Rifiuta(::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC));
+            } else if (p[0].revents & POLLIN) {
                 Capi c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), Presa()};
                 const sockaddr_un a = Indirizzo(server_);
                 if (c.cliente >= 0 && ::connect(c.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
@@ -162,7 +190,7 @@ private:
 
     std::string server_, cartella_, connessione_;
     int ascolto_ = -1;
-    std::atomic<bool> fine_{false}, tagliata_{false}, alCommit_{false}, commitArriva_{false}, commitVisto_{false};
+    std::atomic<bool> fine_{false}, tagliata_{false}, avvio_{false}, alCommit_{false}, commitArriva_{false}, commitVisto_{false};
     std::atomic<int> collegamenti_{0};
     std::thread filo_;
 };

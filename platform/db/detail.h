@@ -157,8 +157,14 @@ public:
     uint64_t generation = 0;     // raised by every write, invalidates read-ahead rows
     int txDepth = 0;             // open Transaction objects
     int tempCounter = 0;
-    // Snapshot tables no recordset uses, by their columns, ready to be filled again.
+    // Snapshot tables no recordset uses, by their columns, ready to be filled
+    // again; made in the session TempSessione() gave when they were listed.
     std::unordered_map<std::string, std::vector<std::string>> tempLiberi;
+    long long tempSessione = 0;
+    // The session of the engine that temporary tables live in: a table made
+    // under another one is gone (a server restarted, the connection made
+    // again) and is never named again.
+    virtual long long TempSessione() { return 0; }
     int held = 0;  // statements in use: the cache is pruned only when none is
     bool scritto = false;  // a transaction of this run has written to the file
     std::unordered_map<std::string, std::shared_ptr<Source>> sources;  // by SQL text
@@ -262,6 +268,7 @@ struct Source {
     std::unordered_map<std::string, int> byName;  // folded name -> column
     std::string tempTable;                        // a snapshot's copy, emptied with it for the next one
     std::string tempColonne;                      // its columns, as CREATE TABLE lists them
+    long long tempSessione = 0;                   // the engine's session it was made in
     struct Criterion {
         std::string sql;
         int params = 0;

@@ -459,6 +459,7 @@ public:
     ~PgConnection() override { ForgetStatements(); }
 
     void Exec(const std::string& sql) override { b_->S().Exec(sql); }
+    long long TempSessione() override { return b_->S().Generazione(); }
     bool TryExec(const std::string& sql) noexcept override {
         try {
             Exec(sql);

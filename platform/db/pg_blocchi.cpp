@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
@@ -44,6 +45,15 @@ std::string Dettaglio(const char* messaggio) {
     return text::FromUtf8(out);
 }
 
+// Whether libpq's text (lower case) is a server's refusal while it starts
+// up, shuts down or recovers (SQLSTATE 57P03 and its kin): a restart under
+// way, not a setting to mend.
+bool InAvvioOSpegnimento(const std::string& d) {
+    for (const char* s : {"starting up", "shutting down", "recovery mode", "not yet accepting connections"})
+        if (d.find(s) != std::string::npos) return true;
+    return false;
+}
+
 // What the user can do something about, from libpq's text (English unless
 // the server or the library were set to another language: then only the
 // detail says it).
@@ -70,8 +80,7 @@ std::string Spiegazione(const std::string& dettaglio, const std::string& conness
                "errati)";
     if (ha("no route to host") || ha("network is unreachable")) return "il server non è raggiungibile in rete";
     if (ha("too many") || ha("connection slots")) return "il server non accetta altri collegamenti";
-    if (ha("starting up") || ha("shutting down") || ha("recovery mode"))
-        return "il server si sta avviando o spegnendo";
+    if (InAvvioOSpegnimento(d)) return "il server si sta avviando o spegnendo";
     if (ha("ssl negotiation") || ha("invalid response") || ha("expected authentication request"))
         return "all'indirizzo indicato risponde un programma che non è il server dei dati (porta errata?)";
     // libpq's words for a line it cannot read; the detail also quotes host
@@ -142,6 +151,9 @@ void DopoFork(Stato& s) {
 }
 
 // Opens a connection; throws Error(numero) naming the setting when it fails.
+// For a lock (`numero` 3260), a server refusing it while it starts up or
+// shuts down is restarting: the connection is lost, as a statement meeting
+// the restart finds it, and the next action connects again.
 std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     // Ours first: what the setting says itself takes precedence, except the
     // session's settings ("options"), which come after it and win. The session holds
@@ -154,6 +166,7 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     PGconn* c = Collega(connessione, "riviziv-blocchi", errore,
                         "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0",
                         kSecondiAttesa);
+    if (!c && numero == 3260 && InAvvioOSpegnimento(text::LCase(errore))) FallisciCollegamento(connessione, errore);
     if (!c) throw Error(numero, MessaggioCollegamento(connessione, errore.c_str()));
     auto k = std::make_shared<Collegamento>();
     k->c = c;
@@ -271,7 +284,8 @@ public:
                         return true;
                     }
                     if (esito < 0) {
-                        const std::string errore = Dettaglio(PQerrorMessage(k->c));
+                        const std::string grezzo = PQerrorMessage(k->c);  // UTF-8
+                        const std::string errore = Dettaglio(grezzo.c_str());
                         // The server refused the call but the session stands: the
                         // other locks it holds for this process stay held.
                         if (PQstatus(k->c) == CONNECTION_OK)
@@ -283,8 +297,7 @@ public:
                             riprovato = true;
                             continue;
                         }
-                        throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
-                                              kFileServer + "): " + errore);
+                        FallisciCollegamento(impostazione_.connessione, grezzo);
                     }
                 }
             }

@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/files/lock.h"
+#include "testsupport/linea.h"
 #include "testsupport/presa_server.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
@@ -338,6 +340,35 @@ TEST_F(CartellaServer, AServerThatCannotBeUsedIsToldByItsSettingFile) {
         EXPECT_FALSE(lock.Locked());
         EXPECT_EQ(Voci(), prima);
     }
+}
+
+// The server restarting while the lock's session was away: a lock asked
+// for while it starts up is refused by it. That is the lost connection, in
+// the words of a statement that meets the restart, not a lock another
+// workstation keeps; once the server is up, the next attempt takes it.
+TEST_F(BlocchiServer, ALockAskedWhileTheServerStartsUpIsALostConnection) {
+    Linea linea(server_);
+    if (linea.Connessione().empty()) GTEST_SKIP() << "the starting server stands on a socket folder";
+    Impostazione(linea.Connessione(), prefisso_);
+    db::pg::VerificaServer();
+    ASSERT_TRUE(EndServerSession(server_, db::pg::PidConnessioneBlocchi()));
+    linea.InAvvio(true);
+    DataFolderLock lock;
+    std::string messaggio;
+    try {
+        lock.TryLock(0);
+        ADD_FAILURE() << "taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Number(), db::pg::kErroreServer);
+        messaggio = e.Description();
+    }
+    EXPECT_NE(messaggio.find("ServerDati.txt si è interrotto (il server dice: "), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("starting up"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("Il server per ora non risponde"), std::string::npos) << messaggio;
+    EXPECT_FALSE(lock.Locked());
+    linea.InAvvio(false);
+    EXPECT_TRUE(lock.TryLock(0));
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
 }
 
 TEST_F(BlocchiServer, AServerThatAnswersPasses) {

@@ -47,8 +47,14 @@ std::string SuUnaRiga(std::string s) {
     return out;
 }
 
-// Whether the server of that connection takes connections again, asked
-// without logging in; the session reconnects by itself at its next use.
+// Whether the server takes connections again, asked without logging in;
+// the session reconnects by itself at its next use.
+bool ServerRisponde(std::vector<const char*> chiavi, std::vector<const char*> valori, bool espandi) {
+    chiavi.push_back(nullptr);
+    valori.push_back(nullptr);
+    return PQpingParams(chiavi.data(), valori.data(), espandi ? 1 : 0) == PQPING_OK;
+}
+
 bool ServerRisponde(PGconn* c) {
     if (!c) return false;
     PQconninfoOption* opzioni = PQconninfo(c);
@@ -59,11 +65,23 @@ bool ServerRisponde(PGconn* c) {
         chiavi.push_back(o->keyword);
         valori.push_back(std::string_view(o->keyword) == "connect_timeout" ? "3" : o->val);
     }
-    chiavi.push_back(nullptr);
-    valori.push_back(nullptr);
-    const bool risponde = PQpingParams(chiavi.data(), valori.data(), 0) == PQPING_OK;
+    const bool risponde = ServerRisponde(std::move(chiavi), std::move(valori), false);
     PQconninfoFree(opzioni);
     return risponde;
+}
+
+// The connection lost, with what the server said and whether it answers now.
+[[noreturn]] void Perso(const std::string& msg, bool risponde) {
+    // The server's words apart from ours; and what is true now, not a
+    // restart the program does not need (it reconnects at its next use).
+    const std::string server = SuUnaRiga(msg);
+    throw Error(kErroreServer,
+                "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) + " si è interrotto" +
+                    (server.empty() ? std::string(".") : " (il server dice: \"" + server + "\").") + "\r\n" +
+                    (risponde ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
+                                "essere ripetuta."
+                              : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
+                                "operazione, quando il server sarà di nuovo raggiungibile."));
 }
 
 }  // namespace
@@ -102,19 +120,7 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     if (msg.empty() && r) msg = SenzaACapo(text::FromUtf8(PQresultErrorMessage(r)));
     if (msg.empty() && c) msg = SenzaACapo(text::FromUtf8(PQerrorMessage(c)));
     const bool persa = !c || !r || PQstatus(c) != CONNECTION_OK || ConnessionePersa(sqlstate);
-    if (persa) {
-        // The server's words apart from ours; and what is true now, not a
-        // restart the program does not need (it reconnects at its next use).
-        const std::string server = SuUnaRiga(msg);
-        throw Error(kErroreServer,
-                    "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) +
-                        " si è interrotto" + (server.empty() ? std::string(".") : " (il server dice: \"" + server + "\").") +
-                        "\r\n" +
-                        (ServerRisponde(c) ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
-                                             "essere ripetuta."
-                                           : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
-                                             "operazione, quando il server sarà di nuovo raggiungibile."));
-    }
+    if (persa) Perso(msg, ServerRisponde(c));
     const std::string sql = contesto.empty() ? "" : ": " + text::FromUtf8(contesto);
     const std::string tabella = Campo(r, PG_DIAG_TABLE_NAME);
     const std::string schema = Campo(r, PG_DIAG_SCHEMA_NAME);
@@ -152,6 +158,12 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     default: break;
     }
     throw Error(3075, "Errore nel testo SQL: " + msg + sql);
+}
+
+void FallisciCollegamento(const std::string& connessione, std::string_view dettaglio) {
+    // The setting's own wait would hold the user longer than a look needs.
+    const bool risponde = ServerRisponde({"dbname", "connect_timeout"}, {connessione.c_str(), "3"}, true);
+    Perso(SenzaACapo(text::FromUtf8(SenzaPassword(dettaglio, connessione))), risponde);
 }
 
 Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri) {

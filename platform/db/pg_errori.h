@@ -27,6 +27,12 @@ int NumeroJet(std::string_view sqlstate, std::string_view message);
 // `contesto` is added to the description (the statement or file concerned).
 [[noreturn]] void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto = {});
 
+// A connection to the server of `connessione` that could not be made again
+// while the program runs (the server starting up, shutting down, or away):
+// the lost connection, in Fallisci's words, `dettaglio` (libpq's message,
+// UTF-8) being what the server says.
+[[noreturn]] void FallisciCollegamento(const std::string& connessione, std::string_view dettaglio);
+
 struct LiberaRisultato {
     void operator()(PGresult* r) const { PQclear(r); }
 };

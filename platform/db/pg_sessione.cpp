@@ -202,6 +202,7 @@ void Sessione::Connetti() {
     PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
     if (!c) throw ErroreCollegamento(errore);
     conn_ = c;
+    ++generazione_;
 }
 
 // On a connection of its own, which a thread of the process watches and
@@ -245,6 +246,12 @@ void Sessione::Assicura() {
     PQreset(conn_);
     Dimentica();
     if (PQstatus(conn_) != CONNECTION_OK) Fallisci(conn_, nullptr);
+    ++generazione_;
+}
+
+long long Sessione::Generazione() {
+    Assicura();
+    return generazione_;
 }
 
 void Sessione::FallisciServer(const PGresult* r, std::string_view contesto) { Fallisci(conn_, r, contesto); }

@@ -203,6 +203,12 @@ public:
     // held-back transaction commands are sent first. Do not leave it in
     // pipeline mode or with results unread.
     PGconn* Connessione();
+    // Counts the sessions the connection has had on the server: raised each
+    // time it connects again (after a restart of the server, a lost
+    // connection), when every object of the old session (its temporary
+    // tables) is gone with it. A connection known to be lost is made again
+    // first, so that what is named next lives in the session counted.
+    long long Generazione();
     // Server-side prepared statements held now (for tests).
     int Preparate() const { return preparate_; }
     // Most statements kept prepared before the least used are dropped.
@@ -236,6 +242,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Istruzione>> istruzioni_;
     int preparate_ = 0;
     long long contatoreNomi_ = 0;
+    long long generazione_ = 0;
     long long uso_ = 0;
     // Scratch space of Esegui, kept to avoid allocations per statement.
     std::vector<Oid> tipi_;

@@ -198,6 +198,11 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
     // and used again: creating one is a schema change, after which SQLite
     // prepares every cached statement of the connection anew.
     const Dialect& d = c.Sql();
+    const long long sessione = c.TempSessione();
+    if (sessione != c.tempSessione) {
+        c.tempLiberi.clear();
+        c.tempSessione = sessione;
+    }
     std::string temp;
     auto& liberi = c.tempLiberi[create];
     if (!liberi.empty()) {
@@ -221,6 +226,7 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
     src->readOnly = true;
     src->tempTable = temp;
     src->tempColonne = create;
+    src->tempSessione = sessione;
     src->table = c.FindTable(d.TempSchema(), temp);
     src->from = src->table->sqlName;
     src->list = d.AllColumns(*src->table);

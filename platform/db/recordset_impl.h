@@ -92,6 +92,13 @@ struct Recordset::Impl {
 
     ~Impl() {
         if (!src || src->tempTable.empty()) return;
+        // Gone with the session it was made in; when the engine cannot be
+        // reached now, it goes with the session too.
+        try {
+            if (src->tempSessione != c->TempSessione()) return;
+        } catch (...) {
+            return;
+        }
         // Emptied and kept for the next snapshot of the same columns.
         if (c->TryExec("DELETE FROM " + c->Sql().TempTable(src->tempTable)))
             c->tempLiberi[src->tempColonne].push_back(src->tempTable);

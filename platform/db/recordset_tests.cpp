@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "platform/db/db.h"
+#include "platform/db/pg_errori.h"
+#include "platform/db/pg_sessione.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -568,6 +570,29 @@ TEST_F(Recordsets, SnapshotsOfTheSameColumnsKeepTheirOwnRows) {
     db::Recordset tre = Open(somma, {1});
     EXPECT_EQ(Walk(tre), (std::vector<long long>{10}));
     EXPECT_EQ(tre.RecordCount(), 1);
+}
+
+// A server restarted between two snapshots of the same columns, one of them
+// left open across it: the restart is met once, as the lost connection, by
+// the read that comes first; the next snapshot is made in the new session,
+// never in a table of the ended one, and the one left open is closed
+// without a word.
+TEST_F(Recordsets, ASnapshotAfterARestartNamesNoTableOfTheEndedSession) {
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a restart is a server's";
+    for (long voce : {1, 2, 3}) Add(1, 10, "101", "20240601", voce);
+    const char* somma = "SELECT NumeroHotel, Sum(Voce) AS Voce FROM Righe WHERE NumeroHotel = ? GROUP BY NumeroHotel";
+    {
+        db::Recordset aperto = Open(somma, {1});
+        { db::Recordset chiuso = Open(somma, {1}); }  // its table kept for the next
+        for (int pid : db::pg::PidSessioniDati()) ASSERT_TRUE(EndServerSession(TestServerBackend(), pid));
+        // Met by another read first, as the next thing the clerk does.
+        EXPECT_EQ(ErrorNumber([&] { Open("SELECT * FROM Righe WHERE Voce = 1").Eof(); }), db::pg::kErroreServer);
+        db::Recordset dopo = Open(somma, {1});
+        EXPECT_EQ(Walk(dopo), (std::vector<long long>{6}));
+    }
+    Add(1, 10, "101", "20240601", 4);
+    db::Recordset ancora = Open(somma, {1});
+    EXPECT_EQ(Walk(ancora), (std::vector<long long>{10}));
 }
 
 TEST_F(Recordsets, NoCurrentRecordAndOtherMisuseGiveJetErrors) {
