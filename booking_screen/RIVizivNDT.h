@@ -159,6 +159,7 @@ private:
     void ColoraCampi();
     bool avviato_ = false;  // the load ran to its end
     bool secondaScheda_ = false;  // a second copy on this workstation, over the first screen
+    bool avviataDaPreventivo_ = false;  // started by the quote window's hand-over, for its booking
     void LeggiPrenotazione(std::int16_t hotel);
     void CaricaCamere(std::int16_t hotel, const std::string& tipoPrenotazione);
 

@@ -38,6 +38,7 @@ void RIVizivNDT::Form_Load() {
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;
         G().GiorniMese = core::Globals{}.GiorniMese;
+        avviataDaPreventivo_ = files::Exists(core::NomeFileAvvio());
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         core::PrendiPostazione();
@@ -122,7 +123,14 @@ void RIVizivNDT::PassaIndirizzoAlleCarte() {
 void RIVizivNDT::Form_Activate() {
     if (PrimaAttivazione == 1) {
         PrimaAttivazione = 0;
-        if (files::Exists(core::NomeFileBook())) core::CaricaCamereBook(List1(1), Label1(17));
+        // A pick on the chart is taken once, by the first start after it: left
+        // in place, it would come back at every later start on this
+        // workstation and load a booking picked hours before over the card.
+        // A start for a quote shows the quote's booking and nothing else.
+        if (files::Exists(core::NomeFileBook())) {
+            if (!avviataDaPreventivo_) core::CaricaCamereBook(List1(1), Label1(17));
+            files::Delete(core::NomeFileBook());
+        }
         core::AzzeraDatiNuovaPrenotazione();
         PrenotazioneCaricata = 0;
         CameraScelta.clear();
@@ -132,10 +140,9 @@ void RIVizivNDT::Form_Activate() {
         SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(G().NumeroPrenotazione) + ")");
         Text1(29).SetText(std::to_string(G().NumeroPreventivo));
         Text1(38).SetText("");
-        // The handed quote fills the new booking before the single chart line
-        // is selected, so that the line's booking is loaded over it. A handed
-        // booking (the start-up took only a stored one) is always shown: a
-        // screen left empty under its number would be saved over it.
+        // A handed booking (the start-up took only a stored one) is always
+        // shown: a screen left empty under its number would be saved over it.
+        // The single chart line is selected only on a start without a quote.
         if (G().NumeroPreventivo > 0) {
             DatiPreventivo();
         } else if (G().NumeroPrenotazione > 0) {

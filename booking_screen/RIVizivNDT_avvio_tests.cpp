@@ -357,7 +357,7 @@ TEST_F(Avvio, TheChartFileFillsTheSelectedRoomsAndASingleBookingLineIsPicked) {
         EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (-2)");
         EXPECT_EQ(s.Text1(15).Text(), c.arrivo);
         EXPECT_EQ(s.ActiveControl(), &s.Text1(0));
-        EXPECT_TRUE(files::Exists("book2.pss")) << "the quote window reads it too";
+        EXPECT_FALSE(files::Exists("book2.pss")) << "a pick is taken by one start only";
     }
 }
 

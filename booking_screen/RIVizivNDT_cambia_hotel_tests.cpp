@@ -189,6 +189,45 @@ protected:
     }
 };
 
+// Found with "&Trova" and moved: the booking list under the card shows the
+// rooms as stored after the move, under the number and hotel they moved to,
+// and no line of the number the booking left.
+TEST_F(CambioHotel, AfterTheMoveTheBookingListShowsTheStoredRooms) {
+    Prenotazione42();
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        f["Text1"](1).type("ROSSI");
+        f["Combo1"]->select(8);  // every status
+        f["Tasto"](0).click();
+    });
+    screen.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    const auto righe = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < screen.List1(0).ListCount(); ++i) {
+            const std::string r = screen.List1(0).List(i);
+            const int hotel = screen.List1(0).ItemData(i);
+            const long n = static_cast<long>(text::Val(text::Mid(r, 22, 6)));
+            long stanze = 0;
+            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}))
+                if (text::Trim(text::Mid(r, 53, 8)) == text::Format(c["Prezzo"].AsCurrency(), "0.00")) ++stanze;
+            out.push_back(std::to_string(hotel) + "/" + std::to_string(n) + (stanze > 0 ? "" : " not stored: " + r));
+        }
+        return out;
+    };
+    EXPECT_EQ(righe(), (std::vector<std::string>{"1/42", "1/42"}));
+    screen.List1(0).select(0);
+    ASSERT_EQ(G().NumeroPrenotazione, 42);
+
+    Dialogo({1});
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(Conta("Camere_Prenotazione.mdb", "Camere_Prenotazione", 2, 41), 2);
+    EXPECT_EQ(righe(), (std::vector<std::string>{"2/41", "2/41"}));
+}
+
 TEST_F(CambioHotel, TheBookingMovesUnderTheTargetHotelsNextNumberWithItsOccupancy) {
     Prenotazione42();
     ASSERT_EQ(Tabellone(1, "101"), "42");

@@ -297,5 +297,46 @@ TEST_F(ListeCamere, ABookingPickedOnTheChartIsLoaded) {
     EXPECT_EQ(s.List1(1).ListCount(), 1);
 }
 
+// A pick on the chart is taken by the first start after it, whatever the
+// clerk then does with it: the next start on the workstation, hours later,
+// opens an empty card and lists no room.
+TEST_F(ListeCamere, AChartPickIsTakenByTheFirstStartOnly) {
+    Occupata(50, "102", "20240601", "20240605", "C");
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> righe;
+        int32_t caricata;   // the booking the first start shows
+        const char* arrivo;  // in the room fields: a single line is taken at once
+        int restanti;        // lines left to pick
+    };
+    const Caso casi[] = {
+        {"a booking's line", {"00050,P,102,01/06/2024,05/06/2024,"}, 50, "01/06/2024", 0},
+        {"the check-in's line", {"50,C,102,01/06/2024,05/06/2024,"}, 50, "01/06/2024", 0},
+        {"a free room", {"0,O,101,01/06/2024,04/06/2024,"}, -1, "01/06/2024", 0},
+        {"two free rooms", {"0,O,101,01/06/2024,04/06/2024,", "0,O,102,02/06/2024,03/06/2024,"}, -1, "", 2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        data.writeText("book1.pss", c.righe);
+        RIVizivNDT& prima = Start();
+        EXPECT_EQ(prima.List1(1).ListCount(), c.restanti);
+        EXPECT_EQ(prima.Text1(15).Text(), c.arrivo);
+        EXPECT_EQ(core::G().NumeroPrenotazione, c.caricata);
+        prima.Unload();
+        EXPECT_FALSE(files::Exists("book1.pss"));
+
+        core::ResetGlobals();
+        RIVizivNDT& dopo = Start();
+        EXPECT_EQ(dopo.List1(1).ListCount(), 0);
+        EXPECT_EQ(core::G().NumeroPrenotazione, -1);
+        EXPECT_EQ(dopo.Text1(0).Text(), "");
+        EXPECT_EQ(dopo.List1(2).ListCount(), 0);
+        EXPECT_EQ(dopo.Text1(15).Text(), "");
+        dopo.Unload();
+        core::ResetGlobals();
+    }
+    ui.verifyAllExpectationsMet();
+}
+
 }  // namespace
 }  // namespace booking_screen::test

@@ -103,7 +103,7 @@ QWidget* FormWindow::create(Control& c) {
                 e->setTabChangesFocus(false);
                 w = e;
             } else {
-                w = new QLineEdit(parent);
+                w = new FieldEdit(parent);
             }
             typingOnly(w);
             break;
@@ -135,6 +135,7 @@ QWidget* FormWindow::create(Control& c) {
             cb->setMaxVisibleItems(16);
             if (c.kind() == Kind::ComboBox && c.Style() == 0) {
                 cb->setEditable(true);
+                cb->setLineEdit(new FieldEdit(cb));
                 cb->setCompleter(nullptr);
                 typingOnly(cb->lineEdit());
             }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/forms/forms.h"
 
@@ -91,6 +92,12 @@ private:
     std::unordered_map<const forms::Control*, QPointer<QWidget>> headings_;  // list -> scrolled heading
     int syncing_ = 0;
     bool skipRelease_ = false;  // the release ending a double click clicks nothing
+    // The list line or grid cell (row, column) the left button went down on, picked when
+    // it comes up.
+    struct Pressed {
+        const forms::Control* control = nullptr;
+        std::pair<int, int> cell;
+    } pressed_;
     bool detached_ = false;
     bool built_ = false;
 };

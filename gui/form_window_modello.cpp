@@ -302,6 +302,7 @@ void FormWindow::apply(Control& c, QWidget* w, Prop p, int index, int col) {
                 if (cb->isEditable() != editable) {
                     cb->setEditable(editable);
                     if (editable) {
+                        cb->setLineEdit(new FieldEdit(cb));
                         cb->setCompleter(nullptr);
                         watch(cb, c);
                         auto sel = [this, cp = &c, w] { userSelection(*cp, w); };

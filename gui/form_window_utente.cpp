@@ -175,16 +175,31 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
     // fires Click for the first click and DblClick for the second, and nothing more.
     const bool secondPress = type == QEvent::MouseButtonPress && left &&
                              (me->flags() & Qt::MouseEventCreatedDoubleClick);
-    if (type == QEvent::MouseButtonPress && left) skipRelease_ = secondPress;
+    if (type == QEvent::MouseButtonPress && left) {
+        skipRelease_ = secondPress;
+        pressed_ = {};
+    }
+    // A line or cell pressed is picked as the button comes up: what the pick runs may open a
+    // box or a dialog, which must not start inside the press, with the button still held
+    // for the window behind it.
+    const auto release = [&](const forms::Control& on) -> std::optional<std::pair<int, int>> {
+        if (type != QEvent::MouseButtonRelease || !left || pressed_.control != &on) return std::nullopt;
+        return std::exchange(pressed_, {}).cell;
+    };
     switch (c.kind()) {
         case Kind::ListBox: case Kind::FileList: case Kind::DirList: {
             auto* l = static_cast<QListWidget*>(w);
             if (watched != l->viewport()) return false;
+            if (const auto at = release(c)) {
+                const int row = at->first;
+                if (row < c.ListCount()) forward([&c, row] { c.select(row); });
+                return true;
+            }
             if (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) return true;
             const int row = l->indexAt(me->position().toPoint()).row();
             if (type == QEvent::MouseButtonPress) {
                 if (secondPress) return true;  // the double click that follows acts for it
-                if (left && row >= 0) forward([&c, row] { c.select(row); });
+                if (left && row >= 0) pressed_ = {&c, {row, 0}};
                 else forward([&c] { c.focus(); });
             } else if (left && row >= 0) {
                 if (row == c.ListIndex()) forward([&c] { c.secondClick(); });
@@ -201,6 +216,11 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
                     return watched == v->viewport();
                 }) == headings.end())
                 return false;
+            if (const auto cell = release(c)) {
+                const auto [r, col] = *cell;
+                if (r < c.Rows() && col < c.Cols()) forward([&c, r, col] { c.clickCell(r, col); });
+                return true;
+            }
             if (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) return true;
             if (!at.isValid()) {
                 if (type == QEvent::MouseButtonPress) forward([&c] { c.focus(); });
@@ -208,7 +228,7 @@ bool FormWindow::mouse(Control& c, QObject* watched, QEvent* event) {
             }
             const int r = at.row(), col = at.column();
             if (type == QEvent::MouseButtonPress && left && !secondPress)
-                forward([&c, r, col] { c.clickCell(r, col); });
+                pressed_ = {&c, {r, col}};
             else if (type == QEvent::MouseButtonDblClick && left && r == c.Row() && col == c.Col())
                 forward([&c] { c.secondClick(); });
             else if (type == QEvent::MouseButtonDblClick && left)

@@ -126,6 +126,98 @@ TEST_F(QtDriverTest, BookingScreenTakesKeysTypedIntoItsWidgets) {
     const QString shot = QStringLiteral(RIVIZIV_SCREENSHOT_DIR "/booking_screen.png");
     EXPECT_TRUE(window->grab().save(shot, "PNG"));
 }
+// The rows of a field's pixels that hold a letter's ink: dark text, or the selected
+// text's colour, set to pure red for the count (the selection's blue is neither).
+std::vector<int> RigheInchiostro(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    std::vector<int> righe;
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 3; x < img.width() - 3; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const bool scuro = c.red() < 120 && c.green() < 120 && c.blue() < 120;
+            const bool rosso = c.red() > 150 && c.green() < 110 && c.blue() < 150;
+            if (scuro || rosso) {
+                righe.push_back(y);
+                break;
+            }
+        }
+    return righe;
+}
+
+// Accented capitals keep their accents, and letters their tails, while the text is
+// selected: the field's selected text covers the same rows of pixels as the same text
+// unselected. The name as a booking loads it (whole, selected as the field takes the
+// focus), a part of it, a drop-down box's text and an input box's proposal.
+TEST_F(QtDriverTest, SelectedTextKeepsTheAccentsOfItsCapitals) {
+    auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
+    forms::App().SetMainForm(&screen);
+    screen.Show(forms::vbModeless);
+    QWidget* window = driver_->window(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto rosso = [](QWidget* w) {
+        QPalette p = w->palette();
+        for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::HighlightedText, Qt::red);
+        w->setPalette(p);
+    };
+    struct Caso {
+        const char* nome;
+        forms::Control* campo;
+        const char* testo;
+        int inizio, lunghezza;  // the selection; -1: as the field's focus selects it
+    };
+    const Caso casi[] = {
+        {"the customer's name, as loaded", &screen.Text1(0), "MÜLLER JÜRGEN", -1, 0},
+        {"a part of the name", &screen.Text1(0), "MÜLLER JÜRGEN", 1, 5},
+        {"accents above and below", &screen.Text1(13), "ÀÉÌÒÙ ÇÑ ÅÂÊ gjpq", -1, 0},
+        {"a drop-down box's text", &screen.Combo7(0), "SALÒ ÉLITE", 0, 10},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget* w = driver_->widget(*c.campo);
+        ASSERT_NE(w, nullptr);
+        QLineEdit* e = qobject_cast<QLineEdit*>(w);
+        if (!e) e = qobject_cast<QComboBox*>(w)->lineEdit();
+        ASSERT_NE(e, nullptr);
+        rosso(e);
+        c.campo->SetText(c.testo);
+        c.campo->SetSelStart(int(std::string(c.testo).size()));  // nothing selected
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(e->hasSelectedText());
+        const std::vector<int> senza = RigheInchiostro(e);
+        if (c.inizio < 0) {
+            screen.Text1(42).SetFocus();
+            c.campo->SetFocus();
+        } else {
+            c.campo->SetSelStart(c.inizio);
+            c.campo->SetSelLength(c.lunghezza);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(e->hasSelectedText());
+        EXPECT_EQ(RigheInchiostro(e), senza);
+    }
+
+    // The proposal of an input box comes selected.
+    bool visto = false;
+    std::vector<int> senza, con;
+    OnNextModal<QDialog>([&](QDialog& d) {
+        QLineEdit* e = d.findChild<QLineEdit*>();
+        if (e) {
+            rosso(e);
+            QCoreApplication::processEvents();
+            visto = e->hasSelectedText();
+            con = RigheInchiostro(e);
+            e->deselect();
+            QCoreApplication::processEvents();
+            senza = RigheInchiostro(e);
+        }
+        d.reject();
+    });
+    (void)forms::InputBox("Nome", "Prova", "MÜLLER JÜRGEN");
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(senza.empty());
+    EXPECT_EQ(con, senza);
+}
+
 TEST_F(QtDriverTest, BookingScreenReadsAsATidyForm) {
     auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();
     forms::App().SetMainForm(&screen);

@@ -1,8 +1,11 @@
 // The Qt driver on a real X server: clicks that arrive as the X server sends them, press
 // and release queued together, which the offscreen display cannot give. The program starts
 // its own virtual server (Xvfb); where none can start, the tests are skipped saying why.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -17,11 +20,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "gui/clic_x.h"
+#include "gui/qt_helpers.h"
 #include "gui/qt_prova.h"
 #include "platform/forms/forms.h"
 #include "printing/Stampa.h"
@@ -119,10 +125,12 @@ protected:
         if (!x_->Pronto()) GTEST_SKIP() << "the X server has no XTest extension";
     }
 
-    // A click as the pointer makes it: the pointer on the widget's middle, then press and
-    // release sent together, as a quick click reaches the program, before it looks at either.
-    void Clic(QWidget* w) {
-        const QPoint punto = w->mapToGlobal(w->rect().center());
+    // A click as the pointer makes it: the pointer on the widget's middle (or on `dove`, in
+    // the widget's pixels), then press and release sent together, as a quick click reaches
+    // the program, before it looks at either.
+    void Clic(QWidget* w) { Clic(w, w->rect().center()); }
+    void Clic(QWidget* w, QPoint dove) {
+        const QPoint punto = w->mapToGlobal(dove);
         x_->Muovi(punto.x(), punto.y());
         QTest::qWait(50);  // the pointer's coming in, as before a click
         x_->Clic();
@@ -171,6 +179,116 @@ TEST_F(QtDriverX, TheFirstClickThatTakesTheFocusFromThePriceListsCodeReachesItsB
         QCoreApplication::processEvents();
     }
     core::ResetGlobals();
+}
+
+// A window whose list and grid ask from their Click, as the booking screen's room list
+// asks whether to assign the rooms: the question comes while the click that asked it is
+// still on its way. Yes to the first asks a second question.
+class Domande : public forms::Form {
+public:
+    forms::ControlArray& List1 = Single("List1", forms::Kind::ListBox);
+    forms::ControlArray& Grid1 = Single("Grid1", forms::Kind::Grid);
+    std::vector<int> risposte;
+    std::vector<bool> premuto;  // whether a mouse button was still down as each question came
+    Domande() : Form("Domande") {
+        Move(0, 0, 6000, 4500);
+        Add(List1, 0).Move(120, 120, 3000, 1200);
+        for (const char* r : {"  1 DBL", "  1 SGL", "  2 TRP"}) List1->AddItem(r);
+        Add(Grid1, 0).Move(120, 1600, 4500, 1500);
+        Grid1->SetRows(4);
+        Grid1->SetCols(3);
+        Grid1->SetFixedRows(1);
+        Grid1->SetFixedCols(0);
+        for (int r = 1; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) Grid1->SetTextMatrix(r, c, std::to_string(r * 10 + c));
+        List1.Click = [this](int) { Chiedi(); };
+        Grid1.Click = [this](int) { Chiedi(); };
+    }
+    void Chiedi() {
+        premuto.push_back(QGuiApplication::mouseButtons() != Qt::NoButton);
+        const int prima = forms::MsgBox("Assegnazione camere automatico?",
+                                        forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                        "Assegnazione Numeri Camere");
+        risposte.push_back(prima);
+        if (prima == forms::vbYes)
+            risposte.push_back(forms::MsgBox("Mantenere arrangiamento assegnato?", forms::vbYesNo + forms::vbQuestion,
+                                             "Assegnazione Numeri Camere"));
+    }
+};
+
+// Every box answers the mouse, also one that a click on a list line or a grid cell opened:
+// the line or cell is picked as the button comes up, so that no box opens inside the press
+// with the button held for the window behind it. "Sì" and "No" are clicked, never typed
+// (the first box's default is "No"), and the next box answers the mouse as well.
+TEST_F(QtDriverX, ABoxOpenedByAClickOnAListLineOrAGridCellAnswersTheMouse) {
+    auto& f = forms::App().Get<Domande>();
+    f.Show(forms::vbModeless);
+    QWidget* finestra = driver_->window(f);
+    ASSERT_NE(finestra, nullptr);
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    auto* lista = qobject_cast<QListWidget*>(driver_->widget(f.List1(0)));
+    auto* griglia = dynamic_cast<gui::GridView*>(driver_->widget(f.Grid1(0)));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_NE(griglia, nullptr);
+
+    struct Caso {
+        const char* nome;
+        std::vector<QString> bottoni;  // clicked on each box, in turn
+        std::vector<int> risposte;
+    };
+    const Caso casi[] = {
+        {"No", {QStringLiteral("&No")}, {forms::vbNo}},
+        {"Sì, then No", {QString::fromUtf16(u"&Sì"), QStringLiteral("&No")}, {forms::vbYes, forms::vbNo}},
+        {"Sì, then Sì", {QString::fromUtf16(u"&Sì"), QString::fromUtf16(u"&Sì")}, {forms::vbYes, forms::vbYes}},
+    };
+    int riga = 0;
+    for (bool suGriglia : {false, true})
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(suGriglia ? "grid cell, " : "list line, ") + c.nome);
+            f.risposte.clear();
+            f.premuto.clear();
+            // Each box, as it opens, gets its button clicked; a box answered stays answered.
+            auto bottoni = std::make_shared<std::vector<QString>>(c.bottoni);
+            auto ultima = std::make_shared<QPointer<QMessageBox>>();
+            auto rispondi = std::make_shared<std::function<void()>>();
+            *rispondi = [this, bottoni, ultima, rispondi] {
+                gui::prova::Poll(
+                    [ultima] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        return box && box != ultima->data() && box->isVisible() && box->isActiveWindow();
+                    },
+                    [this, bottoni, ultima, rispondi] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        *ultima = box;
+                        QAbstractButton* scelto = nullptr;
+                        for (QAbstractButton* b : box->buttons())
+                            if (b->text() == bottoni->front()) scelto = b;
+                        if (!scelto) return;
+                        bottoni->erase(bottoni->begin());
+                        Clic(scelto);
+                        if (!bottoni->empty()) (*rispondi)();
+                        else *rispondi = nullptr;  // nothing holds itself past the last box
+                    });
+            };
+            QTimer::singleShot(0, *rispondi);
+            riga = (riga + 1) % 3;
+            if (suGriglia) {
+                const QModelIndex cella = griglia->model()->index(riga + 1, 1);
+                Clic(griglia->viewport(), griglia->visualRect(cella).center());
+            } else {
+                Clic(lista->viewport(), lista->visualItemRect(lista->item(riga)).center());
+            }
+            (void)QTest::qWaitFor([&] { return f.risposte.size() == c.risposte.size() && !QApplication::activeModalWidget(); },
+                                  5000);
+            EXPECT_EQ(f.risposte, c.risposte);
+            // The question comes once the click is over, not inside its press.
+            EXPECT_EQ(f.premuto, std::vector<bool>{false});
+            if (*rispondi) *rispondi = nullptr;
+            QTest::qWait(100);
+        }
+    f.Unload();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -374,7 +374,8 @@ bool QtDriver::InputBox(const std::string& prompt, const std::string& title, con
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch();
-    auto* edit = new QLineEdit(ToQ(deflt));
+    auto* edit = new FieldEdit;
+    edit->setText(ToQ(deflt));
     edit->selectAll();
     grid->addWidget(label, 0, 0);
     grid->addLayout(buttons, 0, 1);

@@ -3,7 +3,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 #include <QScrollBar>
@@ -12,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/qt_text.h"
 #include "platform/text/text.h"
@@ -144,6 +149,49 @@ QFont TitleBarFont() {
 
 int TitleBarWidth(const QString& title) {
     return QFontMetrics(TitleBarFont()).horizontalAdvance(title) + kTitleBarExtra;
+}
+
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void FieldEdit::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    if (!hasSelectedText()) return;
+    const QString shown = displayText();
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    // Where the toolkit laid the line: its cursor rectangle runs from the line's top, and
+    // starts five pixels before the cursor's place on the line.
+    const QRect cursor = cursorRect();
+    const qreal left = cursor.x() + 5 - qRound(line.cursorToX(cursorPosition()));
+    const qreal top = cursor.top(), bottom = top + std::ceil(line.height());
+    const qreal baseline = top + line.ascent();
+    const QRectF ink = QFontMetricsF(font()).boundingRect(shown).translated(left, baseline);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRectF area =
+        QRectF(style()->subElementRect(QStyle::SE_LineEditContents, &option, this)).marginsRemoved(textMargins());
+    QPainterPath outside, whole;
+    whole.addRect(area);
+    if (std::floor(ink.top()) < top) outside.addRect(area.left(), std::floor(ink.top()), area.width(), top - std::floor(ink.top()));
+    if (std::ceil(ink.bottom()) > bottom) outside.addRect(area.left(), bottom, area.width(), std::ceil(ink.bottom()) - bottom);
+    outside &= whole;
+    if (outside.isEmpty()) return;
+    const int from = selectionStart(), to = from + int(selectedText().size());
+    QPainterPath selected;
+    selected.addRect(QRectF(QPointF(left + line.cursorToX(from), area.top()),
+                            QPointF(left + line.cursorToX(to), area.bottom() + 1)));
+    QPainter p(this);
+    p.setFont(font());
+    p.setClipPath(outside - selected);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QPointF(left, baseline), shown);
+    p.setClipPath(outside & selected);
+    p.fillRect(rect(), palette().brush(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::HighlightedText));
+    p.drawText(QPointF(left, baseline), shown);
 }
 
 ComboWidget::ComboWidget(QWidget* parent) : QComboBox(parent) {}

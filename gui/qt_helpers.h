@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QAbstractTableModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QWidget>
@@ -70,6 +71,19 @@ protected:
 
 private:
     QString title_;
+};
+
+// A one-line text field whose selected text keeps every stroke of its letters. The
+// toolkit draws a selection clipped to the line's height, which the accents of capitals
+// ("Ü", "É") and the tails below the baseline can pass at small sizes: they vanished
+// while the text was selected. What lies outside that height is drawn again here, the
+// selected part over the selection's colour.
+class FieldEdit : public QLineEdit {
+public:
+    explicit FieldEdit(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A drop-down box whose list, as it opens, is at least as wide as its widest item (the

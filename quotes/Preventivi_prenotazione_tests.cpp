@@ -292,6 +292,66 @@ TEST_F(PreventivoInPrenotazione, EveryRoomOfTheQuoteIsBookedWithItsOwnCodes) {
     EXPECT_EQ(Caparre(1), Currency::FromDouble(528.90));
 }
 
+// A line picked on the chart earlier, and left in the workstation's chart
+// file, is no part of the booking a quote opens: the screen shows the
+// quote's booking and nothing else, and the old pick is gone with that start.
+TEST_F(PreventivoInPrenotazione, TheScreenStartedForAQuoteShowsTheQuoteAlone) {
+    Albergo(1, "M");
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 41}, {"TipoPrenotazione", "C"}, {"NomeCliente", "WEBER KLAUS"},
+              {"NumeroPersone", 2}});
+    data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 41}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"},
+              {"QuantitàCamere", 1}, {"DataArrivo", "20250520"}, {"DataPartenza", "20250524"},
+              {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}});
+    PreventivoPassato();
+    const auto passaggio = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+    struct Caso {
+        const char* nome;
+        const char* riga;
+    };
+    const Caso casi[] = {
+        {"a booking's line of the day detail", "00041,P,12,20/05/2025,24/05/2025,"},
+        {"the check-in's line", "41,C,12,20/05/2025,24/05/2025,"},
+        {"another line of the day detail", "00000,O,12,20/05/2025,24/05/2025,"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        data.writeText("RIViziv3.txt", passaggio);
+        data.writeText("book3.pss", {c.riga});
+        auto& s = SecondaCopia();
+        EXPECT_EQ(G().NumeroPrenotazione, -3);
+        EXPECT_EQ(s.Text1(0).Text(), "ROSSI");
+        EXPECT_EQ(s.List1(1).ListCount(), 0);
+        const std::pair<int, const char*> campi[] = {{15, "10/05/2025"}, {16, "13/05/2025"}, {18, "105"}, {7, "198,90"}};
+        for (auto [i, atteso] : campi) EXPECT_EQ(s.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+        EXPECT_FALSE(files::Exists("book3.pss"));
+        s.Unload();
+    }
+
+    // Saved, the quote's booking is a new one; booking 41 keeps what it was.
+    data.writeText("RIViziv3.txt", passaggio);
+    data.writeText("book3.pss", {"00041,P,12,20/05/2025,24/05/2025,"});
+    auto& s = SecondaCopia();
+    s.Tasto(10).click();  // "Co&nferma camere"
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto weber = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 41");
+    ASSERT_EQ(weber.size(), 1u);
+    EXPECT_EQ(text::Trim(weber[0].at("NomeCliente").AsString()), "WEBER KLAUS");
+    const auto stanze = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 41");
+    ASSERT_EQ(stanze.size(), 1u);
+    EXPECT_EQ(text::Trim(stanze[0].at("NumeroCamera").AsString()), "12");
+    EXPECT_EQ(stanze[0].at("DataArrivo").AsString(), "20250520");
+    const auto rossi = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NomeCliente = ?", {"ROSSI"});
+    ASSERT_EQ(rossi.size(), 1u);
+    EXPECT_NE(rossi[0].at("NumeroPrenotazione").AsLong(), 41);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?",
+                         {rossi[0].at("NumeroPrenotazione").AsLong()}),
+              1);
+}
+
 // A hand-over file of four lines, as a copy without room lines writes it,
 // still opens the booking on the quote's first room.
 TEST_F(PreventivoInPrenotazione, AnOlderHandOverFileStillFillsTheBooking) {

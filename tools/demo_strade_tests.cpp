@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/Operatore.h"
+#include "core/caricamento.h"
 #include "core/globals.h"
 #include "deposits/CaparrePreno.h"
 #include "platform/files/files.h"
@@ -344,6 +346,101 @@ TEST_F(DemoStrade, ASuiteCostsMoreThanADoubleAndABookingMovedToTheSecondHotelIsP
     EXPECT_EQ(spostate, (std::map<std::string, text::Currency>{
                             {"DBL", text::Currency(3 * demo::PrezzoNotte("BASSA", "BB", 2))},
                             {"SUI", text::Currency(3 * demo::PrezzoNotte("BASSA", "BBS", 2))}}));
+}
+
+// A two-room booking found with "&Trova" and moved to HOTEL BELVEDERE with
+// "C&ambia Htl": the booking list under the card then shows the bookings as
+// stored after the move, every line a stored room of a stored booking, the
+// moved one under its new number and price, nothing under the number it left.
+TEST_F(DemoStrade, AfterAMoveTheListUnderTheCardShowsTheStoredBooking) {
+    const sys_days arrivo = Bassa(60, 3);
+    auto& s = ui.start<RIVizivNDT>();
+    const int32_t numero = riepilogo.prenotazioni + 2;
+    // The list's lines, each checked against the stored rooms of its hotel and number.
+    const auto elenco = [&](const char* dove) {
+        SCOPED_TRACE(dove);
+        std::map<std::pair<int, long>, int> righe;
+        for (int i = 0; i < s.List1(0).ListCount(); ++i) {
+            const std::string r = s.List1(0).List(i);
+            const int hotel = s.List1(0).ItemData(i);
+            const long n = static_cast<long>(text::Val(text::Mid(r, 22, 6)));
+            ++righe[{hotel, n}];
+            bool trovata = false;
+            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}))
+                trovata = trovata || (core::DataDaArchivio(c["DataArrivo"].AsString()) == text::Mid(r, 29, 10) &&
+                                      core::DataDaArchivio(c["DataPartenza"].AsString()) == text::Mid(r, 40, 10) &&
+                                      text::Trim(text::Mid(r, 53, 8)) == text::Format(c["Prezzo"].AsCurrency(), "0.00"));
+            EXPECT_TRUE(trovata) << "hotel " << hotel << ": " << r;
+        }
+        return righe;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(booking_records::CosaCercare&, int32_t)> cerca;
+    };
+    const Caso casi[] = {
+        {"by name", [](booking_records::CosaCercare& d, int32_t) { d.Text1(1).type("FERRI MARTA"); }},
+        {"by number", [](booking_records::CosaCercare& d, int32_t n) { d.Text1(3).type(std::to_string(n)); }},
+        {"by name, in its hotel",
+         [](booking_records::CosaCercare& d, int32_t) {
+             d.Text1(1).type("FERRI MARTA");
+             d.Combo2->select(1);
+         }},
+    };
+    int32_t n = numero, nuovo = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        s.Text1(0).type("ferri marta\r");
+        s.Text1(4).SetText("4");
+        s.Text1(27).SetText(demo::Calendario);
+        RigaCamera(s, arrivo, 3, "DBL", "BB");
+        RigaCamera(s, arrivo, 3, "SUI", "BBS");
+        ASSERT_EQ(s.List1(2).ListCount(), 2);
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+
+        ui.expectDialog("CosaCercare", [&](forms::Form& f) {
+            auto& d = static_cast<booking_records::CosaCercare&>(f);
+            c.cerca(d, n);
+            d.Combo1->select(8);  // every status
+            d.Tasto(0).click();
+        });
+        s.Tasto(3).click();
+        ui.verifyAllExpectationsMet();
+        const auto prima = elenco("found");
+        ASSERT_EQ((prima.count({demo::Hotel, n})), 1u);
+        int riga = -1;
+        for (int i = 0; i < s.List1(0).ListCount(); ++i)
+            if (s.List1(0).ItemData(i) == demo::Hotel && text::Val(text::Mid(s.List1(0).List(i), 22, 6)) == n) riga = i;
+        ASSERT_GE(riga, 0);
+        s.List1(0).select(riga);
+        ASSERT_EQ(core::G().NumeroPrenotazione, n);
+
+        ++nuovo;
+        ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == "HOTEL BELVEDERE") d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(nuovo), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(12).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = 2 and NumeroPrenotazione = ?", {nuovo}),
+                  2);
+        const auto dopo = elenco("after the move");
+        EXPECT_EQ(dopo.count({demo::Hotel, n}), 0u) << "a line of the number the booking left";
+        if (std::string(c.nome) == "by name") {
+            const auto spostata = dopo.find({2, nuovo});
+            EXPECT_TRUE(spostata != dopo.end() && spostata->second == 2) << "a line for each room of the moved booking";
+        }
+        ++n;
+    }
 }
 
 // The machine's default print queue gets a row of its own beside the PDF file.
