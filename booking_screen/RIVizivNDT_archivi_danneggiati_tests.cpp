@@ -168,6 +168,65 @@ TEST_F(ArchiviDanneggiati, TheStartNamesARoomRegisterDamagedPastItsFirstPages) {
     EXPECT_EQ(Contenuto("NumeriCamere.mdb"), danneggiato);
 }
 
+// The other files every save reads or writes: the recovery record, the
+// chart's colours, the booking's side files. Damaged at their head, or past
+// their first pages, each stops the start naming it and is left as it is;
+// they used to pass the start (the recovery record with a box that its
+// recovery would be tried again) and fail every save. With each whole again
+// the start goes through.
+TEST_F(ArchiviDanneggiati, TheStartNamesADamagedFileEverySaveNeeds) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    const auto riempi = [](const std::string& file, int righe) {
+        db::Database d = db::OpenDatabase(file);
+        if (file == "Caparre_Prenotazione.mdb") {
+            db::Transaction tr(d);
+            db::Recordset rs = d.OpenRecordset("Caparre_Prenotazione");
+            for (int n = 1; n <= righe; ++n) {
+                rs.AddNew();
+                rs["NumeroHotel"] = 1;
+                rs["NumeroPrenotazione"] = n;
+                rs["DataScadenza"] = "20240801";
+                rs["Importo"] = 100;
+                rs["NoteCaparra"] = "CAPARRA DELLA PRENOTAZIONE " + std::to_string(n);
+                rs.Update();
+            }
+            tr.Commit();
+        }
+        db::CloseAll();
+    };
+    const struct {
+        const char* file;
+        bool testa;  // damaged at its head, else past its first pages
+    } casi[] = {{"Ripristino.mdb", true}, {"Colori.mdb", true}, {"Note_Prenotazione.mdb", true},
+                {"Caparre_Prenotazione.mdb", true}, {"Caparre_Prenotazione.mdb", false}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.file) + (c.testa ? " head" : " pages"));
+        riempi(c.file, c.testa ? 0 : 1500);
+        std::string danneggiato;
+        if (c.testa) {
+            danneggiato = Contenuto(c.file);
+            for (size_t i = 0; i < 100 && i < danneggiato.size(); ++i) danneggiato[i] = '\x5A';
+            std::ofstream(data.path() / c.file, std::ios::binary | std::ios::trunc) << danneggiato;
+        } else {
+            danneggiato = Danneggia(c.file);
+        }
+        ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + std::string(c.file) + " "),
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = ui.start<RIVizivNDT>();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        forms::App().DestroyForms();
+        EXPECT_EQ(Contenuto(c.file), danneggiato);
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+        std::filesystem::remove(data.path() / c.file);
+    }
+    for (const auto& c : casi) riempi(c.file, 10);
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(s.WasUnloaded());
+}
+
 // A file damaged while the program runs: the booking list names it rather
 // than show an empty list, and the next search says it again.
 TEST_F(ArchiviDanneggiati, TheBookingListNamesAFileDamagedAfterTheStart) {

@@ -49,6 +49,9 @@ void RIVizivNDT::Form_Load() {
         secondaScheda_ = !G().PrimaCopiaPostazione;
         if (secondaScheda_)
             Move(Left() + kScostamentoSecondaScheda, Top() + kScostamentoSecondaScheda, Width(), Height());
+        // A damaged file a save needs is said now, naming it: the start
+        // would pass it, and every save fail.
+        core::ControllaArchiviRegistrazione();
         // A change this workstation (or another) left half-done when it died
         // is put back before anything is read.
         try {

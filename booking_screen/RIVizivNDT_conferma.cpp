@@ -48,6 +48,14 @@ std::string NormalizzaData(forms::Control& campo) {
 
 bool Valida(const std::string& data) { return core::CtrlData(std::string_view(data)); }
 
+// A date typed and not confirmed by Enter that is no day of the calendar is
+// said, not passed over: the line would otherwise be refused without a word.
+bool DataEsistente(const std::string& data, std::string_view quale) {
+    if (Trim(data).empty() || Valida(data)) return true;
+    forms::MsgBox(core::DataInesistente(quale, data), forms::vbExclamation, "Data errata");
+    return false;
+}
+
 }  // namespace
 
 int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, const std::string& Partenza,
@@ -111,6 +119,7 @@ void RIVizivNDT::ConfermaCamere() {
 
     const std::string dal = NormalizzaData(Text1(15));
     const bool dalValida = Valida(dal);
+    if (!DataEsistente(dal, "di arrivo")) accettata = false;
     if (dalValida && !core::ConfrontaDate(std::string_view(camere::Oggi()), std::string_view(dal)) &&
         forms::MsgBox("La data è inferiore ad oggi!" + CrLf + "Continuo?",
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Data errata") != forms::vbYes)
@@ -125,6 +134,7 @@ void RIVizivNDT::ConfermaCamere() {
     if (!dalValida) accettata = false;
     const std::string al = NormalizzaData(Text1(16));
     const bool alValida = Valida(al);
+    if (!DataEsistente(al, "di partenza")) accettata = false;
     if (!alValida) accettata = false;
 
     if (dalValida && alValida && dal == al) {

@@ -87,14 +87,17 @@ TEST_F(Conferma, DateQuantityAndPersonsChecks) {
     ui.expectMsgBox("Il periodo non può essere inferiore a un giorno!", "Data errata", vbOK, forms::vbExclamation);
     ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
-    // Departure before arrival, persons blank, a date that is no date:
-    // refused without a word.
+    // Departure before arrival, persons blank: refused without a word.
     for (auto campi : {std::vector<std::string>{"05/06/2024", "03/06/2024", "1", " "},
-                       std::vector<std::string>{"01/06/2024", "03/06/2024", "1", ""},
-                       std::vector<std::string>{"31/06/2024", "03/07/2024", "1", "2"}}) {
+                       std::vector<std::string>{"01/06/2024", "03/06/2024", "1", ""}}) {
         Campi(s, campi[0], campi[1], "", "DBL", campi[2], campi[3]);
         s.Tasto(10).click();
     }
+    // A date that is no day of the calendar is said.
+    Campi(s, "31/06/2024", "03/07/2024", "", "DBL", "1", "2");
+    ui.expectMsgBox("La data di arrivo 31/06/2024 non esiste!\r\nInserirla nel formato gg/mm/aaaa.", "Data errata", vbOK,
+                    forms::vbExclamation);
+    s.Tasto(10).click();
     // No quantity, or 0: the user is told what is missing.
     for (const char* quantita : {"", "0"}) {
         Campi(s, "01/06/2024", "03/06/2024", "", "DBL", quantita, "2");
@@ -116,6 +119,36 @@ TEST_F(Conferma, DateQuantityAndPersonsChecks) {
     s.Text1(43).SetText("SUITE");
     s.Tasto(10).click();
     EXPECT_EQ(s.List1(2).ListCount(), 1);
+}
+
+// An arrival or departure typed without Enter that is no day of the
+// calendar is said, naming the box, and the line is refused: it used to be
+// refused without a word. A line of real dates is then confirmed.
+TEST_F(Conferma, AnImpossibleDateTypedWithoutEnterIsSaid) {
+    RIVizivNDT& s = Start();
+    const struct {
+        const char *dal, *al, *messaggio;
+    } casi[] = {
+        {"31/04/2027", "03/05/2027", "La data di arrivo 31/04/2027 non esiste!"},
+        {"310427", "03/05/2027", "La data di arrivo 31/04/2027 non esiste!"},  // completed as Enter would
+        {"29/02/2027", "03/03/2027", "La data di arrivo 29/02/2027 non esiste!"},
+        {"28/06/2027", "31/06/2027", "La data di partenza 31/06/2027 non esiste!"},
+        {"28/06/2027", "01/13/2027", "La data di partenza 01/13/2027 non esiste!"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        Campi(s, c.dal, c.al, "101");
+        ui.expectMsgBox(std::string(c.messaggio) + "\r\nInserirla nel formato gg/mm/aaaa.", "Data errata", vbOK,
+                        forms::vbExclamation);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.List1(2).ListCount(), 0);
+    }
+    Campi(s, "28/02/2027", "03/03/2027", "101");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(Lista(s)[0].Arrivo, "28/02/2027");
 }
 
 TEST_F(Conferma, RoomCountIsRightAlignedInThreeCharactersOrWrittenWhole) {

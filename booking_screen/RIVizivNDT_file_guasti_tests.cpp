@@ -70,12 +70,13 @@ TEST_F(FileGuasti, AFullDiskIsSaidAsAFullDiskNamingTheFile) {
     EXPECT_EQ(Note(), 1);
 }
 
-// A damaged file the start does not need is met when the screen first uses
-// it: said in the screen's box naming it, and left as it was.
+// A file damaged after the start is met when the screen first uses it: said
+// in the screen's box naming it, and left as it was.
 TEST_F(FileGuasti, ADamagedFileMetLaterIsNamedInTheScreensBox) {
-    const std::string guasto(3000, '\x5A');
-    std::ofstream(data.path() / "Note_Prenotazione_dett.mdb", std::ios::binary) << guasto;
     auto& s = Avvia();
+    db::CloseAll();
+    const std::string guasto(3000, '\x5A');
+    std::ofstream(data.path() / "Note_Prenotazione_dett.mdb", std::ios::binary | std::ios::trunc) << guasto;
     ui.expectMsgBox(forms::StartsWith("Il file Note_Prenotazione_dett.mdb non è un archivio valido o è danneggiato."),
                     s.Caption(), forms::vbOK, forms::vbExclamation);
     Nota(s, "arrivo tardi");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
 #include "platform/db/copia_cartella.h"
@@ -249,6 +251,34 @@ std::optional<std::string> RagioneSocialeHotel(int numeroHotel) {
     return rs["RagioneSociale"].AsString();
 }
 
+namespace {
+
+// The files ControllaArchiviPrenotazioni reads whole, of a season.
+std::vector<std::string> ArchiviPrenotazioni(const std::string& stagione) {
+    return {stagione + "Scheda_Prenotazione.mdb", stagione + "Camere_Prenotazione.mdb", "NumeriCamere.mdb",
+            "Disponibilita.mdb", "Contatori.mdb", "Arrangiamento.mdb", "Storico.mdb"};
+}
+
+}  // namespace
+
+void ControllaArchiviRegistrazione() {
+    // A server's storage is its own to check, and nothing is read here.
+    if (db::AtomicAcrossFiles()) return;
+    // Those the bookings check reads later, once the season is chosen, are
+    // not read twice; a file that is not there is made whole by the save.
+    std::vector<std::string> lette = ArchiviPrenotazioni(G().PrefissoStagione);
+    const auto controlla = [&](const std::string& f) {
+        if (std::any_of(lette.begin(), lette.end(), [&](const std::string& l) { return text::EqualsNoCase(l, f); }))
+            return;
+        lette.push_back(f);
+        if (db::FileExists(f)) db::CheckIntegrity(f);
+    };
+    for (const std::string& f : FileDellaModifica()) controlla(f);
+    // Read by every save that prices a room or sets a night on the chart:
+    // the arrangements, the price lists, the items, the chart's colours.
+    for (const char* f : {"Arrangiamenti.mdb", "Tariffari.mdb", "VociFattura.mdb", "Colori.mdb"}) controlla(f);
+}
+
 void ControllaArchiviPrenotazioni() {
     const std::string& stagione = G().PrefissoStagione;
     db::OpenDatabase(stagione + "Scheda_Prenotazione.mdb")
@@ -259,11 +289,7 @@ void ControllaArchiviPrenotazioni() {
     // search meets the damage: every page is read now, of the bookings files
     // and of the others a booking cannot be taken without (the room
     // register, the planning board, the counters, the charge lines, the log).
-    for (const std::string& file : {stagione + "Scheda_Prenotazione.mdb", stagione + "Camere_Prenotazione.mdb",
-                                    std::string("NumeriCamere.mdb"), std::string("Disponibilita.mdb"),
-                                    std::string("Contatori.mdb"), std::string("Arrangiamento.mdb"),
-                                    std::string("Storico.mdb")})
-        db::CheckIntegrity(file);
+    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckIntegrity(file);
 }
 
 void ScegliStagione() {

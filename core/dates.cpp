@@ -161,6 +161,10 @@ std::string DataArchivio(std::string_view d) {
     return text::Mid(d, 7, 4) + text::Mid(d, 4, 2) + text::Mid(d, 1, 2);
 }
 
+std::string DataInesistente(std::string_view quale, std::string_view data) {
+    return "La data " + std::string(quale) + " " + text::Trim(data) + " non esiste!\r\nInserirla nel formato gg/mm/aaaa.";
+}
+
 std::string DataVideo(std::string_view d) {
     return text::Mid(d, 7, 2) + "/" + text::Mid(d, 5, 2) + "/" + text::Mid(d, 1, 4);
 }

@@ -39,6 +39,11 @@ int GiornoSettimana(std::string_view data);
 
 bool CtrlBisestile(int anno);
 
+// The message for a date box whose text is no day of the calendar, naming
+// the box by `quale` ("di scadenza"): a box left blank is missing, one that
+// holds "31/04/2027" is not, and saying so sends the clerk to the date.
+std::string DataInesistente(std::string_view quale, std::string_view data);
+
 // A screen date "DD/MM/YYYY" as the tables keep it, "YYYYMMDD", and back. Pure
 // rearrangements of the characters: check the date first where it was typed.
 std::string DataArchivio(std::string_view ggmmaaaa);

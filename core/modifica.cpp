@@ -166,6 +166,20 @@ const std::vector<TabellaPerNumero>& TabellePerNumero() {
     return tabelle;
 }
 
+}  // namespace
+
+std::vector<std::string> FileDellaModifica() {
+    std::vector<std::string> file{FileRipristino};
+    for (const TabellaPerNumero& t : TabellePerNumero()) {
+        const std::string nome = t.stagione ? G().PrefissoStagione + t.file : t.file;
+        if (std::none_of(file.begin(), file.end(), [&](const std::string& f) { return text::EqualsNoCase(f, nome); }))
+            file.push_back(nome);
+    }
+    return file;
+}
+
+namespace {
+
 // Scopes of one table are joined into one criterion, so a row two of them
 // share is copied, and put back, once.
 void Aggiungi(std::vector<AmbitoCopia>& ambiti, std::string_view file, std::string_view tabella, std::string_view criterio,

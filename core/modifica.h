@@ -72,6 +72,11 @@ bool BloccoPrenotazioniPreso();
 // now.
 void AvvisoDopoBlocco(const std::string& testo, int pulsanti, const std::string& titolo);
 
+// The files a change of a booking copies its rows from before it writes, as
+// named in the season open now: the recovery record's own and every file of
+// a per-booking table. One that cannot be read fails every save.
+std::vector<std::string> FileDellaModifica();
+
 // Puts back every change left unfinished in the data folder. The caller holds
 // the booking lock. Returns how many changes it undid.
 int RecuperaModifiche();

@@ -358,6 +358,34 @@ TEST_F(Importazione, AWorkbookTooBigOnceExpandedIsRefusedWithTheReason) {
          });
 }
 
+// An .xls of a few KB whose worksheets declare every row and column a sheet
+// can have: the window opens at once and names it with the reason; the
+// same cards in a workbook declaring their own extent are offered.
+TEST_F(Importazione, AnXlsDeclaringMoreCellsThanItHoldsIsNamedWithTheReason) {
+    const std::string libro = files::PathFor("dichiarato.xls").string();
+    std::vector<testsupport::FoglioProva> fogli;
+    for (int i = 1; i <= 3; ++i) fogli.push_back({"F" + std::to_string(i), {{"ROSSI MARIO"}}, 65536, 256});
+    testsupport::ScriviXls(libro, fogli);
+    Impostazioni(libro, "F1", {"CognomeNome,A"});
+    Apri([](ImportaCliXLS& w) {
+            EXPECT_EQ(w.Combo1->ListCount(), 0);
+            w.close();
+        },
+        [&] {
+            ui.expectMsgBox("Impossibile leggere il file " + libro +
+                                "!\r\nI fogli del file dichiarano 50.331.648 celle, più di quante un file di 5.632 "
+                                "byte ne possa contenere.",
+                            Titolo, forms::vbOK, forms::vbExclamation);
+        });
+
+    for (auto& f : fogli) f.righeDichiarate = 0, f.colonneDichiarate = 0;
+    testsupport::ScriviXls(libro, fogli);
+    Apri([](ImportaCliXLS& w) {
+        EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"F1", "F2", "F3"}));
+        w.close();
+    });
+}
+
 // A workbook of a few KB whose cells are opened and never closed: the dialog
 // opens at once and names it with the parser's words; a worksheet spoilt the
 // same way, chosen for the import, is named and nothing is imported.

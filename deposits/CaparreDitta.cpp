@@ -112,7 +112,7 @@ void CaparreDitta::Registra() {
         Combo2->SetFocus();
         return;
     }
-    if (TipoIncassoMancante() || !ImportiAmmessi()) return;
+    if (DataInesistente() || TipoIncassoMancante() || !ImportiAmmessi()) return;
     NormalizzaScheda(true);
     const Rata rata = RataDallaScheda(HotelDellaVoce(Combo2->Text()), numero_);
     // Checked before the row is touched: a refused save writes nothing.

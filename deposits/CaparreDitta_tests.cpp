@@ -113,6 +113,41 @@ TEST_F(CaparreDittaTest, SaveRefusalsWriteNothing) {
     EXPECT_TRUE(Righe().empty());
 }
 
+// The company's card as the booking's: a due or receipt date typed without
+// Enter that is no day of the calendar is said to be so, and nothing is
+// written; with real dates the card is saved.
+TEST_F(CaparreDittaTest, AnImpossibleDateTypedWithoutEnterIsSaidAndNothingWritten) {
+    auto& w = ui.start<CaparreDitta>();
+    w.Combo2->SetListIndex(0);
+    w.Combo1->SetListIndex(1);
+    const struct {
+        const char *importo, *scadenza, *ricevuto, *ricevimento, *messaggio;
+        int box;
+    } casi[] = {
+        {"500", "31/04/2027", "", "", "La data di scadenza 31/04/2027 non esiste!", 1},
+        {"0", "31/04/2027", "", "", "La data di scadenza 31/04/2027 non esiste!", 1},
+        {"500", "01/03/2027", "200", "29/02/2027", "La data di ricevimento 29/02/2027 non esiste!", 2},
+        {"500", "01/03/2027", "", "29/02/2027", "La data di ricevimento 29/02/2027 non esiste!", 2},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.importo) + " " + c.messaggio);
+        Scheda(w, c.importo, c.scadenza, c.ricevuto, c.ricevimento);
+        ui.expectMsgBox(std::string(c.messaggio) + "\r\nInserirla nel formato gg/mm/aaaa.", "Data errata", forms::vbOK,
+                        forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(c.box));
+        EXPECT_TRUE(Righe().empty());
+    }
+    Scheda(w, "500", "01/03/2027", "500", "28/02/2027");
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto r = Righe();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("DataScadenza").AsString(), "20270301");
+    EXPECT_EQ(r[0].at("DataRicevimento").AsString(), "20270228");
+}
+
 // The company's card shares the booking's: a negative amount, or one with
 // fractions of a cent, is refused at the save with its box named.
 TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {

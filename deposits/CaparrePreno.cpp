@@ -178,6 +178,7 @@ void CaparrePreno::RicevutoAccettato() {
 }
 
 void CaparrePreno::Registra() {
+    if (DataInesistente()) return;
     if (Importo(Text1(0).Text()) == 0 || !core::CtrlData(std::string_view(Text1(1).Text()))) {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;

@@ -115,6 +115,46 @@ TEST_F(CaparrePrenoTest, SaveRefusals) {
     EXPECT_TRUE(Righe().empty());
 }
 
+// A due or receipt date typed without Enter that is no day of the calendar
+// is said to be so, the focus on its box, and nothing is written: it was
+// taken for a missing date, or stored as typed when nothing was received.
+// The same card with real dates is saved.
+TEST_F(CaparrePrenoTest, AnImpossibleDateTypedWithoutEnterIsSaidAndNothingWritten) {
+    auto& w = ui.start<CaparrePreno>();
+    const struct {
+        const char *scadenza, *ricevuto, *ricevimento, *messaggio;
+        int box;
+    } casi[] = {
+        {"31/04/2027", "", "", "La data di scadenza 31/04/2027 non esiste!", 1},
+        {"31/04/2027", "100", "05/02/2027", "La data di scadenza 31/04/2027 non esiste!", 1},
+        {"01/03/2027", "100", "29/02/2027", "La data di ricevimento 29/02/2027 non esiste!", 2},
+        {"01/03/2027", "", "29/02/2027", "La data di ricevimento 29/02/2027 non esiste!", 2},
+        {"01/03/2027", "100", "32/01/2027", "La data di ricevimento 32/01/2027 non esiste!", 2},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        w.Text1(0).SetText("300,00");
+        w.Text1(1).SetText(c.scadenza);
+        w.Text1(3).SetText(c.ricevuto);
+        w.Text1(2).SetText(c.ricevimento);
+        w.Combo1->SetListIndex(1);
+        ui.expectMsgBox(std::string(c.messaggio) + "\r\nInserirla nel formato gg/mm/aaaa.", "Data errata", forms::vbOK,
+                        forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(c.box));
+        EXPECT_TRUE(Righe().empty());
+    }
+    w.Text1(2).SetText("28/02/2027");
+    SenzaScheda();
+    w.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto r = Righe();
+    ASSERT_EQ(r.size(), 2u);  // the instalment received in part, and its rest
+    EXPECT_EQ(r[0].at("DataScadenza").AsString(), "20270301");
+    EXPECT_EQ(r[0].at("DataRicevimento").AsString(), "20270228");
+}
+
 TEST_F(CaparrePrenoTest, PartialReceiptOfALoadedInstalmentSplitsTheRest) {
     Rata("20250301", 300);
     auto& w = ui.start<CaparrePreno>();

@@ -351,6 +351,16 @@ bool SchedaCaparre::TipoIncassoMancante() {
     return true;
 }
 
+bool SchedaCaparre::DataInesistente() {
+    for (const auto& [i, quale] : {std::pair{1, "di scadenza"}, std::pair{2, "di ricevimento"}}) {
+        if (Vuoto(Text1(i)) || DataValida(Text1(i))) continue;
+        forms::MsgBox(core::DataInesistente(quale, Text1(i).Text()), forms::vbExclamation, "Data errata");
+        Text1(i).SetFocus();
+        return true;
+    }
+    return false;
+}
+
 bool SchedaCaparre::RicevimentoMancante(const Rata& r) {
     if (r.ricevuto <= 0 || DataValida(Text1(2))) return false;
     forms::MsgBox("La data di ricevimento è obbligatoria!", forms::vbExclamation, "Data Manacante");

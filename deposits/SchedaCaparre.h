@@ -110,6 +110,10 @@ protected:
     // The checks of a save that both windows make, each with its message;
     // true when the save must stop.
     bool TipoIncassoMancante();
+    // A due or receipt date typed and not confirmed by Enter that is no day
+    // of the calendar: said (the focus on its box) rather than taken for a
+    // missing date, or stored as it stands.
+    bool DataInesistente();
     bool RicevimentoMancante(const Rata& r);
     // Puts `rs` on the row a write of the card goes to: the row the card was
     // loaded from while the card still names it by `criterio`; else the first

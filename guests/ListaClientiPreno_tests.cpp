@@ -538,4 +538,30 @@ TEST_F(ImportaLibroGruppo, AWorkbookTooBigOnceExpandedIsRefused) {
     ListaIntatta(w);
 }
 
+// An .xls of a few kilobytes whose sheet declares every row and column a
+// sheet can have is refused at once with the reason, before the list is
+// touched; the same party in a sheet declaring its own extent is imported.
+TEST_F(ImportaLibroGruppo, AnXlsDeclaringMoreCellsThanItHoldsIsRefused) {
+    const std::vector<std::vector<testsupport::CellaProva>> righe{
+        {"", "Camera", "Nome"}, {"", "101", "rossi"}, {"", "101", "bianchi"}};
+    testsupport::ScriviXls(files::PathFor("gruppi\\ListaGruppo.xls"), {{"Gruppo", righe, 65536, 256}});
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n"
+                                            "I fogli del file dichiarano 16\\.777\\.216 celle, più di quante un "
+                                            "file di 5\\.632 byte ne possa contenere\\."),
+                    "Rooming list", forms::vbOK, forms::vbExclamation);
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    ListaIntatta(w);
+
+    testsupport::ScriviXls(files::PathFor("gruppi\\ListaGruppo.xls"), {{"Gruppo", righe}});
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    std::vector<std::string> nomi;
+    for (const auto& r : Ospiti()) nomi.push_back(r.at("NomeCliente").AsString());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI", "BIANCHI"}));
+}
+
 }  // namespace

@@ -37,7 +37,7 @@ void LibroExcel::NonConservata(std::string_view colonna, int riga) {
 std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo) {
     if (motivo) motivo->clear();
     if (Lettore()) return Lettore()(file);
-    return Composto(file) ? ApriXls(file) : ApriXlsx(file, motivo);
+    return Composto(file) ? ApriXls(file, motivo) : ApriXlsx(file, motivo);
 }
 
 std::string AvvisoCelleNonConservate(const LibroExcel& libro) {

@@ -4,13 +4,16 @@
 // them. Formulas are never evaluated and macros never run.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "guests/libro_excel.h"
 
 namespace guests {
 
-// nullptr when the file is missing, is not a readable .xls workbook or is
-// protected by a password.
-std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file);
+// nullptr when the file is missing, is not a readable .xls workbook, is
+// protected by a password or declares worksheets larger than a file of its
+// size can hold; `motivo`, when given, then holds why in a sentence for the
+// user, or "" when there is nothing to add to "cannot be read".
+std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::string* motivo = nullptr);
 
 }  // namespace guests

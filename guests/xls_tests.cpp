@@ -127,4 +127,57 @@ TEST(LibriExcelRotti, AreRefused) {
     EXPECT_FALSE(guests::ApriLibro(scrivi("vuoto.xls", "")));
 }
 
+// What the worksheets of an .xls declare is weighed against the file's size
+// before the library lays their cells out: a few kilobytes declaring whole
+// sheets, once or on many sheets, in the normal stream or in the mini stream
+// of a small file, are refused with the reason; a small file whose cells lie
+// far apart, and one just under the bound, are read.
+TEST(LibriExcelDichiarati, ADeclaredSizeBeyondWhatTheFileHoldsIsRefused) {
+    TestDataFolder data;
+    using Scrivi = void (*)(const std::filesystem::path&, const std::vector<FoglioProva>&);
+    struct Caso {
+        const char* nome;
+        Scrivi scrivi;
+        int fogli;
+        uint32_t righe;
+        uint16_t colonne;
+        const char* motivo;  // "" read
+    };
+    const Caso casi[] = {
+        {"intero.xls", testsupport::ScriviXls, 1, 65536, 256,
+         "I fogli del file dichiarano 16.777.216 celle, più di quante un file di 5.632 byte ne possa contenere."},
+        {"venti.xls", testsupport::ScriviXls, 20, 65536, 1,
+         "I fogli del file dichiarano 1.310.720 celle, più di quante un file di 5.632 byte ne possa contenere."},
+        {"piccolo.xls", testsupport::ScriviXlsPiccolo, 1, 65536, 256,
+         "I fogli del file dichiarano 16.777.216 celle, più di quante un file di 2.560 byte ne possa contenere."},
+        {"righe.xls", testsupport::ScriviXls, 1, 4000000, 3,
+         "I fogli del file dichiarano 12.000.000 celle, più di quante un file di 5.632 byte ne possa contenere."},
+        // 131.072 cells and 8 for each byte: 176.128 for 5.632 bytes.
+        {"lontane.xls", testsupport::ScriviXls, 1, 65536, 2, ""},
+        {"limite.xls", testsupport::ScriviXls, 2, 44032, 2, ""},
+        {"oltre.xls", testsupport::ScriviXls, 1, 176129, 1,
+         "I fogli del file dichiarano 176.129 celle, più di quante un file di 5.632 byte ne possa contenere."},
+        {"piccolo_sano.xls", testsupport::ScriviXlsPiccolo, 2, 0, 0, ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<FoglioProva> fogli;
+        for (int i = 0; i < c.fogli; ++i)
+            fogli.push_back({"F" + std::to_string(i + 1), {{"ROSSI", 7}}, c.righe, c.colonne});
+        const auto p = files::PathFor(c.nome);
+        c.scrivi(p, fogli);
+        std::string motivo = "prima";
+        auto libro = guests::ApriLibro(p, &motivo);
+        EXPECT_EQ(motivo, c.motivo);
+        if (*c.motivo) {
+            EXPECT_FALSE(libro);
+            continue;
+        }
+        ASSERT_TRUE(libro);
+        EXPECT_EQ(libro->Fogli().size(), size_t(c.fogli));
+        EXPECT_EQ(libro->Cella("A", 1), "ROSSI");
+        EXPECT_EQ(libro->Cella("B", 1), "7");
+    }
+}
+
 }  // namespace

@@ -49,6 +49,9 @@ struct CellaProva {
 struct FoglioProva {
     std::string nome;
     std::vector<std::vector<CellaProva>> righe;  // righe[0] is row 1, righe[r][0] column A
+    // The extent the .xls worksheet declares; 0 for the extent of its cells.
+    uint32_t righeDichiarate = 0;
+    uint16_t colonneDichiarate = 0;
 };
 
 namespace libri_detail {
@@ -126,7 +129,9 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli) {
         size_t colonne = 0;
         for (const auto& r : fogli[i].righe) colonne = std::max(colonne, r.size());
         d.clear();
-        U32(d, 0), U32(d, fogli[i].righe.size()), U16(d, 0), U16(d, colonne), U16(d, 0);
+        const uint32_t righe = fogli[i].righeDichiarate ? fogli[i].righeDichiarate : uint32_t(fogli[i].righe.size());
+        if (fogli[i].colonneDichiarate) colonne = fogli[i].colonneDichiarate;
+        U32(d, 0), U32(d, righe), U16(d, 0), U16(d, colonne), U16(d, 0);
         Record(b, 0x0200, d);
         for (size_t r = 0; r < fogli[i].righe.size(); ++r)
             for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
@@ -192,6 +197,52 @@ inline std::string Ole2(std::string stream) {
     return out + stream;
 }
 
+// The same file with its stream below 4096 bytes, as a small workbook is
+// stored: in 64-byte pieces of the mini stream, which the root entry holds.
+// Sectors: the allocation table, the directory, the mini table, then the
+// mini stream.
+inline std::string Ole2Piccolo(std::string stream) {
+    const uint32_t libero = 0xFFFFFFFF, fine = 0xFFFFFFFE, fat = 0xFFFFFFFD;
+    const uint32_t lunghezza = stream.size();
+    stream.resize((stream.size() + 63) / 64 * 64, '\0');
+    const uint32_t pezzi = stream.size() / 64;
+    std::string mini = stream;
+    mini.resize((mini.size() + 511) / 512 * 512, '\0');
+    const uint32_t settori = mini.size() / 512;
+    std::string out;
+    out += std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    out.append(16, '\0');
+    U16(out, 0x3E), U16(out, 3), U16(out, 0xFFFE), U16(out, 9), U16(out, 6);
+    out.append(6, '\0');
+    U32(out, 0), U32(out, 1), U32(out, 1), U32(out, 0), U32(out, 4096), U32(out, 2), U32(out, 1), U32(out, fine), U32(out, 0);
+    for (uint32_t i = 0; i < 109; ++i) U32(out, i == 0 ? 0 : libero);
+    std::string tab;
+    U32(tab, fat), U32(tab, fine), U32(tab, fine);
+    for (uint32_t i = 0; i < settori; ++i) U32(tab, i + 1 < settori ? 4 + i : fine);
+    while (tab.size() < 512) U32(tab, libero);
+    out += tab;
+    auto voce = [&](const char* nome, uint8_t tipo, uint32_t figlio, uint32_t inizio, uint32_t dim) {
+        std::string e;
+        size_t n = 0;
+        for (; nome[n]; ++n) U16(e, uint8_t(nome[n]));
+        U16(e, 0);
+        e.resize(64, '\0');
+        U16(e, nome[0] ? (n + 1) * 2 : 0), e += char(tipo), e += char(nome[0] ? 1 : 0);
+        U32(e, libero), U32(e, libero), U32(e, figlio);
+        e.append(16 + 4 + 16, '\0');
+        U32(e, inizio), U32(e, dim), U32(e, 0);
+        return e;
+    };
+    out += voce("Root Entry", 5, 1, 3, stream.size());
+    out += voce("Workbook", 2, libero, 0, lunghezza);
+    out += voce("", 0, libero, 0, 0);
+    out += voce("", 0, libero, 0, 0);
+    std::string minitab;
+    for (uint32_t i = 0; i < pezzi; ++i) U32(minitab, i + 1 < pezzi ? i + 1 : fine);
+    while (minitab.size() < 512) U32(minitab, libero);
+    return out + minitab + mini;
+}
+
 inline uint32_t Crc32(const std::string& s) {
     uint32_t c = 0xFFFFFFFF;
     for (unsigned char x : s) {
@@ -242,6 +293,11 @@ inline std::string Colonna(size_t c) {
 
 inline void ScriviXls(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
     std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli));
+}
+
+// A workbook small enough to be kept in the compound file's mini stream.
+inline void ScriviXlsPiccolo(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    std::ofstream(file, std::ios::binary) << libri_detail::Ole2Piccolo(libri_detail::Biff(fogli));
 }
 
 inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
