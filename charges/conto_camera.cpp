@@ -266,7 +266,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
         const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno,
-                                                          ultimoGiorno, passo, soggiorno.offerta));
+                                                          ultimoGiorno, passo));
         if (totale == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
         rs["ImportoTotale"] = totale;
