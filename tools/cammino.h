@@ -24,10 +24,14 @@ enum class Tipo {
     Togli,       // a room line picked and left unconfirmed, the save answered Yes
     Stato,       // the booking put on the waiting list ("W") or kept as an enquiry ("I")
     ManualeDate,  // an extra typed by hand on the sheet, then the room's dates changed
-    DuePostazioni  // the booking loaded and a room's package days changed; meanwhile another
-                   // workstation types an extra on that room's sheet and saves; then this one saves
+    DuePostazioni,  // the booking loaded and a room's package days changed; meanwhile another
+                    // workstation types an extra on that room's sheet and saves; then this one saves
+    Preventivo      // a quote of doubles by type made in the quote window with an offer, and the
+                    // booking "&Prenot." makes of it saved on the booking screen of the copy it starts
 };
-enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima };
+// Foglio: what the sheet is worked with. OffertaCamera: the room's offer
+// picked with no line in the boxes; Offerta: the offer given to lines.
+enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima, OffertaCamera };
 
 // One action, fully drawn: replayed on a fresh demo folder it does the same.
 struct Azione {
@@ -40,7 +44,7 @@ struct Azione {
     Sul sul = Sul::Costruisci;     // Foglio
     int riga = 0;                  // a pick among the lines or rows, modulo their count
     std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount;
-                                   // Nuova: the arrangement
+                                   // Nuova, Preventivo: the arrangement
     // Nuova: a room line of `notti` nights from `arrivo` days on; its sheet,
     // opened before the line is confirmed, given `pacchetto` package days
     // and then `quantita` on its first line (0: not typed).
@@ -52,6 +56,10 @@ struct Azione {
     // its arrangement; `foglio`: its sheet built once the line is saved.
     // Rinumera: `valore` is the new room number.
     std::string tipoCamera;
+    // Preventivo: `quantita` doubles for two from `arrivo` days after today
+    // for `notti` nights, `valore` their arrangement, quoted to `nome` with
+    // the offer `offerta` (blank: none).
+    std::string offerta;
 };
 
 // The action as a clerk would read it.
