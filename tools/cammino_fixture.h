@@ -319,6 +319,11 @@ protected:
         schermo->Tasto(10).click();  // "Co&nferma camere"
         ui.verifyAllExpectationsMet();
         if (Rifiutata()) return;
+        // The quote window discounts by the offer's window alone: a stay
+        // shorter than the offer's minimum costs less there than booked, and
+        // the save says so before it goes on.
+        ui.ammessi.push_back({forms::StartsWith("Il totale della prenotazione è diverso da quello del preventivo."),
+                              forms::vbOK});
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         schermo->Tasto(0).click();
