@@ -254,7 +254,7 @@ void PortaRighe(db::Database& d, const Istantanea& foto, int16_t sorgente, int32
         } else {
             // The line's room line: the one of its key whose stay it lies in.
             const std::string chiave = text::Trim(rs["NumeroCamera"].AsString());
-            std::string arrivo, partenza, offerta;
+            std::string arrivo, partenza;
             long passo = 1;
             for (const Riga& camera : foto.righe[1]) {
                 if (charges::CameraRighe(Campo(camera, "NumeroCamera"), Campo(camera, "TipoCamera")) != chiave) continue;
@@ -264,13 +264,12 @@ void PortaRighe(db::Database& d, const Istantanea& foto, int16_t sorgente, int32
                 arrivo = a;
                 partenza = p;
                 passo = charges::PassoSoggiorno(static_cast<long>(text::Val(Campo(camera, "GiorniTariffa"))));
-                offerta = Campo(camera, "OffertaS");
                 if (suo) break;
             }
             db::Recordset v =
                 voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {sorgente, voce});
             const std::vector<text::Currency> notti = charges::ImportiNotti(charges::RigaArchiviata(
-                rs, v.Eof() ? "" : v["TipoVoce"].AsString(), arrivo, partenza, passo, offerta));
+                rs, v.Eof() ? "" : v["TipoVoce"].AsString(), arrivo, partenza, passo));
             const double quantita = rs["Quantità"].AsDouble();
             Riga modello;
             for (const std::string& nome : rs.Fields()) modello.emplace_back(nome, rs[nome].Get());

@@ -230,7 +230,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         // the room's charge lines carry.
         int16_t giorniTariffa = static_cast<int16_t>(giorni == 0 ? 1 : giorni);
         const charges::SoggiornoCamera soggiorno{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
-                                                 giorniTariffa, false, g.OffertaCamera};
+                                                 giorniTariffa, false};
         const std::string arrivo = soggiorno.arrivo, partenza = soggiorno.partenza;
         // A line by type of the type, quantity and arrival of another line
         // is stored on that line's row, written over. A new line taking the
@@ -245,7 +245,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         std::vector<charges::SoggiornoCamera> altriRimasti = altri;
         charges::SoggiornoCamera dellaRiga;
         if (sovrascritta && !prima && camere["DataPartenza"].AsString() != partenza) {
-            dellaRiga = {arrivo, camere["DataPartenza"].AsString(), soggiorno.giorniTariffa, false, soggiorno.offerta};
+            dellaRiga = {arrivo, camere["DataPartenza"].AsString(), soggiorno.giorniTariffa, false};
             daDove = &dellaRiga;
             std::erase_if(altriRimasti, [&](const charges::SoggiornoCamera& a) {
                 return a.arrivo == dellaRiga.arrivo && a.partenza == dellaRiga.partenza;

@@ -291,7 +291,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
         const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno,
-                                                          ultimoGiorno, passo, soggiorno.offerta));
+                                                          ultimoGiorno, passo));
         if (!v.Eof() && text::EqualsNoCase(Trim(v["Reparto"].AsString()), "ARR") && rs["NumeroConto"].AsLong() == 1)
             pensione += totale;
         if (totale == rs["ImportoTotale"].AsCurrency()) continue;

@@ -17,13 +17,11 @@ namespace charges {
 // stay total steps by (below 1 it prices every night). A blank departure,
 // or `soloImporti`, bounds nothing: the lines keep their dates and are only
 // counted again (a departure given then still counts a night's offer over
-// the whole stay). `offerta` is the room's own offer: the lines carrying it
-// are counted as its stay total counts it (TotaleRiga).
+// the whole stay). Each line brings its own offer (TotaleRiga).
 struct SoggiornoCamera {
     std::string arrivo, partenza;
     long giorniTariffa = 1;
     bool soloImporti = false;
-    std::string offerta{};
 };
 
 // Brings the lines of room `camera` ("*" + the room key) of booking

@@ -578,22 +578,19 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
         rs.Update();
         scheda::AggiornaRigheSchermo(cifre(8), offerta);
     }
-    const bool altraOfferta = !text::EqualsNoCase(Trim(offerta), Trim(g.OffertaPrenotazione));
     g.OffertaPrenotazione = offerta;
     g.OffertaArrangiamento = offerta;
     // The stay total now steps by these package days for every line of the
-    // room, and the lines that carry the room's offer are counted as it is.
+    // room; each line keeps the offer it was given.
     const long passo = PassoSoggiorno(Intero16(text::Val(cifre(8))));
-    if (passo != passoCamera_ || altraOfferta) {
+    if (passo != passoCamera_) {
         passoCamera_ = passo;
         RicontaCamera();
     }
 }
 
-void FoglioArrangiamento::RicontaCamera() { RicontaCamera(G().OffertaPrenotazione); }
-
-void FoglioArrangiamento::RicontaCamera(const std::string& offerta) {
-    RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true, offerta});
+void FoglioArrangiamento::RicontaCamera() {
+    RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true});
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {

@@ -200,11 +200,10 @@ protected:
     // finds (and onto the booking screen), or into the shared values. New
     // package days count the amounts of the room's lines again.
     void RegistraCamera(db::Recordset& camere, const std::string& offerta);
-    // The amounts of the room's lines counted again for its arrival,
-    // package days and offer (the one last registered, or the one a build
-    // gives the lines), in the change that wrote them.
+    // The amounts of the room's lines counted again for its arrival and
+    // package days, each line with its own offer, in the change that wrote
+    // them.
     void RicontaCamera();
-    void RicontaCamera(const std::string& offerta);
     bool ConfermaCancella();
     void RegistraCancellazione(const std::string& operatore);
     void Esci();

@@ -87,11 +87,30 @@ struct Listini {
         if (rs.Eof()) return std::nullopt;
         return rs["Importo"].AsCurrency();
     }
+    // An offer at the standard rate: none, the standard entry, or an offer
+    // the hotel flags as its standard one. Any other is an offer the clerk
+    // (or the quote the booking was made from) picked on purpose.
+    std::map<std::string, bool> normali{};
+    bool Normale(const std::string& offerta) {
+        const std::string sigla = Trim(offerta);
+        if (sigla.empty() || sigla == "<STAND") return true;
+        auto n = normali.find(sigla);
+        if (n == normali.end())
+            n = normali
+                    .emplace(sigla, Primo("OfferteSpeciali.mdb",
+                                          "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND "
+                                          "Standard = 1",
+                                          {hotel, sigla})
+                                        .has_value())
+                    .first;
+        return n->second;
+    }
     // The offer a price list is linked to becomes the call's (and the sheet's)
-    // offer, except over the offer of the quote a booking was made from.
-    bool offertaDelPreventivo = false;
+    // offer where the call's own is at the standard rate: an offer picked for
+    // the room stays the one it is priced with.
+    bool offertaScelta = false;
     void OffertaCollegata(const std::string& listino) {
-        if (offertaDelPreventivo) return;
+        if (offertaScelta) return;
         auto rs = Primo("RifOfferteS.mdb", "SELECT * FROM RifOfferteS WHERE NumeroHotel = ? AND Tipo = 2 AND SiglaListino = ?",
                         {hotel, listino});
         if (!rs) return;
@@ -115,16 +134,12 @@ struct Listini {
         OffertaCollegata(listino);
         return Prezzo(Trim(listino), voce).value_or(altrimenti);
     }
-    // The offer a charge line's board night is discounted by: the one the
-    // night's price list is linked to, as a room without lines takes it,
-    // where the line holds the standard rate or the room's own offer (the
-    // build gives its lines the room's offer, and the room's stay total
-    // gives way to the linked offer on such a night); another special offer
-    // given to the line on the sheet, or the offer of the quote the booking
-    // was made from, stays the line's.
+    // The offer a charge line's board night is discounted by: the line's
+    // own, as a room without lines takes its own; a line at the standard
+    // rate takes the one linked to the night's price list instead, as such
+    // a room does, so that building the lines changes nothing.
     std::map<std::string, std::string> collegate{};
-    std::string OffertaDellaNotte(const std::string& listino, const std::string& propria,
-                                  const std::string& dellaCamera) {
+    std::string OffertaDellaNotte(const std::string& listino, const std::string& propria) {
         if (Vuoto(listino)) return propria;
         const std::string sigla = Trim(listino);
         auto c = collegate.find(sigla);
@@ -134,15 +149,7 @@ struct Listini {
                             {hotel, sigla});
             c = collegate.emplace(sigla, rs ? (*rs)["Sigla"].AsString() : std::string()).first;
         }
-        if (Vuoto(c->second) || Vuoto(propria) || Trim(propria) == "<STAND") return Vuoto(c->second) ? propria : c->second;
-        for (const std::string& preventivo : core::G().OffertePreventivo)
-            if (!Vuoto(preventivo) && Trim(propria) == Trim(preventivo)) return propria;
-        if (text::EqualsNoCase(Trim(propria), Trim(dellaCamera))) return c->second;
-        const bool standard = Primo("OfferteSpeciali.mdb",
-                                    "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND Standard = 1",
-                                    {hotel, Trim(propria)})
-                                  .has_value();
-        return standard ? c->second : propria;
+        return !Vuoto(c->second) && Normale(propria) ? c->second : propria;
     }
 
     // The special offer `codice` on one item: its price list and its
@@ -217,8 +224,7 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
                               Currency& PrezzoVoce) {
     const int16_t hotel = core::G().NumeroHotel;
     Listini l{hotel, Archivio(DataRif), CodiceOfferta};
-    for (const std::string& preventivo : core::G().OffertePreventivo)
-        if (!Vuoto(preventivo) && Trim(CodiceOfferta) == Trim(preventivo)) l.offertaDelPreventivo = true;
+    l.offertaScelta = !l.Normale(CodiceOfferta);
     const std::string camera = "*" + ChiaveCamera;
     Currency totale = 0;
 
@@ -246,7 +252,7 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
             const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
             Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
             if (Reparto(reparto))
-                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, righe["OffertaS"].AsString(), CodiceOfferta),
+                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, righe["OffertaS"].AsString()),
                                     voce, prezzo, DataArrivo, DataPartenza, primo, Video(righe["DataFine"].AsString()),
                                     DataRif);
             totale += Segno(riduzione, prezzo) * righe["Quantità"].AsDouble();
@@ -332,7 +338,7 @@ std::vector<Currency> ImportiNotti(const RigaDaPrezzare& r) {
         const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
         Currency prezzo = l.PrezzoDelGiorno(listino, r.voce, r.unitario);
         if (pensione)
-            OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, r.offerta, r.offertaCamera), r.voce, prezzo,
+            OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, r.offerta), r.voce, prezzo,
                                 Video(r.arrivo), Video(r.partenza), dal, al, data);
         notte = Segno(riduzione, prezzo) * r.quantita;
     }
@@ -355,7 +361,7 @@ std::optional<Currency> PrezzoDiListino(const std::string& calendario, const std
 }
 
 RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo,
-                              const std::string& partenza, long passo, const std::string& offertaCamera) {
+                              const std::string& partenza, long passo) {
     RigaDaPrezzare r;
     r.calendario = rs["Calendario"].AsString();
     r.tariffario = rs["Tariffario"].AsString();
@@ -367,7 +373,6 @@ RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, co
     r.dataInizio = rs["DataInizio"].AsString();
     r.dataFine = rs["DataFine"].AsString();
     r.offerta = rs["OffertaS"].AsString();
-    r.offertaCamera = offertaCamera;
     r.arrivo = arrivo;
     r.partenza = partenza;
     r.passo = passo;
@@ -549,9 +554,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     }
     // The lines run over the whole stay: each amount is every night the line
     // falls due, counted as the booking's stay total counts it.
-    // The offer the lines are built with is the room's, as the sheet registers it.
-    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, dati.partenza, dati.passo, true,
-                                               OffertaRiga(Trim(text::Left(dati.offerta, 6)))});
+    RicontaRigheCamera(camera, SoggiornoCamera{dati.arrivo, dati.partenza, dati.passo, true});
     return EsitoArrangiamento::Ricostruite;
 }
 

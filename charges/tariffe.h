@@ -19,9 +19,11 @@ namespace charges {
 // from the components of
 // CodiceArrangiamento with the calendar, price list, offer, stay and step of
 // the call. On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
-// as the list price of the last component. A price list linked to an offer
-// leaves that offer in G().OffertaArrangiamento, unless CodiceOfferta is one
-// of G().OffertePreventivo: the quote's offer stays the call's.
+// as the list price of the last component. A board item takes the offer
+// picked for it (the line's, or CodiceOfferta for the components); one at
+// the standard rate (blank, "<STAND", an offer flagged standard) takes the
+// offer linked to the night's price list instead, where there is one, which
+// the call then leaves in G().OffertaArrangiamento.
 text::Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
                                     const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
                                     int32_t NumeroPrenotazione, const std::string& DataRif,
@@ -44,11 +46,10 @@ text::Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const
 // line falls due by its day interval and which the room's stay total prices
 // (NottePrezzata), at the price list's price of that night (else the unit
 // price), less the offer of a board item's night, times the quantity; an
-// item of kind "D" lowers the total. Bad dates give 0. A line at the
-// standard rate or carrying the room's own offer takes the night's offer as
-// the room's stay total does: the one linked to the night's price list,
-// else the line's, over the room's stay; a line given another offer of its
-// own keeps that one.
+// item of kind "D" lowers the total. Bad dates give 0. A board night takes
+// the line's own offer, counted over the room's stay; a line at the
+// standard rate takes the offer linked to the night's price list where there
+// is one, as a room without lines does.
 struct RigaDaPrezzare {
     std::string calendario, tariffario;
     long voce = 0;
@@ -58,9 +59,6 @@ struct RigaDaPrezzare {
     long pacchetto = 1;
     std::string dataInizio, dataFine;
     std::string offerta;  // the line's OffertaS
-    // The room's own offer (its row's OffertaS, or the one the sheet builds
-    // and registers it with); blank when unknown.
-    std::string offertaCamera{};
     // The room's arrival (YYYYMMDD) and package days, as its stay total
     // steps, and its departure: a board night's offer counts the room's
     // stay (blank: the line's period).
@@ -78,10 +76,9 @@ std::optional<text::Currency> PrezzoDiListino(const std::string& calendario, con
 // for a night it is not charged.
 std::vector<text::Currency> ImportiNotti(const RigaDaPrezzare& riga);
 // The stored (or being written) charge line `rs` stands on, as TotaleRiga
-// counts it, with its item's kind and the room's arrival, package days and
-// own offer.
+// counts it, with its item's kind and the room's arrival and package days.
 RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, const std::string& arrivo,
-                              const std::string& partenza, long passo, const std::string& offertaCamera);
+                              const std::string& partenza, long passo);
 
 // The step the stay total of a room takes for its package days: below 1 it
 // prices every night.

@@ -185,6 +185,48 @@ TEST_F(Tariffe, ArrangementPathPricesComponentsWithTheCallsCodes) {
               Euro("0"));
 }
 
+// A night whose price list is linked to an offer (W: half price every
+// night): a board item picked another offer (P: 10 % off) takes that one,
+// on a line as without lines; one at the standard rate (no offer, the
+// standard entry, the offer flagged standard) takes the linked one. The
+// linked offer becomes the sheet's only where the call's own is at the
+// standard rate. Line and room without lines come to the same amount.
+TEST_F(Tariffe, AnOfferPickedForTheBoardWinsOverTheOneLinkedToTheNightsList) {
+    Voce(10, "ARR", "50");
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 10}, {"Quantita", 1.0}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"CodiceVoce", 10}, {"Importo", Euro("80")}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 2}, {"SiglaListino", "BASE"}, {"Sigla", "W"}});
+    Offerta("W", {{"DopoTotGiorni", 0}, {"PerNumeroGiorni", 99}, {"ScontoApplicato", 50.0}});
+    Offerta("P", {{"DopoTotGiorni", 0}, {"PerNumeroGiorni", 99}, {"ScontoApplicato", 10.0}});
+    Offerta("STD", {{"DopoTotGiorni", 0}, {"PerNumeroGiorni", 99}, {"ScontoApplicato", 0.0}}, "20240601", "20240930", 1);
+    const struct {
+        const char* offerta;
+        const char* atteso;
+        const char* condivisa;  // G().OffertaArrangiamento after a room without lines is priced
+    } casi[] = {{" ", "40", "W"}, {"<STAND", "40", "W"}, {"STD", "40", "W"}, {"P", "72", "P"}, {"p", "72", "p"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.offerta);
+        int16_t giorni = 1;
+        Currency prezzo = 0;
+        core::G().OffertaArrangiamento = c.offerta;
+        EXPECT_EQ(CalcolaImportoGiorno(" ", "BASE", "HB", c.offerta, 7, "02/07/2024", "01/07/2024", "04/07/2024", giorni,
+                                       "101", prezzo),
+                  Euro(c.atteso));
+        EXPECT_EQ(core::G().OffertaArrangiamento, c.condivisa);
+
+        charges::RigaDaPrezzare riga;
+        riga.tariffario = "BASE";
+        riga.voce = 10;
+        riga.unitario = Euro("50");
+        riga.dataInizio = "20240701";
+        riga.dataFine = "20240704";
+        riga.offerta = c.offerta;
+        riga.arrivo = "20240701";
+        riga.partenza = "20240704";
+        EXPECT_EQ(charges::TotaleRiga(riga), Euro(c.atteso) * 3);
+    }
+}
+
 TEST_F(Tariffe, StandardOfferCodeTakesTheFirstStandardOfferOfTheDate) {
     Voce(10, "ARR", "0");
     Riga(10, 1, "10", 1, "20240701", "20240708", "<STAND");

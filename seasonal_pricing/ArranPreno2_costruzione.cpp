@@ -98,8 +98,7 @@ void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
     arr.Execute(std::string("DELETE FROM Arrangiamento WHERE TipoArran = ? and ") + charges::CriterioRigheCamera +
                     kNotti,
                 precedenti);
-    // The offer the lines are built with is the room's, as the sheet registers it.
-    RicontaCamera(charges::OffertaRiga(Combo1->Text()));
+    RicontaCamera();
     t.Commit();
 }
 

@@ -32,6 +32,7 @@ std::string Descrivi(const Azione& a) {
         case Sul::Offerta:
             cosa = (a.tutte ? "every line" : "line pick " + std::to_string(a.riga)) + " offer \"" + a.valore + "\"";
             break;
+        case Sul::OffertaCamera: cosa = "no line in the boxes, offer \"" + a.valore + "\""; break;
         case Sul::Manuale: cosa = "item " + a.valore + " typed by hand"; break;
         case Sul::Percentuale:
             cosa = "item " + std::to_string(VoceServizio) + " (10 % of the board) typed with Enter over the stay";
@@ -90,6 +91,11 @@ std::string Descrivi(const Azione& a) {
         return camera + ": sheet, item " + a.valore + " typed by hand from night " + std::to_string(a.dal) +
                " up to night " + std::to_string(a.al) + " of the stay, \"&Registra\", \"&Esci\"; arrival " +
                giorni(a.arrivo) + " departure " + giorni(a.partenza) + " days, \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::Preventivo:
+        return "new card (\"&Esci\", the screen again), \"&Dispon.\", \"Preventivo\": offer \"" + a.offerta + "\", " +
+               std::to_string(a.quantita) + " x DBL for 2 from today +" + std::to_string(a.arrivo) + ", " +
+               std::to_string(a.notti) + " nights " + a.valore + ", named " + a.nome +
+               ", \"&Prenot.\"; the booking screen it starts: \"Co&nferma camere\", \"&Registra\"";
     }
     return "?";
 }
@@ -198,6 +204,23 @@ Azione Nuova(TestDataFolder& data, std::mt19937_64& rng, const std::string& ulti
     return a;
 }
 
+// A quote of doubles by type after the demo's last departure, with one of
+// the offers a desk sells (or none), made into a booking.
+Azione Preventivo(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    Azione a;
+    a.tipo = Tipo::Preventivo;
+    a.quantita = 1 + a_caso(2);
+    a.notti = 2 + a_caso(8);
+    a.arrivo = static_cast<int>((Giorno(ultimaPartenza) - demo::Oggi()).count()) + 3 + a_caso(60);
+    static const char* const arrangiamenti[] = {"BB", "HB"};
+    a.valore = arrangiamenti[a_caso(2)];
+    static const char* const offerte[] = {"EARLY", "FIERA", "LUNGO", ""};
+    a.offerta = offerte[a_caso(4)];
+    Nome(data, a, "DBL");
+    return a;
+}
+
 // A new booking of a room that a waiting list, an enquiry or a cancelled
 // booking names, on its nights.
 Azione Affitta(TestDataFolder& data, std::mt19937_64& rng, const Stanza& s) {
@@ -262,6 +285,7 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
               const std::string& ultimaPartenza) {
     const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
     if (a_caso(12) == 0) return Nuova(data, rng, ultimaPartenza);
+    if (a_caso(20) == 0) return Preventivo(data, rng, ultimaPartenza);
     // Now and then a room that a waiting list, an enquiry or a cancelled
     // booking names is let to a new caller.
     if (a_caso(10) == 0) {
@@ -352,6 +376,7 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                 a.valore = offerte[a_caso(4)];
                 a.tutte = a_caso(2) == 0;
                 break;
+            case Sul::OffertaCamera: a.valore = offerte[a_caso(4)]; break;
             case Sul::Manuale:
             case Sul::ManualePrima: a.valore = voci[a_caso(3)]; break;
             }

@@ -27,12 +27,15 @@ enum class Tipo {
     DuePostazioni,  // the booking loaded and a room's package days changed; meanwhile another
                     // workstation types an extra on that room's sheet and saves; then this one saves
     DueRicevute,    // the deposit window, no row picked: two receipts of one amount, due and received today
-    ParteDate       // an extra typed by hand over some nights of the stay, then the stay shortened or moved
+    ParteDate,      // an extra typed by hand over some nights of the stay, then the stay shortened or moved
+    Preventivo      // a quote of doubles by type made in the quote window with an offer, and the
+                    // booking "&Prenot." makes of it saved on the booking screen of the copy it starts
 };
-enum class Sul {
-    Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima,
-    Percentuale  // a service charge of 10 % of the board (an item of kind "A") typed over the whole stay
-};
+// Foglio: what the sheet is worked with. OffertaCamera: the room's offer
+// picked with no line in the boxes; Offerta: the offer given to lines;
+// Percentuale: a service charge of 10 % of the board (an item of kind "A")
+// typed over the whole stay.
+enum class Sul { Costruisci, Quantita, Pacchetto, Offerta, Manuale, ManualePrima, OffertaCamera, Percentuale };
 
 // One action, fully drawn: replayed on a fresh demo folder it does the same.
 struct Azione {
@@ -45,7 +48,7 @@ struct Azione {
     Sul sul = Sul::Costruisci;     // Foglio
     int riga = 0;                  // a pick among the lines or rows, modulo their count
     std::string valore;            // Foglio: the value typed; Ricevi: percent; Correggi: the new amount;
-                                   // Nuova: the arrangement; DueRicevute: each receipt's amount
+                                   // Nuova, Preventivo: the arrangement; DueRicevute: each receipt's amount
     // Nuova: a room line of `notti` nights from `arrivo` days on; its sheet,
     // opened before the line is confirmed, given `pacchetto` package days
     // and then `quantita` on its first line (0: not typed).
@@ -60,6 +63,10 @@ struct Azione {
     // ParteDate: the extra's nights, from night `dal` up to the night before
     // `al` counted from the arrival.
     int dal = 0, al = 0;
+    // Preventivo: `quantita` doubles for two from `arrivo` days after today
+    // for `notti` nights, `valore` their arrangement, quoted to `nome` with
+    // the offer `offerta` (blank: none).
+    std::string offerta;
 };
 
 // The item of kind "A" the walk adds to the demo: a service charge of 10 %

@@ -32,6 +32,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "quotes/Preventivi.h"
 #include "testsupport/test_data_folder.h"
 #include "tools/cammino.h"
 #include "tools/conto_prenotazioni.h"
@@ -171,11 +172,7 @@ protected:
                 for (int k = 0; k < quante; ++k) {
                     if (!a.tutte && k != a.riga % quante) continue;
                     righe.SetListIndex(k);
-                    auto& offerte = f["Combo1"](0);
-                    for (int i = 0; i < offerte.ListCount(); ++i)
-                        if (text::Trim(offerte.List(i)).rfind(a.valore, 0) == 0 &&
-                            (!a.valore.empty() || text::Trim(offerte.List(i)).empty()))
-                            offerte.SetListIndex(i);
+                    Offerta(f["Combo1"](0), a.valore);
                     f["Tasto"](0).click();
                 }
                 break;
@@ -194,10 +191,14 @@ protected:
                 }
                 f["Tasto"](0).click();
                 break;
+            case Sul::OffertaCamera:
+                f["Text1"](3).SetText("0");
+                Offerta(f["Combo1"](0), a.valore);
+                f["Tasto"](0).click();
+                break;
             }
         });
     }
-
     // The nights (YYYYMMDD) item `voce` of booking `n` is charged on in the
     // lines of room key `camera`.
     std::set<std::string> NottiVoce(int32_t n, const std::string& camera, const std::string& voce) {
@@ -268,6 +269,12 @@ protected:
             intermedie_.push_back({a.n, "room " + a.camera + " item " + a.valore + " typed on " + Elenca(digitate) +
                                             ", the stay then " + dopo[0].first + "-" + dopo[0].second +
                                             ": charged on " + Elenca(trovate) + ", counted " + Elenca(attese)});
+    }
+    // The offer box's entry that starts with `sigla` (blank: the blank entry) picked.
+    static void Offerta(forms::Control& offerte, const std::string& sigla) {
+        for (int i = 0; i < offerte.ListCount(); ++i)
+            if (text::Trim(offerte.List(i)).rfind(sigla, 0) == 0 && (!sigla.empty() || text::Trim(offerte.List(i)).empty()))
+                offerte.SetListIndex(i);
     }
     void Caparre(RIVizivNDT& s, const std::function<void(deposits::CaparrePreno&)>& lavoro) {
         ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
@@ -384,6 +391,67 @@ protected:
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+
+    // A quote made in the quote window the chart opens ("&Dispon.",
+    // "Preventivo") on a new card: its offer picked, each room typed with
+    // its composition left as proposed (the first a new quote, the next
+    // ones added to it), named and turned into a booking with "&Prenot.".
+    // The copy of the program that starts opens the booking screen on the
+    // quote: its rooms confirmed and the booking saved there, the walk's
+    // screen from then on.
+    void Preventivo(RIVizivNDT*& schermo, const Azione& a) {
+        schermo->Tasto(4).click();  // "&Esci"
+        schermo = &ui.start<RIVizivNDT>();
+        const auto digitata = [](int giorni) {
+            const std::string d = demo::Ggmmaaaa(demo::Oggi() + days{giorni});
+            return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
+        };
+        const size_t avviati = ui.started().size();
+        ui.expectDialog("Disponibilita", [&](forms::Form& chart) {
+            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+            ui.expectDialog("Preventivi", [&](forms::Form& f) {
+                auto& q = static_cast<quotes::Preventivi&>(f);
+                for (int k = 0; k < a.quantita; ++k) {
+                    Offerta(*q.Combo1, a.offerta);
+                    ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", k == 0 ? forms::vbYes : forms::vbNo,
+                                    forms::vbQuestion | forms::vbDefaultButton2);
+                    ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
+                    if (k > 0)
+                        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) q.Text1(i).SetText("");
+                    q.Text1(0).type(digitata(a.arrivo) + "\r" + digitata(a.arrivo + a.notti) + "\r\r2\rDBL\r\r" +
+                                    demo::Calendario + "\r\r" + a.valore + "\r");
+                    ui.verifyAllExpectationsMet();
+                }
+                ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", a.nome);
+                q.Tasto(4).click();  // "&Prenot."
+            });
+            chart["Tasto"](4).click();  // "Preventivo"
+            if (chart.IsLoaded()) chart["Tasto"](2).click();
+        });
+        schermo->Tasto(13).click();  // "&Dispon."
+        ui.verifyAllExpectationsMet();
+        if (ui.started().size() != avviati + 1) throw Fermata("\"&Prenot.\" started no copy of the program");
+
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = demo::Hotel;
+        schermo = &ui.start<RIVizivNDT>();
+        if (text::Trim(schermo->Text1(0).Text()) != a.nome)
+            throw Fermata("the booking screen started by \"&Prenot.\" does not show the quote's booking");
+        schermo->Tasto(10).click();  // "Co&nferma camere"
+        ui.verifyAllExpectationsMet();
+        if (Rifiutata()) return;
+        // The quote window discounts by the offer's window alone: a stay
+        // shorter than the offer's minimum costs less there than booked, and
+        // the save says so before it goes on.
+        ui.ammessi.push_back({forms::StartsWith("Il totale della prenotazione è diverso da quello del preventivo."),
+                              forms::vbOK});
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        schermo->Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }
 
@@ -619,6 +687,7 @@ protected:
             NuovaPrenotazione(*schermo, a);
             return;
         }
+        if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
         RIVizivNDT& s = *schermo;
         Carica(s, a.n);
         switch (a.tipo) {
@@ -682,7 +751,8 @@ protected:
                              [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
                 throw Fermata("the save neither assigned the number nor said the room is taken");
             return;
-        case Tipo::Nuova: return;  // above
+        case Tipo::Nuova:
+        case Tipo::Preventivo: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
@@ -820,11 +890,13 @@ protected:
         // New bookings take the next numbers: each is made again so that
         // the later ones keep theirs.
         for (const Azione& a : fatte)
-            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Sposta) corta.push_back(a);
+            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Sposta)
+                corta.push_back(a);
         if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
         if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
         for (size_t k = 0; k + 1 < corta.size();) {
-            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Sposta) && corta[k].n != r.prenotazione) {
+            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Preventivo || corta[k].tipo == Tipo::Sposta) &&
+                corta[k].n != r.prenotazione) {
                 ++k;
                 continue;
             }

@@ -122,6 +122,10 @@ struct Tabelle {
         auto k = collegate.find(listino);
         return k == collegate.end() ? "" : k->second;
     }
+    // The offer a board item picked `sigla` is discounted by on a night of `listino`.
+    std::string DellaNotte(const std::string& sigla, const std::string& listino) const {
+        return Normale(sigla) && !Collegata(listino).empty() ? Collegata(listino) : sigla;
+    }
 
     // The offer `sigla` on a night of a stay that starts on `primo` and
     // lasts `durata` nights, the night being the `numero`-th (0 the first).
@@ -238,7 +242,6 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                 for (sys_days g = *arrivo; g < *partenza; g += days{passo}) {
                     const std::string notte = Testo(g);
                     const std::string lista = t.Listino(calendario, listino, notte);
-                    const std::string offertaNotte = t.Collegata(lista).empty() ? offertaCamera : t.Collegata(lista);
                     const long numero = (g - *arrivo).count();
                     const auto prezzo = [&](long voce) {
                         auto v = t.voci.find(voce);
@@ -255,18 +258,9 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                             if (suo == 0) quote.push_back(&r);
                             continue;
                         }
-                        if (voce.pensione) {
-                            // A line at the standard rate is priced as the stay
-                            // total prices the night, whatever offer the room
-                            // itself carries since.
-                            if (r.offerta == offertaCamera)
-                                p = t.Sconta(offertaNotte, r.voce, p, notte, *arrivo, durata, numero, true);
-                            else if (t.Normale(r.offerta))
-                                p = t.Sconta(t.Collegata(lista).empty() ? r.offerta : t.Collegata(lista), r.voce, p,
-                                             notte, *arrivo, durata, numero, true);
-                            else
-                                p = t.Sconta(r.offerta, r.voce, p, notte, *arrivo, durata, numero, true);
-                        }
+                        if (voce.pensione)
+                            p = t.Sconta(t.DellaNotte(r.offerta, lista), r.voce, p, notte, *arrivo, durata, numero,
+                                         true);
                         const Currency importo = (voce.dedotta && p > Currency{} ? -p : p) * r.quantita;
                         if (voce.pensione && r.conto == 1) pensione += importo;
                         notti += importo;
@@ -276,7 +270,9 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                     if (k == t.arrangiamenti.end()) continue;
                     for (const auto& [codice, quantita] : k->second) {
                         auto [p, voce] = prezzo(codice);
-                        if (voce.pensione) p = t.Sconta(offertaNotte, codice, p, notte, *arrivo, durata, numero, true);
+                        if (voce.pensione)
+                            p = t.Sconta(t.DellaNotte(offertaCamera, lista), codice, p, notte, *arrivo, durata, numero,
+                                         true);
                         notti += (voce.dedotta && p > Currency{} ? -p : p) * quantita;
                     }
                 }

@@ -18,13 +18,12 @@
 //   that list's price of the item, else the item's own price;
 // - a night no line covers is priced as a room without lines: each item of
 //   the room's arrangement at its quantity, priced the same way;
-// - board items (department "ARR") take the night's offer as the stay total
-//   does: the offer linked to the night's price list, else the room's
-//   offer, its window counted from the room's arrival over the whole stay.
-//   A line at the standard rate (no offer, the standard entry, an offer
-//   flagged standard) takes the offer linked to the night's list as well,
-//   whatever the room's offer; a line that carries another offer of its own
-//   (not the room's) takes that one alone, counted over the line's own nights;
+// - board items (department "ARR") take the offer picked for them: a
+//   line's own offer, or the room's offer on a night no line covers, its
+//   window and minimum stay counted from the room's arrival over the whole
+//   stay. An offer at the standard rate (none, the standard entry, an offer
+//   flagged standard) gives way to the offer linked to the night's price
+//   list, where there is one;
 // - an item deducted (kind "D") lowers the night;
 // - a percentage line (an item of kind "A", or "S" deducted, that keeps the
 //   percentage it was typed with) is charged once, on its first night: that

@@ -66,7 +66,7 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
         for (const int32_t n : dopo)
             if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
                 lavoro.push_back(n);
-                if (a.tipo == Tipo::Nuova) fatte.back().n = n;
+                if (a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo) fatte.back().n = n;
             }
         std::erase_if(lavoro, [&](int32_t n) { return std::find(dopo.begin(), dopo.end(), n) == dopo.end(); });
         if (rotte.empty()) continue;
@@ -196,6 +196,68 @@ TEST_P(CamminoTracciato, ExtrasKeepTheirNightsAndAServiceChargeItsShareWhenTheSt
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
                          "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?", {demo::Hotel, n, VoceServizio}),
               1);
+}
+
+// Offers the clerk picks, as the walk draws them: on booking 2 (all its
+// nights on the low season's list, linked to another offer) an offer given
+// to one line, then to the room with no line in the boxes, then to every
+// line; and a quote of two doubles by type on three low-season nights with
+// the early booking offer made into a booking, whose lines are then built.
+// Each line and room is priced with the offer picked for it, and every
+// room costs what the tables count, step after step.
+TEST_P(CamminoTracciato, OffersPickedOnTheSheetOrInAQuoteAreTheOnesTheStayIsPricedWith) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const auto passo = [&](const Azione& a) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        EXPECT_EQ(rotte, "") << Descrivi(a);
+    };
+    Azione foglio;
+    foglio.tipo = Tipo::Foglio;
+    foglio.n = 2;
+    foglio.camera = "214";
+    foglio.sul = Sul::Offerta;
+    foglio.valore = "FIERA";
+    passo(foglio);
+    Azione camera = foglio;
+    camera.sul = Sul::OffertaCamera;
+    camera.valore = "EARLY";
+    passo(camera);
+    foglio.tutte = true;
+    passo(foglio);
+    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and OffertaS <> ?",
+                         {demo::Hotel, 2, "FIERA"}),
+              0);
+
+    Azione preventivo;
+    preventivo.tipo = Tipo::Preventivo;
+    preventivo.quantita = 2;
+    preventivo.notti = 3;
+    preventivo.arrivo = static_cast<int>(
+        (Bassa(static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 3, 3) - demo::Oggi())
+            .count());
+    preventivo.valore = "BB";
+    preventivo.offerta = "EARLY";
+    preventivo.nome = "VIANDANTE PREVENTIVO";
+    const std::vector<int32_t> prima = Numeri(data);
+    passo(preventivo);
+    int32_t n = 0;
+    for (const int32_t k : Numeri(data))
+        if (std::find(prima.begin(), prima.end(), k) == prima.end()) n = k;
+    ASSERT_GT(n, 0) << "no booking made from the quote";
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(camere[0].at("QuantitàCamere").AsLong(), 2);
+    EXPECT_EQ(text::Trim(camere[0].at("OffertaS").AsString()), "EARLY");
+    Azione costruisci;
+    costruisci.tipo = Tipo::Foglio;
+    costruisci.n = n;
+    costruisci.sul = Sul::Costruisci;
+    passo(costruisci);
+    EXPECT_GT(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and OffertaS = ?",
+                         {demo::Hotel, n, "EARLY"}),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,

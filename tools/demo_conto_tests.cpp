@@ -613,16 +613,16 @@ TEST_P(DemoConto, PackageDaysTypedOnTheSheetOfANewRoomAreStoredWithTheRoom) {
     EXPECT_EQ(ContoRotto(n), "");
 }
 
-// An offer taking 10 % off every night with no minimum stay given to every
-// line of booking 2 on its sheet and registered: the room takes it as its
-// own offer, and its low season's nights (all of them) give way to the
-// offer linked to their list, as the room's stay total without lines does:
-// the price stays what it was. The room's offer then set back to the
-// standard entry on the sheet (no line in the boxes): the lines keep the
-// offer given to them, which takes the place of the linked one, every
-// night at its list price less 10 %, and the lines are counted again with
-// the room's offer, before the booking is saved. Each step as the tables
-// count it.
+// An offer taking 10 % off every night with no minimum stay given on the
+// sheet of booking 2, its lines built, all of whose nights are on a list
+// linked to another offer: first to three of its lines (nightly lines on
+// the seasonal sheet), then to every line, each registered (the room takes
+// it as its own). A line given the offer is priced with it, over the offer
+// linked to its night's list; the others keep the linked one, as the tables
+// count them; with every line given it the stay costs its list price less
+// 10 %. The room's offer then set back to the standard entry on the
+// sheet (no line in the boxes): the lines keep the offer given to them.
+// Each step before and after the save, as the tables count it.
 TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
     const std::string anno = std::to_string(static_cast<int>(std::chrono::year_month_day{demo::Oggi()}.year()));
     data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
@@ -643,6 +643,7 @@ TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
             listino += Currency(demo::PrezzoNotte(demo::ListinoDelGiorno(core::DataArchivio(g)),
                                                   text::Trim(c["Trattamento"].AsString())));
         }
+    ASSERT_LT(costruita, listino) << "the offer linked to the low season's list";
     const auto offerta = [](forms::Form& f, const std::string& sigla) {
         auto& offerte = f["Combo1"](0);
         int i = 0;
@@ -657,19 +658,35 @@ TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
             o = text::Trim(c["OffertaS"].AsString());
         return o;
     };
+    const auto conDieci = [&] {
+        return data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and OffertaS = ?",
+                          {demo::Hotel, 2, "DIECI"});
+    };
+    // The first `quante` lines of the sheet given DIECI, each registered.
+    const auto dieci = [&](int quante) {
+        Scegli(s, "214");
+        ApriFoglio(s, [&](forms::Form& f) {
+            for (int i = 0, righe = f["List1"](0).ListCount(); i < righe && i < quante; ++i) {
+                f["List1"](0).SetListIndex(i);
+                offerta(f, "DIECI");
+                f["Tasto"](0).click();
+            }
+        });
+        s.Tasto(10).click();
+        Salva(s, 2);
+    };
 
-    Scegli(s, "214");
-    ApriFoglio(s, [&](forms::Form& f) {
-        for (int i = 0, righe = f["List1"](0).ListCount(); i < righe; ++i) {
-            f["List1"](0).SetListIndex(i);
-            offerta(f, "DIECI");
-            f["Tasto"](0).click();
-        }
-    });
-    s.Tasto(10).click();
-    Salva(s, 2);
+    dieci(3);
+    EXPECT_EQ(conDieci(), 3);
     EXPECT_EQ(offertaCamera(), "DIECI");
-    EXPECT_EQ(Prezzo(2), costruita);
+    EXPECT_LT(Prezzo(2), costruita) << "the three lines given the offer";
+    EXPECT_EQ(ContoRotto(2), "");
+    EXPECT_EQ(Contate(2), "");
+
+    dieci(1000);
+    EXPECT_EQ(conDieci(), data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                     {demo::Hotel, 2}));
+    EXPECT_EQ(Prezzo(2), listino * 0.9);
     EXPECT_EQ(ContoRotto(2), "");
     EXPECT_EQ(Contate(2), "");
 
@@ -680,7 +697,7 @@ TEST_P(DemoConto, ALinesOfferIsInItsAmountAsInTheStayTotal) {
         f["Tasto"](0).click();
     });
     EXPECT_EQ(offertaCamera(), "<STAND");
-    EXPECT_EQ(ContoRotto(2), "") << "the lines counted with the room's offer as it was registered";
+    EXPECT_EQ(ContoRotto(2), "");
     EXPECT_EQ(Prezzo(2), listino * 0.9);
     s.Tasto(10).click();
     Salva(s, 2);

@@ -14,11 +14,13 @@
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "quotes/Preventivi.h"
 #include "tools/conto_prenotazioni.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
@@ -262,11 +264,11 @@ TEST_P(DemoPrezzi, BuildingARoomsLinesLeavesWhatTheStayCosts) {
 }
 
 // A single across 07/01 given the early booking offer on its sheet ("&Registra"
-// with no line): its high season's nights take 15 % off, its low season's
-// nights the offer linked to the low season's list (10 % off from the eighth
-// night). Its lines then built with that offer, as the sheet's offer box
-// shows it: the stay total and the price stay what they were, and what the
-// tables count.
+// with no line): every night takes 15 % off, the low season's too, whose
+// list is linked to another offer (10 % off from the eighth night): the
+// offer picked for the room is the one it is priced with. Its lines then
+// built with that offer, as the sheet's offer box shows it: the stay total
+// and the price stay what they were, and what the tables count.
 TEST_P(DemoPrezzi, ARoomsOwnOfferOnNightsLinkedToAnotherCostsTheSameOnceBuilt) {
     auto& s = ui.start<RIVizivNDT>();
     const int32_t n = Singola(s);
@@ -291,6 +293,104 @@ TEST_P(DemoPrezzi, ARoomsOwnOfferOnNightsLinkedToAnotherCostsTheSameOnceBuilt) {
     EXPECT_EQ(Prezzo(n), prima);
     EXPECT_EQ(Contate(n), "");
     EXPECT_EQ(Rotto(n), "");
+}
+
+// A double by type for two, half board, three low-season nights with the
+// early booking offer (15 % off from three nights), whose list is linked to
+// another offer: typed on the screen with the offer picked on its sheet,
+// and booked from a quote made with it in the quote window ("&Prenot.",
+// then the booking screen of the copy it starts). The offer picked is the
+// one each is priced with: both cost the three nights less 15 %, as the
+// tables count it, before and after their lines are built.
+TEST_P(DemoPrezzi, TheSameStayWithTheSameOfferCostsTheSameFromAQuoteAndTypedOnTheScreen) {
+    const sys_days arrivo = Bassa(10, 3);
+    Currency atteso;
+    for (sys_days g = arrivo; g < arrivo + days{3}; g += days{1}) {
+        ASSERT_EQ(demo::ListinoDelGiorno(demo::Aaaammgg(g)), "BASSA");
+        atteso += Currency(demo::PrezzoNotte("BASSA", "HB")) * 85 / 100;
+    }
+    const auto costaTre = [&](int32_t n, const char* dove) {
+        SCOPED_TRACE(dove);
+        const std::vector<Stanza> stanze = Stanze(n);
+        ASSERT_EQ(stanze.size(), 1u);
+        EXPECT_EQ(stanze[0].totale, atteso);
+        EXPECT_EQ(Prezzo(n), atteso);
+        EXPECT_EQ(Contate(n), "");
+        EXPECT_EQ(Rotto(n), "");
+    };
+
+    // Typed on the screen, the offer picked on the line's sheet.
+    auto& s = ui.start<RIVizivNDT>();
+    s.Text1(0).type("rossi anna\r");
+    s.Text1(4).SetText("2");
+    s.Text1(27).SetText(demo::Calendario);
+    RigaCamera(s, arrivo, 3, "1", "", "DBL", 2, "HB");
+    const int32_t digitata = riepilogo.prenotazioni + 2;
+    Salva(s, digitata);
+    Scegli(s, "");
+    OffertaDellaCamera(s, "EARLY");
+    Salva(s, digitata);
+    costaTre(digitata, "typed");
+    Scegli(s, "");
+    CostruisciConOfferta(s, "EARLY");
+    Salva(s, digitata);
+    costaTre(digitata, "typed, its lines built");
+
+    // From a quote: the chart's "Preventivo", the room priced in the quote
+    // window with the offer, "&Prenot.".
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    core::G().NumeroHotel = demo::Hotel;
+    auto& q0 = ui.start<RIVizivNDT>();
+    const auto digitato = [](sys_days g) {
+        const std::string d = demo::Ggmmaaaa(g);
+        return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
+    };
+    ui.expectDialog("Disponibilita", [&](forms::Form& chart) {
+        Operatore();
+        ui.expectDialog("Preventivi", [&](forms::Form& f) {
+            auto& q = static_cast<quotes::Preventivi&>(f);
+            for (int i = 0; i < q.Combo1->ListCount(); ++i)
+                if (q.Combo1->List(i).rfind("EARLY", 0) == 0) q.Combo1->SetListIndex(i);
+            ASSERT_EQ(q.Combo1->Text().rfind("EARLY", 0), 0u);
+            ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", forms::vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
+            q.Text1(0).type(digitato(arrivo) + "\r" + digitato(arrivo + days{3}) + "\r\r2\rDBL\r\r" +
+                            demo::Calendario + "\r\rHB\r");
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(text::ParseItalianAmount(q.Text1(13).Text()).value_or(Currency{}), atteso);
+            ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "bianchi");
+            q.Tasto(4).click();  // "&Prenot."
+        });
+        chart["Tasto"](4).click();  // "Preventivo"
+        if (chart.IsLoaded()) chart["Tasto"](2).click();
+    });
+    q0.Tasto(13).click();  // "&Dispon."
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(ui.started().size(), 1u);
+
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    core::G().NumeroHotel = demo::Hotel;
+    auto& b = ui.start<RIVizivNDT>();
+    ASSERT_EQ(b.Text1(0).Text(), "BIANCHI");
+    b.Tasto(10).click();  // "Co&nferma camere"
+    Operatore();
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    b.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    const auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NomeCliente = ?", {"BIANCHI"});
+    ASSERT_EQ(testata.size(), 1u);
+    const auto preventivata = static_cast<int32_t>(testata[0].at("NumeroPrenotazione").AsLong());
+    costaTre(preventivata, "from the quote");
+    Trova(b, preventivata);
+    Scegli(b, "");
+    CostruisciConOfferta(b, "EARLY");
+    Salva(b, preventivata);
+    costaTre(preventivata, "from the quote, its lines built");
 }
 
 // Booking 2's room 214, its lines built, booked again on a new room line
@@ -632,8 +732,7 @@ TEST_P(DemoPrezzi, AMovedBookingsLinesKeepTheirAmountsWithoutTheCalendarThere) {
 
 // The single of the early booking offer, its lines built, moved to HOTEL
 // BELVEDERE, which has no calendar of that code: each line keeps what its
-// nights cost, the offer linked to the low season's list included, and so
-// do the stay total and the price.
+// nights cost with the offer, and so do the stay total and the price.
 TEST_P(DemoPrezzi, AMovedRoomWithAnOfferOfItsOwnKeepsWhatItsLinesCostWithoutTheCalendarThere) {
     db::OpenDatabase("Calendari.mdb").Execute("DELETE FROM Calendari WHERE NumeroHotel = ?", {2});
     auto& s = ui.start<RIVizivNDT>();
