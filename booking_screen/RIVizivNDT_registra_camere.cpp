@@ -341,10 +341,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     std::vector<std::string> rifiutate;
     for (int i = 0; i < righe; ++i)
         if (!scrivi(List1(2).List(i), primaDi[i], altriDi(List1(2).List(i), i))) rifiutate.push_back(List1(2).List(i));
-    // A cancelled booking confirmed again takes back every room it had, or
-    // nothing: the save is refused and undone.
-    if (Stato(r.statoRegistrato, {"A", "P"}) && tieneCamere && !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) &&
-        !rifiutate.empty()) {
+    // A booking stored holding no room (waiting list, enquiry, cancelled)
+    // and now saved to hold them takes every room of its lines, or nothing:
+    // the save is refused and undone, rather than storing it without them.
+    if (Stato(r.statoRegistrato, {"A", "P", "W", "I"}) && tieneCamere &&
+        !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) && !rifiutate.empty()) {
         CamereNonDisponibili occupate;
         for (const std::string& linea : rifiutate) occupate.camere.push_back(Trim(Mid(linea, 12, 6)));
         throw occupate;

@@ -310,6 +310,61 @@ TEST_F(DemoSalva, ACancelledBookingConfirmedAgainTakesBackItsRoomsOrStaysAsStore
     }
 }
 
+// A booking whose stored status holds no room (waiting list, enquiry,
+// cancelled, cancelled with a penalty) whose room another booking took
+// meanwhile: found, "Confermata" picked, "&Registra". The save is refused
+// with the room's message, every stored row of the booking stays as it was,
+// and the card stays as it stood before the click, the price box included.
+TEST_F(DemoSalva, ABookingHoldingNoRoomConfirmedOnARoomLetMeanwhileIsRefusedAndWritesNothing) {
+    auto& s = ui.start<RIVizivNDT>();
+    const struct {
+        int32_t n;
+        const char* stato;
+        int indice;  // the status picked in the box to put the booking there; -1: stored so already
+    } casi[] = {{7, "W", -1}, {11, "I", -1}, {2, "A", 6}, {4, "P", 7}};
+    for (const auto& c : casi) {
+        if (c.indice == 6) {
+            Trova(s, c.n);
+            Annulla(s);
+        } else if (c.indice >= 0) {
+            Trova(s, c.n);
+            s.Combo1->SetListIndex(c.indice);
+            Salva(s, c.n);
+        }
+        ASSERT_EQ(Stato(c.n), c.stato);
+        ASSERT_GT(Leggi(c.n).prezzo, Currency{});
+        ASSERT_FALSE(Stanze(c.n).empty());
+        ASSERT_FALSE(Stanze(c.n)[0].numero.empty());
+        Prende(s, Stanze(c.n)[0]);
+    }
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.stato);
+        const std::vector<Stanza> stanze = Stanze(c.n);
+        const auto prima = Tutto(c.n);
+
+        Trova(s, c.n);
+        s.Combo1->SetListIndex(0);
+        std::vector<std::string> scheda;
+        for (int i = 0; i <= 43; ++i)
+            if (s.Text1.Exists(i)) scheda.push_back(std::to_string(i) + ": " + s.Text1(i).Text());
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) scheda.push_back(s.List1(2).List(i));
+        scheda.push_back(s.Combo1->Text());
+        Operatore();
+        ui.expectMsgBox("La camera n. " + stanze[0].numero + " non è disponibile!\r\nLa prenotazione non è stata registrata.",
+                        "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Tutto(c.n), prima);
+        std::vector<std::string> dopo;
+        for (int i = 0; i <= 43; ++i)
+            if (s.Text1.Exists(i)) dopo.push_back(std::to_string(i) + ": " + s.Text1(i).Text());
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) dopo.push_back(s.List1(2).List(i));
+        dopo.push_back(s.Combo1->Text());
+        EXPECT_EQ(dopo, scheda);
+        EXPECT_EQ(core::G().NumeroPrenotazione, c.n);
+    }
+}
+
 // Booking 2 with a guest and a sub-account row listed under a room it has
 // not been given (a rooming list before the rooms): an unchanged save keeps
 // them, and so does a save after another line was picked and confirmed
