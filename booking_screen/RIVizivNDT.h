@@ -302,6 +302,7 @@ public:
 private:
     // Room confirmation, step by step (RIVizivNDT_conferma.cpp).
     bool TieneCamere() const;
+    bool CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const;
     std::int32_t NumeroEsclusione() const;
     void CambioPeriodoTutte();
     // A line picked from List1(2) waits in the room fields for its

@@ -134,7 +134,7 @@ void RIVizivNDT::ConfermaCamere() {
     if (dalValida && alValida && core::ConfrontaDate(std::string_view(dal), std::string_view(al))) {
         const std::string camera = Trim(Text1(18).Text());
         if (!camera.empty()) {
-            if (TieneCamere() && !occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione())) {
+            if (!CameraLibera(camera, dal, al)) {
                 const std::string testo = "La camera non è disponibile!" + CrLf + g.TestoAppoggio;
                 if (g.PrenotazioneTrovata > 0) {  // an allotment block's room may be drawn from
                     if (forms::MsgBox(testo + CrLf + "Continuo?",
@@ -223,6 +223,14 @@ bool RIVizivNDT::TieneCamere() const {
     return stato != "W" && stato != "I" && stato != "A";
 }
 
+// Whether the room may take the line for the period: a booking that holds
+// no room passes over other bookings' nights, but a room out of service or
+// with a guest in house is nobody's to give.
+bool RIVizivNDT::CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const {
+    if (TieneCamere()) return occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione());
+    return occupancy::CtrlCameraSenzaPrenotazioni(camera, dal, al, "P", NumeroEsclusione());
+}
+
 // The period just confirmed carried to every line of the booking. Each
 // line's room is checked for the new period, against other bookings and the
 // other lines; a refused date stays, and the line's side rows follow the
@@ -247,7 +255,7 @@ void RIVizivNDT::CambioPeriodoTutte() {
         auto libera = [&] {
             if (camera.empty()) return true;
             std::string motivo;
-            if (TieneCamere() && !occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione()))
+            if (!CameraLibera(camera, dal, al))
                 motivo = g.TestoAppoggio;
             else if (Sovrapposta(List1(2), camera, dal, al, i))
                 motivo = "La camera è già stata assegnata!";

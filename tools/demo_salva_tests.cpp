@@ -255,6 +255,79 @@ TEST_F(DemoSalva, AWaitingListOrEnquiryBookingsRoomLineIsConfirmedOnARoomAnother
     }
 }
 
+// The waiting-list booking 7, the enquiry 11 and booking 2 cancelled, each
+// room let to another booking over their nights: their room line picked
+// and "Co&nferma camere" pressed while the room is out of service too, then
+// while a guest in house holds it, then with the other booking alone.
+// Nobody can sleep in the first two: the line is refused with the room's
+// reason, as for any booking; another booking's nights a booking that holds
+// no room passes over.
+TEST_F(DemoSalva, ARoomLineOfABookingHoldingNoRoomPassesOverOtherBookingsOnlyWhenConfirmed) {
+    auto& s = ui.start<RIVizivNDT>();
+    const std::pair<int32_t, const char*> prenotazioni[] = {{7, "W"}, {11, "I"}, {2, "A"}};
+    Trova(s, 2);
+    Annulla(s);
+    // The rooms let first: a booking that holds no room is refused only for
+    // what else keeps the room.
+    std::map<int32_t, Stanza> stanze;
+    for (auto [n, stato] : prenotazioni) {
+        ASSERT_EQ(Stato(n), stato);
+        ASSERT_FALSE(Stanze(n).empty());
+        stanze[n] = Stanze(n)[0];
+        ASSERT_FALSE(stanze[n].numero.empty());
+        Prende(s, stanze[n]);
+    }
+    for (auto [n, stato] : prenotazioni) {
+        SCOPED_TRACE(stato);
+        const Stanza st = stanze[n];
+        const struct {
+            const char* caso;
+            std::function<void()> prendi, lascia;
+            std::string motivo;  // "" when the line is taken back
+        } casi[] = {
+            {"out of service",
+             [&] {
+                 data.add("Generico.mdb", "Camere_Inagibili",
+                          {{"NumeroHotel", demo::Hotel}, {"NumeroCamera", st.numero}, {"DataInizio", st.arrivo},
+                           {"DataFine", st.arrivo}, {"Note", "GUASTO"}});
+             },
+             [&] {
+                 db::OpenDatabase("Generico.mdb")
+                     .Execute("DELETE FROM Camere_Inagibili WHERE NumeroHotel = ? AND Note = ?", {demo::Hotel, "GUASTO"});
+             },
+             "Trovata Camera Inagibile"},
+            {"guest in house",
+             [&] {
+                 data.add("Scheda_Cliente.mdb", "Scheda_Cliente",
+                          {{"NumeroHotel", demo::Hotel}, {"NumeroProgressivo", 99}, {"NumeroComponente", 99},
+                           {"NumeroPrenotazione", 0}, {"NumeroCamera", st.numero}, {"NomeCliente", "OSPITE"},
+                           {"DataArrivo", st.arrivo}, {"DataPartenza", st.partenza}, {"Partito", "N"}});
+             },
+             [&] {
+                 db::OpenDatabase("Scheda_Cliente.mdb")
+                     .Execute("DELETE FROM Scheda_Cliente WHERE NumeroHotel = ? AND NumeroProgressivo = ?",
+                              {demo::Hotel, 99});
+             },
+             "Trovato Cliente n. 99"},
+            {"another booking only", [] {}, [] {}, ""},
+        };
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.caso);
+            c.prendi();
+            Trova(s, n);
+            const int righe = s.List1(2).ListCount();
+            Scegli(s, st.numero);
+            if (!c.motivo.empty())
+                ui.expectMsgBox("La camera non è disponibile!\r\n" + c.motivo, "Disponibilità", forms::vbOK,
+                                forms::vbExclamation);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(s.List1(2).ListCount(), c.motivo.empty() ? righe : righe - 1);
+            c.lascia();
+        }
+    }
+}
+
 // Booking 2 and booking 4 cancelled with "&Cancella". A new booking takes
 // booking 2's room over its nights; booking 4's stays free. Each is found,
 // "Confermata" picked, "&Registra": booking 2 is refused with its room's
