@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_records/CambiaHotel.h"
@@ -101,6 +102,35 @@ protected:
                 return text::Trim(s.Text1(18).Text()) == camera;
             }
         return false;
+    }
+    // The line of room `camera` (blank: by type `tipo`) arriving `arrivo`
+    // days from today: one of two periods of a room, or one line by type
+    // among others.
+    bool ScegliRiga(RIVizivNDT& s, const std::string& camera, const std::string& tipo, int arrivo) {
+        const std::string dal = demo::Ggmmaaaa(demo::Oggi() + days{arrivo});
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera != camera || r.Arrivo != dal || (camera.empty() && r.TipoCamera != tipo)) continue;
+            s.List1(2).select(i);
+            return text::Trim(s.Text1(18).Text()) == camera && text::Trim(s.Text1(15).Text()) == dal;
+        }
+        return false;
+    }
+    // Every stored row of booking `n`: what a refused save must leave as it was.
+    std::vector<std::string> Memorizzata(int32_t n) {
+        std::vector<std::string> r;
+        for (const auto& [file, tabella, campo] :
+             {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"},
+              {"Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"},
+              {"Arrangiamento.mdb", "Arrangiamento", "CodiceCliente"},
+              {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione"}})
+            for (const auto& riga : data.rows(file, tabella, std::string("NumeroHotel = ? and ") + campo + " = ?",
+                                              {demo::Hotel, n})) {
+                std::string testo = tabella;
+                for (const auto& [nome, valore] : riga) testo += " " + nome + "=" + valore.AsString();
+                r.push_back(testo);
+            }
+        return r;
     }
     void Registra(RIVizivNDT& s, int32_t n) {
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
@@ -539,7 +569,10 @@ protected:
             });
             return;
         case Tipo::Annulla: Annulla(s, a.n); return;
-        case Tipo::Riconferma:
+        case Tipo::Riconferma: {
+            const std::vector<std::string> prima = Memorizzata(a.n);
+            const long stanze = data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                           "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n});
             s.Combo1->SetListIndex(0);
             // Its room let meanwhile, the booking is refused and left as stored.
             ui.ammessi.push_back(
@@ -554,13 +587,23 @@ protected:
                 std::none_of(ui.visti.begin(), ui.visti.end(),
                              [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
                 throw Fermata("the save neither assigned the number nor said the room is taken");
+            // Refused, it writes nothing; saved, it holds every room it had.
+            if (std::none_of(ui.visti.begin(), ui.visti.end(),
+                             [](const std::string& v) { return v.find("Numero assegnato") != std::string::npos; })) {
+                if (Memorizzata(a.n) != prima) throw Fermata("the refused save changed the stored booking");
+            } else if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}) != stanze) {
+                throw Fermata("the booking was confirmed without a room it had");
+            }
             return;
+        }
         case Tipo::Nuova: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (a.tipo == Tipo::Rinumera ? !ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo) : !ScegliCamera(s, a.camera))
+                throw Fermata("room " + a.camera + " is not among the booking's lines");
             if (a.tipo == Tipo::Togli) {
                 Registra(s, a.n);
                 return;
