@@ -282,8 +282,9 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     static const Tipo sacco[] = {Tipo::Ricarica, Tipo::Salva,    Tipo::Salva,    Tipo::PaccSchermo, Tipo::PaccSchermo,
                                  Tipo::Date,     Tipo::Date,     Tipo::Date,     Tipo::Foglio,      Tipo::Foglio,
                                  Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,   Tipo::Ricevi,      Tipo::Correggi,
-                                 Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Aggiungi,    Tipo::Aggiungi,
-                                 Tipo::Togli,    Tipo::Stato,    Tipo::ManualeDate, Tipo::DuePostazioni};
+                                 Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Rinumera,    Tipo::Aggiungi,
+                                 Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
+                                 Tipo::DuePostazioni};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
