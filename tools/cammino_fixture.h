@@ -116,6 +116,21 @@ protected:
         }
         return false;
     }
+    // The booking's charge lines as "key item from-to", sorted; those of key
+    // `da` with a night from `dal` up to `al` (YYYYMMDD) told under key `a`.
+    std::vector<std::string> Voci(int32_t n, const std::string& da = "", const std::string& dal = "",
+                                  const std::string& al = "", const std::string& a = "") {
+        std::vector<std::string> r;
+        for (const auto& riga : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                          {demo::Hotel, n})) {
+            std::string chiave = text::UCase(text::Trim(riga.at("NumeroCamera").AsString()));
+            const std::string inizio = riga.at("DataInizio").AsString(), fine = riga.at("DataFine").AsString();
+            if (!da.empty() && chiave == text::UCase(da) && inizio < al && fine > dal) chiave = text::UCase(a);
+            r.push_back(chiave + " " + riga.at("VoceAddebito").AsString() + " " + inizio + "-" + fine);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
     // Every stored row of booking `n`: what a refused save must leave as it was.
     std::vector<std::string> Memorizzata(int32_t n) {
         std::vector<std::string> r;
@@ -608,7 +623,24 @@ protected:
                 Registra(s, a.n);
                 return;
             }
-            if (a.tipo == Tipo::Rinumera) Invio(s.Text1(18), a.valore);
+        {
+            // The line's own rows go to the new number, every other row
+            // stays where it is.
+            std::vector<std::string> attese;
+            // Lines by type of one type share their key: which of them a row
+            // is, only the nights tell.
+            bool condivisa = false;
+            for (int i = 0; i < s.List1(2).ListCount() && a.camera.empty(); ++i) {
+                const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
+                condivisa = condivisa || (r.NumeroCamera.empty() && text::Left(r.TipoCamera, 5) == text::Left(a.tipoCamera, 5));
+            }
+            if (a.tipo == Tipo::Rinumera) {
+                const std::string vecchia =
+                    "*" + (a.camera.empty() ? text::Trim(text::Left(a.tipoCamera, 5)) : a.camera);
+                const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
+                attese = Voci(a.n, vecchia, dal, al, "*" + a.valore);
+                Invio(s.Text1(18), a.valore);
+            }
             if (a.tipo == Tipo::ManualeDate) {
                 Azione foglio = a;
                 foglio.sul = Sul::Manuale;
@@ -620,7 +652,10 @@ protected:
             if (Rifiutata())
                 return;
             Registra(s, a.n);
+            if (a.tipo == Tipo::Rinumera && !condivisa && Voci(a.n) != attese)
+                throw Fermata("the renumbered line's rows are not the line's own");
             return;
+        }
         case Tipo::Aggiungi: Aggiungi(s, a); return;
         case Tipo::DuePostazioni: DuePostazioni(s, a); return;
         case Tipo::Stato:
