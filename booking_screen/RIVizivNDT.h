@@ -303,6 +303,7 @@ public:
 private:
     // Room confirmation, step by step (RIVizivNDT_conferma.cpp).
     bool TieneCamere() const;
+    bool CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const;
     std::int32_t NumeroEsclusione() const;
     void CambioPeriodoTutte();
     // A line picked from List1(2) waits in the room fields for its
@@ -312,11 +313,17 @@ private:
     // No line waits any more: the pick was abandoned or its booking left the screen.
     void DimenticaSceltaCamera();
     // Since the booking came on the screen: the rooms the clerk dropped from
-    // it, and the rooms renumbered in "N.Cam." (old number, new one), all
-    // trimmed. Their side rows follow them with the save.
+    // it, and the room lines given another number in "N.Cam." (the old
+    // number, blank for a line by type, with its type; the new number; the
+    // stay its rows lie on, DD/MM/YYYY), all trimmed. Their side rows follow
+    // them with the save.
+    struct Rinumerata {
+        std::string vecchia, tipo, nuova, arrivo, partenza;
+    };
     std::vector<std::string> CamereTolte;
-    std::vector<std::pair<std::string, std::string>> CamereRinumerate;
-    void RinumeraCamera(const std::string& Vecchia, const std::string& Nuova);
+    std::vector<Rinumerata> CamereRinumerate;
+    void RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
+                        const std::string& Arrivo, const std::string& Partenza);
 
 public:
     // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --

@@ -63,20 +63,32 @@ int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, 
     return Sovrapposta(Lista, Camera, Arrivo, Partenza, -1) ? 1 : 0;
 }
 
-void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& Nuova) {
-    const std::string da = Trim(Vecchia), a = Trim(Nuova);
-    // A line by type given a number keeps its type's rows where they are.
-    if (da.empty() || a.empty() || text::EqualsNoCase(da, a)) return;
-    // A room renumbered again carries the first number's rows to the last one.
-    for (auto k = CamereRinumerate.begin(); k != CamereRinumerate.end(); ++k)
-        if (text::EqualsNoCase(k->second, da)) {
-            if (text::EqualsNoCase(k->first, a))
-                CamereRinumerate.erase(k);
-            else
-                k->second = a;
-            return;
+void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
+                               const std::string& Arrivo, const std::string& Partenza) {
+    const std::string da = Trim(Vecchia), a = Trim(Nuova), tipo = Trim(Tipo);
+    // A line given no number keeps its rows under its old key until a
+    // number is given again.
+    if (a.empty() || (da.empty() && tipo.empty()) || text::EqualsNoCase(da, a)) return;
+    // A line renumbered again carries the first key's rows to the last
+    // number: the entry of the room whose stay meets this line's, else the
+    // room's first.
+    auto k = CamereRinumerate.end();
+    if (!da.empty())
+        for (auto i = CamereRinumerate.begin(); i != CamereRinumerate.end(); ++i) {
+            if (!text::EqualsNoCase(i->nuova, da)) continue;
+            const bool incontra = occupancy::DataArchivio(i->arrivo) < occupancy::DataArchivio(Partenza) &&
+                                  occupancy::DataArchivio(Arrivo) < occupancy::DataArchivio(i->partenza);
+            if (k == CamereRinumerate.end() || incontra) k = i;
+            if (incontra) break;
         }
-    CamereRinumerate.emplace_back(da, a);
+    if (k != CamereRinumerate.end()) {
+        if (text::EqualsNoCase(k->vecchia, a))
+            CamereRinumerate.erase(k);
+        else
+            k->nuova = a;
+        return;
+    }
+    CamereRinumerate.push_back({da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza)});
 }
 
 int RIVizivNDT::ContatoreCamere() const { return camere::Numero(Label1(35).Caption()); }
@@ -144,7 +156,7 @@ void RIVizivNDT::ConfermaCamere() {
     if (dalValida && alValida && core::ConfrontaDate(std::string_view(dal), std::string_view(al))) {
         const std::string camera = Trim(Text1(18).Text());
         if (!camera.empty()) {
-            if (TieneCamere() && !occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione())) {
+            if (!CameraLibera(camera, dal, al)) {
                 const std::string testo = "La camera non è disponibile!" + CrLf + g.TestoAppoggio;
                 if (g.PrenotazioneTrovata > 0) {  // an allotment block's room may be drawn from
                     if (forms::MsgBox(testo + CrLf + "Continuo?",
@@ -205,7 +217,11 @@ void RIVizivNDT::ConfermaCamere() {
         if (cambiata) {
             std::string camera = CameraScelta;
             CambiaArrangiamento(camera, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione);
-            RinumeraCamera(CameraScelta, Text1(18).Text());
+            // A stored booking's rows lie on the stay the line was picked
+            // with; an unsaved one's have just followed it to the new one.
+            const bool registrata = g.NumeroPrenotazione > 0;
+            RinumeraCamera(CameraScelta, TipoCameraScelta, Text1(18).Text(), registrata ? ArrivoCameraScelta : dal,
+                           registrata ? PartenzaCameraScelta : al);
         }
         contatore += camere::Numero(Text1(17).Text());
         MostraContatoreCamere(contatore);
@@ -235,6 +251,14 @@ bool RIVizivNDT::TieneCamere() const {
     return stato != "W" && stato != "I" && stato != "A";
 }
 
+// Whether the room may take the line for the period: a booking that holds
+// no room passes over other bookings' nights, but a room out of service or
+// with a guest in house is nobody's to give.
+bool RIVizivNDT::CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const {
+    if (TieneCamere()) return occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione());
+    return occupancy::CtrlCameraSenzaPrenotazioni(camera, dal, al, "P", NumeroEsclusione());
+}
+
 // The period just confirmed carried to every line of the booking. Each
 // line's room is checked for the new period, against other bookings and the
 // other lines; a refused date stays, and the line's side rows follow the
@@ -259,7 +283,7 @@ void RIVizivNDT::CambioPeriodoTutte() {
         auto libera = [&] {
             if (camera.empty()) return true;
             std::string motivo;
-            if (TieneCamere() && !occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione()))
+            if (!CameraLibera(camera, dal, al))
                 motivo = g.TestoAppoggio;
             else if (Sovrapposta(List1(2), camera, dal, al, i))
                 motivo = "La camera è già stata assegnata!";

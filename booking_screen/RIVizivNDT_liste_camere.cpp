@@ -129,8 +129,8 @@ void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazio
         if (Camera.empty()) return;
         CamereTolte.push_back(Camera);
         // A room renumbered before it was dropped leaves its rows under its first number.
-        for (const auto& [vecchia, nuova] : CamereRinumerate)
-            if (text::EqualsNoCase(nuova, Camera)) CamereTolte.push_back(vecchia);
+        for (const Rinumerata& r : CamereRinumerate)
+            if (text::EqualsNoCase(r.nuova, Camera) && !r.vecchia.empty()) CamereTolte.push_back(r.vecchia);
         return;
     }
     occupancy::EliminaRiferimenti(Camera, Prenotazione);

@@ -142,6 +142,33 @@ void RIVizivNDT::RegistraPreno() {
     r.iniziale = G().NumeroPrenotazione;
     if (G().OperatoreCorrente.empty()) return ChiudiRegistrazione(r);
 
+    // What the save's steps write into the card as they go (the price
+    // summed room by room, the normalised due date, the status an allotment
+    // imposes, the room offer): a save undone puts it back, so that the card
+    // stays as it stood when the clerk saved.
+    struct Scheda {
+        std::vector<std::pair<int, std::string>> testi;
+        std::string stato, offertaCamera, tipoPrenotazione;
+        int16_t food = 0, beverage = 0;
+    };
+    const auto fotografa = [&] {
+        auto& g = G();
+        Scheda f{{}, Combo1->Text(), g.OffertaCamera, g.TipoPrenotazioneCorrente, g.Food, g.Beverage};
+        for (int i = 0; i <= 43; ++i)
+            if (Text1.Exists(i)) f.testi.emplace_back(i, Text1(i).Text());
+        return f;
+    };
+    const auto ripristina = [&](const Scheda& f) {
+        auto& g = G();
+        for (const auto& [i, testo] : f.testi) Text1(i).SetText(testo);
+        Combo1->SetText(f.stato);
+        g.OffertaCamera = f.offertaCamera;
+        g.TipoPrenotazioneCorrente = f.tipoPrenotazione;
+        g.Food = f.food;
+        g.Beverage = f.beverage;
+    };
+    const Scheda scheda = fotografa();
+
     for (int tentativo = 0;; ++tentativo) {
         std::optional<db::Error> errore;
         std::string esaurito;  // the counter has no number the board can show
@@ -194,6 +221,7 @@ void RIVizivNDT::RegistraPreno() {
         }
         if (!occupate.empty() && !errore) {
             // The card stays on the screen as typed, under its own number.
+            ripristina(scheda);
             r.testata = db::Recordset();
             r.dbTestata.reset();
             r.uscite.clear();
@@ -208,6 +236,7 @@ void RIVizivNDT::RegistraPreno() {
             CodiceClientePreno = r.cliente;
             return ConcludiRegistrazione(r);
         }
+        ripristina(scheda);
         if (!RecuperaRegistrazione(r, *errore, tentativo)) return;
     }
 }

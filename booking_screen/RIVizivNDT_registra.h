@@ -65,9 +65,10 @@ struct CameraMantenuta {
     RigaCameraPreno riga;   // what was stored instead
 };
 
-// A cancelled booking confirmed again finds rooms of its lines let to
-// another booking: the save is refused whole and its change undone, so the
-// booking stays cancelled as it was stored rather than confirmed without them.
+// A booking stored holding no room (waiting list, enquiry, cancelled) saved
+// to hold them finds rooms of its lines let to another booking: the save is
+// refused whole and its change undone, so the booking stays as it was stored
+// rather than confirmed without them.
 struct CamereNonDisponibili {
     std::vector<std::string> camere;
 };

@@ -2,6 +2,8 @@
 // availability and stored (see RIVizivNDT_registra.cpp).
 #include "booking_screen/RIVizivNDT_registra.h"
 
+#include <tuple>
+
 namespace booking_screen {
 
 namespace {
@@ -123,39 +125,96 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n);
     };
 
-    // Rooms renumbered in "N.Cam.": the charge lines, guests and sub-accounts
-    // of the old number pass to the new one, and so do the stay and the
-    // accounts it was stored with, when the line of the new number is written.
-    std::vector<std::pair<std::string, std::string>> rinumerate;
-    for (const auto& [vecchia, nuova] : CamereRinumerate) {
+    // Room lines renumbered in "N.Cam.": their rows (the key's rows inside
+    // the line's stay) pass to the new number, and so do the stay and the
+    // accounts they were stored with, when the line of the new number is
+    // written. The stay is the stored stay of the old key that the line
+    // was picked on; a booking not stored yet has its rows where the line
+    // was confirmed.
+    std::vector<occupancy::CameraRinumerata> rinumerate;
+    // Stored stays of an old key passing to the new one: (old key, index, new key).
+    std::vector<std::tuple<std::string, size_t, std::string>> stati;
+    for (const Rinumerata& c : CamereRinumerate) {
         bool scritta = false, rifiutata = false;
         for (int i = 0; i < List1(2).ListCount(); ++i) {
             const std::string linea = List1(2).List(i);
-            if (!text::EqualsNoCase(Trim(Mid(linea, 12, 6)), nuova)) continue;
+            if (!text::EqualsNoCase(Trim(Mid(linea, 12, 6)), c.nuova)) continue;
             scritta = true;
             rifiutata = rifiutata || occupata(linea);
         }
         if (!scritta || rifiutata) continue;
-        rinumerate.emplace_back(vecchia, nuova);
+        occupancy::CameraRinumerata m{c.vecchia, c.tipo, c.nuova};
+        const std::string da = chiave(c.vecchia, c.tipo);
+        const charges::SoggiornoCamera scelto{core::DataDaVideo(c.arrivo), core::DataDaVideo(c.partenza)};
+        if (r.iniziale > 0) {
+            const std::vector<charges::SoggiornoCamera>& memorizzati = periodi[da];
+            std::optional<size_t> j;
+            for (int passo = 0; passo < 4 && !j; ++passo)
+                for (size_t k = 0; k < memorizzati.size() && !j; ++k) {
+                    const bool preso = std::any_of(stati.begin(), stati.end(), [&](const auto& s) {
+                        return std::get<0>(s) == da && std::get<1>(s) == k;
+                    });
+                    if (!preso && StessoSoggiorno(passo, memorizzati[k], scelto)) j = k;
+                }
+            if (!j && memorizzati.size() == 1) j = 0;
+            if (j) {
+                m.arrivo = memorizzati[*j].arrivo;
+                m.partenza = memorizzati[*j].partenza;
+                stati.emplace_back(da, *j, chiave(c.nuova, ""));
+            }
+        } else {
+            m.arrivo = scelto.arrivo;
+            m.partenza = scelto.partenza;
+        }
+        rinumerate.push_back(std::move(m));
+    }
+    // What stays under each old key: the stored stays no renumbered line
+    // took (the lines of the list, for a booking not stored yet), and
+    // whether any line of the list keeps the old number.
+    for (occupancy::CameraRinumerata& m : rinumerate) {
+        const std::string da = chiave(m.vecchia, m.tipo);
+        if (r.iniziale > 0) {
+            const std::vector<charges::SoggiornoCamera>& memorizzati = periodi[da];
+            for (size_t k = 0; k < memorizzati.size(); ++k)
+                if (std::none_of(stati.begin(), stati.end(),
+                                 [&](const auto& s) { return std::get<0>(s) == da && std::get<1>(s) == k; }))
+                    m.restano.emplace_back(memorizzati[k].arrivo, memorizzati[k].partenza);
+        } else {
+            for (int i = 0; i < List1(2).ListCount(); ++i) {
+                const std::string linea = List1(2).List(i);
+                if (chiave(Mid(linea, 12, 6), Mid(linea, 5, 6)) != da) continue;
+                const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
+                m.restano.emplace_back(core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza));
+            }
+        }
+        m.tutta = !m.vecchia.empty();
+        for (int i = 0; i < List1(2).ListCount() && m.tutta; ++i)
+            if (text::EqualsNoCase(Trim(Mid(List1(2).List(i), 12, 6)), m.vecchia)) m.tutta = false;
     }
     occupancy::RinumeraRiferimenti(n, rinumerate);
     {
         // Moved in two steps, so that two rooms that swap numbers swap their keys.
-        decltype(conti) contiRinumerati;
         decltype(periodi) periodiRinumerati;
-        for (const auto& [vecchia, nuova] : rinumerate) {
-            const std::string da = chiave(vecchia, ""), a = chiave(nuova, "");
-            if (auto c = conti.find(da); c != conti.end()) {
-                contiRinumerati.insert_or_assign(a, c->second);
-                conti.erase(c);
-            }
-            if (auto p = periodi.find(da); p != periodi.end()) {
-                periodiRinumerati.insert_or_assign(a, p->second);
-                periodi.erase(p);
-            }
+        std::map<std::string, std::vector<size_t>> tolti;
+        for (const auto& [da, k, a] : stati) {
+            periodiRinumerati[a].push_back(periodi[da][k]);
+            tolti[da].push_back(k);
         }
+        for (auto& [da, indici] : tolti) {
+            std::sort(indici.rbegin(), indici.rend());
+            for (size_t k : indici) periodi[da].erase(periodi[da].begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        for (auto& [a, v] : periodiRinumerati) periodi[a].insert(periodi[a].end(), v.begin(), v.end());
+        // The food and beverage accounts go with the room's number, and stay
+        // with the old one while a line keeps it.
+        decltype(conti) contiRinumerati;
+        for (const occupancy::CameraRinumerata& m : rinumerate) {
+            const std::string da = chiave(m.vecchia, m.tipo);
+            if (auto c = conti.find(da); c != conti.end()) contiRinumerati.insert_or_assign(chiave(m.nuova, ""), c->second);
+        }
+        for (const occupancy::CameraRinumerata& m : rinumerate)
+            if (m.tutta) conti.erase(chiave(m.vecchia, m.tipo));
         for (auto& [k, v] : contiRinumerati) conti.insert_or_assign(k, v);
-        for (auto& [k, v] : periodiRinumerati) periodi.insert_or_assign(k, v);
     }
 
     // 4: with arrangements priced per booking ("M") the price is the sum of
@@ -341,10 +400,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     std::vector<std::string> rifiutate;
     for (int i = 0; i < righe; ++i)
         if (!scrivi(List1(2).List(i), primaDi[i], altriDi(List1(2).List(i), i))) rifiutate.push_back(List1(2).List(i));
-    // A cancelled booking confirmed again takes back every room it had, or
-    // nothing: the save is refused and undone.
-    if (Stato(r.statoRegistrato, {"A", "P"}) && tieneCamere && !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) &&
-        !rifiutate.empty()) {
+    // A booking stored holding no room (waiting list, enquiry, cancelled)
+    // and now saved to hold them takes every room of its lines, or nothing:
+    // the save is refused and undone, rather than storing it without them.
+    if (Stato(r.statoRegistrato, {"A", "P", "W", "I"}) && tieneCamere &&
+        !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) && !rifiutate.empty()) {
         CamereNonDisponibili occupate;
         for (const std::string& linea : rifiutate) occupate.camere.push_back(Trim(Mid(linea, 12, 6)));
         throw occupate;

@@ -186,6 +186,19 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
     return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi);
 }
 
+bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                                 const std::string& tipo, int32_t n) {
+    core::Globals& g = core::G();
+    const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
+    Righe r;
+    l.Inagibili([&](const db::Field&) { r.inagibile = true; });
+    const bool ospiti = GuardaOspiti(tipo, n);
+    if (ospiti) l.Ospiti([&](const db::Field&, long long progressivo, long long prenotazione) {
+        r.ospiti.emplace_back(progressivo, prenotazione);
+    });
+    return Giudica(r, ospiti, false, n, g);
+}
+
 CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& partenza, const std::string& tipo,
                                int32_t n)
     : arrivo_(arrivo), partenza_(partenza), tipo_(tipo), n_(n) {

@@ -43,10 +43,27 @@ void TipoListaClienti(std::string& camera, int32_t prenotazione);
 // its room lines has; other rows stay, those without a room too.
 void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte);
 
+// A room line given another number in "N.Cam.": its rows are its key's rows
+// inside its own stay. `vecchia` is the old number, blank for a line by type
+// (its key then the type's); `arrivo`-`partenza` (YYYYMMDD) the stay its rows
+// lie on, none when they lie on none; `restano` the stays of the lines that
+// keep the old key, whose nights a row keeps there too; `tutta` when no line
+// keeps the old number, so that its rows of no stay (guests, a sub-account
+// without dates) go along.
+struct CameraRinumerata {
+    std::string vecchia, tipo, nuova;
+    std::string arrivo, partenza;
+    std::vector<std::pair<std::string, std::string>> restano;
+    bool tutta = false;
+};
+
 // In a save: the booking's charge lines, guest-list rows and sub-account
-// rows of each room (old number, new number) pass to its new number; the
-// guests take the new room's type.
-void RinumeraRiferimenti(int32_t prenotazione, const std::vector<std::pair<std::string, std::string>>& camere);
+// rows of each room line renumbered pass to its new number: the charge lines
+// with a night in its stay (a line with a night in a stay of the old key as
+// well is copied, so both have it), the sub-accounts arriving in it, and,
+// when the old number keeps no line, every row of it. The guests take the
+// new room's type.
+void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerata>& camere);
 
 // The allotment room type the booking's stored reference gives for the
 // booked type; the trimmed type itself when there is no reference.

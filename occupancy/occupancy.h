@@ -193,6 +193,13 @@ void AggiornaUsoAllotment(int32_t codiceTitolare, const std::string& tipoTitolar
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n, int32_t ospitiDi = 0);
 
+// The same check with other bookings' rows left out: only a period out of
+// service or a guest in house takes the room. For a room line of a booking
+// that holds no room (waiting list, enquiry, cancelled), which may stay on
+// nights another booking has taken but never on a room nobody can sleep in.
+bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                                 const std::string& tipo, int32_t n);
+
 // The free-room check of many rooms for one stay: the out-of-service
 // periods, guests in house and bookings of the current hotel over the stay
 // are read once, when it is made. Libera answers as CtrlCameraOccupata would

@@ -1,5 +1,6 @@
 // Side rows of a booking's room lines when the booking screen drops or
 // re-dates a room, and the allotment type a booked type was charged to.
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -72,41 +73,76 @@ std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera) 
     return tipo;
 }
 
-void RinumeraRiferimenti(int32_t prenotazione, const std::vector<std::pair<std::string, std::string>>& camere) {
+namespace {
+
+// Whether the nights from `dal` up to `al` (YYYYMMDD) meet the stay.
+bool Incontra(const std::string& dal, const std::string& al, const std::string& arrivo, const std::string& partenza) {
+    return !arrivo.empty() && dal < partenza && al > arrivo;
+}
+
+}  // namespace
+
+void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerata>& camere) {
     if (camere.empty()) return;
     const int16_t hotel = core::G().NumeroHotel;
-    const auto nuova = [&](const std::string& camera) -> const std::string* {
-        for (const auto& [da, a] : camere)
-            if (text::EqualsNoCase(text::Trim(camera), text::Trim(da))) return &a;
-        return nullptr;
-    };
     // Each row is read once and moved once: rooms that swap numbers swap their rows.
     {
         db::Database d = db::OpenDatabase("Arrangiamento.mdb");
         db::Recordset rs = d.OpenRecordset(
             "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
             {hotel, prenotazione});
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const std::string* a = nuova(text::Mid(rs["NumeroCamera"].AsString(), 2))) {
-                rs.Edit();
-                rs["NumeroCamera"] = "*" + text::Trim(*a);
-                rs.Update();
+        std::vector<std::map<std::string, db::Value>> copie;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
+            const std::string dal = rs["DataInizio"].AsString(), al = rs["DataFine"].AsString();
+            for (const CameraRinumerata& c : camere) {
+                if (!text::EqualsNoCase(chiave, ChiaveCamera(c.vecchia, c.tipo))) continue;
+                if (!c.tutta && !Incontra(dal, al, c.arrivo, c.partenza)) continue;
+                bool condivisa = false;
+                for (const auto& [arrivo, partenza] : c.restano) condivisa = condivisa || Incontra(dal, al, arrivo, partenza);
+                if (condivisa) {
+                    std::map<std::string, db::Value> riga;
+                    for (const std::string& campo : rs.Fields()) riga[campo] = rs[campo].Get();
+                    riga["NumeroCamera"] = "*" + text::Trim(c.nuova);
+                    copie.push_back(std::move(riga));
+                } else {
+                    rs.Edit();
+                    rs["NumeroCamera"] = "*" + text::Trim(c.nuova);
+                    rs.Update();
+                }
+                break;
             }
+        }
+        for (const auto& riga : copie) {
+            rs.AddNew();
+            for (const auto& [campo, valore] : riga) rs[campo] = valore;
+            rs.Update();
+        }
     }
     for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
+        const bool datata = std::string_view(tabella) == "Sottoconto_Prenotazione";
         db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
         db::Recordset rs = d.OpenRecordset(
             std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
             {hotel, prenotazione});
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const std::string* a = nuova(rs["NumeroCamera"].AsString())) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
+            if (camera.empty()) continue;  // rows without a room belong to no single line
+            for (const CameraRinumerata& c : camere) {
+                if (text::Trim(c.vecchia).empty() || !text::EqualsNoCase(camera, text::Trim(c.vecchia))) continue;
+                // A sub-account arriving on a night of the stay is the line's.
+                std::string arrivo = datata && !rs["DataArrivo"].IsNull() ? text::Trim(rs["DataArrivo"].AsString()) : "";
+                const bool nelSoggiorno = arrivo.size() == 8 && !c.arrivo.empty() && c.arrivo <= arrivo && arrivo < c.partenza;
+                if (!c.tutta && !nelSoggiorno) continue;
                 rs.Edit();
-                rs["NumeroCamera"] = text::Trim(*a);
+                rs["NumeroCamera"] = text::Trim(c.nuova);
                 rs.Update();
+                break;
             }
+        }
     }
-    for (const auto& [da, a] : camere) {
-        std::string camera = a;
+    for (const CameraRinumerata& c : camere) {
+        std::string camera = c.nuova;
         TipoListaClienti(camera, prenotazione);
     }
 }

@@ -65,7 +65,9 @@ std::string Descrivi(const Azione& a) {
     }
     case Tipo::Sposta:
         return n + ": \"C&ambia Htl\" to HOTEL BELVEDERE, then found there and \"C&ambia Htl\" back to HOTEL MIRAMARE";
-    case Tipo::Rinumera: return camera + ": \"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::Rinumera:
+        return n + " line " + (a.camera.empty() ? "by type " + a.tipoCamera : "room " + a.camera) + " from today " +
+               giorni(a.arrivo) + ": \"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
     case Tipo::Aggiungi: {
         const std::string riga = a.camera.empty() ? std::to_string(a.quantita) + " x " + a.tipoCamera + " by type"
                                                   : "room " + a.camera;
@@ -304,13 +306,19 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         a.tipo = a_caso(3) == 0 ? Tipo::Ricarica : Tipo::Riconferma;
         return a;
     }
+    // A waiting list or an enquiry confirmed now and then, perhaps after a
+    // new caller took its room.
+    if ((stato == "W" || stato == "I") && a_caso(3) == 0) {
+        a.tipo = Tipo::Riconferma;
+        return a;
+    }
     // Weights: the sheet and the dates most, as a desk changes them most.
     static const Tipo sacco[] = {Tipo::Ricarica, Tipo::Salva,    Tipo::Salva,    Tipo::PaccSchermo, Tipo::PaccSchermo,
                                  Tipo::Date,     Tipo::Date,     Tipo::Date,     Tipo::Foglio,      Tipo::Foglio,
                                  Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,   Tipo::Ricevi,      Tipo::Correggi,
-                                 Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Aggiungi,    Tipo::Aggiungi,
-                                 Tipo::Togli,    Tipo::Stato,    Tipo::ManualeDate, Tipo::DuePostazioni,
-                                 Tipo::DueRicevute, Tipo::ParteDate};
+                                 Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Rinumera,    Tipo::Aggiungi,
+                                 Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
+                                 Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
@@ -381,16 +389,21 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
             case Sul::ManualePrima: a.valore = voci[a_caso(3)]; break;
             }
         }
-        // Another room of the same type, free over the whole stay.
+        // Another room of the same type, free over the whole stay, for a
+        // room line (one of two periods of its room, perhaps) or a line by
+        // type, picked by its arrival.
         if (a.tipo == Tipo::Rinumera) {
             std::vector<std::string> altre;
             for (const demo::Camera& c : demo::Camere())
                 if (c.tipo == s.tipo && c.numero != s.numero && Libera(data, c.numero, s.arrivo, s.partenza))
                     altre.push_back(c.numero);
-            if (s.numero.empty() || altre.empty())
+            if (altre.empty()) {
                 a.tipo = Tipo::Salva;
-            else
+            } else {
                 a.valore = altre[static_cast<size_t>(a_caso(static_cast<int>(altre.size())))];
+                a.tipoCamera = s.tipo;
+                a.arrivo = DaOggi(s.arrivo);
+            }
         }
     }
     if (a.tipo == Tipo::Aggiungi) {

@@ -42,7 +42,7 @@ struct Azione {
     Tipo tipo = Tipo::Ricarica;
     int32_t n = 0;
     std::string camera;
-    int arrivo = 0, partenza = 0;  // Date: days moved; Nuova: the arrival, days from today
+    int arrivo = 0, partenza = 0;  // Date: days moved; Nuova, Rinumera: the arrival, days from today
     bool tutte = false;            // Date: the answer to the question of moving every room of the booking;
                                    // Foglio: the offer given to every line
     Sul sul = Sul::Costruisci;     // Foglio
@@ -58,7 +58,7 @@ struct Azione {
     // Aggiungi: the new line's room (blank: by `tipoCamera`, `quantita` rooms),
     // from `arrivo` days after today for `notti` nights, with `valore` as
     // its arrangement; `foglio`: its sheet built once the line is saved.
-    // Rinumera: `valore` is the new room number.
+    // Rinumera: `valore` is the new room number, `tipoCamera` the line's type.
     std::string tipoCamera;
     // ParteDate: the extra's nights, from night `dal` up to the night before
     // `al` counted from the arrival.

@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_records/CambiaHotel.h"
@@ -107,6 +108,50 @@ protected:
                 return text::Trim(s.Text1(18).Text()) == camera;
             }
         return false;
+    }
+    // The line of room `camera` (blank: by type `tipo`) arriving `arrivo`
+    // days from today: one of two periods of a room, or one line by type
+    // among others.
+    bool ScegliRiga(RIVizivNDT& s, const std::string& camera, const std::string& tipo, int arrivo) {
+        const std::string dal = demo::Ggmmaaaa(demo::Oggi() + days{arrivo});
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera != camera || r.Arrivo != dal || (camera.empty() && r.TipoCamera != tipo)) continue;
+            s.List1(2).select(i);
+            return text::Trim(s.Text1(18).Text()) == camera && text::Trim(s.Text1(15).Text()) == dal;
+        }
+        return false;
+    }
+    // The booking's charge lines as "key item from-to", sorted; those of key
+    // `da` with a night from `dal` up to `al` (YYYYMMDD) told under key `a`.
+    std::vector<std::string> Voci(int32_t n, const std::string& da = "", const std::string& dal = "",
+                                  const std::string& al = "", const std::string& a = "") {
+        std::vector<std::string> r;
+        for (const auto& riga : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                          {demo::Hotel, n})) {
+            std::string chiave = text::UCase(text::Trim(riga.at("NumeroCamera").AsString()));
+            const std::string inizio = riga.at("DataInizio").AsString(), fine = riga.at("DataFine").AsString();
+            if (!da.empty() && chiave == text::UCase(da) && inizio < al && fine > dal) chiave = text::UCase(a);
+            r.push_back(chiave + " " + riga.at("VoceAddebito").AsString() + " " + inizio + "-" + fine);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // Every stored row of booking `n`: what a refused save must leave as it was.
+    std::vector<std::string> Memorizzata(int32_t n) {
+        std::vector<std::string> r;
+        for (const auto& [file, tabella, campo] :
+             {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"},
+              {"Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"},
+              {"Arrangiamento.mdb", "Arrangiamento", "CodiceCliente"},
+              {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione"}})
+            for (const auto& riga : data.rows(file, tabella, std::string("NumeroHotel = ? and ") + campo + " = ?",
+                                              {demo::Hotel, n})) {
+                std::string testo = tabella;
+                for (const auto& [nome, valore] : riga) testo += " " + nome + "=" + valore.AsString();
+                r.push_back(testo);
+            }
+        return r;
     }
     void Registra(RIVizivNDT& s, int32_t n) {
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
@@ -735,7 +780,10 @@ protected:
             return;
         case Tipo::DueRicevute: DueRicevute(s, a); return;
         case Tipo::Annulla: Annulla(s, a.n); return;
-        case Tipo::Riconferma:
+        case Tipo::Riconferma: {
+            const std::vector<std::string> prima = Memorizzata(a.n);
+            const long stanze = data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                           "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n});
             s.Combo1->SetListIndex(0);
             // Its room let meanwhile, the booking is refused and left as stored.
             ui.ammessi.push_back(
@@ -750,19 +798,46 @@ protected:
                 std::none_of(ui.visti.begin(), ui.visti.end(),
                              [](const std::string& v) { return v.find("disponibile!") != std::string::npos; }))
                 throw Fermata("the save neither assigned the number nor said the room is taken");
+            // Refused, it writes nothing; saved, it holds every room it had.
+            if (std::none_of(ui.visti.begin(), ui.visti.end(),
+                             [](const std::string& v) { return v.find("Numero assegnato") != std::string::npos; })) {
+                if (Memorizzata(a.n) != prima) throw Fermata("the refused save changed the stored booking");
+            } else if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}) != stanze) {
+                throw Fermata("the booking was confirmed without a room it had");
+            }
             return;
+        }
         case Tipo::Nuova:
         case Tipo::Preventivo: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (a.tipo == Tipo::Rinumera ? !ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo) : !ScegliCamera(s, a.camera))
+                throw Fermata("room " + a.camera + " is not among the booking's lines");
             if (a.tipo == Tipo::Togli) {
                 Registra(s, a.n);
                 return;
             }
-            if (a.tipo == Tipo::Rinumera) Invio(s.Text1(18), a.valore);
+        {
+            // The line's own rows go to the new number, every other row
+            // stays where it is.
+            std::vector<std::string> attese;
+            // Lines by type of one type share their key: which of them a row
+            // is, only the nights tell.
+            bool condivisa = false;
+            for (int i = 0; i < s.List1(2).ListCount() && a.camera.empty(); ++i) {
+                const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
+                condivisa = condivisa || (r.NumeroCamera.empty() && text::Left(r.TipoCamera, 5) == text::Left(a.tipoCamera, 5));
+            }
+            if (a.tipo == Tipo::Rinumera) {
+                const std::string vecchia =
+                    "*" + (a.camera.empty() ? text::Trim(text::Left(a.tipoCamera, 5)) : a.camera);
+                const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
+                attese = Voci(a.n, vecchia, dal, al, "*" + a.valore);
+                Invio(s.Text1(18), a.valore);
+            }
             if (a.tipo == Tipo::ManualeDate) {
                 Azione foglio = a;
                 foglio.sul = Sul::Manuale;
@@ -774,7 +849,10 @@ protected:
             if (Rifiutata())
                 return;
             Registra(s, a.n);
+            if (a.tipo == Tipo::Rinumera && !condivisa && Voci(a.n) != attese)
+                throw Fermata("the renumbered line's rows are not the line's own");
             return;
+        }
         case Tipo::Aggiungi: Aggiungi(s, a); return;
         case Tipo::DuePostazioni: DuePostazioni(s, a); return;
         case Tipo::ParteDate:

@@ -8,10 +8,12 @@
 // later arrivals and departures, deposits received and corrected, two
 // receipts alike typed on the deposit card with no row picked,
 // cancellations and confirmations again, moves to the second hotel and
-// back, rooms renumbered in "N.Cam.", room lines added to a stored booking
+// back, room lines renumbered in "N.Cam." (one of two periods of a room, a
+// line by type given a room), room lines added to a stored booking
 // (a second period of one of its rooms, two rooms by type, another room)
 // and dropped from it, bookings put on the waiting list or kept as
-// enquiries and their rooms let to new callers, and a second workstation
+// enquiries, their rooms let to new callers and the bookings confirmed
+// again (refused whole, writing nothing, or stored with every room), and a second workstation
 // changing the booking the walk's screen holds. After every action the
 // stored account must still hold (tools/conto_prenotazioni.h), each room's
 // stay total must be what the folder's tables count for it

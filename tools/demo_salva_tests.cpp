@@ -1,9 +1,11 @@
 // What a save keeps of a stored booking, on the demo as delivered: the room
-// lines of a booking whose status holds no room, a cancelled booking
-// confirmed again on a room let since, the guests and sub-accounts of rooms
-// the clerk did not drop, a room renumbered in "N.Cam." with its rows; and
-// the arrangement sheet, which writes a stored booking's rows at once, only
-// on a room line and dates the booking has stored.
+// lines of a booking whose status holds no room, and what they may be
+// confirmed on; such a booking confirmed again on a room let since, refused
+// whole; the guests and sub-accounts of rooms the clerk did not drop; a room
+// line renumbered in "N.Cam." with its own rows (one of two periods of a
+// room, a line by type given a room); and the arrangement sheet, which
+// writes a stored booking's rows at once, only on a room line and dates the
+// booking has stored.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +257,79 @@ TEST_F(DemoSalva, AWaitingListOrEnquiryBookingsRoomLineIsConfirmedOnARoomAnother
     }
 }
 
+// The waiting-list booking 7, the enquiry 11 and booking 2 cancelled, each
+// room let to another booking over their nights: their room line picked
+// and "Co&nferma camere" pressed while the room is out of service too, then
+// while a guest in house holds it, then with the other booking alone.
+// Nobody can sleep in the first two: the line is refused with the room's
+// reason, as for any booking; another booking's nights a booking that holds
+// no room passes over.
+TEST_F(DemoSalva, ARoomLineOfABookingHoldingNoRoomPassesOverOtherBookingsOnlyWhenConfirmed) {
+    auto& s = ui.start<RIVizivNDT>();
+    const std::pair<int32_t, const char*> prenotazioni[] = {{7, "W"}, {11, "I"}, {2, "A"}};
+    Trova(s, 2);
+    Annulla(s);
+    // The rooms let first: a booking that holds no room is refused only for
+    // what else keeps the room.
+    std::map<int32_t, Stanza> stanze;
+    for (auto [n, stato] : prenotazioni) {
+        ASSERT_EQ(Stato(n), stato);
+        ASSERT_FALSE(Stanze(n).empty());
+        stanze[n] = Stanze(n)[0];
+        ASSERT_FALSE(stanze[n].numero.empty());
+        Prende(s, stanze[n]);
+    }
+    for (auto [n, stato] : prenotazioni) {
+        SCOPED_TRACE(stato);
+        const Stanza st = stanze[n];
+        const struct {
+            const char* caso;
+            std::function<void()> prendi, lascia;
+            std::string motivo;  // "" when the line is taken back
+        } casi[] = {
+            {"out of service",
+             [&] {
+                 data.add("Generico.mdb", "Camere_Inagibili",
+                          {{"NumeroHotel", demo::Hotel}, {"NumeroCamera", st.numero}, {"DataInizio", st.arrivo},
+                           {"DataFine", st.arrivo}, {"Note", "GUASTO"}});
+             },
+             [&] {
+                 db::OpenDatabase("Generico.mdb")
+                     .Execute("DELETE FROM Camere_Inagibili WHERE NumeroHotel = ? AND Note = ?", {demo::Hotel, "GUASTO"});
+             },
+             "Trovata Camera Inagibile"},
+            {"guest in house",
+             [&] {
+                 data.add("Scheda_Cliente.mdb", "Scheda_Cliente",
+                          {{"NumeroHotel", demo::Hotel}, {"NumeroProgressivo", 99}, {"NumeroComponente", 99},
+                           {"NumeroPrenotazione", 0}, {"NumeroCamera", st.numero}, {"NomeCliente", "OSPITE"},
+                           {"DataArrivo", st.arrivo}, {"DataPartenza", st.partenza}, {"Partito", "N"}});
+             },
+             [&] {
+                 db::OpenDatabase("Scheda_Cliente.mdb")
+                     .Execute("DELETE FROM Scheda_Cliente WHERE NumeroHotel = ? AND NumeroProgressivo = ?",
+                              {demo::Hotel, 99});
+             },
+             "Trovato Cliente n. 99"},
+            {"another booking only", [] {}, [] {}, ""},
+        };
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.caso);
+            c.prendi();
+            Trova(s, n);
+            const int righe = s.List1(2).ListCount();
+            Scegli(s, st.numero);
+            if (!c.motivo.empty())
+                ui.expectMsgBox("La camera non è disponibile!\r\n" + c.motivo, "Disponibilità", forms::vbOK,
+                                forms::vbExclamation);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(s.List1(2).ListCount(), c.motivo.empty() ? righe : righe - 1);
+            c.lascia();
+        }
+    }
+}
+
 // Booking 2 and booking 4 cancelled with "&Cancella". A new booking takes
 // booking 2's room over its nights; booking 4's stays free. Each is found,
 // "Confermata" picked, "&Registra": booking 2 is refused with its room's
@@ -307,6 +382,61 @@ TEST_F(DemoSalva, ACancelledBookingConfirmedAgainTakesBackItsRoomsOrStaysAsStore
         }
         EXPECT_EQ(Leggi(n).prezzo, prezzo);
         EXPECT_EQ(ContoRotto(n), "");
+    }
+}
+
+// A booking whose stored status holds no room (waiting list, enquiry,
+// cancelled, cancelled with a penalty) whose room another booking took
+// meanwhile: found, "Confermata" picked, "&Registra". The save is refused
+// with the room's message, every stored row of the booking stays as it was,
+// and the card stays as it stood before the click, the price box included.
+TEST_F(DemoSalva, ABookingHoldingNoRoomConfirmedOnARoomLetMeanwhileIsRefusedAndWritesNothing) {
+    auto& s = ui.start<RIVizivNDT>();
+    const struct {
+        int32_t n;
+        const char* stato;
+        int indice;  // the status picked in the box to put the booking there; -1: stored so already
+    } casi[] = {{7, "W", -1}, {11, "I", -1}, {2, "A", 6}, {4, "P", 7}};
+    for (const auto& c : casi) {
+        if (c.indice == 6) {
+            Trova(s, c.n);
+            Annulla(s);
+        } else if (c.indice >= 0) {
+            Trova(s, c.n);
+            s.Combo1->SetListIndex(c.indice);
+            Salva(s, c.n);
+        }
+        ASSERT_EQ(Stato(c.n), c.stato);
+        ASSERT_GT(Leggi(c.n).prezzo, Currency{});
+        ASSERT_FALSE(Stanze(c.n).empty());
+        ASSERT_FALSE(Stanze(c.n)[0].numero.empty());
+        Prende(s, Stanze(c.n)[0]);
+    }
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.stato);
+        const std::vector<Stanza> stanze = Stanze(c.n);
+        const auto prima = Tutto(c.n);
+
+        Trova(s, c.n);
+        s.Combo1->SetListIndex(0);
+        std::vector<std::string> scheda;
+        for (int i = 0; i <= 43; ++i)
+            if (s.Text1.Exists(i)) scheda.push_back(std::to_string(i) + ": " + s.Text1(i).Text());
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) scheda.push_back(s.List1(2).List(i));
+        scheda.push_back(s.Combo1->Text());
+        Operatore();
+        ui.expectMsgBox("La camera n. " + stanze[0].numero + " non è disponibile!\r\nLa prenotazione non è stata registrata.",
+                        "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Tutto(c.n), prima);
+        std::vector<std::string> dopo;
+        for (int i = 0; i <= 43; ++i)
+            if (s.Text1.Exists(i)) dopo.push_back(std::to_string(i) + ": " + s.Text1(i).Text());
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) dopo.push_back(s.List1(2).List(i));
+        dopo.push_back(s.Combo1->Text());
+        EXPECT_EQ(dopo, scheda);
+        EXPECT_EQ(core::G().NumeroPrenotazione, c.n);
     }
 }
 
@@ -381,6 +511,219 @@ TEST_F(DemoSalva, ARoomRenumberedInNCamTakesItsLinesGuestsAndSubAccountsToTheNew
     EXPECT_EQ(Ospiti(n, vecchia), std::make_pair(0, 0));
     EXPECT_EQ(ContoRotto(n), "");
 }
+
+// Both sheets: parameter line 12 "N" (plain) and "S" (seasonal).
+class DemoSalvaFoglio : public DemoSalva, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoSalvaFoglio() {
+        if (GetParam()) data.writeParametri({{12, "S"}});
+    }
+    // F1 in "Arrang." on the picked line: the sheet built (the seasonal one
+    // under the low season's list), the garage (item 11) typed by hand over
+    // the line's stay when asked, "&Esci"; then "Co&nferma camere".
+    void Garage(RIVizivNDT& s, bool garage = true) {
+        const std::string dal = text::Trim(s.Text1(15).Text()), al = text::Trim(s.Text1(16).Text());
+        ui.expectDialog(GetParam() ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+            ASSERT_GT(f["List1"](0).ListCount(), 0);
+            if (garage) {
+                f["Text1"](12).SetText(dal);
+                f["Text1"](13).SetText(al);
+                f["Text1"](3).focus();
+                f["Text1"](3).SetText("11");
+                for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
+                f["Tasto"](0).click();
+            }
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The line of the booked rooms with room `camera` (blank: by type
+    // `tipo`) arriving on `arrivo` (YYYYMMDD) picked; a line by type is kept
+    // by type.
+    void ScegliPeriodo(RIVizivNDT& s, const std::string& camera, const std::string& arrivo, const std::string& tipo = "") {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera != camera || r.Arrivo != Video(arrivo) || (camera.empty() && r.TipoCamera != tipo))
+                continue;
+            if (camera.empty())
+                ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(i);
+            ui.verifyAllExpectationsMet();
+            break;
+        }
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
+        ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
+    }
+    // Two periods of one room: the persons of both lines and the periods
+    // are told apart from the card's, and the clerk goes on.
+    void SalvaDiscordanti(RIVizivNDT& s, int32_t n, bool ospiti) {
+        ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                        "Errore", forms::vbYes, forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                        forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        Operatore();
+        if (ospiti) ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The sub-account rows of the booking, as "room arrival".
+    std::vector<std::string> Sottoconti(int32_t n) {
+        std::vector<std::string> r;
+        for (auto& c : data.rows("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            r.push_back(text::Trim(c["NumeroCamera"].AsString()) + " " + c["DataArrivo"].AsString());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // The charge lines of `camera` with a night from `dal` up to `al` (YYYYMMDD).
+    std::vector<std::string> RigheDal(int32_t n, const std::string& camera, const std::string& dal, const std::string& al) {
+        std::vector<std::string> r;
+        for (const std::string& riga : Righe(n, camera)) {
+            const size_t spazio = riga.find(' ');
+            const std::string inizio = riga.substr(spazio + 1, 8), fine = riga.substr(spazio + 10, 8);
+            if (inizio < al && fine > dal) r.push_back(riga);
+        }
+        return r;
+    }
+};
+
+// Booking 2's room with a second period of its own after its departure,
+// each period's sheet built, a garage typed on the second's, saved; a sub-account row
+// for each period and a guest of the room. "N.Cam." on the first period
+// to a free room of its type, confirmed, saved: the first period's lines
+// and sub-account go to the new number; the second period keeps its lines,
+// the garage included, its sub-account and the room's guest; the price and
+// every stay total are what the tables count.
+TEST_P(DemoSalvaFoglio, NCamOnOneOfTwoPeriodsOfARoomMovesThatPeriodsRowsOnly) {
+    const int32_t n = 2;
+    ASSERT_EQ(Stanze(n).size(), 1u);
+    const Stanza prima = Stanze(n)[0];
+    const sys_days partenza = sys_days{year_month_day{year{std::stoi(prima.partenza.substr(0, 4))},
+                                                      month{static_cast<unsigned>(std::stoi(prima.partenza.substr(4, 2)))},
+                                                      day{static_cast<unsigned>(std::stoi(prima.partenza.substr(6, 2)))}}};
+    Stanza seconda = prima;
+    for (sys_days d = partenza + days{7};; d += days{1}) {
+        seconda.arrivo = demo::Aaaammgg(d);
+        seconda.partenza = demo::Aaaammgg(d + days{3});
+        if (occupancy::CtrlCameraOccupata(prima.numero, Video(seconda.arrivo), Video(seconda.partenza), "P", n)) break;
+    }
+    const std::string nuova = Libera(prima, n);
+    ASSERT_FALSE(nuova.empty());
+
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    ScegliPeriodo(s, prima.numero, prima.arrivo);
+    Garage(s, false);
+    TipoRiga(s, seconda, prima.numero);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    SalvaDiscordanti(s, n, false);
+    Trova(s, n);
+    ScegliPeriodo(s, prima.numero, seconda.arrivo);
+    Garage(s);
+    SalvaDiscordanti(s, n, false);
+    ASSERT_EQ(ContoRotto(n), "");
+    ASSERT_EQ(Contate(n), "");
+    Ospite(n, prima.numero, prima.arrivo, 1);
+    data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+             {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", prima.numero},
+              {"DataArrivo", seconda.arrivo}});
+    const auto righePrima = RigheDal(n, prima.numero, prima.arrivo, prima.partenza);
+    const auto righeSeconda = RigheDal(n, prima.numero, seconda.arrivo, seconda.partenza);
+    ASSERT_TRUE(std::any_of(righeSeconda.begin(), righeSeconda.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
+    const Currency prezzo = Leggi(n).prezzo;
+
+    Trova(s, n);
+    ScegliPeriodo(s, prima.numero, prima.arrivo);
+    Invio(s.Text1(18), nuova);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    SalvaDiscordanti(s, n, true);
+
+    EXPECT_EQ(Righe(n, nuova), righePrima);
+    EXPECT_EQ(Righe(n, prima.numero), righeSeconda);
+    EXPECT_EQ(Sottoconti(n), (std::vector<std::string>{nuova + " " + prima.arrivo, prima.numero + " " + seconda.arrivo}));
+    EXPECT_EQ(data.count("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                         "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {demo::Hotel, n, prima.numero}),
+              1);
+    EXPECT_EQ(Leggi(n).prezzo, prezzo);
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+}
+
+// A new booking of one double by type, its sheet built with a garage typed
+// and saved; the line picked, kept by type, given a free double in
+// "N.Cam.", confirmed and saved: the type's lines, the garage included, are
+// the room's now, none is left by type, and the price and the stay total
+// are what the tables count.
+TEST_P(DemoSalvaFoglio, ALineByTypeGivenARoomInNCamTakesItsTypesLinesToTheRoom) {
+    const sys_days arrivo = Bassa(60, 5);
+    const Stanza st{"", "DBL", demo::Aaaammgg(arrivo), demo::Aaaammgg(arrivo + days{5}), "HB", 2};
+    const std::string camera = Libera(st, 0);
+    ASSERT_FALSE(camera.empty());
+
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), "CONTI PAOLO");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Invio(s.Text1(15), Video(st.arrivo));
+    Invio(s.Text1(31), "5");
+    Invio(s.Text1(17), "1");
+    Invio(s.Text1(18), "");
+    Invio(s.Text1(19), st.tipo);
+    Invio(s.Text1(20), "2");
+    Invio(s.Text1(21), st.trattamento);
+    Invio(s.Text1(28), "1");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    Operatore();
+    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    int32_t n = 0;
+    for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
+                             {demo::Hotel, "CONTI PAOLO"}))
+        n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(n, 0);
+
+    Trova(s, n);
+    ScegliPeriodo(s, "", st.arrivo, st.tipo);
+    Garage(s);
+    Salva(s, n);
+    const auto righe = Righe(n, st.tipo);
+    ASSERT_TRUE(std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
+    ASSERT_EQ(ContoRotto(n), "");
+    ASSERT_EQ(Contate(n), "");
+    const Currency prezzo = Leggi(n).prezzo;
+
+    Trova(s, n);
+    ScegliPeriodo(s, "", st.arrivo, st.tipo);
+    Invio(s.Text1(18), camera);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Salva(s, n);
+    ASSERT_EQ(Stanze(n).size(), 1u);
+    EXPECT_EQ(Stanze(n)[0].numero, camera);
+    EXPECT_EQ(Righe(n, camera), righe);
+    EXPECT_EQ(Righe(n, st.tipo), std::vector<std::string>{});
+    EXPECT_EQ(Leggi(n).prezzo, prezzo);
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoSalvaFoglio, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Stagionale" : "Semplice"); });
 
 // A new card, one double for six nights: its sheet built with a line typed
 // by hand, the line confirmed, picked again and renumbered in "N.Cam." to
