@@ -9,9 +9,11 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -84,6 +86,18 @@ public:
         alCommit_ = true;
     }
     bool CommitTagliato() const { return !alCommit_ && commitVisto_; }
+    // The server stops answering while its connections stay open, as a
+    // paused server does: nothing goes through either way, and a new
+    // connection waits unanswered. Riprendi lets all of it through again.
+    void Sospendi() { sospesa_ = true; }
+    void Riprendi() { sospesa_ = false; }
+    // Stops as Sospendi at the moment a client sends `testo` (after the
+    // server has it): a server paused in the middle of a statement.
+    void SospendiAl(const std::string& testo) {
+        std::lock_guard g(m_);
+        alTesto_ = testo;
+    }
+    bool Sospesa() const { return sospesa_; }
     int Collegamenti() const { return collegamenti_; }
 
 private:
@@ -109,6 +123,10 @@ private:
         std::vector<Capi> capi;
         char buf[8192];
         while (!fine_) {
+            if (sospesa_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             std::vector<pollfd> p{{ascolto_, POLLIN, 0}};
             for (const Capi& c : capi) {
                 p.push_back({c.cliente, POLLIN, 0});
@@ -130,8 +148,15 @@ private:
                         alCommit_ = false;
                     } else {
                         Scrivi(c.server, buf, n);
+                        std::lock_guard g(m_);
+                        if (!alTesto_.empty() &&
+                            std::string_view(buf, static_cast<size_t>(n)).find(alTesto_) != std::string_view::npos) {
+                            alTesto_.clear();
+                            sospesa_ = true;
+                        }
                     }
                 }
+                if (sospesa_) break;
                 if (c.server >= 0 && p[2 + 2 * i].revents) {
                     const ssize_t n = ::read(c.server, buf, sizeof buf);
                     if (n <= 0) {
@@ -142,7 +167,7 @@ private:
                     }
                 }
             }
-            if (p[0].revents & POLLIN) {
+            if (!sospesa_ && (p[0].revents & POLLIN)) {
                 Capi c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), Presa()};
                 const sockaddr_un a = Indirizzo(server_);
                 if (c.cliente >= 0 && ::connect(c.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
@@ -164,6 +189,9 @@ private:
     int ascolto_ = -1;
     std::atomic<bool> fine_{false}, tagliata_{false}, alCommit_{false}, commitArriva_{false}, commitVisto_{false};
     std::atomic<int> collegamenti_{0};
+    std::atomic<bool> sospesa_{false};
+    std::mutex m_;
+    std::string alTesto_;
     std::thread filo_;
 };
 

@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
@@ -189,6 +191,20 @@ void Scarta(Stato& s, const std::string& connessione, std::shared_ptr<Collegamen
     k->c = nullptr;
 }
 
+// A connection whose server stopped answering, shut at the bound: said as
+// a lost connection, in the data layer's words, and dropped; the next try
+// connects again, rather than this one waiting a connection's time more.
+[[noreturn]] void Persa(Stato& s, const std::string& connessione, std::shared_ptr<Collegamento> k) {
+    std::optional<Error> errore;
+    try {
+        Fallisci(k->c, nullptr);
+    } catch (const Error& e) {
+        errore = e;
+    }
+    Scarta(s, connessione, std::move(k));
+    throw *errore;
+}
+
 // The live connection for a setting, opened when there is none.
 std::shared_ptr<Collegamento> Collegato(Stato& s, const std::string& connessione, int numero) {
     DopoFork(s);
@@ -206,7 +222,7 @@ int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
     const std::string classe = std::to_string(kClasseBlocchi), k = std::to_string(chiave);
     const std::string sql = std::string("SELECT ") + funzione + "($1::int4, $2::int4)";
     const char* valori[] = {classe.c_str(), k.c_str()};
-    PGresult* r = PQexecParams(c, sql.c_str(), 2, nullptr, valori, nullptr, nullptr, 0);
+    PGresult* r = EseguiParamsEntro(c, sql.c_str(), 2, nullptr, valori);
     int esito = -1;
     if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
         esito = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? 1 : 0;
@@ -219,7 +235,7 @@ int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
 // answer says the lock is still held: 1 it stands, -1 no answer. (Asking
 // pg_locks instead costs the server a look at every lock, a millisecond.)
 int Tiene(PGconn* c) {
-    PGresult* r = PQexec(c, "SELECT 1");
+    PGresult* r = EseguiEntro(c, "SELECT 1");
     const int esito = r && PQresultStatus(r) == PGRES_TUPLES_OK ? 1 : -1;
     PQclear(r);
     return esito;
@@ -264,6 +280,7 @@ public:
                         if (!LavoroFinito(k->c)) {
                             k->tenuti.erase(chiave_);
                             collegamento_.reset();
+                            if (AttesaScaduta(k->c)) Persa(s, impostazione_.connessione, k);
                             Chiama(k->c, "pg_advisory_unlock", chiave_);
                             throw Error(3260, "Il blocco \"" + nome_ + "\" è stato ottenuto, ma una modifica di chi lo "
                                               "teneva prima non è ancora conclusa sul server dei dati.");
@@ -277,6 +294,7 @@ public:
                         if (PQstatus(k->c) == CONNECTION_OK)
                             throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
                                                   kFileServer + "): " + errore);
+                        if (AttesaScaduta(k->c)) Persa(s, impostazione_.connessione, k);
                         Scarta(s, impostazione_.connessione, k);
                         // Held by nobody here any more: once more on a new connection.
                         if (!riprovato) {
@@ -341,7 +359,7 @@ private:
         // Taken and released by the one statement, in a transaction of its own.
         const std::string k = std::to_string(ChiaveLavoro(impostazione_.prefisso, nome_));
         const char* valori[] = {k.c_str()};
-        PGresult* r = PQexecParams(c, "SELECT pg_advisory_xact_lock($1::int8)", 1, nullptr, valori, nullptr, nullptr, 0);
+        PGresult* r = EseguiParamsEntro(c, "SELECT pg_advisory_xact_lock($1::int8)", 1, nullptr, valori);
         const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
         PQclear(r);
         return ok;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/text/text.h"
@@ -105,11 +106,18 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     if (persa) {
         // The server's words apart from ours; and what is true now, not a
         // restart the program does not need (it reconnects at its next use).
+        // A server that stopped answering said nothing: libpq's words would be
+        // of the socket we shut ourselves.
         const std::string server = SuUnaRiga(msg);
+        const std::string perche =
+            c && AttesaScaduta(c)
+                ? " (il server non ha risposto per " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(AttesaMassima()).count()) + " secondi)."
+            : server.empty() ? std::string(".")
+                             : " (il server dice: \"" + server + "\").";
         throw Error(kErroreServer,
                     "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) +
-                        " si è interrotto" + (server.empty() ? std::string(".") : " (il server dice: \"" + server + "\").") +
-                        "\r\n" +
+                        " si è interrotto" + perche + "\r\n" +
                         (ServerRisponde(c) ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
                                              "essere ripetuta."
                                            : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
@@ -157,12 +165,12 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
 Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri) {
     Risultato r;
     if (parametri.empty()) {
-        r.reset(PQexec(c, sql.c_str()));
+        r.reset(EseguiEntro(c, sql.c_str()));
     } else {
         std::vector<const char*> valori;
         valori.reserve(parametri.size());
         for (const auto& p : parametri) valori.push_back(p ? p->c_str() : nullptr);
-        r.reset(PQexecParams(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0));
+        r.reset(EseguiParamsEntro(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data()));
     }
     const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     // A long text (the library's script) is named by its start.
