@@ -94,10 +94,11 @@ TEST_F(ServerFermo, ASearchEndsAtTheBoundAndTheNextOneFindsTheBooking) {
     EXPECT_EQ(s.Text1(0).Text(), "ROSSI");
 }
 
-// "&Registra" of a stored booking: the server stops at the save's first
-// word to it (the booking lock), then at each later one in turn; every time
-// the save ends at the bound, nothing of it stored, and once the server
-// answers again the same save stores the change.
+// "&Registra" of a stored booking: the server stops as the booking lock is
+// asked for, as the lock waits for an earlier holder's work, and as the
+// save's transaction begins on the data connection. Every time the save
+// ends at the bound with nothing of it stored, and once the server answers
+// again the same save stores the change.
 TEST_F(ServerFermo, ASaveEndsAtTheBoundWhereverTheServerStopsAndTheNextOneStores) {
     if (!Prepara()) GTEST_SKIP() << "a connection to hold is a server's on a socket folder";
     RIVizivNDT& s = *screen;
