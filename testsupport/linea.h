@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -90,6 +92,18 @@ public:
     // connection is refused with its words (SQLSTATE 57P03); those already
     // made go on.
     void InAvvio(bool si) { avvio_ = si; }
+    // The server stops answering while its connections stay open, as a
+    // paused server does: nothing goes through either way, and a new
+    // connection waits unanswered. Riprendi lets all of it through again.
+    void Sospendi() { sospesa_ = true; }
+    void Riprendi() { sospesa_ = false; }
+    // Stops as Sospendi at the moment a client sends `testo` (after the
+    // server has it): a server paused in the middle of a statement.
+    void SospendiAl(const std::string& testo) {
+        std::lock_guard g(m_);
+        alTesto_ = testo;
+    }
+    bool Sospesa() const { return sospesa_; }
     int Collegamenti() const { return collegamenti_; }
 
 private:
@@ -135,6 +149,10 @@ private:
         std::vector<Capi> capi;
         char buf[8192];
         while (!fine_) {
+            if (sospesa_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             std::vector<pollfd> p{{ascolto_, POLLIN, 0}};
             for (const Capi& c : capi) {
                 p.push_back({c.cliente, POLLIN, 0});
@@ -156,8 +174,15 @@ private:
                         alCommit_ = false;
                     } else {
                         Scrivi(c.server, buf, n);
+                        std::lock_guard g(m_);
+                        if (!alTesto_.empty() &&
+                            std::string_view(buf, static_cast<size_t>(n)).find(alTesto_) != std::string_view::npos) {
+                            alTesto_.clear();
+                            sospesa_ = true;
+                        }
                     }
                 }
+                if (sospesa_) break;
                 if (c.server >= 0 && p[2 + 2 * i].revents) {
                     const ssize_t n = ::read(c.server, buf, sizeof buf);
                     if (n <= 0) {
@@ -168,9 +193,9 @@ private:
                     }
                 }
             }
-            if ((p[0].revents & POLLIN) && avvio_) {
+            if (!sospesa_ && (p[0].revents & POLLIN) && avvio_) {
                 Rifiuta(::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC));
-            } else if (p[0].revents & POLLIN) {
+            } else if (!sospesa_ && (p[0].revents & POLLIN)) {
                 Capi c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), Presa()};
                 const sockaddr_un a = Indirizzo(server_);
                 if (c.cliente >= 0 && ::connect(c.server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
@@ -192,6 +217,9 @@ private:
     int ascolto_ = -1;
     std::atomic<bool> fine_{false}, tagliata_{false}, avvio_{false}, alCommit_{false}, commitArriva_{false}, commitVisto_{false};
     std::atomic<int> collegamenti_{0};
+    std::atomic<bool> sospesa_{false};
+    std::mutex m_;
+    std::string alTesto_;
     std::thread filo_;
 };
 

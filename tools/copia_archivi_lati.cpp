@@ -13,6 +13,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/detail.h"
 #include "platform/db/jetsql_pg.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
@@ -272,7 +273,7 @@ public:
         Esegui(c_, "DECLARE " + cursore_ + " NO SCROLL CURSOR FOR " + sql);
     }
     ~LettoreServer() override {
-        if (PQtransactionStatus(c_) == PQTRANS_INTRANS) PQclear(PQexec(c_, ("CLOSE " + cursore_).c_str()));
+        if (PQtransactionStatus(c_) == PQTRANS_INTRANS) PQclear(db::pg::EseguiEntro(c_, ("CLOSE " + cursore_).c_str()));
     }
     bool Prossima(Riga& r) override {
         if (pos_ >= righe_) {
@@ -338,14 +339,14 @@ public:
         if (conId_) elenco = Quota(identita_);
         for (const std::string& k : colonne) elenco += (elenco.empty() ? "" : ", ") + Quota(k);
         const std::string sql = "COPY " + tabella_ + " (" + elenco + ") FROM STDIN";
-        const Risultato r(PQexec(c_, sql.c_str()));
+        const Risultato r(db::pg::EseguiEntro(c_, sql.c_str()));
         if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN) db::pg::Fallisci(c_, r.get(), sql);
         inCorso_ = true;
     }
     ~ScrittoreServer() override {
         if (inCorso_) {
-            PQputCopyEnd(c_, "copia interrotta");
-            while (PGresult* r = PQgetResult(c_)) PQclear(r);
+            db::pg::InviaEntro(c_, [&] { return PQputCopyEnd(c_, "copia interrotta") == 1; });
+            while (PGresult* r = db::pg::RisultatoEntro(c_)) PQclear(r);
         }
     }
     void Aggiungi(const Riga& r) override {
@@ -361,9 +362,10 @@ public:
     void Fine() override {
         Invia();
         inCorso_ = false;
-        if (PQputCopyEnd(c_, nullptr) != 1) db::pg::Fallisci(c_, nullptr, "COPY " + tabella_);
-        const Risultato esito(PQgetResult(c_));
-        while (PGresult* r = PQgetResult(c_)) PQclear(r);
+        if (!db::pg::InviaEntro(c_, [&] { return PQputCopyEnd(c_, nullptr) == 1; }))
+            db::pg::Fallisci(c_, nullptr, "COPY " + tabella_);
+        const Risultato esito(db::pg::RisultatoEntro(c_));
+        while (PGresult* r = db::pg::RisultatoEntro(c_)) PQclear(r);
         if (!esito || PQresultStatus(esito.get()) != PGRES_COMMAND_OK) db::pg::Fallisci(c_, esito.get(), Dove(esito.get()));
         if (!identita_.empty())
             Esegui(c_,
@@ -385,7 +387,7 @@ private:
     }
     void Invia() {
         if (buffer_.empty()) return;
-        if (PQputCopyData(c_, buffer_.data(), static_cast<int>(buffer_.size())) != 1)
+        if (!db::pg::InviaEntro(c_, [&] { return PQputCopyData(c_, buffer_.data(), static_cast<int>(buffer_.size())) == 1; }))
             db::pg::Fallisci(c_, nullptr, "COPY " + tabella_);
         buffer_.clear();
     }

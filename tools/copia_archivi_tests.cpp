@@ -109,6 +109,40 @@ TEST_F(CopiaArchivi, ConfrontaNamesEachDifferenceAndEndsWithOne) {
     EXPECT_THAT(diverso.out, HasSubstr("4 differenze"));
 }
 
+// A server that stops answering in the middle of the comparison, its
+// connection open (a paused server): the tool says the connection was lost,
+// in the program's words, and ends; run again once the server answers, it
+// compares.
+TEST_F(CopiaArchivi, ConfrontaOnAServerThatStopsAnsweringEndsAtTheBound) {
+    Riempi();
+    ASSERT_EQ(Esegui({"verso-server", data_->path().string()}).codice, 0);
+    Linea linea(server_);
+    if (linea.Connessione().empty()) GTEST_SKIP() << "a line to hold is a server's on a socket folder";
+    struct AttesaBreve {
+        std::chrono::milliseconds prima = db::pg::ImpostaAttesaMassima(std::chrono::seconds(2));
+        ~AttesaBreve() { db::pg::ImpostaAttesaMassima(prima); }
+    } attesa;
+    const auto confronta = [&] {
+        std::ostringstream out, err;
+        db::CloseAll();
+        Esito e;
+        e.codice = copia_archivi::Esegui(
+            {"confronta", data_->path().string(), "--server", linea.Connessione(), "--prefisso", prefisso_}, out, err);
+        e.out = out.str();
+        e.err = err.str();
+        return e;
+    };
+    linea.SospendiAl("FETCH");
+    const Esito fermo = confronta();
+    EXPECT_TRUE(linea.Sospesa());
+    EXPECT_EQ(fermo.codice, 2) << fermo.out << fermo.err;
+    EXPECT_THAT(fermo.err, HasSubstr(U("Il collegamento al server dei dati indicato nel file ServerDati.txt si è "
+                                       "interrotto (il server non ha risposto per 2 secondi).")));
+    linea.Riprendi();
+    const Esito ripreso = confronta();
+    EXPECT_EQ(ripreso.codice, 0) << ripreso.out << ripreso.err;
+}
+
 TEST_F(CopiaArchivi, FilesTheOtherSideHasAreReplacedOnlyWhenAsked) {
     Riempi();
     db::CloseAll();

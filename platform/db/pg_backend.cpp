@@ -16,6 +16,7 @@
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
 #include "platform/db/jetsql_pg.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
@@ -669,12 +670,12 @@ const PGresult* PgStatement::Descrizione() {
     const bool tx = s.InTransazione();
     std::vector<Oid> tipi;
     for (int k : kinds_) tipi.push_back(OidPerTipo(k));
-    const auto semplice = [&](const char* sql) { PQclear(PQexec(conn, sql)); };
+    const auto semplice = [&](const char* sql) { PQclear(pg::EseguiEntro(conn, sql)); };
     if (tx) semplice("SAVEPOINT ds");
-    PGresult* r = PQprepare(conn, "", sql_.c_str(), static_cast<int>(tipi.size()), tipi.empty() ? nullptr : tipi.data());
+    PGresult* r = pg::PreparaEntro(conn, "", sql_.c_str(), static_cast<int>(tipi.size()), tipi.empty() ? nullptr : tipi.data());
     if (PQresultStatus(r) == PGRES_COMMAND_OK) {
         PQclear(r);
-        r = PQdescribePrepared(conn, "");
+        r = pg::DescriviEntro(conn, "");
     }
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
         if (tx) semplice("ROLLBACK TO SAVEPOINT ds; RELEASE SAVEPOINT ds");

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
@@ -123,6 +124,9 @@ struct Stato {
     // (that would talk on a socket number the child may use again), kept
     // here for the child's life rather than lost.
     std::vector<PGconn*> ereditate;
+    // Settings this process has already reached: a server found away there
+    // since is restarting, not set wrong.
+    std::set<std::string> raggiunti;
 };
 
 // Never destroyed: lock objects of static lifetime release theirs at exit
@@ -154,7 +158,7 @@ void DopoFork(Stato& s) {
 // For a lock (`numero` 3260), a server refusing it while it starts up or
 // shuts down is restarting: the connection is lost, as a statement meeting
 // the restart finds it, and the next action connects again.
-std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
+std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero, bool raggiuntoPrima = false) {
     // Ours first: what the setting says itself takes precedence, except the
     // session's settings ("options"), which come after it and win. The session holds
     // locks for hours while idle: no timeout of the server may end it, and a
@@ -166,7 +170,14 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     PGconn* c = Collega(connessione, "riviziv-blocchi", errore,
                         "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0",
                         kSecondiAttesa);
-    if (!c && numero == 3260 && InAvvioOSpegnimento(text::LCase(errore))) FallisciCollegamento(connessione, errore);
+    // Between the stop and the start of a restart nothing listens at all:
+    // on a server this process has already worked with that is the same
+    // restart, not a setting to mend.
+    const std::string e = text::LCase(errore);
+    const bool spento = e.find("connection refused") != std::string::npos ||
+                        e.find("no such file or directory") != std::string::npos;
+    if (!c && numero == 3260 && (InAvvioOSpegnimento(e) || (raggiuntoPrima && spento)))
+        FallisciCollegamento(connessione, errore);
     if (!c) throw Error(numero, MessaggioCollegamento(connessione, errore.c_str()));
     auto k = std::make_shared<Collegamento>();
     k->c = c;
@@ -202,6 +213,20 @@ void Scarta(Stato& s, const std::string& connessione, std::shared_ptr<Collegamen
     k->c = nullptr;
 }
 
+// A connection whose server stopped answering, shut at the bound: said as
+// a lost connection, in the data layer's words, and dropped; the next try
+// connects again, rather than this one waiting a connection's time more.
+[[noreturn]] void Persa(Stato& s, const std::string& connessione, std::shared_ptr<Collegamento> k) {
+    std::optional<Error> errore;
+    try {
+        Fallisci(k->c, nullptr);
+    } catch (const Error& e) {
+        errore = e;
+    }
+    Scarta(s, connessione, std::move(k));
+    throw *errore;
+}
+
 // The live connection for a setting, opened when there is none.
 std::shared_ptr<Collegamento> Collegato(Stato& s, const std::string& connessione, int numero) {
     DopoFork(s);
@@ -210,7 +235,9 @@ std::shared_ptr<Collegamento> Collegato(Stato& s, const std::string& connessione
         if (Viva(*it->second)) return it->second;
         Scarta(s, connessione, it->second);
     }
-    return s.collegamenti[connessione] = Apri(connessione, numero);
+    auto k = Apri(connessione, numero, s.raggiunti.count(connessione) > 0);
+    s.raggiunti.insert(connessione);
+    return s.collegamenti[connessione] = std::move(k);
 }
 
 // pg_try_advisory_lock / pg_advisory_unlock on the class and a key:
@@ -219,7 +246,7 @@ int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
     const std::string classe = std::to_string(kClasseBlocchi), k = std::to_string(chiave);
     const std::string sql = std::string("SELECT ") + funzione + "($1::int4, $2::int4)";
     const char* valori[] = {classe.c_str(), k.c_str()};
-    PGresult* r = PQexecParams(c, sql.c_str(), 2, nullptr, valori, nullptr, nullptr, 0);
+    PGresult* r = EseguiParamsEntro(c, sql.c_str(), 2, nullptr, valori);
     int esito = -1;
     if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
         esito = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? 1 : 0;
@@ -232,7 +259,7 @@ int Chiama(PGconn* c, const char* funzione, std::int32_t chiave) {
 // answer says the lock is still held: 1 it stands, -1 no answer. (Asking
 // pg_locks instead costs the server a look at every lock, a millisecond.)
 int Tiene(PGconn* c) {
-    PGresult* r = PQexec(c, "SELECT 1");
+    PGresult* r = EseguiEntro(c, "SELECT 1");
     const int esito = r && PQresultStatus(r) == PGRES_TUPLES_OK ? 1 : -1;
     PQclear(r);
     return esito;
@@ -277,6 +304,7 @@ public:
                         if (!LavoroFinito(k->c)) {
                             k->tenuti.erase(chiave_);
                             collegamento_.reset();
+                            if (AttesaScaduta(k->c)) Persa(s, impostazione_.connessione, k);
                             Chiama(k->c, "pg_advisory_unlock", chiave_);
                             throw Error(3260, "Il blocco \"" + nome_ + "\" è stato ottenuto, ma una modifica di chi lo "
                                               "teneva prima non è ancora conclusa sul server dei dati.");
@@ -291,6 +319,7 @@ public:
                         if (PQstatus(k->c) == CONNECTION_OK)
                             throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
                                                   kFileServer + "): " + errore);
+                        if (AttesaScaduta(k->c)) Persa(s, impostazione_.connessione, k);
                         Scarta(s, impostazione_.connessione, k);
                         // Held by nobody here any more: once more on a new connection.
                         if (!riprovato) {
@@ -354,7 +383,7 @@ private:
         // Taken and released by the one statement, in a transaction of its own.
         const std::string k = std::to_string(ChiaveLavoro(impostazione_.prefisso, nome_));
         const char* valori[] = {k.c_str()};
-        PGresult* r = PQexecParams(c, "SELECT pg_advisory_xact_lock($1::int8)", 1, nullptr, valori, nullptr, nullptr, 0);
+        PGresult* r = EseguiParamsEntro(c, "SELECT pg_advisory_xact_lock($1::int8)", 1, nullptr, valori);
         const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
         PQclear(r);
         return ok;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -369,6 +370,32 @@ TEST_F(BlocchiServer, ALockAskedWhileTheServerStartsUpIsALostConnection) {
     linea.InAvvio(false);
     EXPECT_TRUE(lock.TryLock(0));
     EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+}
+
+// Between the stop and the start of a restart nothing listens at the
+// server's address. For a server this process already worked with, that is
+// the same lost connection as a server starting up, not a setting to mend.
+TEST_F(BlocchiServer, ALockAskedWhileNothingListensAfterTheServerWasReachedIsALostConnection) {
+    auto linea = std::make_unique<Linea>(server_);
+    if (linea->Connessione().empty()) GTEST_SKIP() << "the stopped server stands on a socket folder";
+    Impostazione(linea->Connessione(), prefisso_);
+    db::pg::VerificaServer();
+    ASSERT_TRUE(EndServerSession(server_, db::pg::PidConnessioneBlocchi()));
+    linea.reset();  // nothing listens there any more
+    DataFolderLock lock;
+    int numero = 0;
+    std::string messaggio;
+    try {
+        lock.TryLock(0);
+        ADD_FAILURE() << "taken";
+    } catch (const db::Error& e) {
+        numero = e.Number();
+        messaggio = e.Description();
+    }
+    EXPECT_EQ(numero, db::pg::kErroreServer) << messaggio;
+    EXPECT_NE(messaggio.find("ServerDati.txt si è interrotto"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("Il server per ora non risponde"), std::string::npos) << messaggio;
+    EXPECT_FALSE(lock.Locked());
 }
 
 TEST_F(BlocchiServer, AServerThatAnswersPasses) {

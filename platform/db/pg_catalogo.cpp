@@ -10,6 +10,7 @@
 
 #include "platform/db/detail.h"
 #include "platform/db/jetsql_pg.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/value.h"
 #include "platform/text/text.h"
@@ -104,7 +105,7 @@ public:
     Transazione& operator=(const Transazione&) = delete;
     ~Transazione() {
         if (!fatta_)
-            PQclear(PQexec(c_, annidata_ ? "ROLLBACK TO SAVEPOINT riviziv_catalogo; RELEASE SAVEPOINT riviziv_catalogo"
+            PQclear(EseguiEntro(c_, annidata_ ? "ROLLBACK TO SAVEPOINT riviziv_catalogo; RELEASE SAVEPOINT riviziv_catalogo"
                                          : "ROLLBACK"));
     }
     void Conferma() {

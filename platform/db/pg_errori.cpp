@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/text/text.h"
@@ -71,13 +72,20 @@ bool ServerRisponde(PGconn* c) {
 }
 
 // The connection lost, with what the server said and whether it answers now.
-[[noreturn]] void Perso(const std::string& msg, bool risponde) {
+[[noreturn]] void Perso(const std::string& msg, bool risponde, bool scaduta = false) {
     // The server's words apart from ours; and what is true now, not a
     // restart the program does not need (it reconnects at its next use).
+    // A server that stopped answering said nothing: libpq's words would be
+    // of the socket we shut ourselves.
     const std::string server = SuUnaRiga(msg);
+    const std::string perche =
+        scaduta ? " (il server non ha risposto per " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(AttesaMassima()).count()) + " secondi)."
+        : server.empty() ? std::string(".")
+                         : " (il server dice: \"" + server + "\").";
     throw Error(kErroreServer,
                 "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) + " si è interrotto" +
-                    (server.empty() ? std::string(".") : " (il server dice: \"" + server + "\").") + "\r\n" +
+                    perche + "\r\n" +
                     (risponde ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
                                 "essere ripetuta."
                               : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
@@ -120,7 +128,7 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     if (msg.empty() && r) msg = SenzaACapo(text::FromUtf8(PQresultErrorMessage(r)));
     if (msg.empty() && c) msg = SenzaACapo(text::FromUtf8(PQerrorMessage(c)));
     const bool persa = !c || !r || PQstatus(c) != CONNECTION_OK || ConnessionePersa(sqlstate);
-    if (persa) Perso(msg, ServerRisponde(c));
+    if (persa) Perso(msg, ServerRisponde(c), c && AttesaScaduta(c));
     const std::string sql = contesto.empty() ? "" : ": " + text::FromUtf8(contesto);
     const std::string tabella = Campo(r, PG_DIAG_TABLE_NAME);
     const std::string schema = Campo(r, PG_DIAG_SCHEMA_NAME);
@@ -169,12 +177,12 @@ void FallisciCollegamento(const std::string& connessione, std::string_view detta
 Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri) {
     Risultato r;
     if (parametri.empty()) {
-        r.reset(PQexec(c, sql.c_str()));
+        r.reset(EseguiEntro(c, sql.c_str()));
     } else {
         std::vector<const char*> valori;
         valori.reserve(parametri.size());
         for (const auto& p : parametri) valori.push_back(p ? p->c_str() : nullptr);
-        r.reset(PQexecParams(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr, 0));
+        r.reset(EseguiParamsEntro(c, sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data()));
     }
     const ExecStatusType stato = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     // A long text (the library's script) is named by its start.

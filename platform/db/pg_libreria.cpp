@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
@@ -495,7 +496,7 @@ void InstallaLibreria(PGconn* c) {
             Esegui(c, fine);
             return;
         } catch (const Error&) {
-            if (aperta && PQstatus(c) == CONNECTION_OK) PQclear(PQexec(c, annulla.c_str()));
+            if (aperta && PQstatus(c) == CONNECTION_OK) PQclear(EseguiEntro(c, annulla.c_str()));
             if (prova > 0 || !aperta || PQstatus(c) != CONNECTION_OK) throw;
         }
     }

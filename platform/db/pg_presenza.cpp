@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_sessione.h"
 
 namespace db::pg {
@@ -132,7 +133,7 @@ bool PrendiBloccoCondiviso(PGconn* c, std::int32_t classe, std::int32_t chiave) 
     const std::string a = std::to_string(classe), b = std::to_string(chiave);
     const char* valori[] = {a.c_str(), b.c_str()};
     PGresult* r =
-        PQexecParams(c, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori, nullptr, nullptr, 0);
+        EseguiParamsEntro(c, "SELECT pg_advisory_lock_shared($1::int4, $2::int4)", 2, nullptr, valori);
     const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
     PQclear(r);
     return ok;

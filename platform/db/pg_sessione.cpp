@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include "platform/db/pg_attesa.h"
+
 namespace db::pg {
 
 namespace {
@@ -179,6 +181,7 @@ PGconn* Collega(const std::string& connessione, const char* applicazione, std::s
     }
     // Notices (a DROP ... CASCADE listing what it drops) are no business of the user's.
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    CollegamentoNuovo(c);
     return c;
 }
 
@@ -244,6 +247,8 @@ void Sessione::Assicura() {
     if (Usabile()) return;
     if (livello_ > 0) Fallisci(conn_, nullptr);  // the transaction is lost with the connection
     PQreset(conn_);
+    PQsetnonblocking(conn_, 0);
+    CollegamentoNuovo(conn_);
     Dimentica();
     if (PQstatus(conn_) != CONNECTION_OK) Fallisci(conn_, nullptr);
     ++generazione_;
@@ -300,7 +305,7 @@ void Sessione::PreparaOra(const Comando& c) {
         v = &is.varianti.back();
         ++preparate_;
     }
-    Risultato r(PQprepare(conn_, v->nome.c_str(), is.sql.c_str(), static_cast<int>(firma.size()), firma.data()));
+    Risultato r(PreparaEntro(conn_, v->nome.c_str(), is.sql.c_str(), static_cast<int>(firma.size()), firma.data()));
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) v->preparata = true;
     if (preparate_ > kMaxPreparate) Sfoltisci();
 }
@@ -329,6 +334,24 @@ enum class Passo : unsigned char { Rilascio, Coda, Salva, Prepara, Esegui, Rilas
 
 void Invia(PGconn* c, const char* sql) { PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); }
 
+// A pipeline is queued without waiting, and sent within the bound by its
+// sync (Sincronizza): a server that stops reading must not hold the
+// workstation in libpq's own wait for room on the socket.
+class NonBloccante {
+public:
+    explicit NonBloccante(PGconn* c) : c_(PQisnonblocking(c) || PQsetnonblocking(c, 1) != 0 ? nullptr : c) {}
+    ~NonBloccante() {
+        if (c_) PQsetnonblocking(c_, 0);
+    }
+    NonBloccante(const NonBloccante&) = delete;
+    NonBloccante& operator=(const NonBloccante&) = delete;
+
+private:
+    PGconn* c_;
+};
+
+bool Sincronizza(PGconn* c) { return PQpipelineSync(c) == 1 && SvuotaEntro(c); }
+
 // What came back from a pipeline: the first failure, the statement's result,
 // and whether the savepoint and the preparation went through.
 struct Esito {
@@ -341,12 +364,12 @@ struct Esito {
 void Leggi(PGconn* c, Passo p, Esito& e) {
     if (e.persa) return;
     if (p == Passo::Sync) {
-        PGresult* r = PQgetResult(c);
+        PGresult* r = RisultatoEntro(c);
         if (!r) e.persa = true;
         PQclear(r);
         return;
     }
-    while (PGresult* r = PQgetResult(c)) {
+    while (PGresult* r = RisultatoEntro(c)) {
         const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_FATAL_ERROR && p != Passo::Rilascio && !e.errore) {
             e.errore.reset(r);
@@ -394,6 +417,7 @@ void Sessione::Esegui(Comando& c) {
             ++preparate_;
         }
         const bool tx = livello_ > 0;
+        const NonBloccante nb(conn_);
         if (!PQenterPipelineMode(conn_)) FallisciServer(nullptr, is.sql);
         int np = 0;
         std::vector<std::string> rilasciati;
@@ -418,7 +442,7 @@ void Sessione::Esegui(Comando& c) {
         else PQsendQueryParams(conn_, is.sql.c_str(), n, tipi_.data(), valori_.data(), nullptr, nullptr, 0);
         if (tx) passi[np++] = Passo::Rilascia, Invia(conn_, kRilascia);
         passi[np++] = Passo::Sync;
-        const bool inviato = PQpipelineSync(conn_) == 1;
+        const bool inviato = Sincronizza(conn_);
 
         Esito e;
         e.persa = !inviato;
@@ -465,12 +489,12 @@ void Sessione::Esegui(Comando& c) {
 }
 
 void Sessione::EseguiSemplice(const std::string& sql, std::string_view contesto) {
-    Risultato r(PQexec(conn_, sql.c_str()));
+    Risultato r(EseguiEntro(conn_, sql.c_str()));
     if (!Riuscito(r.get())) FallisciServer(r.get(), contesto);
 }
 
 void Sessione::Ripristina() {
-    Risultato r(PQexec(conn_, kRipristina));
+    Risultato r(EseguiEntro(conn_, kRipristina));
     if (!Riuscito(r.get())) FallisciServer(r.get(), kRipristina);
 }
 
@@ -479,6 +503,7 @@ void Sessione::Exec(const std::string& sql) {
     if (livello_ == 0) return EseguiSemplice(sql, sql);
     // One statement goes in the pipeline with its savepoint, parsed apart from
     // it: a syntax error must not take the savepoint (and the transaction) along.
+    const NonBloccante nb(conn_);
     if (!PQenterPipelineMode(conn_)) FallisciServer(nullptr, sql);
     const int codaInviata = static_cast<int>(coda_.size());
     for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
@@ -486,7 +511,7 @@ void Sessione::Exec(const std::string& sql) {
     Invia(conn_, sql.c_str());
     Invia(conn_, kRilascia);
     Esito e;
-    e.persa = PQpipelineSync(conn_) != 1;
+    e.persa = !Sincronizza(conn_);
     for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
     for (Passo p : {Passo::Salva, Passo::Esegui, Passo::Rilascia, Passo::Sync}) Leggi(conn_, p, e);
     if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
@@ -503,7 +528,7 @@ void Sessione::Exec(const std::string& sql) {
     // Several statements in one text (or a syntax error): the simple protocol
     // takes them, the savepoint set beforehand.
     EseguiSemplice(kSalva, sql);
-    Risultato r(PQexec(conn_, (sql + "\n;" + kRilascia).c_str()));
+    Risultato r(EseguiEntro(conn_, (sql + "\n;" + kRilascia).c_str()));
     if (Riuscito(r.get())) return;
     if (PQstatus(conn_) == CONNECTION_OK) Ripristina();
     FallisciServer(r.get(), sql);
@@ -538,12 +563,12 @@ void Sessione::Commit() {
     livello_ = 0;
     aperto_.clear();
     if (!conn_) throw Error(kErroreServer, "Connessione al server dei dati chiusa durante una transazione.");
-    Risultato r(PQexec(conn_, testo.c_str()));
+    Risultato r(EseguiEntro(conn_, testo.c_str()));
     // A transaction broken by an earlier failure ends as ROLLBACK.
     if (Riuscito(r.get()) && std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0) return;
     // Whatever went wrong, the session leaves no transaction open behind it.
     if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
-        Risultato(PQexec(conn_, "ROLLBACK"));
+        Risultato(EseguiEntro(conn_, "ROLLBACK"));
     if (!Riuscito(r.get()) && Stato(r.get()) != "25P02") FallisciServer(r.get(), "COMMIT");
     throw Error(3000, "La transazione sul server dei dati era già stata annullata da un errore precedente: "
                       "nessuna modifica è stata registrata.");
@@ -570,7 +595,7 @@ void Sessione::Rollback() {
     --livello_;
     aperto_.pop_back();
     if (!Usabile()) return;  // the server drops the transaction itself
-    Risultato r(PQexec(conn_, testo.c_str()));
+    Risultato r(EseguiEntro(conn_, testo.c_str()));
     if (!Riuscito(r.get()) && PQstatus(conn_) == CONNECTION_OK) FallisciServer(r.get(), testo);
 }
 

@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/text/text.h"
@@ -442,6 +445,79 @@ TEST_F(SessionePg, AShutdownReadInTheMiddleOfAPipelineEndsTheTransactionQuietly)
     EXPECT_FALSE(t->InTransazione());
     inserisci(3);
     EXPECT_EQ(Ids(), "3");
+}
+
+// A bound on the waits shorter than the program's, for the time of a test.
+class AttesaBreve {
+public:
+    explicit AttesaBreve(std::chrono::milliseconds bound) : prima_(db::pg::ImpostaAttesaMassima(bound)) {}
+    ~AttesaBreve() { db::pg::ImpostaAttesaMassima(prima_); }
+    AttesaBreve(const AttesaBreve&) = delete;
+    AttesaBreve& operator=(const AttesaBreve&) = delete;
+
+private:
+    std::chrono::milliseconds prima_;
+};
+
+// A server that stops answering while the connection stays open (a paused
+// server), met by each kind of wait of the session: every one ends at the
+// bound as a lost connection, in its words; whatever transaction was open
+// ends; and once the server answers again the next statement runs on a new
+// connection.
+TEST_F(SessionePg, AServerThatStopsAnsweringIsALostConnectionAtTheBound) {
+    Linea linea(Server());
+    if (linea.Connessione().empty()) GTEST_SKIP() << "a line to hold is a server's on a socket folder";
+    const AttesaBreve attesa(std::chrono::seconds(2));
+    const std::shared_ptr<Sessione> t = Sessione::Apri({linea.Connessione(), ""});
+    const auto inserisci = [&](long long id) {
+        Comando c = t->Prepara("INSERT INTO " + T() + " (id) VALUES ($1)", {TipoParam::Intero});
+        c.BindInt(1, id);
+        c.Step();
+    };
+    const auto pid = [&] {
+        Comando c = t->Prepara("SELECT pg_backend_pid()");
+        EXPECT_TRUE(c.Step());
+        return std::string(c.Text(0));
+    };
+    struct Caso {
+        const char* nome;
+        const char* al;  // what the server is paused at; nullptr: before the road
+        std::function<void()> strada;
+    };
+    const Caso casi[] = {
+        {"a statement alone", nullptr, [&] { inserisci(1); }},
+        {"a statement in a transaction", nullptr, [&] { t->Begin(), inserisci(2); }},
+        {"a text run as it is", nullptr, [&] { t->Exec("SET application_name = 'riviziv'"); }},
+        {"a text in a transaction", nullptr, [&] { t->Begin(), t->Exec("SET LOCAL lock_timeout = '10s'"); }},
+        {"the savepoint's rollback after a failed statement", "ROLLBACK TO",
+         [&] { t->Begin(), inserisci(3), inserisci(3); }},
+        {"the commit", "COMMIT", [&] { t->Begin(), inserisci(4), t->Commit(); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::string prima = pid();
+        if (caso.al) linea.SospendiAl(caso.al);
+        else linea.Sospendi();
+        try {
+            caso.strada();
+            ADD_FAILURE() << "the road passed on a server that does not answer";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), db::pg::kErroreServer);
+            EXPECT_EQ(e.Description(),
+                      "Il collegamento al server dei dati indicato nel file ServerDati.txt si è interrotto (il server non "
+                      "ha risposto per 2 secondi).\r\nIl server per ora non risponde: il collegamento sarà ripreso alla "
+                      "prossima operazione, quando il server sarà di nuovo raggiungibile.");
+        }
+        EXPECT_TRUE(linea.Sospesa());
+        while (t->InTransazione()) AnnullaSenzaEccezioni(*t);
+        EXPECT_FALSE(t->InTransazione());
+        linea.Riprendi();
+        EXPECT_NE(pid(), prima);
+    }
+    // The statement alone and the commit reached the server, which did them
+    // when it went on, their answers lost; what a transaction did before it
+    // was cut is not stored.
+    EXPECT_EQ(Ids(), "1,4");
 }
 
 TEST(SessionePgApri, AServerThatDoesNotAnswerNamesTheSetting) {

@@ -1,0 +1,63 @@
+#pragma once
+// Waiting for the data server, bounded. A server that stops answering while
+// its connection stays open (its process paused, a machine frozen) is no
+// different, to the network and to the keepalives, from one working on a long
+// statement: libpq alone would wait for it for ever, and the workstation with
+// it. So every wait for an answer, and for room to send, ends at a bound;
+// past it the connection is taken as lost: its socket is shut, libpq reports
+// the connection broken as when the server goes away, the user is told in the
+// same words, and the next use connects again.
+#include <libpq-fe.h>
+
+#include <chrono>
+
+namespace db::pg {
+
+// The bound. Above the longest wait the program asks of the server (a lock
+// waited for is given up by the server after 10 s, lock_timeout; the
+// booking lock is tried again for 30 s, each try answered at once) and above
+// the longest statement of the copy tool on a hotel's archive, so that only
+// a server that has stopped reaches it.
+inline constexpr std::chrono::milliseconds kAttesaMassima{45000};
+
+// The bound in force (kAttesaMassima unless a test changed it).
+std::chrono::milliseconds AttesaMassima();
+// For tests: a shorter bound; returns the one it replaces.
+std::chrono::milliseconds ImpostaAttesaMassima(std::chrono::milliseconds bound);
+
+// Waits until a result of `c` can be read without blocking. False when the
+// bound passed first: the connection is then shut (every later call on it
+// fails at once, as on a connection the server dropped).
+bool AttendiRisposta(PGconn* c);
+// Whether the last wait on `c` ended at the bound (what a message about the
+// lost connection says).
+bool AttesaScaduta(const PGconn* c);
+// `c` was connected (again): a new session, whatever an earlier one on that
+// structure, or on that address, met.
+void CollegamentoNuovo(const PGconn* c);
+
+// libpq's calls that wait, bounded: each as libpq's own, with the connection
+// shut when the server does not answer within the bound.
+PGresult* RisultatoEntro(PGconn* c);  // PQgetResult
+PGresult* EseguiEntro(PGconn* c, const char* sql);  // PQexec
+PGresult* EseguiParamsEntro(PGconn* c, const char* sql, int n, const Oid* tipi, const char* const* valori);  // PQexecParams, text
+PGresult* PreparaEntro(PGconn* c, const char* nome, const char* sql, int n, const Oid* tipi);  // PQprepare
+PGresult* DescriviEntro(PGconn* c, const char* nome);  // PQdescribePrepared
+// What was queued for sending (libpq's output buffer) sent, within the bound;
+// false when it could not be (the connection shut past the bound, or broken).
+bool SvuotaEntro(PGconn* c);
+
+// Sends as `invia` does (PQsend..., PQputCopyData ...), with `c` in
+// nonblocking mode meanwhile, so that a full socket is waited for here within
+// the bound rather than inside libpq. False when `invia` failed or what it
+// queued could not be sent.
+template <class F>
+bool InviaEntro(PGconn* c, F&& invia) {
+    const bool bloccante = !PQisnonblocking(c);
+    if (bloccante && PQsetnonblocking(c, 1) != 0) return invia();
+    const bool ok = invia() && SvuotaEntro(c);
+    if (bloccante) PQsetnonblocking(c, 0);
+    return ok;
+}
+
+}  // namespace db::pg
