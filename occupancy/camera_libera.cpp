@@ -168,8 +168,12 @@ struct Lettura {
 
 int32_t NumeroProvvisorio() { return -files::PCLocal(); }
 
-bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
-                        const std::string& tipo, int32_t n, int32_t ospitiDi) {
+namespace {
+
+// The free-room check; `altrePrenotazioni` false passes over other
+// bookings' nights, and only a room out of service or a guest in house counts.
+bool Controlla(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+               const std::string& tipo, int32_t n, int32_t ospitiDi, bool altrePrenotazioni) {
     core::Globals& g = core::G();
     const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
     Righe r;
@@ -179,24 +183,23 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
     if (ospiti) l.Ospiti([&](const db::Field&, long long progressivo, long long prenotazione) {
         r.ospiti.emplace_back(progressivo, prenotazione);
     });
-    const auto escluso = Escluso(n, g);
+    const auto escluso = altrePrenotazioni ? Escluso(n, g) : std::nullopt;
     if (escluso) l.Prenotazioni(*escluso, [&](const db::Field&, long long prenotazione, std::string stato) {
         r.prenotazioni.emplace_back(prenotazione, std::move(stato));
     });
     return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi);
 }
 
+}  // namespace
+
+bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                        const std::string& tipo, int32_t n, int32_t ospitiDi) {
+    return Controlla(camera, arrivo, partenza, tipo, n, ospitiDi, true);
+}
+
 bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                                  const std::string& tipo, int32_t n) {
-    core::Globals& g = core::G();
-    const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
-    Righe r;
-    l.Inagibili([&](const db::Field&) { r.inagibile = true; });
-    const bool ospiti = GuardaOspiti(tipo, n);
-    if (ospiti) l.Ospiti([&](const db::Field&, long long progressivo, long long prenotazione) {
-        r.ospiti.emplace_back(progressivo, prenotazione);
-    });
-    return Giudica(r, ospiti, false, n, g);
+    return Controlla(camera, arrivo, partenza, tipo, n, 0, false);
 }
 
 CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& partenza, const std::string& tipo,

@@ -156,6 +156,22 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli) {
     return b;
 }
 
+// One 128-byte directory entry of an OLE2 file: its name, kind, child,
+// first sector and size; no siblings.
+inline std::string VoceOle2(const char* nome, uint8_t tipo, uint32_t figlio, uint32_t inizio, uint32_t dim) {
+    const uint32_t libero = 0xFFFFFFFF;
+    std::string e;
+    size_t n = 0;
+    for (; nome[n]; ++n) U16(e, uint8_t(nome[n]));
+    U16(e, 0);
+    e.resize(64, '\0');
+    U16(e, nome[0] ? (n + 1) * 2 : 0), e += char(tipo), e += char(nome[0] ? 1 : 0);
+    U32(e, libero), U32(e, libero), U32(e, figlio);
+    e.append(16 + 4 + 16, '\0');
+    U32(e, inizio), U32(e, dim), U32(e, 0);
+    return e;
+}
+
 // One stream named "Workbook" in a compound file of 512-byte sectors: the
 // allocation sectors first, then the directory, then the stream.
 inline std::string Ole2(std::string stream) {
@@ -178,18 +194,7 @@ inline std::string Ole2(std::string stream) {
     for (uint32_t i = 0; i < s; ++i) U32(tab, i + 1 < s ? f + 2 + i : fine);
     while (tab.size() < f * 512) U32(tab, libero);
     out += tab;
-    auto voce = [&](const char* nome, uint8_t tipo, uint32_t figlio, uint32_t inizio, uint32_t dim) {
-        std::string e;
-        size_t n = 0;
-        for (; nome[n]; ++n) U16(e, uint8_t(nome[n]));
-        U16(e, 0);
-        e.resize(64, '\0');
-        U16(e, nome[0] ? (n + 1) * 2 : 0), e += char(tipo), e += char(nome[0] ? 1 : 0);
-        U32(e, libero), U32(e, libero), U32(e, figlio);
-        e.append(16 + 4 + 16, '\0');
-        U32(e, inizio), U32(e, dim), U32(e, 0);
-        return e;
-    };
+    const auto voce = VoceOle2;
     out += voce("Root Entry", 5, 1, fine, 0);
     out += voce("Workbook", 2, libero, f + 1, stream.size());
     out += voce("", 0, libero, 0, 0);
@@ -221,18 +226,7 @@ inline std::string Ole2Piccolo(std::string stream) {
     for (uint32_t i = 0; i < settori; ++i) U32(tab, i + 1 < settori ? 4 + i : fine);
     while (tab.size() < 512) U32(tab, libero);
     out += tab;
-    auto voce = [&](const char* nome, uint8_t tipo, uint32_t figlio, uint32_t inizio, uint32_t dim) {
-        std::string e;
-        size_t n = 0;
-        for (; nome[n]; ++n) U16(e, uint8_t(nome[n]));
-        U16(e, 0);
-        e.resize(64, '\0');
-        U16(e, nome[0] ? (n + 1) * 2 : 0), e += char(tipo), e += char(nome[0] ? 1 : 0);
-        U32(e, libero), U32(e, libero), U32(e, figlio);
-        e.append(16 + 4 + 16, '\0');
-        U32(e, inizio), U32(e, dim), U32(e, 0);
-        return e;
-    };
+    const auto voce = VoceOle2;
     out += voce("Root Entry", 5, 1, 3, stream.size());
     out += voce("Workbook", 2, libero, 0, lunghezza);
     out += voce("", 0, libero, 0, 0);
