@@ -523,8 +523,11 @@ TEST_F(CaparrePrenoTest, AReceiptTypedWithNoRowPickedIsANewRowBesideARowAlike) {
 
         const auto r = Righe();
         ASSERT_EQ(r.size(), 2u);
-        for (const auto& [campo, valore] : prima[0])
-            if (campo != "IdCaparra") EXPECT_EQ(r[0].at(campo), valore) << campo << " of the row alike";
+        for (const auto& [campo, valore] : prima[0]) {
+            if (campo != "IdCaparra") {
+                EXPECT_EQ(r[0].at(campo), valore) << campo << " of the row alike";
+            }
+        }
         EXPECT_EQ(r[1].at("DataScadenza"), db::Value("20240525"));
         EXPECT_EQ(r[1].at("Importo").AsCurrency(), Currency(50));
         EXPECT_EQ(r[1].at("DataRicevimento"), db::Value("20240521"));

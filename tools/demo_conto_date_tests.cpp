@@ -134,7 +134,9 @@ TEST_P(DemoDate, LinesTypedOverPartOfTheStayKeepTheirNightsWhenTheDatesChange) {
         auto stored = NottiDelleVoci(2, "214");
         for (const auto& [voce, notti] : attese) EXPECT_EQ(stored[voce], notti) << "item " << voce;
         for (long long pensione = 1; pensione <= 4; ++pensione) {
-            if (stored.count(pensione)) EXPECT_EQ(stored[pensione], nuovo) << "board item " << pensione;
+            if (stored.count(pensione)) {
+                EXPECT_EQ(stored[pensione], nuovo) << "board item " << pensione;
+            }
         }
         EXPECT_EQ(ContoRotto(2), "");
         EXPECT_EQ(Contate(2), "");
