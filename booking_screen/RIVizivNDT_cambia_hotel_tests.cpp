@@ -303,11 +303,11 @@ TEST(CambioHotelNota, TheNoteLineCarriesTheKindAndOnlyAMessageCarriesItsText) {
         Scelta scelta;
         const char* note;
     } casi[] = {
-        {true, {1, 0, "testo ignorato"}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nDefinitivo"},
-        {true, {1, -1, ""}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1"},
-        {true, {1, 3, ""}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nMessaggio"},
+        {true, {1, 0, "testo ignorato", false}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nDefinitivo"},
+        {true, {1, -1, "", false}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1"},
+        {true, {1, 3, "", false}, "NOTA\r\nPrenotazione spostata dall'hotel n. 1\r\nMessaggio"},
         // A booking without a note row gets one, with the kind as well.
-        {false, {1, 1, ""}, "Prenotazione spostata dall'hotel n. 1\r\nCliente avvisato"},
+        {false, {1, 1, "", false}, "Prenotazione spostata dall'hotel n. 1\r\nCliente avvisato"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.note);
@@ -353,7 +353,7 @@ TEST(CambioHotelNota, TheNoteLineCarriesTheKindAndOnlyAMessageCarriesItsText) {
 
 TEST_F(CambioHotel, LeavingTheDialogOrPickingTheSameHotelChangesNothing) {
     Prenotazione42();
-    for (const Scelta& s : {Scelta{.nota = "", .esci = true}, Scelta{.hotel = 0, .tipo = 0, .nota = ""}}) {
+    for (const Scelta& s : {Scelta{.hotel = 1, .tipo = -1, .nota = "", .esci = true}, Scelta{.hotel = 0, .tipo = 0, .nota = "", .esci = false}}) {
         Dialogo(s);
         screen.Tasto(CambiaHtl).click();
         ui.verifyAllExpectationsMet();

@@ -143,7 +143,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             rifiutata = rifiutata || occupata(linea);
         }
         if (!scritta || rifiutata) continue;
-        occupancy::CameraRinumerata m{c.vecchia, c.tipo, c.nuova};
+        occupancy::CameraRinumerata m;
+        m.vecchia = c.vecchia;
+        m.tipo = c.tipo;
+        m.nuova = c.nuova;
         const std::string da = chiave(c.vecchia, c.tipo);
         const charges::SoggiornoCamera scelto{core::DataDaVideo(c.arrivo), core::DataDaVideo(c.partenza)};
         if (r.iniziale > 0) {
