@@ -219,7 +219,7 @@ TEST_F(CambioHotel, AfterTheMoveTheBookingListShowsTheStoredRooms) {
     screen.List1(0).select(0);
     ASSERT_EQ(G().NumeroPrenotazione, 42);
 
-    Dialogo({1});
+    Dialogo({1, -1, ""});
     ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
     ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     screen.Tasto(CambiaHtl).click();
