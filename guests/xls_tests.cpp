@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "guests/composto.h"
 #include "guests/libro_excel.h"
 #include "platform/files/files.h"
 #include "testsupport/libri_excel.h"
@@ -110,6 +111,27 @@ INSTANTIATE_TEST_SUITE_P(Formati, LibriExcel,
                                            Formato{"nuovo.xls", testsupport::ScriviXlsx},
                                            Formato{"vecchio.xlsx", testsupport::ScriviXls}),
                          [](const auto& i) { return "caso" + std::to_string(i.index); });
+
+// A workbook past seven megabytes, whose allocation table outgrows the
+// header's list, goes through the compound file the reader writes for the
+// library and is read to its last row.
+TEST(LibriExcelGrandi, AWorkbookWhoseTableOutgrowsTheHeaderIsRead) {
+    TestDataFolder data;
+    FoglioProva f{"Lungo", {}};
+    for (int r = 1; r <= 60000; ++r) f.righe.push_back({"NOME " + std::to_string(r) + std::string(60, 'X'), r});
+    const std::string biff = testsupport::libri_detail::Biff({f});
+    ASSERT_GT(biff.size(), 109u * 128 * 512);
+    const auto p = files::PathFor("grande.xls");
+    std::ofstream(p, std::ios::binary) << guests::composto::ConUnFlusso({"Workbook", biff});
+    const auto flusso = guests::composto::FlussoLibro(*files::ReadAll("grande.xls"));
+    ASSERT_TRUE(flusso);
+    EXPECT_EQ(flusso->byte.substr(0, biff.size()), biff);
+    auto libro = guests::ApriLibro(p);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Cella("A", 1), "NOME 1" + std::string(60, 'X'));
+    EXPECT_EQ(libro->Cella("B", 60000), "60000");
+    EXPECT_EQ(libro->Cella("A", 60001), "");
+}
 
 TEST(LibriExcelRotti, AreRefused) {
     TestDataFolder data;
