@@ -386,6 +386,42 @@ TEST_F(Importazione, AnXlsDeclaringMoreCellsThanItHoldsIsNamedWithTheReason) {
     });
 }
 
+// However the compound file lays out its workbook, the window meets the same
+// bound on what the library reads: a small stream kept in normal sectors, or
+// an entry marked as a storage, declaring three whole sheets is named with the
+// reason as the window opens; a workbook whose mini stream begins with such a
+// one, its entry pointing past it, offers the sheets its entry holds.
+TEST_F(Importazione, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
+    using testsupport::libri_detail::Biff;
+    using testsupport::libri_detail::Ole2Libero;
+    const std::string libro = files::PathFor("dichiarato.xls").string();
+    std::vector<FoglioProva> fogli;
+    for (int i = 1; i <= 3; ++i) fogli.push_back({"F" + std::to_string(i), {{"ROSSI MARIO"}}, 65536, 256});
+    const std::string ostile = Biff(fogli), innocuo = Biff({{"Clienti", {{"ROSSI MARIO"}}}});
+    Impostazioni(libro, "F1", {"CognomeNome,A"});
+    for (const std::string& byte :
+         {Ole2Libero({{"Workbook", 2, ostile, false}}), Ole2Libero({{"Workbook", 1, ostile, true}})}) {
+        std::ofstream(libro, std::ios::binary | std::ios::trunc) << byte;
+        Apri([](ImportaCliXLS& w) {
+                EXPECT_EQ(w.Combo1->ListCount(), 0);
+                w.close();
+            },
+            [&] {
+                ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*dichiarato\\.xls!\r\n"
+                                                        "I fogli del file dichiarano 50\\.331\\.648 celle, più di "
+                                                        "quante un file di [0-9.]+ byte ne possa contenere\\."),
+                                Titolo, forms::vbOK, forms::vbExclamation);
+            });
+    }
+
+    std::ofstream(libro, std::ios::binary | std::ios::trunc)
+        << Ole2Libero({{"Copia", 2, ostile, true}, {"Workbook", 2, innocuo, true}});
+    Apri([](ImportaCliXLS& w) {
+        EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"Clienti"}));
+        w.close();
+    });
+}
+
 // A workbook of a few KB whose cells are opened and never closed: the dialog
 // opens at once and names it with the parser's words; a worksheet spoilt the
 // same way, chosen for the import, is named and nothing is imported.

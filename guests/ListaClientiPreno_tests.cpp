@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <map>
 
@@ -556,6 +557,43 @@ TEST_F(ImportaLibroGruppo, AnXlsDeclaringMoreCellsThanItHoldsIsRefused) {
     ListaIntatta(w);
 
     testsupport::ScriviXls(files::PathFor("gruppi\\ListaGruppo.xls"), {{"Gruppo", righe}});
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    std::vector<std::string> nomi;
+    for (const auto& r : Ospiti()) nomi.push_back(r.at("NomeCliente").AsString());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI", "BIANCHI"}));
+}
+
+// However the compound file lays out its workbook, the list meets the bound
+// on what the library reads: a small stream kept in normal sectors, or an
+// entry marked as a storage, declaring two whole sheets is refused with the
+// reason before the list is touched; a party whose mini stream begins with
+// such a workbook, the entry pointing past it, is imported as its entry says.
+TEST_F(ImportaLibroGruppo, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
+    using testsupport::libri_detail::Biff;
+    using testsupport::libri_detail::Ole2Libero;
+    const std::string ostile = Biff({{"Gruppo", {{"", "Camera", "Nome"}, {"", "101", "ostile"}}, 65536, 256},
+                                     {"Altro", {{"ostile"}}, 65536, 256}});
+    const std::string innocuo = Biff({{"Gruppo", {{"", "Camera", "Nome"}, {"", "101", "rossi"}, {"", "101", "bianchi"}}}});
+    auto scrivi = [](const std::string& byte) {
+        std::ofstream(files::PathFor("gruppi\\ListaGruppo.xls"), std::ios::binary | std::ios::trunc) << byte;
+    };
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const std::string& byte :
+         {Ole2Libero({{"Workbook", 2, ostile, false}}), Ole2Libero({{"Workbook", 1, ostile, true}})}) {
+        scrivi(byte);
+        ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+        ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n"
+                                                "I fogli del file dichiarano 33\\.554\\.432 celle, più di quante "
+                                                "un file di [0-9.]+ byte ne possa contenere\\."),
+                        "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        ListaIntatta(w);
+    }
+
+    scrivi(Ole2Libero({{"Copia", 2, ostile, true}, {"Workbook", 2, innocuo, true}}));
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();

@@ -5,9 +5,11 @@
 
 #include <fstream>
 
+#include "guests/composto.h"
 #include "guests/libro_excel.h"
 #include "platform/files/files.h"
 #include "testsupport/libri_excel.h"
+#include "testsupport/memoria_limitata.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -110,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(Formati, LibriExcel,
                                            Formato{"vecchio.xlsx", testsupport::ScriviXls}),
                          [](const auto& i) { return "caso" + std::to_string(i.index); });
 
+// A workbook past seven megabytes, whose allocation table outgrows the
+// header's list, goes through the compound file the reader writes for the
+// library and is read to its last row.
+TEST(LibriExcelGrandi, AWorkbookWhoseTableOutgrowsTheHeaderIsRead) {
+    TestDataFolder data;
+    FoglioProva f{"Lungo", {}};
+    for (int r = 1; r <= 60000; ++r) f.righe.push_back({"NOME " + std::to_string(r) + std::string(60, 'X'), r});
+    const std::string biff = testsupport::libri_detail::Biff({f});
+    ASSERT_GT(biff.size(), 109u * 128 * 512);
+    const auto p = files::PathFor("grande.xls");
+    std::ofstream(p, std::ios::binary) << guests::composto::ConUnFlusso({"Workbook", biff});
+    const auto flusso = guests::composto::FlussoLibro(*files::ReadAll("grande.xls"));
+    ASSERT_TRUE(flusso);
+    EXPECT_EQ(flusso->byte.substr(0, biff.size()), biff);
+    auto libro = guests::ApriLibro(p);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->Cella("A", 1), "NOME 1" + std::string(60, 'X'));
+    EXPECT_EQ(libro->Cella("B", 60000), "60000");
+    EXPECT_EQ(libro->Cella("A", 60001), "");
+}
+
 TEST(LibriExcelRotti, AreRefused) {
     TestDataFolder data;
     auto scrivi = [](const char* nome, const std::string& byte) {
@@ -177,6 +200,125 @@ TEST(LibriExcelDichiarati, ADeclaredSizeBeyondWhatTheFileHoldsIsRefused) {
         EXPECT_EQ(libro->Fogli().size(), size_t(c.fogli));
         EXPECT_EQ(libro->Cella("A", 1), "ROSSI");
         EXPECT_EQ(libro->Cella("B", 1), "7");
+    }
+}
+
+// The same stream with each DIMENSIONS record emptied and its extent carried
+// by the record just before, of a kind no reader knows: a reader that keeps
+// the last record's bytes takes the extent from there.
+std::string DimensioniNelRecordPrima(const std::string& biff) {
+    using namespace testsupport::libri_detail;
+    std::string out;
+    for (size_t at = 0; at + 4 <= biff.size();) {
+        const uint16_t tipo = uint8_t(biff[at]) | uint8_t(biff[at + 1]) << 8;
+        const uint16_t lunghezza = uint8_t(biff[at + 2]) | uint8_t(biff[at + 3]) << 8;
+        const std::string dati = biff.substr(at + 4, lunghezza);
+        if (tipo == 0x0200) {
+            Record(out, 0x1111, dati);
+            Record(out, 0x0200, {});
+        } else {
+            Record(out, tipo, dati);
+        }
+        at += 4 + lunghezza;
+    }
+    // Each worksheet's entry in the workbook's list gives where it begins.
+    std::vector<size_t> fogli, elenco;
+    for (size_t at = 0; at + 4 <= out.size();) {
+        const uint16_t tipo = uint8_t(out[at]) | uint8_t(out[at + 1]) << 8;
+        if (tipo == 0x0809 && at) fogli.push_back(at);
+        if (tipo == 0x0085) elenco.push_back(at + 4);
+        at += 4 + (uint8_t(out[at + 2]) | uint8_t(out[at + 3]) << 8);
+    }
+    for (size_t i = 0; i < elenco.size() && i < fogli.size(); ++i) Put32(out, elenco[i], uint32_t(fogli[i]));
+    return out;
+}
+
+// What the reader makes of a file: refused as declaring too much, not
+// readable, or its worksheets and first cell.
+std::string Esito(const std::filesystem::path& p) {
+    std::string motivo;
+    auto libro = guests::ApriLibro(p, &motivo);
+    if (!libro) return motivo.rfind("I fogli del file dichiarano ", 0) == 0 ? "rifiutato" : "illeggibile " + motivo;
+    std::string esito = "letto";
+    for (const std::string& f : libro->Fogli()) esito += " " + f;
+    return esito + ": " + libro->Cella("A", 1);
+}
+
+// However a compound file lays out its workbook stream, what the library
+// reads is weighed: eight sheets declaring every row and column in a few
+// kilobytes are refused in every layout, a harmless workbook is read in any,
+// and a file spoilt in its header or its directory is refused or read, each
+// within a few hundred MB.
+TEST(LibriExcelDichiarati, EveryLayoutIsWeighedAsTheLibraryReadsIt) {
+    using testsupport::libri_detail::Biff;
+    using testsupport::libri_detail::Ole2;
+    using testsupport::libri_detail::Ole2Libero;
+    using testsupport::libri_detail::Ole2Piccolo;
+    using testsupport::libri_detail::Put32;
+    TestDataFolder data;
+    std::vector<FoglioProva> fogli;
+    for (int i = 1; i <= 8; ++i) fogli.push_back({"F" + std::to_string(i), {{"ROSSI", 7}}, 65536, 256});
+    const std::string ostile = Biff(fogli), innocuo = Biff({{"Buono", {{"BIANCHI", 7}}}});
+    // Directory entry 1 (the workbook's) of Ole2Libero: kind, first sector, size.
+    const size_t tipo = 1152 + 66, inizio = 1152 + 116, dimensione = 1152 + 120;
+    auto muta = [](std::string b, size_t at, uint32_t v, int byte = 4) {
+        for (int i = 0; i < byte; ++i) b[at + i] = char(v >> (8 * i) & 0xFF);
+        return b;
+    };
+    const std::string mini = Ole2Libero({{"Workbook", 2, ostile, true}});
+    const std::string normale = Ole2Libero({{"Workbook", 2, ostile, false}});
+    std::string anello = normale;
+    Put32(anello, 512 + 4 * 3, 3);  // the stream's first sector leads back to itself
+    struct Caso {
+        const char* nome;
+        std::string byte;
+        const char* esito;
+    };
+    const Caso casi[] = {
+        {"normale", Ole2(ostile), "rifiutato"},
+        {"nel mini stream", Ole2Piccolo(ostile), "rifiutato"},
+        {"piccolo in settori normali senza mini tabella", normale, "rifiutato"},
+        {"come raccoglitore", Ole2Libero({{"Workbook", 1, ostile, false}}), "rifiutato"},
+        {"come raccoglitore nel mini stream", Ole2Libero({{"Workbook", 1, ostile, true}}), "rifiutato"},
+        {"la catena sulla copia innocua, il mini stream che comincia con l'ostile",
+         Ole2Libero({{"Copia", 2, ostile, true}, {"Workbook", 2, innocuo, true}}), "letto Buono: BIANCHI"},
+        {"il nome in maiuscole", Ole2Libero({{"WORKBOOK", 2, ostile, false}}), "rifiutato"},
+        {"Book", Ole2Libero({{"Book", 2, ostile, true}}), "rifiutato"},
+        {"due Workbook, l'innocuo prima",
+         Ole2Libero({{"Workbook", 2, innocuo, true}, {"Workbook", 2, ostile, true}}), "letto Buono: BIANCHI"},
+        {"due Workbook, l'ostile prima",
+         Ole2Libero({{"Workbook", 2, ostile, true}, {"Workbook", 2, innocuo, true}}), "rifiutato"},
+        {"DIMENSIONS vuote dopo un record che porta l'estensione", Ole2(DimensioniNelRecordPrima(ostile)),
+         "rifiutato"},
+        {"innocuo piccolo in settori normali", Ole2Libero({{"Workbook", 2, innocuo, false}}), "letto Buono: BIANCHI"},
+        {"innocuo come raccoglitore", Ole2Libero({{"Workbook", 1, innocuo, true}}), "letto Buono: BIANCHI"},
+        // The header.
+        {"soglia del mini stream a 0", muta(mini, 0x38, 0), "illeggibile "},
+        {"soglia oltre ogni flusso", muta(normale, 0x38, 0xFFFFFFFF), "rifiutato"},
+        {"senza mini tabella", muta(mini, 0x3C, 0xFFFFFFFE), "illeggibile "},
+        {"mini settori di 512 byte", muta(mini, 0x20, 9, 2), "rifiutato"},
+        {"settori di 4096 byte", muta(normale, 0x1E, 12, 2), "illeggibile "},
+        {"settori di 2 byte", muta(normale, 0x1E, 1, 2), "illeggibile "},
+        {"elenco della tabella su sé stesso", muta(muta(normale, 0x44, 0), 0x48, 1), "rifiutato"},
+        {"elenco delle voci oltre la fine", muta(normale, 0x30, 0x7FFF), "illeggibile "},
+        {"elenco delle voci sulla tabella", muta(normale, 0x30, 0), "illeggibile "},
+        // The directory entry and the chains.
+        {"dimensione oltre il file", muta(normale, dimensione, 0xFFFFFFFF), "rifiutato"},
+        {"primo settore oltre la fine", muta(normale, inizio, 0x7FFF), "illeggibile "},
+        {"catena ad anello", anello, "rifiutato"},
+        {"voce vuota", muta(normale, tipo, 0, 1), "illeggibile "},
+        {"voce radice", muta(mini, tipo, 5, 1), "illeggibile "},
+        {"radice senza mini stream", muta(mini, 1024 + 120, 0), "illeggibile "},
+        {"nome senza lunghezza", muta(normale, 1152 + 64, 0, 2), "illeggibile "},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = files::PathFor("composto.xls");
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << c.byte;
+        const auto esito = testsupport::InFiglioLimitato(768, [&] { return Esito(p); });
+        ASSERT_TRUE(esito);
+        EXPECT_EQ(esito->testo, c.esito);
+        EXPECT_LT(esito->crescitaMB, 300);
     }
 }
 

@@ -237,6 +237,64 @@ inline std::string Ole2Piccolo(std::string stream) {
     return out + minitab + mini;
 }
 
+// A compound file laid out as a file from outside may be, for the tests of
+// what the reader accepts: each entry of any kind and name, its content in
+// normal sectors as it is (whatever its size) or in the mini stream. Sector 0
+// holds the allocation table, sector 1 the directory (the root entry, then
+// these: entry i at byte 1024 + 128 * i), sector 2 the mini table when a
+// content lives in the mini stream; then the mini stream, then the normal
+// contents. At most three entries and 128 sectors.
+struct VoceComposto {
+    const char* nome;
+    uint8_t tipo;  // 1 a storage, 2 a stream
+    std::string dati;
+    bool mini;
+};
+
+inline std::string Ole2Libero(const std::vector<VoceComposto>& voci) {
+    const uint32_t libero = 0xFFFFFFFF, fine = 0xFFFFFFFE, fat = 0xFFFFFFFD;
+    std::vector<uint32_t> inizi(voci.size(), fine);
+    std::string mini, minitab;
+    for (size_t i = 0; i < voci.size(); ++i) {
+        if (!voci[i].mini || voci[i].dati.empty()) continue;
+        const uint32_t primo = mini.size() / 64, pezzi = (voci[i].dati.size() + 63) / 64;
+        for (uint32_t k = 0; k < pezzi; ++k) U32(minitab, k + 1 < pezzi ? primo + k + 1 : fine);
+        inizi[i] = primo;
+        mini += voci[i].dati;
+        mini.resize(size_t(primo + pezzi) * 64, '\0');
+    }
+    const uint32_t miniSettori = (mini.size() + 511) / 512;
+    std::vector<uint32_t> tabella{fat, fine, fine};
+    for (uint32_t k = 0; k < miniSettori; ++k) tabella.push_back(k + 1 < miniSettori ? 3 + k + 1 : fine);
+    mini.resize(size_t(miniSettori) * 512, '\0');
+    std::string normali;
+    for (size_t i = 0; i < voci.size(); ++i) {
+        if (voci[i].mini || voci[i].dati.empty()) continue;
+        const uint32_t settori = (voci[i].dati.size() + 511) / 512;
+        inizi[i] = tabella.size();
+        for (uint32_t k = 0; k < settori; ++k) tabella.push_back(k + 1 < settori ? inizi[i] + k + 1 : fine);
+        normali += voci[i].dati;
+        normali.resize((normali.size() + 511) / 512 * 512, '\0');
+    }
+    std::string out;
+    out += std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    out.append(16, '\0');
+    U16(out, 0x3E), U16(out, 3), U16(out, 0xFFFE), U16(out, 9), U16(out, 6);
+    out.append(6, '\0');
+    U32(out, 0), U32(out, 1), U32(out, 1), U32(out, 0), U32(out, 4096);
+    U32(out, mini.empty() ? fine : 2), U32(out, mini.empty() ? 0 : 1), U32(out, fine), U32(out, 0);
+    for (uint32_t i = 0; i < 109; ++i) U32(out, i == 0 ? 0 : libero);
+    std::string tab;
+    for (uint32_t t : tabella) U32(tab, t);
+    tab.resize(512, '\xFF');
+    std::string elenco = VoceOle2("Root Entry", 5, 1, mini.empty() ? fine : 3, mini.size());
+    for (size_t i = 0; i < voci.size(); ++i)
+        elenco += VoceOle2(voci[i].nome, voci[i].tipo, libero, inizi[i], voci[i].dati.size());
+    elenco.resize(512, '\0');
+    minitab.resize(512, '\xFF');
+    return out + tab + elenco + minitab + mini + normali;
+}
+
 inline uint32_t Crc32(const std::string& s) {
     uint32_t c = 0xFFFFFFFF;
     for (unsigned char x : s) {
