@@ -118,9 +118,28 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
-    static bool Dentro(const std::string& riga, const Periodo& p) {
+    // A line as RigheChiave gives it, less the nights of `p`: the runs of its nights left.
+    static std::vector<std::string> Senza(const std::string& riga, const Periodo& p) {
+        const auto giorno = [](const std::string& d) {
+            return sys_days{year_month_day{year{std::stoi(d.substr(0, 4))},
+                                           month{static_cast<unsigned>(std::stoi(d.substr(4, 2)))},
+                                           day{static_cast<unsigned>(std::stoi(d.substr(6, 2)))}}};
+        };
         const size_t spazio = riga.find(' ');
-        return riga.substr(spazio + 1, 8) >= p.arrivo && riga.substr(spazio + 10, 8) <= p.partenza;
+        const std::string voce = riga.substr(0, spazio), quantita = riga.substr(spazio + 18);
+        std::vector<std::string> parti;
+        const sys_days fine = giorno(riga.substr(spazio + 10, 8));
+        for (sys_days d = giorno(riga.substr(spazio + 1, 8)); d < fine;) {
+            if (d >= giorno(p.arrivo) && d < giorno(p.partenza)) {
+                d += days{1};
+                continue;
+            }
+            sys_days al = d;
+            while (al < fine && !(al >= giorno(p.arrivo) && al < giorno(p.partenza))) al += days{1};
+            parti.push_back(voce + " " + demo::Aaaammgg(d) + "-" + demo::Aaaammgg(al) + quantita);
+            d = al;
+        }
+        return parti;
     }
     std::vector<Periodo> Periodi(int32_t n, const std::string& camera) {
         std::vector<Periodo> r;
@@ -152,7 +171,9 @@ protected:
 // touching or a night apart (one night, then two and two), a room by
 // number or a double by type; each stay's sheet built and a garage typed
 // over it, each saved (or, on a new card, each line's sheet worked before
-// it is confirmed, and nothing saved). Then one stay's line picked (the
+// it is confirmed, and nothing saved; or one stay of five nights built
+// with the garage over it all, then parted into three stays in one save,
+// its lines running over them). Then one stay's line picked (the
 // first, the middle or the last; or first given another room in "N.Cam.",
 // confirmed and picked again), "&Registra", and the dropped line not
 // confirmed again: the stay is gone with every line of its nights, the
@@ -167,6 +188,7 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         bool perTipo = false;
         bool rinumerato = false;
         bool nuova = false;  // the line dropped before the booking's first save
+        bool parte = false;  // the stays first one stay, its sheet built, then parted
     };
     const Caso casi[] = {
         {"two touching, the first dropped", 2, true, 0},
@@ -184,6 +206,8 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         {"three touching, the middle renumbered in N.Cam. then dropped", 3, true, 1, false, true},
         {"three touching on a new card, the middle dropped", 3, true, 1, false, false, true},
         {"three apart by type on a new card, the first dropped", 3, false, 0, true, false, true},
+        {"one stay built and parted in three, the middle dropped", 3, true, 1, false, false, false, true},
+        {"one stay by type built and parted in three, the first dropped", 3, true, 0, true, false, false, true},
     };
     auto& s = ui.start<RIVizivNDT>();
     int giorno = 60;
@@ -207,14 +231,35 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         Invio(s.Text1(0), nome);
         Invio(s.Text1(4), "2");
         Invio(s.Text1(27), demo::Calendario);
-        for (size_t i = 0; i < periodi.size(); ++i) Linea(s, camera, periodi[i], i == 0 ? 1 : 2, c.nuova);
-        ASSERT_EQ(s.List1(2).ListCount(), c.periodi);
+        if (c.parte) {
+            Linea(s, camera, periodi.front(), 5);
+        } else {
+            for (size_t i = 0; i < periodi.size(); ++i) Linea(s, camera, periodi[i], i == 0 ? 1 : 2, c.nuova);
+            ASSERT_EQ(s.List1(2).ListCount(), c.periodi);
+        }
         const Periodo tolto = periodi[static_cast<size_t>(c.tolto)];
         std::vector<std::string> prima;
         Currency prezzo;
         int32_t n = core::G().NumeroPrenotazione;
         if (c.nuova) {
             prima = RigheChiave(n, chiave);
+        } else if (c.parte) {
+            Registra(s, 1);
+            n = Numero(nome);
+            ASSERT_GT(n, 0);
+            Trova(s, n);
+            ScegliPeriodo(s, camera, periodi.front().arrivo);
+            Foglio(s, {periodi.front().arrivo, periodi.back().partenza});
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            Registra(s, 1);
+            Trova(s, n);
+            ScegliPeriodo(s, camera, periodi.front().arrivo);
+            Invio(s.Text1(31), "1");
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            for (size_t i = 1; i < periodi.size(); ++i) Linea(s, camera, periodi[i], 2);
+            Registra(s, c.periodi);
         } else {
             Registra(s, c.periodi);
             n = Numero(nome);
@@ -227,17 +272,25 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
                 ui.verifyAllExpectationsMet();
                 Registra(s, c.periodi);
             }
-            ASSERT_EQ(ContoRotto(n), "");
+        }
+        if (!c.nuova) {
+            // A stay parted keeps its lines running over the stays it was
+            // parted into, which the account's rules count as lying outside.
+            if (!c.parte) {
+                ASSERT_EQ(ContoRotto(n), "");
+            }
             ASSERT_EQ(Contate(n), "");
             prima = RigheChiave(n, chiave);
             prezzo = Prezzo(n) - TotaleDi(n, camera, tolto);
             Trova(s, n);
         }
-        ASSERT_TRUE(std::any_of(prima.begin(), prima.end(),
-                                [&](const std::string& r) { return r.rfind("11 ", 0) == 0 && Dentro(r, tolto); }));
+        ASSERT_TRUE(std::any_of(prima.begin(), prima.end(), [&](const std::string& r) {
+            return r.rfind("11 ", 0) == 0 && Senza(r, tolto) != std::vector<std::string>{r};
+        }));
         std::vector<std::string> attese;
         for (const std::string& r : prima)
-            if (!Dentro(r, tolto)) attese.push_back(r);
+            for (const std::string& parte : Senza(r, tolto)) attese.push_back(parte);
+        std::sort(attese.begin(), attese.end());
 
         ScegliPeriodo(s, camera, tolto.arrivo);
         if (c.rinumerato) {
@@ -266,7 +319,9 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         if (!c.nuova) {
             EXPECT_EQ(Prezzo(n), prezzo);
         }
-        EXPECT_EQ(ContoRotto(n), "");
+        if (!c.parte) {
+            EXPECT_EQ(ContoRotto(n), "");
+        }
         EXPECT_EQ(Contate(n), "");
     }
 }
