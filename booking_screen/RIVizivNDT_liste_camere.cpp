@@ -2,13 +2,17 @@
 // chart) and the booked rooms List1(2): a click takes a line into the room
 // fields; a picked line without a room number may be spread over free rooms.
 #include <string>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "charges/arrangiamento.h"
+#include "charges/conto_camera.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/liste.h"
+#include "core/registrazione.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
@@ -131,6 +135,23 @@ void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazio
         // A room renumbered before it was dropped leaves its rows under its first number.
         for (const Rinumerata& r : CamereRinumerate)
             if (text::EqualsNoCase(r.nuova, Camera) && !r.vecchia.empty()) CamereTolte.push_back(r.vecchia);
+        return;
+    }
+    // The room, or the type, again on other lines of the list: the dropped
+    // stay takes its nights' lines, but for the nights those lines cover,
+    // and the room keeps its guests and sub-accounts.
+    const std::string chiave = charges::CameraRighe(Camera, TipoCameraScelta);
+    std::vector<charges::SoggiornoCamera> restano;
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const std::string linea = List1(2).List(i);
+        if (!text::EqualsNoCase(charges::CameraRighe(text::Mid(linea, 12, 6), text::Mid(linea, 5, 6)), chiave)) continue;
+        const RigaCameraPreno r = RigaCameraPreno::Parse(linea);
+        restano.push_back({core::DataDaVideo(r.Arrivo), core::DataDaVideo(r.Partenza)});
+    }
+    if (!restano.empty()) {
+        charges::TogliPeriodoRighe(
+            chiave, Prenotazione,
+            {core::DataDaVideo(Trim(ArrivoCameraScelta)), core::DataDaVideo(Trim(PartenzaCameraScelta))}, restano);
         return;
     }
     occupancy::EliminaRiferimenti(Camera, Prenotazione);

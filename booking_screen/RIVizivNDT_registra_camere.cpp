@@ -265,6 +265,26 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             if (!primaDi[i] && chiavi[k] == 1 && periodi[k].size() == 1) primaDi[i] = &periodi[k].front();
         }
     }
+    // A stored stay no line of the list took has left the booking: the lines
+    // of its nights go, but for the nights a stored stay that stays covers,
+    // before the lines that stay are moved and counted again. A key no line
+    // of the list keeps loses its lines whole after the save.
+    for (const auto& [k, stati] : periodi) {
+        int linea = -1;
+        for (int i = 0; i < righe && linea < 0; ++i)
+            if (chiaveDi(List1(2).List(i)) == k) linea = i;
+        if (linea < 0) continue;
+        std::vector<charges::SoggiornoCamera> restano;
+        std::vector<const charges::SoggiornoCamera*> tolti;
+        for (const charges::SoggiornoCamera& st : stati) {
+            if (std::find(primaDi.begin(), primaDi.end(), &st) != primaDi.end())
+                restano.push_back(st);
+            else
+                tolti.push_back(&st);
+        }
+        const std::string camera = charges::CameraRighe(Mid(List1(2).List(linea), 12, 6), Mid(List1(2).List(linea), 5, 6));
+        for (const charges::SoggiornoCamera* st : tolti) charges::TogliPeriodoRighe(camera, n, *st, restano);
+    }
     // The stays of the other lines of the list under a line's key.
     const auto altriDi = [&](const std::string& linea, int escluso) {
         std::vector<charges::SoggiornoCamera> altri;

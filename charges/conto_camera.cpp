@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "charges/arrangiamento.h"
@@ -165,6 +166,50 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
         rs.Edit();
         rs["DataInizio"] = inizio;
         rs["DataFine"] = fine;
+        rs.Update();
+    }
+}
+
+void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& tolto,
+                       const std::vector<SoggiornoCamera>& restano) {
+    const auto arrivo = Giorno(tolto.arrivo), partenza = Giorno(tolto.partenza);
+    if (!arrivo || !partenza || *arrivo >= *partenza) return;
+    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
+                                       {core::G().NumeroHotel, prenotazione, camera, tolto.partenza, tolto.arrivo});
+    std::vector<std::map<std::string, db::Value>> parti;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+        if (!dal || !al) continue;
+        // The runs of the line's nights that stay.
+        std::vector<std::pair<long, long>> tratti;
+        for (long notte = *dal; notte < *al; ++notte) {
+            if (*arrivo <= notte && notte < *partenza && !DiAltri(restano, notte)) continue;
+            if (!tratti.empty() && tratti.back().second == notte)
+                ++tratti.back().second;
+            else
+                tratti.emplace_back(notte, notte + 1);
+        }
+        if (tratti.empty()) {
+            rs.Delete();
+            continue;
+        }
+        if (tratti.size() == 1 && tratti.front() == std::pair{*dal, *al}) continue;
+        for (size_t k = 1; k < tratti.size(); ++k) {
+            std::map<std::string, db::Value> parte;
+            for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
+            parte["DataInizio"] = Data(tratti[k].first);
+            parte["DataFine"] = Data(tratti[k].second);
+            parti.push_back(std::move(parte));
+        }
+        rs.Edit();
+        rs["DataInizio"] = Data(tratti.front().first);
+        rs["DataFine"] = Data(tratti.front().second);
+        rs.Update();
+    }
+    for (const auto& parte : parti) {
+        rs.AddNew();
+        for (const auto& [campo, valore] : parte) rs[campo] = valore;
         rs.Update();
     }
 }

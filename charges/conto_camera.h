@@ -37,6 +37,16 @@ struct SoggiornoCamera {
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri = {});
 
+// A room line of a shared key (the room again on other dates, lines by
+// type) leaving the booking: the lines of `camera` ("*" + the room key) of
+// booking `prenotazione` in hotel G().NumeroHotel lose the nights of its
+// stay `tolto` that none of the stays `restano` (the key's room lines that
+// stay) covers. A line left with no night is deleted; one whose nights left
+// lie apart is parted into a line for each run of them. The amounts are
+// left to the recount of the stays that keep the lines.
+void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& tolto,
+                       const std::vector<SoggiornoCamera>& restano);
+
 // Recounts the lines of room `camera` ("*" + the room key) of the booking
 // G().NumeroPrenotazione in hotel G().NumeroHotel for the stay `soggiorno`:
 // - with `prima` of other dates, the lines first move with the stay
