@@ -9,6 +9,7 @@
 #include "booking_screen/caselle.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/indesiderati.h"
 #include "core/note_urgenti.h"
 #include "core/versione.h"
 #include "platform/files/files.h"
@@ -167,13 +168,13 @@ void RIVizivNDT::InvioCliente() {
 
     // Unwanted customers: only their urgent notes. The list is shared by
     // every hotel, kept under hotel 1 like the register it is copied from.
-    {
-        db::Database d = db::OpenDatabase("ClientiIndesiderati.mdb");
+    core::CercaIndesiderati([&] {
+        db::Database d = db::OpenDatabase(core::FileIndesiderati);
         db::Recordset rs = CercaPerNome(d, "ClientiAbituali", "CognomeNome", Text1(0).Text());
         if (ScegliAbituale(rs, 1, forms::vbExclamation, "Clienti Indesiderati",
                            [](db::Recordset& r) { return TestoCliente(r, false); }) == EsitoScelta::Presa)
             core::MostraNoteUrgenti(core::NotaIndesiderato, static_cast<int32_t>(rs["Codice"].AsLong()));
-    }
+    });
 
     if (db::FileExists(ArchivioStorico)) RicercaArchivio();
 

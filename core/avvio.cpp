@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/archivi_registrazione.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
-#include "core/modifica.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
 #include "platform/db/copia_cartella.h"
@@ -266,17 +266,12 @@ void ControllaArchiviRegistrazione() {
     if (db::AtomicAcrossFiles()) return;
     // Those the bookings check reads later, once the season is chosen, are
     // not read twice; a file that is not there is made whole by the save.
-    std::vector<std::string> lette = ArchiviPrenotazioni(G().PrefissoStagione);
-    const auto controlla = [&](const std::string& f) {
-        if (std::any_of(lette.begin(), lette.end(), [&](const std::string& l) { return text::EqualsNoCase(l, f); }))
-            return;
-        lette.push_back(f);
+    const std::vector<std::string> poi = ArchiviPrenotazioni(G().PrefissoStagione);
+    for (const std::string& f : ArchiviDellaRegistrazione()) {
+        if (std::any_of(poi.begin(), poi.end(), [&](const std::string& p) { return text::EqualsNoCase(p, f); }))
+            continue;
         if (db::FileExists(f)) db::CheckIntegrity(f);
-    };
-    for (const std::string& f : FileDellaModifica()) controlla(f);
-    // Read by every save that prices a room or sets a night on the chart:
-    // the arrangements, the price lists, the items, the chart's colours.
-    for (const char* f : {"Arrangiamenti.mdb", "Tariffari.mdb", "VociFattura.mdb", "Colori.mdb"}) controlla(f);
+    }
 }
 
 void ControllaArchiviPrenotazioni() {

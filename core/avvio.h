@@ -78,13 +78,11 @@ void ScegliStagione();
 // cannot be read whole fails with a db::Error naming it, where it would
 // otherwise show an empty or a short archive, or fail at the first room line.
 void ControllaArchiviPrenotazioni();
-// Checks every page of the other files a booking's save reads or writes
-// (the recovery record, the per-booking side files, the arrangements, price
-// lists and items it prices with, the colours of the planning board), those
-// present: one damaged past its first pages fails
-// with a db::Error naming it, where it would otherwise pass the start and
-// fail every save. Run before a change left half-done is put back, which
-// reads them too.
+// Checks every page of the other files a booking's save opens
+// (core/archivi_registrazione.h), those present: one damaged past its first
+// pages fails with a db::Error naming it, where it would otherwise pass the
+// start and fail every save. Run before a change left half-done is put
+// back, which reads them too.
 void ControllaArchiviRegistrazione();
 void RiempiStati(forms::Control& combo);
 void RiempiModalita(forms::Control& combo);

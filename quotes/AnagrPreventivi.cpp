@@ -9,6 +9,7 @@
 
 #include "core/campi.h"
 #include "core/globals.h"
+#include "core/indesiderati.h"
 #include "core/note_urgenti.h"
 #include "core/testo.h"
 #include "platform/text/text.h"
@@ -129,11 +130,11 @@ bool AnagrPreventivi::Proponi(db::Recordset& rs, int16_t hotel, const std::strin
 void AnagrPreventivi::CercaNome() {
     const std::string nome = text::Trim(Text1(0).Text());
     const db::Params intervallo{nome, nome + "\xFF"};
-    {
-        db::Recordset rs = db::OpenDatabase("ClientiIndesiderati.mdb").OpenRecordset(NomiDa, intervallo);
+    core::CercaIndesiderati([&] {
+        db::Recordset rs = db::OpenDatabase(core::FileIndesiderati).OpenRecordset(NomiDa, intervallo);
         if (Proponi(rs, G().NumeroHotel, "Clienti Indesiderati", forms::vbExclamation, false))
             MostraNote(core::NotaIndesiderato, rs["Codice"].AsLong());
-    }
+    });
     db::Recordset rs = db::OpenDatabase("ClientiAbituali.mdb").OpenRecordset(NomiDa, intervallo);
     if (Proponi(rs, HotelRegistro, "Clienti Abituali", forms::vbQuestion, true)) {
         MostraNote(core::NotaCliente, rs["Codice"].AsLong());

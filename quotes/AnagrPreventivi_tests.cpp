@@ -2,9 +2,12 @@
 // registers, the pick of a regular customer, storing and deleting the row.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/globals.h"
+#include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "quotes/AnagrPreventivi.h"
@@ -80,6 +83,36 @@ TEST_F(ClientePreventivo, NameSearchWarnsThenOffersRegularCustomersInNameOrder) 
         f.Tasto(2).click();
     });
     EXPECT_EQ(data.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi"), 0);
+    ui.verifyAllExpectationsMet();
+}
+
+// An unwanted-guest list damaged past its first page: the search says it
+// could not read it, rather than pass the name as one not on the list, and
+// goes on to the regular customers.
+TEST_F(ClientePreventivo, AnUnreadableUnwantedListIsSaidAndTheRegularCustomersStillOffered) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    for (int codice = 1; codice <= 200; ++codice) Cliente("ClientiIndesiderati.mdb", codice, "ABCD TRUFFA", "");
+    Cliente("ClientiAbituali.mdb", 1, "ABC ROSSI");
+    db::CloseAll();
+    const auto percorso = data.path() / "ClientiIndesiderati.mdb";
+    std::string byte;
+    {
+        std::ifstream in(percorso, std::ios::binary);
+        byte.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t pagina = (static_cast<unsigned char>(byte.at(16)) << 8) | static_cast<unsigned char>(byte.at(17));
+    ASSERT_GT(byte.size(), 2 * pagina);
+    for (size_t i = pagina; i < byte.size(); ++i) byte[i] = '\x5A';
+    std::ofstream(percorso, std::ios::binary | std::ios::trunc) << byte;
+    Apri([this](AnagrPreventivi& f) {
+        ui.expectMsgBox(forms::StartsWith("Impossibile leggere l'elenco dei clienti indesiderati:\r\nIl file "
+                                          "ClientiIndesiderati.mdb è danneggiato"),
+                        "Clienti Indesiderati", vbOK, forms::vbExclamation);
+        ui.expectMsgBox(Messaggio("ABC ROSSI", "15/03/1970", true), "Clienti Abituali", vbYes, Abituale);
+        f.Text1(0).type("abc\r");
+        EXPECT_EQ(f.Text1(0).Text(), "ABC ROSSI");
+        f.Tasto(2).click();
+    });
     ui.verifyAllExpectationsMet();
 }
 

@@ -1,0 +1,42 @@
+#include "core/archivi_registrazione.h"
+
+#include <algorithm>
+
+#include "core/copia.h"
+#include "core/globals.h"
+#include "core/indesiderati.h"
+#include "core/modifica.h"
+#include "platform/db/schema.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+bool Tra(const std::vector<std::string>& file, const std::string& nome) {
+    return std::any_of(file.begin(), file.end(), [&](const std::string& f) { return text::EqualsNoCase(f, nome); });
+}
+
+}  // namespace
+
+const std::vector<std::string>& ArchiviFuoriDallaRegistrazione() {
+    // The unwanted guests: looked up when a name is typed, on the booking
+    // card and on the quote's, never by the save.
+    static const std::vector<std::string> fuori{FileIndesiderati};
+    return fuori;
+}
+
+std::vector<std::string> ArchiviDellaRegistrazione() {
+    std::vector<std::string> file = FileDellaModifica();
+    for (const std::string& dichiarato : db::DeclaredFiles()) {
+        if (Tra(ArchiviFuoriDallaRegistrazione(), dichiarato)) continue;
+        const bool stagione = std::any_of(TabellePrenotazione.begin(), TabellePrenotazione.end(), [&](const auto& t) {
+            return t.Stagione && text::EqualsNoCase(t.File, dichiarato);
+        });
+        const std::string nome = stagione ? G().PrefissoStagione + dichiarato : dichiarato;
+        if (!Tra(file, nome)) file.push_back(nome);
+    }
+    return file;
+}
+
+}  // namespace core
