@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ public:
             ASSERT_EQ(core::G().NomePreventivo, "ROSSI ANNA");
             guida(q);
         });
-        EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi", "Progressivo = 1 and Nome = 'ROSSI ANNA'"), 1);
+        EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi", "Progressivo = 1 and Descrizione = 'ROSSI ANNA'"), 1);
     }
     // Every file of the data folder but its databases and locks (which are
     // never opened by path), with what it holds.
@@ -127,6 +128,8 @@ public:
         ADD_FAILURE() << nome << " not listed";
     }
 };
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 TEST_P(Annulla, GivesUpWhatTheBoxAsksFor) { GetParam().strada(*this); }
 
@@ -231,6 +234,7 @@ const Caso Casi[] = {
     // The program a free call starts.
     {"FreeProgramCall",
      [](Annulla& t) {
+         core::G().NumeroElencoStampe = 3;
          auto& u = t.ui.start<printing::UtilitaStampe1>();
          t.Annullata("Nome Programma", "Chiamata libera", [&] { u.Tasto(0).click(); });
      }},
