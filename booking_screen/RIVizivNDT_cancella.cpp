@@ -301,13 +301,13 @@ void RIVizivNDT::CancellaPrenotazione() {
         // A blank reason is asked again; "Annulla" gives the cancellation up.
         std::string motivo;
         do {
-            std::string risposta;
-            if (!forms::App().driver().InputBox("Inserire il motivo della cancellazione!", "Prenotazioni", motivo,
-                                                risposta)) {
+            const std::optional<std::string> risposta =
+                forms::InputBoxOrCancel("Inserire il motivo della cancellazione!", "Prenotazioni", motivo);
+            if (!risposta) {
                 Text1(0).SetFocus();
                 return;
             }
-            motivo = risposta;
+            motivo = *risposta;
         } while (Trim(motivo).empty());
         // The deletion question has nothing to wait for, so it is asked before
         // the lock is taken: no other workstation waits on a question.

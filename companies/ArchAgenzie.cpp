@@ -171,15 +171,17 @@ void ArchAgenzie::Registra() {
 }
 
 // Draws or asks the code, writes the log and the row, shows the saved agency
-// and raises the counter. False when the typed code belongs to another agency,
+// and raises the counter. False when the clerk gives the save up with
+// "Annulla" in the code box, when the typed code belongs to another agency,
 // or when another workstation saved or deleted the agency since the card read
 // it: nothing is written.
 bool ArchAgenzie::Memorizza() {
     const std::string codicePrima = Text1(0).Text();
     if (G().CodiceAssistenza.find('D') != std::string::npos) {
-        const std::string risposta =
-            forms::InputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
-        const long long typed = Numero(FormattaCampo(std::string_view(risposta), 1));
+        const std::optional<std::string> risposta =
+            forms::InputBoxOrCancel("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
+        if (!risposta) return false;
+        const long long typed = Numero(FormattaCampo(std::string_view(*risposta), 1));
         if (typed != 0 && typed >= -1 && typed <= 2147483647) Text1(0).SetText(std::to_string(typed));
     }
     const bool nuova = CodiceScheda() == CodiceAgenziaNuova;

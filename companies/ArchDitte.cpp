@@ -456,12 +456,14 @@ void ArchDitte::Registra() {
     Inserisci();
 }
 
-// Option "D": the clerk types the code. False when the typed code belongs to
-// another stored company, whose card must never be overwritten.
+// Option "D": the clerk types the code. False when the clerk gives the save
+// up with "Annulla", or when the typed code belongs to another stored
+// company, whose card must never be overwritten.
 bool ArchDitte::CodiceManuale() {
-    const std::string risposta =
-        forms::InputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
-    const double valore = text::Val(FormattaCampo(std::string_view(risposta), 1));
+    const std::optional<std::string> risposta =
+        forms::InputBoxOrCancel("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
+    if (!risposta) return false;
+    const double valore = text::Val(FormattaCampo(std::string_view(*risposta), 1));
     if (valore < -2147483648.0 || valore > 2147483647.0) return true;  // not a code: the card keeps its own
     const auto digitato = static_cast<int32_t>(valore < 0 ? valore - 0.5 : valore + 0.5);
     if (digitato == 0 || digitato == CodiceScheda()) return true;

@@ -3,6 +3,7 @@
 // the text of its code field and, for the merge, the clicked list line.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,16 @@ long long CodiceRiga(const std::string& riga) {
 }  // namespace
 
 void CambiaDoc(int32_t codiceDitta) {
-    std::string risposta = forms::InputBox(DomandaData, "Data riferimento", OggiSchermo());
-    core::CompletaData(risposta);
-    while (!core::CtrlData(risposta)) {
-        // Cancel gives an empty answer: the user leaves without any change.
-        if (text::Trim(risposta).empty()) return;
-        risposta = forms::InputBox(DomandaData, "Data riferimento", OggiSchermo());
+    // "Annulla", or an empty answer, leaves without any change; a date that
+    // is not one is asked again.
+    std::string risposta;
+    for (;;) {
+        const std::optional<std::string> digitata =
+            forms::InputBoxOrCancel(DomandaData, "Data riferimento", OggiSchermo());
+        if (!digitata || text::Trim(*digitata).empty()) return;
+        risposta = *digitata;
+        core::CompletaData(risposta);
+        if (core::CtrlData(risposta)) break;
     }
     const std::string data = text::Trim(risposta);
     const std::string dataRif = text::Mid(data, 7, 4) + text::Mid(data, 4, 2) + text::Mid(data, 1, 2);

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -329,9 +330,20 @@ TEST_F(QtDriverTest, MessageBoxesShowItalianButtonsAndAnswerWithTheToolkitsCodes
     }
 }
 
+// "OK" gives what the field holds, even an empty text; "Annulla" and Escape
+// give no answer, which a window that writes on the answer must tell apart.
 TEST_F(QtDriverTest, InputBoxGivesTheTypedTextOrNothingOnAnnulla) {
-    for (bool ok : {true, false}) {
-        SCOPED_TRACE(ok);
+    enum class Act { Ok, Annulla, Escape };
+    const struct {
+        Act act;
+        const char16_t* typed;
+        std::optional<std::string> answer;
+    } cases[] = {{Act::Ok, u"Città €", "Città \x80"},
+                 {Act::Ok, u"", ""},
+                 {Act::Annulla, u"Città €", std::nullopt},
+                 {Act::Escape, u"Città €", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.act));
         QString shownDefault;
         OnNextModal<QDialog>([&](QDialog& dlg) {
             auto* edit = dlg.findChild<QLineEdit*>();
@@ -340,12 +352,20 @@ TEST_F(QtDriverTest, InputBoxGivesTheTypedTextOrNothingOnAnnulla) {
             // A box of fixed size, as the toolkit's: no resize handle for a window manager to
             // draw under the field.
             EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
-            edit->setText(QStringLiteral(u"Città €"));
-            for (QPushButton* b : dlg.findChildren<QPushButton*>())
-                if (b->text() == (ok ? QStringLiteral("OK") : QStringLiteral("Annulla"))) QTest::mouseClick(b, Qt::LeftButton);
-            if (dlg.isVisible()) dlg.reject();
+            edit->setText(QString::fromUtf16(c.typed));
+            if (c.act == Act::Escape) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+            } else {
+                for (QPushButton* b : dlg.findChildren<QPushButton*>())
+                    if (b->text() == (c.act == Act::Ok ? QStringLiteral("OK") : QStringLiteral("Annulla")))
+                        QTest::mouseClick(b, Qt::LeftButton);
+            }
+            if (dlg.isVisible()) {
+                ADD_FAILURE() << "the box stayed open";
+                dlg.done(QDialog::Accepted);  // never leave the test hanging
+            }
         });
-        EXPECT_EQ(forms::InputBox("Località di nascita:", "Ospiti", "Roma"), ok ? "Città \x80" : "");
+        EXPECT_EQ(forms::InputBoxOrCancel("Località di nascita:", "Ospiti", "Roma"), c.answer);
         EXPECT_EQ(shownDefault, QStringLiteral("Roma"));
     }
 }

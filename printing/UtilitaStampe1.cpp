@@ -1,5 +1,7 @@
 #include "printing/UtilitaStampe1.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/accesso.h"
@@ -183,8 +185,9 @@ void UtilitaStampe1::Tasto_Click(int Index) {
 
 void UtilitaStampe1::Altro() {
     if (core::CtrlCodiceAccesso("UtilitaStampe1", "&Altro") != 1) return;
-    std::string nome = forms::InputBox("Nome Programma", "Chiamata libera", "");
-    if (nome.empty()) return;
+    const std::optional<std::string> risposta = forms::InputBoxOrCancel("Nome Programma", "Chiamata libera", "");
+    if (!risposta || risposta->empty()) return;
+    std::string nome = *risposta;
     const std::string coda = text::Right(nome, 4);
     if (coda != ".exe" && coda != ".EXE") nome += ".exe";
     if (!NomeNudo(nome) || !ProgrammaPresente(nome)) {

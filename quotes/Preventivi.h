@@ -61,6 +61,7 @@ private:
     void SceltaLookup();
 
     // Commands.
+    // False when nothing was stored: "Annulla" in the name box, or no counter.
     bool Salva(int modoImporto);
     void Registra();
     void Stampa();

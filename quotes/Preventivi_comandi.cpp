@@ -1,5 +1,6 @@
 // The quote window's commands: save, print, delete, exit, hand-over to a new
 // booking, the two line buttons, new quote, find and the quote's customer.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ std::vector<std::string> Preventivi::Righe() const {
 
 bool Preventivi::Salva(int modoImporto) {
     core::Globals& g = G();
+    // The name first: "Annulla" gives the save up before a number is drawn,
+    // and the quote keeps the name it had.
+    const std::optional<std::string> nome =
+        forms::InputBoxOrCancel("Inserire il nome da assegnare al preventivo", "Registra Preventivo", g.NomePreventivo);
+    if (!nome) return false;
     if (g.NumeroPreventivo <= 0) {
         const int32_t numero = NuovoNumeroPreventivo();
         if (numero <= 0) {
@@ -77,9 +83,7 @@ bool Preventivi::Salva(int modoImporto) {
         }
         g.NumeroPreventivo = numero;
     }
-    const std::string nome =
-        forms::InputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", g.NomePreventivo);
-    g.NomePreventivo = text::Left(FormattaCampo(nome, 0), 30);
+    g.NomePreventivo = text::Left(FormattaCampo(*nome, 0), 30);
     return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
                               Text1(6).Text(), Text1(7).Text(), modoImporto,
                               text::Trim(text::Left(Combo1->Text(), 6))) > 0;
@@ -196,7 +200,12 @@ void Preventivi::Nuovo() {
 }
 
 void Preventivi::Trova() {
-    const std::string testo = FormattaCampo(forms::InputBox("Inserire il nominativo da cercare", "Trova Preventivo", ""), 0);
+    // "Annulla" is no search: the list and the quote's name stay. An empty
+    // answer lists every quote.
+    const std::optional<std::string> cercato =
+        forms::InputBoxOrCancel("Inserire il nominativo da cercare", "Trova Preventivo", "");
+    if (!cercato) return;
+    const std::string testo = FormattaCampo(*cercato, 0);
     G().NomePreventivo = testo;
     RigaSelezionata = -1;
     ElencoPreventivi(testo);

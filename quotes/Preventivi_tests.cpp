@@ -191,6 +191,11 @@ TEST_F(FinestraPreventivi, DeleteFindAndNewQuote) {
         EXPECT_EQ(G().NomePreventivo, "ROSSI L´");
         f.List1(2).select(0);
         EXPECT_EQ(G().NumeroPreventivo, 2);
+        // "Annulla" is no search: the list and the name of the quote on screen stay.
+        ui.expectInputBoxCancel("Inserire il nominativo da cercare", "Trova Preventivo");
+        f.Tasto(8).click();
+        EXPECT_EQ(f.List1(2).ListCount(), 1);
+        EXPECT_EQ(G().NomePreventivo, "ROSSI L´AVVOCATO");
 
         ui.expectMsgBox("Sei sicuro?", "Cancella Preventivi", vbNo, Domanda);
         f.Tasto(2).click();
@@ -228,6 +233,7 @@ TEST_F(FinestraPreventivi, PrintOfferWritesTheRunnerFile) {
 TEST_F(FinestraPreventivi, WithoutACounterRowNothingIsStoredUnderNumberZero) {
     G().NumeroHotel = 2;
     Apri([this](Preventivi& f) {
+        Salva("verdi");
         ui.expectMsgBox(forms::StartsWith("Manca il contatore"), "Registra Preventivo", vbOK, forms::vbExclamation);
         f.Tasto(0).click();
         f.Tasto(3).click();

@@ -466,11 +466,16 @@ int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
     return a.driver().MsgBox(prompt, buttons, title.empty() ? a.Title : title);
 }
 
-std::string InputBox(const std::string& prompt, const std::string& title, const std::string& deflt) {
+std::optional<std::string> InputBoxOrCancel(const std::string& prompt, const std::string& title,
+                                            const std::string& deflt) {
     Application& a = App();
     std::string answer;
-    if (!a.driver().InputBox(prompt, title.empty() ? a.Title : title, deflt, answer)) return "";
+    if (!a.driver().InputBox(prompt, title.empty() ? a.Title : title, deflt, answer)) return std::nullopt;
     return answer;
+}
+
+std::string InputBox(const std::string& prompt, const std::string& title, const std::string& deflt) {
+    return InputBoxOrCancel(prompt, title, deflt).value_or("");
 }
 
 void DoEvents() { App().driver().DoEvents(); }

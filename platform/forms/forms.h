@@ -281,9 +281,15 @@ Application& App();
 
 // An empty title shows the application's title "RIViziv". Returns vbOK, vbYes, vbNo...
 int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = "");
-// "" on Cancel, as the toolkit.
+// "" on Cancel, as the toolkit: only for a box where "Annulla" and an empty
+// answer mean the same (a search given up is no search).
 std::string InputBox(const std::string& prompt, const std::string& title = "",
                      const std::string& deflt = "");
+// The answer, or nothing on "Annulla" (or the box closed): for a box whose
+// answer a write or a start depends on, where "Annulla" gives the action up
+// and an empty answer may still be a choice.
+std::optional<std::string> InputBoxOrCancel(const std::string& prompt, const std::string& title = "",
+                                            const std::string& deflt = "");
 void DoEvents();
 std::optional<std::string> FileDialog(const FileDialogRequest& request);
 std::optional<Color> ColorDialog(Color initial = vbWhite);

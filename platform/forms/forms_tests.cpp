@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 using namespace forms;
@@ -575,6 +576,21 @@ TEST(Headless, BoxesMatchByPrefixOrPatternAndCallbacksScriptTheirOwnBoxes) {
                                       "MsgBox \"Numero assegnato : 1234\" title \"RIViziv\" -> OK",
                                       "InputBox \"Nome?\" title \"Nuovo\" default \"x\" -> \"Bianchi\"",
                                       "InputBox \"Altro?\" title \"RIViziv\" default \"\" -> Cancel"));
+}
+
+// An input box that a write depends on tells "Annulla" from an empty "OK";
+// the toolkit's InputBox gives "" for both.
+TEST(Headless, AnInputBoxTellsAnnullaFromAnEmptyAnswer) {
+    HeadlessDriver ui;
+    ui.expectInputBox("Nome?", "Nuovo", "");
+    ui.expectInputBoxCancel("Nome?", "RIViziv");
+    ui.expectInputBox("Nome?", "Nuovo", "");
+    ui.expectInputBoxCancel("Nome?", "Nuovo");
+    EXPECT_EQ(InputBoxOrCancel("Nome?", "Nuovo", "x"), std::optional<std::string>(""));
+    EXPECT_EQ(InputBoxOrCancel("Nome?"), std::nullopt);
+    EXPECT_EQ(InputBox("Nome?", "Nuovo"), "");
+    EXPECT_EQ(InputBox("Nome?", "Nuovo"), "");
+    ui.verifyAllExpectationsMet();
 }
 
 TEST(Headless, CommonDialogsGiveTheScriptedAnswerOrCancel) {
