@@ -75,10 +75,6 @@ bool Registrata(int16_t hotel, int32_t n) {
                 .Eof();
 }
 
-}  // namespace
-
-namespace {
-
 // The booking as stored now: the stamp before the header, so that a change
 // landing in between leaves the reading older than the rows, and its write
 // is refused, never let through.
