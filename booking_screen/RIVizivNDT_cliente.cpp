@@ -45,7 +45,7 @@ void ScriviSegmenti(int32_t cliente) {
     const core::Globals& g = G();
     db::Database d = db::OpenDatabase(g.PrefissoStagione + "TipiAssegnati.mdb");
     // Written only while the screen's copy of the booking is the stored one.
-    auto letta = core::LetturaSchermo(g.NumeroHotel, g.NumeroPrenotazione);
+    auto letta = core::LeggiPrenotazione(g.NumeroHotel, g.NumeroPrenotazione);
     std::optional<core::CambioDaFinestra> cambio;
     for (int n = 1; n <= 5; ++n) {
         db::Recordset def = d.OpenRecordset(

@@ -44,7 +44,7 @@ void RIVizivNDT::RegistraNota() {
     const std::int32_t numero = G().NumeroPrenotazione;
     // The notes are the loaded booking's: written only while the screen's
     // copy is still the stored one.
-    auto letta = core::LetturaSchermo(hotel, numero);
+    auto letta = core::LeggiPrenotazione(hotel, numero);
     const bool scritta = core::ScritturaFinestra("Note", [&] {
         core::CambioDaFinestra cambio(hotel, numero, "Nota", &letta);
         db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
@@ -79,7 +79,7 @@ void RIVizivNDT::CancellaNota() {
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
     if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
-        auto letta = core::LetturaSchermo(hotel, numero);
+        auto letta = core::LeggiPrenotazione(hotel, numero);
         core::ScritturaFinestra("Note", [&] {
             core::CambioDaFinestra cambio(hotel, numero, "Cancella Nota", &letta);
             rs.Delete();

@@ -13,6 +13,7 @@
 #include "booking_records/NotePreno.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/linea_test_fixture.h"
+#include "booking_screen/postazioni_finestre_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
 #include "deposits/CaparrePreno.h"
@@ -161,6 +162,51 @@ TEST_F(RiavvioFinestre, AWriteFromAGuestListThatCouldNotBeReadIsRefused) {
     });
     EXPECT_EQ(Ospiti(), (std::map<long, std::string>{
                             {1, "ROSSI MARIO"}, {2, "ROSSI ANNA"}, {3, "ROSSI LUCA"}, {4, "BIANCHI PIA"}}));
+}
+
+// The hub open on booking 42 when another workstation moves it to the
+// second hotel; the guest list then opened while the server cannot be
+// reached, said once. With the server back, a guest registered is refused
+// as from a list not read, and the list read again; registered again, it
+// is refused as the booking is no longer there: no guest under hotel 1's
+// number 42, none added to the moved booking.
+TEST_F(RiavvioFinestre, AGuestListThatCouldNotBeReadOnABookingMovedMeanwhileWritesNothing) {
+    if (!Carica42()) GTEST_SKIP() << "a restart is a server's on a socket folder";
+    // The other workstation moves the booking once the hub is open.
+    Pipe via;
+    const pid_t seconda = postazioni_prova::Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        ASSERT_TRUE(via.Wait(60000));
+        postazioni_prova::Trova(ui, s);
+        postazioni_prova::VersoBelvedere(ui, s);
+        s.Tasto(Esci).click();
+    });
+    const auto spostata = [&] {
+        via.Send();
+        EXPECT_TRUE(postazioni_prova::Finita(seconda));
+    };
+    const auto detta = [&] {
+        ui.expectMsgBox(forms::MatchesRegex(Assente), "Lista Clienti su prenotazione n. 42", forms::vbOK,
+                        forms::vbExclamation);
+    };
+    DaAltro(0, "ListaClientiPreno", [&] { spostata(); linea->Taglia(); }, detta, [&](forms::Form& f) {
+        auto& l = static_cast<guests::ListaClientiPreno&>(f);
+        ui.verifyAllExpectationsMet();
+        linea->Riapri();
+        l.Text1(0).SetText("1");
+        l.Text1(1).SetText("OSPITE ORFANO");
+        ui.expectMsgBox("La lista clienti della prenotazione n. 42 non è stata letta: nulla è stato registrato.\r\n"
+                        "La lista viene letta di nuovo: controllarla e ripetere l'operazione.",
+                        "Rooming list", forms::vbOK, forms::vbExclamation);
+        l.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        ui.expectMsgBox(postazioni_prova::Spostata, "Rooming list", forms::vbOK, forms::vbExclamation);
+        l.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        l.Unload();
+    });
+    EXPECT_EQ(Righe("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 1, 42), 0);
+    EXPECT_EQ(Righe("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 2, 41), 0);
+    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), 1);
 }
 
 // A write of the note, the guest list or the sub-accounts while the server

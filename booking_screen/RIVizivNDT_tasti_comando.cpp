@@ -9,6 +9,7 @@
 #include "booking_records/AltreInfoPreno.h"
 #include "booking_records/CosaCercare.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/rimozione.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -49,6 +50,29 @@ bool ResiduoEliminato(RIVizivNDT& s, const char* titolo) {
         return false;
     }
     return true;
+}
+
+// Whether the booking on the screen is still stored where the screen loaded
+// it; otherwise says so.
+bool PrenotazioneAncoraQui() {
+    const auto& g = G();
+    if (g.NumeroPrenotazione <= 0) return true;
+    // The hub's windows write the loaded booking's rows: a booking another
+    // workstation moved or deleted since the load is no longer under this
+    // number, and rows written here would be in no booking. Read under the
+    // booking lock, as a window's write is checked: a change half-way is
+    // never taken for a move. A stamp moved on is left to each window's
+    // write, which refuses it as the save does.
+    core::LetturaPrenotazione letta = core::LeggiPrenotazione(g.NumeroHotel, g.NumeroPrenotazione);
+    bool andata;
+    {
+        core::BloccoPrenotazioni blocco;
+        if (!core::BloccoPrenotazioniPreso()) blocco.Prendi(30000);
+        andata = core::PrenotazioneAndata(letta);
+    }
+    if (!andata) return true;
+    forms::MsgBox(core::MessaggioPrenotazioneAndata(letta.n), forms::vbExclamation, "Altre Informazioni");
+    return false;
 }
 
 }  // namespace
@@ -175,6 +199,7 @@ void RIVizivNDT::ComandoAltro() {
         g.NumeroPrenotazione = UltimaPrenotazioneRegistrata;
         RecuperaPrenotazione();
     }
+    if (!PrenotazioneAncoraQui()) return;
     if (!ResiduoEliminato(*this, "Altre Informazioni")) return;
     const int32_t numero = g.NumeroPrenotazione;
     auto& altro = forms::App().Get<booking_records::AltreInfoPreno>();

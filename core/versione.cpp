@@ -75,34 +75,51 @@ bool Registrata(int16_t hotel, int32_t n) {
                 .Eof();
 }
 
-}  // namespace
-
-LetturaPrenotazione LeggiPrenotazione(int16_t hotel, int32_t n) {
+// The booking as stored now: the stamp before the header, so that a change
+// landing in between leaves the reading older than the rows, and its write
+// is refused, never let through.
+LetturaPrenotazione LeggiOra(int16_t hotel, int32_t n) {
     LetturaPrenotazione l{hotel, n, false, {}};
     if (n <= 0) return l;
-    // The stamp before the header: a change landing in between leaves the
-    // reading older than the rows, and its write is refused, never let through.
     l.versione = VersionePrenotazione(hotel, n);
     l.registrata = Registrata(hotel, n);
     return l;
 }
 
-void RileggiPrenotazione(LetturaPrenotazione& letta, int16_t hotel, int32_t n) {
-    LetturaPrenotazione nuova = LeggiPrenotazione(hotel, n);
-    if (letta.registrata && letta.hotel == hotel && letta.n == n && !nuova.registrata) return;
-    letta = std::move(nuova);
+}  // namespace
+
+LetturaPrenotazione LeggiPrenotazione(int16_t hotel, int32_t n) {
+    // A window beside the screen works on the booking the screen shows:
+    // read afresh, a booking moved or deleted since the screen loaded it
+    // would pass for one not stored yet, and the window would write its rows
+    // under a number where no booking is.
+    if (Caricata(hotel, n)) return {hotel, n, true, G().UltimoCaricamento.Versione};
+    return LeggiOra(hotel, n);
 }
 
-LetturaPrenotazione LetturaSchermo(int16_t hotel, int32_t n) {
-    if (Caricata(hotel, n)) return {hotel, n, true, G().UltimoCaricamento.Versione};
-    return LeggiPrenotazione(hotel, n);
+void RileggiPrenotazione(LetturaPrenotazione& letta, int16_t hotel, int32_t n) {
+    if (!letta.registrata || letta.hotel != hotel || letta.n != n) {
+        letta = LeggiPrenotazione(hotel, n);
+        return;
+    }
+    // The window shows its rows as stored now, and writes from them; a
+    // booking gone from that hotel and number keeps the reading as it was.
+    LetturaPrenotazione nuova = LeggiOra(hotel, n);
+    if (nuova.registrata) letta = std::move(nuova);
+}
+
+bool PrenotazioneAndata(const LetturaPrenotazione& letta) {
+    return letta.registrata && letta.n > 0 && !Registrata(letta.hotel, letta.n);
+}
+
+std::string MessaggioPrenotazioneAndata(int32_t n) {
+    return "La prenotazione n. " + std::to_string(n) +
+           " è stata cancellata o spostata in un altro hotel da un'altra postazione: nulla è stato registrato.";
 }
 
 std::string MotivoLetturaSuperata(const LetturaPrenotazione& letta) {
     if (!letta.registrata || letta.n <= 0) return {};
-    if (!Registrata(letta.hotel, letta.n))
-        return "La prenotazione n. " + std::to_string(letta.n) +
-               " è stata cancellata o spostata in un altro hotel da un'altra postazione: nulla è stato registrato.";
+    if (PrenotazioneAndata(letta)) return MessaggioPrenotazioneAndata(letta.n);
     if (VersionePrenotazione(letta.hotel, letta.n) != letta.versione) return MessaggioCaricamentoSuperato(letta.n);
     return {};
 }

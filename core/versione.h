@@ -74,17 +74,28 @@ struct LetturaPrenotazione {
     std::string versione;
 };
 
-// The reading of a window that reads the booking's rows now.
+// The reading every window that writes a booking's rows takes as it reads
+// them. Booking n of the hotel as the booking screen loaded it, when the
+// screen loaded that booking (its copy may be stale already: moved, deleted
+// or changed by another workstation, and every write is refused as the
+// screen's save is); otherwise the booking as stored now. A working number
+// (n <= 0) is no stored booking.
 LetturaPrenotazione LeggiPrenotazione(int16_t hotel, int32_t n);
 
-// The same, read again after a write or a refusal. A booking deleted or
-// moved since `letta` was taken has no stamp left to tell it by: the reading
-// stays as it was, and every write from the window stays refused.
+// The same, read again after a write or a refusal, once the window shows its
+// rows as stored now: the booking's stamp now. A booking deleted or moved
+// since `letta` was taken has no stamp left to tell it by: the reading stays
+// as it was, and every write from the window stays refused. A reading of
+// another booking, or none, is taken anew as LeggiPrenotazione takes it.
 void RileggiPrenotazione(LetturaPrenotazione& letta, int16_t hotel, int32_t n);
 
-// The reading the booking screen's copy stands for: what it loaded, when
-// that is booking n of the hotel; otherwise the booking as stored now.
-LetturaPrenotazione LetturaSchermo(int16_t hotel, int32_t n);
+// Whether the booking stored when `letta` was taken has gone from that
+// hotel and number since: deleted, or moved to another hotel. Reads; call it
+// under the booking lock.
+bool PrenotazioneAndata(const LetturaPrenotazione& letta);
+
+// What is said when nothing is written for a booking gone since it was read.
+std::string MessaggioPrenotazioneAndata(int32_t n);
 
 // Why nothing may be written from `letta`: the booking stored then has gone
 // from that hotel and number (deleted, or moved), or its stamp moved on.

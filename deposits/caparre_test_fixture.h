@@ -17,6 +17,9 @@
 class CaparreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Nothing left of an earlier case: a booking "loaded" there would be
+        // the booking every window of this one reads.
+        core::ResetGlobals();
         auto& g = core::G();
         g.NumeroHotel = 1;
         g.NumeroPrenotazione = 7;
