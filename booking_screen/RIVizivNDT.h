@@ -66,6 +66,10 @@ public:
     // The picked room line waiting for reconfirmation.
     std::string CameraScelta, TipoCameraScelta, ArrivoCameraScelta, PartenzaCameraScelta,
         ArrivoPrecedente, PartenzaPrecedente;
+    // The mark of the line by type in the room fields (charges::ChiaveCamera)
+    // and the type it was given for: the picked line's, or the one its sheet
+    // was opened with before its confirmation.
+    std::string RigheScelta, TipoRigheScelta;
     std::array<std::string, 50> ModelliLettera;  // template files of the lines of List1(4)
 
     // Set by the start-up: 1 until the first activation has run; the arrival
@@ -312,6 +316,13 @@ private:
     bool RigaSceltaInSospeso = false;
     // No line waits any more: the pick was abandoned or its booking left the screen.
     void DimenticaSceltaCamera();
+public:
+    // The mark of the line by type in the room fields: the one it already
+    // has; else, on nights a line of the list of its type and without a mark
+    // shares (that is not the same row: same quantity and arrival), the
+    // smallest number from 2 no line of its type has; else none.
+    std::string MarcaRiga() const;
+private:
     // Since the booking came on the screen: the rooms the clerk dropped from
     // it, and the room lines given another number in "N.Cam." (the old
     // number, blank for a line by type, with its type; the new number; the
@@ -319,6 +330,7 @@ private:
     // them with the save.
     struct Rinumerata {
         std::string vecchia, tipo, nuova, arrivo, partenza;
+        std::string righe{};  // a line by type's mark (charges::ChiaveCamera)
     };
     std::vector<std::string> CamereTolte;
     std::vector<Rinumerata> CamereRinumerate;

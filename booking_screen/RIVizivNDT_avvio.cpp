@@ -140,6 +140,8 @@ void RIVizivNDT::Form_Activate() {
         TipoCameraScelta.clear();
         ArrivoCameraScelta.clear();
         PartenzaCameraScelta.clear();
+        RigheScelta.clear();
+        TipoRigheScelta.clear();
         SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(G().NumeroPrenotazione) + ")");
         Text1(29).SetText(std::to_string(G().NumeroPreventivo));
         Text1(38).SetText("");

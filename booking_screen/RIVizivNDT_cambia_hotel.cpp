@@ -257,7 +257,8 @@ void PortaRighe(db::Database& d, const Istantanea& foto, int16_t sorgente, int32
             std::string arrivo, partenza;
             long passo = 1;
             for (const Riga& camera : foto.righe[1]) {
-                if (charges::CameraRighe(Campo(camera, "NumeroCamera"), Campo(camera, "TipoCamera")) != chiave) continue;
+                if (charges::CameraRighe(Campo(camera, "NumeroCamera"), Campo(camera, "TipoCamera"), Campo(camera, "RigheCamera")) !=
+                    chiave) continue;
                 const std::string a = text::Trim(Campo(camera, "DataArrivo")), p = text::Trim(Campo(camera, "DataPartenza"));
                 const bool suo = a < rs["DataFine"].AsString() && rs["DataInizio"].AsString() < p;
                 if (!arrivo.empty() && !suo) continue;

@@ -50,6 +50,8 @@ void RIVizivNDT::DimenticaSceltaCamera() {
     TipoCameraScelta.clear();
     ArrivoCameraScelta.clear();
     PartenzaCameraScelta.clear();
+    RigheScelta.clear();
+    TipoRigheScelta.clear();
     ArrivoPrecedente.clear();
     PartenzaPrecedente.clear();
     RigaSceltaInSospeso = false;
@@ -307,6 +309,7 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
         r.Preferenze = rs["Preferenze"].AsString();
         r.Allestimento = rs["Allestimento"].AsString();
         r.TipoOriginale = rs["TipoCameraOrig"].AsString();
+        r.Righe = rs["RigheCamera"].AsString();
         if (!nascoste && rif.FindFirst("NumeroCamera = ? and TipoCameraPre = ?", {camera, rs["TipoCamera"].Get()}))
             r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
         if (!nascoste) foto.push_back({camera, dal, al, rs["Preferenze"].AsString()});

@@ -1,11 +1,13 @@
 // Room confirmation: "Co&nferma camere" turns the room line typed in the
 // room fields into a line of the booked-rooms list List1(2), or puts back a
 // line picked from it for a change.
+#include <set>
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "charges/arrangiamento.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -58,6 +60,32 @@ bool DataEsistente(const std::string& data, std::string_view quale) {
 
 }  // namespace
 
+std::string RIVizivNDT::MarcaRiga() const {
+    if (!Trim(Text1(18).Text()).empty()) return {};
+    const std::string tipo = charges::ChiaveCamera("", Trim(Text1(19).Text()));
+    if (!Trim(RigheScelta).empty() && text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoRigheScelta)), tipo))
+        return Trim(RigheScelta);
+    // A picked line keeps the key its rows are stored under.
+    if (RigaSceltaInSospeso && Trim(CameraScelta).empty()) return {};
+    const std::string dal = occupancy::DataArchivio(Trim(Text1(15).Text()));
+    const std::string al = occupancy::DataArchivio(Trim(Text1(16).Text()));
+    const long quantita = camere::Numero(Text1(17).Text());
+    std::set<std::string> usate;
+    bool condivisa = false;
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
+        if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo)) continue;
+        usate.insert(text::UCase(r.Righe));
+        const std::string arrivo = occupancy::DataArchivio(r.Arrivo), partenza = occupancy::DataArchivio(r.Partenza);
+        // The line of the same row is written over by this one, its lines with it.
+        if (arrivo == dal && camere::Numero(r.Quantita) == quantita) continue;
+        if (r.Righe.empty() && arrivo < al && dal < partenza) condivisa = true;
+    }
+    if (!condivisa) return {};
+    for (int n = 2;; ++n)
+        if (!usate.count(std::to_string(n))) return std::to_string(n);
+}
+
 int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, const std::string& Partenza,
                           const forms::Control& Lista) const {
     return Sovrapposta(Lista, Camera, Arrivo, Partenza, -1) ? 1 : 0;
@@ -88,7 +116,7 @@ void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& T
             k->nuova = a;
         return;
     }
-    CamereRinumerate.push_back({da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza)});
+    CamereRinumerate.push_back({da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza), da.empty() ? Trim(RigheScelta) : ""});
 }
 
 int RIVizivNDT::ContatoreCamere() const { return camere::Numero(Label1(35).Caption()); }
@@ -121,7 +149,7 @@ void RIVizivNDT::SeguiPeriodo(std::string& Camera, const std::string& ArrivoVecc
         return;
     }
     occupancy::CambiaArrangiamento(Camera, TipoCameraScelta, ArrivoVecchio, PartenzaVecchia, Prenotazione, Arrivo,
-                                   Partenza);
+                                   Partenza, RigheScelta);
 }
 
 void RIVizivNDT::ConfermaCamere() {
@@ -198,6 +226,7 @@ void RIVizivNDT::ConfermaCamere() {
     if (Trim(g.OffertaCamera).empty() && !Trim(g.OffertaArrangiamento).empty()) g.OffertaCamera = g.OffertaArrangiamento;
     RigaCameraPreno riga = RigaCameraPreno::FromScreen(*this, g.OffertaCamera);
     if (g.CodiceTitolareAllotment < 1) riga.TipoAllotment.clear();
+    riga.Righe = MarcaRiga();
     if (const auto prezzo = camere::PrezzoInColonna(Text1(22).Text())) {
         riga.Prezzo = *prezzo;
         // What fits the column may still carry a sign, which no night's price has.
@@ -302,6 +331,8 @@ void RIVizivNDT::CambioPeriodoTutte() {
         }
         CameraScelta = camera;
         TipoCameraScelta = r.TipoCamera;
+        RigheScelta = r.Righe;
+        TipoRigheScelta = r.TipoCamera;
         if (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta) {
             std::string c = CameraScelta;
             SeguiPeriodo(c, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione, r.Arrivo, r.Partenza);

@@ -81,6 +81,8 @@ void RIVizivNDT::SceltaCameraPrenotata() {
     Text1(19).SetText(text::PadRight(r.TipoCamera, 6));
     CameraScelta = Text1(18).Text();
     TipoCameraScelta = Text1(19).Text();
+    RigheScelta = r.Righe;
+    TipoRigheScelta = r.TipoCamera;
     ScegliTipoAllotment(tipoAllotment);
     Text1(20).SetText(std::to_string(r.Persone));
     Text1(21).SetText(r.Arrangiamento);

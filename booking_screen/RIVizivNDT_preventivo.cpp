@@ -140,7 +140,7 @@ text::Currency RIVizivNDT::TotaleSoggiornoCamere() const {
         text::Currency prezzoVoce = Importo(riga.Prezzo);
         text::Currency soggiorno = charges::CalcolaTotaleSoggiorno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), riga.Offerta,
-            g.NumeroPrenotazione, riga.Arrivo, riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo),
+            g.NumeroPrenotazione, riga.Arrivo, riga.Partenza, giorniTariffa, charges::ChiaveCamera(camera, tipo, riga.Righe),
             prezzoVoce);
         if (Trim(camera).empty()) soggiorno = soggiorno * static_cast<long>(text::Val(riga.Quantita));
         totale += soggiorno;

@@ -31,6 +31,7 @@ Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t h
     r.Preferenze = camere["Preferenze"].AsString();
     r.Allestimento = camere["Allestimento"].AsString();
     r.TipoOriginale = camere["TipoCameraOrig"].AsString();
+    r.Righe = camere["RigheCamera"].AsString();
     if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
                       {hotel, n, camere["NumeroCamera"].Get(), camere["TipoCamera"].Get()}))
         r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
@@ -74,9 +75,12 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
     // The food and beverage accounts a room's row was given on the
     // arrangement sheet are not on the screen: the room keeps them.
-    const auto chiave = [](const std::string& camera, const std::string& tipo) {
-        return text::UCase(Trim(camera).empty() ? "T" + Trim(text::Left(Trim(tipo), 5)) : "N" + Trim(camera));
+    // A line by type's key carries its mark: two lines of a type kept apart
+    // by their marks share no rows.
+    const auto chiave = [](const std::string& camera, const std::string& tipo, const std::string& righe = "") {
+        return text::UCase(Trim(camera).empty() ? "T" + charges::ChiaveCamera("", Trim(tipo), righe) : "N" + Trim(camera));
     };
+    const auto righeDi = [](const std::string& linea) { return RigaCameraPreno::Parse(linea).Righe; };
     std::map<std::string, std::pair<db::Value, db::Value>> conti;
     // The stays each room key was stored with: its charge lines follow a change of them.
     std::map<std::string, std::vector<charges::SoggiornoCamera>> periodi;
@@ -84,9 +88,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // found taken: the booking keeps the room it had rather than none.
     std::vector<Memorizzata> memorizzate;
     while (camere.FindFirst(criterio, {hotel, n})) {
-        conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()),
+        conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString()),
                           camere["Food"].Get(), camere["Beverage"].Get());
-        periodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString())].push_back(
+        periodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString())].push_back(
             charges::SoggiornoCamera{camere["DataArrivo"].AsString(), camere["DataPartenza"].AsString(),
                                      static_cast<long>(camere["GiorniTariffa"].AsLong())});
         if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
@@ -147,7 +151,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         m.vecchia = c.vecchia;
         m.tipo = c.tipo;
         m.nuova = c.nuova;
-        const std::string da = chiave(c.vecchia, c.tipo);
+        m.righe = c.righe;
+        const std::string da = chiave(c.vecchia, c.tipo, c.righe);
         const charges::SoggiornoCamera scelto{core::DataDaVideo(c.arrivo), core::DataDaVideo(c.partenza)};
         if (r.iniziale > 0) {
             const std::vector<charges::SoggiornoCamera>& memorizzati = periodi[da];
@@ -175,7 +180,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // took (the lines of the list, for a booking not stored yet), and
     // whether any line of the list keeps the old number.
     for (occupancy::CameraRinumerata& m : rinumerate) {
-        const std::string da = chiave(m.vecchia, m.tipo);
+        const std::string da = chiave(m.vecchia, m.tipo, m.righe);
         if (r.iniziale > 0) {
             const std::vector<charges::SoggiornoCamera>& memorizzati = periodi[da];
             for (size_t k = 0; k < memorizzati.size(); ++k)
@@ -185,7 +190,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         } else {
             for (int i = 0; i < List1(2).ListCount(); ++i) {
                 const std::string linea = List1(2).List(i);
-                if (chiave(Mid(linea, 12, 6), Mid(linea, 5, 6)) != da) continue;
+                if (chiave(Mid(linea, 12, 6), Mid(linea, 5, 6), righeDi(linea)) != da) continue;
                 const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
                 m.restano.emplace_back(core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza));
             }
@@ -212,11 +217,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         // with the old one while a line keeps it.
         decltype(conti) contiRinumerati;
         for (const occupancy::CameraRinumerata& m : rinumerate) {
-            const std::string da = chiave(m.vecchia, m.tipo);
+            const std::string da = chiave(m.vecchia, m.tipo, m.righe);
             if (auto c = conti.find(da); c != conti.end()) contiRinumerati.insert_or_assign(chiave(m.nuova, ""), c->second);
         }
         for (const occupancy::CameraRinumerata& m : rinumerate)
-            if (m.tutta) conti.erase(chiave(m.vecchia, m.tipo));
+            if (m.tutta) conti.erase(chiave(m.vecchia, m.tipo, m.righe));
         for (auto& [k, v] : contiRinumerati) conti.insert_or_assign(k, v);
     }
 
@@ -227,7 +232,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // dates, lines by type) each take the key's lines inside their own stay.
     std::map<std::string, int> chiavi;
     for (int i = 0; i < List1(2).ListCount(); ++i)
-        ++chiavi[chiave(Mid(List1(2).List(i), 12, 6), Mid(List1(2).List(i), 5, 6))];
+        ++chiavi[chiave(Mid(List1(2).List(i), 12, 6), Mid(List1(2).List(i), 5, 6), righeDi(List1(2).List(i)))];
     if (prezzoDaCamere) Text1(7).SetText("0");
     r.senzaPreferenze = false;
     const int righe = List1(2).ListCount();  // the count taken once
@@ -237,7 +242,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         return charges::SoggiornoCamera{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
                                         giorni == 0 ? 1 : giorni};
     };
-    const auto chiaveDi = [&](const std::string& linea) { return chiave(Mid(linea, 12, 6), Mid(linea, 5, 6)); };
+    const auto chiaveDi = [&](const std::string& linea) {
+        return chiave(Mid(linea, 12, 6), Mid(linea, 5, 6), righeDi(linea));
+    };
     // The stored stay each line of the list was: each stored stay of a key
     // goes to one line only, the line of the same dates first, then of the
     // same arrival, of the same departure, of a night in common; a key of
@@ -333,11 +340,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                 return a.arrivo == dellaRiga.arrivo && a.partenza == dellaRiga.partenza;
             });
         }
-        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo), soggiorno, daDove, altriRimasti);
+        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo, riga.Righe), soggiorno, daDove, altriRimasti);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
         const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
-            riga.Partenza, giorniTariffa, camera, tipo, quantita, prezzoVoce);
+            riga.Partenza, giorniTariffa, camera, tipo, quantita, prezzoVoce, riga.Righe);
 
         const std::string tipoTrim = Trim(tipo);
         const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
@@ -400,11 +407,12 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         const auto conto = [](const db::Value* salvato, int16_t base) {
             return salvato && !salvato->IsNull() && salvato->AsLong() > 0 ? Numero(salvato->AsLong()) : Numero(base);
         };
-        const auto stessa = conti.find(chiave(camera, tipo));
+        const auto stessa = conti.find(chiave(camera, tipo, riga.Righe));
         camere["Food"] = FormattaCampo(conto(stessa != conti.end() ? &stessa->second.first : nullptr, g.Food), 1);
         camere["Beverage"] =
             FormattaCampo(conto(stessa != conti.end() ? &stessa->second.second : nullptr, g.Beverage), 1);
         camere["Allestimento"] = FormattaCampo(riga.Allestimento, 0);
+        camere["RigheCamera"] = perNumero ? std::string() : Trim(riga.Righe);
         if (esportaWeb)
             r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(quantita)); });
         camere.Update();

@@ -61,6 +61,12 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     // Both are read under the booking lock: another workstation's save
     // rewrites the room lines, and read halfway the room would look unsaved.
     bool superata = false, registrata = true;
+    // The sheet of a line by type keeps its lines under the line's own mark
+    // from now on, confirmed or not yet.
+    if (Trim(Text1(18).Text()).empty()) {
+        RigheScelta = MarcaRiga();
+        TipoRigheScelta = Trim(Text1(19).Text());
+    }
     if (g.NumeroPrenotazione > 0) {
         core::BloccoPrenotazioni blocco;
         if (!core::BloccoPrenotazioniPreso()) blocco.Prendi(30000);
@@ -85,6 +91,7 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     g.DataAlArrangiamento = Text1(16).Text();
     g.CameraPreno = Text1(18).Text();
     g.TipoCameraPreno = Text1(19).Text();
+    g.RighePreno = Trim(Text1(18).Text()).empty() ? RigheScelta : std::string();
     // A stored booking's price follows what the sheet writes, in the sheet's
     // own change; the price box shows it when the sheet closes.
     charges::ImpostaContoPrenotazione(&RicontaContoMemorizzato);
@@ -113,12 +120,14 @@ bool RIVizivNDT::RigaCameraRegistrata() {
     const std::string arrivo = core::DataDaVideo(Trim(Text1(15).Text()));
     const std::string partenza = core::DataDaVideo(Trim(Text1(16).Text()));
     db::Database d = db::OpenDatabase(g.PrefissoStagione + "Camere_Prenotazione.mdb");
-    for (db::Recordset c = d.OpenRecordset("SELECT NumeroCamera, TipoCamera, DataArrivo, DataPartenza FROM "
+    const std::string righe = camera.empty() ? MarcaRiga() : std::string();
+    for (db::Recordset c = d.OpenRecordset("SELECT NumeroCamera, TipoCamera, DataArrivo, DataPartenza, RigheCamera FROM "
                                            "Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
                                            {g.NumeroHotel, g.NumeroPrenotazione});
          !c.Eof(); c.MoveNext()) {
         const std::string numero = Trim(c["NumeroCamera"].AsString());
-        const bool stessa = camera.empty() ? numero.empty() && text::EqualsNoCase(Trim(c["TipoCamera"].AsString()), tipo)
+        const bool stessa = camera.empty() ? numero.empty() && text::EqualsNoCase(Trim(c["TipoCamera"].AsString()), tipo) &&
+                                                 text::EqualsNoCase(Trim(c["RigheCamera"].AsString()), righe)
                                            : text::EqualsNoCase(numero, camera);
         if (stessa && Trim(c["DataArrivo"].AsString()) == arrivo && Trim(c["DataPartenza"].AsString()) == partenza)
             return true;

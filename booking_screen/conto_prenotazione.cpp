@@ -30,7 +30,8 @@ void RicontaContoMemorizzato(int16_t hotel, int32_t n) {
         const text::Currency totale = charges::TotaleCameraPreno(
             calendario, listino, text::Trim(c["Trattamento"].AsString()), c["OffertaS"].AsString(), n,
             core::DataDaArchivioCoda(c["DataArrivo"].AsString()), core::DataDaArchivioCoda(c["DataPartenza"].AsString()),
-            giorni, c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(), c["QuantitàCamere"].AsLong(), prezzoVoce);
+            giorni, c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(), c["QuantitàCamere"].AsLong(), prezzoVoce,
+            c["RigheCamera"].AsString());
         camere += totale;
         if (totale == c["Totale"].AsCurrency()) continue;
         c.Edit();

@@ -46,6 +46,8 @@ constexpr Colonna kColonne[] = {
     {&R::TipoOriginale, 288, 6, false, 43},
 };
 
+constexpr Colonna kRighe{&R::Righe, 295, 3, false, -1};
+
 std::string Colonna_(std::string_view line, const Colonna& c) {
     const auto start = static_cast<std::size_t>(c.start - 1);
     if (start >= line.size()) return {};
@@ -70,12 +72,14 @@ std::string RigaCameraPreno::Build() const {
         line += c.destra ? PadLeft(value, c.width) : PadRight(value, c.width);
         line += ' ';
     }
+    if (!Trim(Righe).empty()) line += PadRight(Trim(Righe), kRighe.width) + ' ';
     return line;
 }
 
 RigaCameraPreno RigaCameraPreno::Parse(std::string_view line) {
     RigaCameraPreno r;
     for (const Colonna& c : kColonne) Assegna(r, c, Colonna_(line, c));
+    Assegna(r, kRighe, Colonna_(line, kRighe));
     return r;
 }
 

@@ -28,6 +28,10 @@ struct RigaCameraPreno {
     std::string Preferenze;       // 180/100
     std::string Allestimento;     // 281/6   room preparation code
     std::string TipoOriginale;    // 288/6   room type first booked
+    // 295/3, past the columns shown and written only when there is one: the
+    // mark that keeps a line by type's charge lines apart from another line
+    // of its type (charges::ChiaveCamera).
+    std::string Righe;
 
     // Values are trimmed, padded to their column and followed by one blank.
     // A value as long as its column or longer is put whole, so later columns

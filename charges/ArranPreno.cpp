@@ -57,6 +57,7 @@ void ArranPreno::Form_Activate() {
     LeggiVersione();
     g.CameraArrangiamento = g.CameraPreno;
     g.TipoCameraArrangiamento = g.TipoCameraPreno;
+    g.RigheArrangiamento = text::Trim(g.CameraPreno).empty() ? text::Trim(g.RighePreno) : std::string();
 
     ImpostaColonne();
     {
@@ -161,7 +162,8 @@ EsitoArrangiamento ArranPreno::CostruisciRighe() {
     return RicostruisciArrangiamento(DatiArrangiamento{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(),
                                                        Text1(8).Text(), ArrivoCamera(), PartenzaCamera(),
                                                        Combo1->Text(), g.CameraArrangiamento,
-                                                       g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_, partenzaCamera_});
+                                                       g.TipoCameraArrangiamento, arrivoCamera_, passoCamera_, partenzaCamera_,
+                                                       g.RigheArrangiamento});
 }
 
 void ArranPreno::InvioArrangiamento() {

@@ -5,14 +5,15 @@
 
 namespace charges {
 
-std::string ChiaveCamera(std::string_view camera, std::string_view tipoCamera) {
+std::string ChiaveCamera(std::string_view camera, std::string_view tipoCamera, std::string_view righe) {
     std::string numero = text::Trim(camera);
     if (!numero.empty()) return numero;
-    return text::Trim(text::Left(tipoCamera, 5));
+    const std::string segno = text::Trim(righe);
+    return text::Trim(text::Left(tipoCamera, 5)) + (segno.empty() ? "" : "#" + segno);
 }
 
-std::string CameraRighe(std::string_view camera, std::string_view tipoCamera) {
-    return "*" + ChiaveCamera(camera, tipoCamera);
+std::string CameraRighe(std::string_view camera, std::string_view tipoCamera, std::string_view righe) {
+    return "*" + ChiaveCamera(camera, tipoCamera, righe);
 }
 
 std::string CodiceRiga(std::string_view codice) { return core::FormattaCampo(codice, 0); }

@@ -10,10 +10,18 @@
 namespace charges {
 
 // The room key: the trimmed room number; for a line without a number the
-// first five characters of the room type, then trimmed ("DBL SUP" -> "DBL S").
-std::string ChiaveCamera(std::string_view camera, std::string_view tipoCamera);
+// first five characters of the room type, then trimmed ("DBL SUP" -> "DBL S"),
+// followed by "#" and the line's own mark `righe` when it has one.
+//
+// Lines by type of one type share the type's key, and each takes the key's
+// rows inside its own stay. A line by type confirmed on nights another line
+// by type of its type already holds is given a mark of its own (stored in
+// Camere_Prenotazione.RigheCamera, kept through every change of the line),
+// so that its rows are never the other line's. A line without a mark (every
+// line stored before marks existed) keeps the type's key.
+std::string ChiaveCamera(std::string_view camera, std::string_view tipoCamera, std::string_view righe = {});
 // `NumeroCamera` of the room's charge lines: "*" + the room key.
-std::string CameraRighe(std::string_view camera, std::string_view tipoCamera);
+std::string CameraRighe(std::string_view camera, std::string_view tipoCamera, std::string_view righe = {});
 // A calendar, price-list or arrangement code as stored: the text normalised
 // (upper-cased, "'" turned into "´"), a single blank when empty.
 std::string CodiceRiga(std::string_view codice);

@@ -367,9 +367,9 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
 Currency TotaleCameraPreno(const std::string& calendario, const std::string& listino, const std::string& arrangiamento,
                            const std::string& offerta, int32_t prenotazione, const std::string& arrivo,
                            const std::string& partenza, int16_t& giorniTariffa, const std::string& camera,
-                           const std::string& tipo, long quantita, Currency& prezzoVoce) {
+                           const std::string& tipo, long quantita, Currency& prezzoVoce, const std::string& righe) {
     const Currency totale = CalcolaTotaleSoggiorno(calendario, listino, arrangiamento, offerta, prenotazione, arrivo,
-                                                   partenza, giorniTariffa, ChiaveCamera(camera, tipo), prezzoVoce);
+                                                   partenza, giorniTariffa, ChiaveCamera(camera, tipo, righe), prezzoVoce);
     return Trim(camera).empty() ? totale * quantita : totale;
 }
 

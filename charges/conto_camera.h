@@ -74,14 +74,14 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
 
 // The stay total of a room line of booking `prenotazione` as the booking
 // stores it: the stay (DD/MM/YYYY) priced by CalcolaTotaleSoggiorno under
-// the line's key, times the line's quantity when the line is of a type (no
-// room number). `giorniTariffa` and `prezzoVoce` as CalcolaTotaleSoggiorno
+// the line's key (with the mark `righe` of a line by type), times the line's
+// quantity when the line is of a type (no room number). `giorniTariffa` and `prezzoVoce` as CalcolaTotaleSoggiorno
 // takes and leaves them.
 text::Currency TotaleCameraPreno(const std::string& calendario, const std::string& listino,
                                  const std::string& arrangiamento, const std::string& offerta, int32_t prenotazione,
                                  const std::string& arrivo, const std::string& partenza, int16_t& giorniTariffa,
                                  const std::string& camera, const std::string& tipo, long quantita,
-                                 text::Currency& prezzoVoce);
+                                 text::Currency& prezzoVoce, const std::string& righe = "");
 
 // What a change of a stored booking's charge lines made outside its save (a
 // sheet's write or build) carries along in the same change: the rooms' stay

@@ -59,12 +59,13 @@ bool foglio::TrovaCameraPreno(db::Recordset& rs) {
                rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
                             {g.NumeroHotel, g.NumeroPrenotazione, camera});
     const std::string tipo = Trim(text::Left(g.TipoCameraArrangiamento, 5));
-    return (!arrivo.empty() && rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
-                                            "Trim(Left(TipoCamera, 5)) = ? and DataArrivo = ?",
-                                            {g.NumeroHotel, g.NumeroPrenotazione, tipo, arrivo})) ||
-           rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
-                        "Trim(Left(TipoCamera, 5)) = ?",
-                        {g.NumeroHotel, g.NumeroPrenotazione, tipo});
+    // A line of the type with a mark of its own is that line alone.
+    const std::string righe = Trim(g.RigheArrangiamento);
+    const std::string criterio = "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = '' and "
+                                 "Trim(Left(TipoCamera, 5)) = ? and Trim(RigheCamera & '') = ?";
+    return (!arrivo.empty() && rs.FindFirst(criterio + " and DataArrivo = ?",
+                                            {g.NumeroHotel, g.NumeroPrenotazione, tipo, righe, arrivo})) ||
+           rs.FindFirst(criterio, {g.NumeroHotel, g.NumeroPrenotazione, tipo, righe});
 }
 
 // ---- A change of a stored booking's rows ----------------------------------------------
@@ -132,7 +133,7 @@ FoglioArrangiamento::FoglioArrangiamento(std::string nome) : Form(std::move(nome
 }
 
 std::string FoglioArrangiamento::RigheCamera() const {
-    return CameraRighe(G().CameraArrangiamento, G().TipoCameraArrangiamento);
+    return CameraRighe(G().CameraArrangiamento, G().TipoCameraArrangiamento, G().RigheArrangiamento);
 }
 
 // ---- Opening ----------------------------------------------------------------------------
@@ -482,7 +483,8 @@ Currency FoglioArrangiamento::UnitarioDelTipo(const std::string& tipoVoce) {
         Text1(5).SetText(Semplice(u));
     } else if (tipoVoce == "A" || tipoVoce == "S") {
         percentualeNeiCampi_ = u;
-        u = SommaImportiArrangiamento(g.NumeroPrenotazione, u, g.CameraArrangiamento, g.TipoCameraArrangiamento);
+        u = SommaImportiArrangiamento(g.NumeroPrenotazione, u, g.CameraArrangiamento, g.TipoCameraArrangiamento,
+                                      g.RigheArrangiamento);
         if (tipoVoce == "S") u = -u;
         Text1(5).SetText(Semplice(u));
     }

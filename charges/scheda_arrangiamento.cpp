@@ -1,6 +1,8 @@
 // What the two arrangement sheets do alike towards the booking screen and the quote window.
 #include "charges/scheda_arrangiamento.h"
 
+#include "charges/arrangiamento.h"
+
 #include "core/colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -76,11 +78,10 @@ void ConsegnaPreventivo() {
 void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta) {
     using text::Trim;
     auto& g = core::G();
-    const auto chiave = [](const std::string& camera, const std::string& tipo) {
-        const std::string c = Trim(camera);
-        return c.empty() ? Trim(text::Left(Trim(tipo), 5)) : c;
+    const auto chiave = [](const std::string& camera, const std::string& tipo, const std::string& righe = "") {
+        return ChiaveCamera(camera, Trim(tipo), righe);
     };
-    const std::string stanza = chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento);
+    const std::string stanza = chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento, g.RigheArrangiamento);
     const std::string g3 = Trim(giorni), o6 = Trim(offerta);
     if (stanza.empty() || text::Len(g3) > 3 || text::Len(o6) > 6) return;
     for (forms::Form* f : forms::App().LoadedForms()) {
@@ -92,7 +93,7 @@ void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta)
             caselle && caselle->Exists(18) && caselle->Exists(19) && caselle->Exists(28)) {
             const std::string camera = (*caselle)(18).Text();
             if (Trim(camera).empty() == Trim(g.CameraArrangiamento).empty() &&
-                text::EqualsNoCase(chiave(camera, (*caselle)(19).Text()), stanza)) {
+                text::EqualsNoCase(chiave(camera, (*caselle)(19).Text(), g.RigheArrangiamento), stanza)) {
                 (*caselle)(28).SetText(g3);
                 g.OffertaCamera = o6;
             }
@@ -107,7 +108,8 @@ void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta)
             // A line by type belongs to the sheet's room only when the sheet
             // was opened on a line by type.
             if (Trim(camera).empty() != Trim(g.CameraArrangiamento).empty()) continue;
-            if (!text::EqualsNoCase(chiave(camera, text::Mid(riga, 5, 6)), stanza)) continue;
+            // Another line of the type keeps its own lines, and its own package days.
+            if (!text::EqualsNoCase(chiave(camera, text::Mid(riga, 5, 6), text::Mid(riga, 295, 3)), stanza)) continue;
             lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
                                  text::Mid(riga, 172));
         }

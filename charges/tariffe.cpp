@@ -380,7 +380,7 @@ RigaDaPrezzare RigaArchiviata(db::Recordset& rs, const std::string& tipoVoce, co
 }
 
 Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentuale, std::string_view NumeroCamera,
-                                   std::string_view TipoCamera) {
+                                   std::string_view TipoCamera, std::string_view Righe) {
     const int16_t hotel = core::G().NumeroHotel;
     std::vector<long long> pensione;
     for (db::Recordset v = db::OpenDatabase("VociFattura.mdb")
@@ -391,7 +391,7 @@ Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentu
     for (db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
                                 .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? "
                                                "AND NumeroCamera = ? AND NumeroConto = 1",
-                                               {hotel, NumeroPrenotazione, CameraRighe(NumeroCamera, TipoCamera)});
+                                               {hotel, NumeroPrenotazione, CameraRighe(NumeroCamera, TipoCamera, Righe)});
          !rs.Eof(); rs.MoveNext())
         if (std::find(pensione.begin(), pensione.end(), rs["VoceAddebito"].AsLong()) != pensione.end())
             totale += rs["ImportoTotale"].AsCurrency();
@@ -415,7 +415,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     auto& g = core::G();
     const int16_t hotel = g.NumeroHotel;
     const int32_t preno = g.NumeroPrenotazione;
-    const std::string camera = CameraRighe(dati.camera, dati.tipoCamera);
+    const std::string camera = CameraRighe(dati.camera, dati.tipoCamera, dati.righe);
     const std::string calendario = CodiceRiga(dati.calendario), tariffario = CodiceRiga(dati.tariffario);
     const std::string codice = CodiceRiga(dati.arrangiamento);
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");

@@ -91,7 +91,8 @@ bool NottePrezzata(std::string_view arrivo, long passo, std::string_view notte);
 // Percentuale percent of the room's board total (lines of department "ARR"
 // on account 1), rounded to two decimals.
 text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Currency Percentuale,
-                                         std::string_view NumeroCamera, std::string_view TipoCamera);
+                                         std::string_view NumeroCamera, std::string_view TipoCamera,
+                                         std::string_view Righe = {});
 
 // The default arrangement code of the room's type, or " ".
 std::string CercaArrangiamentoCamera(std::string_view NumeroCamera);
@@ -109,6 +110,7 @@ struct DatiArrangiamento {
     std::string arrivo;         // the room's arrival, YYYYMMDD
     long passo = 1;             // the room's package days as its stay total steps
     std::string partenza{};     // the room's departure, YYYYMMDD
+    std::string righe{};        // the line by type's mark (ChiaveCamera)
 };
 
 enum class EsitoArrangiamento {

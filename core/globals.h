@@ -116,6 +116,7 @@ struct Globals {
     std::string CalendarioPreno, ListinoPreno, ArrangiamentoPreno;  // of the room line, trimmed
     std::string DataDalArrangiamento, DataAlArrangiamento;           // DD/MM/YYYY, as typed
     std::string CameraPreno, TipoCameraPreno;                        // as typed
+    std::string RighePreno;                    // the line by type's mark (charges::ChiaveCamera)
     int32_t NumeroPianoPasti = 0;              // booking whose meal plan opens
     std::string TipoPianoPasti;                // "P" a booking's meal plan
     // Kept open for the whole run: the planning board and the per-type
@@ -130,7 +131,7 @@ struct Globals {
     std::string SiglaListinoIniziale;          // price list the price list archive opens on
     process::Task TaskEuroC;                   // the calculator F9 started, for the whole run
     // ---- charge lines: the room line whose arrangement sheet is open (set at each activation) ----
-    std::string CameraArrangiamento, TipoCameraArrangiamento;
+    std::string CameraArrangiamento, TipoCameraArrangiamento, RigheArrangiamento;
     // ---- guest list ----
     std::string FileExcelGruppo;               // group workbook handed to and from the workbook picker
     // ---- deposits: the company whose own deposit schedule opens ----

@@ -43,7 +43,10 @@ const TableDecl CamerePrenotazione{Table{
      {"TipoCameraOrig", Text(6)}, {"QuantitàCamere", Long}, {"NumeroCamera", Text(6)},
      {"Trattamento", Text(6)}, {"NumeroPersone", Long}, {"Prezzo", Currency}, {"Totale", Currency},
      {"GiorniTariffa", Long}, {"Note", Text(100)}, {"Preferenze", Text(100)}, {"CodiceAllotment", Long},
-     {"OffertaS", Text(6)}, {"Food", Long}, {"Beverage", Long}, {"Allestimento", Text(6)}},
+     {"OffertaS", Text(6)}, {"Food", Long}, {"Beverage", Long}, {"Allestimento", Text(6)},
+     // The mark of a line by type whose charge lines are kept apart from
+     // another line of its type (charges::ChiaveCamera); blank for the rest.
+     {"RigheCamera", Text(3)}},
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "TipoCamera", "QuantitàCamere", "NumeroCamera", "DataArrivo"},
     // The lists of a day's arrivals and departures.
     {PerNumero(), Index{"Arrivo", {"NumeroHotel", "DataArrivo"}}, Index{"Partenza", {"NumeroHotel", "DataPartenza"}}}}};

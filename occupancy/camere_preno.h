@@ -14,8 +14,9 @@
 namespace occupancy {
 
 // The key of a room's charge lines: the room number, or for a line without
-// one the first five characters of its type, trimmed.
-std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera);
+// one the first five characters of its type, trimmed, and the line's own
+// mark (charges::ChiaveCamera).
+std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera, const std::string& righe = "");
 
 // Deletes the booking's charge lines ("*" + room), guest-list rows and
 // sub-account rows of the room. The room is trimmed in place; a blank room
@@ -30,7 +31,7 @@ void EliminaRiferimenti(std::string& camera, int32_t prenotazione);
 // trimmed in place.
 void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, const std::string& arrivoVecchio,
                          const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
-                         const std::string& partenzaNuova);
+                         const std::string& partenzaNuova, const std::string& righe = "");
 
 // The guest-list rows of the room (trimmed in place; a blank room has none)
 // take the room type the register gives.
@@ -52,6 +53,7 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
 // without dates) go along.
 struct CameraRinumerata {
     std::string vecchia, tipo, nuova;
+    std::string righe{};  // the mark of a line by type (charges::ChiaveCamera)
     std::string arrivo, partenza;
     std::vector<std::pair<std::string, std::string>> restano;
     bool tutta = false;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -16,9 +17,8 @@
 
 namespace occupancy {
 
-std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera) {
-    const std::string c = text::Trim(camera);
-    return c.empty() ? text::Trim(text::Left(text::Trim(tipoCamera), 5)) : c;
+std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera, const std::string& righe) {
+    return charges::ChiaveCamera(camera, text::Trim(tipoCamera), righe);
 }
 
 void EliminaRiferimenti(std::string& camera, int32_t prenotazione) {
@@ -40,9 +40,9 @@ void EliminaRiferimenti(std::string& camera, int32_t prenotazione) {
 
 void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, const std::string& arrivoVecchio,
                          const std::string& partenzaVecchia, int32_t prenotazione, const std::string& arrivoNuovo,
-                         const std::string& partenzaNuova) {
+                         const std::string& partenzaNuova, const std::string& righe) {
     camera = text::Trim(camera);
-    charges::SpostaRigheCamera("*" + ChiaveCamera(camera, tipoCamera), prenotazione,
+    charges::SpostaRigheCamera("*" + ChiaveCamera(camera, tipoCamera, righe), prenotazione,
                                charges::SoggiornoCamera{DataArchivio(arrivoVecchio), DataArchivio(partenzaVecchia)},
                                charges::SoggiornoCamera{DataArchivio(arrivoNuovo), DataArchivio(partenzaNuova)});
     TipoListaClienti(camera, prenotazione);
@@ -96,7 +96,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
             const std::string dal = rs["DataInizio"].AsString(), al = rs["DataFine"].AsString();
             for (const CameraRinumerata& c : camere) {
-                if (!text::EqualsNoCase(chiave, ChiaveCamera(c.vecchia, c.tipo))) continue;
+                if (!text::EqualsNoCase(chiave, ChiaveCamera(c.vecchia, c.tipo, c.righe))) continue;
                 if (!c.tutta && !Incontra(dal, al, c.arrivo, c.partenza)) continue;
                 bool condivisa = false;
                 for (const auto& [arrivo, partenza] : c.restano) condivisa = condivisa || Incontra(dal, al, arrivo, partenza);
@@ -155,12 +155,14 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
     {
         db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
         db::Recordset rs = d.OpenRecordset(
-            "Select NumeroCamera, TipoCamera From Camere_Prenotazione Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            "Select NumeroCamera, TipoCamera, RigheCamera From Camere_Prenotazione Where NumeroHotel = ? and "
+            "NumeroPrenotazione = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string camera = text::UCase(text::Trim(rs["NumeroCamera"].AsString()));
             numeri.insert(camera);
-            if (camera.empty()) tipi.insert(ChiaveCamera("", rs["TipoCamera"].AsString()));
+            if (camera.empty())
+                tipi.insert(text::UCase(ChiaveCamera("", rs["TipoCamera"].AsString(), rs["RigheCamera"].AsString())));
         }
     }
     {
@@ -170,7 +172,7 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string chiave = text::Trim(text::Mid(rs["NumeroCamera"].AsString(), 2));
-            if (numeri.count(text::UCase(chiave)) || tipi.count(chiave)) continue;
+            if (numeri.count(text::UCase(chiave)) || tipi.count(text::UCase(chiave))) continue;
             rs.Delete();
         }
     }

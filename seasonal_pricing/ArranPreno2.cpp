@@ -81,6 +81,7 @@ void ArranPreno2::Form_Activate() {
     LeggiVersione();
     g.CameraArrangiamento = Trim(g.CameraPreno);
     g.TipoCameraArrangiamento = Trim(g.TipoCameraPreno);
+    g.RigheArrangiamento = Trim(g.CameraPreno).empty() ? Trim(g.RighePreno) : std::string();
 
     ImpostaColonne();
     {

@@ -105,7 +105,8 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
             Camera& k = camere.emplace_back();
-            k.chiave = charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString());
+            k.chiave = charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(),
+                                            c["RigheCamera"].AsString());
             k.arrivo = c["DataArrivo"].AsString();
             k.partenza = c["DataPartenza"].AsString();
             k.totale = c["Totale"].AsCurrency();

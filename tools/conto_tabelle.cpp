@@ -220,14 +220,26 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                  r["Quantità"].AsDouble(), Codice(r["OffertaS"].AsString()), *dal, *al,
                  static_cast<long>(r["NumeroConto"].AsLong()), Percento(r["TipoArran"].AsString())});
         }
+        // The nights each key's room lines counted so far hold: a line is
+        // one room line's, and never counted again for another.
+        std::map<std::string, std::vector<std::pair<sys_days, sys_days>>> tenute;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
             Camera camera{n, text::Trim(c["NumeroCamera"].AsString()), text::Trim(c["TipoCamera"].AsString()),
                           text::Trim(c["DataArrivo"].AsString()), text::Trim(c["DataPartenza"].AsString()),
                           c["Totale"].AsCurrency(), Currency{}};
+            // A line by type with a mark of its own has its rows apart from
+            // the other lines of its type.
+            const std::string segno = text::Trim(c["RigheCamera"].AsString());
             const std::string chiave =
-                "*" + (camera.numero.empty() ? text::Trim(text::Left(camera.tipo, 5)) : camera.numero);
+                "*" + (camera.numero.empty() ? text::Trim(text::Left(camera.tipo, 5)) + (segno.empty() ? "" : "#" + segno)
+                                             : camera.numero);
             const std::vector<Riga>& sue = righe[Codice(chiave)];
+            std::vector<std::pair<sys_days, sys_days>>& altrui = tenute[Codice(chiave)];
+            const auto diAltri = [&](sys_days notte) {
+                return std::any_of(altrui.begin(), altrui.end(),
+                                   [&](const auto& s) { return s.first <= notte && notte < s.second; });
+            };
             const std::string arrangiamento = Codice(c["Trattamento"].AsString());
             const std::string offertaCamera = Codice(c["OffertaS"].AsString());
             const long passo = std::max<long>(1, static_cast<long>(c["GiorniTariffa"].AsLong()));
@@ -249,6 +261,7 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                     };
                     bool coperta = false;
                     for (const Riga& r : sue) {
+                        if (diAltri(g)) break;
                         if (!(r.dal <= g && g < r.al)) continue;
                         coperta = true;
                         const long suo = (g - r.dal).count();
@@ -277,6 +290,7 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                     }
                 }
             }
+            if (arrivo && partenza) altrui.emplace_back(*arrivo, *partenza);
             for (const Riga* r : quote) {
                 const Currency quota = Quota(pensione, *r->percentuale) * r->quantita;
                 notti += t.voci.at(r->voce).percentualeDedotta ? -quota : quota;

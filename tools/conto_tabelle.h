@@ -12,7 +12,10 @@
 // How a stay is counted, night by night over the nights the room's package
 // days price (the arrival, then every n nights; every night below 2):
 // - a night that some charge line of the room's key covers is the sum of
-//   those lines: each item that falls due that night by the line's own
+//   those lines (the key of a line by type is its type's, with the line's
+//   mark when it has one; a night of the key that a room line stored
+//   before this one already holds is that line's, and its lines are not
+//   counted again here): each item that falls due that night by the line's own
 //   interval, at its quantity, priced under the night's price list (the
 //   booking's calendar in the booking's hotel, else the booking's list), at
 //   that list's price of the item, else the item's own price;

@@ -473,17 +473,18 @@ TEST_P(DemoPrezzi, LinesByTypeChargeEachRoomAndEachPeriod) {
 
 // Two doubles by type for two nights, their sheet built, then doubles by
 // type over four nights that hold them (two ending on the same day, or one
-// starting on it), saved, their sheet built too: the nights both lines
-// book carry one room's lines (no item twice on a night), and each line is
-// charged its own nights for its rooms, as the tables count them,
-// before and after its build.
+// starting on it), saved, their sheet built too: each line keeps its own
+// lines (no item twice on a night of one line's key, every night of the
+// long line with its own), and each line is charged its own nights for its
+// rooms, as the tables count them, before and after its build.
 class LineeSovrapposte : public DemoPrezzi {
 protected:
-    // Every night from `dal` to `al` carries lines, and no item twice: the
-    // room lines sharing the key share one room's lines.
-    void UnaVoltaOgniNotte(int32_t n, sys_days dal, sys_days al) {
-        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                                     {demo::Hotel, n});
+    // Every night from `dal` to `al` carries lines of the key `chiave`, and
+    // no item twice: each room line has its own lines.
+    void UnaVoltaOgniNotte(int32_t n, sys_days dal, sys_days al, const std::string& chiave) {
+        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                     "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                     {demo::Hotel, n, chiave});
         for (sys_days g = dal; g < al; g += days{1}) {
             std::vector<long long> voci;
             for (const auto& r : righe)
@@ -547,18 +548,20 @@ protected:
         Salva(s, n);
         SCOPED_TRACE("built");
         controlla();
-        UnaVoltaOgniNotte(n, largo, largo + days{4});
+        // The long line, confirmed on nights the short one holds, keeps its lines under a mark of its own.
+        UnaVoltaOgniNotte(n, largo, largo + days{4}, "*DBL#2");
+        UnaVoltaOgniNotte(n, stretto, stretto + days{2}, "*DBL");
     }
 };
 
-TEST_P(LineeSovrapposte, EndingOnOneDayTheyShareTheNightsLinesAndEachIsChargedItsOwnStay) { Sovrapposte(2, 2); }
-TEST_P(LineeSovrapposte, StartingOnOneDayTheyShareTheNightsLinesAndEachIsChargedItsOwnStay) { Sovrapposte(0, 1); }
+TEST_P(LineeSovrapposte, EndingOnOneDayEachKeepsItsOwnLinesAndIsChargedItsOwnStay) { Sovrapposte(2, 2); }
+TEST_P(LineeSovrapposte, StartingOnOneDayEachKeepsItsOwnLinesAndIsChargedItsOwnStay) { Sovrapposte(0, 1); }
 
 // The other way round: two doubles by type over four nights, their sheet
 // built, then two more for two nights inside them, saved, and their
 // departure a night later, saved: the long line keeps its lines on every
-// night (neither cut to nor moved with the short one), and each line is
-// charged its own nights, as the tables count them.
+// night (neither cut to nor moved with the short one, nor taken by it), and
+// each line is charged its own nights, as the tables count them.
 TEST_P(LineeSovrapposte, ALineAddedInsideABuiltOneAndItsDatesChangedLeaveTheLongOnesLines) {
     auto& s = ui.start<RIVizivNDT>();
     const sys_days largo = Giorno(riepilogo.ultimaPartenza) + days{2}, stretto = largo + days{1};
@@ -574,7 +577,9 @@ TEST_P(LineeSovrapposte, ALineAddedInsideABuiltOneAndItsDatesChangedLeaveTheLong
         for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
             if (r.prenotazione == n) sbagliati += r.testo + "\n";
         EXPECT_EQ(sbagliati, "");
-        UnaVoltaOgniNotte(n, largo, largo + days{4});
+        // The short line, confirmed on the long one's nights, has a mark of
+        // its own and no lines: the long line keeps every night of its own.
+        UnaVoltaOgniNotte(n, largo, largo + days{4}, "*DBL");
     };
 
     s.Text1(4).SetText("4");

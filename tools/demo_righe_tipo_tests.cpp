@@ -1,0 +1,264 @@
+// Two room lines by type of one type on nights they share, on the demo as
+// delivered and on both sheets: a new booking of one double by type on bed
+// and breakfast, its sheet built and a garage typed, saved; then a second
+// line of doubles by type on the same or overlapping nights, saved, its own
+// sheet built where the case asks. Each line is priced from its own lines,
+// or from its own board while it has none: the first line keeps its lines,
+// its package days and its stay total, and every stay total is what the
+// tables count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/dates.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+struct Caso {
+    const char* nome;
+    int quantita;          // rooms of the second line
+    int dopo;              // the second line's arrival, nights after the first's
+    int pacchetto;         // the first line's package days, given after its sheet
+    int nottiGarage;       // the garage typed on the first line's first nights
+    bool foglioSecondo;    // the second line's sheet built
+    bool garageSecondo;    // and a garage typed on it
+};
+
+struct Parametro {
+    bool stagionale;
+    Caso caso;
+};
+
+// A stored room line of the booking.
+struct Linea {
+    int quantita = 0;
+    std::string arrivo, righe;
+    long pacchetto = 0;
+    Currency totale;
+};
+
+class DemoRigheTipo : public DemoStrade, public ::testing::WithParamInterface<Parametro> {
+protected:
+    DemoRigheTipo() {
+        if (GetParam().stagionale) data.writeParametri({{12, "S"}});
+    }
+    static void Invio(forms::Control& c, const std::string& testo) {
+        c.focus();
+        c.SetText("");
+        c.type(testo + "\r");
+    }
+    // A line by type of doubles on bed and breakfast typed and confirmed.
+    void Linea_(RIVizivNDT& s, sys_days arrivo, int quantita, int pacchetto) {
+        Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+        Invio(s.Text1(31), "4");
+        Invio(s.Text1(17), std::to_string(quantita));
+        Invio(s.Text1(18), "");
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), std::to_string(pacchetto));
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // "&Registra", with the boxes a booking of lines of other dates asks.
+    void Registra(RIVizivNDT& s, bool discordanti) {
+        if (discordanti)
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The line by type of `quantita` rooms arriving on `arrivo` picked, kept by type.
+    void Scegli(RIVizivNDT& s, sys_days arrivo, int quantita) {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.Arrivo != demo::Ggmmaaaa(arrivo) || r.Quantita != std::to_string(quantita)) continue;
+            ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(i);
+            ui.verifyAllExpectationsMet();
+            break;
+        }
+        ASSERT_EQ(text::Trim(s.Text1(17).Text()), std::to_string(quantita));
+        ASSERT_EQ(text::Trim(s.Text1(15).Text()), demo::Ggmmaaaa(arrivo));
+    }
+    // The picked line's sheet: built (the seasonal one under the low
+    // season's list), a garage (item 11) typed over its first `notti`
+    // nights when asked, "&Esci"; then "Co&nferma camere".
+    void Foglio(RIVizivNDT& s, int notti) {
+        const std::string dal = text::Trim(s.Text1(15).Text());
+        ui.expectDialog(GetParam().stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+            ASSERT_GT(f["List1"](0).ListCount(), 0);
+            if (notti > 0) {
+                f["Text1"](12).SetText(dal);
+                f["Text1"](13).SetText(core::SommaGiorni(dal, notti));
+                f["Text1"](3).focus();
+                f["Text1"](3).SetText("11");
+                for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
+                f["Tasto"](0).click();
+            }
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    std::vector<Linea> Linee(int32_t n) {
+        std::vector<Linea> r;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            r.push_back({static_cast<int>(c["QuantitàCamere"].AsLong()), c["DataArrivo"].AsString(),
+                         text::Trim(c["RigheCamera"].AsString()), static_cast<long>(c["GiorniTariffa"].AsLong()),
+                         c["Totale"].AsCurrency()});
+        return r;
+    }
+    const Linea* DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo) {
+        for (const Linea& l : linee)
+            if (l.quantita == quantita && l.arrivo == arrivo) return &l;
+        return nullptr;
+    }
+    // Every charge line of the booking: key, item, dates, quantity, amount.
+    std::vector<std::string> Righe(int32_t n, const std::string& chiave) {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
+            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" + l["DataFine"].AsString() +
+                        " x" + l["Quantità"].AsString() + " " + l["ImportoTotale"].AsCurrency().ToString());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+// The table: the second line of another quantity on the same nights, of the
+// same quantity two nights later, with the first line on package days of
+// three, and with a garage typed on the second line's own sheet.
+TEST_P(DemoRigheTipo, ASecondLineByTypeOfTheTypeIsChargedItsOwnLinesOrItsOwnBoard) {
+    const Caso& caso = GetParam().caso;
+    const sys_days primo = Bassa(60, 4 + caso.dopo);
+    const sys_days secondo = primo + days{caso.dopo};
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), "RIGHE PER TIPO");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea_(s, primo, 1, 1);
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    Registra(s, false);
+    int32_t n = 0;
+    for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
+                             {demo::Hotel, "RIGHE PER TIPO"}))
+        n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(n, 0);
+    // One double's board on these nights, without lines.
+    ASSERT_EQ(Linee(n).size(), 1u);
+    const Currency bordo = Linee(n)[0].totale;
+
+    Trova(s, n);
+    Scegli(s, primo, 1);
+    Foglio(s, caso.nottiGarage);
+    Registra(s, false);
+    if (caso.pacchetto != 1) {
+        // Package days given on the screen: the first line's lines are recounted by them.
+        Trova(s, n);
+        Scegli(s, primo, 1);
+        Invio(s.Text1(28), std::to_string(caso.pacchetto));
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, false);
+    }
+    ASSERT_EQ(ContoRotto(n), "");
+    ASSERT_EQ(Contate(n), "");
+    const Currency primoTotale = Linee(n)[0].totale;
+    const std::vector<std::string> righePrime = Righe(n, "*DBL");
+    ASSERT_TRUE(std::any_of(righePrime.begin(), righePrime.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
+
+    const auto primaLinea = [&] {
+        const std::vector<Linea> linee = Linee(n);
+        ASSERT_EQ(linee.size(), 2u);
+        const Linea* l = DiQuantita(linee, 1, demo::Aaaammgg(primo));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->righe, "");
+        EXPECT_EQ(l->pacchetto, caso.pacchetto);
+        EXPECT_EQ(l->totale, primoTotale);
+        EXPECT_EQ(Righe(n, "*DBL"), righePrime);
+    };
+
+    Trova(s, n);
+    Invio(s.Text1(4), "4");
+    Linea_(s, secondo, caso.quantita, 1);
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    Registra(s, caso.dopo != 0);
+    primaLinea();
+    const Linea* seconda = DiQuantita(Linee(n), caso.quantita, demo::Aaaammgg(secondo));
+    ASSERT_NE(seconda, nullptr);
+    const std::string chiave = "*DBL#" + seconda->righe;
+    EXPECT_FALSE(seconda->righe.empty());
+    EXPECT_EQ(Righe(n, chiave), std::vector<std::string>{});
+    // Without lines of its own it is its own board, once per room.
+    if (caso.dopo == 0) {
+        EXPECT_EQ(seconda->totale, bordo * static_cast<long>(caso.quantita));
+    }
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+
+    if (caso.foglioSecondo) {
+        Trova(s, n);
+        Scegli(s, secondo, caso.quantita);
+        Foglio(s, caso.garageSecondo ? 1 : 0);
+        Registra(s, caso.dopo != 0);
+        primaLinea();
+        const std::vector<std::string> sue = Righe(n, chiave);
+        EXPECT_FALSE(sue.empty());
+        EXPECT_EQ(std::any_of(sue.begin(), sue.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }),
+                  caso.garageSecondo);
+        const Linea* l = DiQuantita(Linee(n), caso.quantita, demo::Aaaammgg(secondo));
+        ASSERT_NE(l, nullptr);
+        if (caso.dopo == 0 && !caso.garageSecondo) {
+            EXPECT_EQ(l->totale, bordo * static_cast<long>(caso.quantita));
+        }
+        EXPECT_EQ(ContoRotto(n), "");
+        EXPECT_EQ(Contate(n), "");
+    }
+    Currency somma{};
+    for (const Linea& l : Linee(n)) somma += l.totale;
+    EXPECT_EQ(Leggi(n).prezzo, somma);
+}
+
+constexpr Caso kCasi[] = {
+    {"StessiGiorniAltraQuantita", 2, 0, 1, 1, false, false},
+    {"StessiGiorniGarageSuTutte", 2, 0, 1, 4, false, false},
+    {"GiorniSovrapposti", 1, 2, 1, 4, false, false},
+    {"ConPacchetto", 2, 0, 3, 4, true, false},
+    {"ExtraSulSecondo", 2, 1, 1, 1, true, true},
+};
+
+std::vector<Parametro> Parametri() {
+    std::vector<Parametro> p;
+    for (bool stagionale : {false, true})
+        for (const Caso& c : kCasi) p.push_back({stagionale, c});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipo, ::testing::ValuesIn(Parametri()),
+                         [](const ::testing::TestParamInfo<Parametro>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+}  // namespace
