@@ -142,12 +142,12 @@ void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazio
     // The room, or the type, again on other lines of the list: the dropped
     // stay takes its nights' lines, but for the nights those lines cover,
     // and the room keeps its guests and sub-accounts.
-    const std::string chiave = charges::CameraRighe(Camera, TipoCameraScelta);
+    const std::string chiave = charges::CameraRighe(Camera, TipoCameraScelta, RigheScelta);
     std::vector<charges::SoggiornoCamera> restano;
     for (int i = 0; i < List1(2).ListCount(); ++i) {
         const std::string linea = List1(2).List(i);
-        if (!text::EqualsNoCase(charges::CameraRighe(text::Mid(linea, 12, 6), text::Mid(linea, 5, 6)), chiave)) continue;
         const RigaCameraPreno r = RigaCameraPreno::Parse(linea);
+        if (!text::EqualsNoCase(charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe), chiave)) continue;
         restano.push_back({core::DataDaVideo(r.Arrivo), core::DataDaVideo(r.Partenza)});
     }
     if (!restano.empty()) {

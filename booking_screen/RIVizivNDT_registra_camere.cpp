@@ -289,7 +289,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             else
                 tolti.push_back(&st);
         }
-        const std::string camera = charges::CameraRighe(Mid(List1(2).List(linea), 12, 6), Mid(List1(2).List(linea), 5, 6));
+        const std::string camera = charges::CameraRighe(Mid(List1(2).List(linea), 12, 6), Mid(List1(2).List(linea), 5, 6),
+                                                        righeDi(List1(2).List(linea)));
         for (const charges::SoggiornoCamera* st : tolti) charges::TogliPeriodoRighe(camera, n, *st, restano);
     }
     // The stays of the other lines of the list under a line's key.
