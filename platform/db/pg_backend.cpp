@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_libreria.h"
@@ -79,6 +80,9 @@ std::string PgBackend::EsitoTransazione(const std::string& id) {
         try {
             esito = S().StatoTransazione(id);
         } catch (const Error&) {
+            // A server that stopped answering within the action is not
+            // asked again: what became of the transaction is not known.
+            if (pg::PersoNellAzione(impostazione_.connessione)) return "?";
             esito = "?";  // the server is not reachable yet
         }
         if (esito == "committed" || esito == "aborted" || esito.empty()) return esito;
