@@ -156,6 +156,9 @@ void RIVizivNDT::CreaListaPrenotazioni() {
         righe = booking_records::VociListaPrenotazioni(G().CriteriRicerca, EsitoRicerca);
     } catch (const db::Error& e) {
         if (db::CollegamentoPerso(e)) CollegamentoPersoDetto = true;
+        // Said already by what met it first within the same action (a save
+        // that ended at the bound): the list stays empty, unsaid again.
+        if (db::PerditaRipetuta(e)) return;
         // An empty or short list would pass for what the archive holds.
         forms::MsgBox("Impossibile leggere l'elenco delle prenotazioni:\r\n" + e.Description(), forms::vbExclamation,
                       "Elenco prenotazioni");

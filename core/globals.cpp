@@ -1,6 +1,10 @@
 #include "core/globals.h"
 
+#include <memory>
+
 #include "platform/db/collegamento.h"
+#include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/value.h"
 #include "platform/forms/avvisi.h"
 #include "platform/forms/forms.h"
@@ -39,7 +43,13 @@ bool ErroreDiFile(const std::exception& e) {
 // window reaches.
 [[maybe_unused]] const bool kAvvisoErrori = [] {
     forms::SetAvvisoErrori([](const std::exception& e) {
-        if (!db::CollegamentoPerso(e) && !ErroreDiFile(e)) return false;
+        // Said once already within this action: the action ends, and nothing more is said.
+        if (db::PerditaRipetuta(e)) return true;
+        // A write whose outcome the server could not tell: the user must know
+        // it may be stored, whatever window wrote it.
+        const auto* scrittura = dynamic_cast<const db::Error*>(&e);
+        const bool ignoto = scrittura && scrittura->Number() == db::kEsitoIgnoto;
+        if (!db::CollegamentoPerso(e) && !ErroreDiFile(e) && !ignoto) return false;
         const forms::Form* f = forms::App().ActiveForm();
         const std::string titolo = f ? text::Trim(f->Caption()) : std::string();
         const auto* d = dynamic_cast<const db::Error*>(&e);
@@ -47,6 +57,9 @@ bool ErroreDiFile(const std::exception& e) {
                       titolo.empty() ? "Prenotazioni" : titolo);
         return true;
     });
+    // Every action of the user on the windows is one on the data server too:
+    // a server that stops answering is waited for once in it.
+    forms::SetAmbitoAzione([] { return std::make_shared<db::pg::Azione>(); });
     return true;
 }();
 }  // namespace

@@ -594,7 +594,14 @@ void ModificaPrenotazione::Conferma() {
     if (p_->server) {
         // Another workstation may hold the lock now and be changing the same
         // bookings: nothing of this change may count.
-        if (!BloccoAncoraPreso()) {
+        bool preso = false;
+        try {
+            preso = BloccoAncoraPreso();
+        } catch (...) {
+            G().UltimoCaricamento = caricamento;  // the lock's connection lost: nothing counts
+            throw;
+        }
+        if (!preso) {
             G().UltimoCaricamento = caricamento;
             throw db::Error(3260, "Il blocco dell'archivio prenotazioni è andato perso: la modifica non è stata registrata.");
         }

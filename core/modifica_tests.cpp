@@ -20,6 +20,7 @@
 #include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_errori.h"
 #include "platform/db/server.h"
 #include "platform/forms/headless.h"
 #include "testsupport/linea.h"
@@ -320,7 +321,8 @@ TEST_F(Modifica, OnAServerAChangeWhoseLockWasLostIsNotKept) {
 
 // After a network outage the server may have ended the lock session, and
 // another workstation taken the lock, while nothing of it reached this one:
-// the change must not count because no word came.
+// the change must not count because no word came. The lock's connection is
+// found cut as the change is confirmed: the lost connection.
 TEST_F(Modifica, OnAServerAChangeWhoseLockWentWithoutAWordIsNotKept) {
     if (!server) GTEST_SKIP() << "a file lock is not lost while the process lives";
     Linea linea(TestServerBackend());
@@ -343,7 +345,7 @@ TEST_F(Modifica, OnAServerAChangeWhoseLockWentWithoutAWordIsNotKept) {
     ASSERT_TRUE(EndServerSession(TestServerBackend(), pid)) << "the lock session did not end";
     EXPECT_TRUE(b.Preso()) << "nothing reached this workstation";
 
-    EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), 3260);
+    EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), db::pg::kErroreServer);
     EXPECT_FALSE(b.Preso());
     m.Annulla();
     EXPECT_EQ(Stato(), prima);

@@ -91,7 +91,18 @@ public:
     // The server starting up (or shutting down): while `si`, every new
     // connection is refused with its words (SQLSTATE 57P03); those already
     // made go on.
-    void InAvvio(bool si) { avvio_ = si; }
+    void InAvvio(bool si) { rifiuto_ = si ? Rifiuto::Avvio : Rifiuto::Nessuno; }
+    // How a server restarting may refuse a new connection: with its words
+    // while it starts up or shuts down, ending the session in its handshake
+    // (a fast or immediate shutdown met midway), hanging up without a word,
+    // or nothing listening at all between its stop and its start.
+    enum class Rifiuto { Nessuno, Avvio, Spegnimento, Amministratore, Riattacca, NessunoAscolta };
+    // Returns once the line listens, or not, as asked.
+    void Rifiuta(Rifiuto r) {
+        rifiuto_ = r;
+        while (filo_.joinable() && ascolta_ == (r == Rifiuto::NessunoAscolta))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     // The server stops answering while its connections stay open, as a
     // paused server does: nothing goes through either way, and a new
     // connection waits unanswered. Riprendi lets all of it through again.
@@ -124,13 +135,18 @@ private:
     }
     // The client's startup packet read, the server's refusal sent, and the
     // line closed, as a server that is starting up answers.
-    static void Rifiuta(int cliente) {
+    static void Rifiuta(int cliente, Rifiuto r) {
         if (cliente < 0) return;
         char buf[1024];
         pollfd p{cliente, POLLIN, 0};
         if (::poll(&p, 1, 1000) > 0) (void)::read(cliente, buf, sizeof buf);
+        if (r == Rifiuto::Riattacca) return Chiudi(cliente);
+        const char* codice = r == Rifiuto::Amministratore ? "C57P01" : "C57P03";
+        const char* parole = r == Rifiuto::Amministratore ? "Mterminating connection due to administrator command"
+                             : r == Rifiuto::Spegnimento  ? "Mthe database system is shutting down"
+                                                          : "Mthe database system is starting up";
         std::string campi;
-        for (const char* campo : {"SFATAL", "VFATAL", "C57P03", "Mthe database system is starting up"}) {
+        for (const char* campo : {"SFATAL", "VFATAL", codice, parole}) {
             campi += campo;
             campi += '\0';
         }
@@ -148,7 +164,21 @@ private:
         };
         std::vector<Capi> capi;
         char buf[8192];
+        const std::string presa = cartella_ + server_.substr(server_.rfind('/'));
         while (!fine_) {
+            // Nothing listening: the socket taken away, and put back after.
+            if ((rifiuto_ == Rifiuto::NessunoAscolta) != (ascolto_ < 0)) {
+                if (ascolto_ >= 0) {
+                    Chiudi(ascolto_);
+                    ::unlink(presa.c_str());
+                } else {
+                    ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    const sockaddr_un a = Indirizzo(presa);
+                    if (::bind(ascolto_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 8) != 0)
+                        Chiudi(ascolto_);
+                }
+                ascolta_ = ascolto_ >= 0;
+            }
             if (sospesa_) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
@@ -193,8 +223,9 @@ private:
                     }
                 }
             }
-            if (!sospesa_ && (p[0].revents & POLLIN) && avvio_) {
-                Rifiuta(::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC));
+            if (ascolto_ < 0) continue;
+            if (!sospesa_ && (p[0].revents & POLLIN) && rifiuto_ != Rifiuto::Nessuno) {
+                Rifiuta(::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), rifiuto_);
             } else if (!sospesa_ && (p[0].revents & POLLIN)) {
                 Capi c{::accept4(ascolto_, nullptr, nullptr, SOCK_CLOEXEC), Presa()};
                 const sockaddr_un a = Indirizzo(server_);
@@ -215,7 +246,9 @@ private:
 
     std::string server_, cartella_, connessione_;
     int ascolto_ = -1;
-    std::atomic<bool> fine_{false}, tagliata_{false}, avvio_{false}, alCommit_{false}, commitArriva_{false}, commitVisto_{false};
+    std::atomic<bool> fine_{false}, tagliata_{false}, alCommit_{false}, commitArriva_{false}, commitVisto_{false};
+    std::atomic<Rifiuto> rifiuto_{Rifiuto::Nessuno};
+    std::atomic<bool> ascolta_{true};
     std::atomic<int> collegamenti_{0};
     std::atomic<bool> sospesa_{false};
     std::mutex m_;

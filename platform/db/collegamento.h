@@ -15,4 +15,12 @@ inline bool CollegamentoPerso(const std::exception& e) {
     return d && d->Number() == pg::kErroreServer;
 }
 
+// The same lost connection met again within the action that met it first
+// (pg_attesa.h): the first failure said it, and saying it again tells the
+// user nothing.
+inline bool PerditaRipetuta(const std::exception& e) {
+    const auto* d = dynamic_cast<const Error*>(&e);
+    return CollegamentoPerso(e) && d->Ripetuta();
+}
+
 }  // namespace db

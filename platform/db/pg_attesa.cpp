@@ -5,9 +5,13 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace db::pg {
@@ -29,11 +33,48 @@ void Segna(const PGconn* c, bool scaduta) {
     if (scaduta) scadute.push_back(c);
 }
 
+// The setting each connection of the process was made from, and the
+// settings whose server it has been connected to. The presence's thread
+// connects too, hence the mutex.
+std::mutex registroM;
+std::unordered_map<const PGconn*, std::string> impostazioni;
+std::set<std::string> raggiunti;
+
+std::string ImpostazioneDi(const PGconn* c) {
+    std::lock_guard g(registroM);
+    auto it = impostazioni.find(c);
+    return it == impostazioni.end() ? std::string() : it->second;
+}
+
+// A server met within an action: whether a wait for it passed the bound
+// there, and whether its loss has been said.
+struct Perso {
+    std::string connessione;
+    bool scaduta = false;
+    bool detto = false;
+};
+// The actions under way on this thread, innermost last.
+thread_local std::vector<std::vector<Perso>> azioni;
+
+Perso* InAzione(const std::string& connessione, bool aggiungi = false) {
+    if (azioni.empty() || connessione.empty()) return nullptr;
+    for (Perso& p : azioni.back())
+        if (p.connessione == connessione) return &p;
+    if (!aggiungi) return nullptr;
+    azioni.back().push_back({connessione});
+    return &azioni.back().back();
+}
+
+std::atomic<long long> atteseScadute{0};
+
 // Past the bound: the connection is shut both ways, so that libpq, at its
 // next read or write, finds it closed as when the server drops it, and the
-// server ends the session once it reads again.
+// server ends the session once it reads again. Its server is lost for the
+// rest of the action.
 void Chiudi(PGconn* c) {
     Segna(c, true);
+    ++atteseScadute;
+    if (Perso* p = InAzione(ImpostazioneDi(c), true)) p->scaduta = true;
     if (const int fd = PQsocket(c); fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
@@ -83,8 +124,57 @@ bool AttesaScaduta(const PGconn* c) {
 
 void CollegamentoNuovo(const PGconn* c) { Segna(c, false); }
 
+void CollegamentoNuovo(const PGconn* c, const std::string& connessione) {
+    Segna(c, false);
+    std::lock_guard g(registroM);
+    impostazioni[c] = connessione;
+    raggiunti.insert(connessione);
+}
+
+bool Raggiunto(const std::string& connessione) {
+    std::lock_guard g(registroM);
+    return raggiunti.count(connessione) > 0;
+}
+
+Azione::Azione() { azioni.emplace_back(); }
+
+Azione::~Azione() {
+    // What runs on in the action around it (the click that opened a modal
+    // dialog, once the dialog closes) comes of the last action in the
+    // dialog, the one that closed it: it goes on as that one left things.
+    std::vector<Perso> persi = std::move(azioni.back());
+    azioni.pop_back();
+    if (!azioni.empty()) azioni.back() = std::move(persi);
+}
+
+bool PersoNellAzione(const std::string& connessione) {
+    const Perso* p = InAzione(connessione);
+    return p && p->scaduta;
+}
+
+bool PersoNellAzione(const PGconn* c) { return c && !azioni.empty() && PersoNellAzione(ImpostazioneDi(c)); }
+
+bool ChiudiSePersa(PGconn* c) {
+    if (!PersoNellAzione(c)) return false;
+    if (PQstatus(c) == CONNECTION_OK) {
+        Segna(c, true);
+        if (const int fd = PQsocket(c); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+        PQconsumeInput(c);  // reads the end: libpq drops the connection
+    }
+    return true;
+}
+
+bool PerditaGiaDetta(const PGconn* c, const std::string& connessione) {
+    if (azioni.empty()) return false;
+    Perso* p = InAzione(connessione.empty() && c ? ImpostazioneDi(c) : connessione, true);
+    return p && std::exchange(p->detto, true);
+}
+
+long long AtteseScadute() { return atteseScadute.load(); }
+
 bool AttendiRisposta(PGconn* c) {
     if (!c) return true;
+    ChiudiSePersa(c);
     const auto fine = Orologio::now() + AttesaMassima();
     for (;;) {
         // A broken connection answers at once, and what broke it is kept.
@@ -110,7 +200,7 @@ bool AttendiRisposta(PGconn* c) {
 }
 
 bool SvuotaEntro(PGconn* c) {
-    if (!c) return false;
+    if (!c || ChiudiSePersa(c)) return false;
     const auto fine = Orologio::now() + AttesaMassima();
     for (;;) {
         const int f = PQflush(c);
@@ -138,7 +228,7 @@ namespace {
 // As PQexec: a command that could not be sent has no result (nullptr).
 template <class F>
 PGresult* Sincrono(PGconn* c, F&& invia) {
-    if (!Libera(c)) return nullptr;
+    if (ChiudiSePersa(c) || !Libera(c)) return nullptr;
     bool inviato = false;
     InviaEntro(c, [&] { return inviato = invia(); });
     return inviato ? Ultimo(c) : nullptr;

@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <string>
 
 namespace db::pg {
 
@@ -33,8 +34,45 @@ bool AttendiRisposta(PGconn* c);
 // lost connection says).
 bool AttesaScaduta(const PGconn* c);
 // `c` was connected (again): a new session, whatever an earlier one on that
-// structure, or on that address, met.
+// structure, or on that address, met. With `connessione`, the setting it was
+// made from: its server counts as reached by this process from now on.
 void CollegamentoNuovo(const PGconn* c);
+void CollegamentoNuovo(const PGconn* c, const std::string& connessione);
+// Whether this process has been connected to the server of `connessione`:
+// a connection to it that fails now, whatever the server says, is a lost
+// connection (a restart, a shutdown), not a setting to mend.
+bool Raggiunto(const std::string& connessione);
+
+// One action of the user (what one click, one key sets going, to its end):
+// once a wait for a server passes the bound within it, that server is lost
+// for the rest of the action. Every later call to it, on any connection of
+// the process (the data session, the locks', the presence's, a new one),
+// fails at once as the lost connection, so that one click waits the bound
+// once; the next action connects again. Actions nest (a modal dialog's
+// inside the click that opened it): what runs on in the outer one once the
+// dialog closes goes on as the last action in the dialog left things. Per
+// thread: outside any action every wait is bounded on its own.
+class Azione {
+public:
+    Azione();
+    ~Azione();
+    Azione(const Azione&) = delete;
+    Azione& operator=(const Azione&) = delete;
+};
+// Whether the server of `connessione`, or of `c`, was lost within the
+// action under way.
+bool PersoNellAzione(const std::string& connessione);
+bool PersoNellAzione(const PGconn* c);
+// The server of `c` was lost within the action under way (and false when
+// not): `c` is shut as at the bound, at once, and libpq told, so that
+// whatever runs on it next fails as on a connection the server dropped.
+bool ChiudiSePersa(PGconn* c);
+// Whether a lost connection being said now is one already met within this
+// action (said once there, whatever ended it): called once per error, as it
+// is made. The user is told a lost connection once per action.
+bool PerditaGiaDetta(const PGconn* c, const std::string& connessione);
+// The waits that reached the bound in this process (for tests).
+long long AtteseScadute();
 
 // libpq's calls that wait, bounded: each as libpq's own, with the connection
 // shut when the server does not answer within the bound.

@@ -47,8 +47,8 @@ std::string Dettaglio(const char* messaggio) {
 }
 
 // Whether libpq's text (lower case) is a server's refusal while it starts
-// up, shuts down or recovers (SQLSTATE 57P03 and its kin): a restart under
-// way, not a setting to mend.
+// up, shuts down or recovers (SQLSTATE 57P03 and its kin), for the start's
+// explanation of a server never reached.
 bool InAvvioOSpegnimento(const std::string& d) {
     for (const char* s : {"starting up", "shutting down", "recovery mode", "not yet accepting connections"})
         if (d.find(s) != std::string::npos) return true;
@@ -124,9 +124,6 @@ struct Stato {
     // (that would talk on a socket number the child may use again), kept
     // here for the child's life rather than lost.
     std::vector<PGconn*> ereditate;
-    // Settings this process has already reached: a server found away there
-    // since is restarting, not set wrong.
-    std::set<std::string> raggiunti;
 };
 
 // Never destroyed: lock objects of static lifetime release theirs at exit
@@ -155,10 +152,12 @@ void DopoFork(Stato& s) {
 }
 
 // Opens a connection; throws Error(numero) naming the setting when it fails.
-// For a lock (`numero` 3260), a server refusing it while it starts up or
-// shuts down is restarting: the connection is lost, as a statement meeting
-// the restart finds it, and the next action connects again.
-std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero, bool raggiuntoPrima = false) {
+// For a lock (`numero` 3260), a server this process has already been
+// connected to that fails the connection now, whatever its words (starting
+// up, shutting down, a session ended during its handshake, nothing
+// listening), is restarting or away: the connection is lost, as a statement
+// meeting the restart finds it, and the next action connects again.
+std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     // Ours first: what the setting says itself takes precedence, except the
     // session's settings ("options"), which come after it and win. The session holds
     // locks for hours while idle: no timeout of the server may end it, and a
@@ -170,14 +169,7 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero, b
     PGconn* c = Collega(connessione, "riviziv-blocchi", errore,
                         "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0",
                         kSecondiAttesa);
-    // Between the stop and the start of a restart nothing listens at all:
-    // on a server this process has already worked with that is the same
-    // restart, not a setting to mend.
-    const std::string e = text::LCase(errore);
-    const bool spento = e.find("connection refused") != std::string::npos ||
-                        e.find("no such file or directory") != std::string::npos;
-    if (!c && numero == 3260 && (InAvvioOSpegnimento(e) || (raggiuntoPrima && spento)))
-        FallisciCollegamento(connessione, errore);
+    if (!c && numero == 3260 && Raggiunto(connessione)) FallisciCollegamento(connessione, errore);
     if (!c) throw Error(numero, MessaggioCollegamento(connessione, errore.c_str()));
     auto k = std::make_shared<Collegamento>();
     k->c = c;
@@ -235,8 +227,7 @@ std::shared_ptr<Collegamento> Collegato(Stato& s, const std::string& connessione
         if (Viva(*it->second)) return it->second;
         Scarta(s, connessione, it->second);
     }
-    auto k = Apri(connessione, numero, s.raggiunti.count(connessione) > 0);
-    s.raggiunti.insert(connessione);
+    auto k = Apri(connessione, numero);
     return s.collegamenti[connessione] = std::move(k);
 }
 
@@ -304,7 +295,8 @@ public:
                         if (!LavoroFinito(k->c)) {
                             k->tenuti.erase(chiave_);
                             collegamento_.reset();
-                            if (AttesaScaduta(k->c)) Persa(s, impostazione_.connessione, k);
+                            // Cut while it waited (or past the bound): the connection is lost.
+                            if (PQstatus(k->c) != CONNECTION_OK) Persa(s, impostazione_.connessione, k);
                             Chiama(k->c, "pg_advisory_unlock", chiave_);
                             throw Error(3260, "Il blocco \"" + nome_ + "\" è stato ottenuto, ma una modifica di chi lo "
                                               "teneva prima non è ancora conclusa sul server dei dati.");
@@ -319,7 +311,8 @@ public:
                         if (PQstatus(k->c) == CONNECTION_OK)
                             throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
                                                   kFileServer + "): " + errore);
-                        if (AttesaScaduta(k->c)) Persa(s, impostazione_.connessione, k);
+                        // Past the bound, or lost within the action: not tried again.
+                        if (AttesaScaduta(k->c) || PersoNellAzione(k->c)) Persa(s, impostazione_.connessione, k);
                         Scarta(s, impostazione_.connessione, k);
                         // Held by nobody here any more: once more on a new connection.
                         if (!riprovato) {
@@ -363,14 +356,17 @@ public:
         const int esito = Tiene(k.c);
         if (esito == 1) return true;
         if (PQstatus(k.c) != CONNECTION_OK) {
-            k.perso = true;
-            k.tenuti.clear();
-        } else {
-            k.tenuti.erase(chiave_);
-            // A session that stands but could not answer may still hold it:
-            // let it go, so that taking it again does not hold it twice.
-            if (esito < 0) Chiama(k.c, "pg_advisory_unlock", chiave_);
+            // Cut, or past the bound: the lock went with the connection, and
+            // the connection lost is what the user is told.
+            std::shared_ptr<Collegamento> tenuto = std::move(collegamento_);
+            collegamento_.reset();
+            perso_ = true;
+            Persa(S(), impostazione_.connessione, std::move(tenuto));
         }
+        k.tenuti.erase(chiave_);
+        // A session that stands but could not answer may still hold it:
+        // let it go, so that taking it again does not hold it twice.
+        if (esito < 0) Chiama(k.c, "pg_advisory_unlock", chiave_);
         collegamento_.reset();
         perso_ = true;
         return false;

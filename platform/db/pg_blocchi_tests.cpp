@@ -16,14 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_errori.h"
+#include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
 #include "platform/files/lock.h"
@@ -396,6 +399,69 @@ TEST_F(BlocchiServer, ALockAskedWhileNothingListensAfterTheServerWasReachedIsALo
     EXPECT_NE(messaggio.find("ServerDati.txt si è interrotto"), std::string::npos) << messaggio;
     EXPECT_NE(messaggio.find("Il server per ora non risponde"), std::string::npos) << messaggio;
     EXPECT_FALSE(lock.Locked());
+}
+
+// A server that stops answering (paused) within one action of the user: the
+// first wait ends at the bound, and every later call of the same action to
+// that server, on whatever connection, fails at once as the same lost
+// connection, marked as said already. The next action connects again.
+TEST_F(BlocchiServer, WithinOneActionAServerPastTheBoundIsWaitedForOnceOnEveryConnection) {
+    Linea linea(server_);
+    if (linea.Connessione().empty()) GTEST_SKIP() << "a line to hold is a server's on a socket folder";
+    Impostazione(linea.Connessione(), prefisso_);
+    const auto prima = db::pg::ImpostaAttesaMassima(std::chrono::seconds(2));
+    struct Ripristina {
+        std::chrono::milliseconds bound;
+        ~Ripristina() { db::pg::ImpostaAttesaMassima(bound); }
+    } ripristina{prima};
+    const std::shared_ptr<db::pg::Sessione> s = db::pg::Sessione::Apri({linea.Connessione(), ""});
+    s->Exec("SELECT 1");
+    {
+        DataFolderLock lock;  // the lock's connection, made and kept
+        ASSERT_TRUE(lock.TryLock(0));
+    }
+    const auto perso = [](const std::function<void()>& strada, bool ripetuta) {
+        try {
+            strada();
+            ADD_FAILURE() << "passed on a server that does not answer";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), db::pg::kErroreServer) << e.Description();
+            EXPECT_NE(e.Description().find("si è interrotto (il server non ha risposto per 2 secondi)"), std::string::npos)
+                << e.Description();
+            EXPECT_EQ(e.Ripetuta(), ripetuta) << e.Description();
+        }
+    };
+    const long long scadute = db::pg::AtteseScadute();
+    {
+        const db::pg::Azione azione;
+        linea.Sospendi();
+        perso([&] { s->Exec("SELECT 2"); }, false);
+        EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+        const struct Caso {
+            const char* nome;
+            std::function<void()> strada;
+        } casi[] = {
+            {"the same session again", [&] { s->Exec("SELECT 3"); }},
+            {"the outcome of a transaction", [&] { s->StatoTransazione("1"); }},
+            {"the booking lock on its connection", [&] { DataFolderLock().TryLock(0); }},
+            {"the booking lock on a new connection", [&] { DataFolderLock().TryLock(0); }},
+            {"a session of another folder", [&] { db::pg::Sessione::Apri({linea.Connessione(), "altro_"}); }},
+            {"the presence on its own connection", [&] { s->TieniPresenza(db::pg::kClassePresenza, 12345); }},
+        };
+        for (const Caso& caso : casi) {
+            SCOPED_TRACE(caso.nome);
+            perso(caso.strada, true);
+            EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+        }
+        EXPECT_TRUE(linea.Sospesa());
+    }
+    linea.Riprendi();
+    const db::pg::Azione dopo;
+    EXPECT_NO_THROW(s->Exec("SELECT 4"));
+    DataFolderLock lock;
+    EXPECT_TRUE(lock.TryLock(0));
+    EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+    EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
 }
 
 TEST_F(BlocchiServer, AServerThatAnswersPasses) {

@@ -72,7 +72,7 @@ bool ServerRisponde(PGconn* c) {
 }
 
 // The connection lost, with what the server said and whether it answers now.
-[[noreturn]] void Perso(const std::string& msg, bool risponde, bool scaduta = false) {
+[[noreturn]] void Perso(const std::string& msg, bool risponde, bool scaduta, bool ripetuta) {
     // The server's words apart from ours; and what is true now, not a
     // restart the program does not need (it reconnects at its next use).
     // A server that stopped answering said nothing: libpq's words would be
@@ -83,13 +83,15 @@ bool ServerRisponde(PGconn* c) {
                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(AttesaMassima()).count()) + " secondi)."
         : server.empty() ? std::string(".")
                          : " (il server dice: \"" + server + "\").";
-    throw Error(kErroreServer,
-                "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) + " si è interrotto" +
-                    perche + "\r\n" +
-                    (risponde ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
-                                "essere ripetuta."
-                              : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
-                                "operazione, quando il server sarà di nuovo raggiungibile."));
+    Error e(kErroreServer,
+            "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) + " si è interrotto" +
+                perche + "\r\n" +
+                (risponde ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
+                            "essere ripetuta."
+                          : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
+                            "operazione, quando il server sarà di nuovo raggiungibile."));
+    if (ripetuta) e.SegnaRipetuta();
+    throw e;
 }
 
 }  // namespace
@@ -128,7 +130,8 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     if (msg.empty() && r) msg = SenzaACapo(text::FromUtf8(PQresultErrorMessage(r)));
     if (msg.empty() && c) msg = SenzaACapo(text::FromUtf8(PQerrorMessage(c)));
     const bool persa = !c || !r || PQstatus(c) != CONNECTION_OK || ConnessionePersa(sqlstate);
-    if (persa) Perso(msg, ServerRisponde(c), c && AttesaScaduta(c));
+    // A server lost within the action is not asked again: it did not answer.
+    if (persa) Perso(msg, !PersoNellAzione(c) && ServerRisponde(c), c && AttesaScaduta(c), PerditaGiaDetta(c, {}));
     const std::string sql = contesto.empty() ? "" : ": " + text::FromUtf8(contesto);
     const std::string tabella = Campo(r, PG_DIAG_TABLE_NAME);
     const std::string schema = Campo(r, PG_DIAG_SCHEMA_NAME);
@@ -169,9 +172,12 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
 }
 
 void FallisciCollegamento(const std::string& connessione, std::string_view dettaglio) {
-    // The setting's own wait would hold the user longer than a look needs.
-    const bool risponde = ServerRisponde({"dbname", "connect_timeout"}, {connessione.c_str(), "3"}, true);
-    Perso(SenzaACapo(text::FromUtf8(SenzaPassword(dettaglio, connessione))), risponde);
+    // The setting's own wait would hold the user longer than a look needs;
+    // a server lost within the action is not asked again.
+    const bool persa = PersoNellAzione(connessione);
+    const bool risponde = !persa && ServerRisponde({"dbname", "connect_timeout"}, {connessione.c_str(), "3"}, true);
+    Perso(SenzaACapo(text::FromUtf8(SenzaPassword(dettaglio, connessione))), risponde, persa,
+          PerditaGiaDetta(nullptr, connessione));
 }
 
 Risultato Esegui(PGconn* c, const std::string& sql, const Parametri& parametri) {

@@ -146,6 +146,9 @@ Sessione::~Sessione() {
 
 PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore,
                 std::string_view opzioni, const char* secondi) {
+    // A server that stopped answering within the action is not waited for
+    // again, a connection's time included.
+    if (PersoNellAzione(connessione)) FallisciCollegamento(connessione, {});
     // The setting comes first so that it may lengthen the wait; what the
     // layer relies on comes after it and wins. Literals in the texts written
     // double their quotes only: backslashes must stay plain characters. A
@@ -181,7 +184,7 @@ PGconn* Collega(const std::string& connessione, const char* applicazione, std::s
     }
     // Notices (a DROP ... CASCADE listing what it drops) are no business of the user's.
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    CollegamentoNuovo(c);
+    CollegamentoNuovo(c, connessione);
     return c;
 }
 
@@ -194,6 +197,9 @@ std::string AvvisoFilePassword(const std::string& connessione) {
 }  // namespace
 
 Error Sessione::ErroreCollegamento(const std::string& errore) const {
+    // A server this process has worked with, failing now whatever it says,
+    // is restarting or away: the connection is lost, not the setting wrong.
+    if (Raggiunto(impostazione_.connessione)) FallisciCollegamento(impostazione_.connessione, errore);
     return Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " + std::string(kFileServer) +
                                     " (" + text::FromUtf8(ConnessioneMostrata(impostazione_.connessione)) +
                                     "): " + text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)) +
@@ -244,6 +250,8 @@ void Sessione::Assicura() {
         Connetti();
         return;
     }
+    // Lost within the action: nothing is sent, and no connection waited for.
+    if (ChiudiSePersa(conn_)) Fallisci(conn_, nullptr);
     if (Usabile()) return;
     if (livello_ > 0) Fallisci(conn_, nullptr);  // the transaction is lost with the connection
     PQreset(conn_);

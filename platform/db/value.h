@@ -27,10 +27,15 @@ public:
     int Number() const noexcept { return number_; }
     const std::string& Description() const noexcept { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
+    // A failure that says again what the same action was told already (a
+    // lost connection met once more after it was said): no news for the user.
+    bool Ripetuta() const noexcept { return ripetuta_; }
+    void SegnaRipetuta() noexcept { ripetuta_ = true; }
 
 private:
     int number_;
     std::string description_;
+    bool ripetuta_ = false;
 };
 
 class Value {

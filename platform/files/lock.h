@@ -27,6 +27,7 @@ public:
     virtual bool Locked() const = 0;
     // As Locked(), asked of whoever holds the lock (Locked() may go only by
     // what it has heard so far); for what must not happen once the lock is lost.
+    // A holder that cannot be asked (its connection lost) throws.
     virtual bool Verify() const { return Locked(); }
 };
 

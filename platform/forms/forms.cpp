@@ -105,7 +105,18 @@ int& EventiUtente() {
 void SetAvvisoErrori(std::function<bool(const std::exception&)> avviso) { Avviso() = std::move(avviso); }
 bool AvvisaErrore(const std::exception& e) { return Avviso() && Avviso()(e); }
 
-EventoUtente::EventoUtente() : esterno(EventiUtente()++ == 0) {}
+namespace {
+std::function<std::shared_ptr<void>()>& AmbitoAzione() {
+    static std::function<std::shared_ptr<void>()> crea;
+    return crea;
+}
+}  // namespace
+
+void SetAmbitoAzione(std::function<std::shared_ptr<void>()> crea) { AmbitoAzione() = std::move(crea); }
+
+EventoUtente::EventoUtente() : esterno(EventiUtente()++ == 0) {
+    if (esterno && AmbitoAzione()) ambito_ = AmbitoAzione()();
+}
 EventoUtente::~EventoUtente() { --EventiUtente(); }
 DialogoUtente::DialogoUtente() : eventi_(std::exchange(EventiUtente(), 0)) {}
 DialogoUtente::~DialogoUtente() { EventiUtente() = eventi_; }

@@ -1,0 +1,221 @@
+// One click that writes, on a server that stops answering (paused) before
+// the write's COMMIT reaches it or right after: the click waits the bound
+// once, whatever else it would ask of the server (the outcome, the lock,
+// the list it rebuilds), says it once in the window's own box (that the
+// outcome cannot be known, when the COMMIT went), and the next action, with
+// the server back, works.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <iterator>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/linea_test_fixture.h"
+#include "booking_screen/postazioni_test_fixture.h"
+#include "core/globals.h"
+#include "platform/db/pg_attesa.h"
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_sessione.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+
+using namespace linea_prova;
+
+namespace {
+
+// The lost connection, the wait ended at the test's bound.
+const std::string kFermo =
+    "Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è interrotto \\(il server non ha "
+    "risposto per 2 secondi\\)\\.\r\nIl server per ora non risponde: il collegamento sarà ripreso alla prossima "
+    "operazione, quando il server sarà di nuovo raggiungibile\\.";
+// What follows it when the COMMIT had gone.
+const std::string kIgnoto =
+    "\r\nNon è stato possibile sapere dal server se la modifica è stata registrata: controllare i dati prima di "
+    "ripeterla\\.";
+
+struct Punto {
+    const char* nome;
+    const char* al;  // what the server is paused at, once it has it
+    bool registrata;  // the write is done on the server when it goes on
+};
+const Punto kPunti[] = {{"BeforeTheCommit", "BEGIN", false}, {"AfterTheCommit", "COMMIT", true}};
+
+struct Finestra {
+    const char* nome;
+    int tasto;  // of the hub; -1: the booking screen's own "&Registra"
+    const char* finestra;
+    std::function<void(forms::HeadlessDriver&, forms::Form&)> compila;  // with the boxes before the write
+    const char* file;
+    const char* tabella;
+};
+
+const std::vector<Finestra>& Finestre() {
+    static const std::vector<Finestra> casi{
+        {"Save", -1, "RIVizivNDT",
+         [](forms::HeadlessDriver&, forms::Form& f) { f["Text1"](3).type("0612345"); }, "Scheda_Prenotazione.mdb",
+         "Scheda_Prenotazione"},
+        {"Receipt", 2, "CaparrePreno",
+         [](forms::HeadlessDriver& ui, forms::Form& f) {
+             f["Text1"](0).SetText("100,00");
+             f["Text1"](1).SetText("25/05/2024");
+             f["Text1"](2).SetText("20/05/2024");
+             f["Text1"](3).SetText("50,00");
+             f["Combo1"](0).SetListIndex(1);  // CON
+             // The booking's price is 0,00: every receipt goes above it.
+             ui.expectMsgBox(forms::MatchesRegex("Con questo incasso il ricevuto \\([0-9,]+\\) supera il prezzo[\\s\\S]*"),
+                             "Caparre", forms::vbYes, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+         },
+         "Caparre_Prenotazione.mdb", "Caparre_Prenotazione"},
+        {"Note", 1, "NotePreno", [](forms::HeadlessDriver&, forms::Form& f) { f["Text1"](0).SetText("ARRIVO TARDI"); },
+         "Note_Prenotazione.mdb", "Note_Prenotazione"},
+        {"GuestList", 0, "ListaClientiPreno",
+         [](forms::HeadlessDriver&, forms::Form& f) {
+             f["Text1"](0).SetText("3");
+             f["Text1"](1).SetText("ROSSI GIULIA");
+         },
+         "ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione"},
+        {"SubAccounts", 8, "Sottoconti",
+         [](forms::HeadlessDriver&, forms::Form& f) {
+             f["Text1"](0).SetText("ROSSI MARIO");
+             f["Text1"](1).SetText("01/06/2024");
+             f["Text1"](2).SetText("03/06/2024");
+             f["Text1"](6).SetText("101");
+         },
+         "Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"},
+    };
+    return casi;
+}
+
+class UnClic : public SchermoSuLinea, public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
+protected:
+    void TearDown() override {
+        db::pg::ImpostaAttesaMassima(attesa_);
+        SchermoSuLinea::TearDown();
+    }
+    // Booking 42 (ROSSI, two persons in room 101) saved and loaded whole,
+    // and the bound on the waits short.
+    bool Carica42() {
+        if (!Prepara()) return false;
+        data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        Registra42();
+        CaricataIntera(ui, *screen);
+        attesa_ = db::pg::ImpostaAttesaMassima(std::chrono::seconds(2));
+        return true;
+    }
+
+private:
+    std::chrono::milliseconds attesa_ = db::pg::AttesaMassima();
+};
+
+TEST_P(UnClic, WaitsTheBoundOnceAndSaysItOnceInTheWindowsWords) {
+    const Finestra& caso = Finestre()[std::get<0>(GetParam())];
+    const Punto& punto = kPunti[std::get<1>(GetParam())];
+    if (!Carica42()) GTEST_SKIP() << "a paused server is a server's on a socket folder";
+    RIVizivNDT& s = *screen;
+    long prima = -1;
+    long long scadute = -1;
+    // "&Registra" of the window, the server paused at the point; the one box.
+    const auto registra = [&](forms::Form& f, const std::string& testo, const std::string& titolo) {
+        caso.compila(ui, f);
+        prima = Righe(caso.file, caso.tabella, 1, 42);
+        scadute = db::pg::AtteseScadute();
+        linea->SospendiAl(punto.al);
+        ui.expectMsgBox(forms::MatchesRegex(testo), titolo, forms::vbOK, forms::vbExclamation);
+        f["Tasto"](0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+        EXPECT_TRUE(linea->Sospesa());
+        linea->Riprendi();
+    };
+    const std::string errore = kFermo + (punto.registrata ? kIgnoto : "");
+    if (caso.tasto < 0) {
+        registra(s, "L'errore \\(" + std::string(punto.registrata ? "3152" : "3151") + " - " + errore +
+                        "\\)\r\nha interrotto la registrazione: " +
+                        (punto.registrata ? "cercare la prenotazione prima di registrarla di nuovo\\."
+                                          : "la prenotazione è rimasta come era prima\\."),
+                 "Recupera Prenotazione");
+        EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), punto.registrata ? "0612345" : "");
+    } else {
+        ui.expectDialog("AltreInfoPreno", [&](forms::Form& f) { f["Tasto"](caso.tasto).click(); });
+        ui.expectDialog(caso.finestra, [&](forms::Form& f) {
+            registra(f, errore, text::Trim(f.Caption()));
+            if (f.IsLoaded()) f.Unload();
+        });
+        s.Tasto(8).click();  // "&Altro..."
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42) > prima, punto.registrata);
+    }
+    // The next action connects again.
+    CaricataIntera(ui, s);
+    EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Finestre, UnClic,
+    ::testing::Combine(::testing::Range<std::size_t>(0, Finestre().size()), ::testing::Range<std::size_t>(0, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& i) {
+        return std::string(Finestre()[std::get<0>(i.param)].nome) + kPunti[std::get<1>(i.param)].nome;
+    });
+
+}  // namespace
+
+namespace {
+
+// A connection of the save cut by a server that is restarting, whatever the
+// server says as the save connects again: the lost connection, said once in
+// the screen's words, nothing stored; with the server up, the same
+// "&Registra" stores the change.
+struct Taglio {
+    const char* nome;
+    Linea::Rifiuto rifiuto;
+};
+const Taglio kTagli[] = {
+    {"StartingUp", Linea::Rifiuto::Avvio},
+    {"ShuttingDown", Linea::Rifiuto::Spegnimento},
+    {"EndedInItsHandshake", Linea::Rifiuto::Amministratore},
+    {"HungUpWithoutAWord", Linea::Rifiuto::Riattacca},
+    {"NothingListening", Linea::Rifiuto::NessunoAscolta},
+};
+const char* const kConnessioni[] = {"TheLocks", "TheSessions"};
+
+class ConnessioneTagliata : public SchermoSuLinea,
+                            public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
+
+TEST_P(ConnessioneTagliata, IsALostConnectionInTheScreensWordsAndTheNextSaveStores) {
+    const Taglio& taglio = kTagli[std::get<0>(GetParam())];
+    const bool blocchi = std::get<1>(GetParam()) == 0;
+    if (!Prepara()) GTEST_SKIP() << "a restart is a server's on a socket folder";
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    Registra42();
+    RIVizivNDT& s = *screen;
+    CaricataIntera(ui, s);
+    s.Text1(3).type("0612345");
+    std::vector<int> sessioni = blocchi ? std::vector<int>{db::pg::PidConnessioneBlocchi()} : db::pg::PidSessioniDati();
+    for (int pid : sessioni) ASSERT_TRUE(EndServerSession(TestServerBackend(), pid));
+    linea->Rifiuta(taglio.rifiuto);
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - Il collegamento al server dei dati indicato nel file "
+                                        "ServerDati\\.txt si è interrotto[^\r\n]*\r\nIl server [^\r\n]*\\)\r\nha interrotto la registrazione: la prenotazione è rimasta come "
+                                        "era prima\\."),
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    linea->Rifiuta(Linea::Rifiuto::Nessuno);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "");
+    postazioni_prova::Registra(ui, s);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tagli, ConnessioneTagliata,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kTagli)),
+                                            ::testing::Range<std::size_t>(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& i) {
+                             return std::string(kTagli[std::get<0>(i.param)].nome) + "On" +
+                                    kConnessioni[std::get<1>(i.param)];
+                         });
+
+}  // namespace
