@@ -1,7 +1,8 @@
 #pragma once
 // The walk's actions on one workstation that take more than a step or two:
 // extras typed over part of a stay before it changes, two receipts alike,
-// a new card, a quote made into a booking, a room line added.
+// a new card, a quote made into a booking. Room lines added and dropped are
+// in tools/cammino_righe.h.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -177,43 +178,6 @@ protected:
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         schermo->Tasto(0).click();
         ui.verifyAllExpectationsMet();
-    }
-
-    // A room line typed on the loaded booking, confirmed and saved; its
-    // sheet, when asked, opened on the stored line and built, and the
-    // booking saved again.
-    void Aggiungi(RIVizivNDT& s, const Azione& a) {
-        Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo}));
-        Invio(s.Text1(31), std::to_string(a.notti));
-        Invio(s.Text1(17), a.camera.empty() ? std::to_string(a.quantita) : "1");
-        Invio(s.Text1(18), a.camera);
-        if (a.camera.empty()) Invio(s.Text1(19), a.tipoCamera);
-        Invio(s.Text1(20), "2");
-        Invio(s.Text1(21), a.valore);
-        Invio(s.Text1(28), "1");
-        const int prima = s.List1(2).ListCount();
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        // Refused (the room taken or out of order): the card is left as stored.
-        if (s.List1(2).ListCount() != prima + 1 ||
-            Rifiutata())
-            return;
-        Registra(s, a.n);
-        if (!a.foglio) return;
-        Carica(s, a.n);
-        bool trovata = false;
-        for (int i = 0; i < s.List1(2).ListCount() && !trovata; ++i) {
-            const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
-            if (r.NumeroCamera == a.camera && core::DataArchivio(r.Arrivo) == demo::Aaaammgg(demo::Oggi() + days{a.arrivo})) {
-                s.List1(2).select(i);
-                trovata = true;
-            }
-        }
-        if (!trovata) throw Fermata("the room line added is not among the booking's lines");
-        ApriFoglio(s, [](forms::Form&) {});
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        Registra(s, a.n);
     }
 };
 

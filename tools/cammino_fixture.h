@@ -3,8 +3,8 @@
 // the boxes by which the program may rightly refuse it, the checks after
 // each action and the replays that make a break short. The clerk's steps
 // are in tools/cammino_passi.h, what is read from the tables in
-// tools/cammino_letture.h, the actions in tools/cammino_azioni.h and
-// tools/cammino_postazioni.h.
+// tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
+// tools/cammino_righe.h and tools/cammino_postazioni.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ protected:
                       {"Assegnazione camere automatico?", forms::vbNo},
                       {forms::MatchesRegex("Trovata Prenotazione n\\. [0-9]+\r\nContinuo\\?"), forms::vbYes},
                       {forms::StartsWith("Una prenotazione legata ad un allotment non può essere trasferita"), forms::vbOK}};
-        if (a.tipo == Tipo::Togli)
+        if (a.tipo == Tipo::Togli || a.tipo == Tipo::TrePeriodi)
             ui.ammessi.push_back(
                 {"Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?", forms::vbYes});
         ui.visti.clear();
@@ -138,6 +138,9 @@ protected:
         case Tipo::Nuova:
         case Tipo::Preventivo: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;
+        case Tipo::Lontana: Lontana(schermo, a); return;
+        case Tipo::StessoTipo: StessoTipo(s, a); return;
+        case Tipo::TrePeriodi: TrePeriodi(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
@@ -283,12 +286,14 @@ protected:
         // New bookings take the next numbers: each is made again so that
         // the later ones keep theirs.
         for (const Azione& a : fatte)
-            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Sposta)
+            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Sposta ||
+                a.tipo == Tipo::Lontana)
                 corta.push_back(a);
         if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
         if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
         for (size_t k = 0; k + 1 < corta.size();) {
-            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Preventivo || corta[k].tipo == Tipo::Sposta) &&
+            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Preventivo || corta[k].tipo == Tipo::Sposta ||
+                 corta[k].tipo == Tipo::Lontana) &&
                 corta[k].n != r.prenotazione) {
                 ++k;
                 continue;

@@ -3,6 +3,7 @@
 // a booking's charge lines and stored rows, the nights an item is charged
 // on, a room's stays, the receipts, and whether a booking may move to the
 // other hotel.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -120,6 +121,84 @@ protected:
                 return false;
         }
         return true;
+    }
+    // Every row booking `n` of `hotel` has in the tables a booking's
+    // windows write: the card, its rooms, charge lines, deposits, guest
+    // list, note and sub-accounts.
+    std::vector<std::string> Tracce(int16_t hotel, int32_t n) {
+        std::vector<std::string> r;
+        for (const auto& [file, tabella, campo] :
+             {std::tuple{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"},
+              {"Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"},
+              {"Arrangiamento.mdb", "Arrangiamento", "CodiceCliente"},
+              {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione"},
+              {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", "NumeroPrenotazione"},
+              {"Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione"},
+              {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", "NumeroPrenotazione"}}) {
+            for (const auto& riga :
+                 data.rows(file, tabella, std::string("NumeroHotel = ? and ") + campo + " = ?", {hotel, n})) {
+                std::string testo = tabella;
+                for (const auto& [nome, valore] : riga) testo += " " + nome + "=" + valore.AsString();
+                r.push_back(testo);
+            }
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // Whether the booking screen is right to say that a room type is not in
+    // the allotment for a line of type `tipo` from `dal` to `al` (YYYYMMDD)
+    // on booking `n`: the booking draws from an allotment (status "D"), and
+    // no block of its holder (status "R", under the holder's company or
+    // agency) holds a room of that type over the whole period.
+    bool FuoriAllotment(int32_t n, const std::string& tipo, const std::string& dal, const std::string& al) {
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            if (text::Trim(t["TipoPrenotazione"].AsString()) != "D") return false;
+            const long ditta = t["CodiceDitta"].AsLong(), agenzia = t["CodiceAgenzia"].AsLong();
+            std::string chi = text::Trim(t["Operatore"].AsString());
+            if (chi != "A" && chi != "D") chi = ditta > 0 ? "D" : "A";
+            const long titolare = chi == "A" ? agenzia : ditta;
+            if (titolare < 1) return false;
+            for (auto& b : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                     std::string("NumeroHotel = ? and TipoPrenotazione = 'R' and ") +
+                                         (chi == "A" ? "CodiceAgenzia" : "CodiceDitta") + " = ?",
+                                     {demo::Hotel, titolare}))
+                if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                               "NumeroHotel = ? and NumeroPrenotazione = ? and TipoPrenotazione = 'R' and "
+                               "TipoCamera = ? and DataArrivo <= ? and DataPartenza >= ?",
+                               {demo::Hotel, b["NumeroPrenotazione"].AsLong(), tipo, dal, al}) > 0)
+                    return false;
+            return true;
+        }
+        return false;
+    }
+    // A room line of booking `n` as stored.
+    struct RigaTipo {
+        std::string arrivo, partenza;  // YYYYMMDD
+        long quante = 0, pacchetto = 0;
+        Currency totale;
+    };
+    // Its lines by type of type `tipo`.
+    std::vector<RigaTipo> RighePerTipo(int32_t n, const std::string& tipo) {
+        std::vector<RigaTipo> r;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ?", {demo::Hotel, n, tipo}))
+            if (text::Trim(c["NumeroCamera"].AsString()).empty())
+                r.push_back({c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
+                             static_cast<long>(c["QuantitàCamere"].AsLong()),
+                             static_cast<long>(c["GiorniTariffa"].AsLong()), c["Totale"].AsCurrency()});
+        return r;
+    }
+    // The nights (YYYYMMDD) the charge lines of room key `camera` of
+    // booking `n` cover.
+    std::set<std::string> NottiChiave(int32_t n, const std::string& camera) {
+        std::set<std::string> notti;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            for (sys_days d = Giorno(r["DataInizio"].AsString()); d < Giorno(r["DataFine"].AsString()); d += days{1})
+                notti.insert(demo::Aaaammgg(d));
+        return notti;
     }
 };
 

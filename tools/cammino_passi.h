@@ -2,7 +2,8 @@
 // The walk's base fixture (tools/demo_cammino_tests.cpp): the demo as the
 // walk finds it, and the clerk's steps on the booking screen, its sheet,
 // its deposit window, "C&ambia Htl" and a second workstation, which the
-// actions (tools/cammino_azioni.h, tools/cammino_postazioni.h) are made of.
+// actions (tools/cammino_azioni.h, tools/cammino_righe.h,
+// tools/cammino_postazioni.h) are made of.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -249,7 +250,8 @@ protected:
         c.Tasto(0).click();
     }
 
-    void Annulla(RIVizivNDT& s, int32_t n) {
+    // "&Cancella": the booking kept as cancelled, or deleted for good.
+    void Annulla(RIVizivNDT& s, int32_t n, bool definitiva = false) {
         const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
         if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
                        "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto > 0", {demo::Hotel, n}) > 0)
@@ -257,7 +259,8 @@ protected:
                             domanda);
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
-        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
+                        domanda);
         s.Tasto(1).click();
         ui.verifyAllExpectationsMet();
     }
