@@ -119,7 +119,8 @@ std::string Descrivi(const Azione& a) {
     case Tipo::Lontana: {
         static const char* const finestre[] = {"guest list", "note", "deposits", "", "", "", "", "", "sub-accounts"};
         return n + ": loaded; meanwhile workstation 2 " +
-               (a.cancellata ? std::string("deletes it for good") : "moves it to HOTEL BELVEDERE") +
+               (a.cancellata ? std::string("deletes it for good")
+                             : "moves it to HOTEL BELVEDERE (deletes it for good when it may not move)") +
                "; then \"&Altro...\", the " + finestre[a.finestra] + " window, a row typed and \"&Registra\"" +
                (a.cancellata ? "" : "; then the booking found in HOTEL BELVEDERE and moved back");
     }

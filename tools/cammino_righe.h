@@ -119,17 +119,17 @@ protected:
         ui.verifyAllExpectationsMet();
         if (s.List1(2).ListCount() != prima + 1 || Rifiutata()) return;
         Registra(s, a.n);
-        const auto prima1 = [&] {
+        const auto primaRiga = [&] {
             Carica(s, a.n);
             if (!ScegliPerTipo(s, a.tipoCamera, a.arrivo, 1))
                 throw Fermata("the line of 1 x " + a.tipoCamera + " added is not among the booking's lines");
         };
-        prima1();
+        primaRiga();
         ApriFoglio(s, [](forms::Form&) {});
         if (!ConfermaRegistra(s, a.n)) return;
         const std::optional<RigaTipo> sola = UnaPerTipo(a.n, a.tipoCamera, a.arrivo, 1);
         if (!a.voce.empty()) {
-            prima1();
+            primaRiga();
             Azione extra = a;
             extra.sul = Sul::Manuale;
             extra.valore = a.voce;
