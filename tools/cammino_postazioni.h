@@ -5,10 +5,7 @@
 // booking.
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/passaggi.h"
@@ -135,26 +132,28 @@ protected:
         // A receipt that goes through is printed, where the program has a form.
         ui.ammessi.push_back({forms::StartsWith("La scheda caparra non si stampa: manca il modello"), forms::vbOK});
         const std::string oggi = demo::Ggmmaaaa(demo::Oggi());
-        static const std::map<int, std::pair<const char*, std::function<void(forms::Form&)>>> finestre{
-            {0, {"ListaClientiPreno", [](forms::Form& f) { f["Text1"](1).SetText("OSPITE ORFANO"); }}},
-            {1, {"NotePreno", [](forms::Form& f) { f["Text1"](0).SetText("NOTA ORFANA"); }}},
-            {2, {"CaparrePreno", [](forms::Form&) {}}},
-            {8, {"Sottoconti", [](forms::Form& f) { f["Text1"](0).SetText("SOTTOCONTO ORFANO"); }}}};
-        const auto& [nome, scrivi] = finestre.at(a.finestra);
+        const std::string nome = a.finestra == 0   ? "ListaClientiPreno"
+                                 : a.finestra == 1 ? "NotePreno"
+                                 : a.finestra == 2 ? "CaparrePreno"
+                                                   : "Sottoconti";
         ui.finestre = {{"AltreInfoPreno", [&](forms::Form& f) { f["Tasto"](a.finestra).click(); }},
-                       {nome, [&, scrivi = scrivi](forms::Form& f) {
-                            scrivi(f);
-                            if (a.finestra == 2) {
+                       {nome, [&](forms::Form& f) {
+                            switch (a.finestra) {
+                            case 0: f["Text1"](1).SetText("OSPITE ORFANO"); break;
+                            case 1: f["Text1"](0).SetText("NOTA ORFANA"); break;
+                            case 2:  // 50,00 due and received today, in cash
                                 for (int campo : {0, 3}) f["Text1"](campo).SetText("50,00");
                                 for (int campo : {1, 2}) f["Text1"](campo).SetText(oggi);
                                 f["Combo1"](0).SetListIndex(1);
-                            }
-                            if (a.finestra == 8) {
+                                break;
+                            default:
+                                f["Text1"](0).SetText("SOTTOCONTO ORFANO");
                                 f["Text1"](1).SetText(dal);
                                 f["Text1"](2).SetText(al);
                                 f["Text1"](6).SetText(camera);
+                                break;
                             }
-                            f["Tasto"](0).click();
+                            f["Tasto"](0).click();  // "&Registra"
                         }}};
         schermo->Tasto(8).click();  // "&Altro..."
         ui.finestre.clear();
@@ -164,7 +163,7 @@ protected:
                    v.find(text::ToUtf8(core::MessaggioCaricamentoSuperato(a.n))) != std::string::npos;
         });
         if (!rifiutata)
-            intermedie_.push_back({a.n, std::string("the ") + nome + " window wrote for the booking " +
+            intermedie_.push_back({a.n, "the " + nome + " window wrote for the booking " +
                                             (cancellata ? "deleted" : "moved") +
                                             " by another workstation, and no box said it is gone"});
         const std::vector<std::string> dopo = Tracce(demo::Hotel, a.n);
