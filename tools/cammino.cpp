@@ -98,6 +98,32 @@ std::string Descrivi(const Azione& a) {
                std::to_string(a.quantita) + " x DBL for 2 from today +" + std::to_string(a.arrivo) + ", " +
                std::to_string(a.notti) + " nights " + a.valore + ", named " + a.nome +
                ", \"&Prenot.\"; the booking screen it starts: \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::StessoTipo:
+        return n + ": a line added, 1 x " + a.tipoCamera + " by type from today +" + std::to_string(a.arrivo) + ", " +
+               std::to_string(a.notti) + " nights " + a.valore +
+               (a.pacchetto ? ", \"Pacc\" " + std::to_string(a.pacchetto) : "") +
+               ", \"Co&nferma camere\", \"&Registra\"; its sheet built" +
+               (a.voce.empty() ? "" : ", then item " + a.voce + " typed by hand on it") +
+               ", \"Co&nferma camere\", \"&Registra\"; then a line of " + std::to_string(a.quantita) + " x " +
+               a.tipoCamera + " by type from its arrival " + giorni(a.scarto) + " days, as many nights, " + a.valore +
+               ", \"Co&nferma camere\", \"&Registra\"" +
+               (a.foglio ? "; its sheet built, \"Co&nferma camere\", \"&Registra\"" : "");
+    case Tipo::TrePeriodi:
+        return n + ": room " + a.camera + " added on three periods of " + std::to_string(a.notti) +
+               " nights from today +" + std::to_string(a.arrivo) +
+               (a.scarto ? ", " + std::to_string(a.scarto) + " nights apart" : ", touching") + " " + a.valore +
+               ", each \"Co&nferma camere\", \"&Registra\"; each period's sheet built" +
+               (a.voce.empty() ? "" : ", item " + a.voce + " typed by hand on period " + std::to_string(a.togli + 1)) +
+               ", \"Co&nferma camere\", \"&Registra\"; then period " + std::to_string(a.togli + 1) +
+               " picked, \"&Registra\" (Yes)";
+    case Tipo::Lontana: {
+        static const char* const finestre[] = {"guest list", "note", "deposits", "", "", "", "", "", "sub-accounts"};
+        return n + ": loaded; meanwhile workstation 2 " +
+               (a.cancellata ? std::string("deletes it for good")
+                             : "moves it to HOTEL BELVEDERE (deletes it for good when it may not move)") +
+               "; then \"&Altro...\", the " + finestre[a.finestra] + " window, a row typed and \"&Registra\"" +
+               (a.cancellata ? "" : "; then the booking found in HOTEL BELVEDERE and moved back");
+    }
     }
     return "?";
 }
@@ -318,7 +344,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Foglio,   Tipo::Foglio,   Tipo::Ricevi,   Tipo::Ricevi,      Tipo::Correggi,
                                  Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Rinumera,    Tipo::Aggiungi,
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
-                                 Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate};
+                                 Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
+                                 Tipo::TrePeriodi, Tipo::Lontana};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
@@ -327,7 +354,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
-    if (a.tipo == Tipo::Aggiungi && stanze.empty()) a.tipo = Tipo::Salva;
+    if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi) && stanze.empty())
+        a.tipo = Tipo::Salva;
     if (perCamera()) {
         const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
         a.camera = s.numero;
@@ -450,6 +478,50 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
             while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
                            demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti})))
                 ++a.arrivo;
+    }
+    if (a.tipo == Tipo::StessoTipo) {
+        // A type the booking has, on the nights of one of its lines or
+        // after them; the second line on the same dates or a night or two
+        // earlier or later.
+        const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+        a.tipoCamera = s.tipo == "SUI" || s.tipo.empty() ? "DBL" : s.tipo;
+        a.valore = "BB";
+        a.notti = 2 + a_caso(4);
+        a.arrivo = std::max(1, DaOggi(s.arrivo) + a_caso(2) * a_caso(5));
+        static const int pacchetti[] = {0, 0, 2, 3};
+        a.pacchetto = pacchetti[a_caso(4)];
+        static const char* const voci[] = {"", "11", "12", "13"};
+        a.voce = voci[a_caso(4)];
+        a.quantita = 2 + a_caso(2);
+        static const int scarti[] = {0, 0, -2, -1, 1, 2};
+        a.scarto = scarti[a_caso(6)];
+        a.foglio = a_caso(2) == 0;
+    }
+    if (a.tipo == Tipo::TrePeriodi) {
+        // A room free on the three periods after one of the booking's
+        // stays, of a type the walk books two persons in.
+        const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+        a.notti = 1 + a_caso(3);
+        a.scarto = a_caso(2) == 0 ? 0 : 1 + a_caso(2);
+        a.arrivo = std::max(1, DaOggi(s.partenza) + a_caso(4));
+        a.togli = a_caso(3);
+        static const char* const voci[] = {"", "11", "12", "13"};
+        a.voce = voci[a_caso(4)];
+        a.valore = "BB";
+        std::vector<const demo::Camera*> camere;
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo != "SUI") camere.push_back(&c);
+        const demo::Camera* c = camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))];
+        a.camera = c->numero;
+        const int durata = 3 * a.notti + 2 * a.scarto;
+        while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
+                       demo::Aaaammgg(demo::Oggi() + days{a.arrivo + durata})))
+            ++a.arrivo;
+    }
+    if (a.tipo == Tipo::Lontana) {
+        static const int finestre[] = {0, 1, 2, 8};
+        a.finestra = finestre[a_caso(4)];
+        a.cancellata = a_caso(3) == 0;
     }
     if (a.tipo == Tipo::Stato) a.valore = a_caso(2) == 0 ? "W" : "I";
     if (a.tipo == Tipo::Ricevi) {

@@ -6,8 +6,10 @@
 // program may refuse one.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/headless.h"
@@ -28,8 +30,13 @@ enum class Tipo {
                     // workstation types an extra on that room's sheet and saves; then this one saves
     DueRicevute,    // the deposit window, no row picked: two receipts of one amount, due and received today
     ParteDate,      // an extra typed by hand over some nights of the stay, then the stay shortened or moved
-    Preventivo      // a quote of doubles by type made in the quote window with an offer, and the
+    Preventivo,     // a quote of doubles by type made in the quote window with an offer, and the
                     // booking "&Prenot." makes of it saved on the booking screen of the copy it starts
+    StessoTipo,     // a line by type, its sheet built (an extra typed on it, package days), then a
+                    // second line by type of that type on the same or overlapping dates
+    TrePeriodi,     // a room on three periods, their sheets built, then one period dropped
+    Lontana         // a side window of "&Altro..." written in after another workstation moved
+                    // the booking to the other hotel or deleted it
 };
 // Foglio: what the sheet is worked with. OffertaCamera: the room's offer
 // picked with no line in the boxes; Offerta: the offer given to lines;
@@ -67,6 +74,23 @@ struct Azione {
     // for `notti` nights, `valore` their arrangement, quoted to `nome` with
     // the offer `offerta` (blank: none).
     std::string offerta;
+    // StessoTipo: the first line is 1 x `tipoCamera` by type from `arrivo`
+    // days after today for `notti` nights with `valore` as its board and
+    // `pacchetto` package days (0: as proposed), `voce` typed on its sheet
+    // (blank: none); the second is `quantita` x `tipoCamera` from `scarto`
+    // days after the first's arrival, as long, its sheet built when
+    // `foglio`.
+    // TrePeriodi: room `camera` on three periods of `notti` nights from
+    // `arrivo` days after today, `scarto` nights apart (0: touching), each
+    // built; `voce` typed on the sheet of period `togli` (0 to 2), which is
+    // then dropped.
+    std::string voce;
+    int scarto = 0, togli = 0;
+    // Lontana: the button of the "&Altro..." window (0 guest list, 1 note,
+    // 2 deposits, 8 sub-accounts) and whether the other workstation deletes
+    // the booking (else it moves it to the other hotel, and then back).
+    int finestra = 0;
+    bool cancellata = false;
 };
 
 // The item of kind "A" the walk adds to the demo: a service charge of 10 %
@@ -108,6 +132,10 @@ public:
     };
     std::vector<Rifiuto> ammessi;
     std::vector<std::string> visti;  // the admitted boxes of the action under way
+    // Windows the action under way may open or not, as the program refuses
+    // it sooner or later, each driven (and closed, if it is left open) by
+    // its function; only admitted boxes may come while it drives.
+    std::vector<std::pair<std::string, std::function<void(forms::Form&)>>> finestre;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
         for (const Rifiuto& r : ammessi)
@@ -117,6 +145,28 @@ public:
             }
         return HeadlessDriver::MsgBox(prompt, buttons, title);
     }
+    void ModalStarting(forms::Form& f) override {
+        for (const auto& [nome, guida] : finestre)
+            if (nome == f.Name()) {
+                visti.push_back("window " + nome);
+                aperte_.emplace_back(&f, guida);
+                return;
+            }
+        HeadlessDriver::ModalStarting(f);
+    }
+    void RunModal(forms::Form& f) override {
+        if (aperte_.empty() || aperte_.back().first != &f) return HeadlessDriver::RunModal(f);
+        const auto guida = aperte_.back().second;
+        guida(f);
+        if (f.IsLoaded()) f.Unload();
+    }
+    void ModalEnded(forms::Form& f) override {
+        if (aperte_.empty() || aperte_.back().first != &f) return HeadlessDriver::ModalEnded(f);
+        aperte_.pop_back();
+    }
+
+private:
+    std::vector<std::pair<forms::Form*, std::function<void(forms::Form&)>>> aperte_;
 };
 
 }  // namespace cammino

@@ -13,8 +13,15 @@
 // (a second period of one of its rooms, two rooms by type, another room)
 // and dropped from it, bookings put on the waiting list or kept as
 // enquiries, their rooms let to new callers and the bookings confirmed
-// again (refused whole, writing nothing, or stored with every room), and a second workstation
-// changing the booking the walk's screen holds. After every action the
+// again (refused whole, writing nothing, or stored with every room), a second workstation
+// changing the booking the walk's screen holds, a second line by type of a
+// type the booking has on the same or overlapping dates (after an extra and
+// package days on the first), a room on three periods with one dropped, and
+// a window of "&Altro..." written in after a second workstation moved the
+// booking to the other hotel or deleted it (refused, nothing written). A
+// line by type on a booking drawn from an allotment meets the box saying
+// the type is not in the allotment where no block of its holder has it
+// over the period, and only there. After every action the
 // stored account must still hold (tools/conto_prenotazioni.h), each room's
 // stay total must be what the folder's tables count for it
 // (tools/conto_tabelle.h), and "&Trova" must still find every booking by
@@ -99,7 +106,17 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
 }
 
 // The walk's own roads, drawn by hand where a seed found them.
-class CamminoTracciato : public Cammino {};
+class CamminoTracciato : public Cammino {
+protected:
+    // Each action in turn, each breaking no rule.
+    void Percorri(RIVizivNDT*& s, const std::vector<Azione>& azioni) {
+        for (const Azione& a : azioni) {
+            std::string rotte;
+            for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+            EXPECT_EQ(rotte, "") << Descrivi(a);
+        }
+    }
+};
 
 // A long stay in low season, its lines built: the offer linked to the low
 // season's list takes the eighth night off every board line. One line
@@ -260,6 +277,153 @@ TEST_P(CamminoTracciato, OffersPickedOnTheSheetOrInAQuoteAreTheOnesTheStayIsPric
     EXPECT_GT(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ? and OffertaS = ?",
                          {demo::Hotel, n, "EARLY"}),
               0);
+}
+
+// The allotment booking NERI CARLO draws from the company's block of
+// doubles. A line of doubles by type within the block's dates meets no box;
+// doubles after the block and triples within it (a type the block has not)
+// meet "Questo tipo di camera NON E' presente nell'Allotment", which is
+// right there: the clerk goes on, and the booking is saved with the line.
+TEST_P(CamminoTracciato, ALineByTypeOnAnAllotmentBookingMeetsTheAllotmentBoxOnlyWhereTheBlockHasNoSuchRoom) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const auto schede = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                  "NumeroHotel = ? and NomeCliente = ? and TipoPrenotazione = 'D'",
+                                  {demo::Hotel, "NERI CARLO"});
+    ASSERT_EQ(schede.size(), 1u);
+    const auto n = static_cast<int32_t>(schede[0].at("NumeroPrenotazione").AsLong());
+    struct Caso {
+        const char* tipo;
+        int arrivo, notti;
+        bool scatola;
+    };
+    // The block holds four doubles from today +40 for 14 nights.
+    for (const Caso& c : {Caso{"DBL", 42, 2, false}, Caso{"DBL", 56, 3, true}, Caso{"TRP", 44, 2, true},
+                          Caso{"DBL", 50, 6, true}}) {
+        Azione a;
+        a.tipo = Tipo::Aggiungi;
+        a.n = n;
+        a.tipoCamera = c.tipo;
+        a.quantita = 2;
+        a.arrivo = c.arrivo;
+        a.notti = c.notti;
+        a.valore = "BB";
+        const long righe = data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                      "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        EXPECT_EQ(rotte, "") << Descrivi(a);
+        EXPECT_EQ(visti_.back().find("NON E' presente nell'Allotment") != std::string::npos, c.scatola)
+            << Descrivi(a) << visti_.back();
+        EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}),
+                  righe + 1)
+            << Descrivi(a);
+    }
+}
+
+// A line by type of one room, its sheet built, then a second line by type
+// of that type: on the same dates with another quantity (with an extra
+// typed on the first line, with package days on it, with neither), on
+// dates overlapping it before and after (its sheet built too). Each line's
+// charge rows are its own: the first line keeps its stay total and package
+// days, a second line on the same dates with nothing typed on it costs its
+// rooms at the board, and every room costs what the tables count.
+TEST_P(CamminoTracciato, ASecondLineByTypeOfABookedTypeHasChargeRowsOfItsOwn) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    struct Caso {
+        int scarto, pacchetto, quantita;
+        const char* voce;
+        bool foglio;
+    };
+    const Caso casi[] = {{0, 0, 2, "12", false}, {0, 0, 3, "", true},  {0, 3, 2, "", false},
+                         {0, 3, 2, "12", true},  {1, 0, 2, "12", true}, {-2, 0, 2, "", true}};
+    const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+    std::vector<Azione> azioni;
+    for (size_t k = 0; k < std::size(casi); ++k) {
+        Azione a;
+        a.tipo = Tipo::StessoTipo;
+        a.n = 2;
+        a.tipoCamera = "DBL";
+        a.arrivo = dopo + 15 * static_cast<int>(k);
+        a.notti = 4;
+        a.valore = "BB";
+        a.scarto = casi[k].scarto;
+        a.pacchetto = casi[k].pacchetto;
+        a.quantita = casi[k].quantita;
+        a.voce = casi[k].voce;
+        a.foglio = casi[k].foglio;
+        azioni.push_back(a);
+    }
+    Percorri(s, azioni);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                         "NumeroHotel = ? and NumeroPrenotazione = 2 and TipoCamera = 'DBL' and NumeroCamera = ''",
+                         {demo::Hotel}),
+              2 * static_cast<long>(std::size(casi)));
+}
+
+// A room on three periods, each line's sheet built and an extra typed on
+// the one then dropped: the first, the middle or the last, touching or
+// apart. The dropped period's charge lines go with it; every room costs
+// what the tables count.
+TEST_P(CamminoTracciato, ARoomOnThreePeriodsWithOneDroppedKeepsNoChargeLineOfIt) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+    std::vector<Azione> azioni;
+    int k = 0;
+    for (const int scarto : {0, 2})
+        for (const int togli : {0, 1, 2}) {
+            Azione a;
+            a.tipo = Tipo::TrePeriodi;
+            a.n = 2;
+            a.camera = "105";
+            a.arrivo = dopo + 15 * k++;
+            a.notti = 2;
+            a.scarto = scarto;
+            a.togli = togli;
+            a.voce = "12";
+            a.valore = "BB";
+            ASSERT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                                 {demo::Hotel, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo + 10}),
+                                  demo::Aaaammgg(demo::Oggi() + days{a.arrivo})}),
+                      0);
+            azioni.push_back(a);
+        }
+    Percorri(s, azioni);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                         "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = '105'", {demo::Hotel}),
+              2 * static_cast<long>(azioni.size()));
+}
+
+// Each window of "&Altro..." that writes for a booking (guest list, note,
+// deposits, sub-accounts), opened on a booking that another workstation
+// moved to HOTEL BELVEDERE, and on one it deleted, after this screen had
+// loaded it. The program refuses, saying the booking is gone; no row is
+// stored under the old number, and the moved booking is as the move left it.
+TEST_P(CamminoTracciato, ASideWindowOpenedAfterAnotherWorkstationMovedOrDeletedTheBookingWritesNothing) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    std::set<int32_t> usate;
+    for (const bool cancellata : {false, true})
+        for (const int finestra : {0, 1, 2, 8}) {
+            Azione a;
+            a.tipo = Tipo::Lontana;
+            a.finestra = finestra;
+            a.cancellata = cancellata;
+            for (const int32_t n : Numeri(data))
+                if (!usate.contains(n) && Trasferibile(demo::Hotel, n, 2)) {
+                    a.n = n;
+                    break;
+                }
+            ASSERT_GT(a.n, 0) << "no booking left that may move";
+            usate.insert(a.n);
+            const std::vector<int32_t> prima = Numeri(data);
+            std::string rotte;
+            for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+            EXPECT_EQ(rotte, "") << Descrivi(a);
+            // Moved back, it comes back under a new number.
+            for (const int32_t n : Numeri(data))
+                if (std::find(prima.begin(), prima.end(), n) == prima.end()) usate.insert(n);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,

@@ -1,0 +1,344 @@
+#pragma once
+// The walk's base fixture (tools/demo_cammino_tests.cpp): the demo as the
+// walk finds it, and the clerk's steps on the booking screen, its sheet,
+// its deposit window, "C&ambia Htl" and a second workstation, which the
+// actions (tools/cammino_azioni.h, tools/cammino_righe.h,
+// tools/cammino_postazioni.h) are made of.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "booking_records/CambiaHotel.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/Operatore.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "deposits/CaparrePreno.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "testsupport/test_data_folder.h"
+#include "tools/cammino.h"
+#include "tools/conto_prenotazioni.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace cammino_prova {
+
+using namespace cammino;
+using namespace demo_prova;
+using conto_prenotazioni::Rottura;
+using text::Currency;
+
+struct CasoCammino {
+    bool stagionale;
+    uint64_t seme;
+};
+inline void PrintTo(const CasoCammino& c, std::ostream* os) {
+    *os << (c.stagionale ? "ArranPreno2" : "ArranPreno") << ", seed " << c.seme;
+}
+
+inline std::vector<CasoCammino> Casi() {
+    std::vector<CasoCammino> casi;
+    for (bool stagionale : {false, true})
+        for (uint64_t seme : Semi()) casi.push_back({stagionale, seme});
+    return casi;
+}
+
+class CamminoPassi : public DemoStrade, public ::testing::WithParamInterface<CasoCammino> {
+protected:
+    CamminoPassi() { Prepara(data); }
+
+    // What the walk adds to the demo as delivered: the sheet of the case,
+    // an offer of every night with no minimum stay, as a hotel sells at a
+    // fair, and in both hotels a service charge of 10 % of the board.
+    void Prepara(TestDataFolder& cartella) {
+        if (GetParam().stagionale) cartella.writeParametri({{12, "S"}});
+        const std::string dal = demo::Aaaammgg(demo::Oggi() - days{30}), al = demo::Aaaammgg(demo::Oggi() + days{700});
+        cartella.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+                     {{"NumeroHotel", demo::Hotel}, {"Sigla", "FIERA"}, {"Descrizione", "FIERA: -10% OGNI NOTTE"},
+                      {"Standard", 0}, {"DataInizioA", dal}, {"DataFineA", al}, {"DataInizio", dal}, {"DataFine", al},
+                      {"AttivaGGSettimana", 0}, {"SoggiornoMinimo", 0}, {"SoggiornoMinimo2", 0}, {"DopoTotGiorni", 0},
+                      {"PerNumeroGiorni", 999}, {"ScontoApplicato", 10.0}, {"Ripetere", 0}});
+        for (int hotel : {static_cast<int>(demo::Hotel), 2})
+            cartella.add("VociFattura.mdb", "VociFattura",
+                         {{"NumeroHotel", hotel}, {"Codice", VoceServizio}, {"Descrizione", "SERVIZIO 10%"},
+                          {"Importo", Currency(10)}, {"Reparto", "EXT"}, {"NConto", 1}, {"Pacchetto", 0},
+                          {"TipoVoce", "A"}});
+    }
+
+    const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
+
+    // ---- The clerk's steps
+
+    // The booking found by its number with "&Trova" and loaded.
+    void Carica(RIVizivNDT& s, int32_t n) {
+        conto_prenotazioni::TrovataPerNumero(ui, s, n);
+        ui.verifyAllExpectationsMet();
+        // The list names every hotel's bookings: this workstation's hotel's.
+        for (int i = 0; i < s.List1(0).ListCount(); ++i)
+            if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n) &&
+                s.List1(0).ItemData(i) == core::G().NumeroHotel) {
+                s.List1(0).select(i);
+                break;
+            }
+        if (core::G().NumeroPrenotazione != n) throw Fermata("\"&Trova\" does not load booking " + std::to_string(n));
+    }
+    bool ScegliCamera(RIVizivNDT& s, const std::string& camera) {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i)
+            if (booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) {
+                s.List1(2).select(i);
+                return text::Trim(s.Text1(18).Text()) == camera;
+            }
+        return false;
+    }
+    // The line of room `camera` (blank: by type `tipo`) arriving `arrivo`
+    // days from today: one of two periods of a room, or one line by type
+    // among others.
+    bool ScegliRiga(RIVizivNDT& s, const std::string& camera, const std::string& tipo, int arrivo) {
+        const std::string dal = demo::Ggmmaaaa(demo::Oggi() + days{arrivo});
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera != camera || r.Arrivo != dal || (camera.empty() && r.TipoCamera != tipo)) continue;
+            s.List1(2).select(i);
+            return text::Trim(s.Text1(18).Text()) == camera && text::Trim(s.Text1(15).Text()) == dal;
+        }
+        return false;
+    }
+
+    void Registra(RIVizivNDT& s, int32_t n) {
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+    }
+    void Invio(forms::Control& c, const std::string& testo) {
+        c.focus();
+        c.SetText("");
+        c.type(testo + "\r");
+    }
+    void Date(RIVizivNDT& s, const Azione& a) {
+        const sys_days arrivo = Giorno(core::DataArchivio(s.Text1(15).Text())) + days{a.arrivo};
+        const sys_days partenza = Giorno(core::DataArchivio(s.Text1(16).Text())) + days{a.partenza};
+        if (a.arrivo != 0) Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+        Invio(s.Text1(31), std::to_string((partenza - arrivo).count()));
+    }
+    // The picked room line's sheet, by F1 in "Arrang.", built from the
+    // room's arrangement when it has no line yet; `lavoro` works in it and
+    // "&Esci" closes it.
+    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro, bool costruisci = true) {
+        ui.expectDialog(Scheda(), [&](forms::Form& f) {
+            if (costruisci && f["List1"](0).ListCount() == 0) {
+                const std::string arrangiamento = f["Text1"](2).Text();
+                Invio(f["Text1"](2), arrangiamento);
+            }
+            lavoro(f);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    }
+    void Foglio(RIVizivNDT& s, const Azione& a) {
+        if (a.sul == Sul::ManualePrima) {
+            // The extra first, on a room that may have no line yet; then the
+            // build from the arrangement box, as Enter there makes it.
+            ApriFoglio(
+                s,
+                [&](forms::Form& f) {
+                    const std::string arrangiamento = f["Text1"](2).Text();
+                    Invio(f["Text1"](3), a.valore);
+                    f["Tasto"](0).click();
+                    Invio(f["Text1"](2), arrangiamento);
+                },
+                false);
+            return;
+        }
+        ApriFoglio(s, [&](forms::Form& f) {
+            auto& righe = f["List1"](0);
+            const int quante = righe.ListCount();
+            switch (a.sul) {
+            case Sul::Costruisci: break;
+            case Sul::Quantita:
+            case Sul::Pacchetto:
+                if (quante == 0) break;
+                righe.SetListIndex(a.riga % quante);
+                Invio(f["Text1"](a.sul == Sul::Quantita ? 4 : 8), a.valore);
+                f["Tasto"](0).click();
+                break;
+            case Sul::Offerta:
+                for (int k = 0; k < quante; ++k) {
+                    if (!a.tutte && k != a.riga % quante) continue;
+                    righe.SetListIndex(k);
+                    Offerta(f["Combo1"](0), a.valore);
+                    f["Tasto"](0).click();
+                }
+                break;
+            case Sul::Manuale:
+                Invio(f["Text1"](3), a.valore);
+                f["Tasto"](0).click();
+                break;
+            case Sul::ManualePrima: break;  // above
+            case Sul::Percentuale:
+                // Enter through the item's boxes: the percentage in the unit
+                // price becomes its share of the board.
+                Invio(f["Text1"](3), std::to_string(VoceServizio));
+                for (int campo : {4, 5, 6}) {
+                    f["Text1"](campo).focus();
+                    f["Text1"](campo).pressEnter();
+                }
+                f["Tasto"](0).click();
+                break;
+            case Sul::OffertaCamera:
+                f["Text1"](3).SetText("0");
+                Offerta(f["Combo1"](0), a.valore);
+                f["Tasto"](0).click();
+                break;
+            }
+        });
+    }
+
+    // The offer box's entry that starts with `sigla` (blank: the blank entry) picked.
+    static void Offerta(forms::Control& offerte, const std::string& sigla) {
+        for (int i = 0; i < offerte.ListCount(); ++i)
+            if (text::Trim(offerte.List(i)).rfind(sigla, 0) == 0 && (!sigla.empty() || text::Trim(offerte.List(i)).empty()))
+                offerte.SetListIndex(i);
+    }
+    void Caparre(RIVizivNDT& s, const std::function<void(deposits::CaparrePreno&)>& lavoro) {
+        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+            auto& c = static_cast<deposits::CaparrePreno&>(f);
+            lavoro(c);
+            c.Tasto(2).click();
+        });
+        s.Tasto(8).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The rows of the deposit window, received (true) or still to be received.
+    static std::vector<int> Righe(deposits::CaparrePreno& c, bool ricevute) {
+        std::vector<int> r;
+        for (int i = 0; i < c.List1->ListCount(); ++i) {
+            c.List1->SetListIndex(i);
+            const bool ricevuta = Importo(c.Text1(3).Text()) > Currency{};
+            if (ricevuta == ricevute) r.push_back(i);
+        }
+        return r;
+    }
+    static Currency Importo(const std::string& t) {
+        return text::ParseItalianAmount(text::Trim(t)).value_or(Currency{});
+    }
+    void Ricevi(deposits::CaparrePreno& c, int riga, const std::string& importo) {
+        c.List1->SetListIndex(riga);
+        c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
+        c.Text1(3).SetText(importo);
+        c.Combo1->SetListIndex(1);
+        if (!schedaDetta_)
+            ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre",
+                            forms::vbOK, forms::vbInformation);
+        schedaDetta_ = true;
+        c.Tasto(0).click();
+    }
+
+    // "&Cancella": the booking kept as cancelled, or deleted for good.
+    void Annulla(RIVizivNDT& s, int32_t n, bool definitiva = false) {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                       "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto > 0", {demo::Hotel, n}) > 0)
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
+                            domanda);
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
+                        domanda);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
+
+    // Whether "Co&nferma camere" refused the line: the room taken or out of
+    // order, or the same room already on the booking's other lines on
+    // those nights.
+    bool Rifiutata() const {
+        return std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
+            return v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos;
+        });
+    }
+
+    // "C&ambia Htl" from the loaded booking to `hotel`, saved there under
+    // that hotel's next number, which it returns.
+    int32_t CambiaHotel(RIVizivNDT& s, const char* hotel, int16_t destinazione) {
+        ui.expectDialog("CambiaHotel", [hotel](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == hotel) d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(12).click();
+        ui.verifyAllExpectationsMet();
+        int32_t n = 0;
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {destinazione}))
+            n = std::max(n, static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
+        return n;
+    }
+
+    // A second workstation: a process of its own with its own booking
+    // screen on the same folder, driven by `lavoro`; whether all went as
+    // the clerk there expected.
+    bool AltraPostazione(const std::function<void(RIVizivNDT&)>& lavoro) {
+        db::CloseAll();  // connections are never carried across fork
+        const int prima = Fallimenti();  // the walk's own breaks so far are not the child's
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int rc = 1;
+            try {
+                // The child's copy of the walk's screen is not this workstation's.
+                forms::App().DestroyForms();
+                files::SetWorkstation({2, 0, ""});
+                core::ResetGlobals();
+                core::G().NumeroHotel = demo::Hotel;
+                lavoro(ui.start<RIVizivNDT>());
+                forms::App().DestroyForms();
+                db::CloseAll();
+                rc = Fallimenti() != prima ? 1 : 0;
+            } catch (const std::exception& e) {
+                std::printf("workstation 2: %s\n", e.what());
+            }
+            std::fflush(stdout);
+            ::_exit(rc);
+        }
+        return Finita(pid);
+    }
+
+    // The walk cannot take its next step as a clerk would.
+    struct Fermata : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    static int Fallimenti() {
+        const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int n = 0;
+        for (int i = 0; i < r->total_part_count(); ++i) n += r->GetTestPartResult(i).failed() ? 1 : 0;
+        return n;
+    }
+
+    bool schedaDetta_ = false;
+    std::vector<Rottura> intermedie_;  // found half way through the action under way
+    std::set<int32_t> rotte_;         // the bookings found broken
+    std::vector<std::string> visti_;  // the boxes each action was answered, by step
+    // Hides the fixture's driver: every box of the walk goes through this one.
+    Sportello ui;
+};
+
+}  // namespace cammino_prova
