@@ -3,7 +3,8 @@
 // a window that writes the booking's rows. Every such window, from the hub
 // of "&Altro..." or from the screen, refuses the write with a box: no row is
 // stored under hotel 1's number 42, where no booking is, and the moved
-// booking is left as it was. "&Altro..." itself refuses to open the hub.
+// booking is left as it was. "&Altro..." itself refuses to open the hub, and
+// the screen to open a room's arrangement sheet (either sheet).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,16 @@ struct FinestraDopo {
     PostazioniFinestre::Azione scrivi;
     const char* file;
     const char* tabella;
+    const char* numero = "NumeroPrenotazione";  // the booking number's field in `tabella`
+    const char* foglio = nullptr;               // the arrangement sheet (parameter line 12), when one opens
 };
+
+// The room line picked and its arrangement sheet asked for (F1 in "Arrang.").
+void ApriFoglio(RIVizivNDT& s) {
+    s.List1(2).select(0);
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+}
 
 // The refusal, in the window's box titled `titolo`, of the click `scrivi`.
 void Rifiutata(forms::HeadlessDriver& ui, const char* titolo, const std::function<void()>& scrivi) {
@@ -138,6 +148,12 @@ const std::vector<FinestraDopo>& Finestre() {
              Rifiutata(ui, "Persone per Eta", [&] { f["T"](0).click(); });
          },
          "ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},
+        {"Sheet", -1, nullptr,
+         [](HeadlessDriver& ui, RIVizivNDT& s) { Rifiutata(ui, "Arrangiamento", [&] { ApriFoglio(s); }); }, {},
+         "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente", "N"},
+        {"SeasonalSheet", -1, nullptr,
+         [](HeadlessDriver& ui, RIVizivNDT& s) { Rifiutata(ui, "Arrangiamento", [&] { ApriFoglio(s); }); }, {},
+         "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente", "S"},
     };
     return casi;
 }
@@ -161,6 +177,11 @@ class FinestreDopoAltraPostazione : public DopoAltraPostazione,
 TEST_P(FinestreDopoAltraPostazione, AWindowOpenedAfterTheBookingLeftTheNumberWritesNothing) {
     const FinestraDopo& caso = Finestre()[std::get<0>(GetParam())];
     const Evento evento = std::get<1>(GetParam());
+    if (caso.foglio) data.writeParametri({{12, caso.foglio}});
+    const auto RigheFinestra = [&](int hotel, int numero) {
+        return data.count(caso.file, caso.tabella, std::string("NumeroHotel = ? and ") + caso.numero + " = ?",
+                          {hotel, numero});
+    };
     Pipe caricata, via;
     const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
@@ -187,17 +208,17 @@ TEST_P(FinestreDopoAltraPostazione, AWindowOpenedAfterTheBookingLeftTheNumberWri
         ui.verifyAllExpectationsMet();
         // Looked at before leaving: "&Esci" drops the rows of a number no
         // booking has, as an unsaved booking's.
-        EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), 0);
+        EXPECT_EQ(RigheFinestra(1, 42), 0);
         s.Tasto(4).click();
     });
     ASSERT_TRUE(Attendi(caricata, prima));
     EXPECT_TRUE(DallaSeconda(evento));
     const std::string stamp = Stamp(2, 41);
-    const long righe = Righe(caso.file, caso.tabella, 2, 41);
+    const long righe = RigheFinestra(2, 41);
     via.Send();
     EXPECT_TRUE(Finita(prima));
-    EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), 0);
-    EXPECT_EQ(Righe(caso.file, caso.tabella, 2, 41), righe);
+    EXPECT_EQ(RigheFinestra(1, 42), 0);
+    EXPECT_EQ(RigheFinestra(2, 41), righe);
     EXPECT_EQ(Stamp(2, 41), stamp);
     EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 0);
     EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), evento == Evento::Spostata ? 1 : 0);

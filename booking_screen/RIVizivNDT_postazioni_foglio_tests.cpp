@@ -1,6 +1,7 @@
 // An arrangement sheet against another workstation's change of the same
 // booking: a sheet left open writes nothing over a change made after it read
-// the room, and a sheet is not opened on a screen copy that is stale already.
+// the room, nor anything at all for a booking moved or deleted since, and a
+// sheet is not opened on a screen copy that is stale already.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "booking_screen/postazioni_test_fixture.h"
+#include "booking_screen/postazioni_finestre_fixture.h"
 
 using namespace postazioni_prova;
 
 namespace {
 
 // Booking 42 with an offer to pick on the sheet and an arrangement whose
-// build writes lines for room 101.
-class PostazioniFoglio : public Postazioni {
+// build writes lines for room 101; HOTEL BELVEDERE to move it to.
+class PostazioniFoglio : public PostazioniFinestre {
 protected:
     PostazioniFoglio() {
         data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
@@ -46,27 +47,21 @@ protected:
         s.Tasto(10).click();
         Registra(ui, s);
     }
-    // "&Cancella" on the screen, for good.
-    static void Cancella(forms::HeadlessDriver& ui, RIVizivNDT& s) {
-        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
-        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
-        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
-        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, domanda);
-        s.Tasto(1).click();
-        ui.verifyAllExpectationsMet();
-    }
     std::vector<std::map<std::string, db::Value>> Camere() {
         return data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42});
     }
+    using PostazioniFinestre::Righe;
     long Righe() { return data.count("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = ?", {42}); }
 };
 
 struct CasoFoglio {
     const char* nome;
     const char* foglio;
-    // Cancellata: the other workstation deletes the booking, and the sheet
-    // left open tries "&Registra" twice.
-    enum { Registra, Cancella, Apertura, Cancellata } comando;
+    // Cancellata, Spostata: the other workstation deletes the booking, or
+    // moves it to HOTEL BELVEDERE, and the sheet left open tries "&Registra"
+    // twice.
+    enum { Registra, Cancella, Apertura, Cancellata, Spostata } comando;
+    bool Andata() const { return comando == Cancellata || comando == Spostata; }
 };
 
 class PostazioniFoglioAperto : public PostazioniFoglio, public ::testing::WithParamInterface<CasoFoglio> {};
@@ -78,8 +73,9 @@ class PostazioniFoglioAperto : public PostazioniFoglio, public ::testing::WithPa
 // now, from its older copy. Nothing is written over workstation 2's change:
 // the booking save's own message says why, and the sheet shows the room as
 // it is stored now; a "&Registra" after that is written. When workstation
-// 2 deleted the booking instead, no "&Registra" of the sheet writes anything,
-// before or after it read the room again.
+// 2 deleted the booking or moved it to another hotel instead, no "&Registra"
+// of the sheet writes anything, before or after it read the room again, and
+// each says the booking has gone.
 TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheBooking) {
     const CasoFoglio caso = GetParam();
     data.writeParametri({{12, std::string(caso.foglio) == "ArranPreno2" ? "S" : "N"}});
@@ -125,13 +121,14 @@ TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheB
                 ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes,
                                 forms::vbQuestion | forms::vbDefaultButton2);
             }
-            ui.expectMsgBox(Superata, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+            const char* rifiuto = caso.Andata() ? Spostata : Superata;
+            ui.expectMsgBox(rifiuto, "Arrangiamento", forms::vbOK, forms::vbExclamation);
             f["Tasto"](caso.comando == CasoFoglio::Cancella ? 1 : 0).click();
             ui.verifyAllExpectationsMet();
-            if (caso.comando == CasoFoglio::Cancellata) {
+            if (caso.Andata()) {
                 // Read again, the booking is no longer there to be written.
                 f["Combo1"](0).SetListIndex(2);
-                ui.expectMsgBox(Superata, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+                ui.expectMsgBox(rifiuto, "Arrangiamento", forms::vbOK, forms::vbExclamation);
                 f["Tasto"](0).click();
                 ui.verifyAllExpectationsMet();
                 f["Tasto"](2).click();
@@ -150,18 +147,28 @@ TEST_P(PostazioniFoglioAperto, ASheetWritesNothingOverAChangeMadeSinceItReadTheB
     EXPECT_TRUE(Finita(Postazione(2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
         if (caso.comando == CasoFoglio::Cancellata)
-            Cancella(ui, s);
+            CancellaPerSempre(ui, s);
+        else if (caso.comando == CasoFoglio::Spostata)
+            VersoBelvedere(ui, s);
         else
             PacchettoCinque(ui, s);
     })));
-    // What the deletion leaves of the booking's lines, the sheet must leave too.
-    const auto lasciate = data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = ?", {42});
+    // What the deletion or the move leaves of the booking's rows, the sheet
+    // must leave too: under the old number and under the new one.
+    const auto lasciate = data.rows("Arrangiamento.mdb", "Arrangiamento");
+    const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione");
+    const std::string stamp = Stamp(2, 41);
     cambiata.Send();
     EXPECT_TRUE(Finita(prima));
-    if (caso.comando == CasoFoglio::Cancellata) {
-        EXPECT_EQ(Camere().size(), 0u);
-        EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente = ?", {42}), lasciate)
+    if (caso.Andata()) {
+        EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41),
+                  caso.comando == CasoFoglio::Spostata ? 1 : 0);
+        EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = 1"), 0);
+        EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione"), camere);
+        EXPECT_EQ(data.rows("Arrangiamento.mdb", "Arrangiamento"), lasciate)
             << "nothing is written for a booking that is gone";
+        EXPECT_EQ(Stamp(2, 41), stamp);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
         return;
     }
 
@@ -182,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFoglio{"AperturaStagionale", "ArranPreno2", CasoFoglio::Apertura},
                       CasoFoglio{"Apertura", "ArranPreno", CasoFoglio::Apertura},
                       CasoFoglio{"CancellataStagionale", "ArranPreno2", CasoFoglio::Cancellata},
-                      CasoFoglio{"Cancellata", "ArranPreno", CasoFoglio::Cancellata}),
+                      CasoFoglio{"Cancellata", "ArranPreno", CasoFoglio::Cancellata},
+                      CasoFoglio{"SpostataStagionale", "ArranPreno2", CasoFoglio::Spostata},
+                      CasoFoglio{"Spostata", "ArranPreno", CasoFoglio::Spostata}),
     [](const ::testing::TestParamInfo<CasoFoglio>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -60,7 +60,10 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     // does not hold, before (or without) the save that would make them so.
     // Both are read under the booking lock: another workstation's save
     // rewrites the room lines, and read halfway the room would look unsaved.
-    bool superata = false, registrata = true;
+    // A booking moved or deleted since the load is said so, as every window
+    // beside the screen says it; a copy changed since, as the save says it.
+    std::string superata;
+    bool registrata = true;
     // The sheet of a line by type keeps its lines under the line's own mark
     // from now on, confirmed or not yet.
     if (Trim(Text1(18).Text()).empty()) {
@@ -68,13 +71,14 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
         TipoRigheScelta = Trim(Text1(19).Text());
     }
     if (g.NumeroPrenotazione > 0) {
+        const core::LetturaPrenotazione letta = core::LeggiPrenotazione(g.NumeroHotel, g.NumeroPrenotazione);
         core::BloccoPrenotazioni blocco;
         if (!core::BloccoPrenotazioniPreso()) blocco.Prendi(30000);
-        superata = !core::CaricamentoAttuale(g.NumeroHotel, g.NumeroPrenotazione);
-        registrata = superata || RigaCameraRegistrata();
+        superata = core::MotivoLetturaSuperata(letta);
+        registrata = !superata.empty() || RigaCameraRegistrata();
     }
-    if (superata) {
-        forms::MsgBox(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione), forms::vbExclamation, "Arrangiamento");
+    if (!superata.empty()) {
+        forms::MsgBox(superata, forms::vbExclamation, "Arrangiamento");
         return;
     }
     if (!registrata) {

@@ -170,7 +170,7 @@ void ArranPreno::InvioArrangiamento() {
     Text1(2).SetText(FormattaCampo(std::string_view(Text1(2).Text()), 0));
     EsitoArrangiamento esito;
     {
-        CambioRighe cambio("Arrangiamento", &versione_);
+        CambioRighe cambio("Arrangiamento", &lettura_);
         esito = CostruisciRighe();
         cambio.Conferma();
     }
@@ -217,7 +217,7 @@ void ArranPreno::Registra() {
     const std::string offerta = OffertaRiga(Combo1->Text());
     // A code beyond an item number's range names no item.
     const long long voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767).value_or(0);
-    CambioRighe cambio("Arrangiamento", &versione_);
+    CambioRighe cambio("Arrangiamento", &lettura_);
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
@@ -320,7 +320,7 @@ void ArranPreno::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     {
-        CambioRighe cambio("Cancella Arrangiamento", &versione_);
+        CambioRighe cambio("Cancella Arrangiamento", &lettura_);
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {

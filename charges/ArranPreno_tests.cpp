@@ -365,6 +365,9 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
 
     // The total is the line's count whatever the box held: a sign (a reduction's
     // total has one) or a third decimal typed there does not reach the line.
+    // The room keeps its package days of 3 (the line's own interval of 1 in
+    // the box is not the room's): of the four nights the first and the
+    // fourth are charged.
     for (const char* scritto : {"-20", "12,345"}) {
         SCOPED_TRACE(scritto);
         s.List1(0).select(0);
@@ -373,8 +376,9 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         s.Tasto(0).click();
         auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
         ASSERT_EQ(r.size(), 1u);
-        EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(344));
+        EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(172));
         EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(86));
+        EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0]["GiorniTariffa"].AsLong(), 3);
     }
 
     // A quantity of 0 drops the charge.

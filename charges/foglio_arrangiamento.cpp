@@ -74,14 +74,14 @@ struct CambioRighe::Impl {
     // Released after the change is confirmed or undone.
     core::BloccoPrenotazioni blocco;
     std::optional<core::ModificaPrenotazione> modifica;
-    std::string* versione = nullptr;
+    core::LetturaPrenotazione* letta = nullptr;
 };
 
 namespace {
 const CambioRighe* cambioAperto = nullptr;
 }  // namespace
 
-CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
+CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* letta) {
     auto& g = G();
     if (g.NumeroPrenotazione <= 0 || cambioAperto) return;
     p_ = std::make_unique<Impl>();
@@ -89,11 +89,13 @@ CambioRighe::CambioRighe(const char* operazione, std::string* versione) {
         p_.reset();
         throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
     }
-    if (versione && core::VersionePrenotazione(g.NumeroHotel, g.NumeroPrenotazione) != *versione) {
-        p_.reset();
-        throw CopiaSuperata(core::MessaggioCaricamentoSuperato(g.NumeroPrenotazione));
+    if (letta) {
+        if (const std::string motivo = core::MotivoLetturaSuperata(*letta); !motivo.empty()) {
+            p_.reset();
+            throw core::PrenotazioneSuperata(motivo);
+        }
     }
-    p_->versione = versione;
+    p_->letta = letta;
     auto& m = p_->modifica.emplace(operazione);
     m.Ambito("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
@@ -118,7 +120,8 @@ void CambioRighe::Conferma() {
     RicontaContoPrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     p_->modifica->Conferma();
     // Read while the lock is still held: no other change comes in between.
-    if (p_->versione) *p_->versione = core::VersionePrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
+    if (p_->letta && p_->letta->registrata)
+        p_->letta->versione = core::VersionePrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     if (cambioAperto == this) cambioAperto = nullptr;
     p_.reset();
 }
@@ -163,7 +166,10 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
     auto& g = G();
     periodoDelloSchermo_ = false;
     if (!TrovaCameraPreno(rs)) {
-        Text1(8).SetText("1");
+        // A room line not stored yet is counted by the package days typed on
+        // it: a build writes them back to the line as it found them.
+        const long giorni = static_cast<long>(text::Val(scheda::GiorniRigheSchermo()));
+        Text1(8).SetText(giorni >= 1 && giorni <= 999 ? std::to_string(giorni) : "1");
         const bool due = (scheda::DittaSulloSchermo() && text::InStr(g.CodiceAssistenza, "@") > 0) ||
                          text::InStr(g.CodiceAssistenza, "@@") > 0;
         Text1(9).SetText(due ? "2" : "1");
@@ -198,6 +204,8 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
         }
     }
     passoCamera_ = PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text())));
+    giorniCamera_ = Trim(Text1(8).Text());
+    giorniMostrati_ = giorniCamera_;
 }
 
 std::string FoglioArrangiamento::ArrivoCamera() const { return core::DataVideo(arrivoCamera_); }
@@ -292,6 +300,7 @@ void FoglioArrangiamento::MostraRiga(db::Recordset& rs) {
     ScriviPrezzo(6, rs["ImportoTotale"].AsCurrency());
     Text1(7).SetText(rs["NumeroConto"].AsString());
     Text1(8).SetText(rs["Pacchetto"].IsNull() ? "1" : std::to_string(rs["Pacchetto"].AsLong()));
+    giorniMostrati_ = Trim(Text1(8).Text());
 }
 
 void FoglioArrangiamento::ScegliDaLista(int campo, const std::string& riga) {
@@ -368,6 +377,7 @@ bool FoglioArrangiamento::InvioComune(int Index) {
     case 8:
         if (!ValoreAccettato(8)) return true;
         G().GiorniTariffa = Intero16(Importo(Normalizza(8, 1)).ToDouble());
+        giorniMostrati_.reset();
         VaiA(9);
         return true;
     case 9: Normalizza(9, 1); Tasto(0).SetFocus(); return true;
@@ -462,6 +472,7 @@ void FoglioArrangiamento::CompilaVoce(long long codice, const std::string& sigla
     Text1(8).SetEnabled(true);
     if (!voce["Pacchetto"].IsNull() && voce["Pacchetto"].AsLong() > 0) {
         Text1(8).SetText(std::to_string(voce["Pacchetto"].AsLong()));
+        giorniMostrati_ = Trim(Text1(8).Text());
         Text1(8).SetEnabled(false);
     }
     const Currency prezzoVoce = voce["Importo"].AsCurrency();
@@ -501,33 +512,23 @@ void FoglioArrangiamento::TotaleDellaRiga(Currency u) {
 
 void FoglioArrangiamento::LeggiVersione() {
     auto& g = G();
-    const std::pair<int16_t, int32_t> chiave{g.NumeroHotel, g.NumeroPrenotazione};
-    const bool registrata = g.NumeroPrenotazione > 0 && core::PrenotazioneRegistrata(chiave.first, chiave.second);
-    // A booking deleted since the sheet read it has no stamp left to tell it
-    // by: a stamp no booking has keeps every write refused.
-    if (chiave == letta_ && registrataLetta_ && !registrata) {
-        versione_ = "cancellata";
-        return;
-    }
-    letta_ = chiave;
-    registrataLetta_ = registrata;
     // Opened from the booking the screen loaded, the sheet writes what that
-    // copy shows (its dates, codes, room): the copy's stamp is the one to
-    // hold, even if another change landed while the sheet was opening.
-    const auto& caricata = g.UltimoCaricamento;
-    if (!rilettura_ && g.NumeroPrenotazione > 0 && caricata.NumeroHotel == chiave.first &&
-        caricata.NumeroPrenotazione == chiave.second) {
-        versione_ = caricata.Versione;
-        return;
-    }
-    versione_ = g.NumeroPrenotazione > 0 ? core::VersionePrenotazione(chiave.first, chiave.second) : "";
+    // copy shows (its dates, codes, room): the reading is the copy's, even
+    // if another change landed while the sheet was opening. A booking gone
+    // since the sheet read it is not read afresh, or it would pass for one
+    // not stored yet and the sheet would write under a number no booking has.
+    const bool stessa = lettura_.hotel == g.NumeroHotel && lettura_.n == g.NumeroPrenotazione;
+    if (rilettura_ || (stessa && core::PrenotazioneAndata(lettura_)))
+        core::RileggiPrenotazione(lettura_, g.NumeroHotel, g.NumeroPrenotazione);
+    else
+        lettura_ = core::LeggiPrenotazione(g.NumeroHotel, g.NumeroPrenotazione);
 }
 
 void FoglioArrangiamento::Sorvegliato(const std::function<void()>& comando) {
     ++comandiAperti_;
     try {
         comando();
-    } catch (const CopiaSuperata& e) {
+    } catch (const core::PrenotazioneSuperata& e) {
         if (--comandiAperti_ > 0) throw;
         forms::MsgBox(e.what(), forms::vbExclamation, "Arrangiamento");
         // The room as it is stored now, every line of it.
@@ -564,27 +565,34 @@ bool FoglioArrangiamento::Autorizzato(int Index) {
 void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& offerta) {
     auto& g = G();
     auto cifre = [&](int i) { return FormattaCampo(std::string_view(Text1(i).Text()), 1); };
+    // The box shows a picked line's or an item's own interval as the sheet
+    // put it there: the room keeps its package days unless the clerk typed
+    // new ones over it.
+    const bool digitati = !giorniMostrati_ || Trim(Text1(8).Text()) != *giorniMostrati_;
+    const std::string giorni = digitati ? cifre(8) : FormattaCampo(std::string_view(giorniCamera_), 1);
     if (!TrovaCameraPreno(rs)) {
-        g.GiorniTariffa = Intero16(text::Val(cifre(8)));
+        g.GiorniTariffa = Intero16(text::Val(giorni));
         g.Food = Intero16(text::Val(cifre(10)));
         g.Beverage = Intero16(text::Val(cifre(11)));
         // A room not saved yet is stored from its line on the screen: the
         // line takes the package days its lines are counted by.
-        scheda::AggiornaRigheSchermo(cifre(8), offerta);
+        scheda::AggiornaRigheSchermo(giorni, offerta);
     } else {
         rs.Edit();
-        rs["GiorniTariffa"] = cifre(8);
+        rs["GiorniTariffa"] = giorni;
         rs["Food"] = cifre(10);
         rs["Beverage"] = cifre(11);
         rs["OffertaS"] = offerta;
         rs.Update();
-        scheda::AggiornaRigheSchermo(cifre(8), offerta);
+        scheda::AggiornaRigheSchermo(giorni, offerta);
     }
+    giorniCamera_ = Trim(giorni);
+    giorniMostrati_ = Trim(Text1(8).Text());
     g.OffertaPrenotazione = offerta;
     g.OffertaArrangiamento = offerta;
     // The stay total now steps by these package days for every line of the
     // room; each line keeps the offer it was given.
-    const long passo = PassoSoggiorno(Intero16(text::Val(cifre(8))));
+    const long passo = PassoSoggiorno(Intero16(text::Val(giorni)));
     if (passo != passoCamera_) {
         passoCamera_ = passo;
         RicontaCamera();
@@ -615,7 +623,7 @@ void FoglioArrangiamento::Esci() {
                       "eventualmente inserito! Continuo?",
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       "Uscita senza arrangiamento") == forms::vbYes) {
-        CambioRighe cambio("Cancella Arrangiamento", &versione_);
+        CambioRighe cambio("Cancella Arrangiamento", &lettura_);
         db::OpenDatabase("Arrangiamento.mdb")
             .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + CriterioRigheCamera,
                      {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});

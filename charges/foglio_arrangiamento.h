@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/currency.h"
@@ -73,21 +74,18 @@ bool TrovaCameraPreno(db::Recordset& rs);
 // may be shown while one is open (the lock waits for nobody). While one is
 // open, the changes opened within it are part of it.
 //
-// A sheet writes from what it read when it opened: it hands over the stamp
-// the booking had then, and a booking whose stamp has moved on since (another
-// workstation changed or deleted it) is left untouched: CopiaSuperata.
-class CopiaSuperata : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
+// A sheet writes from what it read when it opened, the reading every window
+// beside the booking screen takes (core::LeggiPrenotazione): a booking moved
+// or deleted since, or whose stamp has moved on, is left untouched, and the
+// change throws core::PrenotazioneSuperata with the message that says which.
 class CambioRighe {
 public:
     // Takes the lock (db::Error when another workstation keeps it) and
     // copies the booking's charge lines and room rows for undo. With
-    // `versione`, the booking's stamp must still be that one (CopiaSuperata
-    // otherwise, nothing written); the confirmed change sets it to the new one.
-    explicit CambioRighe(const char* operazione, std::string* versione = nullptr);
+    // `letta`, the booking must still be stored as read there
+    // (core::PrenotazioneSuperata otherwise, nothing written); the confirmed
+    // change moves the reading on to the new stamp.
+    explicit CambioRighe(const char* operazione, core::LetturaPrenotazione* letta = nullptr);
     ~CambioRighe();
     CambioRighe(const CambioRighe&) = delete;
     CambioRighe& operator=(const CambioRighe&) = delete;
@@ -185,9 +183,10 @@ protected:
     virtual void ScriviPrezzo(int Index, text::Currency v);
 
     // ---- Commands
-    // The booking's stamp as the sheet reads the room (at each activation):
-    // what its writes are checked against. From the screen's loaded copy,
-    // that copy's stamp; read again after a refusal, the stored one.
+    // The booking as the sheet reads the room (at each activation): what its
+    // writes are checked against. From the screen's loaded copy, as that copy
+    // was loaded; read again after a refusal, as stored now, unless it has
+    // gone from its hotel and number meanwhile.
     void LeggiVersione();
     // A command or an Enter that may write: a booking changed elsewhere since
     // the sheet read it is said with the booking screen's own message, and
@@ -222,6 +221,12 @@ protected:
     // period the boxes hold.
     std::string arrivoCamera_, partenzaCamera_;
     long passoCamera_ = 1;
+    // The room's package days as loaded or registered, and what the sheet
+    // itself last put into the every-n-days box (the room's, a picked
+    // line's or an item's interval); none once the clerk confirmed the box
+    // with Enter. Only a box the clerk changed gives the room new ones.
+    std::string giorniCamera_;
+    std::optional<std::string> giorniMostrati_;
     // The room's stay as DD/MM/YYYY, from arrival to departure.
     std::string ArrivoCamera() const;
     std::string PartenzaCamera() const;
@@ -246,14 +251,11 @@ protected:
     // the boxes the command is about to read.
     bool inControlloAccesso_ = false;
 
-    // The stamp the sheet's rows were read under; "" for a booking not saved yet.
-    std::string versione_;
+    // What the sheet's rows were read under; none for a booking not saved yet.
+    core::LetturaPrenotazione lettura_;
 
 private:
     int comandiAperti_ = 0;
-    // The booking the stamp was last read for, and whether it was stored then.
-    std::pair<int16_t, int32_t> letta_{0, 0};
-    bool registrataLetta_ = false;
     // The room is being read again after a refused write: the stamp is the stored one.
     bool rilettura_ = false;
 };

@@ -71,6 +71,51 @@ void ConsegnaPreventivo() {
     if (ApriFinestraPreventivi) ApriFinestraPreventivi();
 }
 
+namespace {
+
+// The key of a room as the sheet and the screen's lines name it.
+std::string Chiave(const std::string& camera, const std::string& tipo, const std::string& righe = "") {
+    return ChiaveCamera(camera, text::Trim(tipo), righe);
+}
+std::string StanzaDelFoglio() {
+    const auto& g = core::G();
+    return Chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento, g.RigheArrangiamento);
+}
+
+forms::Form* Schermo() {
+    for (forms::Form* f : forms::App().LoadedForms())
+        if (f->Name() == "RIVizivNDT") return f;
+    return nullptr;
+}
+
+// The screen's entry boxes, when they hold the sheet's room: the room line
+// picked into them (the one the sheet was opened from) is out of the list
+// until it is confirmed again.
+forms::ControlArray* CaselleDellaStanza(forms::Form& schermo, const std::string& stanza) {
+    using text::Trim;
+    const auto& g = core::G();
+    forms::ControlArray* caselle = schermo.Find("Text1");
+    if (!caselle || !caselle->Exists(18) || !caselle->Exists(19) || !caselle->Exists(28)) return nullptr;
+    const std::string camera = (*caselle)(18).Text();
+    if (Trim(camera).empty() != Trim(g.CameraArrangiamento).empty() ||
+        !text::EqualsNoCase(Chiave(camera, (*caselle)(19).Text(), g.RigheArrangiamento), stanza))
+        return nullptr;
+    return caselle;
+}
+
+// Whether a line of the screen's room list is the sheet's room. A line by
+// type belongs to it only when the sheet was opened on a line by type;
+// another line of the type keeps its own lines, and its own package days.
+bool RigaDellaStanza(const std::string& riga, const std::string& stanza) {
+    using text::Trim;
+    if (text::Len(riga) < 172) return false;
+    const std::string camera = text::Mid(riga, 12, 6);
+    if (Trim(camera).empty() != Trim(core::G().CameraArrangiamento).empty()) return false;
+    return text::EqualsNoCase(Chiave(camera, text::Mid(riga, 5, 6), text::Mid(riga, 295, 3)), stanza);
+}
+
+}  // namespace
+
 // The booking screen's room lines of the sheet's room take the package days
 // and offer just stored in its row, or the booking's next save would write
 // back what the lines showed before. The lines keep their fixed columns:
@@ -78,43 +123,39 @@ void ConsegnaPreventivo() {
 void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta) {
     using text::Trim;
     auto& g = core::G();
-    const auto chiave = [](const std::string& camera, const std::string& tipo, const std::string& righe = "") {
-        return ChiaveCamera(camera, Trim(tipo), righe);
-    };
-    const std::string stanza = chiave(g.CameraArrangiamento, g.TipoCameraArrangiamento, g.RigheArrangiamento);
+    const std::string stanza = StanzaDelFoglio();
     const std::string g3 = Trim(giorni), o6 = Trim(offerta);
     if (stanza.empty() || text::Len(g3) > 3 || text::Len(o6) > 6) return;
-    for (forms::Form* f : forms::App().LoadedForms()) {
-        if (f->Name() != "RIVizivNDT") continue;
-        // The room line picked into the entry boxes (the one the sheet was
-        // opened from) is out of the list until it is confirmed again: its
-        // boxes take them too, or the confirmation would put back the old.
-        if (forms::ControlArray* caselle = f->Find("Text1");
-            caselle && caselle->Exists(18) && caselle->Exists(19) && caselle->Exists(28)) {
-            const std::string camera = (*caselle)(18).Text();
-            if (Trim(camera).empty() == Trim(g.CameraArrangiamento).empty() &&
-                text::EqualsNoCase(chiave(camera, (*caselle)(19).Text(), g.RigheArrangiamento), stanza)) {
-                (*caselle)(28).SetText(g3);
-                g.OffertaCamera = o6;
-            }
-        }
-        forms::ControlArray* liste = f->Find("List1");
-        if (!liste || !liste->Exists(2)) return;
-        forms::Control& lista = (*liste)(2);
-        for (int i = 0; i < lista.ListCount(); ++i) {
-            const std::string riga = lista.List(i);
-            if (text::Len(riga) < 172) continue;
-            const std::string camera = text::Mid(riga, 12, 6);
-            // A line by type belongs to the sheet's room only when the sheet
-            // was opened on a line by type.
-            if (Trim(camera).empty() != Trim(g.CameraArrangiamento).empty()) continue;
-            // Another line of the type keeps its own lines, and its own package days.
-            if (!text::EqualsNoCase(chiave(camera, text::Mid(riga, 5, 6), text::Mid(riga, 295, 3)), stanza)) continue;
-            lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
-                                 text::Mid(riga, 172));
-        }
-        return;
+    forms::Form* f = Schermo();
+    if (!f) return;
+    // The boxes take them too, or the confirmation would put back the old.
+    if (forms::ControlArray* caselle = CaselleDellaStanza(*f, stanza)) {
+        (*caselle)(28).SetText(g3);
+        g.OffertaCamera = o6;
     }
+    forms::ControlArray* liste = f->Find("List1");
+    if (!liste || !liste->Exists(2)) return;
+    forms::Control& lista = (*liste)(2);
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        const std::string riga = lista.List(i);
+        if (!RigaDellaStanza(riga, stanza)) continue;
+        lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
+                             text::Mid(riga, 172));
+    }
+}
+
+std::string GiorniRigheSchermo() {
+    using text::Trim;
+    const std::string stanza = StanzaDelFoglio();
+    forms::Form* f = Schermo();
+    if (stanza.empty() || !f) return {};
+    if (forms::ControlArray* caselle = CaselleDellaStanza(*f, stanza)) return Trim((*caselle)(28).Text());
+    forms::ControlArray* liste = f->Find("List1");
+    if (!liste || !liste->Exists(2)) return {};
+    forms::Control& lista = (*liste)(2);
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (RigaDellaStanza(lista.List(i), stanza)) return Trim(text::Mid(lista.List(i), 162, 3));
+    return {};
 }
 
 // The booking screen's billed-company box: only whether it is filled matters.

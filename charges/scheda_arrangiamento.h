@@ -28,6 +28,10 @@ extern void (*ApriFinestraPreventivi)();
 // back what the lines showed before.
 void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta);
 
+// The package days the booking screen shows for the sheet's room (its entry
+// boxes when they hold it, else its line); "" when it shows none.
+std::string GiorniRigheSchermo();
+
 // The booking screen's billed-company box: only whether it is filled matters.
 bool DittaSulloSchermo();
 

@@ -51,7 +51,7 @@ void ArranPreno2::Registra() {
         const bool conRighe = text::Val(Text1(3).Text()) > 0;
         bool alSuoPosto = false;
         {
-            CambioRighe cambio("Arrangiamento", &versione_);
+            CambioRighe cambio("Arrangiamento", &lettura_);
             db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             RegistraCamera(rs, offerta);
             if (conRighe) {
@@ -214,7 +214,7 @@ void ArranPreno2::Cancella() {
     auto& g = G();
     if (!ConfermaCancella()) return;
     try {
-        CambioRighe cambio("Cancella Arrangiamento", &versione_);
+        CambioRighe cambio("Cancella Arrangiamento", &lettura_);
         db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {

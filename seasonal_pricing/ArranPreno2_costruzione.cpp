@@ -69,7 +69,7 @@ std::vector<VoceFonte> Composizione() {
 template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
     try {
-        CambioRighe cambio("Arrangiamento", &versione_);
+        CambioRighe cambio("Arrangiamento", &lettura_);
         ScriviCostruzione(scrivi);
         cambio.Conferma();
         return true;
@@ -283,7 +283,7 @@ void ArranPreno2::AutoCarica() {
     std::optional<CambioRighe> cambio;
     if (!prima && !core::CodiceAccessoRichiesto(Name(), Tasto(0).Caption())) {
         try {
-            cambio.emplace("Arrangiamento", &versione_);
+            cambio.emplace("Arrangiamento", &lettura_);
         } catch (const db::Error&) {
             // Each save tries on its own.
         }
