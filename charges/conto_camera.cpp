@@ -214,6 +214,68 @@ void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const So
     }
 }
 
+void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
+                            const std::vector<SoggiornoCamera>& soggiorni) {
+    std::vector<std::pair<long, long>> stati;
+    for (const SoggiornoCamera& s : soggiorni) {
+        const auto dal = Giorno(s.arrivo), al = Giorno(s.partenza);
+        if (dal && al && *dal < *al) stati.emplace_back(*dal, *al);
+    }
+    if (stati.size() < 2) return;
+    const auto statoDi = [&](long notte) -> int {
+        for (size_t k = 0; k < stati.size(); ++k)
+            if (stati[k].first <= notte && notte < stati[k].second) return static_cast<int>(k);
+        return -1;
+    };
+    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Recordset rs = d.OpenRecordset(kRigheCamera, {core::G().NumeroHotel, prenotazione, camera});
+    std::vector<std::map<std::string, db::Value>> parti;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+        if (!dal || !al || *al - *dal < 2) continue;
+        // The pieces between the stays' ends that fall inside the line.
+        std::vector<long> tagli{*dal, *al};
+        for (const auto& [arrivo, partenza] : stati)
+            for (long t : {arrivo, partenza})
+                if (*dal < t && t < *al) tagli.push_back(t);
+        std::sort(tagli.begin(), tagli.end());
+        tagli.erase(std::unique(tagli.begin(), tagli.end()), tagli.end());
+        // Only a line whose pieces lie in more than one stay is parted.
+        int primo = -1;
+        bool piu = false;
+        for (size_t k = 0; k + 1 < tagli.size(); ++k)
+            if (const int st = statoDi(tagli[k]); st >= 0) {
+                piu = piu || (primo >= 0 && st != primo);
+                if (primo < 0) primo = st;
+            }
+        if (!piu) continue;
+        std::vector<std::pair<long, long>> pezzi;
+        if (PercentualeRiga(rs["TipoArran"].AsString())) {
+            const int st = statoDi(*dal);
+            if (st < 0) continue;
+            pezzi.emplace_back(*dal, std::min(*al, stati[static_cast<size_t>(st)].second));
+        } else {
+            for (size_t k = 0; k + 1 < tagli.size(); ++k) pezzi.emplace_back(tagli[k], tagli[k + 1]);
+        }
+        for (size_t k = 1; k < pezzi.size(); ++k) {
+            std::map<std::string, db::Value> parte;
+            for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
+            parte["DataInizio"] = Data(pezzi[k].first);
+            parte["DataFine"] = Data(pezzi[k].second);
+            parti.push_back(std::move(parte));
+        }
+        rs.Edit();
+        rs["DataInizio"] = Data(pezzi.front().first);
+        rs["DataFine"] = Data(pezzi.front().second);
+        rs.Update();
+    }
+    for (const auto& parte : parti) {
+        rs.AddNew();
+        for (const auto& [campo, valore] : parte) rs[campo] = valore;
+        rs.Update();
+    }
+}
+
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima,
                         const std::vector<SoggiornoCamera>& altri) {
     auto& g = core::G();
@@ -231,12 +293,12 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         std::string sql = kRigheCamera;
         if (soloSue && dove) {
             sql += " AND ((DataInizio < ? AND DataFine > ?)";
-            p.push_back(dove->partenza);
-            p.push_back(dove->arrivo);
+            p.emplace_back(dove->partenza);
+            p.emplace_back(dove->arrivo);
             if (ancheDove) {
                 sql += " OR (DataInizio < ? AND DataFine > ?)";
-                p.push_back(ancheDove->partenza);
-                p.push_back(ancheDove->arrivo);
+                p.emplace_back(ancheDove->partenza);
+                p.emplace_back(ancheDove->arrivo);
             }
             sql += ")";
         }
@@ -245,6 +307,13 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     const SoggiornoCamera* stessoSoggiorno = periodo ? &soggiorno : nullptr;
 
     if (taglia) {
+        // The key's lines are each one room line's: a line that runs over
+        // the stays of several of them is parted at their ends first.
+        if (condivisa) {
+            std::vector<SoggiornoCamera> soggiorni = altri;
+            soggiorni.push_back(soggiorno);
+            TagliaRigheAiSoggiorni(camera, g.NumeroPrenotazione, soggiorni);
+        }
         // A stay moved since it was stored takes its lines along first, as
         // a line's dates were kept relative to the stay they were laid on.
         if (primaValida && (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))

@@ -47,6 +47,16 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& tolto,
                        const std::vector<SoggiornoCamera>& restano);
 
+// The lines of room `camera` ("*" + the room key) of booking `prenotazione`
+// in hotel G().NumeroHotel that run over nights of more than one of the
+// stays `soggiorni` (the room lines of a shared key as they are saved) are
+// cut at those stays' ends inside them into a line for each piece, every
+// field but the dates kept; the amounts are left to the recount of the stay
+// each piece lies in. A percentage line, a share of its stay's board charged
+// once on its first night, keeps the piece of that night's stay only.
+void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
+                            const std::vector<SoggiornoCamera>& soggiorni);
+
 // Recounts the lines of room `camera` ("*" + the room key) of the booking
 // G().NumeroPrenotazione in hotel G().NumeroHotel for the stay `soggiorno`:
 // - with `prima` of other dates, the lines first move with the stay
@@ -69,6 +79,9 @@ void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const So
 // key carries one room's lines: a line keeps the nights another room line
 // covers (neither moved, cut nor deleted there), and a line that lies inside
 // another room line's stay but not inside this one's is counted by that one.
+// Before that, the key's lines are cut at the ends of this stay and of
+// `altri` (TagliaRigheAiSoggiorni): a stay parted into several in one save
+// leaves no line running over more than one of them.
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
                         const SoggiornoCamera* prima = nullptr, const std::vector<SoggiornoCamera>& altri = {});
 

@@ -49,9 +49,10 @@ protected:
         ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
     }
     // The sheet of the room in the entry boxes, opened by F1 in "Arrang.",
-    // worked by `lavoro` and left.
-    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro) {
-        ui.expectDialog(GetParam().finestra, [&](forms::Form& f) {
+    // worked by `lavoro` and left; `finestra` when the sheet in use is not
+    // the parameter's.
+    void ApriFoglio(RIVizivNDT& s, const std::function<void(forms::Form&)>& lavoro, const char* finestra = nullptr) {
+        ui.expectDialog(finestra ? finestra : GetParam().finestra, [&](forms::Form& f) {
             lavoro(f);
             f["Tasto"](2).click();
         });

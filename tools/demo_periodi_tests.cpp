@@ -51,7 +51,8 @@ protected:
     // A room line of two persons on half board typed with Enter and
     // confirmed: the room `camera`, or a double by type when blank; with
     // `foglio`, its sheet built with a garage first.
-    void Linea(RIVizivNDT& s, const std::string& camera, const Periodo& p, int notti, bool foglio = false) {
+    void Linea(RIVizivNDT& s, const std::string& camera, const Periodo& p, int notti, bool foglio = false,
+               int pacchetto = 1) {
         Invio(s.Text1(15), Video(p.arrivo));
         Invio(s.Text1(31), std::to_string(notti));
         Invio(s.Text1(17), "1");
@@ -59,17 +60,21 @@ protected:
         if (camera.empty()) Invio(s.Text1(19), "DBL");
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), "HB");
-        Invio(s.Text1(28), "1");
+        Invio(s.Text1(28), std::to_string(pacchetto));
         if (foglio) Foglio(s, p);
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
     }
-    // The sheet of the line in the room fields built and a garage typed over `p`.
-    void Foglio(RIVizivNDT& s, const Periodo& p) {
-        ApriFoglio(s, [&](forms::Form& f) {
-            Costruisci(f);
-            Digita(f, 11, Video(p.arrivo), Video(p.partenza));
-        });
+    // The sheet of the line in the room fields built and a garage typed over
+    // `p`; with `piano`, on the plain sheet whatever the parameter.
+    void Foglio(RIVizivNDT& s, const Periodo& p, bool piano = false) {
+        ApriFoglio(
+            s,
+            [&](forms::Form& f) {
+                Costruisci(f);
+                Digita(f, 11, Video(p.arrivo), Video(p.partenza));
+            },
+            piano ? "ArranPreno" : nullptr);
     }
     // The line of room `camera` (blank: by type) arriving on `arrivo` picked.
     void ScegliPeriodo(RIVizivNDT& s, const std::string& camera, const std::string& arrivo) {
@@ -85,6 +90,53 @@ protected:
         }
         ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
         ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
+    }
+    // A new booking `nome` of one line over `p` (`notti` nights, package
+    // days `pacchetto`), saved; then its sheet built with a garage typed over
+    // the whole stay (with `piano`, on the plain sheet, the hotel taking the
+    // parameter's sheet after), saved again. Its number.
+    int32_t Intera(RIVizivNDT& s, const std::string& nome, const std::string& camera, const Periodo& p, int notti,
+                   int pacchetto = 1, bool piano = false) {
+        Invio(s.Text1(0), nome);
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        Linea(s, camera, p, notti, false, pacchetto);
+        Registra(s, 1);
+        const int32_t n = Numero(nome);
+        EXPECT_GT(n, 0);
+        Trova(s, n);
+        ScegliPeriodo(s, camera, p.arrivo);
+        if (piano && GetParam().stagionale) data.writeParametri({});
+        Foglio(s, p, piano);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, 1);
+        if (piano && GetParam().stagionale) data.writeParametri({{12, "S"}});
+        if (pacchetto != 1) {
+            // The first build takes the line's package days back to one:
+            // they are given again.
+            Trova(s, n);
+            ScegliPeriodo(s, camera, p.arrivo);
+            Invio(s.Text1(28), std::to_string(pacchetto));
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            Registra(s, 1);
+        }
+        return n;
+    }
+    // The stored stay of the loaded booking's line parted in one save into
+    // the touching `stays`: its line picked and given the nights of stay
+    // `tenuto`, a line confirmed for each of the others.
+    void Parti(RIVizivNDT& s, const std::string& camera, const std::string& arrivo, const std::vector<Periodo>& stays,
+               const std::vector<int>& notti, size_t tenuto, int pacchetto = 1) {
+        ScegliPeriodo(s, camera, arrivo);
+        Invio(s.Text1(15), Video(stays[tenuto].arrivo));
+        Invio(s.Text1(31), std::to_string(notti[tenuto]));
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        for (size_t i = 0; i < stays.size(); ++i)
+            if (i != tenuto) Linea(s, camera, stays[i], notti[i], false, pacchetto);
+        Registra(s, static_cast<int>(stays.size()));
     }
     // "&Registra" of a card of `linee` room lines: more than one are of
     // other dates and hold more persons than the card, and the clerk goes on
@@ -139,6 +191,21 @@ protected:
             parti.push_back(voce + " " + demo::Aaaammgg(d) + "-" + demo::Aaaammgg(al) + quantita);
             d = al;
         }
+        return parti;
+    }
+    // A line as RigheChiave gives it, cut at the ends of `stays` that fall inside it.
+    static std::vector<std::string> Tagliata(const std::string& riga, const std::vector<Periodo>& stays) {
+        const size_t spazio = riga.find(' ');
+        const std::string voce = riga.substr(0, spazio), quantita = riga.substr(spazio + 18);
+        const std::string dal = riga.substr(spazio + 1, 8), al = riga.substr(spazio + 10, 8);
+        std::vector<std::string> tagli{dal, al};
+        for (const Periodo& p : stays)
+            for (const std::string& t : {p.arrivo, p.partenza})
+                if (dal < t && t < al) tagli.push_back(t);
+        std::sort(tagli.begin(), tagli.end());
+        tagli.erase(std::unique(tagli.begin(), tagli.end()), tagli.end());
+        std::vector<std::string> parti;
+        for (size_t k = 0; k + 1 < tagli.size(); ++k) parti.push_back(voce + " " + tagli[k] + "-" + tagli[k + 1] + quantita);
         return parti;
     }
     std::vector<Periodo> Periodi(int32_t n, const std::string& camera) {
@@ -228,12 +295,10 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         const std::string chiave = c.perTipo ? "DBL" : camera;
         const std::string nome = std::string("PERIODI ") + sigla++;
 
-        Invio(s.Text1(0), nome);
-        Invio(s.Text1(4), "2");
-        Invio(s.Text1(27), demo::Calendario);
-        if (c.parte) {
-            Linea(s, camera, periodi.front(), 5);
-        } else {
+        if (!c.parte) {
+            Invio(s.Text1(0), nome);
+            Invio(s.Text1(4), "2");
+            Invio(s.Text1(27), demo::Calendario);
             for (size_t i = 0; i < periodi.size(); ++i) Linea(s, camera, periodi[i], i == 0 ? 1 : 2, c.nuova);
             ASSERT_EQ(s.List1(2).ListCount(), c.periodi);
         }
@@ -244,22 +309,10 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         if (c.nuova) {
             prima = RigheChiave(n, chiave);
         } else if (c.parte) {
-            Registra(s, 1);
-            n = Numero(nome);
+            n = Intera(s, nome, camera, {periodi.front().arrivo, periodi.back().partenza}, 5);
             ASSERT_GT(n, 0);
             Trova(s, n);
-            ScegliPeriodo(s, camera, periodi.front().arrivo);
-            Foglio(s, {periodi.front().arrivo, periodi.back().partenza});
-            s.Tasto(10).click();
-            ui.verifyAllExpectationsMet();
-            Registra(s, 1);
-            Trova(s, n);
-            ScegliPeriodo(s, camera, periodi.front().arrivo);
-            Invio(s.Text1(31), "1");
-            s.Tasto(10).click();
-            ui.verifyAllExpectationsMet();
-            for (size_t i = 1; i < periodi.size(); ++i) Linea(s, camera, periodi[i], 2);
-            Registra(s, c.periodi);
+            Parti(s, camera, periodi.front().arrivo, periodi, {1, 2, 2}, 0);
         } else {
             Registra(s, c.periodi);
             n = Numero(nome);
@@ -274,11 +327,7 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
             }
         }
         if (!c.nuova) {
-            // A stay parted keeps its lines running over the stays it was
-            // parted into, which the account's rules count as lying outside.
-            if (!c.parte) {
-                ASSERT_EQ(ContoRotto(n), "");
-            }
+            ASSERT_EQ(ContoRotto(n), "");
             ASSERT_EQ(Contate(n), "");
             prima = RigheChiave(n, chiave);
             prezzo = Prezzo(n) - TotaleDi(n, camera, tolto);
@@ -319,9 +368,85 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
         if (!c.nuova) {
             EXPECT_EQ(Prezzo(n), prezzo);
         }
-        if (!c.parte) {
-            EXPECT_EQ(ContoRotto(n), "");
+        EXPECT_EQ(ContoRotto(n), "");
+        EXPECT_EQ(Contate(n), "");
+    }
+}
+
+// For each case a new booking of one double (a room by number or a double
+// by type) on one stay of five nights, its sheet built and a garage typed
+// over it all, saved: on the seasonal sheet, as a booking of the plain
+// sheet holds its lines (each over the whole stay) when the hotel takes
+// the seasonal one, or built night by night. Then, in one save, the stay
+// parted into two or three touching stays: its line picked and given the
+// nights of one of them, a line confirmed for each of the others. Each
+// line's charge lines lie inside its own stay: a line that ran over
+// several of them is parted at their ends, every field but its dates
+// kept, the price is what it was, and every amount is what the tables
+// count.
+TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
+    struct Caso {
+        const char* caso;
+        std::vector<int> notti;
+        size_t tenuto;
+        bool perTipo = false;
+        int pacchetto = 1;
+        bool piano = true;  // the lines built on the plain sheet
+    };
+    const Caso casi[] = {
+        {"in two, the line keeps the first", {2, 3}, 0},
+        {"in two, the line keeps the last", {2, 3}, 1},
+        {"in three, the line keeps the first", {1, 2, 2}, 0},
+        {"in three, the line keeps the middle", {1, 2, 2}, 1},
+        {"in two by type, the line keeps the first", {2, 3}, 0, true},
+        {"in three by type, the line keeps the last", {1, 2, 2}, 2, true},
+        {"in two with package days of two", {2, 3}, 0, false, 2},
+        {"in three, built on the sheet in use", {1, 2, 2}, 1, false, 1, false},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    int giorno = 60;
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const sys_days inizio = Bassa(giorno, 9);
+        giorno = static_cast<int>((inizio - demo::Oggi()).count()) + 10;
+        std::vector<Periodo> stays;
+        sys_days dal = inizio;
+        for (int notti : c.notti) {
+            stays.push_back({demo::Aaaammgg(dal), demo::Aaaammgg(dal + days{notti})});
+            dal += days{notti};
         }
+        const Periodo intero{stays.front().arrivo, stays.back().partenza};
+        const std::string camera = c.perTipo ? "" : Libera(inizio, inizio + days{9});
+        ASSERT_TRUE(c.perTipo || !camera.empty());
+        const std::string chiave = c.perTipo ? "DBL" : camera;
+
+        const int32_t n = Intera(s, std::string("PARTI ") + sigla++, camera, intero, 5, c.pacchetto, c.piano);
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(ContoRotto(n), "");
+        ASSERT_EQ(Contate(n), "");
+        std::vector<std::string> attese;
+        for (const std::string& r : RigheChiave(n, chiave))
+            for (const std::string& parte : Tagliata(r, stays)) attese.push_back(parte);
+        std::sort(attese.begin(), attese.end());
+        ASSERT_TRUE(std::any_of(attese.begin(), attese.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
+        const Currency prezzo = Prezzo(n);
+
+        Trova(s, n);
+        Parti(s, camera, intero.arrivo, stays, c.notti, c.tenuto, c.pacchetto);
+
+        const std::vector<Periodo> salvati = Periodi(n, camera);
+        ASSERT_EQ(salvati.size(), stays.size());
+        for (size_t i = 0; i < stays.size(); ++i) {
+            EXPECT_EQ(salvati[i].arrivo, stays[i].arrivo);
+            EXPECT_EQ(salvati[i].partenza, stays[i].partenza);
+        }
+        for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            EXPECT_EQ(r["GiorniTariffa"].AsLong(), c.pacchetto);
+        EXPECT_EQ(RigheChiave(n, chiave), attese);
+        EXPECT_EQ(Prezzo(n), prezzo);
+        EXPECT_EQ(ContoRotto(n), "");
         EXPECT_EQ(Contate(n), "");
     }
 }
