@@ -20,11 +20,6 @@ using namespace demo_prova;
 
 class DemoPacchetto : public DemoConto {
 protected:
-    static void Invio(forms::Control& c, const std::string& testo) {
-        c.focus();
-        c.SetText("");
-        c.type(testo + "\r");
-    }
     // The sheet of the room in the entry boxes: its lines built, a garage
     // typed ("&Registra") when asked, "&Esci".
     void Foglio(RIVizivNDT& s, bool garage) {

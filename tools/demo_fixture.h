@@ -18,6 +18,7 @@
 #include "booking_screen/riga_camera_preno.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "core/Operatore.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -92,6 +93,31 @@ protected:
         if (const int i = conto_prenotazioni::RigaPerNumero(ui, s, numero); i >= 0) s.List1(0).select(i);
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::G().NumeroPrenotazione, numero);
+    }
+    // A field typed and Enter, over what it held.
+    static void Invio(forms::Control& c, const std::string& testo) {
+        c.focus();
+        c.SetText("");
+        c.type(testo + "\r");
+    }
+    static std::string Video(const std::string& aaaammgg) { return core::DataVideo(aaaammgg); }
+    // A line of the booked rooms clicked, found by its room (blank: a line by
+    // type, of `tipo` when given) and arrival (YYYYMMDD); a line without a
+    // number answers No to the automatic assignment.
+    void ScegliPeriodo(RIVizivNDT& s, const std::string& camera, const std::string& arrivo, const std::string& tipo = "") {
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            if (r.NumeroCamera != camera || r.Arrivo != Video(arrivo) || (camera.empty() && !tipo.empty() && r.TipoCamera != tipo))
+                continue;
+            if (camera.empty())
+                ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(i);
+            ui.verifyAllExpectationsMet();
+            break;
+        }
+        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
+        ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
     }
     void Operatore() {
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });

@@ -32,14 +32,6 @@ struct Periodo {
 
 class DemoPeriodi : public DemoConto {
 protected:
-    static void Invio(forms::Control& c, const std::string& testo) {
-        c.focus();
-        c.SetText("");
-        c.type(testo + "\r");
-    }
-    static std::string Video(const std::string& aaaammgg) {
-        return aaaammgg.substr(6, 2) + "/" + aaaammgg.substr(4, 2) + "/" + aaaammgg.substr(0, 4);
-    }
     // A double free over the nights from `dal` up to `al` other than `esclusa`.
     static std::string Libera(sys_days dal, sys_days al, const std::string& esclusa = "") {
         for (const demo::Camera& c : demo::Camere())
@@ -77,20 +69,6 @@ protected:
             piano ? "ArranPreno" : nullptr);
     }
     // The line of room `camera` (blank: by type) arriving on `arrivo` picked.
-    void ScegliPeriodo(RIVizivNDT& s, const std::string& camera, const std::string& arrivo) {
-        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
-            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
-            if (r.NumeroCamera != camera || r.Arrivo != Video(arrivo)) continue;
-            if (camera.empty())
-                ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
-                                forms::vbQuestion | forms::vbDefaultButton2);
-            s.List1(2).select(i);
-            ui.verifyAllExpectationsMet();
-            break;
-        }
-        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
-        ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
-    }
     // A new booking `nome` of one line over `p` (`notti` nights, package
     // days `pacchetto`), saved; then its sheet built with a garage typed over
     // the whole stay (with `piano`, on the plain sheet, the hotel taking the

@@ -74,20 +74,12 @@ protected:
         r.push_back("Storico1: " + std::to_string(data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = ?", {n})));
         return r;
     }
-    static std::string Video(const std::string& aaaammgg) {
-        return aaaammgg.substr(6, 2) + "/" + aaaammgg.substr(4, 2) + "/" + aaaammgg.substr(0, 4);
-    }
     static int Notti(const Stanza& st) {
         const auto giorno = [](const std::string& d) {
             return sys_days{year_month_day{year{std::stoi(d.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(d.substr(4, 2)))},
                                            day{static_cast<unsigned>(std::stoi(d.substr(6, 2)))}}};
         };
         return static_cast<int>((giorno(st.partenza) - giorno(st.arrivo)).count());
-    }
-    static void Invio(forms::Control& c, const std::string& testo) {
-        c.focus();
-        c.SetText("");
-        c.type(testo + "\r");
     }
     // The room line of `st` typed into the room fields, not confirmed.
     static void TipoRiga(RIVizivNDT& s, const Stanza& st, const std::string& camera) {
@@ -547,21 +539,6 @@ protected:
     // The line of the booked rooms with room `camera` (blank: by type
     // `tipo`) arriving on `arrivo` (YYYYMMDD) picked; a line by type is kept
     // by type.
-    void ScegliPeriodo(RIVizivNDT& s, const std::string& camera, const std::string& arrivo, const std::string& tipo = "") {
-        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
-            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
-            if (r.NumeroCamera != camera || r.Arrivo != Video(arrivo) || (camera.empty() && r.TipoCamera != tipo))
-                continue;
-            if (camera.empty())
-                ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
-                                forms::vbQuestion | forms::vbDefaultButton2);
-            s.List1(2).select(i);
-            ui.verifyAllExpectationsMet();
-            break;
-        }
-        ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
-        ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
-    }
     // Two periods of one room: the persons of both lines and the periods
     // are told apart from the card's, and the clerk goes on.
     void SalvaDiscordanti(RIVizivNDT& s, int32_t n, bool ospiti) {
