@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -93,6 +94,18 @@ protected:
         if (const int i = conto_prenotazioni::RigaPerNumero(ui, s, numero); i >= 0) s.List1(0).select(i);
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::G().NumeroPrenotazione, numero);
+    }
+    // The booking's charge lines of key `camera` (a room, or a type with its
+    // mark) as "item from-to xquantity", sorted.
+    std::vector<std::string> RigheChiave(int32_t n, const std::string& camera) {
+        std::vector<std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" +
+                        l["DataFine"].AsString() + " x" + l["Quantità"].AsString());
+        std::sort(r.begin(), r.end());
+        return r;
     }
     // A field typed and Enter, over what it held.
     static void Invio(forms::Control& c, const std::string& testo) {

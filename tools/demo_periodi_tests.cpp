@@ -137,17 +137,6 @@ protected:
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }
-    // The charge lines of key `camera` as "item from-to xquantity".
-    std::vector<std::string> RigheChiave(int32_t n, const std::string& camera) {
-        std::vector<std::string> r;
-        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
-                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
-                                 {demo::Hotel, n, "*" + camera}))
-            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" +
-                        l["DataFine"].AsString() + " x" + l["Quantità"].AsString());
-        std::sort(r.begin(), r.end());
-        return r;
-    }
     // A line as RigheChiave gives it, less the nights of `p`: the runs of its nights left.
     static std::vector<std::string> Senza(const std::string& riga, const Periodo& p) {
         const auto giorno = [](const std::string& d) {

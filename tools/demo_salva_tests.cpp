@@ -146,17 +146,6 @@ protected:
                  {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera},
                   {"DataArrivo", arrivo}});
     }
-    // The booking's charge lines of a room: item, dates, quantity.
-    std::vector<std::string> Righe(int32_t n, const std::string& camera) {
-        std::vector<std::string> r;
-        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
-                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
-                                 {demo::Hotel, n, "*" + camera}))
-            r.push_back(l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + "-" +
-                        l["DataFine"].AsString() + " x" + l["Quantità"].AsString());
-        std::sort(r.begin(), r.end());
-        return r;
-    }
     // F1 in "Arrang." on the picked room line: the sheet built, the garage
     // (item 11) typed by hand, "&Registra", "&Esci"; then "Co&nferma camere".
     void GarageSulFoglio(RIVizivNDT& s) {
@@ -477,7 +466,7 @@ TEST_F(DemoSalva, ARoomRenumberedInNCamTakesItsLinesGuestsAndSubAccountsToTheNew
     Salva(s, n);
     ASSERT_EQ(ContoRotto(n), "");
     Ospite(n, vecchia, stanze[0].arrivo, 1);
-    const auto righe = Righe(n, vecchia);
+    const auto righe = RigheChiave(n, vecchia);
     ASSERT_GT(righe.size(), 1u);
     ASSERT_TRUE(std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
 
@@ -490,15 +479,15 @@ TEST_F(DemoSalva, ARoomRenumberedInNCamTakesItsLinesGuestsAndSubAccountsToTheNew
     };
     rinumera();
     Trova(s, 3);  // the card left unsaved
-    EXPECT_EQ(Righe(n, vecchia), righe);
+    EXPECT_EQ(RigheChiave(n, vecchia), righe);
     EXPECT_EQ(Ospiti(n, vecchia), std::make_pair(1, 1));
 
     rinumera();
     SalvaConOspiti(s, n);
     ASSERT_EQ(Stanze(n).size(), 1u);
     EXPECT_EQ(Stanze(n)[0].numero, nuova);
-    EXPECT_EQ(Righe(n, nuova), righe);
-    EXPECT_EQ(Righe(n, vecchia), std::vector<std::string>{});
+    EXPECT_EQ(RigheChiave(n, nuova), righe);
+    EXPECT_EQ(RigheChiave(n, vecchia), std::vector<std::string>{});
     EXPECT_EQ(Ospiti(n, nuova), std::make_pair(1, 1));
     EXPECT_EQ(Ospiti(n, vecchia), std::make_pair(0, 0));
     EXPECT_EQ(ContoRotto(n), "");
@@ -564,7 +553,7 @@ protected:
     // The charge lines of `camera` with a night from `dal` up to `al` (YYYYMMDD).
     std::vector<std::string> RigheDal(int32_t n, const std::string& camera, const std::string& dal, const std::string& al) {
         std::vector<std::string> r;
-        for (const std::string& riga : Righe(n, camera)) {
+        for (const std::string& riga : RigheChiave(n, camera)) {
             const size_t spazio = riga.find(' ');
             const std::string inizio = riga.substr(spazio + 1, 8), fine = riga.substr(spazio + 10, 8);
             if (inizio < al && fine > dal) r.push_back(riga);
@@ -627,8 +616,8 @@ TEST_P(DemoSalvaFoglio, NCamOnOneOfTwoPeriodsOfARoomMovesThatPeriodsRowsOnly) {
     ui.verifyAllExpectationsMet();
     SalvaDiscordanti(s, n, true);
 
-    EXPECT_EQ(Righe(n, nuova), righePrima);
-    EXPECT_EQ(Righe(n, prima.numero), righeSeconda);
+    EXPECT_EQ(RigheChiave(n, nuova), righePrima);
+    EXPECT_EQ(RigheChiave(n, prima.numero), righeSeconda);
     EXPECT_EQ(Sottoconti(n), (std::vector<std::string>{nuova + " " + prima.arrivo, prima.numero + " " + seconda.arrivo}));
     EXPECT_EQ(data.count("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
                          "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {demo::Hotel, n, prima.numero}),
@@ -678,7 +667,7 @@ TEST_P(DemoSalvaFoglio, ALineByTypeGivenARoomInNCamTakesItsTypesLinesToTheRoom) 
     ScegliPeriodo(s, "", st.arrivo, st.tipo);
     Garage(s);
     Salva(s, n);
-    const auto righe = Righe(n, st.tipo);
+    const auto righe = RigheChiave(n, st.tipo);
     ASSERT_TRUE(std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }));
     ASSERT_EQ(ContoRotto(n), "");
     ASSERT_EQ(Contate(n), "");
@@ -692,8 +681,8 @@ TEST_P(DemoSalvaFoglio, ALineByTypeGivenARoomInNCamTakesItsTypesLinesToTheRoom) 
     Salva(s, n);
     ASSERT_EQ(Stanze(n).size(), 1u);
     EXPECT_EQ(Stanze(n)[0].numero, camera);
-    EXPECT_EQ(Righe(n, camera), righe);
-    EXPECT_EQ(Righe(n, st.tipo), std::vector<std::string>{});
+    EXPECT_EQ(RigheChiave(n, camera), righe);
+    EXPECT_EQ(RigheChiave(n, st.tipo), std::vector<std::string>{});
     EXPECT_EQ(Leggi(n).prezzo, prezzo);
     EXPECT_EQ(ContoRotto(n), "");
     EXPECT_EQ(Contate(n), "");
@@ -722,7 +711,7 @@ TEST_F(DemoSalva, ARoomOfANewBookingRenumberedInNCamTakesItsLinesToTheNewNumber)
     Invio(s.Text1(27), demo::Calendario);
     TipoRiga(s, st, prima);
     GarageSulFoglio(s);
-    const auto righe = Righe(provvisorio, prima);
+    const auto righe = RigheChiave(provvisorio, prima);
     ASSERT_GT(righe.size(), 1u);
 
     Scegli(s, prima);
@@ -738,8 +727,8 @@ TEST_F(DemoSalva, ARoomOfANewBookingRenumberedInNCamTakesItsLinesToTheNewNumber)
                              "NumeroHotel = ? and NumeroCamera = ? and DataArrivo = ?", {demo::Hotel, seconda, st.arrivo}))
         n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
     ASSERT_GT(n, 0);
-    EXPECT_EQ(Righe(n, seconda), righe);
-    EXPECT_EQ(Righe(n, prima), std::vector<std::string>{});
+    EXPECT_EQ(RigheChiave(n, seconda), righe);
+    EXPECT_EQ(RigheChiave(n, prima), std::vector<std::string>{});
     EXPECT_EQ(ContoRotto(n), "");
 }
 
