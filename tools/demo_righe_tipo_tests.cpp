@@ -48,11 +48,14 @@ struct Linea {
     Currency totale;
 };
 
-class DemoRigheTipo : public DemoStrade, public ::testing::WithParamInterface<Parametro> {
+// The roads of lines by type on both sheets: the helpers every table of
+// this file shares.
+class RigheTipo : public DemoStrade {
 protected:
-    DemoRigheTipo() {
-        if (GetParam().stagionale) data.writeParametri({{12, "S"}});
+    explicit RigheTipo(bool stagionale) : stagionale_(stagionale) {
+        if (stagionale_) data.writeParametri({{12, "S"}});
     }
+    const bool stagionale_;
     static void Invio(forms::Control& c, const std::string& testo) {
         c.focus();
         c.SetText("");
@@ -100,7 +103,7 @@ protected:
     // nights when asked, "&Esci"; then "Co&nferma camere".
     void Foglio(RIVizivNDT& s, int notti) {
         const std::string dal = text::Trim(s.Text1(15).Text());
-        ui.expectDialog(GetParam().stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
+        ui.expectDialog(stagionale_ ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
             if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
             f["Text1"](2).focus();
             f["Text1"](2).pressEnter();
@@ -145,6 +148,34 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
+    // Whether every charge line of the key lies inside the stay.
+    bool Dentro(int32_t n, const std::string& chiave, sys_days arrivo, sys_days partenza) {
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
+            if (l["DataInizio"].AsString() < demo::Aaaammgg(arrivo) || l["DataFine"].AsString() > demo::Aaaammgg(partenza))
+                return false;
+        return true;
+    }
+    static bool ConGarage(const std::vector<std::string>& righe) {
+        return std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; });
+    }
+    int32_t Numero(const std::string& nome) {
+        int32_t n = 0;
+        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
+                                 {demo::Hotel, nome}))
+            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+        return n;
+    }
+    void PrezzoDaiTotali(int32_t n) {
+        Currency somma{};
+        for (const Linea& l : Linee(n)) somma += l.totale;
+        EXPECT_EQ(Leggi(n).prezzo, somma);
+    }
+};
+
+class DemoRigheTipo : public RigheTipo, public ::testing::WithParamInterface<Parametro> {
+protected:
+    DemoRigheTipo() : RigheTipo(GetParam().stagionale) {}
 };
 
 // The table: the second line of another quantity on the same nights, of the
@@ -258,6 +289,148 @@ std::vector<Parametro> Parametri() {
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipo, ::testing::ValuesIn(Parametri()),
                          [](const ::testing::TestParamInfo<Parametro>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+// A line by type changed onto nights another line of its type holds: the
+// first line, one double from the first day for four nights, its garage on
+// its first night; the second, two doubles four nights from the day the
+// first leaves, with its own sheet and garage where the case asks. One of
+// them is picked and moved (or lengthened) onto the other's nights. The line
+// reconfirmed takes a mark and its own lines to the mark's key; the other
+// keeps its lines under the type's key as they were. A move that meets no
+// other line leaves both without a mark.
+struct Spostata {
+    const char* nome;
+    bool primaSpostata;    // the first line is the one picked, else the second
+    int arrivo;            // the picked line's new arrival, nights after the first's
+    int notti;             // and its nights
+    bool registrata;       // the booking stored before the move, else saved once at the end
+    bool foglioSeconda;    // the second line's sheet built, a garage typed on its first night
+    bool sovrapposta;      // the new nights meet the other line's
+};
+
+struct ParametroSpostata {
+    bool stagionale;
+    Spostata caso;
+};
+
+class DemoRigheTipoSpostata : public RigheTipo, public ::testing::WithParamInterface<ParametroSpostata> {
+protected:
+    DemoRigheTipoSpostata() : RigheTipo(GetParam().stagionale) {}
+};
+
+TEST_P(DemoRigheTipoSpostata, ALineByTypeMovedOntoAnotherOfItsTypeTakesAMarkAndItsOwnLines) {
+    const Spostata& caso = GetParam().caso;
+    const sys_days primo = Bassa(60, 12);
+    const sys_days secondo = primo + days{4};
+    const std::string nome = "RIGHE SPOSTATE";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    int32_t n = 0;
+    // Stored and loaded again, for the booking stored before the move.
+    const auto registra = [&](bool discordanti) {
+        if (!caso.registrata) return;
+        Registra(s, discordanti);
+        n = Numero(nome);
+        ASSERT_GT(n, 0);
+        Trova(s, n);
+    };
+    Linea_(s, primo, 1, 1);
+    registra(false);
+    Scegli(s, primo, 1);
+    Foglio(s, 1);
+    registra(false);
+    Invio(s.Text1(4), "4");
+    Linea_(s, secondo, 2, 1);
+    registra(true);
+    if (caso.foglioSeconda) {
+        Scegli(s, secondo, 2);
+        Foglio(s, 1);
+        registra(true);
+    }
+    // Two lines apart: stored without marks, each with its own lines.
+    std::vector<std::string> restanti;
+    if (caso.registrata) {
+        for (const Linea& l : Linee(n)) EXPECT_EQ(l.righe, "");
+        ASSERT_EQ(Contate(n), "");
+        restanti = Righe(n, "*DBL");
+    }
+
+    const int quantita = caso.primaSpostata ? 1 : 2;
+    const sys_days altroArrivo = caso.primaSpostata ? secondo : primo;
+    Scegli(s, caso.primaSpostata ? primo : secondo, quantita);
+    const sys_days arrivo = primo + days{caso.arrivo}, partenza = arrivo + days{caso.notti};
+    Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+    Invio(s.Text1(31), std::to_string(caso.notti));
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    if (!caso.registrata) {
+        Registra(s, true);
+        n = Numero(nome);
+        ASSERT_GT(n, 0);
+    } else {
+        Registra(s, true);
+    }
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 2u);
+    const Linea* spostata = DiQuantita(linee, quantita, demo::Aaaammgg(arrivo));
+    const Linea* altra = DiQuantita(linee, 3 - quantita, demo::Aaaammgg(altroArrivo));
+    ASSERT_NE(spostata, nullptr);
+    ASSERT_NE(altra, nullptr);
+    EXPECT_EQ(altra->righe, "");
+    EXPECT_EQ(spostata->righe, caso.sovrapposta ? "2" : "");
+    if (caso.sovrapposta) {
+        // The other line keeps its lines as they were; the moved one has its
+        // own under its mark, inside its new stay.
+        const std::vector<std::string> sue = Righe(n, "*DBL#2");
+        const bool conRighe = caso.primaSpostata || caso.foglioSeconda;
+        EXPECT_EQ(sue.empty(), !conRighe);
+        EXPECT_EQ(ConGarage(sue), conRighe);
+        EXPECT_TRUE(Dentro(n, "*DBL#2", arrivo, partenza));
+        const sys_days altroFine = altroArrivo + days{4};
+        EXPECT_TRUE(Dentro(n, "*DBL", altroArrivo, altroFine));
+        EXPECT_EQ(ConGarage(Righe(n, "*DBL")), !caso.primaSpostata || caso.foglioSeconda);
+        if (caso.registrata) {
+            std::vector<std::string> sueDiPrima;
+            for (const std::string& r : restanti) {
+                const std::string dal = r.substr(r.find(' ') + 1, 8);
+                if ((dal >= demo::Aaaammgg(altroArrivo) && dal < demo::Aaaammgg(altroFine))) sueDiPrima.push_back(r);
+            }
+            EXPECT_EQ(Righe(n, "*DBL"), sueDiPrima);
+        }
+    } else if (caso.registrata) {
+        EXPECT_EQ(Righe(n, "*DBL#2"), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+constexpr Spostata kSpostate[] = {
+    {"SecondaAnticipataSullaPrima", false, 2, 4, true, true, true},
+    {"PrimaAllungataSullaSeconda", true, 0, 6, true, true, true},
+    {"SecondaSenzaRigheSullaPrima", false, 1, 4, true, false, true},
+    {"PrimaAllungataSullaSecondaSenzaRighe", true, 0, 6, true, false, true},
+    {"NonRegistrata", false, 2, 4, false, true, true},
+    {"SpostataSenzaIncontrarla", false, 6, 4, true, true, false},
+};
+
+std::vector<ParametroSpostata> ParametriSpostate() {
+    std::vector<ParametroSpostata> p;
+    for (bool stagionale : {false, true})
+        for (const Spostata& c : kSpostate) p.push_back({stagionale, c});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoSpostata, ::testing::ValuesIn(ParametriSpostate()),
+                         [](const ::testing::TestParamInfo<ParametroSpostata>& i) {
                              return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
                          });
 
