@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "platform/files/files.h"
+#include "quotes/Preventivi.h"
 #include "core/dates.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
@@ -46,6 +49,7 @@ struct Linea {
     std::string arrivo, righe;
     long pacchetto = 0;
     Currency totale;
+    std::string tipo{};
 };
 
 // The roads of lines by type on both sheets: the helpers every table of
@@ -130,12 +134,13 @@ protected:
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
             r.push_back({static_cast<int>(c["QuantitàCamere"].AsLong()), c["DataArrivo"].AsString(),
                          text::Trim(c["RigheCamera"].AsString()), static_cast<long>(c["GiorniTariffa"].AsLong()),
-                         c["Totale"].AsCurrency()});
+                         c["Totale"].AsCurrency(), text::Trim(c["TipoCamera"].AsString())});
         return r;
     }
-    const Linea* DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo) {
+    const Linea* DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo,
+                            const std::string& tipo = "DBL") {
         for (const Linea& l : linee)
-            if (l.quantita == quantita && l.arrivo == arrivo) return &l;
+            if (l.quantita == quantita && l.arrivo == arrivo && l.tipo == tipo) return &l;
         return nullptr;
     }
     // Every charge line of the booking: key, item, dates, quantity, amount.
@@ -432,6 +437,86 @@ std::vector<ParametroSpostata> ParametriSpostate() {
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoSpostata, ::testing::ValuesIn(ParametriSpostate()),
                          [](const ::testing::TestParamInfo<ParametroSpostata>& i) {
                              return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+// A quote of a single and of two lines of doubles by type on nights they
+// share, one on the booking's calendar and one on the high season's list,
+// made into a booking: "&Prenot.", the copy it starts, the single confirmed
+// and the booking saved. The second double takes a mark as its confirmation
+// would give it, and the lines its list was priced with are its own: the
+// first double is its own board.
+class DemoRigheTipoPreventivo : public RigheTipo, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoRigheTipoPreventivo() : RigheTipo(GetParam()) {}
+    // "gg/mm/aaaa" as typed into the quote's date boxes: "ggmmaa".
+    static std::string Digitata(sys_days g) {
+        const std::string d = demo::Ggmmaaaa(g);
+        return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
+    }
+};
+
+TEST_P(DemoRigheTipoPreventivo, TwoLinesByTypeOfAQuoteOnSharedNightsKeepTheirOwnLines) {
+    const sys_days arrivo = Bassa(10, 5);
+    auto& s = ui.start<RIVizivNDT>();
+    ui.expectDialog("Disponibilita", [&](forms::Form& chart) {
+        Operatore();
+        ui.expectDialog("Preventivi", [&](forms::Form& f) {
+            auto& q = static_cast<quotes::Preventivi&>(f);
+            const auto stanza = [&](sys_days dal, const std::string& resto, int risposta) {
+                for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) q.Text1(i).SetText("");
+                ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", risposta,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+                ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
+                q.Text1(0).type(Digitata(dal) + "\r" + Digitata(dal + days{3}) + "\r\r" + resto);
+                ui.verifyAllExpectationsMet();
+            };
+            stanza(arrivo, "1\rSGL\r\rSTD\r\rBB1\r", forms::vbYes);
+            stanza(arrivo, "2\rDBL\r\rSTD\r\rBB\r", forms::vbNo);
+            stanza(arrivo + days{1}, "2\rDBL\r\r\rALTA\rBB\r", forms::vbNo);
+            ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "verdi");
+            q.Tasto(4).click();  // "&Prenot."
+        });
+        chart["Tasto"](4).click();  // "Preventivo"
+        if (chart.IsLoaded()) chart["Tasto"](2).click();
+    });
+    s.Tasto(13).click();  // "&Dispon."
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(ui.started().size(), 1u);
+
+    // The copy "&Prenot." started opens the booking screen on the quote.
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    core::G().NumeroHotel = demo::Hotel;
+    auto& b = ui.start<RIVizivNDT>();
+    ASSERT_EQ(b.Text1(0).Text(), "VERDI");
+    ASSERT_EQ(b.List1(2).ListCount(), 2);
+    b.Tasto(10).click();  // "Co&nferma camere": the single beside the doubles
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(b.List1(2).ListCount(), 3);
+    Registra(b, true);
+    const int32_t n = Numero("VERDI");
+    ASSERT_GT(n, 0);
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 3u);
+    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
+    const Linea* seconda = DiQuantita(linee, 1, demo::Aaaammgg(arrivo + days{1}));
+    ASSERT_NE(prima, nullptr);
+    ASSERT_NE(seconda, nullptr);
+    EXPECT_EQ(seconda->righe, "2");
+    EXPECT_EQ(prima->righe, "");
+    EXPECT_EQ(Righe(n, "*DBL"), std::vector<std::string>{});
+    EXPECT_FALSE(Righe(n, "*DBL#2").empty());
+    EXPECT_TRUE(Dentro(n, "*DBL#2", arrivo + days{1}, arrivo + days{4}));
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoPreventivo, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Stagionale" : "Semplice");
                          });
 
 }  // namespace
