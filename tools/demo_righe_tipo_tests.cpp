@@ -66,12 +66,12 @@ protected:
         c.type(testo + "\r");
     }
     // A line by type of doubles on bed and breakfast typed and confirmed.
-    void Linea_(RIVizivNDT& s, sys_days arrivo, int quantita, int pacchetto) {
+    void Linea_(RIVizivNDT& s, sys_days arrivo, int quantita, int pacchetto, const std::string& tipo = "DBL") {
         Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
         Invio(s.Text1(31), "4");
         Invio(s.Text1(17), std::to_string(quantita));
         Invio(s.Text1(18), "");
-        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(19), tipo);
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), "BB");
         Invio(s.Text1(28), std::to_string(pacchetto));
@@ -438,6 +438,89 @@ INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoSpostata, ::testing::ValuesIn(Param
                          [](const ::testing::TestParamInfo<ParametroSpostata>& i) {
                              return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
                          });
+
+// The period of a line carried to every line of the booking: a double and
+// two doubles by type, the second arriving the day the first leaves, each
+// with its sheet and a garage on its whole stay, and a single; the single
+// picked and moved two nights on, and its period given to every line. The
+// two lines of doubles now share nights: the one moved onto the other's
+// takes a mark and its own lines; the other keeps its lines under the
+// type's key.
+class DemoRigheTipoTutte : public RigheTipo, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoRigheTipoTutte() : RigheTipo(GetParam()) {}
+};
+
+TEST_P(DemoRigheTipoTutte, ThePeriodGivenToEveryLineMarksALineByTypeMovedOntoAnother) {
+    const sys_days primo = Bassa(60, 12);
+    const sys_days secondo = primo + days{4};
+    const std::string nome = "RIGHE TUTTE";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea_(s, primo, 1, 1);
+    Registra(s, false);
+    const int32_t n = Numero(nome);
+    ASSERT_GT(n, 0);
+    Trova(s, n);
+    Scegli(s, primo, 1);
+    Foglio(s, 4);
+    Invio(s.Text1(4), "6");
+    Linea_(s, secondo, 2, 1);
+    Linea_(s, primo, 1, 1, "SGL");
+    Registra(s, true);
+    Trova(s, n);
+    Scegli(s, secondo, 2);
+    Foglio(s, 4);
+    Registra(s, true);
+    Trova(s, n);
+    for (const Linea& l : Linee(n)) EXPECT_EQ(l.righe, "");
+
+    // The single picked, moved one night on, its period given to every line.
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        if (RigaCameraPreno::Parse(s.List1(2).List(i)).TipoCamera == "SGL") {
+            ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(i);
+            ui.verifyAllExpectationsMet();
+            break;
+        }
+    ASSERT_EQ(text::Trim(s.Text1(19).Text()), "SGL");
+    const sys_days arrivo = primo + days{2}, partenza = arrivo + days{4};
+    Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+    Invio(s.Text1(31), "4");
+    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
+                    domanda);
+    ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Registra(s, false);
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 3u);
+    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
+    const Linea* seconda = DiQuantita(linee, 2, demo::Aaaammgg(arrivo));
+    ASSERT_NE(prima, nullptr);
+    ASSERT_NE(seconda, nullptr);
+    // The lines take the period in their order: the first is moved onto
+    // the second's nights while the second still holds them.
+    EXPECT_EQ(prima->righe, "2");
+    EXPECT_EQ(seconda->righe, "");
+    for (const char* chiave : {"*DBL", "*DBL#2"}) {
+        SCOPED_TRACE(chiave);
+        EXPECT_TRUE(ConGarage(Righe(n, chiave)));
+        EXPECT_TRUE(Dentro(n, chiave, arrivo, partenza));
+    }
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoTutte, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Stagionale" : "Semplice");
+});
 
 // A quote of a single and of two lines of doubles by type on nights they
 // share, one on the booking's calendar and one on the high season's list,
