@@ -127,7 +127,8 @@ void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& T
     // A line given no number keeps its rows under its old key until a
     // number is given again; a line by type, until it is given a mark.
     if ((a.empty() && (segno.empty() || !da.empty())) || (da.empty() && tipo.empty())) return;
-    const std::string chiaveDa = charges::ChiaveCamera(da, tipo, righe), chiaveA = charges::ChiaveCamera(a, tipo, segno);
+    const std::string chiaveDa = charges::ChiaveCamera(da, tipo, righe);
+    const std::string chiaveA = charges::ChiaveCamera(a, tipo, segno);
     if (text::EqualsNoCase(chiaveDa, chiaveA)) return;
     // A line renumbered again carries the first key's rows to the last
     // key: the entry of the room whose stay meets this line's, else the

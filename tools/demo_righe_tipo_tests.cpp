@@ -155,10 +155,10 @@ protected:
     }
     // Whether every charge line of the key lies inside the stay.
     bool Dentro(int32_t n, const std::string& chiave, sys_days arrivo, sys_days partenza) {
+        const std::string dal = demo::Aaaammgg(arrivo), al = demo::Aaaammgg(partenza);
         for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
                                  "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
-            if (l["DataInizio"].AsString() < demo::Aaaammgg(arrivo) || l["DataFine"].AsString() > demo::Aaaammgg(partenza))
-                return false;
+            if (l["DataInizio"].AsString() < dal || l["DataFine"].AsString() > al) return false;
         return true;
     }
     static bool ConGarage(const std::vector<std::string>& righe) {
@@ -166,8 +166,8 @@ protected:
     }
     int32_t Numero(const std::string& nome) {
         int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
+        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, nome}))
             n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
         return n;
     }
