@@ -318,11 +318,25 @@ private:
     void DimenticaSceltaCamera();
 public:
     // The mark of the line by type in the room fields: the one it already
-    // has; else, on nights a line of the list of its type and without a mark
-    // shares (that is not the same row: same quantity and arrival), the
-    // smallest number from 2 no line of its type has; else none.
+    // has (its sheet's, or the picked line's); else MarcaLinea's.
     std::string MarcaRiga() const;
+    // The mark a line by type of `tipo`, `quantita` rooms on `arrivo`-
+    // `partenza` (DD/MM/YYYY) takes among the lines of List1(2) but line
+    // `salta`: on nights a line of its type without a mark holds (that is
+    // not the same row: same quantity and arrival), the smallest number from
+    // 2 no line of its type has; else none. Every road that puts a line by
+    // type into the list asks it: the confirmation, the period carried to
+    // every line, the quote's rooms.
+    std::string MarcaLinea(const std::string& tipo, long quantita, const std::string& arrivo,
+                           const std::string& partenza, int salta = -1) const;
 private:
+    // A picked line by type given the mark `dopo` in place of `prima`: its
+    // rows (its old key's rows inside the stay `arrivo`-`partenza` it was
+    // picked on, but for the nights the lines keeping the old key hold) pass
+    // to the new key; a stored booking's with the save, an unsaved one's now,
+    // before they follow the line's new dates.
+    void CambiaMarca(const std::string& tipo, const std::string& prima, const std::string& dopo,
+                     const std::string& arrivo, const std::string& partenza);
     // Since the booking came on the screen: the rooms the clerk dropped from
     // it, and the room lines given another number in "N.Cam." (the old
     // number, blank for a line by type, with its type; the new number; the
@@ -331,11 +345,16 @@ private:
     struct Rinumerata {
         std::string vecchia, tipo, nuova, arrivo, partenza;
         std::string righe{};  // a line by type's mark (charges::ChiaveCamera)
+        // The new mark of a line by type that stays by type (`nuova` blank).
+        std::string righeNuove{};
     };
     std::vector<std::string> CamereTolte;
     std::vector<Rinumerata> CamereRinumerate;
+    // `Righe` is the old key's mark (a line by type's), `RigheNuove` the new
+    // one, for a line by type given a mark and no number.
     void RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
-                        const std::string& Arrivo, const std::string& Partenza);
+                        const std::string& Arrivo, const std::string& Partenza, const std::string& Righe,
+                        const std::string& RigheNuove = "");
 
 public:
     // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --

@@ -62,17 +62,22 @@ bool DataEsistente(const std::string& data, std::string_view quale) {
 
 std::string RIVizivNDT::MarcaRiga() const {
     if (!Trim(Text1(18).Text()).empty()) return {};
-    const std::string tipo = charges::ChiaveCamera("", Trim(Text1(19).Text()));
-    if (!Trim(RigheScelta).empty() && text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoRigheScelta)), tipo))
+    const std::string tipo = Trim(Text1(19).Text());
+    if (!Trim(RigheScelta).empty() &&
+        text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoRigheScelta)), charges::ChiaveCamera("", tipo)))
         return Trim(RigheScelta);
-    // A picked line keeps the key its rows are stored under.
-    if (RigaSceltaInSospeso && Trim(CameraScelta).empty()) return {};
-    const std::string dal = occupancy::DataArchivio(Trim(Text1(15).Text()));
-    const std::string al = occupancy::DataArchivio(Trim(Text1(16).Text()));
-    const long quantita = camere::Numero(Text1(17).Text());
+    return MarcaLinea(tipo, camere::Numero(Text1(17).Text()), Trim(Text1(15).Text()), Trim(Text1(16).Text()));
+}
+
+std::string RIVizivNDT::MarcaLinea(const std::string& tipoLinea, long quantita, const std::string& arrivoLinea,
+                                   const std::string& partenzaLinea, int salta) const {
+    const std::string tipo = charges::ChiaveCamera("", Trim(tipoLinea));
+    const std::string dal = occupancy::DataArchivio(Trim(arrivoLinea));
+    const std::string al = occupancy::DataArchivio(Trim(partenzaLinea));
     std::set<std::string> usate;
     bool condivisa = false;
     for (int i = 0; i < List1(2).ListCount(); ++i) {
+        if (i == salta) continue;
         const RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
         if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo)) continue;
         usate.insert(text::UCase(r.Righe));
@@ -86,37 +91,66 @@ std::string RIVizivNDT::MarcaRiga() const {
         if (!usate.count(std::to_string(n))) return std::to_string(n);
 }
 
+void RIVizivNDT::CambiaMarca(const std::string& tipo, const std::string& prima, const std::string& dopo,
+                             const std::string& arrivo, const std::string& partenza) {
+    const int32_t n = G().NumeroPrenotazione;
+    if (n > 0) {
+        RinumeraCamera("", tipo, "", arrivo, partenza, prima, dopo);
+        return;
+    }
+    occupancy::CameraRinumerata m;
+    m.tipo = Trim(tipo);
+    m.righe = Trim(prima);
+    m.righeNuove = Trim(dopo);
+    m.arrivo = occupancy::DataArchivio(Trim(arrivo));
+    m.partenza = occupancy::DataArchivio(Trim(partenza));
+    const std::string chiave = charges::ChiaveCamera("", m.tipo, m.righe);
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
+        if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera, r.Righe), chiave))
+            continue;
+        m.restano.emplace_back(occupancy::DataArchivio(r.Arrivo), occupancy::DataArchivio(r.Partenza));
+    }
+    occupancy::RinumeraRiferimenti(n, {m});
+}
+
 int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, const std::string& Partenza,
                           const forms::Control& Lista) const {
     return Sovrapposta(Lista, Camera, Arrivo, Partenza, -1) ? 1 : 0;
 }
 
 void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
-                               const std::string& Arrivo, const std::string& Partenza) {
+                               const std::string& Arrivo, const std::string& Partenza, const std::string& Righe,
+                               const std::string& RigheNuove) {
     const std::string da = Trim(Vecchia), a = Trim(Nuova), tipo = Trim(Tipo);
+    const std::string righe = da.empty() ? Trim(Righe) : "", segno = a.empty() ? Trim(RigheNuove) : "";
     // A line given no number keeps its rows under its old key until a
-    // number is given again.
-    if (a.empty() || (da.empty() && tipo.empty()) || text::EqualsNoCase(da, a)) return;
+    // number is given again; a line by type, until it is given a mark.
+    if ((a.empty() && (segno.empty() || !da.empty())) || (da.empty() && tipo.empty())) return;
+    const std::string chiaveDa = charges::ChiaveCamera(da, tipo, righe);
+    const std::string chiaveA = charges::ChiaveCamera(a, tipo, segno);
+    if (text::EqualsNoCase(chiaveDa, chiaveA)) return;
     // A line renumbered again carries the first key's rows to the last
-    // number: the entry of the room whose stay meets this line's, else the
+    // key: the entry of the room whose stay meets this line's, else the
     // room's first.
     auto k = CamereRinumerate.end();
-    if (!da.empty())
-        for (auto i = CamereRinumerate.begin(); i != CamereRinumerate.end(); ++i) {
-            if (!text::EqualsNoCase(i->nuova, da)) continue;
-            const bool incontra = occupancy::DataArchivio(i->arrivo) < occupancy::DataArchivio(Partenza) &&
-                                  occupancy::DataArchivio(Arrivo) < occupancy::DataArchivio(i->partenza);
-            if (k == CamereRinumerate.end() || incontra) k = i;
-            if (incontra) break;
-        }
+    for (auto i = CamereRinumerate.begin(); i != CamereRinumerate.end(); ++i) {
+        if (!text::EqualsNoCase(charges::ChiaveCamera(i->nuova, i->tipo, i->righeNuove), chiaveDa)) continue;
+        const bool incontra = occupancy::DataArchivio(i->arrivo) < occupancy::DataArchivio(Partenza) &&
+                              occupancy::DataArchivio(Arrivo) < occupancy::DataArchivio(i->partenza);
+        if (k == CamereRinumerate.end() || incontra) k = i;
+        if (incontra) break;
+    }
     if (k != CamereRinumerate.end()) {
-        if (text::EqualsNoCase(k->vecchia, a))
+        if (text::EqualsNoCase(charges::ChiaveCamera(k->vecchia, k->tipo, k->righe), chiaveA)) {
             CamereRinumerate.erase(k);
-        else
+        } else {
             k->nuova = a;
+            k->righeNuove = segno;
+        }
         return;
     }
-    CamereRinumerate.push_back({da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza), da.empty() ? Trim(RigheScelta) : ""});
+    CamereRinumerate.push_back({da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza), righe, segno});
 }
 
 int RIVizivNDT::ContatoreCamere() const { return camere::Numero(Label1(35).Caption()); }
@@ -239,18 +273,30 @@ void RIVizivNDT::ConfermaCamere() {
     if (Trim(linea).size() < 10) accettata = false;
 
     if (accettata) {
-        // A reconfirmed pick whose room or period changed takes its side rows along.
+        // A picked line by type that stays by type of its type and is given
+        // a mark now (its nights meet an unmarked line's of its type) takes
+        // its rows to the mark's key.
+        const bool marcata = RigaSceltaInSospeso && Trim(CameraScelta).empty() && riga.NumeroCamera.empty() &&
+                             text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoCameraScelta)),
+                                                charges::ChiaveCamera("", riga.TipoCamera)) &&
+                             !text::EqualsNoCase(Trim(RigheScelta), riga.Righe);
+        // A reconfirmed pick whose room, period or mark changed takes its side rows along.
         const bool cambiata = RigaSceltaInSospeso &&
                               (Trim(CameraScelta) != Trim(Text1(18).Text()) || PartenzaCameraScelta != Trim(al) ||
-                               ArrivoCameraScelta != Trim(dal));
+                               ArrivoCameraScelta != Trim(dal) || marcata);
         if (cambiata) {
+            if (marcata) {
+                CambiaMarca(TipoCameraScelta, RigheScelta, riga.Righe, ArrivoCameraScelta, PartenzaCameraScelta);
+                RigheScelta = riga.Righe;
+                TipoRigheScelta = riga.TipoCamera;
+            }
             std::string camera = CameraScelta;
             CambiaArrangiamento(camera, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione);
             // A stored booking's rows lie on the stay the line was picked
             // with; an unsaved one's have just followed it to the new one.
             const bool registrata = g.NumeroPrenotazione > 0;
             RinumeraCamera(CameraScelta, TipoCameraScelta, Text1(18).Text(), registrata ? ArrivoCameraScelta : dal,
-                           registrata ? PartenzaCameraScelta : al);
+                           registrata ? PartenzaCameraScelta : al, RigheScelta);
         }
         contatore += camere::Numero(Text1(17).Text());
         MostraContatoreCamere(contatore);
@@ -333,6 +379,17 @@ void RIVizivNDT::CambioPeriodoTutte() {
         TipoCameraScelta = r.TipoCamera;
         RigheScelta = r.Righe;
         TipoRigheScelta = r.TipoCamera;
+        // A line by type moved onto nights an unmarked line of its type
+        // holds is given a mark, as its confirmation would give it.
+        if (camera.empty() && r.Righe.empty() &&
+            (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta)) {
+            r.Righe = MarcaLinea(r.TipoCamera, camere::Numero(r.Quantita), r.Arrivo, r.Partenza, i);
+            if (!r.Righe.empty()) {
+                List1(2).SetList(i, r.Build());
+                CambiaMarca(r.TipoCamera, RigheScelta, r.Righe, ArrivoCameraScelta, PartenzaCameraScelta);
+                RigheScelta = r.Righe;
+            }
+        }
         if (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta) {
             std::string c = CameraScelta;
             SeguiPeriodo(c, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione, r.Arrivo, r.Partenza);

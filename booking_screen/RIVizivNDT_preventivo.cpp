@@ -95,6 +95,9 @@ void RIVizivNDT::CamereDaPreventivo() {
     int contatore = ContatoreCamere();
     for (std::size_t i = 1; i < camere.size(); ++i) {
         const core::CameraPreventivo& c = camere[i];
+        // Marked as its confirmation would mark it, before its lines are built under its key.
+        const std::string righe =
+            Trim(c.numeroCamera).empty() ? MarcaLinea(c.tipoCamera, c.quantita, c.arrivo, c.partenza) : std::string();
         if (c.calendario != calendario || c.tariffario != listino) {
             charges::DatiArrangiamento dati;
             dati.calendario = c.calendario;
@@ -105,13 +108,14 @@ void RIVizivNDT::CamereDaPreventivo() {
             dati.offerta = c.offerta;
             dati.camera = c.numeroCamera;
             dati.tipoCamera = c.tipoCamera;
+            dati.righe = righe;
             charges::RicostruisciArrangiamento(dati);
         }
         int16_t giorniTariffa = 0;
         text::Currency prezzoVoce{};
         const text::Currency notte = charges::CalcolaImportoGiorno(
             c.calendario, c.tariffario, c.arrangiamento, c.offerta, g.NumeroPrenotazione, c.arrivo, c.arrivo,
-            c.partenza, giorniTariffa, charges::ChiaveCamera(c.numeroCamera, c.tipoCamera), prezzoVoce);
+            c.partenza, giorniTariffa, charges::ChiaveCamera(c.numeroCamera, c.tipoCamera, righe), prezzoVoce);
         RigaCameraPreno r = base;
         r.Quantita = std::to_string(c.quantita);
         r.TipoCamera = c.tipoCamera;
@@ -122,6 +126,7 @@ void RIVizivNDT::CamereDaPreventivo() {
         r.Arrangiamento = c.arrangiamento;
         r.Prezzo = camere::PrezzoInColonna(FormattaCampo(notte, 2)).value_or("0,00");
         r.Offerta = c.offerta;
+        r.Righe = righe;
         List1(2).AddItem(r.Build());
         contatore += c.quantita;
     }

@@ -81,6 +81,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         return text::UCase(Trim(camera).empty() ? "T" + charges::ChiaveCamera("", Trim(tipo), righe) : "N" + Trim(camera));
     };
     const auto righeDi = [](const std::string& linea) { return RigaCameraPreno::Parse(linea).Righe; };
+    // The key a renumbered line's rows pass to: its new number's, or its
+    // type's with its new mark.
+    const auto nuovaDi = [&](const auto& c) { return chiave(c.nuova, c.nuova.empty() ? c.tipo : "", c.righeNuove); };
     std::map<std::string, std::pair<db::Value, db::Value>> conti;
     // The stays each room key was stored with: its charge lines follow a change of them.
     std::map<std::string, std::vector<charges::SoggiornoCamera>> periodi;
@@ -129,10 +132,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n);
     };
 
-    // Room lines renumbered in "N.Cam.": their rows (the key's rows inside
-    // the line's stay) pass to the new number, and so do the stay and the
-    // accounts they were stored with, when the line of the new number is
-    // written. The stay is the stored stay of the old key that the line
+    // Room lines renumbered in "N.Cam." or, by type, given a mark: their
+    // rows (the key's rows inside the line's stay) pass to the new key, and
+    // so do the stay and the accounts they were stored with, when the line
+    // of the new key is written. The stay is the stored stay of the old key that the line
     // was picked on; a booking not stored yet has its rows where the line
     // was confirmed.
     std::vector<occupancy::CameraRinumerata> rinumerate;
@@ -142,7 +145,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         bool scritta = false, rifiutata = false;
         for (int i = 0; i < List1(2).ListCount(); ++i) {
             const std::string linea = List1(2).List(i);
-            if (!text::EqualsNoCase(Trim(Mid(linea, 12, 6)), c.nuova)) continue;
+            if (chiave(Mid(linea, 12, 6), Mid(linea, 5, 6), righeDi(linea)) != nuovaDi(c)) continue;
             scritta = true;
             rifiutata = rifiutata || occupata(linea);
         }
@@ -152,6 +155,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         m.tipo = c.tipo;
         m.nuova = c.nuova;
         m.righe = c.righe;
+        m.righeNuove = c.righeNuove;
         const std::string da = chiave(c.vecchia, c.tipo, c.righe);
         const charges::SoggiornoCamera scelto{core::DataDaVideo(c.arrivo), core::DataDaVideo(c.partenza)};
         if (r.iniziale > 0) {
@@ -168,7 +172,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             if (j) {
                 m.arrivo = memorizzati[*j].arrivo;
                 m.partenza = memorizzati[*j].partenza;
-                stati.emplace_back(da, *j, chiave(c.nuova, ""));
+                stati.emplace_back(da, *j, nuovaDi(c));
             }
         } else {
             m.arrivo = scelto.arrivo;
@@ -218,7 +222,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         decltype(conti) contiRinumerati;
         for (const occupancy::CameraRinumerata& m : rinumerate) {
             const std::string da = chiave(m.vecchia, m.tipo, m.righe);
-            if (auto c = conti.find(da); c != conti.end()) contiRinumerati.insert_or_assign(chiave(m.nuova, ""), c->second);
+            if (auto c = conti.find(da); c != conti.end()) contiRinumerati.insert_or_assign(nuovaDi(m), c->second);
         }
         for (const occupancy::CameraRinumerata& m : rinumerate)
             if (m.tutta) conti.erase(chiave(m.vecchia, m.tipo, m.righe));

@@ -65,8 +65,9 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     std::string superata;
     bool registrata = true;
     // The sheet of a line by type keeps its lines under the line's own mark
-    // from now on, confirmed or not yet.
-    if (Trim(Text1(18).Text()).empty()) {
+    // from now on, confirmed or not yet. A picked line keeps the mark its
+    // rows are stored under until its confirmation moves them.
+    if (Trim(Text1(18).Text()).empty() && !RigaSceltaInSospeso) {
         RigheScelta = MarcaRiga();
         TipoRigheScelta = Trim(Text1(19).Text());
     }
@@ -95,7 +96,7 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
     g.DataAlArrangiamento = Text1(16).Text();
     g.CameraPreno = Text1(18).Text();
     g.TipoCameraPreno = Text1(19).Text();
-    g.RighePreno = Trim(Text1(18).Text()).empty() ? RigheScelta : std::string();
+    g.RighePreno = Trim(Text1(18).Text()).empty() ? MarcaRiga() : std::string();
     // A stored booking's price follows what the sheet writes, in the sheet's
     // own change; the price box shows it when the sheet closes.
     charges::ImpostaContoPrenotazione(&RicontaContoMemorizzato);

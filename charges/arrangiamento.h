@@ -14,11 +14,14 @@ namespace charges {
 // followed by "#" and the line's own mark `righe` when it has one.
 //
 // Lines by type of one type share the type's key, and each takes the key's
-// rows inside its own stay. A line by type confirmed on nights another line
-// by type of its type already holds is given a mark of its own (stored in
-// Camere_Prenotazione.RigheCamera, kept through every change of the line),
-// so that its rows are never the other line's. A line without a mark (every
-// line stored before marks existed) keeps the type's key.
+// rows inside its own stay. A line by type confirmed (new, reconfirmed after
+// a change, given the period of every line, or brought by a quote) on nights
+// another line by type of its type without a mark holds is given a mark of
+// its own (stored in Camere_Prenotazione.RigheCamera, kept through every
+// change of the line), so that its rows are never the other line's; a line
+// that had rows under the type's key takes those of its own stay along. A
+// line without a mark (every line stored before marks existed) keeps the
+// type's key.
 std::string ChiaveCamera(std::string_view camera, std::string_view tipoCamera, std::string_view righe = {});
 // `NumeroCamera` of the room's charge lines: "*" + the room key.
 std::string CameraRighe(std::string_view camera, std::string_view tipoCamera, std::string_view righe = {});

@@ -98,16 +98,17 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             for (const CameraRinumerata& c : camere) {
                 if (!text::EqualsNoCase(chiave, ChiaveCamera(c.vecchia, c.tipo, c.righe))) continue;
                 if (!c.tutta && !Incontra(dal, al, c.arrivo, c.partenza)) continue;
+                const std::string nuova = "*" + ChiaveCamera(c.nuova, c.tipo, c.righeNuove);
                 bool condivisa = false;
                 for (const auto& [arrivo, partenza] : c.restano) condivisa = condivisa || Incontra(dal, al, arrivo, partenza);
                 if (condivisa) {
                     std::map<std::string, db::Value> riga;
                     for (const std::string& campo : rs.Fields()) riga[campo] = rs[campo].Get();
-                    riga["NumeroCamera"] = "*" + text::Trim(c.nuova);
+                    riga["NumeroCamera"] = nuova;
                     copie.push_back(std::move(riga));
                 } else {
                     rs.Edit();
-                    rs["NumeroCamera"] = "*" + text::Trim(c.nuova);
+                    rs["NumeroCamera"] = nuova;
                     rs.Update();
                 }
                 break;

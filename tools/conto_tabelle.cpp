@@ -175,6 +175,9 @@ struct Riga {
     sys_days dal, al;
     long conto = 1;
     std::optional<Currency> percentuale;  // the percentage a share of the board was typed with
+    // The calendar and list the line was priced with (a quote's room on
+    // codes of its own); both blank: the booking's.
+    std::string calendario{}, listino{};
 };
 
 // The percentage a line keeps in its kind field ("%10"), if any.
@@ -218,7 +221,8 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
             righe[Codice(r["NumeroCamera"].AsString())].push_back(
                 {static_cast<long>(r["VoceAddebito"].AsLong()), static_cast<long>(r["Pacchetto"].AsLong()),
                  r["Quantità"].AsDouble(), Codice(r["OffertaS"].AsString()), *dal, *al,
-                 static_cast<long>(r["NumeroConto"].AsLong()), Percento(r["TipoArran"].AsString())});
+                 static_cast<long>(r["NumeroConto"].AsLong()), Percento(r["TipoArran"].AsString()),
+                 Codice(r["Calendario"].AsString()), Codice(r["Tariffario"].AsString())});
         }
         // The nights each key's room lines counted so far hold: a line is
         // one room line's, and never counted again for another.
@@ -266,13 +270,17 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         coperta = true;
                         const long suo = (g - r.dal).count();
                         if (!Dovuta(r.pacchetto, suo, g)) continue;
-                        auto [p, voce] = prezzo(r.voce);
+                        const bool propria = !r.calendario.empty() || !r.listino.empty();
+                        const std::string suaLista = propria ? t.Listino(r.calendario, r.listino, notte) : lista;
+                        auto v = t.voci.find(r.voce);
+                        Currency p = t.Prezzo(suaLista, r.voce);
+                        const Voce voce = v != t.voci.end() ? v->second : Voce{};
                         if (r.percentuale && (voce.percentuale || voce.percentualeDedotta)) {
                             if (suo == 0) quote.push_back(&r);
                             continue;
                         }
                         if (voce.pensione)
-                            p = t.Sconta(t.DellaNotte(r.offerta, lista), r.voce, p, notte, *arrivo, durata, numero,
+                            p = t.Sconta(t.DellaNotte(r.offerta, suaLista), r.voce, p, notte, *arrivo, durata, numero,
                                          true);
                         const Currency importo = (voce.dedotta && p > Currency{} ? -p : p) * r.quantita;
                         if (voce.pensione && r.conto == 1) pensione += importo;

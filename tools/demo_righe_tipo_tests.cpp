@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "platform/files/files.h"
+#include "quotes/Preventivi.h"
 #include "core/dates.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
@@ -46,25 +49,29 @@ struct Linea {
     std::string arrivo, righe;
     long pacchetto = 0;
     Currency totale;
+    std::string tipo{};
 };
 
-class DemoRigheTipo : public DemoStrade, public ::testing::WithParamInterface<Parametro> {
+// The roads of lines by type on both sheets: the helpers every table of
+// this file shares.
+class RigheTipo : public DemoStrade {
 protected:
-    DemoRigheTipo() {
-        if (GetParam().stagionale) data.writeParametri({{12, "S"}});
+    explicit RigheTipo(bool stagionale) : stagionale_(stagionale) {
+        if (stagionale_) data.writeParametri({{12, "S"}});
     }
+    const bool stagionale_;
     static void Invio(forms::Control& c, const std::string& testo) {
         c.focus();
         c.SetText("");
         c.type(testo + "\r");
     }
     // A line by type of doubles on bed and breakfast typed and confirmed.
-    void Linea_(RIVizivNDT& s, sys_days arrivo, int quantita, int pacchetto) {
+    void Linea_(RIVizivNDT& s, sys_days arrivo, int quantita, int pacchetto, const std::string& tipo = "DBL") {
         Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
         Invio(s.Text1(31), "4");
         Invio(s.Text1(17), std::to_string(quantita));
         Invio(s.Text1(18), "");
-        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(19), tipo);
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), "BB");
         Invio(s.Text1(28), std::to_string(pacchetto));
@@ -100,7 +107,7 @@ protected:
     // nights when asked, "&Esci"; then "Co&nferma camere".
     void Foglio(RIVizivNDT& s, int notti) {
         const std::string dal = text::Trim(s.Text1(15).Text());
-        ui.expectDialog(GetParam().stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
+        ui.expectDialog(stagionale_ ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
             if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
             f["Text1"](2).focus();
             f["Text1"](2).pressEnter();
@@ -127,12 +134,13 @@ protected:
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
             r.push_back({static_cast<int>(c["QuantitàCamere"].AsLong()), c["DataArrivo"].AsString(),
                          text::Trim(c["RigheCamera"].AsString()), static_cast<long>(c["GiorniTariffa"].AsLong()),
-                         c["Totale"].AsCurrency()});
+                         c["Totale"].AsCurrency(), text::Trim(c["TipoCamera"].AsString())});
         return r;
     }
-    const Linea* DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo) {
+    const Linea* DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo,
+                            const std::string& tipo = "DBL") {
         for (const Linea& l : linee)
-            if (l.quantita == quantita && l.arrivo == arrivo) return &l;
+            if (l.quantita == quantita && l.arrivo == arrivo && l.tipo == tipo) return &l;
         return nullptr;
     }
     // Every charge line of the booking: key, item, dates, quantity, amount.
@@ -145,6 +153,34 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
+    // Whether every charge line of the key lies inside the stay.
+    bool Dentro(int32_t n, const std::string& chiave, sys_days arrivo, sys_days partenza) {
+        const std::string dal = demo::Aaaammgg(arrivo), al = demo::Aaaammgg(partenza);
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
+            if (l["DataInizio"].AsString() < dal || l["DataFine"].AsString() > al) return false;
+        return true;
+    }
+    static bool ConGarage(const std::vector<std::string>& righe) {
+        return std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; });
+    }
+    int32_t Numero(const std::string& nome) {
+        int32_t n = 0;
+        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, nome}))
+            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+        return n;
+    }
+    void PrezzoDaiTotali(int32_t n) {
+        Currency somma{};
+        for (const Linea& l : Linee(n)) somma += l.totale;
+        EXPECT_EQ(Leggi(n).prezzo, somma);
+    }
+};
+
+class DemoRigheTipo : public RigheTipo, public ::testing::WithParamInterface<Parametro> {
+protected:
+    DemoRigheTipo() : RigheTipo(GetParam().stagionale) {}
 };
 
 // The table: the second line of another quantity on the same nights, of the
@@ -259,6 +295,311 @@ std::vector<Parametro> Parametri() {
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipo, ::testing::ValuesIn(Parametri()),
                          [](const ::testing::TestParamInfo<Parametro>& i) {
                              return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+// A line by type changed onto nights another line of its type holds: the
+// first line, one double from the first day for four nights, its garage on
+// its first night; the second, two doubles four nights from the day the
+// first leaves, with its own sheet and garage where the case asks. One of
+// them is picked and moved (or lengthened) onto the other's nights. The line
+// reconfirmed takes a mark and its own lines to the mark's key; the other
+// keeps its lines under the type's key as they were. A move that meets no
+// other line leaves both without a mark.
+struct Spostata {
+    const char* nome;
+    bool primaSpostata;    // the first line is the one picked, else the second
+    int arrivo;            // the picked line's new arrival, nights after the first's
+    int notti;             // and its nights
+    bool registrata;       // the booking stored before the move, else saved once at the end
+    bool foglioSeconda;    // the second line's sheet built, a garage typed on its first night
+    bool sovrapposta;      // the new nights meet the other line's
+};
+
+struct ParametroSpostata {
+    bool stagionale;
+    Spostata caso;
+};
+
+class DemoRigheTipoSpostata : public RigheTipo, public ::testing::WithParamInterface<ParametroSpostata> {
+protected:
+    DemoRigheTipoSpostata() : RigheTipo(GetParam().stagionale) {}
+};
+
+TEST_P(DemoRigheTipoSpostata, ALineByTypeMovedOntoAnotherOfItsTypeTakesAMarkAndItsOwnLines) {
+    const Spostata& caso = GetParam().caso;
+    const sys_days primo = Bassa(60, 12);
+    const sys_days secondo = primo + days{4};
+    const std::string nome = "RIGHE SPOSTATE";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    int32_t n = 0;
+    // Stored and loaded again, for the booking stored before the move.
+    const auto registra = [&](bool discordanti) {
+        if (!caso.registrata) return;
+        Registra(s, discordanti);
+        n = Numero(nome);
+        ASSERT_GT(n, 0);
+        Trova(s, n);
+    };
+    Linea_(s, primo, 1, 1);
+    registra(false);
+    Scegli(s, primo, 1);
+    Foglio(s, 1);
+    registra(false);
+    Invio(s.Text1(4), "4");
+    Linea_(s, secondo, 2, 1);
+    registra(true);
+    if (caso.foglioSeconda) {
+        Scegli(s, secondo, 2);
+        Foglio(s, 1);
+        registra(true);
+    }
+    // Two lines apart: stored without marks, each with its own lines.
+    std::vector<std::string> restanti;
+    if (caso.registrata) {
+        for (const Linea& l : Linee(n)) EXPECT_EQ(l.righe, "");
+        ASSERT_EQ(Contate(n), "");
+        restanti = Righe(n, "*DBL");
+    }
+
+    const int quantita = caso.primaSpostata ? 1 : 2;
+    const sys_days altroArrivo = caso.primaSpostata ? secondo : primo;
+    Scegli(s, caso.primaSpostata ? primo : secondo, quantita);
+    const sys_days arrivo = primo + days{caso.arrivo}, partenza = arrivo + days{caso.notti};
+    Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+    Invio(s.Text1(31), std::to_string(caso.notti));
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    if (!caso.registrata) {
+        Registra(s, true);
+        n = Numero(nome);
+        ASSERT_GT(n, 0);
+    } else {
+        Registra(s, true);
+    }
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 2u);
+    const Linea* spostata = DiQuantita(linee, quantita, demo::Aaaammgg(arrivo));
+    const Linea* altra = DiQuantita(linee, 3 - quantita, demo::Aaaammgg(altroArrivo));
+    ASSERT_NE(spostata, nullptr);
+    ASSERT_NE(altra, nullptr);
+    EXPECT_EQ(altra->righe, "");
+    EXPECT_EQ(spostata->righe, caso.sovrapposta ? "2" : "");
+    if (caso.sovrapposta) {
+        // The other line keeps its lines as they were; the moved one has its
+        // own under its mark, inside its new stay.
+        const std::vector<std::string> sue = Righe(n, "*DBL#2");
+        const bool conRighe = caso.primaSpostata || caso.foglioSeconda;
+        EXPECT_EQ(sue.empty(), !conRighe);
+        EXPECT_EQ(ConGarage(sue), conRighe);
+        EXPECT_TRUE(Dentro(n, "*DBL#2", arrivo, partenza));
+        const sys_days altroFine = altroArrivo + days{4};
+        EXPECT_TRUE(Dentro(n, "*DBL", altroArrivo, altroFine));
+        EXPECT_EQ(ConGarage(Righe(n, "*DBL")), !caso.primaSpostata || caso.foglioSeconda);
+        if (caso.registrata) {
+            std::vector<std::string> sueDiPrima;
+            for (const std::string& r : restanti) {
+                const std::string dal = r.substr(r.find(' ') + 1, 8);
+                if ((dal >= demo::Aaaammgg(altroArrivo) && dal < demo::Aaaammgg(altroFine))) sueDiPrima.push_back(r);
+            }
+            EXPECT_EQ(Righe(n, "*DBL"), sueDiPrima);
+        }
+    } else if (caso.registrata) {
+        EXPECT_EQ(Righe(n, "*DBL#2"), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+constexpr Spostata kSpostate[] = {
+    {"SecondaAnticipataSullaPrima", false, 2, 4, true, true, true},
+    {"PrimaAllungataSullaSeconda", true, 0, 6, true, true, true},
+    {"SecondaSenzaRigheSullaPrima", false, 1, 4, true, false, true},
+    {"PrimaAllungataSullaSecondaSenzaRighe", true, 0, 6, true, false, true},
+    {"NonRegistrata", false, 2, 4, false, true, true},
+    {"SpostataSenzaIncontrarla", false, 6, 4, true, true, false},
+};
+
+std::vector<ParametroSpostata> ParametriSpostate() {
+    std::vector<ParametroSpostata> p;
+    for (bool stagionale : {false, true})
+        for (const Spostata& c : kSpostate) p.push_back({stagionale, c});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoSpostata, ::testing::ValuesIn(ParametriSpostate()),
+                         [](const ::testing::TestParamInfo<ParametroSpostata>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+// The period of a line carried to every line of the booking: a double and
+// two doubles by type, the second arriving the day the first leaves, each
+// with its sheet and a garage on its whole stay, and a single; the single
+// picked and moved two nights on, and its period given to every line. The
+// two lines of doubles now share nights: the one moved onto the other's
+// takes a mark and its own lines; the other keeps its lines under the
+// type's key.
+class DemoRigheTipoTutte : public RigheTipo, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoRigheTipoTutte() : RigheTipo(GetParam()) {}
+};
+
+TEST_P(DemoRigheTipoTutte, ThePeriodGivenToEveryLineMarksALineByTypeMovedOntoAnother) {
+    const sys_days primo = Bassa(60, 12);
+    const sys_days secondo = primo + days{4};
+    const std::string nome = "RIGHE TUTTE";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea_(s, primo, 1, 1);
+    Registra(s, false);
+    const int32_t n = Numero(nome);
+    ASSERT_GT(n, 0);
+    Trova(s, n);
+    Scegli(s, primo, 1);
+    Foglio(s, 4);
+    Invio(s.Text1(4), "6");
+    Linea_(s, secondo, 2, 1);
+    Linea_(s, primo, 1, 1, "SGL");
+    Registra(s, true);
+    Trova(s, n);
+    Scegli(s, secondo, 2);
+    Foglio(s, 4);
+    Registra(s, true);
+    Trova(s, n);
+    for (const Linea& l : Linee(n)) EXPECT_EQ(l.righe, "");
+
+    // The single picked, moved one night on, its period given to every line.
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        if (RigaCameraPreno::Parse(s.List1(2).List(i)).TipoCamera == "SGL") {
+            ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(i);
+            ui.verifyAllExpectationsMet();
+            break;
+        }
+    ASSERT_EQ(text::Trim(s.Text1(19).Text()), "SGL");
+    const sys_days arrivo = primo + days{2}, partenza = arrivo + days{4};
+    Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+    Invio(s.Text1(31), "4");
+    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
+                    domanda);
+    ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Registra(s, false);
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 3u);
+    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
+    const Linea* seconda = DiQuantita(linee, 2, demo::Aaaammgg(arrivo));
+    ASSERT_NE(prima, nullptr);
+    ASSERT_NE(seconda, nullptr);
+    // The lines take the period in their order: the first is moved onto
+    // the second's nights while the second still holds them.
+    EXPECT_EQ(prima->righe, "2");
+    EXPECT_EQ(seconda->righe, "");
+    for (const char* chiave : {"*DBL", "*DBL#2"}) {
+        SCOPED_TRACE(chiave);
+        EXPECT_TRUE(ConGarage(Righe(n, chiave)));
+        EXPECT_TRUE(Dentro(n, chiave, arrivo, partenza));
+    }
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoTutte, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Stagionale" : "Semplice");
+});
+
+// A quote of a single and of two lines of doubles by type on nights they
+// share, one on the booking's calendar and one on the high season's list,
+// made into a booking: "&Prenot.", the copy it starts, the single confirmed
+// and the booking saved. The second double takes a mark as its confirmation
+// would give it, and the lines its list was priced with are its own: the
+// first double is its own board.
+class DemoRigheTipoPreventivo : public RigheTipo, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoRigheTipoPreventivo() : RigheTipo(GetParam()) {}
+    // "gg/mm/aaaa" as typed into the quote's date boxes: "ggmmaa".
+    static std::string Digitata(sys_days g) {
+        const std::string d = demo::Ggmmaaaa(g);
+        return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
+    }
+};
+
+TEST_P(DemoRigheTipoPreventivo, TwoLinesByTypeOfAQuoteOnSharedNightsKeepTheirOwnLines) {
+    const sys_days arrivo = Bassa(10, 5);
+    auto& s = ui.start<RIVizivNDT>();
+    ui.expectDialog("Disponibilita", [&](forms::Form& chart) {
+        Operatore();
+        ui.expectDialog("Preventivi", [&](forms::Form& f) {
+            auto& q = static_cast<quotes::Preventivi&>(f);
+            const auto stanza = [&](sys_days dal, const std::string& resto, int risposta) {
+                for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) q.Text1(i).SetText("");
+                ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", risposta,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+                ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
+                q.Text1(0).type(Digitata(dal) + "\r" + Digitata(dal + days{3}) + "\r\r" + resto);
+                ui.verifyAllExpectationsMet();
+            };
+            stanza(arrivo, "1\rSGL\r\rSTD\r\rBB1\r", forms::vbYes);
+            stanza(arrivo, "2\rDBL\r\rSTD\r\rBB\r", forms::vbNo);
+            stanza(arrivo + days{1}, "2\rDBL\r\r\rALTA\rBB\r", forms::vbNo);
+            ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "verdi");
+            q.Tasto(4).click();  // "&Prenot."
+        });
+        chart["Tasto"](4).click();  // "Preventivo"
+        if (chart.IsLoaded()) chart["Tasto"](2).click();
+    });
+    s.Tasto(13).click();  // "&Dispon."
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(ui.started().size(), 1u);
+
+    // The copy "&Prenot." started opens the booking screen on the quote.
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    core::G().NumeroHotel = demo::Hotel;
+    auto& b = ui.start<RIVizivNDT>();
+    ASSERT_EQ(b.Text1(0).Text(), "VERDI");
+    ASSERT_EQ(b.List1(2).ListCount(), 2);
+    b.Tasto(10).click();  // "Co&nferma camere": the single beside the doubles
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(b.List1(2).ListCount(), 3);
+    Registra(b, true);
+    const int32_t n = Numero("VERDI");
+    ASSERT_GT(n, 0);
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 3u);
+    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
+    const Linea* seconda = DiQuantita(linee, 1, demo::Aaaammgg(arrivo + days{1}));
+    ASSERT_NE(prima, nullptr);
+    ASSERT_NE(seconda, nullptr);
+    EXPECT_EQ(seconda->righe, "2");
+    EXPECT_EQ(prima->righe, "");
+    EXPECT_EQ(Righe(n, "*DBL"), std::vector<std::string>{});
+    EXPECT_FALSE(Righe(n, "*DBL#2").empty());
+    EXPECT_TRUE(Dentro(n, "*DBL#2", arrivo + days{1}, arrivo + days{4}));
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoPreventivo, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Stagionale" : "Semplice");
                          });
 
 }  // namespace
