@@ -111,7 +111,8 @@ protected:
     // type of that type on the same or overlapping dates. Each line's
     // charge rows are its own: the second leaves the first's stay total and
     // package days as they were, and on the same dates, with no package days
-    // and nothing typed on it, it costs its rooms times the first's board.
+    // and nothing typed on it, it costs its rooms times the first's board
+    // (when the first was built here from no rows).
     void StessoTipo(RIVizivNDT& s, const Azione& a) {
         const int prima = s.List1(2).ListCount();
         DigitaRiga(s, a.n, "", a.tipoCamera, 1, a.arrivo, a.notti, a.valore, a.pacchetto);
@@ -125,9 +126,23 @@ protected:
                 throw Fermata("the line of 1 x " + a.tipoCamera + " added is not among the booking's lines");
         };
         primaRiga();
-        ApriFoglio(s, [](forms::Form&) {});
+        // A listed line of the same type, quantity and arrival is written
+        // over by this one, which keeps the rows its stay holds (extras
+        // typed on it before among them): its sheet is then not empty, is
+        // not built, and its total is no board of one room.
+        bool costruita = false;
+        ApriFoglio(
+            s,
+            [&](forms::Form& f) {
+                if (f["List1"](0).ListCount() > 0) return;
+                const std::string arrangiamento = f["Text1"](2).Text();
+                Invio(f["Text1"](2), arrangiamento);
+                costruita = true;
+            },
+            false);
         if (!ConfermaRegistra(s, a.n)) return;
-        const std::optional<RigaTipo> sola = UnaPerTipo(a.n, a.tipoCamera, a.arrivo, 1);
+        const std::optional<RigaTipo> sola =
+            costruita ? UnaPerTipo(a.n, a.tipoCamera, a.arrivo, 1) : std::nullopt;
         if (!a.voce.empty()) {
             primaRiga();
             Azione extra = a;
