@@ -107,6 +107,32 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
+    // F1 in "Arrang." on the picked line: the sheet built (the seasonal one
+    // under the low season's list), a garage (item 11) typed by hand from
+    // `dal` to `al` (screen dates) unless `dal` is blank, "&Esci"; then
+    // "Co&nferma camere".
+    void FoglioConGarage(RIVizivNDT& s, bool stagionale, const std::string& dal, const std::string& al) {
+        ui.expectDialog(stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+            ASSERT_GT(f["List1"](0).ListCount(), 0);
+            if (!dal.empty()) {
+                f["Text1"](12).SetText(dal);
+                f["Text1"](13).SetText(al);
+                f["Text1"](3).focus();
+                f["Text1"](3).SetText("11");
+                for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
+                f["Tasto"](0).click();
+            }
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
     // A field typed and Enter, over what it held.
     static void Invio(forms::Control& c, const std::string& testo) {
         c.focus();

@@ -107,26 +107,7 @@ protected:
     // nights when asked, "&Esci"; then "Co&nferma camere".
     void Foglio(RIVizivNDT& s, int notti) {
         const std::string dal = text::Trim(s.Text1(15).Text());
-        ui.expectDialog(stagionale_ ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
-            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-            f["Text1"](2).focus();
-            f["Text1"](2).pressEnter();
-            ASSERT_GT(f["List1"](0).ListCount(), 0);
-            if (notti > 0) {
-                f["Text1"](12).SetText(dal);
-                f["Text1"](13).SetText(core::SommaGiorni(dal, notti));
-                f["Text1"](3).focus();
-                f["Text1"](3).SetText("11");
-                for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
-                f["Tasto"](0).click();
-            }
-            f["Tasto"](2).click();
-        });
-        s.Text1(21).focus();
-        s.Text1(21).pressKey(forms::vbKeyF1);
-        ui.verifyAllExpectationsMet();
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
+        FoglioConGarage(s, stagionale_, notti > 0 ? dal : "", notti > 0 ? core::SommaGiorni(dal, notti) : "");
     }
     std::vector<Linea> Linee(int32_t n) {
         std::vector<Linea> r;

@@ -504,26 +504,7 @@ protected:
     // the line's stay when asked, "&Esci"; then "Co&nferma camere".
     void Garage(RIVizivNDT& s, bool garage = true) {
         const std::string dal = text::Trim(s.Text1(15).Text()), al = text::Trim(s.Text1(16).Text());
-        ui.expectDialog(GetParam() ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
-            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-            f["Text1"](2).focus();
-            f["Text1"](2).pressEnter();
-            ASSERT_GT(f["List1"](0).ListCount(), 0);
-            if (garage) {
-                f["Text1"](12).SetText(dal);
-                f["Text1"](13).SetText(al);
-                f["Text1"](3).focus();
-                f["Text1"](3).SetText("11");
-                for (int campo : {3, 4, 5, 6}) f["Text1"](campo).pressEnter();
-                f["Tasto"](0).click();
-            }
-            f["Tasto"](2).click();
-        });
-        s.Text1(21).focus();
-        s.Text1(21).pressKey(forms::vbKeyF1);
-        ui.verifyAllExpectationsMet();
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
+        FoglioConGarage(s, GetParam(), garage ? dal : "", al);
     }
     // The line of the booked rooms with room `camera` (blank: by type
     // `tipo`) arriving on `arrivo` (YYYYMMDD) picked; a line by type is kept
