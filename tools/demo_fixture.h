@@ -133,6 +133,15 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
     }
+    // The copy of the program a window started ("&Prenot."): this one's
+    // windows closed, and its booking screen started afresh on the folder.
+    RIVizivNDT& CopiaAvviata() {
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = demo::Hotel;
+        return ui.start<RIVizivNDT>();
+    }
     // A field typed and Enter, over what it held.
     static void Invio(forms::Control& c, const std::string& testo) {
         c.focus();

@@ -70,11 +70,7 @@ TEST_F(DemoStrade, AQuoteAndTheBookingMadeFromItChargeTheSame) {
     ASSERT_EQ(ui.started().size(), 1u);
 
     // The copy "&Prenot." started opens the booking screen on the quote.
-    forms::App().DestroyForms();
-    core::ResetGlobals();
-    files::SetWorkstation({1, 0, ""});
-    core::G().NumeroHotel = demo::Hotel;
-    auto& b = ui.start<RIVizivNDT>();
+    auto& b = CopiaAvviata();
     EXPECT_EQ(b.Text1(0).Text(), "BIANCHI");
     b.Tasto(10).click();  // "Co&nferma camere": the double beside the single
     ASSERT_EQ(b.List1(2).ListCount(), 2);

@@ -338,11 +338,7 @@ TEST_P(DemoPrezzi, TheSameStayWithTheSameOfferCostsTheSameFromAQuoteAndTypedOnTh
 
     // From a quote: the chart's "Preventivo", the room priced in the quote
     // window with the offer, "&Prenot.".
-    forms::App().DestroyForms();
-    core::ResetGlobals();
-    files::SetWorkstation({1, 0, ""});
-    core::G().NumeroHotel = demo::Hotel;
-    auto& q0 = ui.start<RIVizivNDT>();
+    auto& q0 = CopiaAvviata();
     const auto digitato = [](sys_days g) {
         const std::string d = demo::Ggmmaaaa(g);
         return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
@@ -371,11 +367,7 @@ TEST_P(DemoPrezzi, TheSameStayWithTheSameOfferCostsTheSameFromAQuoteAndTypedOnTh
     ui.verifyAllExpectationsMet();
     ASSERT_EQ(ui.started().size(), 1u);
 
-    forms::App().DestroyForms();
-    core::ResetGlobals();
-    files::SetWorkstation({1, 0, ""});
-    core::G().NumeroHotel = demo::Hotel;
-    auto& b = ui.start<RIVizivNDT>();
+    auto& b = CopiaAvviata();
     ASSERT_EQ(b.Text1(0).Text(), "BIANCHI");
     b.Tasto(10).click();  // "Co&nferma camere"
     Operatore();

@@ -548,11 +548,7 @@ TEST_P(DemoRigheTipoPreventivo, TwoLinesByTypeOfAQuoteOnSharedNightsKeepTheirOwn
     ASSERT_EQ(ui.started().size(), 1u);
 
     // The copy "&Prenot." started opens the booking screen on the quote.
-    forms::App().DestroyForms();
-    core::ResetGlobals();
-    files::SetWorkstation({1, 0, ""});
-    core::G().NumeroHotel = demo::Hotel;
-    auto& b = ui.start<RIVizivNDT>();
+    auto& b = CopiaAvviata();
     ASSERT_EQ(b.Text1(0).Text(), "VERDI");
     ASSERT_EQ(b.List1(2).ListCount(), 2);
     b.Tasto(10).click();  // "Co&nferma camere": the single beside the doubles
