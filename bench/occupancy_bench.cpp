@@ -341,7 +341,7 @@ void TabelloneUnaQuery(benchmark::State& state, int prenotazioni) {
 void SceltaCamera(benchmark::State& state, int prenotazioni) {
     Albergo100& a = B(prenotazioni);
     occupancy::RichiestaAssegnazione q{1, "DBL", occupancy::DataVideo(Giorno2027(a.libero)),
-                                       occupancy::DataVideo(Giorno2027(a.libero + 3)), 2, 0, false};
+                                       occupancy::DataVideo(Giorno2027(a.libero + 3)), 2, 0, false, ""};
     std::string scelta;
     for (auto _ : state) {
         const int restanti = occupancy::AssegnaCamere(
@@ -361,7 +361,7 @@ void SceltaCameraNelPassato(benchmark::State& state, int prenotazioni) {
     Albergo100& a = B(prenotazioni);
     const int giorno = (a.libero - 7) / 8 * 4 + 2;
     occupancy::RichiestaAssegnazione q{1, "DBL", occupancy::DataVideo(Giorno2027(giorno)),
-                                       occupancy::DataVideo(Giorno2027(giorno + 2)), 2, 0, false};
+                                       occupancy::DataVideo(Giorno2027(giorno + 2)), 2, 0, false, ""};
     std::string scelta;
     for (auto _ : state) {
         benchmark::DoNotOptimize(occupancy::AssegnaCamere(

@@ -189,8 +189,12 @@ int RIVizivNDT::AssegnaCamere(int Quantita, const std::string& TipoCamera, const
     base.Prezzo = camere::PrezzoInColonna(importo).value_or(text::Replace(importo, ".", ""));
     base.GiorniPacchetto = std::to_string(GiorniPacchetto);
 
+    // The rooms take the lines of the line being assigned: under its mark
+    // when it has one.
+    const std::string righe =
+        text::EqualsNoCase(Trim(TipoRigheScelta), Trim(TipoCamera)) ? Trim(RigheScelta) : std::string();
     occupancy::RichiestaAssegnazione q{Quantita, TipoCamera, Arrivo, Partenza, Persone, Prenotazione,
-                                       MantieniArrangiamento};
+                                       MantieniArrangiamento, righe};
     return occupancy::AssegnaCamere(
         q, [&](const std::string& camera) { return CtrlPreno(camera, Arrivo, Partenza, Lista) == 1; },
         [&](const std::string& camera, int persone) {

@@ -21,7 +21,8 @@ constexpr const char* kCampiArrangiamento[] = {
 
 }  // namespace
 
-void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera) {
+void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera,
+                            const std::string& marca) {
     const int16_t hotel = core::G().NumeroHotel;
     db::Database d = db::OpenDatabase("Arrangiamento.mdb");
     // The type's lines are read whole first: the copies are written into the
@@ -30,7 +31,7 @@ void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera,
     {
         db::Recordset tipo = d.OpenRecordset(
             "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
-            {hotel, prenotazione, "*" + ChiaveCamera("", tipoCamera)});
+            {hotel, prenotazione, "*" + ChiaveCamera("", tipoCamera, marca)});
         for (; !tipo.Eof(); tipo.MoveNext()) {
             auto& r = righe.emplace_back();
             for (const char* campo : kCampiArrangiamento) r[campo] = tipo[campo].Get();
@@ -89,7 +90,7 @@ int AssegnaCamere(const RichiestaAssegnazione& q, const std::function<bool(const
             libera = occupate->Libera(camera);
         }
         if (!libera) continue;
-        if (q.mantieniArrangiamento) CopiaArrangiamentoTipo(q.prenotazione, q.tipoCamera, camera);
+        if (q.mantieniArrangiamento) CopiaArrangiamentoTipo(q.prenotazione, q.tipoCamera, camera, q.righe);
         int perCamera = persone / restanti;
         if (perCamera > posti) perCamera = posti;
         if (perCamera <= 0) perCamera = 1;

@@ -75,9 +75,11 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
 // booked type; the trimmed type itself when there is no reference.
 std::string CaricaRifAllot(int32_t prenotazione, const std::string& tipoCamera);
 
-// Copies the booking's charge lines entered for the room type onto the room:
-// a room line with the same item and start date is overwritten, others added.
-void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera);
+// Copies the booking's charge lines entered for the line by type (the type
+// and the line's mark, charges::ChiaveCamera) onto the room: a room line with
+// the same item and start date is overwritten, others added.
+void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera,
+                            const std::string& righe = {});
 
 // The automatic room assignment. Walks the room register in text order of
 // the room number, taking each in-service room of the type that `inLista`
@@ -92,6 +94,7 @@ struct RichiestaAssegnazione {
     int persone = 0;
     int32_t prenotazione = 0;
     bool mantieniArrangiamento = false;
+    std::string righe;  // the line's mark: its own lines are the ones copied
 };
 int AssegnaCamere(const RichiestaAssegnazione& richiesta,
                   const std::function<bool(const std::string& camera)>& inLista,

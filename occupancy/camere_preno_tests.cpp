@@ -193,9 +193,10 @@ protected:
     // Runs the assignment against a list of rooms already on the screen;
     // gives the rooms added with their persons.
     std::vector<std::pair<std::string, int>> Assegna(int quantita, int persone, bool mantieni = false,
-                                                     std::vector<std::string> lista = {}, int* restanti = nullptr) {
+                                                     std::vector<std::string> lista = {}, int* restanti = nullptr,
+                                                     const std::string& righe = "") {
         std::vector<std::pair<std::string, int>> aggiunte;
-        RichiestaAssegnazione q{quantita, "DBL", "10/05/2024", "12/05/2024", persone, -1, mantieni};
+        RichiestaAssegnazione q{quantita, "DBL", "10/05/2024", "12/05/2024", persone, -1, mantieni, righe};
         const int r = AssegnaCamere(
             q, [&](const std::string& c) { return std::find(lista.begin(), lista.end(), c) != lista.end(); },
             [&](const std::string& c, int p) {
@@ -248,7 +249,20 @@ TEST_F(Assegnazione, KeepingTheArrangementCopiesTheTypeLinesOntoEachRoom) {
     EXPECT_EQ(r101[1]["VoceAddebito"].AsLong(), 2);
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*102'"), 2);
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*DBL'"), 2);  // the type's stay
+}
 
+// A second line of the type on shared nights keeps its lines under its mark:
+// its rooms take those, never the first line's.
+TEST_F(Assegnazione, KeepingTheArrangementOfAMarkedLineCopiesItsOwnLines) {
+    Stanza("101", "DBL");
+    Addebito(-1, "*DBL", "20240510", "20240512", 1, 1, 80);
+    Addebito(-1, "*DBL#2", "20240510", "20240512", 1, 1, 95);
+    Addebito(-1, "*DBL#2", "20240510", "20240511", 3, 1, 12);
+    Assegna(1, 2, /*mantieni*/ true, {}, nullptr, "2");
+    auto r101 = data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroCamera = '*101'");
+    ASSERT_EQ(r101.size(), 2u);
+    EXPECT_EQ(r101[0]["ImportoUnitario"].AsCurrency(), text::Currency(95));
+    EXPECT_EQ(r101[1]["VoceAddebito"].AsLong(), 3);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ Esito Scegli(const Caso& c, bool riferimento) {
     core::G().CodiceAllotment = c.allotment;
     Azzera();
     Esito e;
-    const RichiestaAssegnazione q{c.quantita, c.tipo, c.arrivo, c.partenza, c.persone, c.prenotazione, false};
+    const RichiestaAssegnazione q{c.quantita, c.tipo, c.arrivo, c.partenza, c.persone, c.prenotazione, false, ""};
     const auto inLista = [&](const std::string& camera) {
         e.chieste.push_back(camera);
         return std::find(c.lista.begin(), c.lista.end(), camera) != c.lista.end();
