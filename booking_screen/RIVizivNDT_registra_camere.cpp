@@ -251,9 +251,11 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     };
     // The stored stay each line of the list was: each stored stay of a key
     // goes to one line only, the line of the same dates first, then of the
-    // same arrival, of the same departure, of a night in common; a key of
-    // one stored stay and one line keeps it whatever its dates. A line left
-    // without one is new.
+    // same arrival, of the same departure, of a night in common; then the
+    // lines of a key still without one take the key's stored stays no line
+    // took, whatever their dates, in the order of their arrivals: a stay
+    // moved onto nights it did not hold is that stay still, as the one stay
+    // of a room is. A line left without one is new.
     std::vector<const charges::SoggiornoCamera*> primaDi(static_cast<size_t>(righe), nullptr);
     {
         std::map<std::string, std::vector<bool>> prese;
@@ -271,9 +273,24 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                         break;
                     }
             }
-        for (int i = 0; i < righe; ++i) {
-            const std::string k = chiaveDi(List1(2).List(i));
-            if (!primaDi[i] && chiavi[k] == 1 && periodi[k].size() == 1) primaDi[i] = &periodi[k].front();
+        for (auto& [k, stati] : periodi) {
+            std::vector<int> senza;
+            for (int i = 0; i < righe; ++i)
+                if (!primaDi[i] && chiaveDi(List1(2).List(i)) == k) senza.push_back(i);
+            std::vector<bool>& usate = prese[k];
+            usate.resize(stati.size());
+            std::vector<size_t> libere;
+            for (size_t j = 0; j < stati.size(); ++j)
+                if (!usate[j]) libere.push_back(j);
+            std::stable_sort(senza.begin(), senza.end(), [&](int a, int b) {
+                return soggiornoDi(List1(2).List(a)).arrivo < soggiornoDi(List1(2).List(b)).arrivo;
+            });
+            std::stable_sort(libere.begin(), libere.end(),
+                             [&](size_t a, size_t b) { return stati[a].arrivo < stati[b].arrivo; });
+            for (size_t m = 0; m < std::min(senza.size(), libere.size()); ++m) {
+                primaDi[static_cast<size_t>(senza[m])] = &stati[libere[m]];
+                usate[libere[m]] = true;
+            }
         }
     }
     // A stored stay no line of the list took has left the booking: the lines

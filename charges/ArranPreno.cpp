@@ -217,6 +217,9 @@ void ArranPreno::Registra() {
     const std::string offerta = OffertaRiga(Combo1->Text());
     // A code beyond an item number's range names no item.
     const long long voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767).value_or(0);
+    const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
+    const bool registrabile = voce > 0 && conto > 0 && Text1(2).Text() > " ";
+    if (registrabile && !PeriodoNelSoggiorno(false)) return;
     CambioRighe cambio("Arrangiamento", &lettura_);
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
@@ -232,8 +235,6 @@ void ArranPreno::Registra() {
     }
 
     {
-        const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
-        const bool registrabile = conto > 0 && Text1(2).Text() > " ";
         // A room without lines is priced by its arrangement: the first line
         // typed by hand joins the arrangement's lines instead of standing
         // in for them.

@@ -502,6 +502,28 @@ Currency FoglioArrangiamento::UnitarioDelTipo(const std::string& tipoVoce) {
     return u;
 }
 
+bool FoglioArrangiamento::PeriodoNelSoggiorno(bool senzaMessaggio) {
+    const std::string dal = Trim(Text1(12).Text()), al = Trim(Text1(13).Text());
+    const bool soggiorno = !arrivoCamera_.empty() && arrivoCamera_ < partenzaCamera_;
+    if (!soggiorno || !core::CtrlData(std::string_view(dal)) || !core::CtrlData(std::string_view(al)) ||
+        !(core::DataArchivio(dal) < core::DataArchivio(al)))
+        return true;
+    // A line is the room's for the nights of its stay alone: past its
+    // departure lie the nights of another stay of the room, or of none.
+    const std::string inizio = std::max(core::DataArchivio(dal), arrivoCamera_);
+    const std::string fine = std::min(core::DataArchivio(al), partenzaCamera_);
+    if (!(inizio < fine)) {
+        if (!senzaMessaggio)
+            forms::MsgBox("Il periodo della riga è fuori dal soggiorno della camera (dal " + ArrivoCamera() + " al " +
+                              PartenzaCamera() + ")!",
+                          forms::vbExclamation, "Arrangiamento");
+        return false;
+    }
+    if (inizio != core::DataArchivio(dal)) Text1(12).SetText(core::DataVideo(inizio));
+    if (fine != core::DataArchivio(al)) Text1(13).SetText(core::DataVideo(fine));
+    return true;
+}
+
 void FoglioArrangiamento::TotaleDellaRiga(Currency u) {
     const Currency q = Importo(Text1(4).Text());
     ScriviPrezzo(6, q == Currency{} ? u : q * u);

@@ -179,6 +179,12 @@ protected:
     bool ValoreAccettato(int Index);
     // Every one of those boxes, before a command writes the line.
     bool ValoriAccettati();
+    // The period of the line in the boxes 12 and 13 kept to the room's
+    // stay: a date past either end is taken back to it, in the box. False,
+    // after the message unless `senzaMessaggio`, for a period with no night
+    // in the stay; nothing is written then. A room whose stay is not known,
+    // or boxes that hold no period, are left as they are.
+    bool PeriodoNelSoggiorno(bool senzaMessaggio);
     // A price the sheet itself writes into box 5 or 6.
     virtual void ScriviPrezzo(int Index, text::Currency v);
 

@@ -535,7 +535,11 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
             aggiorna(passo, static_cast<long>(a["CodiceVoce"].AsLong()), a["Quantita"].AsDouble(), a["Importo"].AsCurrency());
     };
 
+    // The company's and the room's supplements are charged on every build,
+    // whatever the board is made of. A room without a number has none of
+    // its own.
     supplementi(std::to_string(g.CodiceDittaPreno));
+    if (!Vuoto(dati.camera)) supplementi(Trim(dati.camera));
     if (core::Opzione('M') && preno > 0) {
         bool trovate = false;
         for (db::Recordset p = db::OpenDatabase("ArrangiamentoPersonale.mdb")
@@ -548,8 +552,6 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         }
         if (!trovate) voceArrangiamento(Passo::VoceRiserva);
     } else {
-        // A room without a number has no supplements of its own.
-        if (!Vuoto(dati.camera)) supplementi(Trim(dati.camera));
         voceArrangiamento(Passo::Voce);
     }
     // The lines run over the whole stay: each amount is every night the line

@@ -120,8 +120,8 @@ enum class EsitoArrangiamento {
 };
 
 // Turns the sheet's arrangement code into the room's charge lines (company
-// supplements, then room supplements and the arrangement's items, or the
-// booking's personal composition under option "M"), adding the lines the
+// supplements and room supplements on every build, then the arrangement's
+// items, or the booking's personal composition under option "M"), adding the lines the
 // room lacks and refreshing those it has; an empty code deletes all the
 // room's lines. The sheet puts FormattaCampo(code, 0) back into Text1(2) and
 // reloads its list afterwards.

@@ -45,10 +45,12 @@ void ArranPreno2::Tasto_Click(int Index) {
 void ArranPreno2::Registra() {
     auto& g = G();
     if (!ValoriAccettati()) return;
+    const bool conRighe = text::Val(Text1(3).Text()) > 0;
+    // A replayed line of another stay of the room is passed over in silence.
+    if (conRighe && !PeriodoNelSoggiorno(inRipetizione_)) return;
     g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
-        const bool conRighe = text::Val(Text1(3).Text()) > 0;
         bool alSuoPosto = false;
         {
             CambioRighe cambio("Arrangiamento", &lettura_);

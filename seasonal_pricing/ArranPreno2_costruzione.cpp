@@ -2,6 +2,7 @@
 // arrangement code, over the whole stay without a price list or night by
 // night under the price list the calendar gives each night, and the replay of
 // the sheet's own entry that prices every listed line again.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -43,6 +44,20 @@ std::vector<VoceFonte> Supplementi(const std::string& chi) {
     return Fonte("SupplCamere.mdb", "Select * From SupplCamere Where NumeroHotel = ? and NumeroCamera = ?",
                  {G().NumeroHotel, chi},
                  [](db::Recordset& s) { return VoceFonte{s["Codice"].AsLong(), 1, Currency{}}; });
+}
+
+// What every build charges the room besides its board: the supplements
+// and reductions registered for the booking's company ("0" without one),
+// then those of the room (none for a room without a number). An item
+// registered for both is one line.
+std::vector<VoceFonte> SupplementiCamera() {
+    std::vector<VoceFonte> out = Supplementi(std::to_string(G().CodiceDittaPreno));
+    const std::string camera = Trim(G().CameraArrangiamento);
+    if (!camera.empty())
+        for (const VoceFonte& s : Supplementi(camera))
+            if (std::none_of(out.begin(), out.end(), [&](const VoceFonte& v) { return v.voce == s.voce; }))
+                out.push_back(s);
+    return out;
 }
 
 std::vector<VoceFonte> Componenti(const std::string& arrangiamento) {
@@ -116,13 +131,13 @@ void ArranPreno2::CostruisciPrimaDellaRiga() {
 }
 
 void ArranPreno2::ScriviArrangiamento(db::Database& arr, db::Database& voci) {
-    auto& g = G();
     const std::string codice = Trim(FormattaCampo(std::string_view(Text1(2).Text()), 0));
     RigaArrangiamento riga{Text1(0).Text(), Text1(1).Text(), Text1(2).Text(), std::nullopt, 0, arrivoCamera_,
                            partenzaCamera_, RigheCamera(), charges::OffertaRiga(Combo1->Text())};
     ScelteRiga supplemento;
     supplemento.prezzoDaVoce = true;
-    for (const VoceFonte& s : Supplementi(std::to_string(g.CodiceDittaPreno))) {
+    // The company's supplements, and the room's, over the whole stay.
+    for (const VoceFonte& s : SupplementiCamera()) {
         riga.voce = s.voce;
         ScriviRigaArrangiamento(arr, voci, riga, supplemento);
     }
@@ -230,9 +245,10 @@ void ArranPreno2::ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci
             return s;
         };
     };
+    // The room's and the company's supplements night by night on every
+    // build, whatever the board is made of.
+    perNotte(SupplementiCamera(), supplementoNotte);
     if (!core::Opzione('M') || g.NumeroPrenotazione <= 0) {
-        perNotte(Supplementi(Trim(g.CameraArrangiamento)), supplementoNotte);
-        perNotte(Supplementi(ditta), supplementoNotte);
         perNotte(Componenti(codice), componenteNotte(false));
     } else if (const auto propria = Composizione(); !propria.empty()) {
         perNotte(propria, [](const VoceFonte& p) {

@@ -19,6 +19,11 @@
 //   interval, at its quantity, priced under the night's price list (the
 //   booking's calendar in the booking's hotel, else the booking's list), at
 //   that list's price of the item, else the item's own price;
+// - a room with lines carries the supplements and reductions registered
+//   for its room number and for the booking's company (SupplCamere, both
+//   keys alike; a line by type has no room number): on a night its lines
+//   cover, each registered item that none of them charges costs that night
+//   at its quantity of one, priced as a line's item is;
 // - a night no line covers is priced as a room without lines: each item of
 //   the room's arrangement at its quantity, priced the same way;
 // - board items (department "ARR") take the offer picked for them: a

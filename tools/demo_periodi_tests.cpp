@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,144 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
             EXPECT_EQ(r["GiorniTariffa"].AsLong(), c.pacchetto);
         EXPECT_EQ(RigheChiave(n, chiave), attese);
         EXPECT_EQ(Prezzo(n), prezzo);
+        EXPECT_EQ(ContoRotto(n), "");
+        EXPECT_EQ(Contate(n), "");
+    }
+}
+
+// For each case a new booking of one room by number on one, two or three
+// stays of one night each, three nights apart, every stay's sheet built
+// (half board for two, 130,00 a night in low season), saved. On the sheet of
+// the stay that is then moved, with `extra`, a bar charge (3,00 a night)
+// is typed from its arrival over three nights, past its departure: the
+// sheet keeps it inside the stay. Then (after a save, or in the same one)
+// that stay's line picked (the first or the last) and moved two nights on,
+// onto nights it did not hold, and the booking saved: the moved stay keeps its board as a stay of a room on
+// one stay does (the plain sheet's bar charge, over the whole old stay,
+// follows it; the seasonal one's night typed by hand keeps to its night and
+// goes), the stays that stay keep theirs, and every amount is what the
+// tables count.
+TEST_P(DemoPeriodi, AMovedStayKeepsItsBoardAsARoomOnOneStayDoes) {
+    struct Caso {
+        const char* caso;
+        int periodi;
+        int spostato;
+        bool extra;
+        bool inUnaRegistrazione = false;  // the charge typed and the stay moved before one save
+    };
+    const Caso casi[] = {
+        {"one stay", 1, 0, false},
+        {"one stay with a charge typed past its end", 1, 0, true},
+        {"two stays, the first moved", 2, 0, false},
+        {"two stays, the first moved with a charge typed past its end", 2, 0, true},
+        {"two stays, the last moved", 2, 1, false},
+        {"two stays, the last moved with a charge typed past its end", 2, 1, true},
+        {"three stays, the first moved", 3, 0, false},
+        {"three stays, the first moved with a charge typed past its end", 3, 0, true},
+        {"three stays, the last moved", 3, 2, false},
+        {"three stays, the last moved with a charge typed past its end", 3, 2, true},
+        {"one stay, its charge typed and the stay moved in one save", 1, 0, true, true},
+        {"two stays, the first moved in the save its charge was typed in", 2, 0, true, true},
+        {"three stays, the last moved in the save its charge was typed in", 3, 2, true, true},
+    };
+    const Currency notte(130), bar(3);
+    auto& s = ui.start<RIVizivNDT>();
+    int giorno = 60;
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const sys_days inizio = Bassa(giorno, 12);
+        giorno = static_cast<int>((inizio - demo::Oggi()).count()) + 13;
+        std::vector<Periodo> periodi;
+        for (int i = 0; i < c.periodi; ++i)
+            periodi.push_back({demo::Aaaammgg(inizio + days{3 * i}), demo::Aaaammgg(inizio + days{3 * i + 1})});
+        const std::string camera = Libera(inizio, inizio + days{12});
+        ASSERT_FALSE(camera.empty());
+        const std::string nome = std::string("SPOSTATO ") + sigla++;
+        const size_t spostato = static_cast<size_t>(c.spostato);
+
+        Invio(s.Text1(0), nome);
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        for (const Periodo& p : periodi) Linea(s, camera, p, 1);
+        Registra(s, c.periodi);
+        const int32_t n = Numero(nome);
+        ASSERT_GT(n, 0);
+        // The stay that moves is built last; in one save with its move, or saved first.
+        std::vector<size_t> ordine;
+        for (size_t i = 0; i < periodi.size(); ++i)
+            if (i != spostato) ordine.push_back(i);
+        ordine.push_back(spostato);
+        for (size_t i : ordine) {
+            Trova(s, n);
+            ScegliPeriodo(s, camera, periodi[i].arrivo);
+            ApriFoglio(s, [&](forms::Form& f) {
+                Costruisci(f);
+                if (c.extra && i == spostato) {
+                    // One charge a night, from the arrival over three nights.
+                    const std::string arrivo = Video(periodi[i].arrivo);
+                    f["Text1"](12).SetText(arrivo);
+                    f["Text1"](13).SetText(core::SommaGiorni(arrivo, 3));
+                    f["Text1"](3).focus();
+                    f["Text1"](3).SetText("14");
+                    f["Text1"](3).pressEnter();
+                    f["Text1"](4).SetText("1");
+                    for (int campo : {4, 5, 6}) f["Text1"](campo).pressEnter();
+                    f["Tasto"](0).click();
+                }
+            });
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            if (i == spostato && c.inUnaRegistrazione) {
+                // The sheet of a stored booking writes its lines at once.
+                EXPECT_EQ(Notti(n, camera)[14], c.extra ? 1 : 0);
+                break;
+            }
+            Registra(s, c.periodi);
+        }
+        if (!c.inUnaRegistrazione) {
+            ASSERT_EQ(ContoRotto(n), "");
+            ASSERT_EQ(Contate(n), "");
+            // The charge typed past the stay's end lies inside the stay.
+            EXPECT_EQ(Notti(n, camera)[14], c.extra ? 1 : 0);
+            EXPECT_EQ(TotaleDi(n, camera, periodi[spostato]).ToString(), (c.extra ? notte + bar : notte).ToString());
+            Trova(s, n);
+        }
+
+        ScegliPeriodo(s, camera, periodi[spostato].arrivo);
+        const Periodo dove{demo::Aaaammgg(inizio + days{3 * c.spostato + 2}),
+                           demo::Aaaammgg(inizio + days{3 * c.spostato + 3})};
+        Invio(s.Text1(15), Video(dove.arrivo));
+        Invio(s.Text1(31), "1");
+        // Only this stay moves.
+        if (c.periodi > 1)
+            ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, c.periodi);
+
+        std::vector<Periodo> attesi = periodi;
+        attesi[spostato] = dove;
+        const std::vector<Periodo> salvati = Periodi(n, camera);
+        ASSERT_EQ(salvati.size(), attesi.size());
+        for (size_t i = 0; i < attesi.size(); ++i) {
+            EXPECT_EQ(salvati[i].arrivo, attesi[i].arrivo);
+            EXPECT_EQ(salvati[i].partenza, attesi[i].partenza);
+        }
+        // The plain sheet's charge ran over the whole old stay and follows it.
+        const Currency moved = c.extra && !GetParam().stagionale ? notte + bar : notte;
+        EXPECT_EQ(TotaleDi(n, camera, dove).ToString(), moved.ToString());
+        for (size_t i = 0; i < attesi.size(); ++i) {
+            if (i != spostato) {
+                EXPECT_EQ(TotaleDi(n, camera, attesi[i]).ToString(), notte.ToString());
+            }
+        }
+        EXPECT_EQ(Prezzo(n).ToString(), (moved + notte * (c.periodi - 1)).ToString());
+        // Each night of the room carries its board once, on the stays alone.
+        std::map<long long, long> voci = Notti(n, camera);
+        EXPECT_EQ(voci[1], c.periodi);
+        EXPECT_EQ(voci[14], c.extra && !GetParam().stagionale ? 1 : 0);
         EXPECT_EQ(ContoRotto(n), "");
         EXPECT_EQ(Contate(n), "");
     }

@@ -1,0 +1,205 @@
+// The supplements a hotel registers for a room and for a company
+// ("Supplementi e Riduzioni") on both sheets: every build of a room's lines
+// charges them, on a new card and on a stored booking, with or without the
+// booking's own composition of the arrangement, and each stay costs what
+// the tables count.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "occupancy/occupancy.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/demo_conto_fixture.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_interno.h"
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+// The supplement of a room (a view of the sea) and the company's (its
+// agreement), each priced by the two lists, and the company they are
+// registered for.
+constexpr int kVoceCamera = 20, kVoceDitta = 21;
+constexpr int kDitta = 2;
+constexpr const char* kNomeDitta = "TECNOSISTEMI SPA";
+
+class DemoSupplementi : public DemoConto {
+protected:
+    DemoSupplementi() {
+        Voce(kVoceCamera, "SUPPLEMENTO VISTA MARE", 10, 20);
+        Voce(kVoceDitta, "SUPPLEMENTO CONVENZIONE", 3, 6);
+        Supplemento(std::to_string(kDitta), kVoceDitta);
+    }
+    static void Voce(int codice, const char* descrizione, int bassa, int alta) {
+        demo::Aggiungi("VociFattura.mdb", "VociFattura",
+                       {{"NumeroHotel", demo::Hotel}, {"Codice", codice}, {"Descrizione", descrizione},
+                        {"Importo", Currency(alta)}, {"Reparto", "EXT"}, {"NConto", 1}, {"Pacchetto", 0}});
+        for (const auto& [listino, prezzo] : {std::pair{"BASSA", bassa}, {"ALTA", alta}})
+            demo::Aggiungi("Tariffari.mdb", "Tariffari",
+                           {{"NumeroHotel", demo::Hotel}, {"Sigla", listino}, {"CodiceVoce", codice},
+                            {"Importo", Currency(prezzo)}, {"Descrizione", descrizione}, {"VocePrincipale", 0},
+                            {"VariazionePercentuale", 0}, {"VariazioneImporto", Currency(0)}});
+    }
+    static void Supplemento(const std::string& chi, int voce) {
+        demo::Aggiungi("SupplCamere.mdb", "SupplCamere",
+                       {{"NumeroHotel", demo::Hotel}, {"NumeroCamera", chi}, {"Codice", voce}, {"Descrizione", "SUPPL"}});
+    }
+    // Four nights from the first day at least `dopo` days on whose stay
+    // has two nights in low season and two in high.
+    static sys_days ACavallo(int dopo) {
+        for (sys_days g = demo::Oggi() + days{dopo};; g += days{1}) {
+            std::string liste;
+            for (int d = 0; d < 4; ++d) liste += demo::ListinoDelGiorno(demo::Aaaammgg(g + days{d})) + " ";
+            if (liste == "BASSA BASSA ALTA ALTA ") return g;
+        }
+    }
+    // A double free over the four nights from `dal` that no case took yet.
+    std::string Libera(sys_days dal) {
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
+                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{4}), "P", 0)) {
+                prese_.insert(c.numero);
+                return c.numero;
+            }
+        return "";
+    }
+    // A new card `nome` (for the company when `ditta`) of one double of two
+    // persons on breakfast, four nights from `dal`; with `costruita`, its
+    // sheet built before the line is confirmed.
+    void Scheda(RIVizivNDT& s, const std::string& nome, bool ditta, sys_days dal, const std::string& camera,
+                bool costruita) {
+        Invio(s.Text1(0), nome);
+        if (ditta) {
+            ui.expectMsgBox(forms::StartsWith(kNomeDitta), "Ditte Abituali", forms::vbYes, forms::vbQuestion);
+            ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            Invio(s.Text1(1), "TECNO");
+            ui.verifyAllExpectationsMet();
+        }
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
+        Invio(s.Text1(31), "4");
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        if (costruita) ApriFoglio(s, [](forms::Form& f) { DemoConto::Costruisci(f); });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    int32_t Prossimo() {
+        int32_t n = 0;
+        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
+            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
+        return n;
+    }
+    // The booking's own composition of its board: the items of "BB" for two.
+    void Composizione(int32_t n) {
+        int preventivo = 900 + n;
+        for (const auto& [voce, quantita] : {std::pair{1, 1.0}, {2, 2.0}})
+            demo::Aggiungi("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                           {{"NumeroHotel", demo::Hotel}, {"Preventivo", preventivo}, {"NumeroPrenotazione", n},
+                            {"CodiceCliente", 0}, {"Sigla", "BB"}, {"CodiceVoce", voce}, {"Descrizione", "BB"},
+                            {"Quantita", quantita}, {"Pacchetto", 1}});
+    }
+    // The stored booking found, its room's sheet built, the line confirmed
+    // and the booking saved; the screen is left on a new card.
+    void Costruisci(RIVizivNDT& s, int32_t n, const std::string& camera) {
+        Trova(s, n);
+        Scegli(s, camera);
+        ApriFoglio(s, [](forms::Form& f) { DemoConto::Costruisci(f); });
+        s.Tasto(10).click();
+        DemoStrade::Salva(s, n);
+    }
+    Currency Totale(int32_t n, const std::string& camera) {
+        Currency t;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, camera}))
+            t += c["Totale"].AsCurrency();
+        return t;
+    }
+
+    std::set<std::string> prese_;
+};
+
+// For each case a double of two persons on breakfast over four nights, two
+// in low season and two in high, whose room has a supplement registered
+// (10,00 a night in low season, 20,00 in high), or whose company has one
+// (3,00 and 6,00), or both: built on the new card and saved, then built
+// again on the stored booking, then again once the booking has its own
+// composition of the board; or saved without lines and built first on the
+// stored booking, with or without that composition. Every build charges
+// every supplement on every night: 412,00 of board, 472,00 with the room's,
+// 430,00 with the company's, 490,00 with both; and each stay is what the
+// tables count.
+TEST_P(DemoSupplementi, EveryBuildChargesTheRoomsAndTheCompanysSupplements) {
+    enum class Strada { SchedaNuova, PrimaSullArchiviata, PrimaConComposizione };
+    struct Caso {
+        const char* caso;
+        bool camera, ditta;
+        Strada strada;
+    };
+    const Caso casi[] = {
+        {"the room's, built on the new card then again", true, false, Strada::SchedaNuova},
+        {"the company's, built on the new card then again", false, true, Strada::SchedaNuova},
+        {"both, built on the new card then again", true, true, Strada::SchedaNuova},
+        {"the room's, first built when stored", true, false, Strada::PrimaSullArchiviata},
+        {"the company's, first built when stored", false, true, Strada::PrimaSullArchiviata},
+        {"both, first built when stored", true, true, Strada::PrimaSullArchiviata},
+        {"the room's, first built when stored with a composition", true, false, Strada::PrimaConComposizione},
+        {"the company's, first built when stored with a composition", false, true, Strada::PrimaConComposizione},
+        {"both, first built when stored with a composition", true, true, Strada::PrimaConComposizione},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days dal = ACavallo(1);
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        std::string camera = Libera(dal);
+        if (camera.empty()) {
+            dal = ACavallo(static_cast<int>((dal - demo::Oggi()).count()) + 1);
+            camera = Libera(dal);
+        }
+        ASSERT_FALSE(camera.empty());
+        if (c.camera) Supplemento(camera, kVoceCamera);
+        const Currency atteso = Currency(412) + (c.camera ? Currency(60) : Currency{}) +
+                                (c.ditta ? Currency(18) : Currency{});
+        const std::string nome = std::string("SUPPLEMENTI ") + sigla++;
+        const bool nuova = c.strada == Strada::SchedaNuova;
+        const int32_t n = Prossimo();
+
+        Scheda(s, nome, c.ditta, dal, camera, nuova);
+        DemoStrade::Salva(s, n);
+        EXPECT_EQ(Totale(n, camera).ToString(), (nuova ? atteso : Currency(412)).ToString()) << "as saved";
+        EXPECT_EQ(Contate(n), "");
+        const auto costruita = [&](const char* come) {
+            SCOPED_TRACE(come);
+            Costruisci(s, n, camera);
+            EXPECT_EQ(Totale(n, camera).ToString(), atteso.ToString());
+            EXPECT_EQ(Prezzo(n).ToString(), atteso.ToString());
+            EXPECT_EQ(Contate(n), "");
+            EXPECT_EQ(ContoRotto(n), "");
+        };
+        if (nuova) costruita("built again on the stored booking");
+        if (c.strada != Strada::PrimaSullArchiviata) Composizione(n);
+        costruita(nuova ? "built again with the booking's own composition" : "first built on the stored booking");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoSupplementi,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+}  // namespace
