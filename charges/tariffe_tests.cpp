@@ -517,12 +517,14 @@ TEST_F(Ricostruzione, UnknownCodeWritesNothing) {
 TEST_F(Ricostruzione, PersonalCompositionOfASavedBooking) {
     core::G().CodiceAssistenza = "AM";
     dati.pacchetto = "4";
-    // No personal row: the arrangement's items at interval 1, no room supplements.
+    // No personal row: the room's supplement, as on every build, then the
+    // arrangement's items at interval 1.
     charges::RicostruisciArrangiamento(dati);
     auto righe = Righe();
-    ASSERT_EQ(righe.size(), 2u);
-    EXPECT_EQ(righe[0]["Pacchetto"].AsLong(), 1);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[0]["VoceAddebito"].AsLong(), 30);
     EXPECT_EQ(righe[1]["Pacchetto"].AsLong(), 1);
+    EXPECT_EQ(righe[2]["Pacchetto"].AsLong(), 1);
 
     data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"Sigla", "HB"}, {"CodiceVoce", 40}, {"Quantita", 3.0}});

@@ -557,6 +557,72 @@ TEST_P(DemoPeriodi, AMovedStayKeepsItsBoardAsARoomOnOneStayDoes) {
     }
 }
 
+// A booking of one room on two stays (two nights, then one night two
+// nights later), saved. On the first stay's sheet, built, three charges
+// are typed: a bar charge from the night before its arrival, a minibar
+// from its last night over the other stay, a beach service on the other
+// stay's night alone. The sheet keeps each to the stay: the first two are
+// cut to its nights, the third, with no night in it, is refused with a
+// word and not written. Saved, every amount is what the tables count.
+TEST_P(DemoPeriodi, AStaysSheetTakesNoDatesOutsideTheStay) {
+    auto& s = ui.start<RIVizivNDT>();
+    const sys_days inizio = Bassa(60, 8);
+    const Periodo primo{demo::Aaaammgg(inizio + days{1}), demo::Aaaammgg(inizio + days{3})};
+    const Periodo altro{demo::Aaaammgg(inizio + days{5}), demo::Aaaammgg(inizio + days{6})};
+    const std::string camera = Libera(inizio, inizio + days{8});
+    ASSERT_FALSE(camera.empty());
+    Invio(s.Text1(0), "FUORI SOGGIORNO");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea(s, camera, primo, 2);
+    Linea(s, camera, altro, 1);
+    Registra(s, 2);
+    const int32_t n = Numero("FUORI SOGGIORNO");
+    ASSERT_GT(n, 0);
+
+    Trova(s, n);
+    ScegliPeriodo(s, camera, primo.arrivo);
+    ApriFoglio(s, [&](forms::Form& f) {
+        Costruisci(f);
+        const auto digita = [&](int voce, sys_days dal, sys_days al) {
+            f["Text1"](12).SetText(demo::Ggmmaaaa(dal));
+            f["Text1"](13).SetText(demo::Ggmmaaaa(al));
+            f["Text1"](3).focus();
+            f["Text1"](3).SetText(std::to_string(voce));
+            f["Text1"](3).pressEnter();
+            f["Text1"](4).SetText("1");
+            for (int campo : {4, 5, 6}) f["Text1"](campo).pressEnter();
+            f["Tasto"](0).click();
+            ui.verifyAllExpectationsMet();
+        };
+        digita(14, inizio, inizio + days{2});
+        digita(12, inizio + days{2}, inizio + days{6});
+        ui.expectMsgBox("Il periodo della riga è fuori dal soggiorno della camera (dal " + Video(primo.arrivo) +
+                            " al " + Video(primo.partenza) + ")!",
+                        "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        digita(13, inizio + days{5}, inizio + days{6});
+    });
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Registra(s, 2);
+
+    std::map<long long, std::vector<std::string>> notti;
+    for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                             "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito In (12, 13, 14)",
+                             {demo::Hotel, n, "*" + camera}))
+        for (std::string d = core::DataVideo(r["DataInizio"].AsString());
+             core::DataArchivio(d) < r["DataFine"].AsString(); d = core::SommaGiorni(d, 1))
+            notti[r["VoceAddebito"].AsLong()].push_back(core::DataArchivio(d));
+    EXPECT_EQ(notti[14], std::vector<std::string>{primo.arrivo});
+    EXPECT_EQ(notti[12], std::vector<std::string>{demo::Aaaammgg(inizio + days{2})});
+    EXPECT_TRUE(notti[13].empty());
+    // Two nights of half board and a night of each charge; the other stay's night.
+    EXPECT_EQ(TotaleDi(n, camera, primo).ToString(), (Currency(2 * 130) + Currency(3) + Currency(5)).ToString());
+    EXPECT_EQ(TotaleDi(n, camera, altro).ToString(), Currency(130).ToString());
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoPeriodi,
                          ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
                                            Foglio{"Stagionale", true, "ArranPreno2"}),
