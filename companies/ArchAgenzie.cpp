@@ -258,8 +258,8 @@ void ArchAgenzie::ScriviRiga(db::Recordset& rs, int32_t codice) {
 }
 
 void ArchAgenzie::Inserisci() {
+    SvuotaScheda();
     Text1(0).SetText(std::to_string(CodiceAgenziaNuova));
-    for (int i = 1; i <= 24; ++i) Text1(i).SetText("");
     AgenziaCaricata = 0;
     Text1(1).SetFocus();
 }

@@ -534,14 +534,10 @@ customers::scheda::StatoScheda ArchDitte::RegistraLog(db::Recordset& rs, int32_t
 
 void ArchDitte::Inserisci() {
     RagioneSocialeCaricata.clear();
+    SvuotaScheda();
     Text1(0).SetText(std::to_string(CodiceDittaNuova));
-    for (int i = 1; i <= 32; ++i) Text1(i).SetText("");
-    Chk4->SetValue(0);
     if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S") Text1(32).SetText("0000000");
-    for (int i = 34; i <= 36; ++i) Text1(i).SetText("");
     SchedaCaricata = 0;
-    Combo1->SetListIndex(0);
-    Combo2->SetListIndex(0);
     Text1(1).SetFocus();
 }
 

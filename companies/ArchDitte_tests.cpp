@@ -746,7 +746,8 @@ TEST_F(Archivio, AQrAnswerAfterASplitPaymentCompanyIsSavedWithoutSplitPayment) {
     Scegli(f, "ROSSI SPA");
     EXPECT_EQ(f.Combo3->Text(), "S");
     f.Tasto(7).click();
-    EXPECT_EQ(f.Combo3->Text(), "S");  // a new card keeps the box as it was
+    EXPECT_EQ(f.Combo3->Text(), "N");  // a new card is nobody's split payment
+    f.Combo3->SetListIndex(1);         // chosen again by hand, the answer still clears it
     ASSERT_TRUE(files::WriteLines(
         companies::RispostaLettoreQR,
         {R"({"denom":"Bianchi Srl","ind":"Via Po 3","cap":"10100","com":"Torino","prov":"TO",)"

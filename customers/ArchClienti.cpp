@@ -434,8 +434,8 @@ scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) 
 }
 
 void ArchClienti::Inserisci() {
+    SvuotaScheda();
     Text1(0).SetText(std::to_string(CodiceClienteNuovo));
-    for (int i = 1; i <= 37; ++i) Text1(i).SetText("");
     SchedaCaricata = 0;
     Text1(1).SetFocus();
 }

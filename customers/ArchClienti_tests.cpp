@@ -285,10 +285,11 @@ TEST_F(Archivio, ANewCardDrawsTheNextCodeAndTakesItsSegments) {
     EXPECT_EQ(Log(), Lines{"Cliente Abituale : inserita scheda n. 58 del Cliente D´ANGELO ANNA"});
     EXPECT_EQ(data.rows("Storico.mdb", "Storico")[0]["Operatore"], db::Value("MARIO"));
 
-    // The screen then shows a new card, consents kept; the list starts at A.
+    // The screen then shows a new card, whose consents are its own to give;
+    // the list starts at A.
     EXPECT_EQ(f.Text1(0).Text(), "-1");
     EXPECT_EQ(f.Text1(1).Text(), "");
-    EXPECT_EQ(f.Chk2(1).Value(), 1);
+    EXPECT_EQ(f.Chk2(1).Value(), 0);
     EXPECT_EQ(Nomi(f), (Lines{"ANZIANO"}));
 }
 

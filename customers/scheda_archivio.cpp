@@ -39,6 +39,29 @@ bool FinestraScheda::InvioSuScheda(int& KeyAscii) {
     return !Text1(0).Text().empty();
 }
 
+void FinestraScheda::SvuotaScheda() {
+    const forms::Control* cornice = &SSFrame1(0);
+    for (forms::Control* c : Controls()) {
+        bool nellaScheda = false;
+        for (const forms::Control* k = c->Container(); k && !nellaScheda; k = k->Container()) nellaScheda = k == cornice;
+        if (!nellaScheda) continue;
+        switch (c->kind()) {
+        case forms::Kind::TextBox: c->SetText(""); break;
+        case forms::Kind::CheckBox:
+        case forms::Kind::OptionButton: c->SetValue(0); break;
+        case forms::Kind::ComboBox:
+            // A list to pick from starts on its first item ("<nessuna>", "N");
+            // a combo that takes typing starts empty.
+            if (c->Style() == 2 && c->ListCount() > 0)
+                c->SetListIndex(0);
+            else
+                c->SetText("");
+            break;
+        default: break;
+        }
+    }
+}
+
 namespace scheda {
 
 void CaricaLista(const std::string& file, const char* tabella, const char* ordine, const Criterio& criterio,

@@ -53,6 +53,13 @@ protected:
                                    int larghezzaScheda, int altezzaScheda);
     // Enter in a field swallowed; true when a card is on screen to take it.
     bool InvioSuScheda(int& KeyAscii);
+    // Every control of the card's frame as a new card shows it: an empty
+    // text, an unticked box, a pick list on its first item. Whatever a card
+    // holds is in that frame, so a value of the card shown before never
+    // passes to the next one, however many controls the card has. The card
+    // then sets what a new card takes beyond that (its code, a parameter's
+    // default).
+    void SvuotaScheda();
 };
 
 namespace scheda {

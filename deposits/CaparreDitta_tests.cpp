@@ -253,7 +253,7 @@ TEST_F(CaparreDittaTest, ClickLoadsByDateAndAmountAndShowsTheRowsOwnHotel) {
     EXPECT_EQ(w.Text1(1).Text(), "01/03/2025");
     EXPECT_EQ(w.Text1(2).Text(), "");
     EXPECT_EQ(w.Text1(4).Text(), "NOTA");
-    EXPECT_EQ(w.Combo1->Text(), "BO") << "a type not among the items leaves the box as it was";
+    EXPECT_EQ(w.Combo1->Text(), "XX") << "a type no longer among the items is still the row's own, never the last row's";
 
     // Loaded 1.500,00 saved with a receipt is found again: changed, not doubled.
     w.Text1(2).SetText("05/02/2025");
@@ -262,6 +262,7 @@ TEST_F(CaparreDittaTest, ClickLoadsByDateAndAmountAndShowsTheRowsOwnHotel) {
     auto r = Righe();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0]["ImportoRicevuto"].AsCurrency(), Currency(1500));
+    EXPECT_EQ(r[0]["TipoPagamento"], db::Value("XX"));
 
     // Hotel 9 has no item: the box empties and the save asks for the hotel.
     w.List1->SetListIndex(1);

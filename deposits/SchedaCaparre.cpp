@@ -290,14 +290,18 @@ void SchedaCaparre::MostraRata(db::Recordset& rs) {
     });
     Passo([&] { Text1(3).SetText(rs["ImportoRicevuto"].AsString()); });
     Passo([&] { Text1(4).SetText(rs["NoteCaparra"].AsString()); });  // a null note shows empty
-    // A type that is not among the items leaves the box as it was.
+    // A type that is no longer among the items is still this row's own: the
+    // box shows it as text, never the type of the row shown before, which a
+    // save would then store on this one.
     Passo([&] {
         const std::string tipo = rs["TipoPagamento"].AsString();
         for (int k = 0; k < Combo1->ListCount(); ++k)
             if (Combo1->List(k) == tipo) {
                 Combo1->SetListIndex(k);
-                break;
+                return;
             }
+        Combo1->SetListIndex(-1);
+        Combo1->SetText(text::Trim(tipo));
     });
     Text1(0).SetFocus();
 }

@@ -131,8 +131,13 @@ void Stampa::ApplicaFiltro() {
             Combo2(riga).SetBackColor(Giallo);
         }
         Text1(riga).SetText(SostituisciParametro(r.Valore));
+        segnaposto_[size_t(riga)] = Segnaposto(r.Valore) ? r.Valore : std::string();
         Text1(riga).SetBackColor(Giallo);
     }
+}
+
+void Stampa::Text1_Change(int Index) {
+    if (Index >= 0 && Index < RigheCriterio) segnaposto_[size_t(Index)].clear();
 }
 
 void Stampa::Text1_GotFocus(int Index) {
@@ -197,7 +202,12 @@ void Stampa::Tasto_Click(int Index) {
         if (forms::MsgBox("Sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Salva Filtro") ==
             forms::vbYes) {
             FiltroStampa f{Opt(0).Value() == 1, Combo1(8).Text(), {}};
-            for (const RigaCriterio& r : Righe()) f.Righe.push_back(r);
+            const RigheCriteri righe = Righe();
+            for (size_t i = 0; i < righe.size(); ++i) {
+                RigaCriterio r = righe[i];
+                if (!segnaposto_[i].empty()) r.Valore = segnaposto_[i];
+                f.Righe.push_back(std::move(r));
+            }
             if (!ScriviFiltro(core::G().NomeStampa, f))
                 forms::MsgBox("Impossibile scrivere il file " + core::G().NomeStampa + ".fil!", forms::vbExclamation,
                               "Salva Filtro");

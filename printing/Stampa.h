@@ -2,6 +2,7 @@
 // The listing dialog: up to eight criteria on the table a listing definition
 // names, the order, compressed or normal print and the printer; prints or
 // previews the listing and keeps the criteria as the listing's saved filter.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     void Form_Activate() override;
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_Change(int Index);
     void Tasto_Click(int Index);
 
 private:
@@ -41,6 +43,11 @@ private:
     std::string fileStp_;
     std::string database_, tabella_;  // from line 1 of the definition
     bool campiCaricati_ = false;      // the field boxes are filled once per opening
+    // The placeholder ("Param1".."Param8") each row's value came from, while
+    // the clerk has not typed over it: the saved filter keeps the placeholder,
+    // so that the listing opens for the next person, card or booking with
+    // that one's value, never with the value of the one it was saved for.
+    std::array<std::string, RigheCriterio> segnaposto_;
 };
 
 // Runs the listing engine and puts the listing out on the printer chosen

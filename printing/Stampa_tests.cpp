@@ -151,15 +151,29 @@ TEST_F(ListingDialog, SavedFilterSetsItsRowsWithThePlaceholderValues) {
     s.Text1(2).type("\b");  // the row on Codice 9 would list nothing
     s.Tasto(0).click();
     EXPECT_EQ(Codici(), (std::vector<std::string>{"1", "4"}));
-    // Saving writes the values, not the placeholder names.
+    // A value that came from a placeholder is saved as the placeholder, so
+    // that the listing opens for its next owner with that one's value.
     ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     s.Tasto(3).click();
-    EXPECT_EQ(files::ReadLines("Ospiti.fil"),
-              (std::vector<std::string>{"Compresso = N", "In Ordine di Codice", "NumeroHotel = 1", "Cognome <> BIANCHI"}));
+    EXPECT_EQ(files::ReadLines("Ospiti.fil"), (std::vector<std::string>{"Compresso = N", "In Ordine di Codice",
+                                                                      "NumeroHotel = Param1", "Cognome <> Param2"}));
     ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.Text1(0).type("2");
     s.Tasto(3).click();
-    EXPECT_EQ(files::ReadLines("Ospiti.fil")->at(2), "NumeroHotel = 1");
+    EXPECT_EQ(files::ReadLines("Ospiti.fil")->at(2), "NumeroHotel = Param1");
+    // A value the clerk typed over is the clerk's: it is saved as typed.
+    ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(3).click();
+    EXPECT_EQ(files::ReadLines("Ospiti.fil"), (std::vector<std::string>{"Compresso = N", "In Ordine di Codice",
+                                                                      "NumeroHotel = " + s.Text1(0).Text(),
+                                                                      "Cognome <> Param2"}));
+    s.Tasto(1).click();
+    ui.verifyAllExpectationsMet();
+
+    // Opened for another owner, the saved filter shows that one's value.
+    core::G().Param2 = "VERDI";
+    auto& t = ui.start<Stampa>();
+    EXPECT_EQ(t.Text1(1).Text(), "VERDI");
     ui.verifyAllExpectationsMet();
 }
 

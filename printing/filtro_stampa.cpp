@@ -114,12 +114,24 @@ std::optional<FiltroStampa> LeggiFiltro(std::string_view nomeStampa) {
     return f;
 }
 
+namespace {
+
+// 0 to 7 for "Param1".."Param8", else -1.
+int IndiceSegnaposto(const std::string& valore) {
+    for (int k = 0; k < 8; ++k)
+        if (valore == "Param" + std::to_string(k + 1)) return k;
+    return -1;
+}
+
+}  // namespace
+
 std::string SostituisciParametro(const std::string& valore) {
     core::Globals& g = core::G();
     std::string* parametri[] = {&g.Param1, &g.Param2, &g.Param3, &g.Param4, &g.Param5, &g.Param6, &g.Param7, &g.Param8};
-    for (int k = 0; k < 8; ++k)
-        if (valore == "Param" + std::to_string(k + 1)) return *parametri[k];
-    return valore;
+    const int k = IndiceSegnaposto(valore);
+    return k >= 0 ? *parametri[k] : valore;
 }
+
+bool Segnaposto(const std::string& valore) { return IndiceSegnaposto(valore) >= 0; }
 
 }  // namespace printing

@@ -52,5 +52,7 @@ bool ScriviFiltro(std::string_view nomeStampa, const FiltroStampa& filtro);
 std::optional<FiltroStampa> LeggiFiltro(std::string_view nomeStampa);
 // The shared value for "Param1".."Param8" (exact case), else the text itself.
 std::string SostituisciParametro(const std::string& valore);
+// Whether a saved value is one of those placeholders.
+bool Segnaposto(const std::string& valore);
 
 }  // namespace printing

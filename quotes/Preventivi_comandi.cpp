@@ -206,7 +206,10 @@ void Preventivi::Trova() {
         forms::InputBoxOrCancel("Inserire il nominativo da cercare", "Trova Preventivo", "");
     if (!cercato) return;
     const std::string testo = FormattaCampo(*cercato, 0);
-    G().NomePreventivo = testo;
+    // The text searched for names a quote not yet stored, so that the next
+    // save proposes it; a stored quote on screen keeps its own name, or its
+    // next save would rename it after whatever was searched.
+    if (G().NumeroPreventivo <= 0) G().NomePreventivo = testo;
     RigaSelezionata = -1;
     ElencoPreventivi(testo);
 }

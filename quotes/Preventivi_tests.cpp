@@ -374,3 +374,73 @@ TEST_F(FinestraPreventivi, AHandOverFileThatCannotBeWrittenStartsNothing) {
 }
 
 }  // namespace
+
+// A search only lists quotes: the quote on screen keeps its name, which the
+// next save proposes and stores whatever was searched meanwhile.
+TEST_F(FinestraPreventivi, ASearchNeverRenamesTheQuoteOnScreen) {
+    db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET Preventivi = ?", {1});
+    data.add("Preventivi.mdb", "NomiPreventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 1}, {"Descrizione", "ROSSI ANNA"}, {"NumeroPrenotazione", 0}});
+    data.add("Preventivi.mdb", "Preventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 1}, {"DataRiferimento", "20250510"}, {"Descrizione", "CAMERA"},
+              {"Quantità", "1"}, {"Importo", "85,00"}, {"NumeroPersone", "2"}, {"TipoCamera", "DBL"},
+              {"NumeroCamera", "12"}, {"Arrangiamento", "HB"}, {"Calendario", ""}, {"Tariffario", "EST"}});
+    struct Ricerca {
+        const char* come;
+        std::optional<std::string> risposta;  // nullopt: "Annulla"
+    } ricerche[] = {{"every quote", ""}, {"a name not picked", "bianchi"}, {"Annulla", std::nullopt}};
+    struct Strada {
+        const char* tasto;
+        std::function<void(Preventivi&)> premi;
+    } strade[] = {
+        {"&Registra",
+         [this](Preventivi& f) {
+             ui.expectInputBoxAccepted("Inserire il nome da assegnare al preventivo", "Registra Preventivo");
+             ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", vbNo, Domanda);
+             f.Tasto(0).click();
+             f.Tasto(3).click();
+         }},
+        {"&Prenot.",
+         [this](Preventivi& f) {
+             ui.expectInputBoxAccepted("Inserire il nome da assegnare al preventivo", "Registra Preventivo");
+             f.Tasto(4).click();
+         }},
+    };
+    for (const Strada& s : strade) {
+        for (const Ricerca& r : ricerche) {
+            SCOPED_TRACE(std::string(s.tasto) + " after a search for " + r.come);
+            files::Delete("RIViziv3.txt");
+            G().NumeroPreventivo = 1;
+            G().NomePreventivo = "ROSSI ANNA";
+            G().NumeroPrenotazionePreventivo = 0;
+            Apri([&](Preventivi& f) {
+                if (r.risposta)
+                    ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", *r.risposta);
+                else
+                    ui.expectInputBoxCancel("Inserire il nominativo da cercare", "Trova Preventivo");
+                f.Tasto(8).click();
+                EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 1 (ROSSI ANNA)");
+                s.premi(f);
+            });
+            const auto nomi = data.rows("Preventivi.mdb", "NomiPreventivi", "Progressivo = 1");
+            ASSERT_EQ(nomi.size(), 1u);
+            EXPECT_EQ(nomi[0].at("Descrizione").AsString(), "ROSSI ANNA");
+            EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi"), 1);
+            if (std::string(s.tasto) == "&Prenot.") {
+                const Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+                ASSERT_GE(righe.size(), 3u);
+                EXPECT_EQ(righe[2], "ROSSI ANNA");
+            }
+            EXPECT_EQ(G().NomePreventivo, std::string(s.tasto) == "&Registra" ? "" : "ROSSI ANNA");
+        }
+    }
+    // And the quote is still found by its name.
+    G().NumeroPreventivo = 0;
+    Apri([this](Preventivi& f) {
+        ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", "rossi");
+        f.Tasto(8).click();
+        EXPECT_EQ(f.List1(2).ListCount(), 1);
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}

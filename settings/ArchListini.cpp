@@ -10,6 +10,7 @@
 #include <tuple>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/campi.h"
 #include "core/colonne.h"
@@ -38,6 +39,62 @@ const char* const OffertaListino = "NumeroHotel = ? and Tipo = 2 and SiglaListin
 const char* const Nessuna = "<nessuna>";
 
 db::Database Tariffari() { return db::OpenDatabase("Tariffari.mdb"); }
+
+// Who names a price list: a calendar day picks it, a card proposes it to the
+// bookings of its customer, company or agency, a stored booking and its
+// charge lines were priced on it. A list deleted under any of them would
+// price every later night of theirs at the items' full rate without a word.
+// `perHotel`: the criterion takes the hotel before the code (the cards are
+// shared by every hotel and name a list by its code alone).
+struct UsoListino {
+    const char* file;
+    const char* sql;
+    const char* campo;  // what names the user
+    const char* voce;   // how the refusal names it
+    bool perHotel;
+};
+const UsoListino UsiListino[] = {
+    {"Calendari.mdb", "SELECT Sigla FROM Calendari WHERE NumeroHotel = ? and SiglaTariffario = ?", "Sigla",
+     "calendario ", true},
+    {"DitteAbituali.mdb", "SELECT RagioneSociale FROM DitteAbituali WHERE Tariffario = ?", "RagioneSociale", "ditta ",
+     false},
+    {"AgenzieAbituali.mdb", "SELECT RagioneSociale FROM AgenzieAbituali WHERE Tariffario = ?", "RagioneSociale",
+     "agenzia ", false},
+    {"ClientiAbituali.mdb", "SELECT CognomeNome FROM ClientiAbituali WHERE Tariffario = ?", "CognomeNome", "cliente ",
+     false},
+    {"Scheda_Prenotazione.mdb",
+     "SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroHotel = ? and Listino = ?", "NumeroPrenotazione",
+     "prenotazione n. ", true},
+    // A working number (below 0) is a booking not stored yet.
+    {"Arrangiamento.mdb",
+     "SELECT CodiceCliente FROM Arrangiamento WHERE NumeroHotel = ? and Tariffario = ? and CodiceCliente > 0",
+     "CodiceCliente", "prenotazione n. ", true},
+};
+
+// Each user of the list, once, in the order of the table above.
+std::vector<std::string> UsiDelListino(int hotel, const std::string& sigla) {
+    std::vector<std::string> usi;
+    for (const UsoListino& u : UsiListino) {
+        // A file another program keeps and has not made yet names nothing.
+        if (!db::FileExists(u.file)) continue;
+        db::Recordset rs = db::OpenDatabase(u.file).OpenRecordset(
+            u.sql, u.perHotel ? db::Params{hotel, sigla} : db::Params{sigla});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string uso = u.voce + text::Trim(rs[u.campo].AsString());
+            if (std::find(usi.begin(), usi.end(), uso) == usi.end()) usi.push_back(uso);
+        }
+    }
+    return usi;
+}
+
+// The refusal's text: the first users by name, then how many more.
+std::string ListinoInUso(const std::string& sigla, const std::vector<std::string>& usi) {
+    constexpr size_t Mostrati = 10;
+    std::string testo = "Il listino " + sigla + " è in uso e non può essere cancellato:";
+    for (size_t i = 0; i < usi.size() && i < Mostrati; ++i) testo += "\r\n- " + usi[i];
+    if (usi.size() > Mostrati) testo += "\r\n... e altri " + std::to_string(usi.size() - Mostrati);
+    return testo;
+}
 
 bool Blank(const std::string& s) { return s <= " "; }
 
@@ -416,6 +473,10 @@ void ArchListini::Cancella() {
     }
     if (text::Trim(Sigla()).empty()) return;
     const std::string sigla = text::Trim(Sigla());
+    if (const std::vector<std::string> usi = UsiDelListino(hotel, sigla); !usi.empty()) {
+        forms::MsgBox(ListinoInUso(sigla, usi), forms::vbExclamation, "Cancella Tariffari");
+        return;
+    }
     db::Database d = Tariffari();
     {
         db::Recordset testate = d.OpenRecordset("NomiTariffari");

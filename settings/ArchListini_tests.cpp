@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
+#include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -313,6 +317,96 @@ TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
     EXPECT_EQ(f.Text1(0).Text(), "");
     EXPECT_EQ(f.List2->ListCount(), 0);
     files::SetFixedNow(std::nullopt);
+}
+
+// A list that a calendar day, a card or a stored booking names stays: its
+// deletion is refused naming who uses it. A list of another hotel's calendar,
+// or named by nobody, is deleted as before.
+TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
+    struct Caso {
+        const char* uso;
+        std::function<void(TestDataFolder&)> semina;
+        const char* nominato;  // in the refusal; nullptr: deleted
+    };
+    const std::vector<Caso> casi{
+        {"a calendar day",
+         [](TestDataFolder& d) {
+             d.add("Calendari.mdb", "Calendari",
+                   {{"NumeroHotel", 1}, {"Sigla", "STD"}, {"Data", "20270110"}, {"SiglaTariffario", "bassa "}});
+             d.add("Calendari.mdb", "Calendari",
+                   {{"NumeroHotel", 1}, {"Sigla", "STD"}, {"Data", "20270111"}, {"SiglaTariffario", "BASSA"}});
+         },
+         "- calendario STD"},
+        {"a company card",
+         [](TestDataFolder& d) {
+             d.add("DitteAbituali.mdb", "DitteAbituali",
+                   {{"NumeroHotel", 1}, {"Codice", 2}, {"RagioneSociale", "TECNOSISTEMI SPA"}, {"Tariffario", "BASSA"}});
+         },
+         "- ditta TECNOSISTEMI SPA"},
+        {"an agency card",
+         [](TestDataFolder& d) {
+             d.add("AgenzieAbituali.mdb", "AgenzieAbituali",
+                   {{"NumeroHotel", 1}, {"Codice", 3}, {"RagioneSociale", "SOLE E MARE"}, {"Tariffario", "BASSA"}});
+         },
+         "- agenzia SOLE E MARE"},
+        {"a customer card",
+         [](TestDataFolder& d) {
+             d.add("ClientiAbituali.mdb", "ClientiAbituali",
+                   {{"NumeroHotel", 1}, {"Codice", 4}, {"CognomeNome", "ROSSI MARIO"}, {"Tariffario", "BASSA"}});
+         },
+         "- cliente ROSSI MARIO"},
+        {"a stored booking",
+         [](TestDataFolder& d) {
+             d.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 12}, {"NomeCliente", "BIANCHI"}, {"Listino", "BASSA"}});
+         },
+         "- prenotazione n. 12"},
+        {"a stored booking's charge line",
+         [](TestDataFolder& d) {
+             d.add("Arrangiamento.mdb", "Arrangiamento",
+                   {{"NumeroHotel", 1}, {"CodiceCliente", 13}, {"NumeroCamera", "*105"}, {"Tariffario", "BASSA"}});
+         },
+         "- prenotazione n. 13"},
+        {"another hotel's calendar",
+         [](TestDataFolder& d) {
+             d.add("Calendari.mdb", "Calendari",
+                   {{"NumeroHotel", 2}, {"Sigla", "STD"}, {"Data", "20270110"}, {"SiglaTariffario", "BASSA"}});
+         },
+         nullptr},
+        {"the lines of a booking not saved yet",
+         [](TestDataFolder& d) {
+             d.add("Arrangiamento.mdb", "Arrangiamento",
+                   {{"NumeroHotel", 1}, {"CodiceCliente", -1}, {"NumeroCamera", "*105"}, {"Tariffario", "BASSA"}});
+         },
+         nullptr},
+        {"nobody", [](TestDataFolder&) {}, nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.uso);
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"Calendari.mdb", "Calendari"}, {"DitteAbituali.mdb", "DitteAbituali"},
+                                     {"AgenzieAbituali.mdb", "AgenzieAbituali"},
+                                     {"ClientiAbituali.mdb", "ClientiAbituali"},
+                                     {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
+                                     {"Arrangiamento.mdb", "Arrangiamento"}, {"Storico.mdb", "Storico"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Testata(1, "BASSA", "BASSA STAGIONE");
+        Voce("BASSA", 1, Euro(8600));
+        c.semina(data);
+        ArchListini& f = Apri("BASSA");
+        ASSERT_EQ(f.Text1(0).Text(), "BASSA");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        if (c.nominato)
+            ui.expectMsgBox(std::string("Il listino BASSA è in uso e non può essere cancellato:\r\n") + c.nominato,
+                            "Cancella Tariffari", forms::vbOK, forms::vbExclamation);
+        f.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        const long resta = c.nominato ? 1 : 0;
+        EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), resta);
+        EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), resta);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Tariffario : BASSA'"), 1 - resta);
+        f.Unload();
+    }
 }
 
 // The log row follows the deletion: a deletion that fails leaves the list

@@ -141,6 +141,56 @@ TEST_F(DemoStrade, EveryWindowsListingOpensOnItsDefinitionAndPreviewsTheDemosRow
     }
 }
 
+// A listing opened for one person, card or booking and its filter saved
+// opens for the next one as it did before the save: the saved filter keeps
+// the placeholders its opener fills, never the first owner's values.
+TEST_F(DemoStrade, ASavedFilterOpensEachListingForItsNextOwner) {
+    using Parametri = std::vector<std::pair<int, std::string>>;
+    struct Caso {
+        const char* nome;
+        Parametri primo, secondo;
+    };
+    const std::vector<Caso> casi{
+        {"Soggiorni_Clienti", {{1, "1"}, {2, "BASSI ENRICO"}}, {{1, "1"}, {2, "BRAMBILLA GIORGIO"}}},
+        {"Soggiorni_Ditte", {{1, "1"}, {2, "2"}}, {{1, "1"}, {2, "1"}}},
+        {"Soggiorni_Agenzie", {{1, "1"}, {2, "1"}}, {{1, "1"}, {2, "2"}}},
+        {"Files_Prenotazione", {{1, "1"}, {2, "1"}}, {{1, "1"}, {2, "2"}}},
+        {"Sottoconti", {{1, "1"}, {2, "1"}}, {{1, "1"}, {2, "2"}}},
+        {"Supplementi", {{1, "1"}}, {{1, "2"}}},
+        {"Lista_Ospiti", {{7, "1"}, {8, "1"}}, {{7, "1"}, {8, "2"}}},
+        {"Righe_Preventivo", {{1, "1"}, {2, "1"}}, {{1, "1"}, {2, "2"}}},
+    };
+    // The criteria the dialog shows when opened with those values; `salva`
+    // answers "Salva Filtro" with Yes before closing.
+    auto apri = [this](const char* nome, const Parametri& parametri, bool salva) {
+        auto& g = core::G();
+        std::string* p[] = {&g.Param1, &g.Param2, &g.Param3, &g.Param4, &g.Param5, &g.Param6, &g.Param7, &g.Param8};
+        for (std::string* v : p) v->clear();
+        for (const auto& [k, valore] : parametri) *p[k - 1] = valore;
+        g.NomeStampa = nome;
+        std::vector<std::string> criteri;
+        ui.expectDialog("Stampa", [&](forms::Form& f) {
+            auto& s = static_cast<printing::Stampa&>(f);
+            for (int i = 0; i < printing::RigheCriterio; ++i)
+                criteri.push_back(s.Combo1(i).Text() + s.Combo2(i).Text() + s.Text1(i).Text());
+            if (salva) {
+                ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+                s.Tasto(3).click();
+            }
+            s.Tasto(1).click();
+        });
+        printing::ApriStampa();
+        ui.verifyAllExpectationsMet();
+        return criteri;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::vector<std::string> perIlSecondo = apri(c.nome, c.secondo, false);
+        EXPECT_NE(apri(c.nome, c.primo, true), perIlSecondo) << "the two owners' listings differ";
+        EXPECT_EQ(apri(c.nome, c.secondo, false), perIlSecondo);
+    }
+}
+
 // "Stampa" of the town card, in the listing dialog as it opens: the towns,
 // in compressed print, on the first printer, the PDF file of the folder.
 TEST_F(DemoStrade, TheTownListingPrintsIntoThePdfRowWithItsHeadingOnEveryPage) {

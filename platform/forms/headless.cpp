@@ -177,6 +177,12 @@ void HeadlessDriver::expectInputBoxCancel(TextMatch prompt, TextMatch title) {
     add(Expectation(What::InputBox, std::move(prompt), std::move(title)));
 }
 
+void HeadlessDriver::expectInputBoxAccepted(TextMatch prompt, TextMatch title) {
+    Expectation e(What::InputBox, std::move(prompt), std::move(title));
+    e.acceptDefault = true;
+    add(std::move(e));
+}
+
 void HeadlessDriver::expectDialog(std::string formName, std::function<void(Form&)> drive) {
     Expectation e(What::Dialog);
     e.formName = std::move(formName);
@@ -262,6 +268,7 @@ bool HeadlessDriver::InputBox(const std::string& prompt, const std::string& titl
     if (!e.text->matches(prompt) || !e.title->matches(title))
         unexpected(shown + ", but the test expected " +
                    describeExpectation("InputBox", e.text, e.title, ""));
+    if (e.acceptDefault) e.textAnswer = deflt;
     log_.push_back(shown + " default " + quote(deflt) + " -> " +
                    (e.textAnswer ? quote(*e.textAnswer) : std::string("Cancel")));
     if (!e.textAnswer) return false;

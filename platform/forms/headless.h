@@ -77,6 +77,8 @@ public:
     void expectMsgBox(TextMatch text, TextMatch title, int answer, int aspetto, std::function<void()> whileShown);
     void expectInputBox(TextMatch prompt, TextMatch title, std::string answer);
     void expectInputBoxCancel(TextMatch prompt, TextMatch title);
+    // The user presses OK on what the box proposes, unchanged.
+    void expectInputBoxAccepted(TextMatch prompt, TextMatch title);
     // The modal dialog `formName` opens; `drive` types, clicks and closes it.
     void expectDialog(std::string formName, std::function<void(Form&)> drive);
     // The modal dialog `formName` opens and closes itself (in Form_Load, Form_Activate).
@@ -127,6 +129,7 @@ private:
         std::string formName;
         int answer = 0;
         std::optional<std::string> textAnswer;  // input box, file and printer dialogs
+        bool acceptDefault = false;              // input box: OK on the proposed text
         std::optional<Color> color;
         bool hasCallback = false;
         std::function<void(Form&)> drive;

@@ -1,0 +1,196 @@
+// A new card of every register starts from what the register shows when it
+// opens on a new card, whatever the card shown before held: every control of
+// the card, and so every column a save of it stores.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "companies/ArchAgenzie.h"
+#include "companies/ArchDitte.h"
+#include "core/globals.h"
+#include "customers/ArchClienti.h"
+#include "platform/db/db.h"
+#include "platform/forms/headless.h"
+#include "testsupport/registro_fixture.h"
+
+namespace {
+
+using Row = std::map<std::string, db::Value>;
+
+// What a control of the card shows: its text, tick and pick.
+struct Stato {
+    std::string nome, testo;
+    int valore, scelta;
+    bool operator==(const Stato&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Stato& s) {
+    return o << s.nome << " \"" << s.testo << "\" " << s.valore << " " << s.scelta;
+}
+
+bool NellaScheda(const forms::Control& c, const forms::Control& cornice) {
+    for (const forms::Control* k = c.Container(); k; k = k->Container())
+        if (k == &cornice) return true;
+    return false;
+}
+
+// Every control of the card's frame that holds something a save stores.
+std::vector<forms::Control*> ControlliScheda(customers::FinestraScheda& f) {
+    std::vector<forms::Control*> v;
+    for (forms::Control* c : f.Controls()) {
+        const forms::Kind k = c->kind();
+        if (NellaScheda(*c, f.SSFrame1(0)) && (k == forms::Kind::TextBox || k == forms::Kind::CheckBox ||
+                                                k == forms::Kind::OptionButton || k == forms::Kind::ComboBox))
+            v.push_back(c);
+    }
+    return v;
+}
+
+std::vector<Stato> Fotografia(customers::FinestraScheda& f) {
+    std::vector<Stato> v;
+    for (forms::Control* c : ControlliScheda(f))
+        v.push_back({c->Name() + "(" + std::to_string(c->Index()) + ")", c->Text(), c->Value(), c->ListIndex()});
+    return v;
+}
+
+// Changes every control of the card from what it shows: another text, the
+// tick turned, the pick on the second item.
+void CambiaTutto(customers::FinestraScheda& f) {
+    for (forms::Control* c : ControlliScheda(f)) {
+        switch (c->kind()) {
+        case forms::Kind::TextBox: c->SetText(c->Text() == "7" ? "8" : "7"); break;
+        case forms::Kind::CheckBox:
+        case forms::Kind::OptionButton: c->SetValue(c->Value() == 1 ? 0 : 1); break;
+        case forms::Kind::ComboBox:
+            if (c->ListCount() > 1) c->SetListIndex(c->ListIndex() == 1 ? 0 : 1);
+            break;
+        default: break;
+        }
+    }
+}
+
+// One register: how it opens, the card it shows first (every column the
+// clerk can set away from a new card's value), the boxes a save asks.
+struct Registro {
+    const char* nome;
+    const char* file;
+    const char* tabella;
+    const char* campoNome;
+    std::function<customers::FinestraScheda&(forms::HeadlessDriver&)> apri;
+    std::vector<std::pair<std::string, db::Value>> schedaPiena;
+    std::function<void(forms::HeadlessDriver&)> domandeRegistra;
+    std::vector<std::pair<int, const char*>> obbligatori;  // what a new card needs beyond its name
+};
+
+class SchedaNuova : public RegistroSchede {
+protected:
+    SchedaNuova() {
+        // A second offer and deposit term, so that each pick list has an item past its first.
+        data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+                 {{"NumeroHotel", 1}, {"Sigla", "EARLY"}, {"Descrizione", "PRENOTA PRIMA"}});
+        data.add("ScadCaparre.mdb", "ScadCaparre", {{"NumeroHotel", 1}, {"Sigla", "30A"}, {"Descrizione", "30%"}});
+        data.add("Contatori.mdb", "Contatori",
+                 {{"NumeroHotel", 1}, {"Clienti", 10}, {"Ditte", 10}, {"Agenzie", 10}, {"VarBook", 1}});
+    }
+    Row Riga(const Registro& r, const std::string& nome) {
+        const auto righe = data.rows(r.file, r.tabella, std::string(r.campoNome) + " = ?", {nome});
+        EXPECT_EQ(righe.size(), 1u) << nome;
+        return righe.empty() ? Row{} : righe[0];
+    }
+};
+
+const std::vector<Registro>& Registri() {
+    static const std::vector<Registro> registri = {
+        {"clienti", customers::FileClienti, "ClientiAbituali", "CognomeNome",
+         [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& {
+             core::G().CodiceDaAprire = 0;
+             return ui.start<customers::ArchClienti>();
+         },
+         {{"Indirizzo", "VIA ROMA 1"}, {"Localita", "ROMA"}, {"Nazione", "I"}, {"Telefono1", "06111"},
+          {"ConsensoPrivacy", "S"}, {"ConsensoPrivacyMail", "S"}, {"ConsensoPrivacyStor", "S"}},
+         [](forms::HeadlessDriver& ui) {
+             ui.expectMsgBox("Vuoi inserire le note?", "Note Abituali", forms::vbNo, forms::vbQuestion);
+         },
+         {}},
+        {"ditte", companies::FileDitte, "DitteAbituali", "RagioneSociale",
+         [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& { return ui.start<companies::ArchDitte>(); },
+         {{"Indirizzo", "VIA ROMA 1"}, {"Localita", "ROMA"}, {"Nazione", "I"}, {"SPPA", "S"}, {"Selezionato", "S"},
+          {"CommissioneR", 5}, {"Commissione", "3"}, {"PFisica", "S"}, {"Cognome", "ROSSI"}, {"Nome", "MARIO"},
+          {"CodScaCap", "30A"}},
+         [](forms::HeadlessDriver& ui) {
+             ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+         },
+         {{6, "I"}}},
+        {"agenzie", companies::FileAgenzie, "AgenzieAbituali", "RagioneSociale",
+         [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& { return ui.start<companies::ArchAgenzie>(); },
+         {{"Indirizzo", "VIA ROMA 1"}, {"Localita", "ROMA"}, {"Nazione", "I"}, {"Telefono1", "06111"}},
+         [](forms::HeadlessDriver&) {},
+         {}},
+    };
+    return registri;
+}
+
+TEST_F(SchedaNuova, EveryControlOfEveryRegisterStartsAtItsDefaultAfterACardWasShown) {
+    for (const Registro& r : Registri()) {
+        SCOPED_TRACE(r.nome);
+        Scheda(r.file, r.tabella, r.campoNome, 1, "TECNOSISTEMI SPA",
+               std::initializer_list<std::pair<std::string, db::Value>>{});
+        {
+            db::Database d = db::OpenDatabase(r.file);
+            for (const auto& [campo, valore] : r.schedaPiena)
+                d.Execute(std::string("UPDATE ") + r.tabella + " SET " + campo + " = ? WHERE Codice = 1", {valore});
+        }
+
+        // What the register shows on a new card as it opens, and what a new
+        // card typed there stores.
+        customers::FinestraScheda& prima = r.apri(ui);
+        prima.Tasto(7).click();
+        const std::vector<Stato> vuota = Fotografia(prima);
+        ASSERT_FALSE(vuota.empty());
+        prima.Text1(1).type("RIFERIMENTO");
+        for (auto [campo, testo] : r.obbligatori) prima.Text1(campo).SetText(testo);
+        r.domandeRegistra(ui);
+        prima.Tasto(0).click();
+        prima.Unload();
+
+        // The stored card shown, every control changed, then "&Inserisci",
+        // and the same new card typed and saved.
+        for (const bool dopoRegistra : {false, true}) {
+            SCOPED_TRACE(dopoRegistra ? "the empty card after a save" : "\"&Inserisci\"");
+            const std::string nome = dopoRegistra ? "DOPO REGISTRA" : "DOPO INSERISCI";
+            customers::FinestraScheda& f = r.apri(ui);
+            ScegliNome(*f.List1, "TECNOSISTEMI SPA");
+            EXPECT_EQ(f.Text1(0).Text(), "1");
+            if (dopoRegistra) {
+                r.domandeRegistra(ui);
+                f.Tasto(0).click();  // the card stays as stored and the next one is new
+            } else {
+                CambiaTutto(f);
+                f.Tasto(7).click();
+            }
+            const std::vector<Stato> dopo = Fotografia(f);
+            ASSERT_EQ(dopo.size(), vuota.size());
+            for (size_t i = 0; i < dopo.size(); ++i) EXPECT_EQ(dopo[i], vuota[i]);
+            f.Text1(1).type(nome);
+            for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+            r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            f.Unload();
+
+            Row atteso = Riga(r, "RIFERIMENTO");
+            Row nuovo = Riga(r, nome);
+            for (const char* diversi : {"Codice", r.campoNome}) {
+                atteso.erase(diversi);
+                nuovo.erase(diversi);
+            }
+            for (const auto& [campo, valore] : atteso)
+                EXPECT_EQ(nuovo[campo], valore) << campo;
+        }
+        ui.verifyAllExpectationsMet();
+    }
+}
+
+}  // namespace
