@@ -10,6 +10,7 @@
 #include "availability/aperture.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
+#include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
@@ -69,12 +70,15 @@ std::string StatoPrenotazione(const std::string& t) {
     return it == testi.end() ? "" : it->second;
 }
 
+// A booking shows under the chart's row of the counter its status posts into.
 bool EtichettaAmmette(const std::string& etichetta, const std::string& stato) {
-    if (stato != "R" && stato != "C" && stato != "O" && stato != "D" && stato != "T") return false;
+    using occupancy::ContatoreStato;
+    const occupancy::StatoPrenotazione* s = occupancy::StatoDi(stato);
+    if (!s || !s->tieneCamere) return false;
     if (etichetta.empty() || etichetta == "Lib") return true;
-    if (etichetta == "Con") return stato == "C" || stato == "D";
-    if (etichetta == "Opz") return stato == "O" || stato == "T";
-    if (etichetta == "All") return stato == "R";
+    if (etichetta == "Con") return s->contatore == ContatoreStato::Confermate || s->contatore == ContatoreStato::DaAllotment;
+    if (etichetta == "Opz") return s->contatore == ContatoreStato::Opzionate;
+    if (etichetta == "All") return s->contatore == ContatoreStato::Allotment;
     return false;
 }
 

@@ -146,7 +146,7 @@ void Ripristina(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16
 bool Postata(int16_t hotel, int32_t numero) {
     if (!G().PrefissoStagione.empty()) return false;
     const std::string stato = core::StatoRegistrato(hotel, numero);
-    return !stato.empty() && stato != "W" && stato != "I" && stato != "A";
+    return occupancy::TieneCamere(stato);
 }
 
 void Posta(int16_t hotel, int32_t numero, int16_t segno) {

@@ -181,7 +181,7 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     // What was posted is decided by the status stored: a status changed on
     // the screen and never saved posted nothing.
     const std::string stato = core::StatoRegistrato(hotel, n);
-    if (!stato.empty() && stato != "I" && stato != "A" && stato != "W") occupancy::AggiornaDisponibilita("P", n, 0);
+    if (occupancy::TieneCamere(stato)) occupancy::AggiornaDisponibilita("P", n, 0);
     core::FallisciSe("cancella-tolta");
     core::RegStoPreno(hotel, n, "C", g.OperatoreCorrente, motivo);
     core::FallisciSe("cancella-storia");

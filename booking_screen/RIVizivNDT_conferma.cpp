@@ -321,10 +321,7 @@ void RIVizivNDT::ConfermaCamere() {
 
 // A waiting-list booking, an enquiry or a cancelled one holds no room: its
 // lines stay on rooms other bookings have taken since, as its save keeps them.
-bool RIVizivNDT::TieneCamere() const {
-    const std::string stato = text::Left(Combo1->Text(), 1);
-    return stato != "W" && stato != "I" && stato != "A";
-}
+bool RIVizivNDT::TieneCamere() const { return occupancy::TieneCamere(text::Left(Combo1->Text(), 1)); }
 
 // Whether the room may take the line for the period: a booking that holds
 // no room passes over other bookings' nights, but a room out of service or

@@ -173,7 +173,7 @@ void RIVizivNDT::RegistraPreno() {
         std::optional<db::Error> errore;
         std::string esaurito;  // the counter has no number the board can show
         bool superata = false;
-        std::vector<std::string> occupate;  // rooms a cancelled booking confirmed again cannot take back
+        std::vector<std::string> occupate;  // rooms a stored booking cannot take or keep
         {
             // One change at a time in the data folder: a room tested free
             // must stay free until its row is written.
@@ -286,7 +286,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     if (!nuova) {
         const std::string stato = core::StatoRegistrato(hotel, n);
         r.statoRegistrato = stato;
-        if (!stato.empty() && !Stato(stato, {"W", "I", "A"})) {
+        if (occupancy::TieneCamere(stato)) {
             occupancy::AggiornaDisponibilita("P", n, 0);
             if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
                 auto righe = core::RigheWuBook(n);
@@ -419,9 +419,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // 10, 11: posting the new state.
     r.testata = db::Recordset();
     r.dbTestata.reset();
-    if (!Stato(text::Left(Combo1->Text(), 1), {"W", "I", "A"})) {
-        occupancy::AggiornaDisponibilita("P", n, 1);
-    }
+    if (occupancy::TieneCamere(text::Left(Combo1->Text(), 1))) occupancy::AggiornaDisponibilita("P", n, 1);
     core::FallisciSe("postata");
     // 13, 14: print parameters and channel files, for once the change is done.
     UltimaPrenotazioneRegistrata = n;

@@ -50,11 +50,6 @@ constexpr const char* Titolo = "Registra Prenotazione";
 
 inline bool Vuoto(const std::string& s) { return s.empty() || s == " "; }  // at or below " "
 inline bool VuotoTrim(const std::string& s) { return Trim(s).empty(); }
-inline bool Stato(const std::string& lettera, std::initializer_list<const char*> stati) {
-    for (const char* s : stati)
-        if (lettera == s) return true;
-    return false;
-}
 // What the Italian field gives as an amount ("1.234,50"), 0 when it is none.
 inline text::Currency Importo(std::string_view testo) { return text::ParseItalianAmount(testo).value_or(text::Currency(0)); }
 inline std::string Numero(long long n) { return std::to_string(n); }
@@ -65,10 +60,10 @@ struct CameraMantenuta {
     RigaCameraPreno riga;   // what was stored instead
 };
 
-// A booking stored holding no room (waiting list, enquiry, cancelled) saved
-// to hold them finds rooms of its lines let to another booking: the save is
+// A stored booking saved to hold rooms of its lines let to another booking
+// (rooms it did not hold, or that it holds and cannot keep): the save is
 // refused whole and its change undone, so the booking stays as it was stored
-// rather than confirmed without them.
+// rather than without them.
 struct CamereNonDisponibili {
     std::vector<std::string> camere;
 };

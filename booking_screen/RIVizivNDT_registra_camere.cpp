@@ -99,7 +99,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
-        if (!Stato(stato, {"A", "W", "I", "P"})) {
+        if (occupancy::TieneCamere(stato)) {
             const std::string arrivo = camere["DataArrivo"].AsString(), partenza = camere["DataPartenza"].AsString();
             const std::string tipo = camere["TipoCamera"].AsString(), camera = camere["NumeroCamera"].AsString();
             const long quantita = static_cast<long>(camere["QuantitàCamere"].AsLong());
@@ -123,9 +123,9 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     core::FallisciSe("camere-tolte");
 
     // A status that holds no room (waiting list, enquiry, cancelled) keeps
-    // its room lines whatever else is booked on their nights; any other
-    // status takes a numbered room only while it is free.
-    const bool tieneCamere = !Stato(Trim(t["TipoPrenotazione"].AsString()), {"W", "I", "A"});
+    // its room lines whatever else is booked on their nights; one that holds
+    // its rooms takes a numbered room only while it is free.
+    const bool tieneCamere = occupancy::TieneCamere(Trim(t["TipoPrenotazione"].AsString()));
     const auto occupata = [&](const std::string& linea) {
         const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
         return tieneCamere && !VuotoTrim(Mid(linea, 12, 6)) && text::Val(riga.Quantita) > 0 &&
@@ -456,8 +456,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // A booking stored holding no room (waiting list, enquiry, cancelled)
     // and now saved to hold them takes every room of its lines, or nothing:
     // the save is refused and undone, rather than storing it without them.
-    if (Stato(r.statoRegistrato, {"A", "P", "W", "I"}) && tieneCamere &&
-        !Stato(Trim(t["TipoPrenotazione"].AsString()), {"P"}) && !rifiutate.empty()) {
+    const bool memorizzata = r.iniziale > 0;
+    if (memorizzata && !occupancy::TieneCamere(r.statoRegistrato) && !rifiutate.empty()) {
         CamereNonDisponibili occupate;
         for (const std::string& linea : rifiutate) occupate.camere.push_back(Trim(Mid(linea, 12, 6)));
         throw occupate;
@@ -498,6 +498,16 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             }
         }
         r.camereRifiutate.push_back(camera);  // told once the change is done
+    }
+    // A stored booking, whatever its status, never loses a room it cannot
+    // keep: stored without it, it would lose the room's price and, with the
+    // price, its deposit instalments. The save is refused and undone whole.
+    if (memorizzata && !r.camereRifiutate.empty()) {
+        CamereNonDisponibili occupate;
+        for (const std::string& camera : r.camereRifiutate) occupate.camere.push_back(Trim(camera));
+        r.camereRifiutate.clear();
+        r.camereMantenute.clear();
+        throw occupate;
     }
     // 6
     t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);

@@ -55,17 +55,16 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
         }
     }
     if (prenotazioni) {
-        // Confirmed, drawn from an allotment, optioned and allotment blocks
-        // hold the room (tested here: a list of texts in the criterion costs
-        // more than the few rows it would spare). The last row found decides
-        // the reason; rows of one booking give the same.
+        // The rows of a status that holds its rooms take the room (tested
+        // here: a list of texts in the criterion costs more than the few
+        // rows it would spare). The last row found decides the reason; rows
+        // of one booking give the same.
         std::optional<std::pair<bool, long long>> prima;
         for (const auto& [trovata, stato] : r.prenotazioni) {
-            if (!(text::EqualsNoCase(stato, "C") || text::EqualsNoCase(stato, "D") || text::EqualsNoCase(stato, "O") ||
-                  text::EqualsNoCase(stato, "R")))
-                continue;
+            const StatoPrenotazione* s = StatoDi(stato);
+            if (!s || !s->tieneCamere) continue;
             libera = false;
-            const bool allotment = text::EqualsNoCase(stato, "R");
+            const bool allotment = s->contatore == ContatoreStato::Allotment;
             if (!prima) {
                 prima.emplace(allotment, trovata);
                 certa = true;

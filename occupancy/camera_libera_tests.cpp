@@ -56,9 +56,10 @@ TEST_F(CameraLibera, GuestsInHouseTakeTheRoomUnlessTheyCameWithTheBooking) {
 TEST_F(CameraLibera, OtherBookingsTakeTheRoomByStatusAndPersons) {
     Riga(61, "12", "DBL", 1, "20240510", "20240515", "C");
     Riga(62, "14", "DBL", 1, "20240510", "20240515", "C", 0);
-    for (const auto& [n, stato] : {std::pair{63, "T"}, std::pair{64, "W"}, std::pair{65, "I"}, std::pair{66, "A"},
-                                   std::pair{67, "P"}})
+    // Statuses that hold no room: waiting list, enquiry, cancelled, with a penalty.
+    for (const auto& [n, stato] : {std::pair{64, "W"}, std::pair{65, "I"}, std::pair{66, "A"}, std::pair{67, "P"}})
         Riga(n, "16", "DBL", 1, "20240510", "20240515", stato);
+    Riga(63, "17", "DBL", 1, "20240510", "20240515", "T");  // awaiting its deposit: held as an optioned one
     Riga(68, "18", "DBL", 1, "20240510", "20240515", "O");
     Riga(69, "18", "DBL", 1, "20240510", "20240515", "D", 2, 2);  // another hotel
     EXPECT_EQ(Esito("12", "15/05/2024", "17/05/2024", 57), "");  // arrives when the other leaves
@@ -67,6 +68,7 @@ TEST_F(CameraLibera, OtherBookingsTakeTheRoomByStatusAndPersons) {
     EXPECT_EQ(Esito("12", "14/05/2024", "17/05/2024", 61), "");  // its own rows
     EXPECT_EQ(Esito("14", "11/05/2024", "12/05/2024", 57), "");
     EXPECT_EQ(Esito("16", "11/05/2024", "12/05/2024", 57), "");
+    EXPECT_EQ(Esito("17", "11/05/2024", "12/05/2024", 57), "Trovata Prenotazione n. 63");
     EXPECT_EQ(Esito("18", "11/05/2024", "12/05/2024", 57), "Trovata Prenotazione n. 68");
     EXPECT_EQ(Esito("12", "11/05/2024", "12/05/2024", -7), "");  // another workstation's working number
 }

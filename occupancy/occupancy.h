@@ -179,6 +179,35 @@ void AggiornaUsoAllotment(int32_t codiceTitolare, const std::string& tipoTitolar
                           const std::string& fine, const std::string& tipoCamera, const std::string& camera,
                           long camere);
 
+// ---- Booking statuses ---------------------------------------------------------
+// What a booking's status means to its rooms, in one table that every road
+// reads: the free-room check, the automatic assignment, the room entry, the
+// save's re-test and refusal, the posting into the board and the counters,
+// and the day detail. A status that holds its rooms takes them from every
+// other booking and shows on the board and in the counters; one that holds
+// none (waiting list, enquiry, cancelled, cancelled with a penalty) leaves
+// them to whoever books them and posts nothing.
+enum class ContatoreStato {
+    Nessuno,      // only the free rooms go down
+    Confermate,   // confirmed
+    Opzionate,    // optioned, awaiting the deposit
+    Allotment,    // an allotment block: its contract days
+    DaAllotment,  // drawn from a block: confirmed, the block's rooms when its day is live
+};
+struct StatoPrenotazione {
+    char lettera;
+    bool tieneCamere;
+    const char* uso;        // board letter ("" no board)
+    const char* categoria;  // colour category of the board cells
+    ContatoreStato contatore;
+};
+// The status of the letter (the first character of `TipoPrenotazione`,
+// blanks trimmed, letter case ignored as the tables compare it); nullptr for
+// a letter the program does not know, which holds no room.
+const StatoPrenotazione* StatoDi(std::string_view lettera);
+// Whether a booking of that status holds its rooms.
+bool TieneCamere(std::string_view lettera);
+
 // ---- Free-room check ----------------------------------------------------------
 // True when the room is free from `arrivo` to `partenza` ("DD/MM/YYYY"):
 // not out of service, no guest in house, no other booking holding it. On a

@@ -84,17 +84,22 @@ std::vector<Riga> LeggiRighe(int16_t hotel, int32_t n, const std::string* camera
     return righe;
 }
 
-// Board letter and colour category of a booking status.
+// Board letter and colour category of a booking status: only a status
+// that holds its rooms is on the board.
 struct Aspetto {
     std::string lettera, categoria;
 };
 
 std::optional<Aspetto> AspettoDi(const std::string& stato) {
-    if (stato == "C" || stato == "D") return Aspetto{"C", "CONFE"};
-    if (stato == "O") return Aspetto{"P", "OPZIO"};
-    if (stato == "T") return Aspetto{"P", "ATCAP"};
-    if (stato == "R") return Aspetto{"R", "ALLOT"};
-    return std::nullopt;
+    const StatoPrenotazione* s = StatoDi(stato);
+    if (!s || !s->tieneCamere) return std::nullopt;
+    return Aspetto{s->uso, s->categoria};
+}
+
+// The counter a status posts into; a status that holds no room posts nothing.
+ContatoreStato ContatoreDi(const std::string& stato) {
+    const StatoPrenotazione* s = StatoDi(stato);
+    return s ? s->contatore : ContatoreStato::Nessuno;
 }
 
 // Owner of the cells: a reference between asterisks in the comment, else the
@@ -174,10 +179,10 @@ std::string Aaaammgg(int anno, int mese, int giorno) {
 
 void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, const PianoContatori& p, int segno) {
     const long q = r.quantita;
-    const std::string& stato = t.stato;
+    const ContatoreStato stato = ContatoreDi(t.stato);
     Contratto contratto;
-    if (stato == "R") contratto = tab.GiorniContratto(n, p.primaNotte, r.partenza);
-    if (stato == "D") contratto = tab.GiorniContratto(t.codiceAllotment, p.primaNotte, r.partenza);
+    if (stato == ContatoreStato::Allotment) contratto = tab.GiorniContratto(n, p.primaNotte, r.partenza);
+    if (stato == ContatoreStato::DaAllotment) contratto = tab.GiorniContratto(t.codiceAllotment, p.primaNotte, r.partenza);
     const bool dueTipi = !text::EqualsNoCase(p.tipoAllotment, p.tipo);
 
     const Giorno dal = DaTestoArchivio(p.primaNotte), al = GiornoPrima(DaTestoArchivio(r.partenza));
@@ -188,13 +193,13 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
         MeseConti& m = *mese_;
         MeseConti& allot = dueTipi ? *altro : m;
         for (int d = primo; d <= ultimo; ++d) {
-            if (stato == "C") {
+            if (stato == ContatoreStato::Confermate) {
                 Somma(m.Libere, d, -segno * q, m.modificato);
                 Somma(m.Confermate, d, segno * q, m.modificato);
-            } else if (stato == "O" || stato == "T") {
+            } else if (stato == ContatoreStato::Opzionate) {
                 Somma(m.Libere, d, -segno * q, m.modificato);
                 Somma(m.Opzionate, d, segno * q, m.modificato);
-            } else if (stato == "R") {
+            } else if (stato == ContatoreStato::Allotment) {
                 // A night without its contract day holds nothing.
                 long totale = 0, nonUtilizzate = 0;
                 const auto [da, a] = contratto.equal_range(Aaaammgg(anno, mese, d));
@@ -206,7 +211,7 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
                     }
                 Somma(m.Libere, d, -segno * totale, m.modificato);
                 Somma(m.Allotment, d, segno * nonUtilizzate, m.modificato);
-            } else if (stato == "D") {
+            } else if (stato == ContatoreStato::DaAllotment) {
                 const std::string giorno = Aaaammgg(anno, mese, d);
                 const auto it = contratto.lower_bound(giorno);  // the first of the day, any type
                 if (it != contratto.end() && it->first == giorno && it->second.scaduto != "S") {
@@ -215,8 +220,6 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
                     Somma(m.Libere, d, -segno * q, m.modificato);
                 }
                 Somma(m.Confermate, d, segno * q, m.modificato);
-            } else {
-                Somma(m.Libere, d, -segno * q, m.modificato);
             }
         }
         if (m.modificato) m.Registra();
@@ -303,19 +306,21 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
     const std::vector<Riga>& righe = p.righe;
     const std::optional<Aspetto> aspetto = AspettoDi(t.stato);
 
-    // Checks first: a bad date posts nothing at all.
-    for (size_t i = 0; i < righe.size(); ++i) {
+    // Checks first: a bad date posts nothing at all. A status that holds no
+    // room posts nothing, on the board or in the counters.
+    const bool blocco = ContatoreDi(t.stato) == ContatoreStato::Allotment;
+    for (size_t i = 0; i < righe.size() && aspetto; ++i) {
         const Riga& r = righe[i];
-        if (aspetto && !DateValide(r.arrivo, r.partenza)) {
+        if (!DateValide(r.arrivo, r.partenza)) {
             p.errore = true;
             return p;
         }
         PianoContatori piano{i, Trim(r.tipoCamera), Trim(r.tipoCamera), r.arrivo};
-        if (t.stato == "R" && !t.scadenza.empty() && t.scadenza > r.arrivo &&
+        if (blocco && !t.scadenza.empty() && t.scadenza > r.arrivo &&
             core::CtrlData(std::string_view(DataVideo(t.scadenza))))
             piano.primaNotte = t.scadenza;
         if (!DateValide(piano.primaNotte, r.partenza)) {
-            if (t.stato != "R") {
+            if (!blocco) {
                 p.errore = true;
                 return p;
             }

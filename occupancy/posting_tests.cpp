@@ -180,9 +180,11 @@ const CasoStato casiStato[] = {
     {"C", "C", "", true, "C", 7, 3, 0, 0, 0},
     {"O", "O", "", true, "P", 7, 1, 2, 0, 0},
     {"T", "T", "", true, "P", 7, 1, 2, 0, 0},
-    {"W", "W", "", false, "", 7, 1, 0, 0, 0},
-    {"A", "A", "", false, "", 7, 1, 0, 0, 0},
-    {"P", "P", "", false, "", 7, 1, 0, 0, 0},  // penalty: free rooms only, not the provisional letter
+    // Statuses that hold no room post nothing, as the free-room check finds them.
+    {"W", "W", "", false, "", 9, 1, 0, 0, 0},
+    {"I", "I", "", false, "", 9, 1, 0, 0, 0},
+    {"A", "A", "", false, "", 9, 1, 0, 0, 0},
+    {"P", "P", "", false, "", 9, 1, 0, 0, 0},
     {"DLive", "D", " ", true, "C", 9, 3, 0, 0, -2},
     {"DExpired", "D", "S", true, "C", 7, 3, 0, 0, 0},
     {"R", "R", "", true, "R", 5, 1, 0, 3, 0},
@@ -228,11 +230,11 @@ TEST_F(Posting, ABadDatePostsNothingAtAll) {
     EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 0);
     EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 0);
 
-    // A status without the board is checked in the counters step.
+    // A status that holds no room posts nothing, and has no date to check.
     Testata(43, "W");
     Riga(43, "15", "DBL", 1, "20240231", "20240303", "W");
-    ui.expectMsgBox("Errore riscontrato nella Prenotazione n. 43", "Errore", forms::vbOK, forms::SenzaIcona);
     AggiornaDisponibilita("P", 43, 1);
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 0);
 }
 

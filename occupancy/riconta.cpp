@@ -346,7 +346,7 @@ private:
             const std::optional<PostingLetto> p = LeggiPosting(hotel_, n);
             if (!p) continue;
             const std::string& stato = p->t.stato;
-            if (stato == "W" || stato == "I" || stato == "A") continue;  // never posted
+            if (!TieneCamere(stato)) continue;  // posts nothing
             if (!usoNelPosting && stato == "D") UsoDelSalvataggio(*p);
             if (p->errore) continue;
 

@@ -192,7 +192,7 @@ TEST_F(SceltaCamere, TheChoiceIsTheOneTheRoomByRoomWalkMakes) {
     Riga(53, "103", "DBL", 1, "20240512", "20240514", "C");   // arrives on the departure day
     Inagibile("104", "20240505", "20240510");                  // out of service up to the arrival day
     Ospite(7, 57, "105", "20240509", "20240511");              // a guest of booking 57 in house
-    Riga(54, "106", "DBL", 1, "20240510", "20240512", "T");   // a state that holds no room
+    Riga(54, "106", "DBL", 1, "20240510", "20240512", "W");   // a state that holds no room
     Riga(55, "106", "DBL", 1, "20240510", "20240512", "C", 0);
     Riga(57, "12", "DBL", 1, "20240510", "20240512", "C");
     Riga(120, "2", "DBL", 1, "20240501", "20240531", "R");    // an allotment block

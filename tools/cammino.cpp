@@ -175,12 +175,13 @@ std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
 }
 
 // Whether no booking holds room `numero` on the nights from `dal` to the
-// day before `al` (YYYYMMDD): a waiting list, an enquiry or a cancelled
-// booking holds none.
+// day before `al` (YYYYMMDD): a waiting list, an enquiry, a cancelled
+// booking and one cancelled with a penalty hold none.
 bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al) {
     return data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                       "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ? and "
-                      "TipoPrenotazione <> 'W' and TipoPrenotazione <> 'I' and TipoPrenotazione <> 'A'",
+                      "TipoPrenotazione <> 'W' and TipoPrenotazione <> 'I' and TipoPrenotazione <> 'A' and "
+                      "TipoPrenotazione <> 'P'",
                       {demo::Hotel, numero, al, dal}) == 0;
 }
 

@@ -98,10 +98,13 @@ struct Dati {
     }
 
     // Another booking holds the room over part of the period: a room a save
-    // may rightly leave out.
+    // may rightly leave out. Confirmed, optioned, awaiting the deposit, drawn
+    // from an allotment and allotment blocks hold their rooms; the others
+    // (waiting list, enquiry, cancelled, with a penalty) none.
     bool Occupata(int hotel, const Camera& c, long salvo) const {
+        const auto tiene = [](const std::string& t) { return t == "C" || t == "O" || t == "T" || t == "D" || t == "R"; };
         for (const RigaCamera& r : camere)
-            if (r.hotel == hotel && r.numero != salvo && r.camera.numero == c.numero && r.tipo != "A" &&
+            if (r.hotel == hotel && r.numero != salvo && r.camera.numero == c.numero && tiene(r.tipo) &&
                 r.camera.dal < c.al && r.camera.al > c.dal)
                 return true;
         return false;
