@@ -113,18 +113,14 @@ void RIVizivNDT::CamereDaPreventivo() {
         // lines: it is priced on them and joins it, or is left out, said;
         // it never builds lines over the listed room's.
         const bool altroListino = c.calendario != calendario || c.tariffario != listino;
-        bool giaElencata = false;
-        for (int j = 0; j < List1(2).ListCount() && !giaElencata; ++j)
-            giaElencata = camere::StessaChiave(RigaCameraPreno::Parse(List1(2).List(j)), r);
-        if (giaElencata && altroListino) {
-            for (int j = 0; j < List1(2).ListCount(); ++j) {
-                const RigaCameraPreno l = RigaCameraPreno::Parse(List1(2).List(j));
-                if (camere::StessaChiave(l, r)) {
-                    camere::AvvisoStessaChiave({l, r});
-                    break;
-                }
+        if (altroListino) {
+            const std::vector<RigaCameraPreno> elencate = camere::RigheDellaLista(List1(2));
+            const auto l = std::find_if(elencate.begin(), elencate.end(),
+                                        [&](const RigaCameraPreno& e) { return camere::StessaChiave(e, r); });
+            if (l != elencate.end()) {
+                camere::AvvisoStessaChiave({*l, r});
+                continue;
             }
-            continue;
         }
         if (altroListino) {
             charges::DatiArrangiamento dati;
