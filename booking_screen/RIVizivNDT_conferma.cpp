@@ -6,6 +6,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
+#include "booking_screen/camere_stessa_chiave.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/arrangiamento.h"
 #include "core/dates.h"
@@ -82,7 +83,7 @@ std::string RIVizivNDT::MarcaLinea(const std::string& tipoLinea, long quantita, 
         if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo)) continue;
         usate.insert(text::UCase(r.Righe));
         const std::string arrivo = occupancy::DataArchivio(r.Arrivo), partenza = occupancy::DataArchivio(r.Partenza);
-        // The line of the same row is written over by this one, its lines with it.
+        // The line of the same row is joined by this one, and its lines stand for both.
         if (arrivo == dal && camere::Numero(r.Quantita) == quantita) continue;
         if (r.Righe.empty() && arrivo < al && dal < partenza) condivisa = true;
     }
@@ -272,7 +273,36 @@ void RIVizivNDT::ConfermaCamere() {
     const std::string linea = riga.Build();
     if (Trim(linea).size() < 10) accettata = false;
 
+    // The list as it would be with the line: one of the key of a listed
+    // line joins it, or is refused.
+    std::vector<RigaCameraPreno> conLaRiga = camere::RigheDellaLista(List1(2));
+    conLaRiga.push_back(riga);
+    bool unita = false;
     if (accettata) {
+        if (const auto scontro = camere::UnisciStessaChiave(conLaRiga)) {
+            camere::AvvisoStessaChiave(*scontro);
+            accettata = false;
+        } else {
+            unita = static_cast<int>(conLaRiga.size()) <= List1(2).ListCount();
+        }
+    }
+
+    if (accettata && unita) {
+        // The line joined stands for the picked one: the picked line's
+        // charge lines leave its old stay, and its side rows follow no key.
+        if (RigaSceltaInSospeso)
+            camere::TogliRigheUnita(List1(2), CameraScelta, TipoCameraScelta, RigheScelta, ArrivoCameraScelta,
+                                    PartenzaCameraScelta, g.NumeroPrenotazione);
+        contatore += camere::Numero(Text1(17).Text());
+        MostraContatoreCamere(contatore);
+        camere::ScriviLista(List1(2), conLaRiga);
+        for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) Text1(i).SetText("");
+        g.OffertaCamera.clear();
+        if (Valida(ArrivoPrecedente) && Valida(PartenzaPrecedente) &&
+            (Text1(15).Text() != ArrivoPrecedente || Text1(16).Text() != PartenzaPrecedente) &&
+            List1(2).ListCount() > 1)
+            CambioPeriodoTutte();
+    } else if (accettata) {
         // A picked line by type that stays by type of its type and is given
         // a mark now (its nights meet an unmarked line's of its type) takes
         // its rows to the mark's key.
@@ -346,9 +376,10 @@ void RIVizivNDT::CambioPeriodoTutte() {
         return;
     core::Globals& g = G();
     const std::string dal = Text1(15).Text(), al = Text1(16).Text();
-    const int righe = List1(2).ListCount();
+    int righe = List1(2).ListCount();
     for (int i = 0; i < righe; ++i) {
         RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
+        const RigaCameraPreno prima = r;
         ArrivoCameraScelta = r.Arrivo;
         PartenzaCameraScelta = r.Partenza;
         const std::string camera = r.NumeroCamera;
@@ -364,12 +395,28 @@ void RIVizivNDT::CambioPeriodoTutte() {
             forms::MsgBox("Attenzione! " + motivo, forms::vbExclamation, "Operazione non completa");
             return false;
         };
-        if (dal != r.Arrivo && libera()) {
-            r.Arrivo = dal;
-            List1(2).SetList(i, r.Build());
-        }
-        if (al != r.Partenza && libera()) {
-            r.Partenza = al;
+        if (dal != r.Arrivo && libera()) r.Arrivo = dal;
+        if (al != r.Partenza && libera()) r.Partenza = al;
+        // The lines above have their new period: a line of the key of one of
+        // them joins it, or keeps its own period.
+        if (r.Arrivo != prima.Arrivo || r.Partenza != prima.Partenza) {
+            std::vector<RigaCameraPreno> sopra = camere::RigheDellaLista(List1(2));
+            sopra.resize(static_cast<size_t>(i));
+            sopra.push_back(r);
+            if (const auto scontro = camere::UnisciStessaChiave(sopra)) {
+                camere::AvvisoStessaChiave(*scontro);
+                r = prima;
+            } else if (static_cast<int>(sopra.size()) <= i) {
+                std::vector<RigaCameraPreno> tutte = camere::RigheDellaLista(List1(2));
+                tutte.erase(tutte.begin(), tutte.begin() + i + 1);
+                tutte.insert(tutte.begin(), sopra.begin(), sopra.end());
+                camere::ScriviLista(List1(2), tutte);
+                camere::TogliRigheUnita(List1(2), prima.NumeroCamera, prima.TipoCamera, prima.Righe, prima.Arrivo,
+                                        prima.Partenza, g.NumeroPrenotazione);
+                righe = List1(2).ListCount();
+                i = static_cast<int>(sopra.size()) - 1;
+                continue;
+            }
             List1(2).SetList(i, r.Build());
         }
         CameraScelta = camera;

@@ -153,10 +153,13 @@ TEST_F(Conferma, AnImpossibleDateTypedWithoutEnterIsSaid) {
 
 TEST_F(Conferma, RoomCountIsRightAlignedInThreeCharactersOrWrittenWhole) {
     RIVizivNDT& s = Start();
-    for (auto [prima, quantita, dopo] : {std::tuple{" ", "2", "  2"}, std::tuple{"  9", "2", " 11"},
-                                         std::tuple{"998", "5", "1003"}}) {
+    // Each line on its own arrival: two lines by type of one type, quantity
+    // and arrival would be one line.
+    for (auto [prima, quantita, dopo, dal] :
+         {std::tuple{" ", "2", "  2", "01/06/2024"}, std::tuple{"  9", "2", " 11", "02/06/2024"},
+          std::tuple{"998", "5", "1003", "01/06/2024"}}) {
         s.Label1(35).SetCaption(prima);
-        Campi(s, "01/06/2024", "03/06/2024", "", "DBL", quantita);
+        Campi(s, dal, "03/06/2024", "", "DBL", quantita);
         s.Tasto(10).click();
         EXPECT_EQ(s.Label1(35).Caption(), dopo);
     }
@@ -170,9 +173,13 @@ TEST_F(Conferma, RoomCountIsRightAlignedInThreeCharactersOrWrittenWhole) {
 // later column ever moves.
 TEST_F(Conferma, PriceKeepsWithinItsEightColumns) {
     RIVizivNDT& s = Start();
-    for (auto [prezzo, video, colonna] : {std::tuple{"", "0,00", "    0,00"}, std::tuple{"1200", "1.200,00", "1.200,00"},
-                                          std::tuple{"12345,5", "12.345,50", "12345,50"}}) {
-        Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", prezzo);
+    // Each line on nights of its own: two lines by type of one type,
+    // quantity and arrival at two prices would be refused.
+    for (auto [prezzo, video, colonna, dal, al] :
+         {std::tuple{"", "0,00", "    0,00", "01/06/2024", "03/06/2024"},
+          std::tuple{"1200", "1.200,00", "1.200,00", "03/06/2024", "05/06/2024"},
+          std::tuple{"12345,5", "12.345,50", "12345,50", "05/06/2024", "07/06/2024"}}) {
+        Campi(s, dal, al, "", "DBL", "1", "2", prezzo);
         s.Text1(28).SetText("7");
         s.Text1(35).SetText("TERRAZZA");
         s.Tasto(10).click();

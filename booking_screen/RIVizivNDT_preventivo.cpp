@@ -6,6 +6,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
+#include "booking_screen/camere_stessa_chiave.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
@@ -98,7 +99,30 @@ void RIVizivNDT::CamereDaPreventivo() {
         // Marked as its confirmation would mark it, before its lines are built under its key.
         const std::string righe =
             Trim(c.numeroCamera).empty() ? MarcaLinea(c.tipoCamera, c.quantita, c.arrivo, c.partenza) : std::string();
-        if (c.calendario != calendario || c.tariffario != listino) {
+        RigaCameraPreno r = base;
+        r.Quantita = std::to_string(c.quantita);
+        r.TipoCamera = c.tipoCamera;
+        r.NumeroCamera = c.numeroCamera;
+        r.Arrivo = c.arrivo;
+        r.Partenza = c.partenza;
+        r.Persone = c.persone * c.quantita;
+        r.Arrangiamento = c.arrangiamento;
+        r.Offerta = c.offerta;
+        r.Righe = righe;
+        // A room of the key of a room listed before it shares that room's
+        // lines: it is priced on them and joins it, or is left out, said;
+        // it never builds lines over the listed room's.
+        const bool altroListino = c.calendario != calendario || c.tariffario != listino;
+        if (altroListino) {
+            const std::vector<RigaCameraPreno> elencate = camere::RigheDellaLista(List1(2));
+            const auto l = std::find_if(elencate.begin(), elencate.end(),
+                                        [&](const RigaCameraPreno& e) { return camere::StessaChiave(e, r); });
+            if (l != elencate.end()) {
+                camere::AvvisoStessaChiave({*l, r});
+                continue;
+            }
+        }
+        if (altroListino) {
             charges::DatiArrangiamento dati;
             dati.calendario = c.calendario;
             dati.tariffario = c.tariffario;
@@ -116,18 +140,14 @@ void RIVizivNDT::CamereDaPreventivo() {
         const text::Currency notte = charges::CalcolaImportoGiorno(
             c.calendario, c.tariffario, c.arrangiamento, c.offerta, g.NumeroPrenotazione, c.arrivo, c.arrivo,
             c.partenza, giorniTariffa, charges::ChiaveCamera(c.numeroCamera, c.tipoCamera, righe), prezzoVoce);
-        RigaCameraPreno r = base;
-        r.Quantita = std::to_string(c.quantita);
-        r.TipoCamera = c.tipoCamera;
-        r.NumeroCamera = c.numeroCamera;
-        r.Arrivo = c.arrivo;
-        r.Partenza = c.partenza;
-        r.Persone = c.persone * c.quantita;
-        r.Arrangiamento = c.arrangiamento;
         r.Prezzo = camere::PrezzoInColonna(FormattaCampo(notte, 2)).value_or("0,00");
-        r.Offerta = c.offerta;
-        r.Righe = righe;
-        List1(2).AddItem(r.Build());
+        std::vector<RigaCameraPreno> conLaStanza = camere::RigheDellaLista(List1(2));
+        conLaStanza.push_back(r);
+        if (const auto scontro = camere::UnisciStessaChiave(conLaStanza)) {
+            camere::AvvisoStessaChiave(*scontro);
+            continue;
+        }
+        camere::ScriviLista(List1(2), conLaStanza);
         contatore += c.quantita;
     }
     MostraContatoreCamere(contatore);

@@ -8,6 +8,7 @@
 // and what it hands to other programs, comes once the change is done.
 #include "booking_screen/RIVizivNDT_registra.h"
 #include "booking_screen/camere_comuni.h"
+#include "booking_screen/camere_stessa_chiave.h"
 
 #include <utility>
 
@@ -43,6 +44,17 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
                       forms::vbExclamation, "Scheda Incompleta");
         Text1(15).SetFocus();
         return EsitoControllo::Rifiutata;
+    }
+    // Two lines the room table cannot keep apart are stored as one line of
+    // both quantities, or not at all.
+    {
+        std::vector<RigaCameraPreno> righe = camere::RigheDellaLista(List1(2));
+        if (const auto scontro = camere::UnisciStessaChiave(righe)) {
+            camere::AvvisoStessaChiave(*scontro);
+            Text1(15).SetFocus();
+            return EsitoControllo::Rifiutata;
+        }
+        camere::ScriviLista(List1(2), righe);
     }
     if (core::LeggiParametro(core::ParametroMailObbligatoria) == "S" &&
         text::UCase(Text1(42).Text()) != "NO MAIL" && text::InStr(Text1(42).Text(), "@") == 0)

@@ -183,13 +183,14 @@ TEST_F(Registrazione, ARoomTakenMeanwhileIsRefusedAndNamedInTheOutcome) {
 TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBack) {
     Compila("Rossi", "2", {Camera("101", "01/06/2024", "03/06/2024")});
     Registra("42");
-    Carica(42, {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")},
-           "BIANCHI");
+    Carica(42, {Camera("105", "01/06/2024", "03/06/2024")}, "BIANCHI");
     const long storia = data.count("Storico1.mdb", "Storico");
+    core::FallisciAlPasso("camere-tolte");
     ui.expectMsgBox(forms::MatchesRegex("L'errore \\([0-9]+ - .*\\)\r\nha interrotto la registrazione: "
                                         "la prenotazione è rimasta come era prima\\."),
                     "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
     screen.Tasto(0).click();
+    core::FallisciAlPasso("");
     ui.verifyAllExpectationsMet();
 
     auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
@@ -208,12 +209,14 @@ TEST_F(Registrazione, AFailureWhileChangingAStoredBookingPutsItBack) {
 }
 
 TEST_F(Registrazione, ANewBookingThatFailsTwiceIsNeverReportedAsSaved) {
-    Compila("Rossi", "2", {Camera("105", "01/06/2024", "03/06/2024", 1, "0"), Camera("105", "01/06/2024", "03/06/2024", 1, "0")});
+    Compila("Rossi", "2", {Camera("105", "01/06/2024", "03/06/2024", 1), Camera("106", "01/06/2024", "03/06/2024", 1)});
     const int32_t provvisorio = core::G().NumeroPrenotazione;
+    core::FallisciAlPasso("camere-tolte");
     ui.expectMsgBox(forms::MatchesRegex("L.errore .*\r\nha interrotto la registrazione: nulla è stato registrato, riprovo\\."),
                     "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
     ui.expectMsgBox(forms::StartsWith("La registrazione non è riuscita:\r\nerrore "), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
     screen.Tasto(0).click();
+    core::FallisciAlPasso("");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Copie(), 0);
     EXPECT_EQ(screen.List1(2).ListCount(), 2);
@@ -481,20 +484,20 @@ TEST_F(RegistrazioneAllotment, ABookingReferredToTheAllotmentIsStoredFromItAndCo
     EXPECT_EQ(Usate("DBL"), uso);
 }
 
-// The same line by type typed twice: the second writes over the first's
-// row, so the allotment counts the two rooms of that one row, on the first
-// save as on the next.
+// The same line by type typed twice: the two are one line of both
+// quantities on one row, and the allotment counts its four rooms once, on
+// the first save as on the next.
 TEST_F(RegistrazioneAllotment, TheSameLineByTypeTwiceIsCountedOnceForItsOneRow) {
     DallAllotment();
     const RigaCameraPreno coppia = Camera("", "01/06/2024", "03/06/2024", 2, "2");
     Compila("BIANCHI", "4", {coppia, coppia});
     Registra("42");
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42", {}), 1);
-    const std::vector<long> uso{2, 2, 0, 0, 0};
+    const std::vector<long> uso{4, 4, 0, 0, 0};
     EXPECT_EQ(Usate("DBL"), uso);
 
     Ricarica(42);
-    screen.Text1(4).SetText("2");
+    screen.Text1(4).SetText("4");
     Registra("42");
     EXPECT_EQ(Usate("DBL"), uso);
 }

@@ -32,6 +32,9 @@ protected:
                       {forms::StartsWith("La camera non è disponibile!\r\n"), forms::vbOK},
                       {"La camera è già stata assegnata!", forms::vbOK},
                       {"Attenzione! La camera è già stata assegnata!", forms::vbOK},
+                      // Two lines the room table cannot keep apart, not one
+                      // stay at one price: the second is refused.
+                      {forms::StartsWith("Le camere\r\n"), forms::vbOK},
                       // The period carried to every room finds one of them
                       // let to another booking: that room keeps its dates.
                       {forms::StartsWith("Attenzione! Trovata Prenotazione n. "), forms::vbOK},

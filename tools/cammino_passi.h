@@ -270,7 +270,8 @@ protected:
     // those nights.
     bool Rifiutata() const {
         return std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
-            return v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos;
+            return v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos ||
+                   v.find("registrate insieme!") != std::string::npos;
         });
     }
 

@@ -126,10 +126,10 @@ protected:
                 throw Fermata("the line of 1 x " + a.tipoCamera + " added is not among the booking's lines");
         };
         primaRiga();
-        // A listed line of the same type, quantity and arrival is written
-        // over by this one, which keeps the rows its stay holds (extras
-        // typed on it before among them): its sheet is then not empty, is
-        // not built, and its total is no board of one room.
+        // A listed line of the same type, quantity and arrival is joined by
+        // this one when they are one stay at one price, and its rows (extras
+        // typed on it before among them) stand for both; else this one is
+        // refused. A sheet that is not empty is not built again.
         bool costruita = false;
         ApriFoglio(
             s,

@@ -363,14 +363,12 @@ TEST_P(CamminoTracciato, ASecondLineByTypeOfABookedTypeHasChargeRowsOfItsOwn) {
 
 // The same action twice on one arrival: a line of one double by type with
 // package days, an extra typed on it and a second line beside it; then the
-// line of one double by type again, from the same arrival and with none,
-// which is written over the first (same type, quantity and arrival), and
-// three doubles on its dates. The line written over keeps the rows its
-// stay holds, the extra typed before among them, so its sheet is not built
-// again and its total is no board of one room; the three doubles, nothing
-// typed on them, cost their board, and every room costs what the tables
-// count.
-TEST_P(CamminoTracciato, ALineByTypeWrittenOverAListedOneKeepsItsRowsBesideASecondLineOfItsType) {
+// line of one double by type again, from the same arrival and with none:
+// the room table would keep the two on one row, and they are not one stay
+// at one price, so the second is refused and the action stops there. The
+// listed line keeps the rows its stay holds, the extra typed before among
+// them, and every room costs what the tables count.
+TEST_P(CamminoTracciato, ALineByTypeOnAListedOnesKeyAtAnotherPriceIsRefusedAndTheListedOneKeepsItsRows) {
     RIVizivNDT* s = &ui.start<RIVizivNDT>();
     Azione a;
     a.tipo = Tipo::StessoTipo;
@@ -388,20 +386,17 @@ TEST_P(CamminoTracciato, ALineByTypeWrittenOverAListedOneKeepsItsRowsBesideASeco
     di_nuovo.scarto = 0;
     Percorri(s, {a, di_nuovo});
     const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
-    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                         "NumeroHotel = ? and NumeroPrenotazione = 2 and TipoCamera = 'DBL' and NumeroCamera = '' and "
-                         "DataArrivo = ? and QuantitàCamere = 1",
-                         {demo::Hotel, dal}),
-              1);
     const auto linee = [&](long quante) {
         return data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                          "NumeroHotel = ? and NumeroPrenotazione = 2 and TipoCamera = 'DBL' and NumeroCamera = '' and "
                          "DataArrivo = ? and QuantitàCamere = ?",
                          {demo::Hotel, dal, quante});
     };
-    const auto una = linee(1), tre = linee(3);
+    const auto una = linee(1);
     ASSERT_EQ(una.size(), 1u);
-    ASSERT_EQ(tre.size(), 1u);
+    EXPECT_EQ(una[0].at("GiorniTariffa").AsLong(), 2);
+    // The second action stopped at the refusal: no line of three on its arrival.
+    EXPECT_EQ(linee(3).size(), 0u);
     Currency extra;
     for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
                              "NumeroHotel = ? and CodiceCliente = 2 and NumeroCamera = '*DBL' and VoceAddebito = 12 and "
@@ -409,7 +404,6 @@ TEST_P(CamminoTracciato, ALineByTypeWrittenOverAListedOneKeepsItsRowsBesideASeco
                              {demo::Hotel, dal, text::Trim(una[0].at("DataPartenza").AsString())}))
         extra += r["ImportoTotale"].AsCurrency();
     EXPECT_GT(extra, Currency{});
-    EXPECT_EQ(tre[0].at("Totale").AsCurrency(), (una[0].at("Totale").AsCurrency() - extra) * 3);
 }
 
 // A room on three periods, each line's sheet built and an extra typed on

@@ -598,10 +598,10 @@ INSTANTIATE_TEST_SUITE_P(Fogli, LineeSovrapposte,
                          [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
 
 // Booking 2 given two doubles by type for three nights, and the same line
-// again, saved: the second line writes over the first's row, so the
-// booking holds one row of two rooms and its price counts them once; the
-// pair's sheet built and saved changes nothing.
-TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsChargedOnceForItsOneRow) {
+// again, saved: the room table keeps one row of a type, quantity and
+// arrival, so the two are one line of four rooms and its price counts each
+// once; the line's sheet built and saved changes nothing.
+TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsOneLineOfBothQuantities) {
     auto& s = ui.start<RIVizivNDT>();
     const sys_days dal = Giorno(riepilogo.ultimaPartenza) + days{2};
     Trova(s, 2);
@@ -611,16 +611,16 @@ TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsChargedOnceForItsOneRow) {
     RigaCamera(s, dal, 3, "2", "", "DBL", 2, "BB");
     RigaCamera(s, dal, 3, "2", "", "DBL", 2, "BB");
     Salva(s, 2);
-    const Currency coppia = Notti("BB", dal, dal + days{3}) * 2;
+    const Currency quattro = Notti("BB", dal, dal + days{3}) * 4;
     const auto controlla = [&] {
         int perTipo = 0;
         for (const Stanza& r : Stanze(2)) {
             if (!r.numero.empty()) continue;
             ++perTipo;
-            EXPECT_EQ(r.totale, coppia) << r.arrivo;
+            EXPECT_EQ(r.totale, quattro) << r.arrivo;
         }
         EXPECT_EQ(perTipo, 1);
-        EXPECT_EQ(Prezzo(2), prima + coppia);
+        EXPECT_EQ(Prezzo(2), prima + quattro);
         EXPECT_EQ(Rotto(2), "");
         std::string sbagliati;
         for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
@@ -629,7 +629,6 @@ TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsChargedOnceForItsOneRow) {
     };
     controlla();
 
-    s.Text1(4).SetText(std::to_string(persone + 2));
     Scegli(s, "", demo::Ggmmaaaa(dal));
     Costruisci(s);
     Salva(s, 2);
@@ -638,10 +637,11 @@ TEST_P(DemoPrezzi, TheSameLineByTypeAddedTwiceIsChargedOnceForItsOneRow) {
 }
 
 // Booking 2 given two doubles by type for four nights, their sheet built,
-// saved; then the same line again for three nights from the same arrival,
-// saved: it writes over the row, and the built lines follow the row's
-// shorter stay as a date change would take them, none left past it.
-TEST_P(DemoPrezzi, TheSameLineByTypeAddedAgainShorterTakesItsRowsLinesToItsStay) {
+// saved; then the same line again for three nights from the same arrival:
+// the room table would keep the two on one row, and they are not one stay,
+// so the second is refused and the stored line keeps its stay, its built
+// lines and its price.
+TEST_P(DemoPrezzi, TheSameLineByTypeAddedAgainShorterIsRefusedAndTheStoredOneKept) {
     auto& s = ui.start<RIVizivNDT>();
     const sys_days dal = Giorno(riepilogo.ultimaPartenza) + days{2};
     Trova(s, 2);
@@ -653,17 +653,20 @@ TEST_P(DemoPrezzi, TheSameLineByTypeAddedAgainShorterTakesItsRowsLinesToItsStay)
     Scegli(s, "", demo::Ggmmaaaa(dal));
     Costruisci(s);
     Salva(s, 2);
-    ASSERT_EQ(Prezzo(2), prima + Notti("BB", dal, dal + days{4}) * 2);
+    const Currency coppia = Notti("BB", dal, dal + days{4}) * 2;
+    ASSERT_EQ(Prezzo(2), prima + coppia);
 
-    s.Text1(4).SetText(std::to_string(persone + 4));
+    const int righe = s.List1(2).ListCount();
+    ui.expectMsgBox(forms::StartsWith("Le camere\r\n"), "Prenotazioni", forms::vbOK, forms::vbExclamation);
     RigaCamera(s, dal, 3, "2", "", "DBL", 2, "BB");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(2).ListCount(), righe);
     Salva(s, 2);
-    const Currency coppia = Notti("BB", dal, dal + days{3}) * 2;
     int perTipo = 0;
     for (const Stanza& r : Stanze(2)) {
         if (!r.numero.empty()) continue;
         ++perTipo;
-        EXPECT_EQ(r.partenza, demo::Aaaammgg(dal + days{3}));
+        EXPECT_EQ(r.partenza, demo::Aaaammgg(dal + days{4}));
         EXPECT_EQ(r.totale, coppia);
     }
     EXPECT_EQ(perTipo, 1);
@@ -673,10 +676,6 @@ TEST_P(DemoPrezzi, TheSameLineByTypeAddedAgainShorterTakesItsRowsLinesToItsStay)
     for (const auto& r : conto_prenotazioni::ImportiSbagliati(data, demo::Hotel))
         if (r.prenotazione == 2) sbagliati += r.testo + "\n";
     EXPECT_EQ(sbagliati, "");
-    EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
-                         "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and DataFine > ?",
-                         {demo::Hotel, 2, "*DBL", demo::Aaaammgg(dal + days{3})}),
-              0);
 }
 
 // Booking 2, its lines built, moved with "C&ambia Htl" to HOTEL BELVEDERE:

@@ -1,0 +1,393 @@
+// Two room lines brought onto one key of the room table (type, quantity,
+// room number, arrival), on the demo as delivered and on both sheets, by
+// each road that can bring them there: a new line typed, an arrival or a
+// quantity changed, a room number emptied, the period given to every line,
+// a quote's rooms. Lines that are one stay at one price become one line of
+// both quantities, and the rooms times nights stored are the list's; lines
+// that are not are refused with a box naming both, and what is stored stays
+// as it was. Every stay total is what the tables count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "core/dates.h"
+#include "core/globals.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "quotes/Preventivi.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+constexpr const char* Nome = "STESSA CHIAVE";
+
+struct Caso {
+    const char* nome;
+    // The road, from a card with the customer, persons and calendar typed;
+    // it stores the booking once before the clash when the case asks.
+    void (*strada)(class StessaChiave&, RIVizivNDT&);
+    bool rifiutata;  // the clash is refused, else the lines are joined
+    int righe;       // lines in the list once the road is done
+};
+
+struct Parametro {
+    bool stagionale;
+    Caso caso;
+};
+
+// A stored room row: rooms, type, arrival, departure, stay total.
+struct Stanza {
+    long quantita;
+    std::string tipo, arrivo, partenza;
+    Currency totale;
+    friend bool operator==(const Stanza&, const Stanza&) = default;
+};
+
+class StessaChiave : public DemoStrade {
+public:
+    using DemoStrade::Invio;
+    using DemoStrade::ui;
+    explicit StessaChiave(bool stagionale) {
+        if (stagionale) data.writeParametri({{12, "S"}});
+    }
+
+    const sys_days primo = Bassa(60, 12);
+    int32_t n = 0;
+    std::vector<Stanza> prima;  // what was stored before the clash
+
+    // A line typed and confirmed: `camera` blank for a line by type.
+    void Linea(RIVizivNDT& s, sys_days arrivo, int quantita, const std::string& tipo, const std::string& arr,
+               const std::string& camera = "") {
+        Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+        Invio(s.Text1(31), "4");
+        Invio(s.Text1(17), std::to_string(quantita));
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(19), tipo);
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), arr);
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // "&Registra", with the box a booking of lines of other dates asks.
+    void Registra(RIVizivNDT& s) {
+        // The persons of the card are the lines'.
+        int persone = 0;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) persone += RigaCameraPreno::Parse(s.List1(2).List(i)).Persone;
+        Invio(s.Text1(4), std::to_string(persone));
+        bool discordanti = false;
+        for (int i = 1; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(0)), b = RigaCameraPreno::Parse(s.List1(2).List(i));
+            discordanti = discordanti || a.Arrivo != b.Arrivo || a.Partenza != b.Partenza;
+        }
+        if (discordanti)
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        const std::string nome = text::Trim(s.Text1(0).Text());
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
+                                 {demo::Hotel, nome}))
+            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+    }
+    // Stored and loaded again; what is stored is kept to compare.
+    void Memorizza(RIVizivNDT& s) {
+        Registra(s);
+        ASSERT_GT(n, 0);
+        prima = Stanze();
+        Trova(s, n);
+    }
+    std::vector<Stanza> Stanze() {
+        std::vector<Stanza> r;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?",
+                                 {demo::Hotel, n}))
+            r.push_back({static_cast<long>(c["QuantitàCamere"].AsLong()), text::Trim(c["TipoCamera"].AsString()),
+                         c["DataArrivo"].AsString(), c["DataPartenza"].AsString(), c["Totale"].AsCurrency()});
+        std::sort(r.begin(), r.end(), [](const Stanza& a, const Stanza& b) {
+            return std::tie(a.arrivo, a.tipo, a.quantita) < std::tie(b.arrivo, b.tipo, b.quantita);
+        });
+        return r;
+    }
+    static sys_days Giorno(const std::string& aaaammgg) {
+        return sys_days(year_month_day(year(std::stoi(aaaammgg.substr(0, 4))),
+                                       month(unsigned(std::stoi(aaaammgg.substr(4, 2)))),
+                                       day(unsigned(std::stoi(aaaammgg.substr(6, 2))))));
+    }
+    // Rooms times nights of the list, and of the stored rows.
+    static long CamereNotti(RIVizivNDT& s) {
+        long t = 0;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            t += std::stol(r.Quantita) *
+                 (Giorno(core::DataArchivio(r.Partenza)) - Giorno(core::DataArchivio(r.Arrivo))).count();
+        }
+        return t;
+    }
+    long CamereNottiMemorizzate() {
+        long t = 0;
+        for (const Stanza& st : Stanze()) t += st.quantita * (Giorno(st.partenza) - Giorno(st.arrivo)).count();
+        return t;
+    }
+    // The box that refuses two lines of one key.
+    void Rifiuto() {
+        ui.expectMsgBox(forms::StartsWith("Le camere\r\n"), "Prenotazioni", forms::vbOK, forms::vbExclamation);
+    }
+    // A line of the list clicked, found by its room (blank: by type, of
+    // `tipo`) and arrival; a line by type answers No to the assignment.
+    void Scegli(RIVizivNDT& s, sys_days arrivo, const std::string& tipo, const std::string& camera = "") {
+        ScegliPeriodo(s, camera, demo::Aaaammgg(arrivo), camera.empty() ? tipo : "");
+    }
+    // A double of the hotel free from `dal` for `notti` nights.
+    std::string DoppiaLibera(sys_days dal, int notti) {
+        for (const demo::Camera& c : demo::Camere()) {
+            if (c.tipo != "DBL") continue;
+            if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                           "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                           {demo::Hotel, c.numero, demo::Aaaammgg(dal + days{notti}), demo::Aaaammgg(dal)}) == 0)
+                return c.numero;
+        }
+        return "";
+    }
+};
+
+class DemoStessaChiave : public StessaChiave, public ::testing::WithParamInterface<Parametro> {
+protected:
+    DemoStessaChiave() : StessaChiave(GetParam().stagionale) {}
+};
+
+// ---- the roads --------------------------------------------------------------
+
+// A new line typed with a listed line's type, quantity and arrival.
+void NuovaRiga(StessaChiave& t, RIVizivNDT& s, const std::string& arr, bool rifiutata) {
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Memorizza(s);
+    if (rifiutata) t.Rifiuto();
+    t.Linea(s, t.primo, 1, "DBL", arr);
+}
+void NuovaRigaUguale(StessaChiave& t, RIVizivNDT& s) { NuovaRiga(t, s, "BB", false); }
+void NuovaRigaAltroArrangiamento(StessaChiave& t, RIVizivNDT& s) { NuovaRiga(t, s, "HB", true); }
+
+// A line's arrival retyped onto another line's.
+void ArrivoSuAltraRiga(StessaChiave& t, RIVizivNDT& s) {
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Linea(s, t.primo + days{4}, 1, "DBL", "BB");
+    t.Memorizza(s);
+    t.Scegli(s, t.primo + days{4}, "DBL");
+    StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo));
+    StessaChiave::Invio(s.Text1(31), "4");
+    s.Tasto(10).click();
+}
+
+// A line's quantity changed onto another's of its nights.
+void QuantitaSuAltraRiga(StessaChiave& t, RIVizivNDT& s) {
+    t.Linea(s, t.primo, 2, "DBL", "BB");
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Memorizza(s);
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        if (RigaCameraPreno::Parse(s.List1(2).List(i)).Quantita == "1") {
+            t.ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                              forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(i);
+            break;
+        }
+    StessaChiave::Invio(s.Text1(17), "2");
+    s.Tasto(10).click();
+}
+
+// A numbered line's "N.Cam." emptied onto a line by type of its type.
+void NumeroTolto(StessaChiave& t, RIVizivNDT& s) {
+    const std::string camera = t.DoppiaLibera(t.primo, 4);
+    ASSERT_FALSE(camera.empty());
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Linea(s, t.primo, 1, "DBL", "BB", camera);
+    t.Memorizza(s);
+    t.Scegli(s, t.primo, "DBL", camera);
+    StessaChiave::Invio(s.Text1(18), "");
+    s.Tasto(10).click();
+}
+
+// The period of a picked single given to every line: two lines of doubles,
+// four nights apart, take it.
+void PeriodoPerTutte(StessaChiave& t, RIVizivNDT& s, const std::string& arr, bool rifiutata) {
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Linea(s, t.primo + days{4}, 1, "DBL", arr);
+    t.Linea(s, t.primo, 1, "SGL", "BB");
+    t.Memorizza(s);
+    t.Scegli(s, t.primo, "SGL");
+    StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo + days{2}));
+    StessaChiave::Invio(s.Text1(31), "4");
+    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
+    t.ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
+                      domanda);
+    t.ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
+    if (rifiutata) t.Rifiuto();
+    s.Tasto(10).click();
+}
+void PeriodoPerTutteUguali(StessaChiave& t, RIVizivNDT& s) { PeriodoPerTutte(t, s, "BB", false); }
+void PeriodoPerTutteAltroArrangiamento(StessaChiave& t, RIVizivNDT& s) { PeriodoPerTutte(t, s, "HB", true); }
+
+}  // namespace
+
+// The roads with the clerk's screen only. The quote's rooms are below.
+TEST_P(DemoStessaChiave, TwoLinesOfOneKeyAreJoinedOrRefusedNeverStoredOnOneRow) {
+    const Caso& caso = GetParam().caso;
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), Nome);
+    Invio(s.Text1(4), "6");
+    Invio(s.Text1(27), demo::Calendario);
+    caso.strada(*this, s);
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(s.List1(2).ListCount(), caso.righe);
+    // No two lines of the list share the key.
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        for (int j = 0; j < i; ++j) {
+            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(i));
+            const RigaCameraPreno b = RigaCameraPreno::Parse(s.List1(2).List(j));
+            EXPECT_FALSE(a.Quantita == b.Quantita && a.TipoCamera == b.TipoCamera && a.NumeroCamera == b.NumeroCamera &&
+                         a.Arrivo == b.Arrivo)
+                << a.Quantita << " " << a.TipoCamera << " " << a.Arrivo;
+        }
+    const long elencate = CamereNotti(s);
+    Registra(s);
+    EXPECT_EQ(CamereNottiMemorizzate(), elencate);
+    if (caso.rifiutata && std::string(caso.nome) == "NuovaRigaAltroArrangiamento") {
+        EXPECT_EQ(Stanze(), prima);
+    }
+    if (caso.rifiutata && std::string(caso.nome) == "PeriodoPerTutteAltroArrangiamento") {
+        // The line refused keeps its nights and its stay total.
+        const std::string arrivo = demo::Aaaammgg(primo + days{4});
+        const auto suo = [&](const std::vector<Stanza>& v) {
+            for (const Stanza& st : v)
+                if (st.arrivo == arrivo && st.tipo == "DBL") return st;
+            return Stanza{};
+        };
+        EXPECT_EQ(suo(Stanze()), suo(prima));
+        EXPECT_EQ(suo(prima).quantita, 1);
+    }
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    Currency somma{};
+    for (const Stanza& st : Stanze()) somma += st.totale;
+    EXPECT_EQ(Leggi(n).prezzo, somma);
+}
+
+namespace {
+
+constexpr Caso kCasi[] = {
+    {"NuovaRigaUguale", NuovaRigaUguale, false, 1},
+    {"NuovaRigaAltroArrangiamento", NuovaRigaAltroArrangiamento, true, 1},
+    {"ArrivoSuAltraRiga", ArrivoSuAltraRiga, false, 1},
+    {"QuantitaSuAltraRiga", QuantitaSuAltraRiga, false, 1},
+    {"NumeroTolto", NumeroTolto, false, 1},
+    {"PeriodoPerTutteUguali", PeriodoPerTutteUguali, false, 2},
+    {"PeriodoPerTutteAltroArrangiamento", PeriodoPerTutteAltroArrangiamento, true, 3},
+};
+
+std::vector<Parametro> Parametri() {
+    std::vector<Parametro> p;
+    for (bool stagionale : {false, true})
+        for (const Caso& c : kCasi) p.push_back({stagionale, c});
+    return p;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoStessaChiave, ::testing::ValuesIn(Parametri()),
+                         [](const ::testing::TestParamInfo<Parametro>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+namespace {
+
+// A quote of two doubles by type on the same dates, the second on bed and
+// breakfast too or on half board, made into a booking: "&Prenot.", the copy
+// it starts, the first double confirmed beside the second. The same board
+// makes one line of two doubles; another is refused, and the booking is
+// stored with the double listed.
+struct ParametroPreventivo {
+    bool stagionale;
+    bool rifiutata;
+};
+
+class DemoStessaChiavePreventivo : public StessaChiave, public ::testing::WithParamInterface<ParametroPreventivo> {
+protected:
+    DemoStessaChiavePreventivo() : StessaChiave(GetParam().stagionale) {}
+    static std::string Digitata(sys_days g) {
+        const std::string d = demo::Ggmmaaaa(g);
+        return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
+    }
+};
+
+}  // namespace
+
+TEST_P(DemoStessaChiavePreventivo, AQuotesRoomsOfOneKeyAreJoinedOrRefused) {
+    const bool rifiutata = GetParam().rifiutata;
+    const sys_days arrivo = Bassa(10, 5);
+    auto& s = ui.start<RIVizivNDT>();
+    ui.expectDialog("Disponibilita", [&](forms::Form& chart) {
+        Operatore();
+        ui.expectDialog("Preventivi", [&](forms::Form& f) {
+            auto& q = static_cast<quotes::Preventivi&>(f);
+            const auto stanza = [&](const std::string& resto, int risposta) {
+                for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) q.Text1(i).SetText("");
+                ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", risposta,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+                ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
+                q.Text1(0).type(Digitata(arrivo) + "\r" + Digitata(arrivo + days{3}) + "\r\r" + resto);
+                ui.verifyAllExpectationsMet();
+            };
+            stanza("1\rDBL\r\rSTD\r\rBB\r", forms::vbYes);
+            stanza(std::string("1\rDBL\r\rSTD\r\r") + (rifiutata ? "HB" : "BB") + "\r", forms::vbNo);
+            ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "verdi");
+            q.Tasto(4).click();  // "&Prenot."
+        });
+        chart["Tasto"](4).click();  // "Preventivo"
+        if (chart.IsLoaded()) chart["Tasto"](2).click();
+    });
+    s.Tasto(13).click();  // "&Dispon."
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(ui.started().size(), 1u);
+
+    auto& b = CopiaAvviata();
+    ASSERT_EQ(b.Text1(0).Text(), "VERDI");
+    // Two rooms alike may come as one line of the quote, in the room boxes.
+    ASSERT_EQ(b.List1(2).ListCount(), rifiutata ? 1 : b.List1(2).ListCount());
+    ASSERT_LE(b.List1(2).ListCount(), 1);
+    if (rifiutata) Rifiuto();
+    b.Tasto(10).click();  // "Co&nferma camere": the first double
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(b.List1(2).ListCount(), 1);
+    EXPECT_EQ(text::Trim(RigaCameraPreno::Parse(b.List1(2).List(0)).Quantita), rifiutata ? "1" : "2");
+    const long elencate = CamereNotti(b);
+    // The booking without the refused room is not the quote's total, and says so.
+    if (rifiutata)
+        ui.expectMsgBox(forms::StartsWith("Il totale della prenotazione è diverso da quello del preventivo."),
+                        "Registra prenotazione", forms::vbOK, forms::vbInformation);
+    Registra(b);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(CamereNottiMemorizzate(), elencate);
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoStessaChiavePreventivo,
+                         ::testing::Values(ParametroPreventivo{false, false}, ParametroPreventivo{false, true},
+                                           ParametroPreventivo{true, false}, ParametroPreventivo{true, true}),
+                         [](const ::testing::TestParamInfo<ParametroPreventivo>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") +
+                                    (i.param.rifiutata ? "AltroArrangiamento" : "Uguali");
+                         });
