@@ -127,6 +127,8 @@ const void* ApriNellaLibreria(const std::string& byte, std::string& motivo) {
         motivo = MotivoLibreria(esito);
         return nullptr;
     }
+    // A workbook protected by a password is opened as no workbook at all.
+    if (!h) motivo = "Il file è protetto da una password.";
     return h;
 }
 

@@ -134,7 +134,8 @@ TEST(LibriExcelGrandi, AWorkbookWhoseTableOutgrowsTheHeaderIsRead) {
     EXPECT_EQ(libro->Cella("A", 60001), "");
 }
 
-TEST(LibriExcelRotti, AreRefused) {
+// Each refused with its reason, never a bare "cannot be read".
+TEST(LibriExcelRotti, AreRefusedSayingWhy) {
     TestDataFolder data;
     auto scrivi = [](const char* nome, const std::string& byte) {
         const auto p = files::PathFor(nome);
@@ -144,11 +145,26 @@ TEST(LibriExcelRotti, AreRefused) {
     const auto sano = files::PathFor("sano.xls");
     testsupport::ScriviXls(sano, Fogli);
     std::string byte = *files::ReadAll("sano.xls");
-    EXPECT_FALSE(guests::ApriLibro(files::PathFor("manca.xls")));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("firma.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 e poi nulla", 21))));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("tronco.xls", byte.substr(0, 700))));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n")));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("vuoto.xls", "")));
+    // A password record right after the workbook's first record.
+    std::string biff = testsupport::libri_detail::Biff(Fogli), filepass;
+    testsupport::libri_detail::Record(filepass, 0x002F, std::string(54, '\x01'));
+    biff.insert(20, filepass);
+    const std::string nonLibro = "Il file non è una cartella di lavoro Excel (.xls o .xlsx) leggibile.";
+    const std::string guasto = "Il file non contiene una cartella di lavoro leggibile, o è danneggiato.";
+    const std::pair<std::filesystem::path, std::string> casi[] = {
+        {files::PathFor("manca.xls"), "Il file non esiste."},
+        {scrivi("firma.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 e poi nulla", 21)), guasto},
+        {scrivi("tronco.xls", byte.substr(0, 700)), guasto},
+        {scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n"), nonLibro},
+        {scrivi("vuoto.xls", ""), nonLibro},
+        {scrivi("protetto.xls", testsupport::libri_detail::Ole2(biff)), "Il file è protetto da una password."},
+    };
+    for (const auto& [p, atteso] : casi) {
+        SCOPED_TRACE(p.filename().string());
+        std::string motivo;
+        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
+        EXPECT_EQ(motivo, atteso);
+    }
 }
 
 // What the worksheets of an .xls declare is weighed against the file's size
