@@ -63,9 +63,11 @@ using ApriLibroExcel = std::function<std::unique_ptr<LibroExcel>(const std::file
 
 // nullptr puts the file readers back. Returns the reader in use before.
 ApriLibroExcel ImpostaLettoreExcel(ApriLibroExcel apri);
-// nullptr when the workbook cannot be opened; `motivo`, when given, then
-// holds why in a sentence for the user, or "" when there is nothing to add
-// to "cannot be read".
+// The workbook as read by a process of its own whose memory and time are
+// capped (libro_separato.cpp); what it handed back is held here, each text
+// once, until the result is dropped. nullptr when the workbook cannot be
+// opened or its reading went past a cap; `motivo`, when given, then holds
+// why in a sentence for the user. A stand-in reader gives no reason.
 std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo = nullptr);
 
 // The readers themselves, in this very process and with no cap of their own

@@ -45,16 +45,18 @@ constexpr uint64_t MB = uint64_t(1) << 20;
 
 // The address space the reading process may take, by what the readers' own
 // rules let a file of n bytes hold, a few times over:
-// - the reading program itself, its libraries, stacks and buffers: some
-//   20 MB of address space, and room for the file's bytes held a few times
-//   over by the .xls reader (MemoriaDelProgramma, MemoriaPerByteXls);
+// - the reading program with its libraries and stacks runs in 16 MB of
+//   address space; 64 MB leaves room for its buffers (MemoriaDelProgramma);
 // - an .xls may lay out 131.072 + 8n cells, of 16 bytes each in the library:
-//   2 MB + 128n bytes; four times that is 8 MB + 512n;
+//   2 MB + 128n bytes; four times that is 8 MB + 512n, which also covers the
+//   file held four times over (its bytes, its workbook stream, the compound
+//   file written for the library, the library's own copy);
 // - a .xlsx may expand to LimiteXlsx() (32 MB), and the reader holds a
 //   worksheet in about five times its expanded size; eight times leaves room.
 // Never beyond 1 GB, which a workstation running the booking program beside
 // others can spare for a moment. A file of a few KB whose sheets imply whole
-// sheets of cells, which would take gigabytes, meets the cap at once.
+// sheets of cells (16.777.216 cells, 268 MB in the library for each sheet
+// entry) meets the cap at once.
 constexpr uint64_t MemoriaDelProgramma = 64 * MB;
 constexpr uint64_t MemoriaCelleXls = 8 * MB;
 constexpr uint64_t MemoriaPerByteXls = 512;
@@ -69,11 +71,11 @@ constexpr int SecondiDiCalcolo = 20;
 // disk or share; past this the reading is ended from here.
 constexpr int SecondiDiAttesa = 40;
 
-// What the reading may hand back: the texts (each once) and a dozen bytes
-// for each cell. A .xlsx expands to 32 MB at most, so 64 MB covers any of
-// its readings; an .xls holds a cell in at least 6 bytes of file (a number of
-// a run), and its text is at most a few dozen bytes: 8 more for each byte of
-// the file.
+// What the reading may hand back: the texts (each once) and 13 bytes for
+// each cell. A .xlsx expands to 32 MB at most, and a cell takes some 20
+// bytes of it, so 64 MB covers any of its readings; an .xls holds a cell in
+// at least 6 bytes of file (a number in a run), its text a few bytes more
+// than the file stores: 8 more for each byte of the file.
 constexpr uint64_t RestituitoDiBase = 64 * MB;
 constexpr uint64_t RestituitoPerByte = 8;
 

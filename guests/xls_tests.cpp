@@ -389,6 +389,30 @@ TEST(LibriExcelSenzaDimensioni, AFarCellMeetsTheCapOfTheReadingWithTheReason) {
         }
 }
 
+// Sheets without DIMENSIONS whose cell lies nearer, which the cap lets the
+// library lay out (eight times a few MB, which it does not all free): the
+// workbook is read, and what the library took goes with the reading
+// process; opened again and again, this process keeps none of it.
+TEST(LibriExcelSenzaDimensioni, WhatTheLibraryTookGoesWithTheReading) {
+    TestDataFolder data;
+    const auto p = files::PathFor("vicina.xls");
+    std::ofstream(p, std::ios::binary)
+        << testsupport::libri_detail::Ole2Piccolo(testsupport::libri_detail::BiffSenzaDimensioni(CellaLontana::Number, 8, true, 999));
+    const auto esito = testsupport::InFiglioLimitato(256, [&] {
+        std::string letto;
+        for (int volta = 0; volta < 4; ++volta) {
+            std::string motivo;
+            auto libro = guests::ApriLibro(p, &motivo);
+            if (!libro) return "rifiutato: " + motivo;
+            letto += std::to_string(libro->Fogli().size()) + ":" + libro->Cella("IV", 1000) + " ";
+        }
+        return letto;
+    });
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito->testo, "8:7 8:7 8:7 8:7 ");
+    EXPECT_LT(esito->crescitaMB, 16);
+}
+
 // A shared string of 10 MB shown by 300 cells is held once, by the reading
 // process and by the workbook it hands back: it is read whole under the cap
 // (300 copies would be 3 GB), and this process grows by about its size.

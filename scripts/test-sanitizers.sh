@@ -11,6 +11,11 @@
 # output (this runtime ignores log_path for them when both checks are in).
 # The script lists them all at the end and fails if there is any, even when
 # every test passed.
+# The workbook reader's own program (riviziv-libro) is checked too: its
+# address-space cap cannot hold beside the checks' reserved shadow memory, so
+# there the reader passes the same cap as the checks' soft_rss_limit_mb with
+# allocator_may_return_null=1 (added to ASAN_OPTIONS for it alone); it ends
+# with _exit, so what the workbook libraries leave unfreed is no leak report.
 # Reports from system libraries are silenced in scripts/sanitizers/*.supp,
 # each entry with its reason; the program's own code is never silenced there.
 #   bash scripts/test-sanitizers.sh [extra cmake options]

@@ -169,10 +169,10 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli) {
 enum class CellaLontana { Number, Rk, LabelSst, MulRk, BoolErr };
 
 // The BIFF8 stream of a workbook with `voci` worksheet entries and no
-// DIMENSIONS record, each worksheet holding one such cell in the last row
-// and column a sheet has (row 65.536, column IV): every entry pointing at one
-// worksheet body, or each at a body of its own.
-inline std::string BiffSenzaDimensioni(CellaLontana tipo, int voci, bool unCorpo) {
+// DIMENSIONS record, each worksheet holding one such cell in the last column
+// a sheet has (IV) and, unless told, its last row (65.536): every entry
+// pointing at one worksheet body, or each at a body of its own.
+inline std::string BiffSenzaDimensioni(CellaLontana tipo, int voci, bool unCorpo, uint16_t riga = 0xFFFF) {
     std::string b;
     Record(b, 0x0809, Bof(0x0005));
     std::string d;
@@ -196,7 +196,7 @@ inline std::string BiffSenzaDimensioni(CellaLontana tipo, int voci, bool unCorpo
         Record(b, 0x0085, d);
     }
     Record(b, 0x000A, {});
-    const uint16_t riga = 0xFFFF, colonna = 0xFF;
+    const uint16_t colonna = 0xFF;
     const uint32_t rk = 7u << 2 | 2u;  // the whole number 7
     for (int i = 0; i < (unCorpo ? 1 : voci); ++i) {
         const size_t corpo = b.size();
