@@ -293,7 +293,8 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
     const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(SecondiDiAttesa);
     char b[64 << 10];
     for (;;) {
-        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now());
+        using std::chrono::milliseconds;
+        const auto resta = std::chrono::duration_cast<milliseconds>(scadenza - std::chrono::steady_clock::now());
         if (resta.count() <= 0) {
             e.scaduto = true;
             break;
@@ -351,8 +352,10 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
     const std::string memoriaSuperata =
         "La lettura del file richiede più memoria dei " + InMB(memoria) + " ammessi" + sulFile;
     if (e.erroreAvvio)
-        return rifiuta("Impossibile avviare la lettura del file: " + text::FromUtf8(std::strerror(e.erroreAvvio)) + ".");
-    if (e.scaduto) return rifiuta("La lettura del file non è terminata entro " + std::to_string(SecondiDiAttesa) + " secondi.");
+        return rifiuta("Impossibile avviare la lettura del file: " + text::FromUtf8(std::strerror(e.erroreAvvio)) +
+                       ".");
+    if (e.scaduto)
+        return rifiuta("La lettura del file non è terminata entro " + std::to_string(SecondiDiAttesa) + " secondi.");
     if (e.troppo)
         return rifiuta("Il contenuto letto dal file supera i " +
                        InMB(RestituitoDiBase + RestituitoPerByte * dimensione) + " ammessi" + sulFile);
@@ -367,7 +370,8 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
                        "memoria dei " + InMB(memoria) + " ammessi" + sulFile);
     }
     if (WIFEXITED(e.stato) && WEXITSTATUS(e.stato) == 127 && e.uscita.empty())
-        return rifiuta("Impossibile avviare la lettura del file: manca il programma " + text::FromUtf8(programma) + ".");
+        return rifiuta("Impossibile avviare la lettura del file: manca il programma " + text::FromUtf8(programma) +
+                       ".");
     auto libro = std::make_unique<LibroLetto>();
     char esito = 0;
     std::string perche;
@@ -375,7 +379,8 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
         return rifiuta("La lettura del file si è interrotta.");
     if (esito == P::Memoria) return rifiuta(memoriaSuperata);
     if (esito == P::Rifiutato) return rifiuta(perche);
-    if (libro->fogli.empty() || !libro->ScegliFoglio(1)) return rifiuta("Il file non contiene fogli di lavoro leggibili.");
+    if (libro->fogli.empty() || !libro->ScegliFoglio(1))
+        return rifiuta("Il file non contiene fogli di lavoro leggibili.");
     return libro;
 }
 

@@ -93,7 +93,8 @@ std::string Dismisura(const std::string& flusso, uint64_t dimensione) {
 std::string MotivoLibreria(int codice) {
     switch (codice) {
     case FREEXL_INSUFFICIENT_MEMORY: throw std::bad_alloc();
-    case FREEXL_BIFF_INVALID_BOF: return "La cartella di lavoro nel file è danneggiata: un foglio non comincia come deve.";
+    case FREEXL_BIFF_INVALID_BOF:
+        return "La cartella di lavoro nel file è danneggiata: un foglio non comincia come deve.";
     case FREEXL_BIFF_INVALID_SST: return "Le stringhe condivise della cartella di lavoro sono danneggiate.";
     case FREEXL_INVALID_CHARACTER:
     case FREEXL_UNSUPPORTED_CHARSET: return "La cartella di lavoro usa una codifica dei caratteri che non si può leggere.";

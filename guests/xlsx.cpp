@@ -262,9 +262,9 @@ struct Valore {
 // A cell's reference ("B2", "ab10") as its key in the worksheet's map;
 // nullopt when it is none.
 std::optional<uint64_t> Chiave(std::string_view rif) {
+    auto lettera = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     size_t lettere = 0;
-    while (lettere < rif.size() && ((rif[lettere] >= 'A' && rif[lettere] <= 'Z') || (rif[lettere] >= 'a' && rif[lettere] <= 'z')))
-        ++lettere;
+    while (lettere < rif.size() && lettera(rif[lettere])) ++lettere;
     const int colonna = IndiceColonna(rif.substr(0, lettere));
     uint32_t riga = 0;
     const auto [fine, ec] = std::from_chars(rif.data() + lettere, rif.data() + rif.size(), riga);
@@ -354,7 +354,7 @@ public:
     }
 
 private:
-    // The cells of a worksheet, by reference ("B2").
+    // The cells of a worksheet, by row and column.
     class Celle : public LettoreParte {
     public:
         explicit Celle(Xlsx& libro) : libro_(libro) {}

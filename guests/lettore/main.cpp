@@ -83,18 +83,17 @@ void Leggi(const char* file) {
         uscita.Testo(fogli[i]);
         libro->OgniCella([&](int riga, int colonna, const std::string& testo, const void* condivisa, bool perso) {
             uint32_t numero = testi;
+            bool nuovo = true;
             if (condivisa) {
-                const auto [it, nuova] = numeri.try_emplace(condivisa, testi);
-                numero = it->second;
-                if (!nuova) {
-                    uscita.Byte(P::Cella), uscita.Numero(uint32_t(riga)), uscita.Numero(uint32_t(colonna));
-                    uscita.Numero(numero);
-                    return;
-                }
+                const auto [it, inserito] = numeri.try_emplace(condivisa, testi);
+                numero = it->second, nuovo = inserito;
             }
-            uscita.Byte(P::Testo), uscita.Testo(testo), uscita.Byte(perso ? 1 : 0);
-            ++testi;
-            uscita.Byte(P::Cella), uscita.Numero(uint32_t(riga)), uscita.Numero(uint32_t(colonna)), uscita.Numero(numero);
+            if (nuovo) {
+                uscita.Byte(P::Testo), uscita.Testo(testo), uscita.Byte(perso ? 1 : 0);
+                ++testi;
+            }
+            uscita.Byte(P::Cella), uscita.Numero(uint32_t(riga)), uscita.Numero(uint32_t(colonna));
+            uscita.Numero(numero);
         });
     }
     uscita.Byte(P::Fine);
