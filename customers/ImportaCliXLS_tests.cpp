@@ -447,9 +447,8 @@ TEST_F(Importazione, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason)
                     w.close();
                 },
                 [&] {
-                    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*lontana\\.xls!\r\n"
-                                                            "La lettura del file richiede più memoria dei [0-9]+ MB "
-                                                            "ammessi per un file di [0-9.]+ byte\\."),
+                    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*lontana\\.xls!\r\n" +
+                                                            testsupport::LetturaOltreLaMemoria()),
                                     Titolo, forms::vbOK, forms::vbExclamation);
                 });
         }

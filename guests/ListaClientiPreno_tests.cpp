@@ -620,9 +620,8 @@ TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheR
             std::ofstream(files::PathFor("gruppi\\ListaGruppo.xls"), std::ios::binary | std::ios::trunc)
                 << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
             ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
-            ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n"
-                                                    "La lettura del file richiede più memoria dei [0-9]+ MB ammessi "
-                                                    "per un file di [0-9.]+ byte\\."),
+            ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n" +
+                                                    testsupport::LetturaOltreLaMemoria()),
                             "Rooming list", forms::vbOK, forms::vbExclamation);
             w.Tasto(5).click();
             ui.verifyAllExpectationsMet();

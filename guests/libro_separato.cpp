@@ -244,9 +244,11 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
         if (std::strncmp(*v, "ASAN_OPTIONS=", 13) == 0) asan = std::string(*v) + ":";
         else variabili.emplace_back(*v);
     }
-    // Past the limit allocations fail as they do under the cap; the reading
-    // ends with _exit, so the libraries' leftovers are not reported as leaks.
-    variabili.push_back(asan + "allocator_may_return_null=1:soft_rss_limit_mb=" + std::to_string(memoria / MB));
+    // No single allocation may pass the cap, and one that would fails as it
+    // does under the cap (the checks' soft limit on the whole ends the
+    // process instead). The reading ends with _exit, so the libraries'
+    // leftovers are not reported as leaks.
+    variabili.push_back(asan + "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(memoria / MB));
     std::vector<char*> ambiente;
     for (std::string& v : variabili) ambiente.push_back(v.data());
     ambiente.push_back(nullptr);
@@ -277,8 +279,8 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
         ::signal(SIGPIPE, SIG_DFL);
 #if defined(__SANITIZE_ADDRESS__)
         // The checked build's allocator reserves terabytes of address space
-        // at start: there the memory cap is its own soft limit (set in
-        // `ambiente`), the processor and clock caps stay as they are.
+        // at start: there the memory cap bounds each allocation through its
+        // own options (set in `ambiente`); the processor and clock caps stay.
         (void)spazio;
         ::setrlimit(RLIMIT_CPU, &calcolo);
         ::execve(argv[0], argv, ambiente.data());

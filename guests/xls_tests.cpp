@@ -348,10 +348,6 @@ namespace {
 
 using testsupport::libri_detail::CellaLontana;
 
-// The reason of a reading that met the memory cap of the reading process.
-const char* const MemoriaSuperata =
-    "La lettura del file richiede più memoria dei [0-9]+ MB ammessi per un file di [0-9.]+ byte\\.";
-
 // A worksheet without DIMENSIONS whose one cell lies in the last row and
 // column is sized by the library from that cell; eight entries do it eight
 // times, on one body or on eight. Whatever record holds the cell, a few
@@ -383,7 +379,7 @@ TEST(LibriExcelSenzaDimensioni, AFarCellMeetsTheCapOfTheReadingWithTheReason) {
                     return libro ? "letto: " + libro->Cella("IV", 65536) : motivo;
                 });
                 ASSERT_TRUE(esito);
-                EXPECT_THAT(esito->testo, ::testing::MatchesRegex(MemoriaSuperata));
+                EXPECT_THAT(esito->testo, ::testing::MatchesRegex(testsupport::LetturaOltreLaMemoria()));
                 EXPECT_LT(esito->crescitaMB, 16);
             }
         }

@@ -473,4 +473,10 @@ inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<Fogl
     ScriviXlsxCondivisa(file, fogli, {});
 }
 
+// The reason, as a pattern, of a workbook reading that met the memory cap of
+// its reading process.
+inline std::string LetturaOltreLaMemoria() {
+    return "La lettura del file richiede più memoria dei [0-9]+ MB ammessi per un file di [0-9.]+ byte\\.";
+}
+
 }  // namespace testsupport
