@@ -24,6 +24,8 @@ using testsupport::FoglioProva;
 
 const char* const Titolo = "Importa Clienti da Excel";
 const char* const TitoloImportazione = "Importazione Clienti";
+// Every refusal says why: a text file named as a workbook is no workbook.
+const std::string NonUnLibro = "Il file non è una cartella di lavoro Excel (.xls o .xlsx) leggibile.";
 
 class Importazione : public ::testing::Test {
 protected:
@@ -146,7 +148,10 @@ TEST_F(Importazione, AnUnreadableWorkbookInTheSettingsIsNamedAndItsPairsKept) {
             EXPECT_EQ(Voci(w.List1(1)), Coppie);
             w.close();
         },
-        [&] { ui.expectMsgBox("Impossibile leggere il file " + libro + "!", Titolo, forms::vbOK, forms::vbExclamation); });
+        [&] {
+            ui.expectMsgBox("Impossibile leggere il file " + libro + "!\r\n" + NonUnLibro, Titolo, forms::vbOK,
+                            forms::vbExclamation);
+        });
 }
 
 TEST_F(Importazione, PairsAreMadeReplacedAndRemoved) {
@@ -223,8 +228,8 @@ TEST_F(Importazione, BrowsingListsTheChosenWorkbooksSheets) {
         // A chosen file that is no workbook is named, and lists no sheet.
         data.writeText("finto.xls", {"Nome;Email"});
         ui.expectFileDialog(files::PathFor("finto.xls").string());
-        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("finto.xls").string() + "!", Titolo, forms::vbOK,
-                        forms::vbExclamation);
+        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("finto.xls").string() + "!\r\n" + NonUnLibro,
+                        Titolo, forms::vbOK, forms::vbExclamation);
         w.T(0).click();
         EXPECT_EQ(w.Combo1->ListCount(), 0);
         w.close();
@@ -304,8 +309,8 @@ TEST_F(Importazione, AnUnreadableWorkbookIsNamedAndNothingImported) {
     Apri([&](ImportaCliXLS& w) {
         // Another program spoils the workbook after it was listed.
         data.writeText("clienti.xls", {"non è un foglio"});
-        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("clienti.xls").string() +
-                            "! Nessuna scheda importata.",
+        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("clienti.xls").string() + "! " + NonUnLibro +
+                            " Nessuna scheda importata.",
                         TitoloImportazione, forms::vbOK, forms::vbExclamation);
         w.T(1).click();
         w.T(2).click();
@@ -420,6 +425,57 @@ TEST_F(Importazione, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
         EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"Clienti"}));
         w.close();
     });
+}
+
+// Sheets without DIMENSIONS whose one cell lies in the last row and column,
+// in each kind of record that holds a cell, on one worksheet entry or on
+// eight (sharing one body or each on its own): read as the library reads
+// them they would take gigabytes. The reading meets its cap and the window,
+// as it opens, names the file with the reason and offers no sheet.
+TEST_F(Importazione, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason) {
+    using namespace testsupport::libri_detail;
+    const std::string libro = files::PathFor("lontana.xls").string();
+    Impostazioni(libro, "F1", {"CognomeNome,A"});
+    for (CellaLontana tipo : {CellaLontana::Number, CellaLontana::Rk, CellaLontana::LabelSst, CellaLontana::MulRk,
+                              CellaLontana::BoolErr})
+        for (const auto& [voci, unCorpo] : {std::pair{1, true}, std::pair{8, true}, std::pair{8, false}}) {
+            SCOPED_TRACE(std::to_string(int(tipo)) + ": " + std::to_string(voci) + (unCorpo ? " su un corpo" : ""));
+            std::ofstream(libro, std::ios::binary | std::ios::trunc)
+                << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
+            Apri([](ImportaCliXLS& w) {
+                    EXPECT_EQ(w.Combo1->ListCount(), 0);
+                    w.close();
+                },
+                [&] {
+                    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*lontana\\.xls!\r\n" +
+                                                            testsupport::LetturaOltreLaMemoria()),
+                                    Titolo, forms::vbOK, forms::vbExclamation);
+                });
+        }
+}
+
+// A shared string of 10 MB shown by 300 cells is held once: the workbook is
+// read under the cap of the reading (300 copies would be 3 GB) and its
+// customers imported.
+TEST_F(Importazione, AStringSharedByManyCellsIsHeldOnceAndTheCustomersImported) {
+    Contatore(0);
+    std::vector<std::vector<CellaProva>> righe;
+    for (int r = 1; r <= 300; ++r)
+        righe.push_back({"CLIENTE " + std::to_string(r), "c" + std::to_string(r) + "@x.it", CellaProva::Condivisa()});
+    const std::string libro = files::PathFor("condivisa.xlsx").string();
+    testsupport::ScriviXlsxCondivisa(libro, {{"F", righe}}, std::string(10 << 20, 'x'));
+    Impostazioni(libro, "F", {"CognomeNome,A", "Email,B"});
+    Apri([&](ImportaCliXLS& w) {
+        EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"F"}));
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 300", TitoloImportazione, forms::vbOK,
+                        forms::SenzaIcona);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    const auto clienti = Clienti();
+    ASSERT_EQ(clienti.size(), 300u);
+    EXPECT_EQ(clienti[299].at("CognomeNome").AsString(), "CLIENTE 300");
+    EXPECT_EQ(ContatoreClienti(), 300);
 }
 
 // A workbook of a few KB whose cells are opened and never closed: the dialog

@@ -393,7 +393,10 @@ TEST_F(ListaClienti, UnreadableWorkbookLeavesTheListAsItWas) {
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
     // No stand-in reader: the file is read as it is, and is no workbook.
-    ui.expectMsgBox(forms::StartsWith("Impossibile leggere il file "), "Rooming list", forms::vbOK, forms::vbExclamation);
+    // The box says why.
+    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n"
+                                            "Il file non è una cartella di lavoro Excel \\(\\.xls o \\.xlsx\\) leggibile\\."),
+                    "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Ospiti().size(), 1u);
@@ -600,6 +603,50 @@ TEST_F(ImportaLibroGruppo, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
     std::vector<std::string> nomi;
     for (const auto& r : Ospiti()) nomi.push_back(r.at("NomeCliente").AsString());
     EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI", "BIANCHI"}));
+}
+
+// Sheets without DIMENSIONS whose one cell lies in the last row and column,
+// in each kind of record that holds a cell, on one worksheet entry or on
+// eight (sharing one body or each on its own): read as the library reads
+// them they would take gigabytes. The reading meets its cap and the import
+// is refused with the reason, the list left as it was.
+TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason) {
+    using namespace testsupport::libri_detail;
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (CellaLontana tipo : {CellaLontana::Number, CellaLontana::Rk, CellaLontana::LabelSst, CellaLontana::MulRk,
+                              CellaLontana::BoolErr})
+        for (const auto& [voci, unCorpo] : {std::pair{1, true}, std::pair{8, true}, std::pair{8, false}}) {
+            SCOPED_TRACE(std::to_string(int(tipo)) + ": " + std::to_string(voci) + (unCorpo ? " su un corpo" : ""));
+            std::ofstream(files::PathFor("gruppi\\ListaGruppo.xls"), std::ios::binary | std::ios::trunc)
+                << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
+            ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+            ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n" +
+                                                    testsupport::LetturaOltreLaMemoria()),
+                            "Rooming list", forms::vbOK, forms::vbExclamation);
+            w.Tasto(5).click();
+            ui.verifyAllExpectationsMet();
+            ListaIntatta(w);
+        }
+}
+
+// A shared string of 10 MB shown by 300 cells (in a column the list does
+// not read) is held once: the workbook is read under the cap of the reading
+// (300 copies would be 3 GB) and its guests replace the list.
+TEST_F(ImportaLibroGruppo, AStringSharedByManyCellsIsHeldOnceAndTheGuestsImported) {
+    using testsupport::CellaProva;
+    std::vector<std::vector<CellaProva>> righe{{"", "Camera", "Nome"}};
+    for (int r = 1; r <= 300; ++r)
+        righe.push_back({"", "101", "ospite " + std::to_string(r), "", "", "", "", "", "", "", CellaProva::Condivisa()});
+    testsupport::ScriviXlsxCondivisa(files::PathFor("gruppi\\ListaGruppo.xlsx"), {{"Gruppo", righe}},
+                                     std::string(10 << 20, 'x'));
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    const auto ospiti = Ospiti();
+    ASSERT_EQ(ospiti.size(), 300u);
+    EXPECT_EQ(ospiti[299].at("NomeCliente").AsString(), "OSPITE 300");
+    EXPECT_EQ(w.List1->ListCount(), 300);
 }
 
 }  // namespace

@@ -9,15 +9,6 @@
 
 namespace guests {
 
-namespace {
-
-ApriLibroExcel& Lettore() {
-    static ApriLibroExcel apri;
-    return apri;
-}
-
-// An old binary workbook is an OLE2 compound file; everything else is tried as
-// a zip of XML parts.
 bool Composto(const std::filesystem::path& file) {
     static const char firma[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
     std::ifstream in(file, std::ios::binary);
@@ -25,18 +16,18 @@ bool Composto(const std::filesystem::path& file) {
     return in.read(b, 8) && std::equal(b, b + 8, firma);
 }
 
-}  // namespace
-
-ApriLibroExcel ImpostaLettoreExcel(ApriLibroExcel apri) { return std::exchange(Lettore(), std::move(apri)); }
-
 void LibroExcel::NonConservata(std::string_view colonna, int riga) {
     std::string rif = text::UCaseAZ(colonna) + std::to_string(riga);
     if (giaNotate_.insert(rif).second) nonConservate_.push_back(std::move(rif));
 }
 
-std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo) {
+std::unique_ptr<LibroExcel> ApriLibroQui(const std::filesystem::path& file, std::string* motivo) {
     if (motivo) motivo->clear();
-    if (Lettore()) return Lettore()(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (motivo) *motivo = "Il file non esiste.";
+        return nullptr;
+    }
     return Composto(file) ? ApriXls(file, motivo) : ApriXlsx(file, motivo);
 }
 

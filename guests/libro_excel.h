@@ -2,8 +2,9 @@
 // The group and customer workbooks are read through this small reader: no
 // spreadsheet program is driven and no macro ever runs. Old binary ".xls"
 // workbooks and ".xlsx" ones are both read; the kind is told by the file's
-// content, not by its name. Tests put their own reader in its place with
-// ImpostaLettoreExcel.
+// content, not by its name. ApriLibro reads the file in a process of its own
+// whose memory and time are capped, and keeps what it hands back; tests put
+// their own reader in its place with ImpostaLettoreExcel.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,14 @@ public:
     // is none (the current one stays).
     virtual bool ScegliFoglio(int posizione) { return posizione == 1; }
 
+    // Each cell of the current worksheet that holds something, with its text
+    // as Cella gives it (1-based row, 0-based column). `condivisa` is the same
+    // non-null key for cells that show one stored text (a shared string), so
+    // that the text is handed on once; `perso` tells that it lost characters.
+    using VisitaCella =
+        std::function<void(int riga, int colonna, const std::string& testo, const void* condivisa, bool perso)>;
+    virtual void OgniCella(const VisitaCella&) {}
+
     // The cells read through Cella whose text could not be kept whole (a
     // character with no near letter in Windows-1252 became "?"), as "C5", in
     // the order first read. The window that imports names them to the user.
@@ -54,10 +63,21 @@ using ApriLibroExcel = std::function<std::unique_ptr<LibroExcel>(const std::file
 
 // nullptr puts the file readers back. Returns the reader in use before.
 ApriLibroExcel ImpostaLettoreExcel(ApriLibroExcel apri);
-// nullptr when the workbook cannot be opened; `motivo`, when given, then
-// holds why in a sentence for the user, or "" when there is nothing to add
-// to "cannot be read".
+// The workbook as read by a process of its own whose memory and time are
+// capped (libro_separato.cpp); what it handed back is held here, each text
+// once, until the result is dropped. nullptr when the workbook cannot be
+// opened or its reading went past a cap; `motivo`, when given, then holds
+// why in a sentence for the user. A stand-in reader gives no reason.
 std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo = nullptr);
+
+// The readers themselves, in this very process and with no cap of their own
+// but the .xlsx expansion limit: for the reading process and the readers'
+// tests. nullptr when the workbook cannot be opened, `motivo` saying why.
+std::unique_ptr<LibroExcel> ApriLibroQui(const std::filesystem::path& file, std::string* motivo = nullptr);
+
+// Whether the file is an OLE2 compound file, as an old binary workbook is;
+// everything else is tried as a zip of XML parts.
+bool Composto(const std::filesystem::path& file);
 
 // The message that names the cells read from `libro` whose text could not be
 // kept whole; "" when there are none.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,11 +87,32 @@ std::string Dismisura(const std::string& flusso, uint64_t dimensione) {
            " byte ne possa contenere.";
 }
 
+// Why the library refused a file, in a sentence for the user. A library that
+// ran out of memory has met the cap of the reading process: that is said by
+// whoever set the cap, so it goes up as std::bad_alloc.
+std::string MotivoLibreria(int codice) {
+    switch (codice) {
+    case FREEXL_INSUFFICIENT_MEMORY: throw std::bad_alloc();
+    case FREEXL_BIFF_INVALID_BOF:
+        return "La cartella di lavoro nel file è danneggiata: un foglio non comincia come deve.";
+    case FREEXL_BIFF_INVALID_SST: return "Le stringhe condivise della cartella di lavoro sono danneggiate.";
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET: return "La cartella di lavoro usa una codifica dei caratteri che non si può leggere.";
+    default:
+        return "Il file non è una cartella di lavoro .xls leggibile (errore " + std::to_string(codice) +
+               " della libreria di lettura).";
+    }
+}
+
 // The library opens a file by its name: the compound file written here is
-// handed to it as a file in memory.
-const void* ApriNellaLibreria(const std::string& byte) {
+// handed to it as a file in memory. nullptr, with `motivo` set, when the
+// library refuses it.
+const void* ApriNellaLibreria(const std::string& byte, std::string& motivo) {
     const int fd = memfd_create("libro.xls", MFD_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        motivo = "Impossibile preparare la lettura del file.";
+        return nullptr;
+    }
     bool scritto = true;
     for (size_t at = 0; scritto && at < byte.size();) {
         const ssize_t n = ::write(fd, byte.data() + at, byte.size() - at);
@@ -98,12 +121,15 @@ const void* ApriNellaLibreria(const std::string& byte) {
     }
     const void* h = nullptr;
     const std::string nome = "/proc/self/fd/" + std::to_string(fd);
-    const bool aperto = scritto && freexl_open(nome.c_str(), &h) == FREEXL_OK;
+    const int esito = scritto ? freexl_open(nome.c_str(), &h) : FREEXL_CFBF_READ_ERROR;
     ::close(fd);
-    if (!aperto) {
+    if (esito != FREEXL_OK) {
         if (h) freexl_close(h);
+        motivo = MotivoLibreria(esito);
         return nullptr;
     }
+    // A workbook protected by a password is opened as no workbook at all.
+    if (!h) motivo = "Il file è protetto da una password.";
     return h;
 }
 
@@ -129,7 +155,10 @@ public:
 
     bool ScegliFoglio(int posizione) override {
         if (posizione < 1 || posizione > static_cast<int>(fogli_.size())) return false;
-        if (freexl_select_active_worksheet(h_, static_cast<unsigned short>(posizione - 1)) != FREEXL_OK) return false;
+        if (freexl_select_active_worksheet(h_, static_cast<unsigned short>(posizione - 1)) != FREEXL_OK) {
+            NotaMotivoFoglio("Il foglio è danneggiato.");
+            return false;
+        }
         unsigned int righe = 0;
         unsigned short colonne = 0;
         if (freexl_worksheet_dimensions(h_, &righe, &colonne) != FREEXL_OK) righe = colonne = 0;
@@ -140,20 +169,52 @@ public:
     std::string Cella(std::string_view colonna, int riga) override {
         const int c = IndiceColonna(colonna);
         if (c < 0 || riga < 1 || static_cast<unsigned>(riga) > righe_ || static_cast<unsigned>(c) >= colonne_) return {};
+        bool perso = false;
+        std::string testo = Testo(static_cast<unsigned>(riga - 1), static_cast<unsigned short>(c), perso, nullptr);
+        if (perso) NonConservata(colonna, riga);
+        return testo;
+    }
+
+    // Every cell of the extent is asked for: the library keeps them all laid
+    // out anyway. A shared string is transcribed once and keyed by where the
+    // library keeps it.
+    void OgniCella(const VisitaCella& visita) override {
+        std::unordered_map<const char*, std::pair<std::string, bool>> condivise;
+        for (unsigned r = 0; r < righe_; ++r)
+            for (unsigned c = 0; c < colonne_; ++c) {
+                const char* chiave = nullptr;
+                bool perso = false;
+                std::string testo = Testo(r, static_cast<unsigned short>(c), perso, &chiave);
+                if (chiave) {
+                    auto [it, nuova] = condivise.try_emplace(chiave);
+                    if (nuova) {
+                        bool persa = false;
+                        std::string t = Trascrivi1252(chiave, persa);
+                        it->second = {std::move(t), persa};
+                    }
+                    visita(int(r + 1), int(c), it->second.first, chiave, it->second.second);
+                } else if (!testo.empty()) {
+                    visita(int(r + 1), int(c), testo, nullptr, perso);
+                }
+            }
+    }
+
+private:
+    // A cell's text; a shared string, when `condivisa` is given, is left to
+    // the caller and its text in the library named there.
+    std::string Testo(unsigned riga, unsigned short colonna, bool& perso, const char** condivisa) {
         FreeXL_CellValue v;
-        if (freexl_get_cell_value(h_, static_cast<unsigned>(riga - 1), static_cast<unsigned short>(c), &v) != FREEXL_OK)
-            return {};
+        if (freexl_get_cell_value(h_, riga, colonna, &v) != FREEXL_OK) return {};
         switch (v.type) {
         case FREEXL_CELL_INT: return std::to_string(v.value.int_value);
         case FREEXL_CELL_DOUBLE: return TestoNumero(v.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: {
-            if (!v.value.text_value) return {};
-            bool perso = false;
-            std::string testo = Trascrivi1252(v.value.text_value, perso);
-            if (perso) NonConservata(colonna, riga);
-            return testo;
-        }
+        case FREEXL_CELL_SST_TEXT:
+            if (condivisa && v.value.text_value && *v.value.text_value) {
+                *condivisa = v.value.text_value;
+                return {};
+            }
+            [[fallthrough]];
+        case FREEXL_CELL_TEXT: return v.value.text_value ? Trascrivi1252(v.value.text_value, perso) : std::string();
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME: return v.value.text_value ? DataItaliana(v.value.text_value) : std::string();
         case FREEXL_CELL_TIME: return v.value.text_value ? std::string(v.value.text_value) : std::string();
@@ -161,7 +222,6 @@ public:
         }
     }
 
-private:
     const void* h_;
     std::vector<std::string> fogli_;
     // The worksheet's extent as the library gives it: rows and columns are
@@ -176,21 +236,25 @@ std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::stri
     if (motivo) motivo->clear();
     std::ifstream in(file, std::ios::binary);
     const std::string byte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::optional<composto::Flusso> flusso = composto::FlussoLibro(byte);
-    if (!flusso) return nullptr;
-    if (std::string dismisura = Dismisura(flusso->byte, byte.size()); !dismisura.empty()) {
-        if (motivo) *motivo = std::move(dismisura);
+    auto rifiuta = [&](std::string perche) {
+        if (motivo) *motivo = std::move(perche);
         return nullptr;
-    }
-    const void* h = ApriNellaLibreria(composto::ConUnFlusso(*flusso));
-    if (!h) return nullptr;
+    };
+    if (!in) return rifiuta("Il file non si può aprire.");
+    const std::optional<composto::Flusso> flusso = composto::FlussoLibro(byte);
+    if (!flusso) return rifiuta("Il file non contiene una cartella di lavoro leggibile, o è danneggiato.");
+    if (std::string dismisura = Dismisura(flusso->byte, byte.size()); !dismisura.empty())
+        return rifiuta(std::move(dismisura));
+    std::string perche;
+    const void* h = ApriNellaLibreria(composto::ConUnFlusso(*flusso), perche);
+    if (!h) return rifiuta(std::move(perche));
     unsigned int protetto = 0;
     if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &protetto) == FREEXL_OK && protetto == FREEXL_BIFF_OBFUSCATED) {
         freexl_close(h);
-        return nullptr;
+        return rifiuta("Il file è protetto da una password.");
     }
     auto libro = std::make_unique<Xls>(h);
-    if (!libro->Apri()) return nullptr;
+    if (!libro->Apri()) return rifiuta("Il file non contiene fogli di lavoro leggibili.");
     return libro;
 }
 

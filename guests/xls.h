@@ -13,7 +13,8 @@ namespace guests {
 // nullptr when the file is missing, is not a readable .xls workbook, is
 // protected by a password or declares worksheets larger than a file of its
 // size can hold; `motivo`, when given, then holds why in a sentence for the
-// user, or "" when there is nothing to add to "cannot be read".
+// user. A library that runs out of memory throws std::bad_alloc: the cap it
+// met is said by whoever set it.
 std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::string* motivo = nullptr);
 
 }  // namespace guests

@@ -1,6 +1,7 @@
 // Both workbook kinds through ApriLibro, on workbooks the tests write: the
 // kind is told by the content, worksheets are listed and chosen, cells read
 // as the spreadsheet shows them; broken workbooks are refused.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -133,7 +134,8 @@ TEST(LibriExcelGrandi, AWorkbookWhoseTableOutgrowsTheHeaderIsRead) {
     EXPECT_EQ(libro->Cella("A", 60001), "");
 }
 
-TEST(LibriExcelRotti, AreRefused) {
+// Each refused with its reason, never a bare "cannot be read".
+TEST(LibriExcelRotti, AreRefusedSayingWhy) {
     TestDataFolder data;
     auto scrivi = [](const char* nome, const std::string& byte) {
         const auto p = files::PathFor(nome);
@@ -143,11 +145,26 @@ TEST(LibriExcelRotti, AreRefused) {
     const auto sano = files::PathFor("sano.xls");
     testsupport::ScriviXls(sano, Fogli);
     std::string byte = *files::ReadAll("sano.xls");
-    EXPECT_FALSE(guests::ApriLibro(files::PathFor("manca.xls")));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("firma.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 e poi nulla", 21))));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("tronco.xls", byte.substr(0, 700))));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n")));
-    EXPECT_FALSE(guests::ApriLibro(scrivi("vuoto.xls", "")));
+    // A password record right after the workbook's first record.
+    std::string biff = testsupport::libri_detail::Biff(Fogli), filepass;
+    testsupport::libri_detail::Record(filepass, 0x002F, std::string(54, '\x01'));
+    biff.insert(20, filepass);
+    const std::string nonLibro = "Il file non è una cartella di lavoro Excel (.xls o .xlsx) leggibile.";
+    const std::string guasto = "Il file non contiene una cartella di lavoro leggibile, o è danneggiato.";
+    const std::pair<std::filesystem::path, std::string> casi[] = {
+        {files::PathFor("manca.xls"), "Il file non esiste."},
+        {scrivi("firma.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 e poi nulla", 21)), guasto},
+        {scrivi("tronco.xls", byte.substr(0, 700)), guasto},
+        {scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n"), nonLibro},
+        {scrivi("vuoto.xls", ""), nonLibro},
+        {scrivi("protetto.xls", testsupport::libri_detail::Ole2(biff)), "Il file è protetto da una password."},
+    };
+    for (const auto& [p, atteso] : casi) {
+        SCOPED_TRACE(p.filename().string());
+        std::string motivo;
+        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
+        EXPECT_EQ(motivo, atteso);
+    }
 }
 
 // What the worksheets of an .xls declare is weighed against the file's size
@@ -234,11 +251,14 @@ std::string DimensioniNelRecordPrima(const std::string& biff) {
 }
 
 // What the reader makes of a file: refused as declaring too much, not
-// readable, or its worksheets and first cell.
+// readable (always with a reason), or its worksheets and first cell.
 std::string Esito(const std::filesystem::path& p) {
     std::string motivo;
     auto libro = guests::ApriLibro(p, &motivo);
-    if (!libro) return motivo.rfind("I fogli del file dichiarano ", 0) == 0 ? "rifiutato" : "illeggibile " + motivo;
+    if (!libro)
+        return motivo.rfind("I fogli del file dichiarano ", 0) == 0 ? "rifiutato"
+               : motivo.empty()                                    ? "illeggibile senza motivo"
+                                                                   : "illeggibile";
     std::string esito = "letto";
     for (const std::string& f : libro->Fogli()) esito += " " + f;
     return esito + ": " + libro->Cella("A", 1);
@@ -293,23 +313,23 @@ TEST(LibriExcelDichiarati, EveryLayoutIsWeighedAsTheLibraryReadsIt) {
         {"innocuo piccolo in settori normali", Ole2Libero({{"Workbook", 2, innocuo, false}}), "letto Buono: BIANCHI"},
         {"innocuo come raccoglitore", Ole2Libero({{"Workbook", 1, innocuo, true}}), "letto Buono: BIANCHI"},
         // The header.
-        {"soglia del mini stream a 0", muta(mini, 0x38, 0), "illeggibile "},
+        {"soglia del mini stream a 0", muta(mini, 0x38, 0), "illeggibile"},
         {"soglia oltre ogni flusso", muta(normale, 0x38, 0xFFFFFFFF), "rifiutato"},
-        {"senza mini tabella", muta(mini, 0x3C, 0xFFFFFFFE), "illeggibile "},
+        {"senza mini tabella", muta(mini, 0x3C, 0xFFFFFFFE), "illeggibile"},
         {"mini settori di 512 byte", muta(mini, 0x20, 9, 2), "rifiutato"},
-        {"settori di 4096 byte", muta(normale, 0x1E, 12, 2), "illeggibile "},
-        {"settori di 2 byte", muta(normale, 0x1E, 1, 2), "illeggibile "},
+        {"settori di 4096 byte", muta(normale, 0x1E, 12, 2), "illeggibile"},
+        {"settori di 2 byte", muta(normale, 0x1E, 1, 2), "illeggibile"},
         {"elenco della tabella su sé stesso", muta(muta(normale, 0x44, 0), 0x48, 1), "rifiutato"},
-        {"elenco delle voci oltre la fine", muta(normale, 0x30, 0x7FFF), "illeggibile "},
-        {"elenco delle voci sulla tabella", muta(normale, 0x30, 0), "illeggibile "},
+        {"elenco delle voci oltre la fine", muta(normale, 0x30, 0x7FFF), "illeggibile"},
+        {"elenco delle voci sulla tabella", muta(normale, 0x30, 0), "illeggibile"},
         // The directory entry and the chains.
         {"dimensione oltre il file", muta(normale, dimensione, 0xFFFFFFFF), "rifiutato"},
-        {"primo settore oltre la fine", muta(normale, inizio, 0x7FFF), "illeggibile "},
+        {"primo settore oltre la fine", muta(normale, inizio, 0x7FFF), "illeggibile"},
         {"catena ad anello", anello, "rifiutato"},
-        {"voce vuota", muta(normale, tipo, 0, 1), "illeggibile "},
-        {"voce radice", muta(mini, tipo, 5, 1), "illeggibile "},
-        {"radice senza mini stream", muta(mini, 1024 + 120, 0), "illeggibile "},
-        {"nome senza lunghezza", muta(normale, 1152 + 64, 0, 2), "illeggibile "},
+        {"voce vuota", muta(normale, tipo, 0, 1), "illeggibile"},
+        {"voce radice", muta(mini, tipo, 5, 1), "illeggibile"},
+        {"radice senza mini stream", muta(mini, 1024 + 120, 0), "illeggibile"},
+        {"nome senza lunghezza", muta(normale, 1152 + 64, 0, 2), "illeggibile"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -320,6 +340,96 @@ TEST(LibriExcelDichiarati, EveryLayoutIsWeighedAsTheLibraryReadsIt) {
         EXPECT_EQ(esito->testo, c.esito);
         EXPECT_LT(esito->crescitaMB, 300);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::libri_detail::CellaLontana;
+
+// A worksheet without DIMENSIONS whose one cell lies in the last row and
+// column is sized by the library from that cell; eight entries do it eight
+// times, on one body or on eight. Whatever record holds the cell, a few
+// kilobytes that would take gigabytes meet the cap of the reading process
+// and are refused with the reason, and this process grows by next to nothing.
+TEST(LibriExcelSenzaDimensioni, AFarCellMeetsTheCapOfTheReadingWithTheReason) {
+    TestDataFolder data;
+    const std::pair<CellaLontana, const char*> tipi[] = {{CellaLontana::Number, "NUMBER"},
+                                                         {CellaLontana::Rk, "RK"},
+                                                         {CellaLontana::LabelSst, "LABELSST"},
+                                                         {CellaLontana::MulRk, "MULRK"},
+                                                         {CellaLontana::BoolErr, "BOOLERR"}};
+    const struct {
+        int voci;
+        bool unCorpo;
+        const char* nome;
+    } forme[] = {{1, true, "una voce"}, {8, true, "otto voci su un corpo"}, {8, false, "otto voci su otto corpi"}};
+    for (const auto& [tipo, nomeTipo] : tipi)
+        for (const auto& f : forme) {
+            SCOPED_TRACE(std::string(nomeTipo) + ", " + f.nome);
+            const std::string biff = testsupport::libri_detail::BiffSenzaDimensioni(tipo, f.voci, f.unCorpo);
+            for (const std::string& byte : {testsupport::libri_detail::Ole2Piccolo(biff), testsupport::libri_detail::Ole2(biff)}) {
+                const auto p = files::PathFor("lontana.xls");
+                std::ofstream(p, std::ios::binary | std::ios::trunc) << byte;
+                ASSERT_LT(byte.size(), 6u << 10);
+                const auto esito = testsupport::InFiglioLimitato(256, [&] {
+                    std::string motivo;
+                    auto libro = guests::ApriLibro(p, &motivo);
+                    return libro ? "letto: " + libro->Cella("IV", 65536) : motivo;
+                });
+                ASSERT_TRUE(esito);
+                EXPECT_THAT(esito->testo, ::testing::MatchesRegex(testsupport::LetturaOltreLaMemoria()));
+                EXPECT_LT(esito->crescitaMB, 16);
+            }
+        }
+}
+
+// Sheets without DIMENSIONS whose cell lies nearer, which the cap lets the
+// library lay out (eight times a few MB, which it does not all free): the
+// workbook is read, and what the library took goes with the reading
+// process; opened again and again, this process keeps none of it.
+TEST(LibriExcelSenzaDimensioni, WhatTheLibraryTookGoesWithTheReading) {
+    TestDataFolder data;
+    const auto p = files::PathFor("vicina.xls");
+    std::ofstream(p, std::ios::binary)
+        << testsupport::libri_detail::Ole2Piccolo(testsupport::libri_detail::BiffSenzaDimensioni(CellaLontana::Number, 8, true, 999));
+    const auto esito = testsupport::InFiglioLimitato(256, [&] {
+        std::string letto;
+        for (int volta = 0; volta < 4; ++volta) {
+            std::string motivo;
+            auto libro = guests::ApriLibro(p, &motivo);
+            if (!libro) return "rifiutato: " + motivo;
+            letto += std::to_string(libro->Fogli().size()) + ":" + libro->Cella("IV", 1000) + " ";
+        }
+        return letto;
+    });
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito->testo, "8:7 8:7 8:7 8:7 ");
+    EXPECT_LT(esito->crescitaMB, 16);
+}
+
+// A shared string of 10 MB shown by 300 cells is held once, by the reading
+// process and by the workbook it hands back: it is read whole under the cap
+// (300 copies would be 3 GB), and this process grows by about its size.
+TEST(LibriExcelCondivise, AStringSharedByManyCellsIsHeldOnce) {
+    TestDataFolder data;
+    const std::string grande = "INIZIO" + std::string(10 << 20, 'x') + "FINE";
+    const auto p = files::PathFor("condivisa.xlsx");
+    FoglioProva f{"Gruppo", {}};
+    for (int r = 1; r <= 300; ++r) f.righe.push_back({"OSPITE " + std::to_string(r), CellaProva::Condivisa()});
+    testsupport::ScriviXlsxCondivisa(p, {f}, grande);
+    const auto esito = testsupport::InFiglioLimitato(192, [&] {
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        if (!libro) return "rifiutato: " + motivo;
+        std::string esito = libro->Cella("A", 1) + " " + libro->Cella("A", 300) + " " + libro->Cella("A", 301);
+        const std::string b = libro->Cella("B", 150);
+        return esito + " " + std::to_string(b.size()) + " " + b.substr(0, 6) + b.substr(b.size() - 4);
+    });
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(esito->testo, "OSPITE 1 OSPITE 300  " + std::to_string(grande.size()) + " INIZIOFINE");
+    EXPECT_LT(esito->crescitaMB, 64);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,8 @@ public:
     // False, with Errore() set, at the first fault.
     bool Parte(const char* byte, size_t n, bool ultima) {
         if (XML_Parse(p_, byte, static_cast<int>(n), ultima) != XML_STATUS_ERROR) return true;
+        // The cap of the reading process was met: said by whoever set it.
+        if (XML_GetErrorCode(p_) == XML_ERROR_NO_MEMORY) throw std::bad_alloc();
         errore_ = std::string(XML_ErrorString(XML_GetErrorCode(p_))) + " (riga " +
                   std::to_string(XML_GetCurrentLineNumber(p_)) + ", colonna " +
                   std::to_string(XML_GetCurrentColumnNumber(p_) + 1) + ")";
@@ -247,10 +251,27 @@ private:
     int dentro_ = 0;
 };
 
+// A cell's text: its own, or a shared string held once for all its cells
+// (a string of megabytes shown by hundreds of cells is never copied to each).
 struct Valore {
-    std::string testo;   // 1252
-    bool perso = false;  // a character became "?"
+    std::string testo;      // 1252, when not shared
+    int32_t condivisa = -1; // else the shared string's position
+    bool perso = false;     // a character became "?"
 };
+
+// A cell's reference ("B2", "ab10") as its key in the worksheet's map;
+// nullopt when it is none.
+std::optional<uint64_t> Chiave(std::string_view rif) {
+    auto lettera = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    size_t lettere = 0;
+    while (lettere < rif.size() && lettera(rif[lettere])) ++lettere;
+    const int colonna = IndiceColonna(rif.substr(0, lettere));
+    uint32_t riga = 0;
+    const auto [fine, ec] = std::from_chars(rif.data() + lettere, rif.data() + rif.size(), riga);
+    if (colonna < 0 || lettere == rif.size() || ec != std::errc() || fine != rif.data() + rif.size() || riga == 0)
+        return std::nullopt;
+    return uint64_t(riga) << 16 | uint64_t(colonna);
+}
 
 // A workbook whose worksheets are read when chosen; shared strings and
 // styles once for all.
@@ -270,7 +291,8 @@ public:
         for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml"})
             totale += zip_.Dimensione(parte);
         if (totale > Limite()) return troppoGrande_ = true, false;
-        if (!zip_.Esiste("xl/workbook.xml") || !zip_.Esiste("xl/_rels/workbook.xml.rels")) return false;
+        for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
+            if (!zip_.Esiste(parte)) return errore_ = std::string("Nel file manca la parte ") + parte + ".", false;
         Relazioni rels;
         Schede schede;
         if (!Leggi("xl/_rels/workbook.xml.rels", rels) || !Leggi("xl/workbook.xml", schede)) return false;
@@ -283,12 +305,13 @@ public:
         Condivise ss;
         if (zip_.Esiste("xl/sharedStrings.xml") && !Leggi("xl/sharedStrings.xml", ss)) return false;
         condivise_ = std::move(ss.testi);
+        trascritte_.assign(condivise_.size(), std::nullopt);
         Stili st;
         if (zip_.Esiste("xl/styles.xml") && !Leggi("xl/styles.xml", st)) return false;
         formati_ = std::move(st.formati);
         stili_ = std::move(st.stili);
-        if (!ScegliFoglio(1)) return false;
-        return true;
+        if (fogli_.empty()) return errore_ = "Il file non contiene fogli di lavoro.", false;
+        return ScegliFoglio(1);
     }
     bool TroppoGrande() const { return troppoGrande_; }
     const std::string& Errore() const { return errore_; }
@@ -311,18 +334,31 @@ public:
     }
 
     std::string Cella(std::string_view colonna, int riga) override {
-        auto it = celle_.find(text::UCaseAZ(colonna) + std::to_string(riga));
+        const int c = IndiceColonna(colonna);
+        if (c < 0 || riga < 1) return {};
+        auto it = celle_.find(uint64_t(riga) << 16 | uint64_t(c));
         if (it == celle_.end()) return {};
-        if (it->second.perso) NonConservata(colonna, riga);
-        return it->second.testo;
+        bool perso = false;
+        const std::string& testo = Di(it->second, perso);
+        if (perso) NonConservata(colonna, riga);
+        return testo;
+    }
+
+    void OgniCella(const VisitaCella& visita) override {
+        for (const auto& [chiave, v] : celle_) {
+            bool perso = false;
+            const std::string& testo = Di(v, perso);
+            if (testo.empty()) continue;
+            visita(int(chiave >> 16), int(chiave & 0xFFFF), testo, v.condivisa >= 0 ? &testo : nullptr, perso);
+        }
     }
 
 private:
-    // The cells of a worksheet, by reference ("B2").
+    // The cells of a worksheet, by row and column.
     class Celle : public LettoreParte {
     public:
-        explicit Celle(const Xlsx& libro) : libro_(libro) {}
-        std::map<std::string, Valore> celle;
+        explicit Celle(Xlsx& libro) : libro_(libro) {}
+        std::map<uint64_t, Valore> celle;
         void Inizio(std::string_view nome, const char** a) override {
             if (nome == "c") {
                 dentro_ = true;
@@ -339,9 +375,15 @@ private:
             else if (nome == "t" && inT_ > 0) --inT_;
             else if (nome == "c" && dentro_) {
                 dentro_ = false;
-                if (rif_.empty()) return;
-                Valore& v = celle[rif_];
-                v.perso = false;
+                const std::optional<uint64_t> chiave = Chiave(rif_);
+                if (!chiave) return;
+                Valore& v = celle[*chiave];
+                v = {};
+                if (tipo_ == "s") {
+                    const size_t i = static_cast<size_t>(std::atol(v_.c_str()));
+                    if (!v_.empty() && i < libro_.condivise_.size()) v.condivisa = int32_t(i);
+                    return;
+                }
                 v.testo = Trascrivi1252(libro_.Testo(tipo_, v_, testi_, stile_), v.perso);
             }
         }
@@ -351,7 +393,7 @@ private:
         }
 
     private:
-        const Xlsx& libro_;
+        Xlsx& libro_;
         bool dentro_ = false;
         int inV_ = 0, inT_ = 0;
         std::string rif_, tipo_, stile_, v_, testi_;
@@ -366,10 +408,6 @@ private:
     // `testi` the text of an inline string.
     std::string Testo(const std::string& tipo, const std::string& v, const std::string& testi,
                       const std::string& stile) const {
-        if (tipo == "s") {
-            const size_t i = static_cast<size_t>(std::atol(v.c_str()));
-            return i < condivise_.size() && !v.empty() ? condivise_[i] : std::string();
-        }
         if (tipo == "inlineStr") return testi;
         if (tipo == "str" || tipo == "e") return v;
         if (tipo == "b") return v == "1" ? "VERO" : "FALSO";
@@ -389,7 +427,22 @@ private:
     std::vector<std::string> condivise_;
     std::map<int, std::string> formati_;
     std::vector<int> stili_;  // cell style index -> number format id
-    std::map<std::string, Valore> celle_;  // by "B2"
+    // A cell's text and whether it lost characters; a shared string is
+    // transcribed once, when a cell first shows it.
+    const std::string& Di(const Valore& v, bool& perso) {
+        if (v.condivisa < 0) return perso = v.perso, v.testo;
+        auto& t = trascritte_[size_t(v.condivisa)];
+        if (!t) {
+            bool persa = false;
+            std::string testo = Trascrivi1252(condivise_[size_t(v.condivisa)], persa);
+            t.emplace(std::move(testo), persa);
+        }
+        perso = t->second;
+        return t->first;
+    }
+
+    std::vector<std::optional<std::pair<std::string, bool>>> trascritte_;  // by shared string
+    std::map<uint64_t, Valore> celle_;  // by row << 16 | column
     bool troppoGrande_ = false;
     std::string errore_;  // why the last part could not be read
 };
@@ -397,11 +450,15 @@ private:
 }  // namespace
 
 size_t ImpostaLimiteXlsx(size_t byte) { return std::exchange(Limite(), byte); }
+size_t LimiteXlsx() { return Limite(); }
 
 std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file, std::string* motivo) {
     if (motivo) motivo->clear();
     auto libro = std::make_unique<Xlsx>(file);
-    if (!libro->Valido()) return nullptr;
+    if (!libro->Valido()) {
+        if (motivo) *motivo = "Il file non è una cartella di lavoro Excel (.xls o .xlsx) leggibile.";
+        return nullptr;
+    }
     if (!libro->Apri()) {
         if (motivo && libro->TroppoGrande()) {
             const size_t mb = std::max<size_t>(1, (Limite() + (size_t(1) << 19)) >> 20);

@@ -11,6 +11,13 @@
 # output (this runtime ignores log_path for them when both checks are in).
 # The script lists them all at the end and fails if there is any, even when
 # every test passed.
+# The workbook reader's own program (riviziv-libro) is checked too: its
+# address-space cap cannot hold beside the checks' reserved shadow memory, so
+# there the reader passes the cap as max_allocation_size_mb with
+# allocator_may_return_null=1 (added to ASAN_OPTIONS for it alone), and each
+# allocation past it fails with a warning, the cap at work: a log of that
+# program holding only such warnings is not counted. It ends with _exit, so
+# what the workbook libraries leave unfreed is no leak report.
 # Reports from system libraries are silenced in scripts/sanitizers/*.supp,
 # each entry with its reason; the program's own code is never silenced there.
 #   bash scripts/test-sanitizers.sh [extra cmake options]
@@ -42,6 +49,10 @@ QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --time
 rc=${PIPESTATUS[0]}
 set -e
 bash "$root/scripts/ctest-summary.sh" ctest-output.txt
+for f in "$logs"/asan.riviziv-libro.*; do
+  [ -e "$f" ] || continue
+  grep -qv "WARNING: AddressSanitizer failed to allocate" "$f" || rm -f "$f"
+done
 reports=("$logs"/*)
 ub=$(grep -a "runtime error:" ctest-output.txt | sort | uniq -c || true)
 if [ -e "${reports[0]}" ] || [ -n "$ub" ]; then

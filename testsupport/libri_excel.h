@@ -23,6 +23,7 @@ struct CellaProva {
     std::variant<std::monostate, std::string, double> v;
     bool data = false;
     bool utf8 = false;
+    bool condivisa = false;  // .xlsx only: shows the workbook's shared string
     CellaProva() = default;
     CellaProva(const char* s) : v(std::string(s)) {}
     CellaProva(std::string s) : v(std::move(s)) {}
@@ -39,6 +40,13 @@ struct CellaProva {
         return c;
     }
     static CellaProva Utf8(const char8_t* s) { return Utf8(std::string(reinterpret_cast<const char*>(s))); }
+    // The shared string ScriviXlsx is given, which any number of cells show
+    // while the file holds it once.
+    static CellaProva Condivisa() {
+        CellaProva c;
+        c.condivisa = true;
+        return c;
+    }
     // Cell style: 0 general, 1 a date, 2 a date with its hour.
     int Stile() const {
         const double* d = std::get_if<double>(&v);
@@ -151,6 +159,76 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli) {
                     Record(b, 0x0203, d);
                 }
             }
+        Record(b, 0x000A, {});
+    }
+    return b;
+}
+
+// A cell far out in a worksheet that has no DIMENSIONS record, in each kind
+// of record that stores one: a reader then sizes the sheet from the cell.
+enum class CellaLontana { Number, Rk, LabelSst, MulRk, BoolErr };
+
+// The BIFF8 stream of a workbook with `voci` worksheet entries and no
+// DIMENSIONS record, each worksheet holding one such cell in the last column
+// a sheet has (IV) and, unless told, its last row (65.536): every entry
+// pointing at one worksheet body, or each at a body of its own.
+inline std::string BiffSenzaDimensioni(CellaLontana tipo, int voci, bool unCorpo, uint16_t riga = 0xFFFF) {
+    std::string b;
+    Record(b, 0x0809, Bof(0x0005));
+    std::string d;
+    U16(d, 1200);
+    Record(b, 0x0042, d);
+    d.clear(), U16(d, 0);
+    Record(b, 0x0022, d);
+    d.clear(), U16(d, 0), U16(d, 0), U16(d, 0x0001), d.append(14, '\0');
+    Record(b, 0x00E0, d);
+    if (tipo == CellaLontana::LabelSst) {
+        d.clear(), U32(d, 1), U32(d, 1), U16(d, 5), d += '\0', d += "ROSSI";
+        Record(b, 0x00FC, d);
+    }
+    std::vector<size_t> posizioni;
+    for (int i = 0; i < voci; ++i) {
+        d.clear();
+        U32(d, 0), d += '\0', d += '\0';
+        const std::string nome = "F" + std::to_string(i + 1);
+        d += char(nome.size()), d += '\0', d += nome;
+        posizioni.push_back(b.size() + 4);
+        Record(b, 0x0085, d);
+    }
+    Record(b, 0x000A, {});
+    const uint16_t colonna = 0xFF;
+    const uint32_t rk = 7u << 2 | 2u;  // the whole number 7
+    for (int i = 0; i < (unCorpo ? 1 : voci); ++i) {
+        const size_t corpo = b.size();
+        if (unCorpo)
+            for (size_t p : posizioni) Put32(b, p, uint32_t(corpo));
+        else
+            Put32(b, posizioni[size_t(i)], uint32_t(corpo));
+        Record(b, 0x0809, Bof(0x0010));
+        d.clear();
+        switch (tipo) {
+        case CellaLontana::Number: {
+            U16(d, riga), U16(d, colonna), U16(d, 0);
+            const double sette = 7;
+            char raw[8];
+            std::memcpy(raw, &sette, 8);
+            d.append(raw, 8);
+            Record(b, 0x0203, d);
+            break;
+        }
+        case CellaLontana::Rk: U16(d, riga), U16(d, colonna), U16(d, 0), U32(d, rk), Record(b, 0x027E, d); break;
+        case CellaLontana::LabelSst: U16(d, riga), U16(d, colonna), U16(d, 0), U32(d, 0), Record(b, 0x00FD, d); break;
+        case CellaLontana::MulRk:
+            U16(d, riga), U16(d, colonna - 1);
+            for (int k = 0; k < 2; ++k) U16(d, 0), U32(d, rk);
+            U16(d, colonna);
+            Record(b, 0x00BD, d);
+            break;
+        case CellaLontana::BoolErr:
+            U16(d, riga), U16(d, colonna), U16(d, 0), d += '\x01', d += '\0';
+            Record(b, 0x0205, d);
+            break;
+        }
         Record(b, 0x000A, {});
     }
     return b;
@@ -352,7 +430,10 @@ inline void ScriviXlsPiccolo(const std::filesystem::path& file, const std::vecto
     std::ofstream(file, std::ios::binary) << libri_detail::Ole2Piccolo(libri_detail::Biff(fogli));
 }
 
-inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+// `condivisa` the text of the cells made by CellaProva::Condivisa(), held
+// once in the file's shared strings.
+inline void ScriviXlsxCondivisa(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli,
+                                const std::string& condivisa) {
     using namespace libri_detail;
     std::string wb = R"(<?xml version="1.0"?><workbook xmlns:r="r"><sheets>)", rels = "<Relationships>";
     std::vector<std::pair<std::string, std::string>> membri;
@@ -368,7 +449,9 @@ inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<Fogl
             for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
                 const CellaProva& cella = fogli[i].righe[r][c];
                 const std::string rif = Colonna(c) + std::to_string(r + 1);
-                if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty())
+                if (cella.condivisa)
+                    x += "<c r=\"" + rif + "\" t=\"s\"><v>0</v></c>";
+                else if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty())
                     x += "<c r=\"" + rif + "\" t=\"inlineStr\"><is><t>" + Xml(*s, cella.utf8) + "</t></is></c>";
                 else if (const auto* d = std::get_if<double>(&cella.v))
                     x += "<c r=\"" + rif + "\"" + (cella.data ? " s=\"" + std::to_string(cella.Stile()) + "\"" : "") +
@@ -381,7 +464,19 @@ inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<Fogl
     membri.push_back({"xl/workbook.xml", wb + "</sheets></workbook>"});
     membri.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
     membri.push_back({"xl/styles.xml", stili});
+    if (!condivisa.empty())
+        membri.push_back({"xl/sharedStrings.xml", "<sst count=\"1\" uniqueCount=\"1\"><si><t>" + Xml(condivisa) + "</t></si></sst>"});
     std::ofstream(file, std::ios::binary) << Zip(membri);
+}
+
+inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    ScriviXlsxCondivisa(file, fogli, {});
+}
+
+// The reason, as a pattern, of a workbook reading that met the memory cap of
+// its reading process.
+inline std::string LetturaOltreLaMemoria() {
+    return "La lettura del file richiede più memoria dei [0-9]+ MB ammessi per un file di [0-9.]+ byte\\.";
 }
 
 }  // namespace testsupport
