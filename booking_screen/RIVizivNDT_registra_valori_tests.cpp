@@ -197,7 +197,7 @@ TEST_F(Registrazione, ACustomerTakenInPlaceOfAnotherLeavesNoneOfItsSecondPhone) 
                   {"Telefono1", c.telefono1}, {"Telefono2", c.telefono2}});
         prendi(bianchi);
         prendi(rossi);
-        Compila("", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+        Compila("", "2", {Camera(std::to_string(59 + numero), "01/06/2024", "03/06/2024")});  // rooms 101 on
         Registra(std::to_string(numero));
         auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {numero});
         ASSERT_EQ(t.size(), 1u);
