@@ -99,11 +99,15 @@ void PrendiCliente(RIVizivNDT& s, db::Recordset& card, bool storico) {
     s.Text1(0).SetText(card["CognomeNome"].AsString());
     if (!sostituire) return;
 
+    // The card's phones replace the booking's: a card whose one number is
+    // its second shows it as the phone and has no second phone to give, so
+    // the booking keeps none (not the one of a customer taken before).
     if (!text::Trim(card["Telefono1"].AsString()).empty()) {
         s.Text1(3).SetText(card["Telefono1"].AsString());
         g.AltriDatiPreno.Telefono2 = card["Telefono2"].AsString();
     } else {
         s.Text1(3).SetText(card["Telefono2"].AsString());
+        g.AltriDatiPreno.Telefono2 = " ";
     }
     CaselleDaCampi(s.Text1, card,
                    {{6, "Tariffario"}, {5, "Arrangiamento"}, {7, "Prezzo"}, {11, "Indirizzo"}, {12, "CAP"},

@@ -180,14 +180,14 @@ TEST_F(Cliente, TakenAndReplacedCopiesTheCardNotesSegmentsCompanyAndAgency) {
     EXPECT_EQ(perNumero, (std::map<long long, std::string>{{1, "S1"}, {2, "KEEP"}, {3, "S3"}}));
 }
 
-TEST_F(Cliente, BlankFirstPhoneTakesTheSecondAndLeavesTheBookingsSecondPhone) {
+TEST_F(Cliente, BlankFirstPhoneTakesTheSecondAndEmptiesTheBookingsSecondPhone) {
     Scheda("ClientiAbituali.mdb", 1, 3, "ROSSI", {{"Telefono1", "  "}, {"Telefono2", "333999"}});
     core::G().AltriDatiPreno.Telefono2 = "PRIMA";
     ui.expectMsgBox(Box("ROSSI"), "Clienti Abituali", vbYes, forms::vbQuestion);
     ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     Invio("rossi");
     EXPECT_EQ(screen.Text1(3).Text(), "333999");
-    EXPECT_EQ(core::G().AltriDatiPreno.Telefono2, "PRIMA");
+    EXPECT_EQ(core::G().AltriDatiPreno.Telefono2, " ");  // the card has no second phone to give
     EXPECT_EQ(screen.Text1(35).Text(), " ");          // no preferences note
     EXPECT_EQ(core::G().AltriDatiPreno.EMail, " ");   // no e-mail on the card
 }

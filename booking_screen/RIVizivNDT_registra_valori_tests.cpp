@@ -155,4 +155,57 @@ TEST_F(Registrazione, TypedAccentedLettersAreStoredInUpperCase) {
     EXPECT_EQ(t[0]["Indirizzo"].AsString(), "VIA DEI ÇIÑÉ");
 }
 
+// A customer taken in place of another, with Yes to replacing the card's
+// data, brings its own phones: a card whose one number is its second leaves
+// the booking no second phone, never the one of the customer taken before.
+TEST_F(Registrazione, ACustomerTakenInPlaceOfAnotherLeavesNoneOfItsSecondPhone) {
+    struct Caso {
+        const char* telefono1;
+        const char* telefono2;
+        const char* telefono;   // stored as the booking's phone
+        const char* secondo;    // stored as its second phone
+    };
+    const Caso casi[] = {
+        {"  ", "347111", "347111", " "},
+        {"06555", "347111", "06555", "347111"},
+        {"06555", " ", "06555", " "},
+    };
+    const auto prendi = [&](const std::string& nome) {
+        ui.expectMsgBox(nome + "\r\nresidente in ROMA\r\nnato/a il 15/02/1980\r\nNote : VIP\r\n"
+                               "Camera abituale : 101\r\nE' il Cliente cercato?",
+                        "Clienti Abituali", forms::vbYes, forms::vbQuestion);
+        ui.expectMsgBox("Sostituire i dati nella scheda?", "Abituali", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        screen.Text1(0).SetFocus();
+        screen.Text1(0).SetText("");
+        screen.Text1(0).type(nome + "\r");
+        ui.verifyAllExpectationsMet();
+    };
+    int numero = 42;
+    int codice = 1;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.telefono1) + "/" + c.telefono2);
+        const std::string bianchi = "BIANCHI " + std::to_string(codice);
+        const std::string rossi = "ROSSI " + std::to_string(codice);
+        data.add("ClientiAbituali.mdb", "ClientiAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", codice++}, {"CognomeNome", bianchi}, {"Localita", "ROMA"},
+                  {"DataNascita", "19800215"}, {"Commento", "VIP"}, {"Camera", "101"},
+                  {"Telefono1", "02999"}, {"Telefono2", "333999"}});
+        data.add("ClientiAbituali.mdb", "ClientiAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", codice++}, {"CognomeNome", rossi}, {"Localita", "ROMA"},
+                  {"DataNascita", "19800215"}, {"Commento", "VIP"}, {"Camera", "101"},
+                  {"Telefono1", c.telefono1}, {"Telefono2", c.telefono2}});
+        prendi(bianchi);
+        prendi(rossi);
+        Compila("", "2", {Camera(std::to_string(59 + numero), "01/06/2024", "03/06/2024")});  // rooms 101 on
+        Registra(std::to_string(numero));
+        auto t = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {numero});
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0]["NomeCliente"].AsString(), rossi);
+        EXPECT_EQ(t[0]["Telefono"].AsString(), c.telefono);
+        EXPECT_EQ(t[0]["Telefono2"].AsString(), c.secondo);
+        ++numero;
+    }
+}
+
 }  // namespace

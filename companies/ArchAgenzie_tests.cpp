@@ -600,8 +600,8 @@ TEST_F(CopiaDitta, TheAccessCodeIsAskedAndASecondCopyDuplicatesNothing) {
     EXPECT_TRUE(companies::CopiaDittaInAgenzie(7, ""));
     ui.verifyAllExpectationsMet();
     r = Riga(42);
-    EXPECT_EQ(r.at("DataContratto"), db::Value(" "));
-    EXPECT_EQ(r.at("Commissione").AsDouble(), 0.0);
+    EXPECT_EQ(r.at("DataContratto"), db::Value("20240101"));  // the agency's own, kept
+    EXPECT_EQ(r.at("Commissione").AsDouble(), 8.0);
     EXPECT_EQ(r.at("Email"), db::Value("age@x.it"));
     EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali"), 1);
     EXPECT_EQ(ContatoreAgenzie(), db::Value(42));

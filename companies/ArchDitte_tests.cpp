@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -835,6 +836,43 @@ TEST_F(Archivio, ReHeadingAndMergeLeaveAMissingInvoicingFileMissing) {
         EXPECT_EQ(db::FileExists("Sospesi.mdb"), conSospesi);
     }
     EXPECT_EQ(data.rows("Sospesi.mdb", "Sospesi")[0]["CodiceDitta"], db::Value(10));
+}
+
+// A company copied again into the agency made of it, by a save answered Yes
+// or by F8, brings the company's data; the agency's contract date and
+// commission, which the company has none of, stay as its card holds them.
+TEST_F(Archivio, CopyingACompanyIntoItsAgencyKeepsTheAgencysContractAndCommission) {
+    const std::pair<const char*, std::function<void(ArchDitte&)>> modi[] = {
+        {"save answered Yes",
+         [this](ArchDitte& f) {
+             Scegli(f, "ROSSI SPA");
+             ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             f.Tasto(0).click();
+         }},
+        {"F8", [](ArchDitte& f) { f.Text1(1).pressKey(119); }},
+    };
+    for (const auto& [modo, copia] : modi) {
+        SCOPED_TRACE(modo);
+        for (auto [file, tabella] : {std::pair{companies::FileDitte, "DitteAbituali"},
+                                     {"AgenzieAbituali.mdb", "AgenzieAbituali"}, {"Contatori.mdb", "Contatori"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        DittaCompleta(7, "ROSSI SPA");
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Ditte", 7}, {"Agenzie", 30}, {"VarBook", 1}});
+        data.add("AgenzieAbituali.mdb", "AgenzieAbituali",
+                 {{"NumeroHotel", 1}, {"Codice", 12}, {"RagioneSociale", "ROSSI SPA"}, {"Provincia", "RM"},
+                  {"Indirizzo", "VIA VECCHIA 9"}, {"DataContratto", "20240110"}, {"Commissione", 12.5}});
+        ArchDitte& f = Apri();
+        copia(f);
+        ui.verifyAllExpectationsMet();
+        auto r = data.rows("AgenzieAbituali.mdb", "AgenzieAbituali");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["Codice"], db::Value(12));
+        EXPECT_EQ(r[0]["Indirizzo"], db::Value("VIA ROMA 1"));  // the company's
+        EXPECT_EQ(r[0]["DataContratto"], db::Value("20240110"));
+        EXPECT_EQ(r[0]["Commissione"].AsDouble(), 12.5);
+        f.Unload();
+    }
 }
 
 // A company copied into the agencies by F8 without a province (Null, as an

@@ -62,8 +62,12 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
     for (const char* campo : {"RagioneSociale", "Indirizzo", "Localita", "CAP", "Provincia", "Nazione", "Lingua",
                               "PartitaIva", "CodiceFiscale", "Telefono1", "Telefono2", "Telefono3", "Fax"})
         agenzia[campo] = ditta[campo].Get();
-    agenzia["DataContratto"] = " ";
-    agenzia["Commissione"] = 0;
+    // The contract and the commission are the agency's own: the company has
+    // none to give, so a found agency keeps what its card holds.
+    if (!trovata) {
+        agenzia["DataContratto"] = " ";
+        agenzia["Commissione"] = 0;
+    }
     agenzia["TipoAgenzia"] = ditta["TipoDitta"].Get();
     for (const char* campo : {"Interlocutore", "TipoFatturazione", "TipoPagamento", "TipoSaldo", "Tariffario",
                               "DataUltimoArrivo", "DataInserimento"})

@@ -485,9 +485,14 @@ void ArchListini::Cancella() {
         testate.Delete();
         db::Recordset voci = d.OpenRecordset("Tariffari");
         while (voci.FindFirst(DelListino, {hotel, sigla})) voci.Delete();
+        // The offer goes with its list: left behind, it would be the offer of
+        // a new list typed later under the same code, which nobody gave it.
+        db::Recordset offerte = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+        while (offerte.FindFirst(OffertaListino, {hotel, sigla})) offerte.Delete();
         core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(Sigla(), 0));
     }
     for (int i = 0; i <= 6; ++i) Text1(i).SetText("");
+    Combo2->SetListIndex(0);
     CaricaListini(d);
     CaricaVoci(d);
     CaricaCombo1(d);

@@ -313,10 +313,60 @@ TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
     EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 0);
     EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), 0);
     EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Tariffario : EST'"), 1);
-    EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 1);
+    EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 0);  // the list's offer goes with it
     EXPECT_EQ(f.Text1(0).Text(), "");
     EXPECT_EQ(f.List2->ListCount(), 0);
     files::SetFixedNow(std::nullopt);
+}
+
+// A list deleted and typed again under its code starts without an offer:
+// the deleted list's offer is not the new one's, whether the code is
+// confirmed with Enter or the field is left. Other lists' and hotels' offers
+// and the companies' stay.
+TEST_F(Listini, ANewListUnderADeletedListsCodeHasNoOffer) {
+    const std::pair<const char*, std::function<void(ArchListini&)>> modi[] = {
+        {"Enter", [](ArchListini& f) { f.Text1(0).type("EST\r"); }},
+        {"leaving the field",
+         [](ArchListini& f) {
+             f.Text1(0).SetFocus();
+             f.Text1(0).SetText("EST");
+             f.Text1(1).SetFocus();
+         }},
+    };
+    for (const auto& [modo, codice] : modi) {
+        SCOPED_TRACE(modo);
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"OfferteSpeciali.mdb", "OfferteSpeciali"}, {"RifOfferteS.mdb", "RifOfferteS"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Testata(1, "EST", "ESTATE");
+        Voce("EST", 10, Euro(10000));
+        Offerta("PRIMA", "PRENOTA PRIMA");
+        const auto link = [&](int hotel, int tipo, int ditta, const char* listino) {
+            data.add("RifOfferteS.mdb", "RifOfferteS",
+                     {{"NumeroHotel", hotel}, {"Tipo", tipo}, {"CodiceDitta", ditta}, {"SiglaListino", listino},
+                      {"Sigla", "PRIMA"}});
+        };
+        link(1, 2, 0, "EST");
+        link(2, 2, 0, "EST");
+        link(1, 2, 0, "INV");
+        link(1, 1, 7, " ");
+        ArchListini& f = Apri("EST");
+        ASSERT_EQ(f.Combo2->Text(), "PRIMA  PRENOTA PRIMA");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        f.Tasto(1).click();
+        ASSERT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), 0);
+        EXPECT_EQ(f.Combo2->Text(), "<nessuna>");
+
+        codice(f);
+        f.Text1(1).type("estate nuova\r");
+        Salva(f, "10", "90", "", "", "");
+        EXPECT_EQ(Importo("EST", 10), Euro(9000));
+        EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS", "NumeroHotel = 1 and Tipo = 2 and SiglaListino = 'EST'"),
+                  0);
+        EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 3);
+        ui.verifyAllExpectationsMet();
+        f.Unload();
+    }
 }
 
 // A list that a calendar day, a card or a stored booking names stays: its
