@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/campi.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "customers/aperture.h"
 #include "guests/numeri.h"
@@ -141,6 +142,7 @@ void ScontoAbituali::T_Click() {
         }
         tr.Commit();
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         MsgBox("Impossibile registrare gli sconti per reparto: " + e.Description(), forms::vbExclamation, Titolo);
     }
     Unload();

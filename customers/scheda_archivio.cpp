@@ -6,6 +6,7 @@
 
 #include "core/colonne.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/note_urgenti.h"
@@ -163,6 +164,7 @@ void Protetto(const char* titolo, const std::function<void()>& lavoro) {
     try {
         lavoro();
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox(e.Description(), forms::vbExclamation, titolo);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/preventivo.h"
@@ -55,6 +56,7 @@ void Preventivi::Tasto_Click(int Index) {
         default: break;
         }
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Errore nell'archivio dei preventivi:\r\n" + e.Description(), forms::vbExclamation,
                       "Preventivi");
     }
