@@ -7,6 +7,7 @@
 #include "core/campi.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "customers/aperture.h"
 #include "guests/numeri.h"
 #include "platform/db/db.h"
@@ -67,7 +68,8 @@ void ScontoAbituali::Form_Activate() {
     try {
         Carica();
     } catch (const db::Error& e) {
-        MsgBox("Impossibile leggere gli sconti per reparto: " + e.Description(), forms::vbExclamation, Titolo);
+        core::AvvisoLettura("Impossibile leggere gli sconti per reparto: " + e.Description(), e, Titolo,
+                            forms::vbExclamation);
         Unload();
     }
 }

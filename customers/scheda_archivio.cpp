@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/modifica.h"
 #include "core/note_urgenti.h"
 #include "core/storico.h"
@@ -165,7 +166,7 @@ void Protetto(const char* titolo, const std::function<void()>& lavoro) {
         lavoro();
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
-        forms::MsgBox(e.Description(), forms::vbExclamation, titolo);
+        core::AvvisoLettura(e.Description(), e, titolo, forms::vbExclamation);
     }
 }
 

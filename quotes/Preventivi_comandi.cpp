@@ -6,6 +6,7 @@
 
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "core/preventivo.h"
 #include "core/registrazione.h"
@@ -57,8 +58,8 @@ void Preventivi::Tasto_Click(int Index) {
         }
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
-        forms::MsgBox("Errore nell'archivio dei preventivi:\r\n" + e.Description(), forms::vbExclamation,
-                      "Preventivi");
+        core::AvvisoLettura("Errore nell'archivio dei preventivi:\r\n" + e.Description(), e, "Preventivi",
+                            forms::vbExclamation);
     }
 }
 
