@@ -230,9 +230,8 @@ void DettaglioDispo::Form_Activate() {
     for (const std::string& r : righe) List1->AddItem(r);
     SetMousePointer(forms::vbDefault);
     if (errore)
-        core::AvvisoLettura("Impossibile leggere la situazione del giorno " + GiornoDettaglio + ":\r\n" +
-                                errore->Description(),
-                            *errore, Titolo, forms::vbExclamation);
+        core::AvvisoLettura("Impossibile leggere la situazione del giorno " + GiornoDettaglio + ":\r\n", *errore,
+                            Titolo, forms::vbExclamation);
 }
 
 std::vector<std::string> DettaglioDispo::RigheGiorno() const {

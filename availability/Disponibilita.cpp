@@ -38,7 +38,7 @@ constexpr int kMargineCornice = 84;
 void Avvisa(const std::string& testo) { forms::MsgBox(testo, forms::vbExclamation, kTitolo); }
 // A read that failed, said once per action when it is the lost connection.
 void Avvisa(const std::string& testo, const std::exception& e) {
-    core::AvvisoLettura(testo + e.what(), e, kTitolo, forms::vbExclamation);
+    core::AvvisoLettura(testo, e, kTitolo, forms::vbExclamation);
 }
 
 // The planning board and the type counters kept open for the run, on the

@@ -161,7 +161,7 @@ void RIVizivNDT::CreaListaPrenotazioni() {
         // that ended at the bound): the list stays empty, unsaid again.
         if (db::PerditaRipetuta(e)) return;
         // An empty or short list would pass for what the archive holds.
-        core::AvvisoLettura("Impossibile leggere l'elenco delle prenotazioni:\r\n" + e.Description(), e,
+        core::AvvisoLettura("Impossibile leggere l'elenco delle prenotazioni:\r\n", e,
                             "Elenco prenotazioni", forms::vbExclamation);
         return;
     }

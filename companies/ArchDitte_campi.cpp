@@ -58,7 +58,7 @@ void Protetto(F&& lavoro) {
     try {
         lavoro();
     } catch (const db::Error& e) {
-        core::AvvisoLettura(e.Description(), e, "Archivio Ditte", forms::vbExclamation);
+        core::AvvisoLettura("", e, "Archivio Ditte", forms::vbExclamation);
     }
 }
 

@@ -64,7 +64,7 @@ void Operatore::Text1_KeyPress(int& KeyAscii) {
         }
     } catch (const db::Error& e) {
         NessunOperatore();
-        AvvisoLettura("Impossibile leggere l'archivio degli operatori:\r\n" + e.Description(), e, "Operatore",
+        AvvisoLettura("Impossibile leggere l'archivio degli operatori:\r\n", e, "Operatore",
                       forms::vbExclamation);
     }
     Unload();

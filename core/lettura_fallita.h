@@ -10,9 +10,10 @@
 
 namespace core {
 
-// Shows `testo` (which carries what failed) in a box titled `titolo` with the
-// icon `aspetto`, unless `e` is a lost connection already said within this
-// action. True when shown.
+// Shows `testo` followed by the words of `e` in a box titled `titolo` with
+// the icon `aspetto`, unless `e` is a lost connection already said within
+// this action. A read that fails after the action stored a change says so
+// (core/esito_scrittura.h). True when shown.
 bool AvvisoLettura(const std::string& testo, const std::exception& e, const std::string& titolo, int aspetto);
 
 }  // namespace core

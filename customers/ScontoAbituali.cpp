@@ -68,7 +68,7 @@ void ScontoAbituali::Form_Activate() {
     try {
         Carica();
     } catch (const db::Error& e) {
-        core::AvvisoLettura("Impossibile leggere gli sconti per reparto: " + e.Description(), e, Titolo,
+        core::AvvisoLettura("Impossibile leggere gli sconti per reparto: ", e, Titolo,
                             forms::vbExclamation);
         Unload();
     }

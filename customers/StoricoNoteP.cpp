@@ -104,7 +104,7 @@ void StoricoNoteP::Form_Activate() {
             for (const std::string& riga : RigheNota(*it->second)) List1->AddItem(riga);
         }
     } catch (const db::Error& e) {
-        core::AvvisoLettura("Impossibile leggere le note delle prenotazioni:\r\n" + e.Description(), e,
+        core::AvvisoLettura("Impossibile leggere le note delle prenotazioni:\r\n", e,
                             "Archivio note storico da prenotazione", forms::vbExclamation);
     }
 }

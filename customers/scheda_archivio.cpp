@@ -166,7 +166,7 @@ void Protetto(const char* titolo, const std::function<void()>& lavoro) {
         lavoro();
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
-        core::AvvisoLettura(e.Description(), e, titolo, forms::vbExclamation);
+        core::AvvisoLettura("", e, titolo, forms::vbExclamation);
     }
 }
 

@@ -58,7 +58,7 @@ void Preventivi::Tasto_Click(int Index) {
         }
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
-        core::AvvisoLettura("Errore nell'archivio dei preventivi:\r\n" + e.Description(), e, "Preventivi",
+        core::AvvisoLettura("Errore nell'archivio dei preventivi:\r\n", e, "Preventivi",
                             forms::vbExclamation);
     }
 }

@@ -259,7 +259,7 @@ void Preventivi::CaricaTabellaPreventivo() {
     try {
         quotes::CaricaTabellaPreventivo(t, righe);
     } catch (const db::Error& e) {
-        core::AvvisoLettura("Errore nel calcolo del preventivo:\r\n" + e.Description(), e, "Preventivo",
+        core::AvvisoLettura("Errore nel calcolo del preventivo:\r\n", e, "Preventivo",
                             forms::vbExclamation);
     }
     for (const std::string& r : righe) List1(1).AddItem(r);
