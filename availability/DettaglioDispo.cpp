@@ -9,6 +9,7 @@
 #include "availability/Disponibilita.h"
 #include "availability/aperture.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -224,17 +225,17 @@ void DettaglioDispo::Form_Activate() {
     SetMousePointer(forms::vbHourglass);
     List1->Clear();
     std::vector<std::string> righe;
-    std::optional<std::string> errore;
+    std::optional<db::Error> errore;
     try {
         righe = RigheGiorno();
     } catch (const db::Error& e) {
-        errore = e.Description();
+        errore = e;
     }
     for (const std::string& r : righe) List1->AddItem(r);
     SetMousePointer(forms::vbDefault);
     if (errore)
-        forms::MsgBox("Impossibile leggere la situazione del giorno " + GiornoDettaglio + ":\r\n" + *errore,
-                      forms::vbExclamation, Titolo);
+        core::AvvisoLettura("Impossibile leggere la situazione del giorno " + GiornoDettaglio + ":\r\n", *errore,
+                            Titolo, forms::vbExclamation);
 }
 
 std::vector<std::string> DettaglioDispo::RigheGiorno() const {

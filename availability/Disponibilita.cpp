@@ -10,6 +10,7 @@
 #include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "core/storico.h"
 #include "occupancy/occupancy.h"
@@ -35,6 +36,10 @@ constexpr const char* kCriterioTipo = "NumeroHotel = ? and Sigla = ?";
 constexpr int kMargineCornice = 84;
 
 void Avvisa(const std::string& testo) { forms::MsgBox(testo, forms::vbExclamation, kTitolo); }
+// A read that failed, said once per action when it is the lost connection.
+void Avvisa(const std::string& testo, const std::exception& e) {
+    core::AvvisoLettura(testo, e, kTitolo, forms::vbExclamation);
+}
 
 // The planning board and the type counters kept open for the run, on the
 // rows of `hotel`. The new handles are opened before the old ones are let go:
@@ -51,7 +56,7 @@ void RiapriDisponibilita(int16_t hotel) {
         g.RsMonitor = std::move(monitor);
         g.RsDisponibilitaTipi = std::move(tipi);
     } catch (const db::Error& e) {
-        Avvisa(std::string("Impossibile aprire l'archivio della disponibilità:\r\n") + e.what());
+        Avvisa("Impossibile aprire l'archivio della disponibilità:\r\n", e);
     }
 }
 
@@ -144,7 +149,7 @@ void Disponibilita::RiempiHotel() {
             if (numero == G().NumeroHotel) scelto = Combo1->ListCount() - 1;
         }
     } catch (const db::Error& e) {
-        Avvisa(std::string("Impossibile leggere l'elenco degli hotel:\r\n") + e.what());
+        Avvisa("Impossibile leggere l'elenco degli hotel:\r\n", e);
     }
     if (Combo1->ListCount() > 0) Combo1->SetListIndex(scelto);
 }
@@ -204,7 +209,7 @@ void Disponibilita::RidisegnaDisponibilita(Vista vista) {
         }
     } catch (const db::Error& e) {
         SetMousePointer(forms::vbDefault);
-        Avvisa(std::string("Impossibile leggere la disponibilità:\r\n") + e.what());
+        Avvisa("Impossibile leggere la disponibilità:\r\n", e);
         return;
     }
     SetMousePointer(forms::vbDefault);
@@ -281,7 +286,7 @@ void Disponibilita::ApriCategoria(int r) {
             g.AddItem(riga, r + 1);
         }
     } catch (const db::Error& e) {
-        Avvisa(std::string("Impossibile leggere le macro categorie:\r\n") + e.what());
+        Avvisa("Impossibile leggere le macro categorie:\r\n", e);
     }
 }
 
@@ -433,7 +438,7 @@ void Disponibilita::Stampa() {
     } catch (const forms::UnexpectedUi&) {
         throw;
     } catch (const std::exception& e) {
-        Avvisa(std::string("Impossibile stampare la disponibilità:\r\n") + e.what());
+        Avvisa("Impossibile stampare la disponibilità:\r\n", e);
     }
 }
 

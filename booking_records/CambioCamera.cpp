@@ -5,6 +5,7 @@
 #include "core/campi.h"
 #include "core/caricamento.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/testo.h"
@@ -40,6 +41,7 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     core::ModificaPrenotazione modifica("CambioCamera");
     modifica.Ambito(File, "Cambio_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
     modifica.Rinnova(hotel, n);
+    modifica.Segui(letta);
     modifica.Inizia();
     if (!registra) {
         rs.Delete();
@@ -59,7 +61,6 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     }
     core::FallisciSe("cambio-camera");
     modifica.Conferma();
-    if (letta.registrata) letta.versione = core::VersionePrenotazione(hotel, n);
 }
 
 }  // namespace
@@ -153,6 +154,8 @@ void CambioCamera::T_Click(int Index) {
             else
                 ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa, letta_);
         } catch (const db::Error& e) {
+            // Stored, or perhaps: said as such where every window says it.
+            if (core::NonFallitaLaScrittura(e)) throw;
             errore = e;
         } catch (const core::PrenotazioneSuperata& e) {
             superata = e.what();

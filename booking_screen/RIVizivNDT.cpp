@@ -2,6 +2,7 @@
 #include "availability/aperture.h"
 #include "booking_records/CambioCamera.h"
 #include "companies/aperture.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "customers/aperture.h"
@@ -46,7 +47,7 @@ void RIVizivNDT::Evento(const std::function<void()>& gestore) {
         gestore();
     } catch (const db::Error& e) {
         if (e.Number() != db::pg::kErroreServer) throw;
-        forms::MsgBox(e.Description(), forms::vbExclamation, "Prenotazioni");
+        forms::MsgBox(core::TestoErrore(e), forms::vbExclamation, "Prenotazioni");
     }
 }
 

@@ -193,7 +193,7 @@ TEST_F(RiavvioServer, ASaveCutWithTheServerAwaySaysNothingWasStoredAndRunsAgain)
 TEST_F(RiavvioServer, TheServerGoneRightAfterTheCommitIsSaidOnceAndTheNumberGiven) {
     if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
     core::AzioneAlPasso("registrata", [&] { linea->Taglia(); });
-    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - Il collegamento al server dei dati[^\r\n]*\r\n"
+    ui.expectMsgBox(forms::MatchesRegex("(Impossibile leggere l'elenco delle prenotazioni:\r\n)?L'errore \\(3151 - Il collegamento al server dei dati[^\r\n]*\r\n"
                                         "Il server per ora non risponde[^\r\n]*\\)\r\n"
                                         "si è verificato dopo la registrazione della prenotazione\\."),
                     "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
@@ -428,7 +428,8 @@ namespace {
 // (the list, the log line, the card in the workstation's hotel) meets the
 // dropped connection at every step. It is said once, the card is a new one
 // in the workstation's hotel (never the moved booking's number there), and
-// the booking is where the number says.
+// the booking is where the number says. The move is stored: the box says
+// the lost connection as what came after it.
 class RiavvioDopoSpostamento : public SchermoSuLinea, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RiavvioDopoSpostamento, TheServerGoneAfterAMovesSaveIsSaidOnce) {
@@ -448,7 +449,12 @@ TEST_P(RiavvioDopoSpostamento, TheServerGoneAfterAMovesSaveIsSaidOnce) {
     ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] {
         if (!allElenco) linea->Taglia();
     });
-    Interrotto(ui);
+    // Said as what came after the move, which is stored: not to be made again.
+    ui.expectMsgBox(forms::MatchesRegex("(Impossibile leggere l'elenco delle prenotazioni:\r\n)?L'errore \\(3151 - Il "
+                                        "collegamento al server dei dati indicato nel file ServerDati\\.txt si è "
+                                        "interrotto[^\r\n]*\r\nIl server per ora non risponde: [^\r\n]*\\)\r\n"
+                                        "si è verificato dopo la registrazione della modifica\\."),
+                    forms::MatchesRegex("Prenotazioni|Elenco prenotazioni"), forms::vbOK, forms::vbExclamation);
     s.Tasto(CambiaHtl).click();
     ui.verifyAllExpectationsMet();
     core::FallisciAlPasso("");

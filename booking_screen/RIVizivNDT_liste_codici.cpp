@@ -6,6 +6,7 @@
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/modifica.h"
 #include "core/testo.h"
 #include "core/valori_digitati.h"
@@ -160,8 +161,8 @@ void RIVizivNDT::CreaListaPrenotazioni() {
         // that ended at the bound): the list stays empty, unsaid again.
         if (db::PerditaRipetuta(e)) return;
         // An empty or short list would pass for what the archive holds.
-        forms::MsgBox("Impossibile leggere l'elenco delle prenotazioni:\r\n" + e.Description(), forms::vbExclamation,
-                      "Elenco prenotazioni");
+        core::AvvisoLettura("Impossibile leggere l'elenco delle prenotazioni:\r\n", e,
+                            "Elenco prenotazioni", forms::vbExclamation);
         return;
     }
     for (const booking_records::VoceListaPrenotazioni& voce : righe) {

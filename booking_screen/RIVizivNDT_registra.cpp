@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
 
 namespace booking_screen {
@@ -512,9 +513,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         } catch (const db::Error& e) {
             if (db::CollegamentoPerso(e) && std::exchange(persa, true)) return false;
             if (db::CollegamentoPerso(e)) CollegamentoPersoDetto = true;
-            forms::MsgBox("L'errore (" + Numero(e.Number()) + " - " + e.Description() +
-                              ")\r\nsi è verificato dopo la registrazione della prenotazione.",
-                          forms::vbExclamation, Titolo);
+            forms::MsgBox(core::ErroreDopoRegistrazione(e, "della prenotazione"), forms::vbExclamation, Titolo);
             return false;
         }
     };

@@ -74,7 +74,6 @@ struct CambioRighe::Impl {
     // Released after the change is confirmed or undone.
     core::BloccoPrenotazioni blocco;
     std::optional<core::ModificaPrenotazione> modifica;
-    core::LetturaPrenotazione* letta = nullptr;
 };
 
 namespace {
@@ -95,7 +94,6 @@ CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* lett
             throw core::PrenotazioneSuperata(motivo);
         }
     }
-    p_->letta = letta;
     auto& m = p_->modifica.emplace(operazione);
     m.Ambito("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
@@ -107,6 +105,7 @@ CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* lett
     m.Ambito(g.PrefissoStagione + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
              "NumeroHotel = ? and NumeroPrenotazione = ?", {g.NumeroHotel, g.NumeroPrenotazione});
     m.Rinnova(g.NumeroHotel, g.NumeroPrenotazione);
+    if (letta) m.Segui(*letta);
     m.Inizia();
     cambioAperto = this;
 }
@@ -118,10 +117,8 @@ CambioRighe::~CambioRighe() {
 void CambioRighe::Conferma() {
     if (!p_) return;
     RicontaContoPrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
+    // The reading moves on with the commit itself (ModificaPrenotazione::Segui).
     p_->modifica->Conferma();
-    // Read while the lock is still held: no other change comes in between.
-    if (p_->letta && p_->letta->registrata)
-        p_->letta->versione = core::VersionePrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
     if (cambioAperto == this) cambioAperto = nullptr;
     p_.reset();
 }

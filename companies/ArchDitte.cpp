@@ -116,29 +116,29 @@ void ArchDitte::Form_Load() {
     ModoAcquisizione = 0;
     Text1(0).SetEnabled(false);
 
+    // The items the window itself gives come first, so that a read that
+    // fails leaves a card to open on, empty of what could not be read.
+    Combo1->Clear();
+    Combo1->AddItem(Nessuna);
+    Combo2->Clear();
+    Combo2->AddItem(Nessuna);
     Protetto([this] {
         CaricaLista({Tutte, {1}});
-
-        Combo1->Clear();
-        Combo1->AddItem(Nessuna);
         {
             db::Recordset rs = db::OpenDatabase("OfferteSpeciali.mdb").OpenRecordset("OfferteSpeciali");
             for (; !rs.Eof(); rs.MoveNext())
                 if (rs["NumeroHotel"].AsLong() == G().NumeroHotel)
                     Combo1->AddItem(Voce(rs["Sigla"].AsString(), rs["Descrizione"].AsString()));
         }
-        Combo1->SetListIndex(0);
-
-        Combo2->Clear();
-        Combo2->AddItem(Nessuna);
         {
             db::Recordset rs = db::OpenDatabase("ScadCaparre.mdb")
                                    .OpenRecordset("SELECT * FROM ScadCaparre WHERE NumeroHotel = ? ORDER BY Sigla", {1});
             for (; !rs.Eof(); rs.MoveNext()) Combo2->AddItem(Voce(rs["Sigla"].AsString(), rs["Descrizione"].AsString()));
         }
-        Combo2->AddItem(Personale);
-        Combo2->SetListIndex(0);
     });
+    Combo2->AddItem(Personale);
+    Combo1->SetListIndex(0);
+    Combo2->SetListIndex(0);
 
     Combo3->Clear();
     for (const char* v : {"N", "S", "1"}) Combo3->AddItem(v);

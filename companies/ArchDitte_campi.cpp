@@ -11,6 +11,7 @@
 #include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/note_urgenti.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -57,7 +58,7 @@ void Protetto(F&& lavoro) {
     try {
         lavoro();
     } catch (const db::Error& e) {
-        forms::MsgBox(e.Description(), forms::vbExclamation, "Archivio Ditte");
+        core::AvvisoLettura("", e, "Archivio Ditte", forms::vbExclamation);
     }
 }
 

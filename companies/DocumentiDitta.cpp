@@ -10,6 +10,7 @@
 #include "companies/aperture.h"
 #include "companies/documenti_ditte.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -63,6 +64,7 @@ void CambiaDoc(int32_t codiceDitta) {
     try {
         RiintestaDocumenti(core::G().NumeroHotel, codiceDitta, dataRif);
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Aggiornamento non riuscito, nessun documento è stato modificato.\r\n" + e.Description(),
                       forms::vbCritical, TitoloAggiorna);
         return;
@@ -99,6 +101,7 @@ bool AcquisisciDocumenti(const std::string& codiceScheda, const std::string& rig
     try {
         SpostaDocumenti(static_cast<int32_t>(sorgente), destinazione);
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Acquisizione non riuscita, nessun documento è stato spostato.\r\n" + e.Description(),
                       forms::vbCritical, TitoloAcquisizione);
         return false;

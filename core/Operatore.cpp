@@ -3,6 +3,7 @@
 #include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/testo.h"
 #include "platform/db/value.h"
 
@@ -63,8 +64,8 @@ void Operatore::Text1_KeyPress(int& KeyAscii) {
         }
     } catch (const db::Error& e) {
         NessunOperatore();
-        forms::MsgBox("Impossibile leggere l'archivio degli operatori:\r\n" + e.Description(), forms::vbExclamation,
-                      "Operatore");
+        AvvisoLettura("Impossibile leggere l'archivio degli operatori:\r\n", e, "Operatore",
+                      forms::vbExclamation);
     }
     Unload();
 }

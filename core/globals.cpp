@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_attesa.h"
@@ -53,8 +54,10 @@ bool ErroreDiFile(const std::exception& e) {
         const forms::Form* f = forms::App().ActiveForm();
         const std::string titolo = f ? text::Trim(f->Caption()) : std::string();
         const auto* d = dynamic_cast<const db::Error*>(&e);
-        forms::MsgBox(d && ErroreDiFile(e) ? d->Description() : std::string(e.what()), forms::vbExclamation,
-                      titolo.empty() ? "Prenotazioni" : titolo);
+        // Met after the action's change was stored: that change is there,
+        // and the clerk is not to make it again.
+        const std::string testo = d && (ModificaRegistrata() || ErroreDiFile(e)) ? TestoErrore(*d) : std::string(e.what());
+        forms::MsgBox(testo, forms::vbExclamation, titolo.empty() ? "Prenotazioni" : titolo);
         return true;
     });
     // Every action of the user on the windows is one on the data server too:

@@ -457,6 +457,7 @@ struct ModificaPrenotazione::Impl {
     int16_t hotelNuovo = 0;
     int32_t numeroNuovo = 0;
     std::vector<std::pair<int16_t, int32_t>> rinnovate;  // bookings whose stamp the change renews
+    std::vector<LetturaPrenotazione*> seguite;            // readings moved to the new stamps when confirmed
     long long id = 0;
     bool iniziata = false, confermata = false, chiusa = false;
     // On a database server the change is one server transaction instead of a
@@ -590,7 +591,15 @@ void ModificaPrenotazione::Conferma() {
     if (!p_->iniziata || p_->chiusa) return;
     // Part of the change: they count only with it.
     const auto caricamento = G().UltimoCaricamento;
-    for (const auto& [hotel, n] : p_->rinnovate) RinnovaVersione(hotel, n);
+    std::vector<std::string> nuove;
+    for (const auto& [hotel, n] : p_->rinnovate) nuove.push_back(RinnovaVersione(hotel, n));
+    // The readings take the new stamps with the change, and only with it.
+    const auto segui = [&] {
+        for (LetturaPrenotazione* l : p_->seguite)
+            for (size_t i = 0; i < p_->rinnovate.size(); ++i)
+                if (l->registrata && l->hotel == p_->rinnovate[i].first && l->n == p_->rinnovate[i].second)
+                    l->versione = nuove[i];
+    };
     if (p_->server) {
         // Another workstation may hold the lock now and be changing the same
         // bookings: nothing of this change may count.
@@ -620,10 +629,16 @@ void ModificaPrenotazione::Conferma() {
         }
         --ModificheServerAperte();
         p_->confermata = p_->chiusa = true;
+        segui();
         return;
     }
     db::OpenDatabase(FileRipristino).Execute("DELETE FROM Modifiche WHERE Id = ?", {p_->id});
     p_->confermata = p_->chiusa = true;
+    segui();
+}
+
+void ModificaPrenotazione::Segui(LetturaPrenotazione& letta) {
+    if (std::find(p_->seguite.begin(), p_->seguite.end(), &letta) == p_->seguite.end()) p_->seguite.push_back(&letta);
 }
 
 void ModificaPrenotazione::Annulla() {

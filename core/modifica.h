@@ -39,6 +39,8 @@
 
 namespace core {
 
+struct LetturaPrenotazione;
+
 // The data folder's booking lock ("RIViziv.lck"): one booking change at a
 // time across workstations. Taking it first completes or undoes any change a
 // dead process left unfinished (RecuperaModifiche); a failure of that
@@ -129,6 +131,12 @@ public:
     void Inizia();
 
     // ---- after Inizia ----
+    // A window's reading of a booking the change renews: once the change is
+    // confirmed, it holds the stamp the change wrote, known without a read
+    // after the commit (a reading of a booking not stored, or of another
+    // booking, stays as it is).
+    void Segui(LetturaPrenotazione& letta);
+
     // The change is done: the stamps of the bookings it named are renewed,
     // and the record goes.
     void Conferma();

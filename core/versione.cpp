@@ -47,8 +47,8 @@ std::map<int16_t, std::string> VersioniPrenotazione(int32_t n) {
     return out;
 }
 
-void RinnovaVersione(int16_t hotel, int32_t n) {
-    if (n <= 0) return;
+std::string RinnovaVersione(int16_t hotel, int32_t n) {
+    if (n <= 0) return {};
     db::Database d = Apri();
     db::Recordset rs = d.OpenRecordset(
         "SELECT * FROM Versioni_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
@@ -64,6 +64,7 @@ void RinnovaVersione(int16_t hotel, int32_t n) {
     rs["Versione"] = nuova;
     rs.Update();
     if (Caricata(hotel, n) && G().UltimoCaricamento.Versione == vecchia) G().UltimoCaricamento.Versione = nuova;
+    return nuova;
 }
 
 namespace {
@@ -138,9 +139,6 @@ struct CambioDaFinestra::Impl {
     // Released after the change is confirmed or undone.
     BloccoPrenotazioni blocco;
     std::optional<ModificaPrenotazione> modifica;
-    int16_t hotel = 0;
-    int32_t n = 0;
-    LetturaPrenotazione* letta = nullptr;
 };
 
 CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione, LetturaPrenotazione* letta,
@@ -149,8 +147,8 @@ CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view op
     if (BloccoPrenotazioniPreso()) {
         if (letta)
             if (const std::string motivo = MotivoLetturaSuperata(*letta); !motivo.empty()) throw PrenotazioneSuperata(motivo);
-        RinnovaVersione(hotel, n);
-        if (letta && letta->registrata) letta->versione = VersionePrenotazione(hotel, n);
+        const std::string nuova = RinnovaVersione(hotel, n);
+        if (letta && letta->registrata) letta->versione = nuova;
         return;
     }
     p_ = std::make_unique<Impl>();
@@ -166,11 +164,9 @@ CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view op
             throw PrenotazioneSuperata(motivo);
         }
     }
-    p_->hotel = hotel;
-    p_->n = n;
-    p_->letta = letta;
     auto& m = p_->modifica.emplace(operazione);
     m.Prenotazione(hotel, n);
+    if (letta) m.Segui(*letta);
     // Nobody else writes these rows meanwhile: they name this booking, and
     // its changes wait for the lock.
     if (!registro.empty())
@@ -183,9 +179,9 @@ CambioDaFinestra::~CambioDaFinestra() = default;
 
 void CambioDaFinestra::Conferma() {
     if (!p_) return;
+    // The reading moves on with the commit itself: nothing is read after it,
+    // so a connection lost then cannot leave the window behind its own change.
     p_->modifica->Conferma();
-    // Read while the lock is still held: no other change comes in between.
-    if (p_->letta && p_->letta->registrata) p_->letta->versione = VersionePrenotazione(p_->hotel, p_->n);
     p_.reset();
 }
 

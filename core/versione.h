@@ -26,7 +26,8 @@ std::map<int16_t, std::string> VersioniPrenotazione(int32_t n);
 // A new stamp for booking n of the hotel. When the screen's loaded copy of
 // that booking was current, it stays current: a change made from the screen
 // to the booking it shows does not make the screen's copy stale.
-void RinnovaVersione(int16_t hotel, int32_t n);
+// Returns the new stamp ("" for a working number).
+std::string RinnovaVersione(int16_t hotel, int32_t n);
 
 // A window other than the booking save writes rows of booking n of the
 // hotel (its note, guests, persons by age, meal plan...): the rows and a new

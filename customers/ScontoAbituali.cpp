@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "core/campi.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "customers/aperture.h"
 #include "guests/numeri.h"
 #include "platform/db/db.h"
@@ -66,7 +68,8 @@ void ScontoAbituali::Form_Activate() {
     try {
         Carica();
     } catch (const db::Error& e) {
-        MsgBox("Impossibile leggere gli sconti per reparto: " + e.Description(), forms::vbExclamation, Titolo);
+        core::AvvisoLettura("Impossibile leggere gli sconti per reparto: ", e, Titolo,
+                            forms::vbExclamation);
         Unload();
     }
 }
@@ -141,6 +144,7 @@ void ScontoAbituali::T_Click() {
         }
         tr.Commit();
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         MsgBox("Impossibile registrare gli sconti per reparto: " + e.Description(), forms::vbExclamation, Titolo);
     }
     Unload();

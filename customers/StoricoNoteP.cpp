@@ -12,6 +12,7 @@
 
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "customers/aperture.h"
 #include "platform/db/db.h"
 
@@ -103,8 +104,8 @@ void StoricoNoteP::Form_Activate() {
             for (const std::string& riga : RigheNota(*it->second)) List1->AddItem(riga);
         }
     } catch (const db::Error& e) {
-        forms::MsgBox("Impossibile leggere le note delle prenotazioni:\r\n" + e.Description(), forms::vbExclamation,
-                      "Archivio note storico da prenotazione");
+        core::AvvisoLettura("Impossibile leggere le note delle prenotazioni:\r\n", e,
+                            "Archivio note storico da prenotazione", forms::vbExclamation);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "customers/indesiderati.h"
 
 #include "customers/codici.h"
+#include "core/esito_scrittura.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/forms/forms.h"
@@ -58,6 +59,7 @@ bool InserisciIndesiderati(const std::string& fileScheda, const std::string& cod
         voce.Update();
         return true;
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Impossibile aggiornare la lista dei Clienti Indesiderati:\r\n" + e.Description(),
                       forms::vbExclamation, Titolo);
         return false;

@@ -6,7 +6,9 @@
 
 #include "core/colonne.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/modifica.h"
 #include "core/note_urgenti.h"
 #include "core/storico.h"
@@ -186,7 +188,8 @@ void Protetto(const char* titolo, const std::function<void()>& lavoro) {
     try {
         lavoro();
     } catch (const db::Error& e) {
-        forms::MsgBox(e.Description(), forms::vbExclamation, titolo);
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
+        core::AvvisoLettura("", e, titolo, forms::vbExclamation);
     }
 }
 

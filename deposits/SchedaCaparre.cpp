@@ -479,7 +479,10 @@ SchedaCaparre::Esito SchedaCaparre::ScriviSottoBlocco(const Schedario& schedario
             if (!registro.empty())
                 modifica.Ambito("Storico.mdb", "Storico", "DataOp = ? and Operazione Like ?",
                                 {files::TodayYYYYMMDD(), std::string(registro) + "*"});
-            if (schedario.prenotazione) modifica.Rinnova(schedario.hotel, schedario.numero);
+            if (schedario.prenotazione) {
+                modifica.Rinnova(schedario.hotel, schedario.numero);
+                modifica.Segui(prenotazioneLetta_);
+            }
             modifica.Inizia();
             try {
                 AssegnaChiavi("NumeroPrenotazione = ?", {schedario.numero});

@@ -1,4 +1,5 @@
 // The guest list: records, entry with look-ups, commands and group import.
+#include "core/esito_scrittura.h"
 #include "core/versione.h"
 #include "guests/ListaClientiPreno.h"
 #include "guests/SelGrpExcel.h"
@@ -637,6 +638,7 @@ void ListaClientiPreno::Importa() {
         cambio.Conferma();
         fatto = true;
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Importazione non riuscita: " + e.Description() + CRLF + intatta, forms::vbExclamation, Titolo);
     } catch (const core::PrenotazioneSuperata& e) {
         forms::MsgBox(std::string(e.what()) + CRLF + intatta, forms::vbExclamation, Titolo);

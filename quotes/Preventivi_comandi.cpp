@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "core/preventivo.h"
 #include "core/registrazione.h"
@@ -55,8 +57,9 @@ void Preventivi::Tasto_Click(int Index) {
         default: break;
         }
     } catch (const db::Error& e) {
-        forms::MsgBox("Errore nell'archivio dei preventivi:\r\n" + e.Description(), forms::vbExclamation,
-                      "Preventivi");
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
+        core::AvvisoLettura("Errore nell'archivio dei preventivi:\r\n", e, "Preventivi",
+                            forms::vbExclamation);
     }
 }
 

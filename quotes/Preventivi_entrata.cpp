@@ -9,6 +9,7 @@
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
 #include "core/valori_digitati.h"
@@ -258,8 +259,8 @@ void Preventivi::CaricaTabellaPreventivo() {
     try {
         quotes::CaricaTabellaPreventivo(t, righe);
     } catch (const db::Error& e) {
-        forms::MsgBox("Errore nel calcolo del preventivo:\r\n" + e.Description(), forms::vbExclamation,
-                      "Preventivo");
+        core::AvvisoLettura("Errore nel calcolo del preventivo:\r\n", e, "Preventivo",
+                            forms::vbExclamation);
     }
     for (const std::string& r : righe) List1(1).AddItem(r);
     RigaSelezionata = -1;

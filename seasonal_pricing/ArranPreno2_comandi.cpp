@@ -10,6 +10,7 @@
 #include "charges/tariffe.h"
 #include "core/accesso.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -77,6 +78,7 @@ void ArranPreno2::Registra() {
                 RigaSelezionata = prima;
         }
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         // The replay passes over a failed line in silence.
         if (inRipetizione_) throw;
         forms::MsgBox("La riga non è stata registrata:\r\n" + Errore(e), forms::vbExclamation, "Arrangiamento");

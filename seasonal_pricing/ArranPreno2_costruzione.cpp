@@ -11,6 +11,7 @@
 #include "core/avvio.h"
 #include "core/colonne.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -89,6 +90,7 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
         cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Le righe dell'arrangiamento non sono state registrate:\r\nerrore " + std::to_string(e.Number()) +
                           " - " + e.Description(),
                       forms::vbExclamation, "Arrangiamento");

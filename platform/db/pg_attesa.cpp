@@ -55,6 +55,8 @@ struct Perso {
 };
 // The actions under way on this thread, innermost last.
 thread_local std::vector<std::vector<Perso>> azioni;
+// Per action, parallel to `azioni`: whether a write of it committed.
+thread_local std::vector<bool> confermate;
 
 Perso* InAzione(const std::string& connessione, bool aggiungi = false) {
     if (azioni.empty() || connessione.empty()) return nullptr;
@@ -136,7 +138,10 @@ bool Raggiunto(const std::string& connessione) {
     return raggiunti.count(connessione) > 0;
 }
 
-Azione::Azione() { azioni.emplace_back(); }
+Azione::Azione() {
+    azioni.emplace_back();
+    confermate.push_back(false);
+}
 
 Azione::~Azione() {
     // What runs on in the action around it (the click that opened a modal
@@ -145,7 +150,17 @@ Azione::~Azione() {
     std::vector<Perso> persi = std::move(azioni.back());
     azioni.pop_back();
     if (!azioni.empty()) azioni.back() = std::move(persi);
+    // A change stored in the dialog stays stored for the action around it.
+    const bool confermata = confermate.back();
+    confermate.pop_back();
+    if (confermata && !confermate.empty()) confermate.back() = true;
 }
+
+void ScritturaConfermata() {
+    if (!confermate.empty()) confermate.back() = true;
+}
+
+bool ConfermataNellAzione() { return !confermate.empty() && confermate.back(); }
 
 bool PersoNellAzione(const std::string& connessione) {
     const Perso* p = InAzione(connessione);

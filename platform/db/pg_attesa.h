@@ -71,6 +71,16 @@ bool ChiudiSePersa(PGconn* c);
 // action (said once there, whatever ended it): called once per error, as it
 // is made. The user is told a lost connection once per action.
 bool PerditaGiaDetta(const PGconn* c, const std::string& connessione);
+// A change of the action under way committed on the server (a transaction's
+// COMMIT answered, or asked after its connection was lost and found done):
+// whatever the action meets after it comes after the change was stored, and
+// is said so, never as a change to make again. Every change a window makes
+// is a transaction; a statement run alone (a log row, a counter) is none.
+// Outside any action it is not recorded.
+void ScritturaConfermata();
+// Whether a write of the action under way, or of an action within it (a
+// modal dialog it opened), has committed.
+bool ConfermataNellAzione();
 // The waits that reached the bound in this process (for tests).
 long long AtteseScadute();
 

@@ -65,7 +65,10 @@ void PgBackend::CommitFolder() {
     } catch (const Error& e) {
         if (e.Number() != pg::kErroreServer || id.empty()) throw;
         const std::string esito = EsitoTransazione(id);
-        if (esito == "committed") return;
+        if (esito == "committed") {
+            pg::ScritturaConfermata();
+            return;
+        }
         if (esito == "aborted" || esito.empty()) throw;
         throw Error(kEsitoIgnoto, e.Description() +
                                       "\r\nNon è stato possibile sapere dal server se la modifica è stata "

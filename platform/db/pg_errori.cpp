@@ -71,6 +71,9 @@ bool ServerRisponde(PGconn* c) {
     return risponde;
 }
 
+constexpr std::string_view kRipreso = "Il server risponde di nuovo e il collegamento viene ripreso";
+constexpr std::string_view kRipetibile = ": l'operazione può essere ripetuta.";
+
 // The connection lost, with what the server said and whether it answers now.
 [[noreturn]] void Perso(const std::string& msg, bool risponde, bool scaduta, bool ripetuta) {
     // The server's words apart from ours; and what is true now, not a
@@ -86,8 +89,7 @@ bool ServerRisponde(PGconn* c) {
     Error e(kErroreServer,
             "Il collegamento al server dei dati indicato nel file " + std::string(kFileServer) + " si è interrotto" +
                 perche + "\r\n" +
-                (risponde ? "Il server risponde di nuovo e il collegamento viene ripreso: l'operazione può "
-                            "essere ripetuta."
+                (risponde ? std::string(kRipreso) + std::string(kRipetibile)
                           : "Il server per ora non risponde: il collegamento sarà ripreso alla prossima "
                             "operazione, quando il server sarà di nuovo raggiungibile."));
     if (ripetuta) e.SegnaRipetuta();
@@ -95,6 +97,13 @@ bool ServerRisponde(PGconn* c) {
 }
 
 }  // namespace
+
+std::string PersoSenzaRipetere(std::string_view descrizione) {
+    std::string d(descrizione);
+    const std::string invito = std::string(kRipreso) + std::string(kRipetibile);
+    if (const size_t i = d.find(invito); i != std::string::npos) d.replace(i, invito.size(), std::string(kRipreso) + ".");
+    return d;
+}
 
 bool ConnessionePersa(std::string_view sqlstate) {
     // 08P01 is a message the server refused (parameters not matching the

@@ -33,6 +33,11 @@ int NumeroJet(std::string_view sqlstate, std::string_view message);
 // UTF-8) being what the server says.
 [[noreturn]] void FallisciCollegamento(const std::string& connessione, std::string_view dettaglio);
 
+// A lost connection's words (a db::Error of kErroreServer) without the
+// invitation to repeat the operation, for a change that was stored before
+// the connection was lost: repeated, it would be stored twice.
+std::string PersoSenzaRipetere(std::string_view descrizione);
+
 struct LiberaRisultato {
     void operator()(PGresult* r) const { PQclear(r); }
 };

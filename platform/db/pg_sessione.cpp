@@ -12,6 +12,14 @@ namespace db::pg {
 
 namespace {
 
+// A statement that changes rows (its answer's tag), not one that reads them.
+bool Scrittura(const PGresult* r) {
+    const std::string_view tag = PQcmdStatus(const_cast<PGresult*>(r));
+    for (std::string_view t : {"INSERT ", "UPDATE ", "DELETE ", "MERGE "})
+        if (tag.substr(0, t.size()) == t) return true;
+    return false;
+}
+
 // Whether the text compares a parameter by order (<, <=, >, >=, BETWEEN,
 // also as a row or through jet.key). A misreading (a "<" in a string) only
 // changes the plan.
@@ -479,6 +487,7 @@ void Sessione::Esegui(Comando& c) {
         if (!e.errore) {
             PQclear(c.res_);
             c.res_ = e.risultato.release();
+            if (tx && Scrittura(c.res_)) scritto_ = true;
             if (preparate_ > kMaxPreparate) Sfoltisci();
             return;
         }
@@ -518,6 +527,7 @@ void Sessione::Exec(const std::string& sql) {
     Invia(conn_, kSalva);
     Invia(conn_, sql.c_str());
     Invia(conn_, kRilascia);
+    scritto_ = true;  // statements without rows: taken as changing something
     Esito e;
     e.persa = !Sincronizza(conn_);
     for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
@@ -544,6 +554,7 @@ void Sessione::Exec(const std::string& sql) {
 
 void Sessione::Begin() {
     Assicura();
+    if (livello_ == 0) scritto_ = false;
     ++livello_;
     coda_.push_back(livello_ == 1 ? std::string("BEGIN") : "SAVEPOINT sp" + std::to_string(livello_));
     aperto_.push_back(false);
@@ -573,7 +584,12 @@ void Sessione::Commit() {
     if (!conn_) throw Error(kErroreServer, "Connessione al server dei dati chiusa durante una transazione.");
     Risultato r(EseguiEntro(conn_, testo.c_str()));
     // A transaction broken by an earlier failure ends as ROLLBACK.
-    if (Riuscito(r.get()) && std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0) return;
+    // Only a transaction that wrote is a change stored.
+    const bool scritto = std::exchange(scritto_, false);
+    if (Riuscito(r.get()) && std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0) {
+        if (scritto) ScritturaConfermata();
+        return;
+    }
     // Whatever went wrong, the session leaves no transaction open behind it.
     if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
         Risultato(EseguiEntro(conn_, "ROLLBACK"));

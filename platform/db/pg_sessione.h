@@ -244,6 +244,7 @@ private:
     long long contatoreNomi_ = 0;
     long long generazione_ = 0;
     long long uso_ = 0;
+    bool scritto_ = false;  // the outer transaction changed rows
     // Scratch space of Esegui, kept to avoid allocations per statement.
     std::vector<Oid> tipi_;
     std::vector<const char*> valori_;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/db/detail.h"
 #include "platform/db/pg_errori.h"

@@ -1,0 +1,248 @@
+// A write the server committed, with every session of the program ended
+// right after the COMMIT reached the server (a restart, an ended session):
+// the COMMIT's answer comes, and whatever the window asks of the server next
+// meets the ended session. Every window that writes says it once as a change
+// stored and then a lost connection, with no invitation to make it again;
+// the change is stored once; the next action works and stores nothing more;
+// and the window's own copy of the booking is the stored one, so that the
+// same write repeated from it is not refused as another workstation's change.
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/linea_test_fixture.h"
+#include "booking_screen/postazioni_test_fixture.h"
+#include "core/globals.h"
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_sessione.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+
+using namespace linea_prova;
+
+namespace {
+
+// The lost connection after the change: what the server does now, never
+// that the operation may be repeated.
+const std::string kDopo =
+    "L'errore \\(3151 - Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è interrotto"
+    "[^\r\n]*\r\nIl server (risponde di nuovo e il collegamento viene ripreso\\.|per ora non risponde: [^\r\n]*)\\)"
+    "\r\nsi è verificato dopo la registrazione ";
+
+// A window that writes rows of booking 42: opened from the hub (`tasto`) or
+// from the screen (`apri`; neither: the screen's own save); `compila` types
+// in it (expecting the boxes before the write), `scrivi` is the click that
+// writes, `dopo` expects the boxes the window shows between its write and
+// what meets the ended session (the screen's save: after it).
+struct Scrittura {
+    const char* nome;
+    int tasto;
+    const char* finestra;
+    std::function<void(RIVizivNDT&)> apri;
+    std::function<void(forms::HeadlessDriver&, forms::Form&)> compila;
+    std::function<void(forms::Form&)> scrivi;
+    std::function<void(forms::HeadlessDriver&)> dopo;
+    const char* file;
+    const char* tabella;
+    long righe;  // the rows the write adds
+    bool ripeti = false;  // the same write, made again from the window, stores no second row
+    // The box's title when not the window's (the screen's).
+    const char* titolo = nullptr;
+    // Whether the click asks anything of the server after its COMMIT: one
+    // that does not ends with nothing to say, and the ended session is met,
+    // and said in its own words, by the next action.
+    bool rilegge = true;
+};
+
+void Registra(forms::Form& f) { f["Tasto"](0).click(); }
+void T0(forms::Form& f) { f["T"](0).click(); }
+
+const std::vector<Scrittura>& Scritture() {
+    using forms::Form;
+    using forms::HeadlessDriver;
+    static const std::vector<Scrittura> casi{
+        {"Save", -1, nullptr, {}, [](HeadlessDriver&, Form& f) { f["Text1"](3).type("0612345"); }, Registra,
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+         },
+         "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 0, false, "Registra Prenotazione"},
+        {"GuestList", 0, "ListaClientiPreno", {},
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](0).SetText("1");
+             f["Text1"](1).SetText("ROSSI GIULIA");
+         },
+         Registra, {}, "ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 1},
+        {"Note", 1, "NotePreno", {}, [](HeadlessDriver&, Form& f) { f["Text1"](0).SetText("ARRIVO TARDI"); }, Registra,
+         {}, "Note_Prenotazione.mdb", "Note_Prenotazione", 1, false, nullptr, false},
+        {"Receipt", 2, "CaparrePreno", {},
+         [](HeadlessDriver& ui, Form& f) {
+             f["Text1"](0).SetText("7,00");
+             f["Text1"](1).SetText("20/05/2024");
+             f["Text1"](2).SetText("20/05/2024");
+             f["Text1"](3).SetText("7,00");
+             f["Combo1"](0).SetListIndex(1);  // CON
+             // The booking's price is 0,00: every receipt goes above it.
+             ui.expectMsgBox(forms::MatchesRegex("Con questo incasso il ricevuto \\(7,00\\) supera il prezzo[\\s\\S]*"),
+                             "Caparre", forms::vbYes, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+         },
+         Registra,
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox(forms::MatchesRegex("La scheda caparra non si stampa[\\s\\S]*"), "Caparre", forms::vbOK,
+                             forms::vbInformation);
+         },
+         "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", 1},
+        {"SubAccount", 8, "Sottoconti", {},
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](0).SetText("ROSSI MARIO");
+             f["Text1"](1).SetText("01/06/2024");
+             f["Text1"](2).SetText("03/06/2024");
+             f["Text1"](6).SetText("101");
+         },
+         Registra, {}, "Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", 1},
+        {"DatedNote", -1, nullptr, {}, [](HeadlessDriver&, Form& f) { f["Text1"](41).SetText("CULLA"); },
+         [](Form& f) { f["Tasto"](16).click(); }, {}, "Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", 1, false,
+         "Prenotazioni"},
+        {"MealPlan", -1, "PPPasti", [](RIVizivNDT& s) { s.Text1(8).dblClick(); },
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](2).SetText("01/06/2024");
+             f["Text1"](3).SetText("2");
+             f["T"](3).click();
+         },
+         T0, {}, "PPasti.mdb", "PPasti", 1, false, nullptr, false},
+        {"RoomChange", -1, "CambioCamera", [](RIVizivNDT& s) { s.Tasto(14).click(); },
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](0).SetText("02/06/2024");
+             f["Text1"](1).SetText("101");
+             f["Text1"](2).SetText("102");
+         },
+         T0, {}, "Cambio_Prenotazione.mdb", "Cambio_Prenotazione", 1, true},
+    };
+    return casi;
+}
+
+// The server's sessions of this process ended as soon as the server has
+// done the COMMIT the line stopped at; then the line goes on, and the
+// program reads the COMMIT's answer and, after it, the end of its session.
+class DopoIlCommit : public SchermoSuLinea, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    void TearDown() override {
+        if (filo_.joinable()) filo_.join();
+        SchermoSuLinea::TearDown();
+    }
+    bool Carica42() {
+        if (!Prepara()) return false;
+        data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        Registra42();
+        CaricataIntera(ui, *screen);
+        return true;
+    }
+    void FineDopoIlCommit() {
+        std::vector<int> sessioni = db::pg::PidSessioniDati();
+        sessioni.push_back(db::pg::PidConnessioneBlocchi());
+        // The statement itself, as it ends its message (not a temporary
+        // table's "ON COMMIT").
+        linea->SospendiAl(std::string("COMMIT", 7));
+        filo_ = std::thread([this, sessioni] {
+            for (int i = 0; i < 3000 && !linea->Sospesa(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int pid : sessioni) {
+                if (pid == 0) continue;
+                Inattiva(pid);
+                EndServerSession(TestServerBackend(), pid);
+            }
+            linea->Riprendi();
+        });
+    }
+    void Attendi() {
+        if (filo_.joinable()) filo_.join();
+    }
+
+private:
+    // The session has done what it was sent (the COMMIT): idle on the server.
+    static void Inattiva(int pid) {
+        PGconn* c = PQconnectdb(TestServerBackend().c_str());
+        const std::string p = std::to_string(pid);
+        const char* valori[] = {p.c_str()};
+        for (int i = 0; i < 1000 && PQstatus(c) == CONNECTION_OK; ++i) {
+            PGresult* r = PQexecParams(c, "SELECT coalesce(state, '') FROM pg_stat_activity WHERE pid = $1::int", 1,
+                                       nullptr, valori, nullptr, nullptr, 0);
+            const bool inattiva = PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) == 0 ||
+                                  std::string_view(PQgetvalue(r, 0, 0)) == "idle";
+            PQclear(r);
+            if (inattiva) break;
+            ::usleep(10000);
+        }
+        PQfinish(c);
+    }
+    std::thread filo_;
+};
+
+TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
+    const Scrittura& caso = Scritture()[GetParam()];
+    if (!Carica42()) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
+    RIVizivNDT& s = *screen;
+    long prima = -1;
+    const auto guida = [&](forms::Form& f, const std::string& cosa) {
+        caso.compila(ui, f);
+        prima = Righe(caso.file, caso.tabella, 1, 42);
+        FineDopoIlCommit();
+        if (caso.dopo && caso.finestra) caso.dopo(ui);
+        const std::string titolo = caso.titolo ? caso.titolo : text::Trim(f.Caption());
+        if (caso.rilegge)
+            ui.expectMsgBox(forms::MatchesRegex(kDopo + cosa + "\\."), titolo, forms::vbOK, forms::vbExclamation);
+        if (caso.dopo && !caso.finestra) caso.dopo(ui);
+        caso.scrivi(f);
+        if (caso.ripeti) {
+            // The window's copy moved with its change: the same write again
+            // is not refused, and stores nothing more.
+            ui.verifyAllExpectationsMet();
+            Attendi();
+            ASSERT_TRUE(f.IsLoaded());
+            caso.compila(ui, f);
+            caso.scrivi(f);
+            ui.verifyAllExpectationsMet();
+        }
+        if (f.IsLoaded() && &f != &s) f.Unload();
+    };
+    if (caso.tasto >= 0) {
+        ui.expectDialog("AltreInfoPreno", [&](forms::Form& hub) { hub["Tasto"](caso.tasto).click(); });
+        ui.expectDialog(caso.finestra, [&](forms::Form& f) { guida(f, "della modifica"); });
+        s.Tasto(8).click();  // "&Altro..."
+    } else if (caso.finestra) {
+        ui.expectDialog(caso.finestra, [&](forms::Form& f) { guida(f, "della modifica"); });
+        caso.apri(s);
+    } else {
+        guida(s, std::string(caso.nome) == "Save" ? "della prenotazione" : "della modifica");
+    }
+    ui.verifyAllExpectationsMet();
+    Attendi();
+    if (!caso.rilegge) {
+        // Said by the next action that reads, as what it met.
+        ui.expectMsgBox(forms::MatchesRegex("Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è "
+                                            "interrotto[\\s\\S]*"),
+                        "Prenotazioni", forms::vbOK, forms::vbExclamation);
+        s.Tasto(8).click();  // "&Altro..."
+        ui.verifyAllExpectationsMet();
+    }
+    EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), prima + caso.righe);
+    if (std::string(caso.nome) == "Save") {
+        EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+    }
+    // The next action reads again, and stores nothing more.
+    CaricataIntera(ui, s);
+    EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), prima + caso.righe);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, DopoIlCommit, ::testing::Range<std::size_t>(0, Scritture().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) { return std::string(Scritture()[i.param].nome); });
+
+}  // namespace

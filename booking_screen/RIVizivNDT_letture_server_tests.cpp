@@ -1,0 +1,83 @@
+// The windows that say in their own words a read that failed, each opened
+// from the booking screen on a server that stops answering (paused): one
+// wait of the bound, one box that says the lost connection, the window open
+// with nothing it could not read, or not open, and no internal error; with
+// the server back, the next action works.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/linea_test_fixture.h"
+#include "core/globals.h"
+#include "platform/db/pg_attesa.h"
+#include "platform/forms/headless.h"
+
+using namespace linea_prova;
+
+namespace {
+
+// The lost connection, the wait ended at the test's bound, in whatever
+// words the window puts before it.
+const char* const kFermo =
+    "([^\r\n]*:\r?\n?)?Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è interrotto \\(il "
+    "server non ha risposto per 2 secondi\\)\\.\r\nIl server per ora non risponde: il collegamento sarà ripreso alla "
+    "prossima operazione, quando il server sarà di nuovo raggiungibile\\.";
+
+// A window opened by the screen's button `tasto`: `finestra` when it opens
+// (nullptr: it does not), its box titled `titolo`.
+struct Lettura {
+    const char* nome;
+    int tasto;
+    const char* finestra;
+    const char* titolo;
+};
+
+const Lettura kLetture[] = {
+    {"Chart", 13, "Disponibilita", "Disponibilità"},
+    {"CompanyArchive", 5, "ArchDitte", "Archivio Ditte"},
+    {"AgencyArchive", 6, "ArchAgenzie", "Archivio Agenzie"},
+    {"CustomerArchive", 9, "ArchClienti", "Archivio Clienti"},
+};
+
+class UnaLettura : public SchermoSuLinea, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    void TearDown() override {
+        db::pg::ImpostaAttesaMassima(attesa_);
+        SchermoSuLinea::TearDown();
+    }
+    bool Carica42() {
+        if (!Prepara()) return false;
+        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        Registra42();
+        CaricataIntera(ui, *screen);
+        attesa_ = db::pg::ImpostaAttesaMassima(std::chrono::seconds(2));
+        return true;
+    }
+
+private:
+    std::chrono::milliseconds attesa_ = db::pg::AttesaMassima();
+};
+
+TEST_P(UnaLettura, OnAPausedServerSaysTheLostConnectionOnceAndOpensWithNothingRead) {
+    const Lettura& caso = kLetture[GetParam()];
+    if (!Carica42()) GTEST_SKIP() << "a paused server is a server's on a socket folder";
+    RIVizivNDT& s = *screen;
+    const long long scadute = db::pg::AtteseScadute();
+    linea->Sospendi();
+    // Said as the window loads, once; the window then opens.
+    if (caso.finestra) ui.expectDialog(caso.finestra, [](forms::Form& f) { f.Unload(); });
+    ui.expectMsgBox(forms::MatchesRegex(kFermo), caso.titolo, forms::vbOK, forms::vbExclamation);
+    s.Tasto(caso.tasto).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+    linea->Riprendi();
+    CaricataIntera(ui, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, UnaLettura, ::testing::Range<std::size_t>(0, std::size(kLetture)),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) { return std::string(kLetture[i.param].nome); });
+
+}  // namespace
