@@ -262,15 +262,16 @@ std::vector<std::string> ArchiviPrenotazioni(const std::string& stagione) {
 }  // namespace
 
 void ControllaArchiviRegistrazione() {
-    // A server's storage is its own to check, and nothing is read here.
-    if (db::AtomicAcrossFiles()) return;
     // Those the bookings check reads later, once the season is chosen, are
     // not read twice; a file that is not there is made whole by the save.
+    // Each one is held to its declaration, the same the save opens it by: a
+    // table or a field taken from it, or a file this workstation cannot
+    // write, would otherwise fail every save, or a save half-way.
     const std::vector<std::string> poi = ArchiviPrenotazioni(G().PrefissoStagione);
     for (const std::string& f : ArchiviDellaRegistrazione()) {
         if (std::any_of(poi.begin(), poi.end(), [&](const std::string& p) { return text::EqualsNoCase(p, f); }))
             continue;
-        if (db::FileExists(f)) db::CheckIntegrity(f);
+        if (db::FileExists(f)) db::CheckAgainstDeclaration(f);
     }
 }
 
@@ -284,7 +285,7 @@ void ControllaArchiviPrenotazioni() {
     // search meets the damage: every page is read now, of the bookings files
     // and of the others a booking cannot be taken without (the room
     // register, the planning board, the counters, the charge lines, the log).
-    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckIntegrity(file);
+    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckAgainstDeclaration(file);
 }
 
 void ScegliStagione() {
