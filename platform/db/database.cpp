@@ -140,11 +140,11 @@ bool FileExists(std::string_view fileName) { return CurrentBackend().Exists(file
 
 void CheckIntegrity(std::string_view fileName) { Open(fileName)->CheckIntegrity(); }
 
-void CheckAgainstDeclaration(std::string_view fileName) {
+void CheckAgainstDeclaration(std::string_view fileName, bool everyPage) {
     // The open brings a file of an older declaration up to this one: what is
     // still missing afterwards was taken away from it.
     const std::shared_ptr<detail::Connection> c = Open(fileName);
-    c->CheckIntegrity();
+    if (everyPage) c->CheckIntegrity();
     const std::string file = "Il file " + c->name;
     const std::string intatto = " Il file non è stato modificato.";
     for (const Table* t : DeclaredTables(fileName)) {

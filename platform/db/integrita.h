@@ -20,6 +20,8 @@ void CheckIntegrity(std::string_view fileName);
 // 3049 a damaged page, 3078 a table missing, 3061 a field missing, 3051 a
 // file that cannot be written. The file is left as it is. On a server its
 // storage and its rights are the server's own: the tables and fields only.
-void CheckAgainstDeclaration(std::string_view fileName);
+// `everyPage` false leaves the pages out, for a file whose pages are read
+// later anyway.
+void CheckAgainstDeclaration(std::string_view fileName, bool everyPage = true);
 
 }  // namespace db
