@@ -5,6 +5,11 @@
 
 #include "availability/grafico_test_fixture.h"
 #include "testsupport/riavvio.h"
+#include "testsupport/server_tests.h"
+
+// The chart on a server that restarts under it: a server's alone, so they run with the data
+// folders on the test server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("RiavvioServer*");
 
 namespace {
 

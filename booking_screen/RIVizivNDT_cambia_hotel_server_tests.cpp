@@ -26,6 +26,11 @@
 #include "platform/text/text.h"
 #include "testsupport/linea.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// A connection cut or a server restarting under a save or a move: a server's alone, so they run
+// with the data folders on the test server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("*/CambioHotelCollegamento.*:RiavvioServer.*:*/RiavvioDopoSpostamento.*");
 
 using booking_screen::RIVizivNDT;
 using namespace linea_prova;

@@ -21,6 +21,10 @@
 #include "platform/text/text.h"
 #include "testsupport/archivio.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The hotel move, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("CambioHotel*");
 
 using booking_records::CambiaHotel;
 using booking_screen::RIVizivNDT;

@@ -17,6 +17,10 @@
 #include "platform/text/text.h"
 #include "testsupport/archivio.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The cancellation, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Cancellazione.*");
 
 using booking_screen::RIVizivNDT;
 using booking_screen::RigaCameraPreno;

@@ -16,6 +16,10 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The booking's deposits, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("CaparreDellaPrenotazione.*");
 
 using booking_screen::RIVizivNDT;
 using booking_screen::RigaCameraPreno;

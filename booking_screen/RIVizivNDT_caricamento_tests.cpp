@@ -17,6 +17,10 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The load, and the save after it, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Caricamento.*:RegistraDopoCaricamento.*");
 
 using booking_screen::RIVizivNDT;
 using core::G;

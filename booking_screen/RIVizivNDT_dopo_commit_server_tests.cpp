@@ -25,10 +25,14 @@
 #include "platform/db/pg_sessione.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 
 using namespace linea_prova;
 
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("*/DopoIlCommit.*");
 
 // The lost connection after the change: what the server does now, never
 // that the operation may be repeated.

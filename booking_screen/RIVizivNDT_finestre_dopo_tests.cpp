@@ -21,6 +21,11 @@
 #include "guests/ListaClientiPreno.h"
 #include "guests/PPPasti.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
+
+// The side windows opened after another workstation's move or deletion, with the data folders on
+// the test server too.
+RIVIZIV_SERVER_TESTS("*/FinestreDopoAltraPostazione.*:*/AltroDopoAltraPostazione.*");
 
 using namespace postazioni_prova;
 

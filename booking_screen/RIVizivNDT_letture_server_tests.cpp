@@ -14,10 +14,14 @@
 #include "core/globals.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 
 using namespace linea_prova;
 
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("*/UnaLettura.*");
 
 // The lost connection, the wait ended at the test's bound, in whatever
 // words the window puts before it.

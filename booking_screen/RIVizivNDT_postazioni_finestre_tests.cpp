@@ -17,6 +17,11 @@
 #include "deposits/CaparrePreno.h"
 #include "guests/ListaClientiPreno.h"
 #include "guests/PPPasti.h"
+#include "testsupport/server_tests.h"
+
+// The side windows after another workstation's change, with the data folders on the test server
+// too.
+RIVIZIV_SERVER_TESTS("PostazioniFinestre.*:*/PostazioniFinestreSpostate.*");
 
 using namespace postazioni_prova;
 

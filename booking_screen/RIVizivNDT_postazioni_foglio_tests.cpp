@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "booking_screen/postazioni_finestre_fixture.h"
+#include "testsupport/server_tests.h"
+
+// An arrangement sheet open while another workstation saves, with the data folders on the test
+// server too.
+RIVIZIV_SERVER_TESTS("*PostazioniFoglioAperto.*");
 
 using namespace postazioni_prova;
 

@@ -13,6 +13,10 @@
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/modifica.h"
+#include "testsupport/server_tests.h"
+
+// Workstations taking turns on one booking, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("*PostazioniUnaPrenotazione.*");
 
 using namespace postazioni_prova;
 

@@ -14,6 +14,10 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/postazioni_test_fixture.h"
+#include "testsupport/server_tests.h"
+
+// Workstations of two hotels at once, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("PostazioniHotel.*");
 
 using namespace postazioni_prova;
 

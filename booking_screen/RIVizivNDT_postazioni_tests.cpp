@@ -31,6 +31,10 @@
 #include "platform/text/text.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// Workstations at work at once, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Postazioni.*:*PostazioniScheda.*");
 
 using booking_screen::RIVizivNDT;
 using booking_screen::RigaCameraPreno;

@@ -23,6 +23,10 @@
 #include "platform/text/text.h"
 #include "testsupport/archivio.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The save's numbering and writes, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("NuovoNumeroPrenotazione.*:Registrazione.*:RegistrazioneAllotment.*");
 
 using booking_screen::RIVizivNDT;
 using booking_screen::RigaCameraPreno;

@@ -21,6 +21,11 @@
 #include "platform/db/pg_blocchi.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
+
+// The side windows on a server that restarts: a server's alone, so they run with the data folders
+// on the test server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("RiavvioFinestre.*:*/RiavvioFinestreInAvvio.*");
 
 using namespace linea_prova;
 

@@ -19,6 +19,11 @@
 #include "platform/forms/headless.h"
 #include "testsupport/linea.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// A server that stops answering: a server's alone, so they run with the data folders on the test
+// server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("ServerFermo.*");
 
 using booking_screen::RIVizivNDT;
 

@@ -19,9 +19,13 @@
 #include "deposits/caparre.h"
 #include "occupancy/occupancy.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 
 namespace booking_screen::test {
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("*/RegistrazioneStati.*");
 
 using forms::vbOK;
 using forms::vbYes;

@@ -22,6 +22,11 @@
 #include "platform/db/pg_sessione.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
+
+// A paused server and a cut connection: a server's alone, so they run with the
+// data folders on the test server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("Finestre/UnClic.*:Tagli/ConnessioneTagliata.*");
 
 using namespace linea_prova;
 

@@ -10,26 +10,30 @@ function(riviziv_library name)
   endif()
 endfunction()
 
+# The gtest filter with which ctest's discovery asks a test program for its
+# server runs: the program's main (testsupport/test_main.cpp) lists the tests
+# its files registered with RIVIZIV_SERVER_TESTS (testsupport/server_tests.h).
+set(RIVIZIV_SERVER_TESTS_FILTER "@server-tests")
+
 # riviziv_test(name SOURCES ... DEPS ...): one GoogleTest program per folder.
-# Every test program links the table declarations and the test support.
+# Every test program links the table declarations and the test support, and
+# has the main of testsupport/test_main.cpp. Its tests run once as they are,
+# and those its files register with RIVIZIV_SERVER_TESTS a second time with
+# their data folders on the test server (RIVIZIV_TEST_SERVER; without it they
+# are skipped), named "<test> [server]", label "server".
 function(riviziv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/testsupport/test_main.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} riviziv_schema GTest::gtest GTest::gmock GTest::gtest_main)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/testsupport/test_main.cpp PROPERTIES
+                              COMPILE_DEFINITIONS "RIVIZIV_SERVER_TESTS_FILTER=\"${RIVIZIV_SERVER_TESTS_FILTER}\"")
+  target_link_libraries(${name} PRIVATE ${A_DEPS} riviziv_schema GTest::gtest GTest::gmock)
   if(TARGET testsupport)
     target_link_libraries(${name} PRIVATE testsupport)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT ${RIVIZIV_TEST_TIMEOUT})
-endfunction()
-
-# riviziv_server_tests(target filter): the tests of `target` matching the
-# gtest filter run a second time with their data folders on the test server
-# (RIVIZIV_TEST_SERVER; without it they are skipped). Named
-# "<test> [server]", label "server".
-function(riviziv_server_tests target filter)
-  gtest_discover_tests(${target} TEST_SUFFIX " [server]" TEST_FILTER "${filter}"
+  gtest_discover_tests(${name} TEST_SUFFIX " [server]" TEST_FILTER "${RIVIZIV_SERVER_TESTS_FILTER}"
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT ${RIVIZIV_TEST_TIMEOUT} LABELS server ENVIRONMENT "RIVIZIV_TEST_BACKEND=server")
 endfunction()

@@ -22,6 +22,11 @@
 #include "testsupport/registro_fixture.h"
 #include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// A card saved or deleted on two workstations at once, with the data folders on the test server
+// too.
+RIVIZIV_SERVER_TESTS("Agenzie.AnAgencySavedOrDeleted*");
 
 using companies::ArchAgenzie;
 using Lines = std::vector<std::string>;

@@ -21,6 +21,10 @@
 #include "testsupport/processes.h"
 #include "testsupport/registro_fixture.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// A card saved on two workstations at once, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Archivio.ACompanySavedOnAnotherWorkstation*");
 
 using companies::ArchDitte;
 using Lines = std::vector<std::string>;

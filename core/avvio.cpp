@@ -262,29 +262,31 @@ std::vector<std::string> ArchiviPrenotazioni(const std::string& stagione) {
 }  // namespace
 
 void ControllaArchiviRegistrazione() {
-    // A server's storage is its own to check, and nothing is read here.
-    if (db::AtomicAcrossFiles()) return;
-    // Those the bookings check reads later, once the season is chosen, are
-    // not read twice; a file that is not there is made whole by the save.
+    // Each one is held to its declaration, the same the save opens it by: a
+    // table or a field taken from it, or a file this workstation cannot
+    // write, would otherwise fail every save, or a save half-way. The pages
+    // of those the bookings check reads later, once the season is chosen,
+    // are not read twice; a file that is not there is made whole by the save.
     const std::vector<std::string> poi = ArchiviPrenotazioni(G().PrefissoStagione);
     for (const std::string& f : ArchiviDellaRegistrazione()) {
-        if (std::any_of(poi.begin(), poi.end(), [&](const std::string& p) { return text::EqualsNoCase(p, f); }))
-            continue;
-        if (db::FileExists(f)) db::CheckIntegrity(f);
+        const bool dopo =
+            std::any_of(poi.begin(), poi.end(), [&](const std::string& p) { return text::EqualsNoCase(p, f); });
+        if (db::FileExists(f)) db::CheckAgainstDeclaration(f, !dopo);
     }
 }
 
 void ControllaArchiviPrenotazioni() {
     const std::string& stagione = G().PrefissoStagione;
+    // A file damaged past its first pages reads like a healthy one until a
+    // search meets the damage: every page is read now, of the bookings files
+    // and of the others a booking cannot be taken without (the room
+    // register, the planning board, the counters, the charge lines, the
+    // log), and each is held to its declaration before it is searched.
+    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckAgainstDeclaration(file);
     db::OpenDatabase(stagione + "Scheda_Prenotazione.mdb")
         .OpenRecordset("SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {0});
     db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")
         .OpenRecordset("SELECT NumeroPrenotazione FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {0});
-    // A file damaged past its first pages reads like a healthy one until a
-    // search meets the damage: every page is read now, of the bookings files
-    // and of the others a booking cannot be taken without (the room
-    // register, the planning board, the counters, the charge lines, the log).
-    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckIntegrity(file);
 }
 
 void ScegliStagione() {

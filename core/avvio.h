@@ -73,16 +73,18 @@ void LeggiOpzioni();
 std::optional<std::string> RagioneSocialeHotel(int numeroHotel);
 // Asks for an archived season when the option letters hold ")".
 void ScegliStagione();
-// Reads the chosen season's booking headers and rooms once, and checks every
-// page of both files and of the files a booking is taken with: a file that
-// cannot be read whole fails with a db::Error naming it, where it would
-// otherwise show an empty or a short archive, or fail at the first room line.
+// Reads the chosen season's booking headers and rooms once, and checks both
+// files and the files a booking is taken with against their declarations
+// (db::CheckAgainstDeclaration: every page, each table and field, that this
+// workstation can write them): a file that fails fails with a db::Error
+// naming it, where it would otherwise show an empty or a short archive, or
+// fail at the first room line.
 void ControllaArchiviPrenotazioni();
-// Checks every page of the other files a booking's save opens
-// (core/archivi_registrazione.h), those present: one damaged past its first
-// pages fails with a db::Error naming it, where it would otherwise pass the
-// start and fail every save. Run before a change left half-done is put
-// back, which reads them too.
+// Checks the other files a booking's save opens (core/archivi_registrazione.h),
+// those present, against their declarations as ControllaArchiviPrenotazioni
+// does: one that fails fails with a db::Error naming it, where it would
+// otherwise pass the start and fail every save. Run before a change left
+// half-done is put back, which reads them too.
 void ControllaArchiviRegistrazione();
 void RiempiStati(forms::Control& combo);
 void RiempiModalita(forms::Control& combo);

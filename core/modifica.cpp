@@ -221,16 +221,23 @@ void ControllaAmbito(const AmbitoCopia& a) {
         throw db::Error(3049, "Il file " + std::string(FileRipristino) + " contiene un record di ripristino non valido (" +
                                   a.file + ", " + a.tabella + ").");
     };
-    if (a.file.find_first_of("/\\:") != std::string::npos || !db::IsDeclaredFile(a.file) ||
-        !db::IsKnownTable(a.file, a.tabella))
-        rifiuta();
+    // Held to the declarations, not to the file: a file that lost the
+    // table, or cannot be opened, must not make a sound record unreadable.
+    const auto dichiarate = db::DeclaredTables(a.file);
+    const auto tabella = std::find_if(dichiarate.begin(), dichiarate.end(),
+                                      [&](const db::Table* t) { return text::EqualsNoCase(t->name, a.tabella); });
+    if (a.file.find_first_of("/\\:") != std::string::npos || tabella == dichiarate.end()) rifiuta();
+    const auto campoDichiarato = [&](const std::string& nome) {
+        return std::any_of((*tabella)->fields.begin(), (*tabella)->fields.end(),
+                           [&](const db::FieldDecl& f) { return text::EqualsNoCase(f.name, nome); });
+    };
     size_t segnaposti = 0;
     std::string parola;
     const auto chiudi = [&] {
         if (parola.empty()) return;
         if (parola == "?") ++segnaposti;
         else if (parola != "=" && !text::EqualsNoCase(parola, "and") && !text::EqualsNoCase(parola, "or") &&
-                 !text::EqualsNoCase(parola, "like") && !db::IsKnownField(a.file, a.tabella, parola))
+                 !text::EqualsNoCase(parola, "like") && !campoDichiarato(parola))
             rifiuta();
         parola.clear();
     };
@@ -270,6 +277,21 @@ void PeriodiDiRighe(std::vector<PeriodoRiconto>& periodi, db::Recordset& rs) {
         if (hotel == NumeroHotelBackup) continue;
         AggiungiPeriodo(periodi, hotel, text::Trim(rs["DataArrivo"].AsString()), text::Trim(rs["DataPartenza"].AsString()));
     }
+}
+
+// The rows of a scope as the record keeps them, field by field, in stored order.
+std::vector<std::string> RigheCopiate(db::Recordset& rs) {
+    std::vector<std::string> righe;
+    const std::vector<std::string> campi = rs.Fields();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string riga;
+        for (const std::string& c : campi) {
+            Pezzo(riga, c);
+            Codifica(riga, rs[c].Get());
+        }
+        righe.push_back(std::move(riga));
+    }
+    return righe;
 }
 
 // The number goes back only when nobody drew after it.
@@ -313,13 +335,30 @@ void Ripristina(long long id) {
         // A file that is still missing holds nothing of the change.
         if (!copie && !db::FileExists(file)) continue;
         db::Database d = db::OpenDatabase(file);
-        db::Transaction tr(d);
+        // Only the scopes whose rows are no longer as copied are written: a
+        // file the change never came to write (one this workstation cannot
+        // write, one that lost a table) holds the recovery up for nobody.
+        std::vector<const AmbitoCopia*> daRimettere;
         for (const AmbitoCopia& a : ambiti) {
             if (!text::EqualsNoCase(a.file, file)) continue;
+            if (!db::IsKnownTable(file, a.tabella)) {
+                if (!a.righe.empty())
+                    throw db::Error(3078, "Il file " + file + " è danneggiato: manca la tabella " + a.tabella +
+                                              ", le cui righe la modifica interrotta deve rimettere.");
+                continue;
+            }
+            const std::string righe = "SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio;
             {
-                db::Recordset ora = d.OpenRecordset("SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio, a.valori);
+                db::Recordset ora = d.OpenRecordset(righe, a.valori);
                 PeriodiDiRighe(periodi, ora);
             }
+            db::Recordset ora = d.OpenRecordset(righe, a.valori);
+            if (RigheCopiate(ora) != a.righe) daRimettere.push_back(&a);
+        }
+        if (daRimettere.empty()) continue;
+        db::Transaction tr(d);
+        for (const AmbitoCopia* ambito : daRimettere) {
+            const AmbitoCopia& a = *ambito;
             d.Execute("DELETE FROM [" + a.tabella + "] WHERE " + a.criterio, a.valori);
             if (a.righe.empty()) continue;
             db::Recordset rs = d.OpenRecordset(a.tabella);
@@ -550,20 +589,31 @@ void ModificaPrenotazione::Inizia() {
     const auto presente = [&](const std::string& file) {
         return std::any_of(presenti.begin(), presenti.end(), [&](const std::string& f) { return text::EqualsNoCase(f, file); });
     };
-    for (AmbitoCopia& a : p_->ambiti) {
-        a.righe.clear();
-        if (!presente(a.file) || !db::IsKnownTable(a.file, a.tabella)) continue;
-        db::Recordset rs = db::OpenDatabase(a.file).OpenRecordset("SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio,
-                                                                  a.valori);
-        const std::vector<std::string> campi = rs.Fields();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::string riga;
-            for (const std::string& c : campi) {
-                Pezzo(riga, c);
-                Codifica(riga, rs[c].Get());
-            }
-            a.righe.push_back(std::move(riga));
+    const auto copia = [&] {
+        for (AmbitoCopia& a : p_->ambiti) {
+            a.righe.clear();
+            if (!presente(a.file)) continue;
+            // The open makes what an older file lacks: a table still missing was
+            // taken from the file, and the change would stop half-way at it.
+            // Refused now, before anything is written.
+            if (!db::IsKnownTable(a.file, a.tabella))
+                throw db::Error(3078, "Il file " + a.file + " è danneggiato: manca la tabella " + a.tabella +
+                                          ". Il file non è stato modificato.");
+            db::Recordset rs = db::OpenDatabase(a.file).OpenRecordset("SELECT * FROM [" + a.tabella + "] WHERE " + a.criterio,
+                                                                      a.valori);
+            a.righe = RigheCopiate(rs);
         }
+    };
+    try {
+        copia();
+    } catch (const db::Error&) {
+        // Nothing was written: the number drawn for the change goes back
+        // (when it cannot, a gap in the numbering is all that is left).
+        try {
+            RestituisciNumero(p_->hotelNuovo, p_->numeroNuovo);
+        } catch (const db::Error&) {
+        }
+        throw;
     }
     std::string periodi;
     for (const PeriodoRiconto& p : p_->periodi) {

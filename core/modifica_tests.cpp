@@ -26,6 +26,10 @@
 #include "testsupport/linea.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// Booking changes, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Modifica.*");
 
 using namespace core;
 

@@ -16,6 +16,10 @@
 #include "platform/db/db.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The booking numbers and the stored bookings, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("NuovoNumeroPrenotazione.*:PrenotazioneRegistrata.*");
 
 using core::NuovoNumeroPrenotazione;
 using core::PrenotazioneRegistrata;

@@ -11,6 +11,11 @@
 #include "platform/text/text.h"
 #include "testsupport/processes.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
+
+// The card's save and deletion, which write the register and the log as one change, with the data
+// folders on the test server too.
+RIVIZIV_SERVER_TESTS("SchedaELog*:Cancellazione.*:Archivio.ANewCard*:Archivio.TheFirstCustomer*:Archivio.ChangingALoadedCard*:Archivio.ACardSavedOnAnotherWorkstation*:Archivio.MalformedNumbers*");
 
 using customers::ArchClienti;
 using Lines = std::vector<std::string>;

@@ -12,6 +12,11 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// A booking save that writes a customer card and is refused or undone, with the data folders on
+// the test server too.
+RIVIZIV_SERVER_TESTS("RegistraAbituali.ASaveThatDoesNotTakePlace*:RegistraAbituali.AnUndoneSave*");
 
 namespace {
 

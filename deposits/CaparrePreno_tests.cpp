@@ -16,6 +16,11 @@
 #include "testsupport/postazione.h"
 #include "testsupport/processes.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
+
+// The schedule written from two workstations at once, and its rows picked by their keys, with the
+// data folders on the test server too.
+RIVIZIV_SERVER_TESTS("CaparrePrenoTest.AListShownBeforeAnotherWorkstation*:CaparrePrenoTest.AReceiptTypedWithNoRowPicked*:CaparrePrenoTest.OfTwoInstalmentsAlike*:CaparrePrenoTest.AnInstalmentChanged*:CaparrePrenoTest.Amounts*:CaparrePrenoTest.ADeletionUndone*");
 
 namespace {
 

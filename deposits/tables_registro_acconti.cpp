@@ -13,5 +13,6 @@ const TableDecl RegistroAcconti{Table{
      {"DataEmissione", Text(8)}, {"Totale", Currency}},
     PrimaryKey{},
     {Index{"Codice", {"Codice"}}}}};
+const ReadOnlyFile FileRegistroAcconti{"Registro_Acconti.mdb"};
 
 }  // namespace

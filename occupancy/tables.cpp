@@ -53,6 +53,8 @@ const TableDecl CamereInagibili{Table{
      {"Note", Text(255)}},
     PrimaryKey{},
     {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataInizio"}}}}};
+// Kept by the front desk, only read here.
+const ReadOnlyFile Generico{"Generico.mdb"};
 
 // Guest cards of the guests in house, kept by the front desk.
 const TableDecl SchedaCliente{Table{
@@ -67,6 +69,7 @@ const TableDecl SchedaCliente{Table{
     // still to come, few beside the past ones.
     {Index{"Camera", {"NumeroHotel", "NumeroCamera", "DataArrivo"}},
      Index{"Partenza", {"NumeroHotel", "DataPartenza"}}}}};
+const ReadOnlyFile FileSchedaCliente{"Scheda_Cliente.mdb"};
 
 // The hotel's room register.
 const TableDecl NumeriCamere{Table{

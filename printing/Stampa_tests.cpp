@@ -18,6 +18,11 @@
 #include "printing/file_stampa.h"
 #include "testsupport/riavvio.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The listing dialog on a server that restarts under it: a server's alone, so they run with the
+// data folders on the test server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("RiavvioServer*");
 
 using namespace printing;
 

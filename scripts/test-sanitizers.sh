@@ -47,8 +47,8 @@ set +e
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 \
   ${RIVIZIV_CTEST_ARGS:-} 2>&1 | tee ctest-output.txt
 rc=${PIPESTATUS[0]}
+bash "$root/scripts/ctest-summary.sh" ctest-output.txt || { [ "$rc" -ne 0 ] || rc=1; }
 set -e
-bash "$root/scripts/ctest-summary.sh" ctest-output.txt
 for f in "$logs"/asan.riviziv-libro.*; do
   [ -e "$f" ] || continue
   grep -qv "WARNING: AddressSanitizer failed to allocate" "$f" || rm -f "$f"

@@ -15,6 +15,6 @@ cd build
 set +e
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600 2>&1 | tee ctest-output.txt
 rc=${PIPESTATUS[0]}
-set -e
-bash "$root/scripts/ctest-summary.sh" ctest-output.txt
+# A test skipped under every name fails the run even when none failed.
+bash "$root/scripts/ctest-summary.sh" ctest-output.txt || { [ "$rc" -ne 0 ] || rc=1; }
 exit "$rc"

@@ -5,8 +5,12 @@
 // say that they could not read it: the first booking typed on the card, the
 // change of a stored one, and the name's look-up in the unwanted guests.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +21,10 @@
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/schema.h"
 #include "platform/text/text.h"
+#include "testsupport/utente_non_root.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
 
@@ -25,6 +32,16 @@ namespace {
 
 using namespace demo_prova;
 namespace fs = std::filesystem;
+
+}  // namespace
+
+#include "testsupport/server_tests.h"
+
+// The files' tables and fields on the server: a server's alone, so they run with the data folders
+// on the test server (and are skipped on SQLite).
+RIVIZIV_SERVER_TESTS("DemoArchiviDanneggiati.OnTheServer*");
+
+namespace {
 
 class DemoArchiviDanneggiati : public DemoStrade {
 protected:
@@ -70,10 +87,51 @@ protected:
         std::ofstream(percorso, std::ios::binary | std::ios::trunc) << byte;
     }
 
+    // The first declared table of the file that has a field no key or index
+    // uses (SQLite drops no other), and that field.
+    struct Bersaglio {
+        std::string tabella, campo;
+    };
+    static Bersaglio BersaglioDi(const std::string& file) {
+        const auto tra = [](const std::vector<std::string>& campi, const std::string& c) {
+            return std::any_of(campi.begin(), campi.end(), [&](const std::string& k) { return text::EqualsNoCase(k, c); });
+        };
+        for (const db::Table* t : db::DeclaredTables(file))
+            for (const db::FieldDecl& f : t->fields)
+                if (!tra(t->key.fields, f.name) &&
+                    std::none_of(t->indexes.begin(), t->indexes.end(), [&](const db::Index& ix) { return tra(ix.fields, f.name); }))
+                    return {t->name, f.name};
+        return {};
+    }
+    static std::string Nome(const std::string& nome1252) { return "\"" + text::ToUtf8(nome1252) + "\""; }
+    // A statement run on the file with SQLite itself, as a tool would.
+    void SuSQLite(const std::string& file, const std::string& sql) {
+        db::CloseAll();
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path() / file).c_str(), &c), SQLITE_OK);
+        // The program's collation, for a tool that rewrites the table.
+        sqlite3_create_collation(c, "JETCI", SQLITE_UTF8, nullptr, [](void*, int n, const void* a, int m, const void* b) {
+            const int r = std::memcmp(a, b, static_cast<size_t>(std::min(n, m)));
+            return r ? r : n - m;
+        });
+        char* errore = nullptr;
+        EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, &errore), SQLITE_OK) << sql << ": " << (errore ? errore : "");
+        sqlite3_free(errore);
+        sqlite3_close(c);
+    }
+
     // A new booking typed on the card: a name, two persons, the calendar, a double on
     // bed and breakfast for three low-season nights, saved. `indesiderati`:
     // the box the name's look-up in the unwanted guests shows.
     void NuovaPrenotazione(RIVizivNDT& s, const std::string& indesiderati) {
+        ScriviNuova(s, indesiderati);
+        Salva(s, riepilogo.prenotazioni + 2);
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?",
+                             {riepilogo.prenotazioni + 2}),
+                  1);
+    }
+    // The same booking typed, not saved.
+    void ScriviNuova(RIVizivNDT& s, const std::string& indesiderati) {
         s.Text1(0).focus();
         s.Text1(0).type("ZANETTI LUCIA");
         if (!indesiderati.empty())
@@ -92,10 +150,6 @@ protected:
                         forms::vbQuestion);
         s.List1(2).select(0);
         ui.verifyAllExpectationsMet();
-        Salva(s, riepilogo.prenotazioni + 2);
-        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?",
-                             {riepilogo.prenotazioni + 2}),
-                  1);
     }
 
     // Booking 2 found, its phone changed, saved again.
@@ -148,6 +202,185 @@ TEST_F(DemoArchiviDanneggiati, EachFileStopsTheStartNamingItOrIsSaidWhereItIsRea
     ASSERT_FALSE(s.WasUnloaded());
     NuovaPrenotazione(s, "");
     Modifica(s);
+}
+
+// Every file of the folder held to its declaration at the start: a file
+// that lost a table or a field, or that the workstation's user cannot write,
+// is refused naming the file and what is wrong, where it would otherwise
+// pass the start and fail every save, or a save half-way. The unwanted
+// guests, read only outside a save, are said where they are read; a file
+// another program keeps and this one only reads need not be writable.
+TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenStopsTheStartNamingIt) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    const std::optional<passwd> utente = UtenteNonRoot();
+    const std::vector<std::string> file = FileDemo();
+    ASSERT_GT(file.size(), 30u);
+    enum class Guasto { Tabella, Campo, SolaLettura };
+    for (const std::string& f : file) {
+        const bool fuori = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
+        const Bersaglio b = BersaglioDi(f);
+        ASSERT_FALSE(b.tabella.empty()) << f << " is no declared file, or has no field to drop";
+        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::SolaLettura}) {
+            SCOPED_TRACE(f + (g == Guasto::Tabella ? ": table " : g == Guasto::Campo ? ": field " : ": read-only ") +
+                         b.tabella + "." + b.campo);
+            Ripristina();
+            std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f;
+            bool passa = fuori;
+            switch (g) {
+            case Guasto::Tabella:
+                SuSQLite(f, "DROP TABLE " + Nome(b.tabella));
+                atteso += " è danneggiato: manca la tabella " + b.tabella + ".";
+                break;
+            case Guasto::Campo:
+                SuSQLite(f, "ALTER TABLE " + Nome(b.tabella) + " DROP COLUMN " + Nome(b.campo));
+                atteso += " è danneggiato: alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
+                break;
+            case Guasto::SolaLettura:
+                atteso += " non può essere scritto da questa postazione: controllarne i permessi.";
+                passa = passa || db::IsReadOnlyFile(f);
+                break;
+            }
+            if (HasFatalFailure()) return;
+            const auto avvio = [&] {
+                if (!passa) ui.expectMsgBox(forms::StartsWith(atteso), "Avvio", forms::vbOK, forms::vbCritical);
+                RIVizivNDT& s = ui.start<RIVizivNDT>();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(s.WasUnloaded(), !passa);
+            };
+            if (g != Guasto::SolaLettura) {
+                avvio();
+                continue;
+            }
+            if (!utente) {
+                ADD_FAILURE() << "no user but root on this machine to start the program as";
+                return;
+            }
+            // The folder open to the user, the file to read only.
+            db::CloseAll();
+            for (const auto& voce : fs::recursive_directory_iterator(data.path()))
+                ::chmod(voce.path().c_str(), voce.is_directory() ? 0777 : 0666);
+            ::chmod(data.path().c_str(), 0777);
+            ::chmod((data.path() / f).c_str(), 0444);
+            const auto& risultato = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+            EXPECT_EQ(ComeUtenteNonRoot(*utente, [&] {
+                          const int prima = risultato.total_part_count();
+                          avvio();
+                          return risultato.total_part_count() == prima ? 0 : 1;
+                      }),
+                      0);
+        }
+    }
+}
+
+// A file that loses a table while the program runs: the save is refused
+// before it writes anything (no header or room of the booking without its
+// charge lines, no number spent, no recovery left to hold the next save
+// up), and once the file is whole again the same save stores the booking
+// under the number it would have had.
+TEST_F(DemoArchiviDanneggiati, ASaveMeetingAFileThatLostATableStoresNothingAndTheNextSaveStores) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    Ripristina();
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(s.WasUnloaded());
+    ScriviNuova(s, "");
+    const auto conta = [&](const char* file, const char* tabella, const char* campo) {
+        return data.count(file, tabella, std::string(campo) + " = ?", {riepilogo.prenotazioni + 2});
+    };
+    SuSQLite("Caparre_Prenotazione.mdb", "DROP TABLE Caparre_Prenotazione");
+    Operatore();
+    const std::string errore =
+        "Il file Caparre_Prenotazione.mdb è danneggiato: manca la tabella Caparre_Prenotazione. Il file non è stato "
+        "modificato.";
+    ui.expectMsgBox("L'errore (3078 - " + errore + ")\r\nha interrotto la registrazione: nulla è stato registrato, riprovo.",
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox("La registrazione non è riuscita:\r\nerrore 3078 - " + errore, "Registra Prenotazione", forms::vbOK,
+                    forms::vbCritical);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"), 0);
+    EXPECT_EQ(conta("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"), 0);
+    EXPECT_EQ(conta("Arrangiamento.mdb", "Arrangiamento", "CodiceCliente"), 0);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    // The file whole again: the same card saved.
+    db::CloseAll();
+    fs::copy_file(integra / "Caparre_Prenotazione.mdb", data.path() / "Caparre_Prenotazione.mdb",
+                  fs::copy_options::overwrite_existing);
+    Salva(s, riepilogo.prenotazioni + 2);
+    EXPECT_EQ(conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"), 1);
+    EXPECT_EQ(conta("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"), 1);
+}
+
+// On the server, where each file is a schema of the server's: a table or a
+// field taken from one stops the start naming the file and what is missing.
+// A file's pages and its rights are the server's own to keep.
+TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsTheStartNamingIt) {
+    const std::string server = TestServerBackend();
+    if (server.empty()) GTEST_SKIP() << "a file's schema on the server";
+    PGconn* c = PQconnectdb(server.c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    const auto sql = [&](const std::string& testo, std::vector<std::string> valori) {
+        std::vector<const char*> v;
+        for (const std::string& x : valori) v.push_back(x.c_str());
+        PGresult* r = PQexecParams(c, testo.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        std::string uno;
+        const bool righe = PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (righe && PQntuples(r) > 0) uno = PQgetvalue(r, 0, 0);
+        if (!righe) EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << testo << ": " << PQresultErrorMessage(r);
+        PQclear(r);
+        return uno;
+    };
+    const auto ident = [&](const std::string& nome) {
+        char* q = PQescapeIdentifier(c, nome.c_str(), nome.size());
+        std::string out = q;
+        PQfreemem(q);
+        return out;
+    };
+    std::vector<std::string> file;
+    for (const std::string& f : db::DeclaredFiles())
+        if (db::FileExists(f)) file.push_back(f);
+    ASSERT_GT(file.size(), 30u);
+    for (const std::string& f : file) {
+        const Bersaglio b = BersaglioDi(f);
+        ASSERT_FALSE(b.tabella.empty()) << f << " is no declared file, or has no field to drop";
+        const std::string schema = db::pg::NomeSchema(data.serverPrefix(), f);
+        const std::string tabella = sql("SELECT table_name FROM information_schema.tables WHERE table_schema = $1 "
+                                        "AND lower(table_name) = lower($2)",
+                                        {schema, text::ToUtf8(b.tabella)});
+        const std::string campo = sql("SELECT column_name FROM information_schema.columns WHERE table_schema = $1 AND "
+                                      "table_name = $2 AND lower(column_name) = lower($3)",
+                                      {schema, tabella, text::ToUtf8(b.campo)});
+        ASSERT_FALSE(tabella.empty() || campo.empty()) << f;
+        const std::string qualificata = ident(schema) + "." + ident(tabella);
+        for (const bool soloCampo : {false, true}) {
+            SCOPED_TRACE(f + (soloCampo ? ": field " : ": table ") + b.tabella + "." + b.campo);
+            forms::App().DestroyForms();
+            core::ResetGlobals();
+            db::CloseAll();
+            files::SetWorkstation({1, 0, ""});
+            core::G().NumeroHotel = demo::Hotel;
+            std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f + " è danneggiato: ";
+            if (soloCampo) {
+                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo) + " TO " + ident(campo + "_via"), {});
+                atteso += "alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
+            } else {
+                sql("ALTER TABLE " + qualificata + " RENAME TO " + ident(tabella + "_via"), {});
+                atteso += "manca la tabella " + b.tabella + ".";
+            }
+            const bool passa = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
+            if (!passa) ui.expectMsgBox(forms::StartsWith(atteso), "Avvio", forms::vbOK, forms::vbCritical);
+            RIVizivNDT& s = ui.start<RIVizivNDT>();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(s.WasUnloaded(), !passa);
+            forms::App().DestroyForms();
+            db::CloseAll();
+            if (soloCampo)
+                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo + "_via") + " TO " + ident(campo), {});
+            else
+                sql("ALTER TABLE " + ident(schema) + "." + ident(tabella + "_via") + " RENAME TO " + ident(tabella), {});
+        }
+    }
+    PQfinish(c);
 }
 
 }  // namespace

@@ -47,6 +47,11 @@
 
 #include "tools/cammino.h"
 #include "tools/cammino_fixture.h"
+#include "testsupport/server_tests.h"
+
+// The walk's offers, and its side windows after another workstation moved or deleted the booking,
+// with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.OffersPicked*:Cammino/CamminoTracciato.ASideWindowOpened*");
 
 namespace {
 

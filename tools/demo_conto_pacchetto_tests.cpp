@@ -13,6 +13,10 @@
 #include "platform/text/text.h"
 #include "tools/demo_conto_fixture.h"
 #include "tools/demo_dati.h"
+#include "testsupport/server_tests.h"
+
+// The package days kept by a build, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoPacchetto.*");
 
 namespace {
 

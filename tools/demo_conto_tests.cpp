@@ -22,6 +22,10 @@
 #include "tools/demo_conto_fixture.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+#include "testsupport/server_tests.h"
+
+// A line's own offer, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoConto.ALinesOffer*");
 
 namespace {
 

@@ -20,6 +20,11 @@
 #include "platform/text/text.h"
 #include "tools/demo_conto_fixture.h"
 #include "tools/demo_dati.h"
+#include "testsupport/server_tests.h"
+
+// A room's stay dropped, and the periods of the lines, with the data folders on the test server
+// too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoPeriodi.*");
 
 namespace {
 

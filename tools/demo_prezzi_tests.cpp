@@ -24,6 +24,10 @@
 #include "tools/conto_prenotazioni.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+#include "testsupport/server_tests.h"
+
+// The offers a clerk picks, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoPrezzi.TheSameStayWithTheSameOffer*");
 
 namespace {
 

@@ -22,6 +22,11 @@
 #include "platform/text/text.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+#include "testsupport/server_tests.h"
+
+// A second line by type: typed, moved onto another, given the period of every line, from a quote,
+// with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoRigheTipo*");
 
 namespace {
 

@@ -23,8 +23,12 @@
 #include "quotes/Preventivi.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+#include "testsupport/server_tests.h"
 
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoStessaChiave*");
 
 using namespace demo_prova;
 using text::Currency;

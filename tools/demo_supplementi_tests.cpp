@@ -18,8 +18,12 @@
 #include "tools/demo_conto_fixture.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
+#include "testsupport/server_tests.h"
 
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoSupplementi.*");
 
 using namespace demo_prova;
 using text::Currency;

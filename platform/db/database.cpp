@@ -140,6 +140,25 @@ bool FileExists(std::string_view fileName) { return CurrentBackend().Exists(file
 
 void CheckIntegrity(std::string_view fileName) { Open(fileName)->CheckIntegrity(); }
 
+void CheckAgainstDeclaration(std::string_view fileName, bool everyPage) {
+    // The open brings a file of an older declaration up to this one: what is
+    // still missing afterwards was taken away from it.
+    const std::shared_ptr<detail::Connection> c = Open(fileName);
+    if (everyPage) c->CheckIntegrity();
+    const std::string file = "Il file " + c->name;
+    const std::string intatto = " Il file non è stato modificato.";
+    for (const Table* t : DeclaredTables(fileName)) {
+        const detail::TableInfo* info = c->FindTable("main", t->name);
+        if (!info) throw Error(3078, file + " è danneggiato: manca la tabella " + t->name + "." + intatto);
+        for (const FieldDecl& f : t->fields)
+            if (info->Find(f.name) < 0)
+                throw Error(3061, file + " è danneggiato: alla tabella " + t->name + " manca il campo " + f.name + "." +
+                                      intatto);
+    }
+    if (!IsReadOnlyFile(fileName) && c->ReadOnly())
+        throw Error(3051, file + " non può essere scritto da questa postazione: controllarne i permessi." + intatto);
+}
+
 void PreparaArchivi() { CurrentBackend().Prepara(); }
 
 std::vector<std::string> ListFiles(std::string_view pattern) { return CurrentBackend().List(pattern); }

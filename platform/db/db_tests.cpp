@@ -11,6 +11,11 @@
 #include "platform/db/db.h"
 #include "platform/db/server.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// The whole data layer, but for the tests that reach the server in their first run already (each
+// file takes its own out), with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("*");
 
 namespace {
 

@@ -147,6 +147,9 @@ public:
     // when the storage is not whole. Nothing to do where the engine keeps no
     // file of ours (a server checks its own storage).
     virtual void CheckIntegrity() {}
+    // Whether the stored file can only be read by this process (its
+    // permissions). A server's rights are its own: false there.
+    virtual bool ReadOnly() { return false; }
 
     // The remembered statements' warm-up after start-up: the pages of a
     // table and its indexes, and the start of a file's write log.

@@ -12,4 +12,16 @@ namespace db {
 // done there.
 void CheckIntegrity(std::string_view fileName);
 
+// Checks the file whole against its declaration in the schema registry, as a
+// start does before anything relies on it: every page (CheckIntegrity), each
+// declared table and each of its declared fields, and, unless the file is
+// another program's that this one only reads (ReadOnlyFile), that this
+// process can write it. Throws Error naming the file and what is wrong:
+// 3049 a damaged page, 3078 a table missing, 3061 a field missing, 3051 a
+// file that cannot be written. The file is left as it is. On a server its
+// storage and its rights are the server's own: the tables and fields only.
+// `everyPage` false leaves the pages out, for a file whose pages are read
+// later anyway.
+void CheckAgainstDeclaration(std::string_view fileName, bool everyPage = true);
+
 }  // namespace db

@@ -21,6 +21,10 @@
 #include "platform/db/pg_libreria.h"
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// Not again: these reach the server in their first run already.
+RIVIZIV_SERVER_TESTS("-JetSqlPg*");
 
 namespace {
 

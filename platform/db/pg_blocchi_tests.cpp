@@ -34,6 +34,10 @@
 #include "testsupport/presa_server.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// Not again: these reach the server in their first run already.
+RIVIZIV_SERVER_TESTS("-BlocchiServer.*:CartellaServer.*");
 
 namespace fs = std::filesystem;
 using files::DataFolderLock;

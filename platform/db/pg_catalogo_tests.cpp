@@ -22,6 +22,10 @@
 #include "platform/db/pg_libreria.h"
 #include "platform/db/schema.h"
 #include "platform/db/value.h"
+#include "testsupport/server_tests.h"
+
+// Not again: these reach the server in their first run already.
+RIVIZIV_SERVER_TESTS("-CatalogoPg.*:NomeSchemaPg.*");
 
 namespace {
 

@@ -24,6 +24,10 @@
 #endif
 #include "platform/db/value.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
+
+// Not again: these reach the server in their first run already.
+RIVIZIV_SERVER_TESTS("-Libreria.*");
 
 namespace {
 

@@ -27,6 +27,10 @@
 #include "testsupport/linea.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "testsupport/server_tests.h"
+
+// Not again: these reach the server in their first run already.
+RIVIZIV_SERVER_TESTS("-ErroriPg.*:SessionePg*");
 
 namespace {
 

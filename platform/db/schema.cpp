@@ -95,6 +95,21 @@ std::vector<std::string> DeclaredFiles() {
     return out;
 }
 
+namespace {
+std::vector<std::string>& ReadOnlyFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(std::string_view fileName) { ReadOnlyFiles().emplace_back(fileName); }
+
+bool IsReadOnlyFile(std::string_view fileName) {
+    const std::string file = DeclaredFileFor(fileName);
+    return !file.empty() && std::any_of(ReadOnlyFiles().begin(), ReadOnlyFiles().end(),
+                                        [&](const std::string& f) { return Same(f, file); });
+}
+
 std::string DeclarationConflicts(std::string_view fileName) {
     std::string out;
     const std::string file = DeclaredFileFor(fileName);

@@ -88,6 +88,17 @@ public:
     explicit TableDecl(Table table);
 };
 
+// A declared file that another program of the suite keeps and this one only
+// reads, registered beside its tables:
+//   static const db::ReadOnlyFile file{"Generico.mdb"};
+// The start does not ask to write it (core/avvio.h), and the roads that read
+// it take a missing one as holding nothing.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string_view fileName);
+};
+bool IsReadOnlyFile(std::string_view fileName);
+
 // Declarations that apply to a database file name (bare name, any letter case,
 // season prefix allowed). Empty when the file is not declared.
 std::vector<const Table*> DeclaredTables(std::string_view fileName);

@@ -149,6 +149,10 @@ void SqliteConnection::CheckIntegrity() {
     Fail(rc, "PRAGMA quick_check");
 }
 
+// SQLite opens a file it may not write for reading only, without a word:
+// the first write would fail.
+bool SqliteConnection::ReadOnly() { return sqlite3_db_readonly(db, "main") == 1; }
+
 std::shared_ptr<Backend> MakeSqliteBackend() { return std::make_shared<SqliteBackend>(); }
 
 }  // namespace db::detail

@@ -187,6 +187,7 @@ public:
     void WarmUpTable(const TableInfo& t) override;
     void WarmUpWrites() override;
     void CheckIntegrity() override;
+    bool ReadOnly() override;
 
     [[noreturn]] void Fail(int rc, std::string_view context = {});
 
