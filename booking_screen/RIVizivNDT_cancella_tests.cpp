@@ -90,7 +90,8 @@ protected:
         const std::pair<std::string, db::Value> campi[] = {
             {"NumeroHotel", h},           {"NumeroPrenotazione", n},     {"NumeroCamera", "101"}, {"NumeroCameraP", "101"},
             {"DataCambio", "20240601"},   {"DataArrivo", "20240601"},    {"NumeroCliente", 1},    {"CodiceCliente", 0},
-            {"TipoCameraPre", "DBL"}};
+            {"TipoCameraPre", "DBL"},     {"NSegmento", 1},              {"NVoucher", "V1"},      {"DataRif", "20240601"},
+            {"Tipo", "P"},                {"CodiceVoce", 5},             {"Modalita", "TELEFONO"}};
         for (const auto& [file, tabella] : Laterali) {
             db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
             rs.AddNew();
