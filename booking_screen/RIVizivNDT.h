@@ -318,8 +318,16 @@ private:
     void DimenticaSceltaCamera();
 public:
     // The mark of the line by type in the room fields: the one it already
-    // has (its sheet's, or the picked line's); else MarcaLinea's.
+    // has (its sheet's, or the picked line's); for a line not picked, the
+    // mark of the nights it lies on (MarcaLasciata); else MarcaLinea's.
     std::string MarcaRiga() const;
+    // The mark whose stored lines by type of `tipo` held some of the nights
+    // `arrivo`-`partenza` (DD/MM/YYYY) and no line of List1(2) of that mark
+    // holds them now: a line that brings no rows of its own, confirmed on
+    // nights a marked line gave up, takes that line's mark and with it the
+    // rows of those nights, as a line without a mark takes its type's. None
+    // for a booking not stored, or no such mark.
+    std::string MarcaLasciata(const std::string& tipo, const std::string& arrivo, const std::string& partenza) const;
     // The mark a line by type of `tipo`, `quantita` rooms on `arrivo`-
     // `partenza` (DD/MM/YYYY) takes among the lines of List1(2) but line
     // `salta`: on nights a line of its type without a mark holds (that is
@@ -335,8 +343,11 @@ private:
     // picked on, but for the nights the lines keeping the old key hold) pass
     // to the new key; a stored booking's with the save, an unsaved one's now,
     // before they follow the line's new dates.
+    // `tipoNuovo`, when given, is the line's new type: a line by type
+    // retyped takes its rows to the new type's key.
     void CambiaMarca(const std::string& tipo, const std::string& prima, const std::string& dopo,
-                     const std::string& arrivo, const std::string& partenza);
+                     const std::string& arrivo, const std::string& partenza, const std::string& tipoNuovo,
+                     long quantita);
     // Since the booking came on the screen: the rooms the clerk dropped from
     // it, and the room lines given another number in "N.Cam." (the old
     // number, blank for a line by type, with its type; the new number; the
@@ -345,16 +356,22 @@ private:
     struct Rinumerata {
         std::string vecchia, tipo, nuova, arrivo, partenza;
         std::string righe{};  // a line by type's mark (charges::ChiaveCamera)
-        // The new mark of a line by type that stays by type (`nuova` blank).
+        // The new mark of a line by type that stays by type (`nuova` blank),
+        // and its new type when it was retyped (blank: its type).
         std::string righeNuove{};
+        std::string tipoNuovo{};
+        // Its rooms: of two stays of one key on the same dates (lines by
+        // type), the one the line was.
+        long quantita = 0;
     };
     std::vector<std::string> CamereTolte;
     std::vector<Rinumerata> CamereRinumerate;
     // `Righe` is the old key's mark (a line by type's), `RigheNuove` the new
-    // one, for a line by type given a mark and no number.
+    // one, for a line by type given a mark and no number; `TipoNuovo` the
+    // new type of a line by type retyped.
     void RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
                         const std::string& Arrivo, const std::string& Partenza, const std::string& Righe,
-                        const std::string& RigheNuove = "");
+                        const std::string& RigheNuove = "", const std::string& TipoNuovo = "", long Quantita = 0);
 
 public:
     // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --

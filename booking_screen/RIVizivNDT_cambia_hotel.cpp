@@ -15,6 +15,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/righe_prenotazione.h"
 #include "core/registrazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -47,41 +49,18 @@ namespace {
 
 constexpr const char* Titolo = "Cambia Hotel";
 
-// The per-booking tables the move carries, in the order it carries them,
-// each in the file its own writers use (under the season prefix or not).
-// The charge lines know their booking by `CodiceCliente`. Every row a
-// window finds by hotel and booking goes: a row left behind would belong to
-// no booking of either hotel.
-struct TabellaSpostata {
-    const char* tabella;
-    const char* file;
-    const char* campoNumero;
-    bool stagione;
-};
-constexpr TabellaSpostata TabelleSpostate[] = {
-    {"Scheda_Prenotazione", "Scheda_Prenotazione.mdb", "NumeroPrenotazione", true},
-    {"Camere_Prenotazione", "Camere_Prenotazione.mdb", "NumeroPrenotazione", true},
-    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", "NumeroPrenotazione", true},
-    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione", true},
-    {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione", true},
-    {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true},
-    {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", true},
-    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", false},
-    {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false},
-    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", false},
-    {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false},
-    {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false},
-    {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true},
-    {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false},
-    {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false},
-    {"Modalita_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true},
-};
-constexpr size_t Note = 5, Arrangiamento = 6, PrimaLaterale = 7;
+// The move carries every table of the booking's rows (core/righe_prenotazione.h),
+// in that order, each in the file its own writers use.
+using TabellaSpostata = core::TabellaRighePrenotazione;
+constexpr const auto& TabelleSpostate = core::TabelleRighePrenotazione;
+constexpr size_t Note = 5, Arrangiamento = 6;
+static_assert(std::string_view(TabelleSpostate[Note].tabella) == "Note_Prenotazione" &&
+              std::string_view(TabelleSpostate[Arrangiamento].tabella) == "Arrangiamento");
 
 std::string File(const TabellaSpostata& t) { return (t.stagione ? G().PrefissoStagione : std::string()) + t.file; }
 db::Database Apri(const TabellaSpostata& t) { return db::OpenDatabase(File(t)); }
 // A side file never written holds no row of the booking: it is not created for the move.
-bool Presente(size_t i) { return i < PrimaLaterale || db::FileExists(File(TabelleSpostate[i])); }
+bool Presente(size_t i) { return !TabelleSpostate[i].laterale || db::FileExists(File(TabelleSpostate[i])); }
 std::string Criterio(const TabellaSpostata& t) {
     return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
 }

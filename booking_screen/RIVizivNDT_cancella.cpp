@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
@@ -21,6 +22,7 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/registrazione.h"
+#include "core/righe_prenotazione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -40,20 +42,29 @@ namespace {
 constexpr const char* Titolo = "Cancella Prenotazione";
 constexpr int Domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
 
-// The side tables a definitive deletion clears, in this order (file names
-// after the season prefix; "Cambio_Prenotazione" has one file for every
-// season). Market segments, dated notes, charge lines, meal plan and voucher
-// are kept.
-struct TabellaLaterale {
-    const char* tabella;
-    bool stagionale;
-};
-constexpr TabellaLaterale Laterali[] = {
-    {"Caparre_Prenotazione", true},      {"Note_Prenotazione", true},
-    {"Files_Prenotazione", true},        {"ARGB_Prenotazione", true},
-    {"Cambio_Prenotazione", false},      {"ListaClienti_Prenotazione", true},
-    {"RifAllot_Prenotazione", true},     {"Sottoconto_Prenotazione", true},
-};
+// The side tables a definitive deletion clears: every table of the booking's
+// rows (core/righe_prenotazione.h) but the header and the rooms, which go by
+// their own steps. A deposit of another payer under the booking's number
+// (`CodiceCliente` not 0) is that payer's, and stays.
+bool Laterale(const core::TabellaRighePrenotazione& t) {
+    const std::string_view nome = t.tabella;
+    return nome != "Scheda_Prenotazione" && nome != "Camere_Prenotazione";
+}
+std::string FileLaterale(const core::TabellaRighePrenotazione& t) {
+    return (t.stagione ? G().PrefissoStagione : std::string()) + t.file;
+}
+// A side file never written holds no row: it is not made to be read.
+bool Presente(const core::TabellaRighePrenotazione& t) {
+    return Laterale(t) && (!t.laterale || db::FileExists(FileLaterale(t)));
+}
+std::string CriterioTabella(const core::TabellaRighePrenotazione& t) {
+    return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
+}
+std::string CriterioLaterale(const core::TabellaRighePrenotazione& t) {
+    std::string c = CriterioTabella(t);
+    if (std::string_view(t.tabella) == "Caparre_Prenotazione") c += " AND CodiceCliente = 0";
+    return c;
+}
 
 constexpr const char* Chiave = "NumeroHotel = ? AND NumeroPrenotazione = ?";
 
@@ -133,11 +144,12 @@ bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata&
                           const std::vector<RigaCamera>& camere) {
     if (testata.trovata || !camere.empty()) return true;
     if (!elimina) return false;
-    const std::string prefisso = G().PrefissoStagione;
-    for (const TabellaLaterale& t : Laterali)
-        if (!db::OpenDatabase((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb")
-                 .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE " + Chiave, {hotel, n})
-                 .Eof())
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        if (Presente(t) && !db::OpenDatabase(FileLaterale(t))
+                                .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE " +
+                                                   CriterioLaterale(t),
+                                               {hotel, n})
+                                .Eof())
             return true;
     return false;
 }
@@ -170,8 +182,8 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     modifica.Prenotazione(hotel, n);
     modifica.Ambito(prefisso + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", Chiave, chiave);
     modifica.Ambito(prefisso + "Camere_Prenotazione.mdb", "Camere_Prenotazione", Chiave, chiave);
-    for (const TabellaLaterale& t : Laterali)
-        modifica.Ambito((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb", t.tabella, Chiave, chiave);
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        if (Presente(t)) modifica.Ambito(FileLaterale(t), t.tabella, CriterioTabella(t), chiave);
     if (testata.titolare == "A" || testata.titolare == "D")
         modifica.Ambito("Allotments.mdb", "Riserva", "NumeroHotel = ? and TipoDitta = ? and CodiceDitta = ?",
                         {hotel, testata.titolare, testata.codiceTitolare});
@@ -232,11 +244,10 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
                 uscite.push_back([c] { core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(-c.quantita)); });
         dbCamere.Execute(std::string("DELETE FROM Camere_Prenotazione WHERE ") + Chiave, chiave);
         core::FallisciSe("cancella-camere");
-        for (const TabellaLaterale& t : Laterali) {
-            std::string sql = std::string("DELETE FROM ") + t.tabella + " WHERE " + Chiave;
-            if (std::string_view(t.tabella) == "Caparre_Prenotazione") sql += " AND CodiceCliente = 0";
-            db::OpenDatabase((t.stagionale ? prefisso : std::string()) + t.tabella + ".mdb").Execute(sql, chiave);
-        }
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (Presente(t))
+                db::OpenDatabase(FileLaterale(t))
+                    .Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + CriterioLaterale(t), chiave);
         core::FallisciSe("cancella-laterali");
     } else if (!definitiva) {
         dbCamere.Execute(std::string("UPDATE Camere_Prenotazione SET TipoPrenotazione = 'A' WHERE ") + Chiave, chiave);

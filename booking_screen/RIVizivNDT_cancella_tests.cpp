@@ -30,7 +30,9 @@ namespace {
 
 const char* const Motivo = "Inserire il motivo della cancellazione!";
 
-// The side tables a deletion clears (file, table).
+// The side tables a deletion clears (file, table): every table that holds
+// rows of the booking, the room's charge lines and what the side windows
+// fill included.
 const std::pair<const char*, const char*> Laterali[] = {
     {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione"},
     {"Note_Prenotazione.mdb", "Note_Prenotazione"},
@@ -40,6 +42,13 @@ const std::pair<const char*, const char*> Laterali[] = {
     {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione"},
     {"RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione"},
     {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"},
+    {"Arrangiamento.mdb", "Arrangiamento"},
+    {"Voucher_Prenotazione.mdb", "Voucher_Prenotazione"},
+    {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett"},
+    {"TipiAssegnati.mdb", "TipiClienti"},
+    {"PPasti.mdb", "PPasti"},
+    {"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"},
+    {"Note_Prenotazione.mdb", "Modalita_Prenotazione"},
 };
 
 class Cancellazione : public booking_screen::test::SchermoPrenotazione {
@@ -85,12 +94,19 @@ protected:
         const std::pair<std::string, db::Value> campi[] = {
             {"NumeroHotel", h},           {"NumeroPrenotazione", n},     {"NumeroCamera", "101"}, {"NumeroCameraP", "101"},
             {"DataCambio", "20240601"},   {"DataArrivo", "20240601"},    {"NumeroCliente", 1},    {"CodiceCliente", 0},
-            {"TipoCameraPre", "DBL"}};
+            {"TipoCameraPre", "DBL"},     {"NSegmento", 1},              {"NVoucher", "V1"},      {"DataRif", "20240601"},
+            {"Tipo", "P"},                {"CodiceVoce", 5},             {"Modalita", "TELEFONO"}};
         for (const auto& [file, tabella] : Laterali) {
             db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
             rs.AddNew();
             for (const auto& [nome, valore] : campi)
                 if (std::find(rs.Fields().begin(), rs.Fields().end(), nome) != rs.Fields().end()) rs[nome] = valore;
+            // The charge lines know their booking by the customer code, their room by its key.
+            if (std::string(tabella) == "Arrangiamento") {
+                rs["CodiceCliente"] = n;
+                rs["NumeroCamera"] = "*101";
+                rs["ImportoTotale"] = 60;
+            }
             rs.Update();
         }
     }
@@ -160,8 +176,6 @@ TEST_F(Cancellazione, DeletingRemovesTheBookingOfThisHotelOnly) {
     Laterale(2, 7);
     data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 5}});
-    data.add("TipiAssegnati.mdb", "TipiClienti",
-             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"CodiceCliente", 0}, {"NSegmento", 1}});
     SulloSchermo(7, 0);
     Conferma("doppia");
     ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
@@ -178,7 +192,6 @@ TEST_F(Cancellazione, DeletingRemovesTheBookingOfThisHotelOnly) {
         const long restano = std::string(tabella) == "Caparre_Prenotazione" ? 1 : 0;  // another payer's instalment
         EXPECT_EQ(data.count(file, tabella, "NumeroHotel = 1"), restano);
     }
-    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti"), 1);
     EXPECT_EQ(data.count("Storico1.mdb", "Storico", "Operazione = 'C' and Note = 'doppia'"), 1);
     EXPECT_EQ(Tabellone(1), "");
 }

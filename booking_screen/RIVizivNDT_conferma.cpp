@@ -67,7 +67,42 @@ std::string RIVizivNDT::MarcaRiga() const {
     if (!Trim(RigheScelta).empty() &&
         text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoRigheScelta)), charges::ChiaveCamera("", tipo)))
         return Trim(RigheScelta);
+    if (!RigaSceltaInSospeso)
+        if (std::string lasciata = MarcaLasciata(tipo, Trim(Text1(15).Text()), Trim(Text1(16).Text()));
+            !lasciata.empty())
+            return lasciata;
     return MarcaLinea(tipo, camere::Numero(Text1(17).Text()), Trim(Text1(15).Text()), Trim(Text1(16).Text()));
+}
+
+std::string RIVizivNDT::MarcaLasciata(const std::string& tipoLinea, const std::string& arrivoLinea,
+                                      const std::string& partenzaLinea) const {
+    const core::Globals& g = G();
+    const std::string tipo = charges::ChiaveCamera("", Trim(tipoLinea));
+    const std::string dal = occupancy::DataArchivio(Trim(arrivoLinea));
+    const std::string al = occupancy::DataArchivio(Trim(partenzaLinea));
+    if (g.NumeroPrenotazione <= 0 || tipo.empty() || dal.empty() || !(dal < al)) return {};
+    // The marks whose lines of the list hold any of these nights cannot be
+    // given: two lines of one key on the same nights would share their rows.
+    std::set<std::string> tenute;
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
+        if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo)) continue;
+        if (occupancy::DataArchivio(r.Arrivo) < al && dal < occupancy::DataArchivio(r.Partenza))
+            tenute.insert(text::UCase(Trim(r.Righe)));
+    }
+    db::Database d = db::OpenDatabase(g.PrefissoStagione + "camere_prenotazione.mdb");
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT TipoCamera, RigheCamera, DataArrivo, DataPartenza FROM Camere_Prenotazione "
+        "WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND NumeroCamera = ? ORDER BY DataArrivo",
+        {g.NumeroHotel, g.NumeroPrenotazione, std::string()});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string righe = Trim(rs["RigheCamera"].AsString());
+        if (righe.empty() || tenute.count(text::UCase(righe)) ||
+            !text::EqualsNoCase(charges::ChiaveCamera("", Trim(rs["TipoCamera"].AsString())), tipo))
+            continue;
+        if (rs["DataArrivo"].AsString() < al && dal < rs["DataPartenza"].AsString()) return righe;
+    }
+    return {};
 }
 
 std::string RIVizivNDT::MarcaLinea(const std::string& tipoLinea, long quantita, const std::string& arrivoLinea,
@@ -93,16 +128,18 @@ std::string RIVizivNDT::MarcaLinea(const std::string& tipoLinea, long quantita, 
 }
 
 void RIVizivNDT::CambiaMarca(const std::string& tipo, const std::string& prima, const std::string& dopo,
-                             const std::string& arrivo, const std::string& partenza) {
+                             const std::string& arrivo, const std::string& partenza, const std::string& tipoNuovo,
+                             long quantita) {
     const int32_t n = G().NumeroPrenotazione;
     if (n > 0) {
-        RinumeraCamera("", tipo, "", arrivo, partenza, prima, dopo);
+        RinumeraCamera("", tipo, "", arrivo, partenza, prima, dopo, tipoNuovo, quantita);
         return;
     }
     occupancy::CameraRinumerata m;
     m.tipo = Trim(tipo);
     m.righe = Trim(prima);
     m.righeNuove = Trim(dopo);
+    m.tipoNuovo = Trim(tipoNuovo);
     m.arrivo = occupancy::DataArchivio(Trim(arrivo));
     m.partenza = occupancy::DataArchivio(Trim(partenza));
     const std::string chiave = charges::ChiaveCamera("", m.tipo, m.righe);
@@ -122,21 +159,24 @@ int RIVizivNDT::CtrlPreno(const std::string& Camera, const std::string& Arrivo, 
 
 void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
                                const std::string& Arrivo, const std::string& Partenza, const std::string& Righe,
-                               const std::string& RigheNuove) {
+                               const std::string& RigheNuove, const std::string& TipoNuovo, long Quantita) {
     const std::string da = Trim(Vecchia), a = Trim(Nuova), tipo = Trim(Tipo);
     const std::string righe = da.empty() ? Trim(Righe) : "", segno = a.empty() ? Trim(RigheNuove) : "";
+    const std::string tipoNuovo = a.empty() ? Trim(TipoNuovo) : "";
     // A line given no number keeps its rows under its old key until a
-    // number is given again; a line by type, until it is given a mark.
-    if ((a.empty() && (segno.empty() || !da.empty())) || (da.empty() && tipo.empty())) return;
+    // number is given again; a line by type, until it is given a mark or
+    // another type.
+    if ((a.empty() && ((segno.empty() && tipoNuovo.empty()) || !da.empty())) || (da.empty() && tipo.empty())) return;
     const std::string chiaveDa = charges::ChiaveCamera(da, tipo, righe);
-    const std::string chiaveA = charges::ChiaveCamera(a, tipo, segno);
+    const std::string chiaveA = charges::ChiaveCamera(a, tipoNuovo.empty() ? tipo : tipoNuovo, segno);
     if (text::EqualsNoCase(chiaveDa, chiaveA)) return;
     // A line renumbered again carries the first key's rows to the last
     // key: the entry of the room whose stay meets this line's, else the
     // room's first.
     auto k = CamereRinumerate.end();
     for (auto i = CamereRinumerate.begin(); i != CamereRinumerate.end(); ++i) {
-        if (!text::EqualsNoCase(charges::ChiaveCamera(i->nuova, i->tipo, i->righeNuove), chiaveDa)) continue;
+        const std::string tipoI = i->tipoNuovo.empty() ? i->tipo : i->tipoNuovo;
+        if (!text::EqualsNoCase(charges::ChiaveCamera(i->nuova, tipoI, i->righeNuove), chiaveDa)) continue;
         const bool incontra = occupancy::DataArchivio(i->arrivo) < occupancy::DataArchivio(Partenza) &&
                               occupancy::DataArchivio(Arrivo) < occupancy::DataArchivio(i->partenza);
         if (k == CamereRinumerate.end() || incontra) k = i;
@@ -148,10 +188,12 @@ void RIVizivNDT::RinumeraCamera(const std::string& Vecchia, const std::string& T
         } else {
             k->nuova = a;
             k->righeNuove = segno;
+            k->tipoNuovo = tipoNuovo;
         }
         return;
     }
-    CamereRinumerate.push_back({da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza), righe, segno});
+    CamereRinumerate.push_back(
+        {da, da.empty() ? tipo : "", a, Trim(Arrivo), Trim(Partenza), righe, segno, tipoNuovo, Quantita});
 }
 
 int RIVizivNDT::ContatoreCamere() const { return camere::Numero(Label1(35).Caption()); }
@@ -303,22 +345,24 @@ void RIVizivNDT::ConfermaCamere() {
             List1(2).ListCount() > 1)
             CambioPeriodoTutte();
     } else if (accettata) {
-        // A picked line by type that stays by type of its type and is given
-        // a mark now (its nights meet an unmarked line's of its type) takes
-        // its rows to the mark's key.
-        const bool marcata = RigaSceltaInSospeso && Trim(CameraScelta).empty() && riga.NumeroCamera.empty() &&
-                             text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoCameraScelta)),
-                                                charges::ChiaveCamera("", riga.TipoCamera)) &&
-                             !text::EqualsNoCase(Trim(RigheScelta), riga.Righe);
+        // A picked line by type that stays by type and is given another key
+        // now (a mark, its nights meeting an unmarked line's of its type; or
+        // another type) takes its rows to the new key.
+        const bool marcata =
+            RigaSceltaInSospeso && Trim(CameraScelta).empty() && riga.NumeroCamera.empty() &&
+            !text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoCameraScelta), Trim(RigheScelta)),
+                                charges::ChiaveCamera("", riga.TipoCamera, riga.Righe));
         // A reconfirmed pick whose room, period or mark changed takes its side rows along.
         const bool cambiata = RigaSceltaInSospeso &&
                               (Trim(CameraScelta) != Trim(Text1(18).Text()) || PartenzaCameraScelta != Trim(al) ||
                                ArrivoCameraScelta != Trim(dal) || marcata);
         if (cambiata) {
             if (marcata) {
-                CambiaMarca(TipoCameraScelta, RigheScelta, riga.Righe, ArrivoCameraScelta, PartenzaCameraScelta);
+                CambiaMarca(TipoCameraScelta, RigheScelta, riga.Righe, ArrivoCameraScelta, PartenzaCameraScelta,
+                            riga.TipoCamera, camere::Numero(riga.Quantita));
                 RigheScelta = riga.Righe;
                 TipoRigheScelta = riga.TipoCamera;
+                TipoCameraScelta = riga.TipoCamera;
             }
             std::string camera = CameraScelta;
             CambiaArrangiamento(camera, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione);
@@ -326,7 +370,7 @@ void RIVizivNDT::ConfermaCamere() {
             // with; an unsaved one's have just followed it to the new one.
             const bool registrata = g.NumeroPrenotazione > 0;
             RinumeraCamera(CameraScelta, TipoCameraScelta, Text1(18).Text(), registrata ? ArrivoCameraScelta : dal,
-                           registrata ? PartenzaCameraScelta : al, RigheScelta);
+                           registrata ? PartenzaCameraScelta : al, RigheScelta, "", "", camere::Numero(riga.Quantita));
         }
         contatore += camere::Numero(Text1(17).Text());
         MostraContatoreCamere(contatore);
@@ -430,7 +474,8 @@ void RIVizivNDT::CambioPeriodoTutte() {
             r.Righe = MarcaLinea(r.TipoCamera, camere::Numero(r.Quantita), r.Arrivo, r.Partenza, i);
             if (!r.Righe.empty()) {
                 List1(2).SetList(i, r.Build());
-                CambiaMarca(r.TipoCamera, RigheScelta, r.Righe, ArrivoCameraScelta, PartenzaCameraScelta);
+                CambiaMarca(r.TipoCamera, RigheScelta, r.Righe, ArrivoCameraScelta, PartenzaCameraScelta, "",
+                            camere::Numero(r.Quantita));
                 RigheScelta = r.Righe;
             }
         }

@@ -83,10 +83,14 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     const auto righeDi = [](const std::string& linea) { return RigaCameraPreno::Parse(linea).Righe; };
     // The key a renumbered line's rows pass to: its new number's, or its
     // type's with its new mark.
-    const auto nuovaDi = [&](const auto& c) { return chiave(c.nuova, c.nuova.empty() ? c.tipo : "", c.righeNuove); };
+    const auto nuovaDi = [&](const auto& c) {
+        return chiave(c.nuova, c.nuova.empty() ? (c.tipoNuovo.empty() ? c.tipo : c.tipoNuovo) : "", c.righeNuove);
+    };
     std::map<std::string, std::pair<db::Value, db::Value>> conti;
     // The stays each room key was stored with: its charge lines follow a change of them.
     std::map<std::string, std::vector<charges::SoggiornoCamera>> periodi;
+    // And the rooms of each stay, in the same order.
+    std::map<std::string, std::vector<long>> quantitaPeriodi;
     // A stored booking's rooms as they were, for a line whose new room is
     // found taken: the booking keeps the room it had rather than none.
     std::vector<Memorizzata> memorizzate;
@@ -96,6 +100,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         periodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString())].push_back(
             charges::SoggiornoCamera{camere["DataArrivo"].AsString(), camere["DataPartenza"].AsString(),
                                      static_cast<long>(camere["GiorniTariffa"].AsLong())});
+        quantitaPeriodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString())]
+            .push_back(static_cast<long>(camere["QuantitàCamere"].AsLong()));
         if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
@@ -141,6 +147,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     std::vector<occupancy::CameraRinumerata> rinumerate;
     // Stored stays of an old key passing to the new one: (old key, index, new key).
     std::vector<std::tuple<std::string, size_t, std::string>> stati;
+    // The stored stay each renumbered line was, by its place among its old key's.
+    std::vector<std::optional<size_t>> posti;
     for (const Rinumerata& c : CamereRinumerate) {
         bool scritta = false, rifiutata = false;
         for (int i = 0; i < List1(2).ListCount(); ++i) {
@@ -156,41 +164,52 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         m.nuova = c.nuova;
         m.righe = c.righe;
         m.righeNuove = c.righeNuove;
+        m.tipoNuovo = c.tipoNuovo;
         const std::string da = chiave(c.vecchia, c.tipo, c.righe);
         const charges::SoggiornoCamera scelto{core::DataDaVideo(c.arrivo), core::DataDaVideo(c.partenza)};
         if (r.iniziale > 0) {
             const std::vector<charges::SoggiornoCamera>& memorizzati = periodi[da];
+            const std::vector<long>& quante = quantitaPeriodi[da];
             std::optional<size_t> j;
-            for (int passo = 0; passo < 4 && !j; ++passo)
-                for (size_t k = 0; k < memorizzati.size() && !j; ++k) {
-                    const bool preso = std::any_of(stati.begin(), stati.end(), [&](const auto& s) {
-                        return std::get<0>(s) == da && std::get<1>(s) == k;
-                    });
-                    if (!preso && StessoSoggiorno(passo, memorizzati[k], scelto)) j = k;
-                }
+            // A stay of the line's rooms first: lines by type of one type may
+            // share their dates.
+            for (int stesse = 1; stesse >= 0 && !j; --stesse)
+                for (int passo = 0; passo < 4 && !j; ++passo)
+                    for (size_t k = 0; k < memorizzati.size() && !j; ++k) {
+                        if (stesse && (k >= quante.size() || quante[k] != c.quantita)) continue;
+                        const bool preso = std::any_of(stati.begin(), stati.end(), [&](const auto& s) {
+                            return std::get<0>(s) == da && std::get<1>(s) == k;
+                        });
+                        if (!preso && StessoSoggiorno(passo, memorizzati[k], scelto)) j = k;
+                    }
             if (!j && memorizzati.size() == 1) j = 0;
             if (j) {
                 m.arrivo = memorizzati[*j].arrivo;
                 m.partenza = memorizzati[*j].partenza;
                 stati.emplace_back(da, *j, nuovaDi(c));
             }
+            posti.push_back(j);
         } else {
             m.arrivo = scelto.arrivo;
             m.partenza = scelto.partenza;
+            posti.emplace_back();
         }
         rinumerate.push_back(std::move(m));
     }
     // What stays under each old key: the stored stays no renumbered line
     // took (the lines of the list, for a booking not stored yet), and
     // whether any line of the list keeps the old number.
-    for (occupancy::CameraRinumerata& m : rinumerate) {
+    for (size_t x = 0; x < rinumerate.size(); ++x) {
+        occupancy::CameraRinumerata& m = rinumerate[x];
         const std::string da = chiave(m.vecchia, m.tipo, m.righe);
         if (r.iniziale > 0) {
             const std::vector<charges::SoggiornoCamera>& memorizzati = periodi[da];
             for (size_t k = 0; k < memorizzati.size(); ++k)
                 if (std::none_of(stati.begin(), stati.end(),
-                                 [&](const auto& s) { return std::get<0>(s) == da && std::get<1>(s) == k; }))
+                                 [&](const auto& s) { return std::get<0>(s) == da && std::get<1>(s) == k; })) {
                     m.restano.emplace_back(memorizzati[k].arrivo, memorizzati[k].partenza);
+                    if (posti[x] && k < *posti[x]) m.prima.emplace_back(memorizzati[k].arrivo, memorizzati[k].partenza);
+                }
         } else {
             for (int i = 0; i < List1(2).ListCount(); ++i) {
                 const std::string linea = List1(2).List(i);

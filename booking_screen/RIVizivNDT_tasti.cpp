@@ -2,6 +2,7 @@
 // the free rooms into the code list, the arrangement sheet and the meal plan.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/conto_prenotazione.h"
@@ -10,6 +11,7 @@
 #include "charges/conto_camera.h"
 #include "core/avvio.h"
 #include "core/colonne.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/registrazione.h"
@@ -86,6 +88,23 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
         forms::MsgBox("Prima registrare la prenotazione!\r\nLa camera o il periodo non sono ancora registrati.",
                       forms::vbExclamation, "Arrangiamento");
         return;
+    }
+    // A picked line of a booking not saved yet, moved and not confirmed:
+    // its rows follow it onto the nights the sheet opens on now, as its
+    // confirmation would move them, so that the sheet works on the line's
+    // own rows there and the confirmation moves nothing again.
+    if (RigaSceltaInSospeso && g.NumeroPrenotazione <= 0) {
+        const std::string dal = Trim(Text1(15).Text()), al = Trim(Text1(16).Text());
+        if ((dal != Trim(ArrivoCameraScelta) || al != Trim(PartenzaCameraScelta)) &&
+            core::CtrlData(std::string_view(dal)) && core::CtrlData(std::string_view(al)) &&
+            core::CtrlData(std::string_view(Trim(ArrivoCameraScelta))) &&
+            core::CtrlData(std::string_view(Trim(PartenzaCameraScelta))) &&
+            core::ConfrontaDate(std::string_view(dal), std::string_view(al)) && dal != al) {
+            std::string camera = CameraScelta;
+            CambiaArrangiamento(camera, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione);
+            ArrivoCameraScelta = dal;
+            PartenzaCameraScelta = al;
+        }
     }
     g.CalendarioPreno = Trim(Text1(27).Text());
     g.ListinoPreno = Trim(Text1(6).Text());

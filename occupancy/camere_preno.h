@@ -58,15 +58,22 @@ struct CameraRinumerata {
     std::vector<std::pair<std::string, std::string>> restano;
     bool tutta = false;
     // The new mark of a line by type that stays by type (`nuova` blank):
-    // its rows pass to its type's key with that mark.
+    // its rows pass to its type's key with that mark; to the key of
+    // `tipoNuovo` when it was retyped.
     std::string righeNuove{};
+    std::string tipoNuovo{};
+    // Of `restano`, the stays of the lines stored before this one: lines by
+    // type of one type may share nights, and a night a line stored before
+    // holds is that line's, with the key's rows on it.
+    std::vector<std::pair<std::string, std::string>> prima{};
 };
 
 // In a save: the booking's charge lines, guest-list rows and sub-account
 // rows of each room line renumbered pass to its new number (a line by type
 // given a mark and no number: its charge lines to its type's key with that
-// mark): the charge lines with a night in its stay (a line with a night in a
-// stay of the old key as well is copied, so both have it), the sub-accounts
+// mark): the charge lines with a night in its stay but for those whose
+// nights there are all held by `prima` (a line with a night in a stay of the
+// old key as well is copied, so both have it), the sub-accounts
 // arriving in it, and, when the old number keeps no line, every row of it.
 // The guests take the new room's type.
 void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerata>& camere);

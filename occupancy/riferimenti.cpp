@@ -8,6 +8,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
@@ -80,6 +81,39 @@ bool Incontra(const std::string& dal, const std::string& al, const std::string& 
     return !arrivo.empty() && dal < partenza && al > arrivo;
 }
 
+using Soggiorni = std::vector<std::pair<std::string, std::string>>;
+
+bool Copre(const Soggiorni& soggiorni, const std::string& notte) {
+    for (const auto& [arrivo, partenza] : soggiorni)
+        if (arrivo <= notte && notte < partenza) return true;
+    return false;
+}
+
+// Whose a charge line of the old key is, night by night over its nights
+// `dal`-`al`: the line's that leaves the key on the nights of its stay no
+// line stored before it holds (`suoi`); a line's that keeps the key on the
+// other nights it holds (`altrui`).
+struct Notti {
+    bool suoi = false, altrui = false;
+};
+Notti DiChi(const std::string& dal, const std::string& al, const CameraRinumerata& c) {
+    Notti n;
+    if (!(dal < al)) {
+        n.suoi = true;
+        for (const auto& [arrivo, partenza] : c.restano) n.altrui = n.altrui || Incontra(dal, al, arrivo, partenza);
+        return n;
+    }
+    for (std::string notte = dal; notte < al && notte.size() == 8;) {
+        const bool suo = c.arrivo <= notte && notte < c.partenza && !Copre(c.prima, notte);
+        n.suoi = n.suoi || suo;
+        n.altrui = n.altrui || (!suo && Copre(c.restano, notte));
+        const std::string dopo = core::DataArchivio(core::SommaGiorni(core::DataVideo(notte), 1));
+        if (!(dopo > notte)) break;
+        notte = dopo;
+    }
+    return n;
+}
+
 }  // namespace
 
 void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerata>& camere) {
@@ -98,10 +132,14 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             for (const CameraRinumerata& c : camere) {
                 if (!text::EqualsNoCase(chiave, ChiaveCamera(c.vecchia, c.tipo, c.righe))) continue;
                 if (!c.tutta && !Incontra(dal, al, c.arrivo, c.partenza)) continue;
-                const std::string nuova = "*" + ChiaveCamera(c.nuova, c.tipo, c.righeNuove);
-                bool condivisa = false;
-                for (const auto& [arrivo, partenza] : c.restano) condivisa = condivisa || Incontra(dal, al, arrivo, partenza);
-                if (condivisa) {
+                const std::string nuova =
+                    "*" + ChiaveCamera(c.nuova, text::Trim(c.tipoNuovo).empty() ? c.tipo : c.tipoNuovo, c.righeNuove);
+                // A line of nights the key's earlier lines hold is theirs,
+                // and stays; one with nights of both is copied, so both have it.
+                Notti notti = DiChi(dal, al, c);
+                notti.suoi = notti.suoi || c.tutta;  // no line keeps the old number: its rows go along
+                if (!notti.suoi) continue;
+                if (notti.altrui) {
                     std::map<std::string, db::Value> riga;
                     for (const std::string& campo : rs.Fields()) riga[campo] = rs[campo].Get();
                     riga["NumeroCamera"] = nuova;

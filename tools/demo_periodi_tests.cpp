@@ -78,14 +78,18 @@ protected:
     // A new booking `nome` of one line over `p` (`notti` nights, package
     // days `pacchetto`), saved; then its sheet built with a garage typed over
     // the whole stay (with `piano`, on the plain sheet, the hotel taking the
-    // parameter's sheet after), saved again. Its number.
+    // parameter's sheet after), saved again. Its number. With `sotto`, a
+    // double by type over those nights of `notti` is confirmed before it:
+    // the line, by type, is given a mark.
     int32_t Intera(RIVizivNDT& s, const std::string& nome, const std::string& camera, const Periodo& p, int notti,
-                   int pacchetto = 1, bool piano = false) {
+                   int pacchetto = 1, bool piano = false, const Periodo* sotto = nullptr, int nottiSotto = 0) {
         Invio(s.Text1(0), nome);
         Invio(s.Text1(4), "2");
         Invio(s.Text1(27), demo::Calendario);
+        if (sotto) Linea(s, "", *sotto, nottiSotto, false, pacchetto);
         Linea(s, camera, p, notti, false, pacchetto);
-        Registra(s, 1);
+        const int linee = sotto ? 2 : 1;
+        Registra(s, linee);
         const int32_t n = Numero(nome);
         EXPECT_GT(n, 0);
         Trova(s, n);
@@ -94,7 +98,7 @@ protected:
         Foglio(s, p, piano);
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
-        Registra(s, 1);
+        Registra(s, linee);
         if (piano && GetParam().stagionale) data.writeParametri({{12, "S"}});
         if (pacchetto != 1) {
             // The first build takes the line's package days back to one:
@@ -104,18 +108,22 @@ protected:
             Invio(s.Text1(28), std::to_string(pacchetto));
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
-            Registra(s, 1);
+            Registra(s, linee);
         }
         return n;
     }
     // The stored stay of the loaded booking's line parted in one save into
     // the touching `stays`: its line picked and given the nights of stay
-    // `tenuto`, a line confirmed for each of the others.
+    // `tenuto`, a line confirmed for each of the others. With `altre`, the
+    // booking has other lines, whose periods stay as they are.
     void Parti(RIVizivNDT& s, const std::string& camera, const std::string& arrivo, const std::vector<Periodo>& stays,
-               const std::vector<int>& notti, size_t tenuto, int pacchetto = 1) {
+               const std::vector<int>& notti, size_t tenuto, int pacchetto = 1, bool altre = false) {
         ScegliPeriodo(s, camera, arrivo);
         Invio(s.Text1(15), Video(stays[tenuto].arrivo));
         Invio(s.Text1(31), std::to_string(notti[tenuto]));
+        if (altre)
+            ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                            forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         for (size_t i = 0; i < stays.size(); ++i)
@@ -181,12 +189,14 @@ protected:
         for (size_t k = 0; k + 1 < tagli.size(); ++k) parti.push_back(voce + " " + tagli[k] + "-" + tagli[k + 1] + quantita);
         return parti;
     }
-    std::vector<Periodo> Periodi(int32_t n, const std::string& camera) {
+    // The stored stays of room `camera` (blank: of the lines by type of mark `righe`).
+    std::vector<Periodo> Periodi(int32_t n, const std::string& camera, const std::string& righe = "") {
         std::vector<Periodo> r;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                  "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
                                  {demo::Hotel, n, camera}))
-            r.push_back({c["DataArrivo"].AsString(), c["DataPartenza"].AsString()});
+            if (text::Trim(c["RigheCamera"].AsString()) == righe)
+                r.push_back({c["DataArrivo"].AsString(), c["DataPartenza"].AsString()});
         std::sort(r.begin(), r.end(), [](const Periodo& a, const Periodo& b) { return a.arrivo < b.arrivo; });
         return r;
     }
@@ -356,7 +366,9 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
 // line's charge lines lie inside its own stay: a line that ran over
 // several of them is parted at their ends, every field but its dates
 // kept, the price is what it was, and every amount is what the tables
-// count.
+// count. A double by type confirmed over an unmarked double's nights
+// (a night before and after) is marked: each of its parts keeps the mark
+// and the lines of its nights, and the unmarked double keeps its own.
 TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
     struct Caso {
         const char* caso;
@@ -364,7 +376,8 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
         size_t tenuto;
         bool perTipo = false;
         int pacchetto = 1;
-        bool piano = true;  // the lines built on the plain sheet
+        bool piano = true;     // the lines built on the plain sheet
+        bool marcata = false;  // a double by type under an unmarked one's nights
     };
     const Caso casi[] = {
         {"in two, the line keeps the first", {2, 3}, 0},
@@ -375,6 +388,9 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
         {"in three by type, the line keeps the last", {1, 2, 2}, 2, true},
         {"in two with package days of two", {2, 3}, 0, false, 2},
         {"in three, built on the sheet in use", {1, 2, 2}, 1, false, 1, false},
+        {"in two marked, the line keeps the first", {2, 3}, 0, true, 1, true, true},
+        {"in three marked, the line keeps the middle", {1, 2, 2}, 1, true, 1, true, true},
+        {"in two marked, the line keeps the last, built on the sheet in use", {2, 3}, 1, true, 1, false, true},
     };
     auto& s = ui.start<RIVizivNDT>();
     int giorno = 60;
@@ -384,20 +400,25 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
         const sys_days inizio = Bassa(giorno, 9);
         giorno = static_cast<int>((inizio - demo::Oggi()).count()) + 10;
         std::vector<Periodo> stays;
-        sys_days dal = inizio;
+        sys_days dal = inizio + days{c.marcata ? 1 : 0};
         for (int notti : c.notti) {
             stays.push_back({demo::Aaaammgg(dal), demo::Aaaammgg(dal + days{notti})});
             dal += days{notti};
         }
         const Periodo intero{stays.front().arrivo, stays.back().partenza};
+        const Periodo sotto{demo::Aaaammgg(inizio), demo::Aaaammgg(inizio + days{7})};
         const std::string camera = c.perTipo ? "" : Libera(inizio, inizio + days{9});
         ASSERT_TRUE(c.perTipo || !camera.empty());
-        const std::string chiave = c.perTipo ? "DBL" : camera;
+        const std::string righe = c.marcata ? "2" : "";
+        const std::string chiave = c.perTipo ? (c.marcata ? "DBL#2" : "DBL") : camera;
 
-        const int32_t n = Intera(s, std::string("PARTI ") + sigla++, camera, intero, 5, c.pacchetto, c.piano);
+        const int32_t n = Intera(s, std::string("PARTI ") + sigla++, camera, intero, 5, c.pacchetto, c.piano,
+                                 c.marcata ? &sotto : nullptr, 7);
         ASSERT_GT(n, 0);
+        ASSERT_EQ(Periodi(n, camera, righe).size(), 1u);
         ASSERT_EQ(ContoRotto(n), "");
         ASSERT_EQ(Contate(n), "");
+        const std::vector<std::string> altre = RigheChiave(n, "DBL");
         std::vector<std::string> attese;
         for (const std::string& r : RigheChiave(n, chiave))
             for (const std::string& parte : Tagliata(r, stays)) attese.push_back(parte);
@@ -406,9 +427,9 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
         const Currency prezzo = Prezzo(n);
 
         Trova(s, n);
-        Parti(s, camera, intero.arrivo, stays, c.notti, c.tenuto, c.pacchetto);
+        Parti(s, camera, intero.arrivo, stays, c.notti, c.tenuto, c.pacchetto, c.marcata);
 
-        const std::vector<Periodo> salvati = Periodi(n, camera);
+        const std::vector<Periodo> salvati = Periodi(n, camera, righe);
         ASSERT_EQ(salvati.size(), stays.size());
         for (size_t i = 0; i < stays.size(); ++i) {
             EXPECT_EQ(salvati[i].arrivo, stays[i].arrivo);
@@ -418,6 +439,10 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
                                  "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
             EXPECT_EQ(r["GiorniTariffa"].AsLong(), c.pacchetto);
         EXPECT_EQ(RigheChiave(n, chiave), attese);
+        if (c.marcata) {
+            EXPECT_EQ(Periodi(n, "").size(), 1u);
+            EXPECT_EQ(RigheChiave(n, "DBL"), altre);
+        }
         EXPECT_EQ(Prezzo(n), prezzo);
         EXPECT_EQ(ContoRotto(n), "");
         EXPECT_EQ(Contate(n), "");

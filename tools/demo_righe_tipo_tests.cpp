@@ -585,3 +585,277 @@ INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoPreventivo, ::testing::Bool(),
                          });
 
 }  // namespace
+
+namespace {
+
+using namespace demo_prova;
+using text::Currency;
+
+// A booking stored before lines by type had marks: a double by type on bed
+// and breakfast, its sheet built and a garage typed over its stay, and two
+// doubles by type over the same or overlapping nights, both stored without
+// a mark (the two doubles' own board, no line of their own). One of them is
+// picked and confirmed again, unchanged: it takes a mark. A night of the
+// type that the line stored first holds is that line's, with its lines: the
+// line stored first keeps its lines and its stay total whichever line is
+// confirmed, and the two doubles stay their own board, never a copy of the
+// garage.
+struct Antica {
+    const char* nome;
+    int dopo;            // the two doubles' arrival, nights after the double's
+    bool primaRiconfermata;  // the double stored first is the one confirmed again
+};
+
+struct ParametroAntica {
+    bool stagionale;
+    Antica caso;
+};
+
+class DemoRigheTipoAntiche : public RigheTipo, public ::testing::WithParamInterface<ParametroAntica> {
+protected:
+    DemoRigheTipoAntiche() : RigheTipo(GetParam().stagionale) {}
+};
+
+TEST_P(DemoRigheTipoAntiche, ALineConfirmedAgainTakesAMarkAndOnlyTheLinesOfTheNightsItHeld) {
+    const Antica& caso = GetParam().caso;
+    const sys_days primo = Bassa(60, 4 + caso.dopo);
+    const sys_days secondo = primo + days{caso.dopo};
+    const std::string nome = "RIGHE ANTICHE";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea_(s, primo, 1, 1);
+    Registra(s, false);
+    const int32_t n = Numero(nome);
+    ASSERT_GT(n, 0);
+    Trova(s, n);
+    Scegli(s, primo, 1);
+    Foglio(s, 4);
+    Registra(s, false);
+    Trova(s, n);
+    Invio(s.Text1(4), "4");
+    Linea_(s, secondo, 2, 1);
+    Registra(s, caso.dopo != 0);
+    ASSERT_EQ(Righe(n, "*DBL#2"), std::vector<std::string>{});
+    const Linea* doppie = DiQuantita(Linee(n), 2, demo::Aaaammgg(secondo));
+    ASSERT_NE(doppie, nullptr);
+    ASSERT_EQ(doppie->righe, "2");
+    const Currency bordo = doppie->totale;
+    const Currency primoTotale = DiQuantita(Linee(n), 1, demo::Aaaammgg(primo))->totale;
+    const std::vector<std::string> righePrime = Righe(n, "*DBL");
+    ASSERT_TRUE(ConGarage(righePrime));
+    // As a booking stored before marks holds them.
+    db::OpenDatabase("Camere_Prenotazione.mdb")
+        .Execute("UPDATE Camere_Prenotazione SET RigheCamera = '' WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                 {demo::Hotel, n});
+    for (const Linea& l : Linee(n)) ASSERT_EQ(l.righe, "");
+
+    Trova(s, n);
+    const int quantita = caso.primaRiconfermata ? 1 : 2;
+    Scegli(s, caso.primaRiconfermata ? primo : secondo, quantita);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Registra(s, caso.dopo != 0);
+
+    const std::vector<Linea> linee = Linee(n);
+    ASSERT_EQ(linee.size(), 2u);
+    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(primo));
+    const Linea* seconda = DiQuantita(linee, 2, demo::Aaaammgg(secondo));
+    ASSERT_NE(prima, nullptr);
+    ASSERT_NE(seconda, nullptr);
+    EXPECT_EQ(prima->righe, caso.primaRiconfermata ? "2" : "");
+    EXPECT_EQ(seconda->righe, caso.primaRiconfermata ? "" : "2");
+    EXPECT_EQ(prima->totale, primoTotale);
+    EXPECT_EQ(seconda->totale, bordo);
+    EXPECT_EQ(Righe(n, caso.primaRiconfermata ? "*DBL#2" : "*DBL"), righePrime);
+    EXPECT_EQ(Righe(n, caso.primaRiconfermata ? "*DBL" : "*DBL#2"), std::vector<std::string>{});
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+constexpr Antica kAntiche[] = {
+    {"StessiGiorniRiconfermataLaSeconda", 0, false},
+    {"StessiGiorniRiconfermataLaPrima", 0, true},
+    {"GiorniSovrappostiRiconfermataLaSeconda", 2, false},
+    {"GiorniSovrappostiRiconfermataLaPrima", 2, true},
+};
+
+std::vector<ParametroAntica> ParametriAntiche() {
+    std::vector<ParametroAntica> p;
+    for (bool stagionale : {false, true})
+        for (const Antica& c : kAntiche) p.push_back({stagionale, c});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoAntiche, ::testing::ValuesIn(ParametriAntiche()),
+                         [](const ::testing::TestParamInfo<ParametroAntica>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+// A line by type of doubles on bed and breakfast, its sheet built and a
+// garage typed on its first night, picked and given another type (a
+// triple): its lines follow it to the new type's key, the garage with them,
+// whether the booking was stored before or is saved once at the end, and
+// whether the line had a mark of its own (a double by type under it on the
+// same nights). Nothing stays under the old key, every line lies inside the
+// stay, and every amount is what the tables count.
+struct Ritipata {
+    const char* nome;
+    bool registrata;  // the booking stored before the change of type
+    bool marcata;     // a double by type confirmed first on the same nights
+};
+
+struct ParametroRitipata {
+    bool stagionale;
+    Ritipata caso;
+};
+
+class DemoRigheTipoRitipata : public RigheTipo, public ::testing::WithParamInterface<ParametroRitipata> {
+protected:
+    DemoRigheTipoRitipata() : RigheTipo(GetParam().stagionale) {}
+    // A line's lines as "item dates xquantity", without their amounts.
+    static std::vector<std::string> SenzaImporti(std::vector<std::string> righe) {
+        for (std::string& r : righe) r = r.substr(0, r.rfind(' '));
+        return righe;
+    }
+};
+
+TEST_P(DemoRigheTipoRitipata, ALineByTypeGivenAnotherTypeTakesItsLinesAlong) {
+    const Ritipata& caso = GetParam().caso;
+    const sys_days arrivo = Bassa(60, 4);
+    const std::string nome = "RIGHE RITIPATE";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), caso.marcata ? "4" : "2");
+    Invio(s.Text1(27), demo::Calendario);
+    int32_t n = core::G().NumeroPrenotazione;
+    const auto registra = [&] {
+        if (!caso.registrata) return;
+        Registra(s, false);
+        n = Numero(nome);
+        ASSERT_GT(n, 0);
+        Trova(s, n);
+    };
+    if (caso.marcata) Linea_(s, arrivo, 2, 1);
+    Linea_(s, arrivo, 1, 1);
+    registra();
+    Scegli(s, arrivo, 1);
+    Foglio(s, 1);
+    registra();
+    const std::string prima = caso.marcata ? "*DBL#2" : "*DBL";
+    const std::vector<std::string> sue = SenzaImporti(Righe(n, prima));
+    ASSERT_TRUE(ConGarage(sue));
+
+    Scegli(s, arrivo, 1);
+    Invio(s.Text1(19), "TRP");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Registra(s, false);
+    n = Numero(nome);
+    ASSERT_GT(n, 0);
+
+    const Linea* tripla = DiQuantita(Linee(n), 1, demo::Aaaammgg(arrivo), "TRP");
+    ASSERT_NE(tripla, nullptr);
+    EXPECT_EQ(tripla->righe, "");
+    EXPECT_EQ(SenzaImporti(Righe(n, "*TRP")), sue);
+    EXPECT_EQ(Righe(n, prima), std::vector<std::string>{});
+    EXPECT_TRUE(Dentro(n, "*TRP", arrivo, arrivo + days{4}));
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+constexpr Ritipata kRitipate[] = {
+    {"Registrata", true, false},
+    {"NonRegistrata", false, false},
+    {"RegistrataConMarca", true, true},
+    {"NonRegistrataConMarca", false, true},
+};
+
+std::vector<ParametroRitipata> ParametriRitipate() {
+    std::vector<ParametroRitipata> p;
+    for (bool stagionale : {false, true})
+        for (const Ritipata& c : kRitipate) p.push_back({stagionale, c});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoRitipata, ::testing::ValuesIn(ParametriRitipate()),
+                         [](const ::testing::TestParamInfo<ParametroRitipata>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+// A line by type of a booking not saved yet, its sheet built and a garage
+// typed on its first night, picked and moved (or lengthened) on the screen,
+// and its sheet opened before the move is confirmed: the sheet works on the
+// line's lines on its new nights. Built again there, a garage typed on the
+// new first night, confirmed and saved: the garage typed is kept, every line
+// lies inside the new stay, and every amount is what the tables count.
+struct FoglioSpostato {
+    const char* nome;
+    int arrivo;  // the new arrival, nights after the old one
+    int notti;   // the new nights (four before)
+};
+
+struct ParametroFoglioSpostato {
+    bool stagionale;
+    FoglioSpostato caso;
+};
+
+class DemoRigheTipoFoglioSpostato : public RigheTipo, public ::testing::WithParamInterface<ParametroFoglioSpostato> {
+protected:
+    DemoRigheTipoFoglioSpostato() : RigheTipo(GetParam().stagionale) {}
+};
+
+TEST_P(DemoRigheTipoFoglioSpostato, TheSheetOfAPickedLineMovedWorksOnItsNewNights) {
+    const FoglioSpostato& caso = GetParam().caso;
+    const sys_days vecchio = Bassa(60, 12) + days{4};
+    const sys_days arrivo = vecchio + days{caso.arrivo}, partenza = arrivo + days{caso.notti};
+    const std::string nome = "FOGLIO SPOSTATO";
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), nome);
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea_(s, vecchio, 1, 1);
+    Scegli(s, vecchio, 1);
+    Foglio(s, 1);
+
+    Scegli(s, vecchio, 1);
+    Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+    Invio(s.Text1(31), std::to_string(caso.notti));
+    ASSERT_EQ(text::Trim(s.Text1(16).Text()), demo::Ggmmaaaa(partenza));
+    FoglioConGarage(s, stagionale_, demo::Ggmmaaaa(arrivo), demo::Ggmmaaaa(arrivo + days{1}));
+    Registra(s, false);
+    const int32_t n = Numero(nome);
+    ASSERT_GT(n, 0);
+
+    const std::vector<std::string> righe = Righe(n, "*DBL");
+    const std::string garage = "11 " + demo::Aaaammgg(arrivo) + "-" + demo::Aaaammgg(arrivo + days{1});
+    EXPECT_TRUE(std::any_of(righe.begin(), righe.end(), [&](const std::string& r) { return r.rfind(garage, 0) == 0; }))
+        << testing::PrintToString(righe);
+    EXPECT_TRUE(Dentro(n, "*DBL", arrivo, partenza));
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+    PrezzoDaiTotali(n);
+}
+
+constexpr FoglioSpostato kFogliSpostati[] = {
+    {"DueNottiDopo", 2, 4},
+    {"DueNottiPrima", -2, 4},
+    {"Allungata", 0, 6},
+};
+
+std::vector<ParametroFoglioSpostato> ParametriFogliSpostati() {
+    std::vector<ParametroFoglioSpostato> p;
+    for (bool stagionale : {false, true})
+        for (const FoglioSpostato& c : kFogliSpostati) p.push_back({stagionale, c});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigheTipoFoglioSpostato, ::testing::ValuesIn(ParametriFogliSpostati()),
+                         [](const ::testing::TestParamInfo<ParametroFoglioSpostato>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+}  // namespace
