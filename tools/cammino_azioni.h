@@ -145,8 +145,9 @@ protected:
                     ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
                     if (k > 0)
                         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) q.Text1(i).SetText("");
+                    const std::string arrangiamento = k > 0 && !a.altro.empty() ? a.altro : a.valore;
                     q.Text1(0).type(digitata(a.arrivo) + "\r" + digitata(a.arrivo + a.notti) + "\r\r2\rDBL\r\r" +
-                                    demo::Calendario + "\r\r" + a.valore + "\r");
+                                    demo::Calendario + "\r\r" + arrangiamento + "\r");
                     ui.verifyAllExpectationsMet();
                 }
                 ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", a.nome);
@@ -157,7 +158,12 @@ protected:
         });
         schermo->Tasto(13).click();  // "&Dispon."
         ui.verifyAllExpectationsMet();
-        if (ui.started().size() != avviati + 1) throw Fermata("\"&Prenot.\" started no copy of the program");
+        if (ui.started().size() != avviati + 1) {
+            // Rooms of one key that cannot be joined are refused before the
+            // booking is made.
+            if (!a.altro.empty() && !ui.visti.empty()) return;
+            throw Fermata("\"&Prenot.\" started no copy of the program");
+        }
 
         forms::App().DestroyForms();
         core::ResetGlobals();
@@ -174,6 +180,11 @@ protected:
         // the save says so before it goes on.
         ui.ammessi.push_back({forms::StartsWith("Il totale della prenotazione è diverso da quello del preventivo."),
                               forms::vbOK});
+        // Two rooms of one key may be refused at the save.
+        if (!a.altro.empty()) {
+            RegistraForse(*schermo);
+            return;
+        }
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         schermo->Tasto(0).click();

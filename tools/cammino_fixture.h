@@ -4,7 +4,7 @@
 // each action and the replays that make a break short. The clerk's steps
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
-// tools/cammino_righe.h and tools/cammino_postazioni.h.
+// tools/cammino_righe.h, tools/cammino_postazioni.h and tools/cammino_strade.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_postazioni.h"
+#include "tools/cammino_strade.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoPostazioni {
+class Cammino : public CamminoStrade {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -52,7 +52,11 @@ protected:
         if (a.tipo == Tipo::Togli || a.tipo == Tipo::TrePeriodi)
             ui.ammessi.push_back(
                 {"Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?", forms::vbYes});
+        ui.ammessiSe.clear();
         ui.visti.clear();
+        if (a.tipo == Tipo::Occupata) return Occupata(schermo, a);
+        if (a.tipo == Tipo::Chiave) return Chiave(schermo, a);
+        if (a.tipo == Tipo::Supplementi) return Supplementi(schermo, a);
         if (a.tipo == Tipo::Nuova) {
             schermo->Tasto(4).click();  // "&Esci"
             schermo = &ui.start<RIVizivNDT>();
@@ -68,7 +72,7 @@ protected:
         case Tipo::PaccSchermo:
         case Tipo::Date:
         case Tipo::Foglio:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
             if (a.tipo == Tipo::PaccSchermo) Invio(s.Text1(28), a.valore);
             if (a.tipo == Tipo::Date) Date(s, a);
             if (a.tipo == Tipo::Foglio) Foglio(s, a);
@@ -141,29 +145,38 @@ protected:
         case Tipo::Lontana: Lontana(schermo, a); return;
         case Tipo::StessoTipo: StessoTipo(s, a); return;
         case Tipo::TrePeriodi: TrePeriodi(s, a); return;
+        case Tipo::ParteSegnata: ParteSegnata(s, a); return;
+        case Tipo::PeriodoOltre: PeriodoOltre(s, a); return;
+        case Tipo::Occupata:
+        case Tipo::Chiave:
+        case Tipo::Supplementi: return;  // above
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
-            if (a.tipo == Tipo::Rinumera ? !ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo) : !ScegliCamera(s, a.camera))
+            if (a.tipo == Tipo::Rinumera ? !ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo) : !ScegliDisegnata(s, a))
                 throw Fermata("room " + a.camera + " is not among the booking's lines");
             if (a.tipo == Tipo::Togli) {
                 Registra(s, a.n);
                 return;
             }
         {
-            // The line's own rows go to the new number, every other row
-            // stays where it is.
+            // The line's own rows (its key, its mark with it) go to the new
+            // number, every other row stays where it is.
             std::vector<std::string> attese;
-            // Lines by type of one type share their key: which of them a row
-            // is, only the nights tell.
+            const int scelta = s.List1(2).ListIndex();
+            const auto propria = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(scelta));
+            const std::string vecchia = charges::CameraRighe(propria.NumeroCamera, propria.TipoCamera, propria.Righe);
+            // Lines of one key on shared nights: which of them a row is,
+            // nothing tells.
             bool condivisa = false;
-            for (int i = 0; i < s.List1(2).ListCount() && a.camera.empty(); ++i) {
+            for (int i = 0; i < s.List1(2).ListCount(); ++i) {
                 const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
-                condivisa = condivisa || (r.NumeroCamera.empty() && text::Left(r.TipoCamera, 5) == text::Left(a.tipoCamera, 5));
+                condivisa = condivisa ||
+                            (i != scelta && charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe) == vecchia &&
+                             core::DataArchivio(r.Arrivo) < core::DataArchivio(propria.Partenza) &&
+                             core::DataArchivio(r.Partenza) > core::DataArchivio(propria.Arrivo));
             }
             if (a.tipo == Tipo::Rinumera) {
-                const std::string vecchia =
-                    "*" + (a.camera.empty() ? text::Trim(text::Left(a.tipoCamera, 5)) : a.camera);
                 const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
                 attese = Voci(a.n, vecchia, dal, al, "*" + a.valore);
                 Invio(s.Text1(18), a.valore);
@@ -186,7 +199,7 @@ protected:
         case Tipo::Aggiungi: Aggiungi(s, a); return;
         case Tipo::DuePostazioni: DuePostazioni(s, a); return;
         case Tipo::ParteDate:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
             ParteDate(s, a);
             return;
         case Tipo::Stato:
