@@ -4,6 +4,7 @@
 // a new card, a quote made into a booking. Room lines added and dropped are
 // in tools/cammino_righe.h.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ protected:
     }
     // The new card typed as the demo's bookings were, with the room line's
     // sheet opened before the line is confirmed.
-    void NuovaPrenotazione(RIVizivNDT& s, const Azione& a) {
+    // `foglio`, when given, opens the sheet instead and works in it, building nothing of itself.
+    void NuovaPrenotazione(RIVizivNDT& s, const Azione& a, const std::function<void(forms::Form&)>& foglio = {}) {
         Invio(s.Text1(0), a.nome);
         Invio(s.Text1(4), "2");
         Invio(s.Text1(27), demo::Calendario);
@@ -101,7 +103,8 @@ protected:
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), a.valore);
         Invio(s.Text1(28), "1");
-        if (a.foglio)
+        if (foglio) ApriFoglio(s, foglio, false);
+        if (a.foglio && !foglio)
             ApriFoglio(s, [&](forms::Form& f) {
                 auto& righe = f["List1"](0);
                 for (const auto& [campo, valore] : {std::pair{8, a.pacchetto}, std::pair{4, a.quantita}}) {

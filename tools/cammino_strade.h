@@ -274,7 +274,12 @@ protected:
         Carica(s, a.n);
         if (!ScegliPerTipo(s, a.tipoCamera, a.arrivo, a.quantita))
             throw Fermata("the line of " + std::to_string(a.quantita) + " x " + a.tipoCamera + " is not among the lines");
-        const std::string segno = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(s.List1(2).ListIndex())).Righe;
+        std::string segno;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and TipoCamera = ? and DataArrivo = ?",
+                                 {demo::Hotel, a.n, a.tipoCamera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo})}))
+            if (text::Trim(c["NumeroCamera"].AsString()).empty() && c["QuantitàCamere"].AsLong() == a.quantita)
+                segno = c["RigheCamera"].AsString();
         const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
         const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti});
         ApriFoglio(s, [&](forms::Form& f) {
@@ -410,13 +415,25 @@ protected:
     // A new card on a room with a registered supplement, its sheet built
     // before the line is confirmed; then the stored booking's sheet built
     // again. Each build charges the supplement on every night of the stay.
+    // (On the seasonal sheet a build without a price list writes one line
+    // of each item over the stay, the company's supplements alone: the
+    // road builds with the list, as a stay across two seasons is priced.)
     void Supplementi(RIVizivNDT*& schermo, const Azione& a) {
         Azione nuova = a;
         nuova.tipo = Tipo::Nuova;
-        nuova.foglio = true;
         schermo->Tasto(4).click();  // "&Esci"
         schermo = &ui.start<RIVizivNDT>();
-        NuovaPrenotazione(*schermo, nuova);
+        // Built night by night, each night under its season's list: on the
+        // seasonal sheet the calendar's Enter gives the sheet the list.
+        const auto costruisci = [&](forms::Form& f) {
+            if (GetParam().stagionale) {
+                f["Text1"](0).focus();
+                f["Text1"](0).pressEnter();
+            }
+            const std::string arrangiamento = f["Text1"](2).Text();
+            Invio(f["Text1"](2), arrangiamento);
+        };
+        NuovaPrenotazione(*schermo, nuova, costruisci);
         const int32_t n = Ultimo();
         const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
         const std::set<std::string> notti = Notti(dal, demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti}));
@@ -431,13 +448,7 @@ protected:
         RIVizivNDT& s = *schermo;
         Carica(s, n);
         if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        ApriFoglio(
-            s,
-            [&](forms::Form& f) {
-                const std::string arrangiamento = f["Text1"](2).Text();
-                Invio(f["Text1"](2), arrangiamento);
-            },
-            false);
+        ApriFoglio(s, costruisci, false);
         if (!ConfermaRegistra(s, n)) return;
         controlla("built again on the stored booking");
     }
