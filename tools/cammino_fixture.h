@@ -163,8 +163,7 @@ protected:
             // The line's own rows (its key, its mark with it) go to the new
             // number, every other row stays where it is.
             std::vector<std::string> attese;
-            const int scelta = s.List1(2).ListIndex();
-            const auto propria = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(scelta));
+            const booking_screen::RigaCameraPreno propria = scelta_;
             const std::string vecchia = charges::CameraRighe(propria.NumeroCamera, propria.TipoCamera, propria.Righe);
             // Lines of one key on shared nights: which of them a row is,
             // nothing tells.
@@ -172,7 +171,7 @@ protected:
             for (int i = 0; i < s.List1(2).ListCount(); ++i) {
                 const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
                 condivisa = condivisa ||
-                            (i != scelta && charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe) == vecchia &&
+                            (charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe) == vecchia &&
                              core::DataArchivio(r.Arrivo) < core::DataArchivio(propria.Partenza) &&
                              core::DataArchivio(r.Partenza) > core::DataArchivio(propria.Arrivo));
             }
@@ -192,8 +191,24 @@ protected:
             if (Rifiutata())
                 return;
             Registra(s, a.n);
-            if (a.tipo == Tipo::Rinumera && !condivisa && Voci(a.n) != attese)
-                throw Fermata("the renumbered line's rows are not the line's own");
+            // A room's registered supplement is the room's, not the line's:
+            // whether it follows the guest is not this check's to tell.
+            const auto senzaSupplementi = [](std::vector<std::string> v) {
+                const std::string voce = " " + std::to_string(VoceSupplemento) + " ";
+                std::erase_if(v, [&](const std::string& r) { return r.find(voce) != std::string::npos; });
+                return v;
+            };
+            if (a.tipo == Tipo::Rinumera && !condivisa) {
+                const std::vector<std::string> trovate = senzaSupplementi(Voci(a.n)), contate = senzaSupplementi(attese);
+                if (trovate != contate) {
+                    std::string solo;
+                    for (const std::string& r : contate)
+                        if (std::find(trovate.begin(), trovate.end(), r) == trovate.end()) solo += " [counted " + r + "]";
+                    for (const std::string& r : trovate)
+                        if (std::find(contate.begin(), contate.end(), r) == contate.end()) solo += " [found " + r + "]";
+                    throw Fermata("the renumbered line's rows (key " + vecchia + ") are not the line's own:" + solo);
+                }
+            }
             return;
         }
         case Tipo::Aggiungi: Aggiungi(s, a); return;

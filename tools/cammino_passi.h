@@ -78,17 +78,21 @@ protected:
                           {"Importo", Currency(10)}, {"Reparto", "EXT"}, {"NConto", 1}, {"Pacchetto", 0},
                           {"TipoVoce", "A"}});
         // A supplement registered for some rooms, priced by the season's list.
+        // The item is known in both hotels, as a booking moved there keeps its lines.
         if (cartella.count("VociFattura.mdb", "VociFattura", "NumeroHotel = ? and Codice = ?",
                            {demo::Hotel, VoceSupplemento}) == 0) {
-            cartella.add("VociFattura.mdb", "VociFattura",
-                         {{"NumeroHotel", demo::Hotel}, {"Codice", VoceSupplemento},
-                          {"Descrizione", "SUPPLEMENTO VISTA MARE"}, {"Importo", Currency(15)}, {"Reparto", "EXT"},
-                          {"NConto", 1}, {"Pacchetto", 0}});
-            for (const auto& [listino, importo] : {std::pair{"BASSA", 10}, {"ALTA", 20}})
-                cartella.add("Tariffari.mdb", "Tariffari",
-                             {{"NumeroHotel", demo::Hotel}, {"Sigla", listino}, {"CodiceVoce", VoceSupplemento},
-                              {"Importo", Currency(importo)}, {"Descrizione", "SUPPLEMENTO VISTA MARE"},
-                              {"VocePrincipale", 0}, {"VariazionePercentuale", 0}, {"VariazioneImporto", Currency(0)}});
+            for (int hotel : {static_cast<int>(demo::Hotel), 2}) {
+                cartella.add("VociFattura.mdb", "VociFattura",
+                             {{"NumeroHotel", hotel}, {"Codice", VoceSupplemento},
+                              {"Descrizione", "SUPPLEMENTO VISTA MARE"}, {"Importo", Currency(15)}, {"Reparto", "EXT"},
+                              {"NConto", 1}, {"Pacchetto", 0}});
+                for (const auto& [listino, importo] : {std::pair{"BASSA", 10}, {"ALTA", 20}})
+                    cartella.add("Tariffari.mdb", "Tariffari",
+                                 {{"NumeroHotel", hotel}, {"Sigla", listino}, {"CodiceVoce", VoceSupplemento},
+                                  {"Importo", Currency(importo)}, {"Descrizione", "SUPPLEMENTO VISTA MARE"},
+                                  {"VocePrincipale", 0}, {"VariazionePercentuale", 0},
+                                  {"VariazioneImporto", Currency(0)}});
+            }
             for (const char* camera : CamereSupplemento)
                 cartella.add("SupplCamere.mdb", "SupplCamere",
                              {{"NumeroHotel", demo::Hotel}, {"NumeroCamera", camera}, {"Codice", VoceSupplemento},
@@ -130,6 +134,7 @@ protected:
     bool ScegliCamera(RIVizivNDT& s, const std::string& camera) {
         for (int i = 0; i < s.List1(2).ListCount(); ++i)
             if (booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) {
+                scelta_ = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
                 s.List1(2).select(i);
                 return text::Trim(s.Text1(18).Text()) == camera;
             }
@@ -143,6 +148,7 @@ protected:
         for (int i = 0; i < s.List1(2).ListCount(); ++i) {
             const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
             if (r.NumeroCamera != camera || r.Arrivo != dal || (camera.empty() && r.TipoCamera != tipo)) continue;
+            scelta_ = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
             s.List1(2).select(i);
             return text::Trim(s.Text1(18).Text()) == camera && text::Trim(s.Text1(15).Text()) == dal;
         }
@@ -373,6 +379,9 @@ protected:
     }
 
     bool schedaDetta_ = false;
+    // The list line the last pick took into the boxes (a picked line
+    // leaves the list until it is confirmed again).
+    booking_screen::RigaCameraPreno scelta_;
     std::vector<Rottura> intermedie_;  // found half way through the action under way
     std::set<int32_t> rotte_;         // the bookings found broken
     std::vector<std::string> visti_;  // the boxes each action was answered, by step
