@@ -131,6 +131,12 @@ std::string Descrivi(const Azione& a) {
                (a.cancellata ? "" : "; then the booking found in HOTEL BELVEDERE and moved back");
     }
     case Tipo::Occupata:
+        if (a.tutte)
+            return "new card (\"&Esci\", the screen again): " + a.nome + ", 1 x " + a.tipoCamera +
+                   " by type from today +" + std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " +
+                   a.valore + ", on the nights " + n + " (status " + a.stato + ") has room " + a.camera +
+                   "; \"Co&nferma camere\", the line picked, \"Assegnazione camere automatico?\" (Yes), "
+                   "arrangement kept, \"&Registra\"";
         return "new card (\"&Esci\", the screen again): " + a.nome + ", room " + a.camera + " from today +" +
                std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore +
                ", on the nights " + n + " (status " + a.stato + ") has it; \"Co&nferma camere\", \"&Registra\"" +
@@ -379,6 +385,8 @@ std::optional<Azione> Occupata(TestDataFolder& data, std::mt19937_64& rng) {
     a.arrivo = DaOggi(st[k].arrivo);
     a.notti = static_cast<int>((Giorno(st[k].partenza) - Giorno(st[k].arrivo)).count());
     a.valore = "BB";
+    a.tipoCamera = st[k].tipo;
+    a.tutte = a_caso(3) == 0;
     Nome(data, a, st[k].tipo);
     return a;
 }

@@ -224,14 +224,15 @@ protected:
         }
     }
 
-    // Every rule the folder breaks now, "&Trova" included.
+    // Every rule the folder breaks now, "&Trova" included, and no room
+    // held by two bookings at once.
     // The bookings already found broken are left out: the walk goes on
     // with the others.
     std::vector<Rottura> Controlla(RIVizivNDT& s) {
         std::vector<Rottura> rotte;
         for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
                             conto_prenotazioni::ImportiSbagliati(data, demo::Hotel),
-                            conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel)})
+                            conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel), TenuteDueVolte()})
             for (Rottura& r : elenco)
                 if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
         ui.verifyAllExpectationsMet();

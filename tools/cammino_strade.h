@@ -6,6 +6,7 @@
 // on the new card and again on the stored booking.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -104,6 +105,23 @@ protected:
                       text::Trim(c["TipoPrenotazione"].AsString()) + ")";
         NuovaScheda(schermo, a.nome);
         RIVizivNDT& s = *schermo;
+        if (a.tutte) {
+            // By type, the rooms given by the automatic assignment: none a
+            // booking holds (the walk's check of rooms held twice tells).
+            DigitaRiga(s, 0, "", a.tipoCamera, 1, a.arrivo, a.notti, a.valore, 0);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            ui.ammessi.insert(ui.ammessi.begin(), {"Assegnazione camere automatico?", forms::vbYes});
+            ui.ammessi.insert(ui.ammessi.begin(), {"Mantenere arrangiamento assegnato?", forms::vbYes});
+            if (!ScegliPerTipo(s, a.tipoCamera, a.arrivo, 1)) throw Fermata("the line by type is not among the lines");
+            // No room of the type left free: the line stays by type.
+            if (!text::Trim(s.Text1(17).Text()).empty() && text::Trim(s.Text1(17).Text()) != "0") {
+                s.Tasto(10).click();
+                ui.verifyAllExpectationsMet();
+            }
+            RegistraForse(s);
+            return;
+        }
         Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo}));
         Invio(s.Text1(31), std::to_string(a.notti));
         Invio(s.Text1(17), "1");
@@ -143,6 +161,33 @@ protected:
                                             " meanwhile: saved"});
         else if (Memorizzata(a.n) != memorizzata)
             intermedie_.push_back({a.n, "confirmed with its " + stanza + " let meanwhile: refused, yet its rows changed"});
+    }
+
+    // Every room a booking holding its rooms has on nights another such
+    // booking holds it too.
+    std::vector<Rottura> TenuteDueVolte() {
+        struct Tenuta {
+            int32_t n;
+            std::string dal, al;
+        };
+        std::map<std::string, std::vector<Tenuta>> camere;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
+            const std::string camera = text::Trim(c["NumeroCamera"].AsString());
+            if (camera.empty() || !Tiene(text::Trim(c["TipoPrenotazione"].AsString()))) continue;
+            camere[camera].push_back({static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c["DataArrivo"].AsString(),
+                                      c["DataPartenza"].AsString()});
+        }
+        std::vector<Rottura> rotte;
+        for (const auto& [camera, tenute] : camere)
+            for (size_t i = 0; i < tenute.size(); ++i)
+                for (size_t j = i + 1; j < tenute.size(); ++j)
+                    if (tenute[i].n != tenute[j].n && tenute[i].dal < tenute[j].al && tenute[j].dal < tenute[i].al)
+                        rotte.push_back({std::max(tenute[i].n, tenute[j].n),
+                                         "room " + camera + " held by booking " + std::to_string(tenute[i].n) + " (" +
+                                             tenute[i].dal + "-" + tenute[i].al + ") and by booking " +
+                                             std::to_string(tenute[j].n) + " (" + tenute[j].dal + "-" + tenute[j].al +
+                                             ")"});
+        return rotte;
     }
 
     // Two lines of doubles by type on a new card brought onto one key of

@@ -488,7 +488,8 @@ TEST_P(CamminoTracciato, ASideWindowOpenedAfterAnotherWorkstationMovedOrDeletedT
 }
 
 // The roads on what a booking's rooms and rows depend on, each drawn by
-// hand: a new card on the room of a booking of each status; two lines
+// hand: a new card on the room of a booking of each status (and by type
+// with the automatic assignment beside a booking awaiting a deposit); two lines
 // brought onto one key by each road, alike and not; a marked line parted;
 // the first and the last of three periods moved after an extra typed past
 // its end; a room with a supplement built on the new card and on the
@@ -512,7 +513,14 @@ TEST_P(CamminoTracciato, RoomsAndRowsFollowOneSourceOnEveryRoad) {
             a.notti = static_cast<int>((Giorno(c["DataPartenza"].AsString()) - Giorno(c["DataArrivo"].AsString())).count());
             a.valore = text::Trim(c["TipoCamera"].AsString()) == "SUI" ? "BBS" : "BB";
             a.nome = std::string("VIANDANTE STATO ") + stato;
+            a.tipoCamera = text::Trim(c["TipoCamera"].AsString());
             azioni.push_back(a);
+            // The same nights by type, given rooms by the automatic assignment.
+            if (std::string(stato) == "T") {
+                a.tutte = true;
+                a.nome += " PER TIPO";
+                azioni.push_back(a);
+            }
             break;
         }
     }
@@ -572,7 +580,17 @@ TEST_P(CamminoTracciato, RoomsAndRowsFollowOneSourceOnEveryRoad) {
         a.nome = std::string("VIANDANTE SUPPLEMENTO ") + camera;
         azioni.push_back(a);
     }
-    Percorri(s, azioni);
+    // A booking found broken is told once, unless a later road works on it.
+    for (size_t k = 0; k < azioni.size(); ++k) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, azioni[k])) {
+            rotte += "\n  " + r.Descrivi();
+            if (std::none_of(azioni.begin() + static_cast<long>(k) + 1, azioni.end(),
+                             [&](const Azione& b) { return b.n == r.prenotazione; }))
+                rotte_.insert(r.prenotazione);
+        }
+        EXPECT_EQ(rotte, "") << Descrivi(azioni[k]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,
