@@ -231,6 +231,7 @@ protected:
             const int32_t prima = Ultimo();
             const bool salvata = !rifiutoChiave_ && RegistraForse(s);
             Esito(a, concordi, salvata ? Ultimo() : 0, lista, !salvata && Ultimo() == prima);
+            Lascia(schermo);
             return;
         }
         switch (a.strada) {
@@ -276,6 +277,14 @@ protected:
         const long lista = CamereNottiLista(s);
         const bool salvata = !rifiutoChiave_ && RegistraForse(s);
         Esito(a, concordi, n, lista, !salvata && Memorizzata(n) == memorizzata);
+        Lascia(schermo);
+    }
+    // A card the screen refused to save is left as it is: "&Esci", and the
+    // screen again.
+    void Lascia(RIVizivNDT*& schermo) {
+        if (!rifiutoChiave_) return;
+        schermo->Tasto(4).click();
+        schermo = &ui.start<RIVizivNDT>();
     }
     // What a road of two lines on one key came to: booking `n` saved (0:
     // none) with the list's `lista` rooms times nights, or refused with
@@ -377,9 +386,17 @@ protected:
             intermedie_.push_back({a.n, riga + ": item " + a.voce + " charged on " + Elenca(digitate) + " before, on " +
                                             Elenca(dopo) + " after"});
         const auto euro = [](Currency v) { return text::Replace(v.ToString(), ".", ","); };
-        // Two touching parts of one stay, every night priced from the same
-        // board: no offer of a minimum stay was picked on them.
-        if (prima_parte->totale + seconda->totale != totale)
+        // Two touching parts of one stay cost what it did, every night priced
+        // from the same board, where no offer (whose window or minimum stay
+        // counts from the arrival) prices its lines.
+        bool offerta = false;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {demo::Hotel, a.n}))
+            if (text::Trim(r["NumeroCamera"].AsString()).rfind("*" + text::Trim(text::Left(a.tipoCamera, 5)), 0) == 0) {
+                const std::string o = text::Trim(r["OffertaS"].AsString());
+                offerta = offerta || (!o.empty() && o != "<STAND");
+            }
+        if (!offerta && prima_parte->totale + seconda->totale != totale)
             intermedie_.push_back({a.n, riga + ": " + euro(totale) + " before, " + euro(prima_parte->totale) + " + " +
                                             euro(seconda->totale) + " after"});
     }
