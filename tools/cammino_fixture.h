@@ -306,6 +306,21 @@ protected:
         rotte_ = rotte;
         return rottura;
     }
+    // Whether an action stores a booking under a new number (a new card,
+    // a quote made into a booking, a move to the other hotel and back), so
+    // that a replay makes it again for the later ones to keep theirs.
+    static bool Numera(const Azione& a) {
+        switch (a.tipo) {
+        case Tipo::Nuova:
+        case Tipo::Preventivo:
+        case Tipo::Sposta:
+        case Tipo::Lontana:
+        case Tipo::Occupata:
+        case Tipo::Chiave:
+        case Tipo::Supplementi: return true;
+        default: return false;
+        }
+    }
     // A shorter walk that breaks the same way: the actions on the broken
     // booking alone, then (with RIVIZIV_CAMMINO_RIDUCI set) without each of
     // the others in turn while the break stays.
@@ -315,15 +330,11 @@ protected:
         // New bookings take the next numbers: each is made again so that
         // the later ones keep theirs.
         for (const Azione& a : fatte)
-            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Sposta ||
-                a.tipo == Tipo::Lontana)
-                corta.push_back(a);
+            if (a.n == r.prenotazione || Numera(a)) corta.push_back(a);
         if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
         if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
         for (size_t k = 0; k + 1 < corta.size();) {
-            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Preventivo || corta[k].tipo == Tipo::Sposta ||
-                 corta[k].tipo == Tipo::Lontana) &&
-                corta[k].n != r.prenotazione) {
+            if (Numera(corta[k]) && corta[k].n != r.prenotazione) {
                 ++k;
                 continue;
             }

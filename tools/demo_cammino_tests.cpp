@@ -85,7 +85,9 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
         for (const int32_t n : dopo)
             if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
                 lavoro.push_back(n);
-                if (a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo) fatte.back().n = n;
+                if (a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Chiave ||
+                    a.tipo == Tipo::Supplementi)
+                    fatte.back().n = n;
             }
         std::erase_if(lavoro, [&](int32_t n) { return std::find(dopo.begin(), dopo.end(), n) == dopo.end(); });
         if (rotte.empty()) continue;
