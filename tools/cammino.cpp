@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
@@ -13,8 +15,12 @@ using namespace std::chrono;
 
 std::string Descrivi(const Azione& a) {
     const std::string n = "booking " + std::to_string(a.n);
-    const std::string camera = n + " room " + a.camera;
     const auto giorni = [](int d) { return (d > 0 ? "+" : "") + std::to_string(d); };
+    // The line drawn: by its room, or by its type, and its arrival.
+    const std::string camera =
+        n + (a.tipoRiga.empty() ? " room " + a.camera
+                                : (a.camera.empty() ? " line by type " + a.tipoRiga : " room " + a.camera) +
+                                      " from today " + giorni(a.giorno));
     switch (a.tipo) {
     case Tipo::Ricarica: return "\"&Trova\" " + n;
     case Tipo::Salva: return "\"&Trova\" " + n + ", \"&Registra\" unchanged";
@@ -124,6 +130,76 @@ std::string Descrivi(const Azione& a) {
                "; then \"&Altro...\", the " + finestre[a.finestra] + " window, a row typed and \"&Registra\"" +
                (a.cancellata ? "" : "; then the booking found in HOTEL BELVEDERE and moved back");
     }
+    case Tipo::Occupata:
+        if (a.tutte)
+            return "new card (\"&Esci\", the screen again): " + a.nome + ", 1 x " + a.tipoCamera +
+                   " by type from today +" + std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " +
+                   a.valore + ", on the nights " + n + " (status " + a.stato + ") has room " + a.camera +
+                   "; \"Co&nferma camere\", the line picked, \"Assegnazione camere automatico?\" (Yes), "
+                   "arrangement kept, \"&Registra\"";
+        return "new card (\"&Esci\", the screen again): " + a.nome + ", room " + a.camera + " from today +" +
+               std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore +
+               ", on the nights " + n + " (status " + a.stato + ") has it; \"Co&nferma camere\", \"&Registra\"" +
+               (Tiene(a.stato) ? "" : "; then " + n + " found, status confirmed, \"&Registra\"");
+    case Tipo::Chiave: {
+        const std::string prima = std::to_string(a.quantita) + " x " + a.tipoCamera + " by type from today +" +
+                                  std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore;
+        const std::string notti2 = std::to_string(a.notti + a.scarto) + " nights " + a.altro;
+        const std::string nuova = "new card (\"&Esci\", the screen again): " + a.nome + "; ";
+        switch (a.strada) {
+        case Strada::Conferma:
+            return nuova + prima + ", \"Co&nferma camere\"; a line typed alike, " + notti2 +
+                   ", \"Co&nferma camere\", \"&Registra\"";
+        case Strada::Periodo:
+            return nuova + prima + ", \"Co&nferma camere\"; " + std::to_string(a.quantita) + " x " + a.tipoCamera +
+                   " from today +" + std::to_string(a.arrivo + a.dal) + ", " + notti2 +
+                   ", \"Co&nferma camere\", \"&Registra\"; the second line picked, arrival typed again, \"Cambio "
+                   "il periodo per tutte le camere\" (Yes), \"Co&nferma camere\", \"&Registra\"";
+        case Strada::Preventivo:
+            return "new card (\"&Esci\", the screen again), \"&Dispon.\", \"Preventivo\": a DBL for 2 from today +" +
+                   std::to_string(a.arrivo) + ", " + std::to_string(a.notti) + " nights " + a.valore +
+                   ", another on the same nights " + a.altro + ", named " + a.nome +
+                   ", \"&Prenot.\"; the booking screen it starts: \"Co&nferma camere\", \"&Registra\"";
+        case Strada::NumeroVuoto:
+            return nuova + prima + ", \"Co&nferma camere\"; room " + a.camera + " (" + a.tipoCamera +
+                   ") from the same arrival, " + notti2 +
+                   ", \"Co&nferma camere\", \"&Registra\"; room " + a.camera +
+                   " picked, \"N.Cam.\" emptied, \"Co&nferma camere\", \"&Registra\"";
+        case Strada::Quantita:
+            return nuova + prima + ", \"Co&nferma camere\"; " + std::to_string(a.quantita + 1) + " x " +
+                   a.tipoCamera + " from the same arrival, " + notti2 +
+                   ", \"Co&nferma camere\", \"&Registra\"; that line picked, quantity " +
+                   std::to_string(a.quantita) + ", \"Co&nferma camere\", \"&Registra\"";
+        case Strada::Arrivo:
+            return nuova + prima + ", \"Co&nferma camere\"; " + std::to_string(a.quantita) + " x " + a.tipoCamera +
+                   " from today +" + std::to_string(a.arrivo + a.dal) + ", " + notti2 +
+                   ", \"Co&nferma camere\", \"&Registra\"; that line picked, arrival today +" +
+                   std::to_string(a.arrivo) + ", \"Co&nferma camere\", \"&Registra\"";
+        }
+        return "?";
+    }
+    case Tipo::ParteSegnata:
+        return n + ": a line added, 1 x " + a.tipoCamera + " by type from today +" + std::to_string(a.arrivo) + ", " +
+               std::to_string(a.notti) + " nights " + a.valore + ", \"&Registra\"; a line of " +
+               std::to_string(a.quantita) + " x " + a.tipoCamera + " on its nights, \"&Registra\", its sheet built" +
+               (a.voce.empty() ? "" : " with item " + a.voce + " typed by hand over the stay") +
+               ", \"&Registra\"; that line picked, cut to " + std::to_string(a.dal) + " nights, \"Co&nferma "
+               "camere\", and a line of its rooms from today +" + std::to_string(a.arrivo + a.dal) +
+               " to its end typed, \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::PeriodoOltre:
+        return n + ": room " + a.camera + " added on " + std::to_string(a.quantita) + " periods of " +
+               std::to_string(a.notti) + " nights from today +" + std::to_string(a.arrivo) +
+               (a.scarto ? ", " + std::to_string(a.scarto) + " nights apart" : ", touching") + " " + a.valore +
+               ", \"&Registra\"; each period's sheet built; on period " + std::to_string(a.togli + 1) +
+               "'s sheet item " + a.voce + " typed from its arrival to " + std::to_string(a.dal) +
+               " nights past its end, \"&Registra\"; that period moved " + giorni(a.partenza) +
+               " days, \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::Supplementi:
+        return "new card (\"&Esci\", the screen again): " + a.nome + ", room " + a.camera +
+               " (a supplement registered) from today +" + std::to_string(a.arrivo) + ", " +
+               std::to_string(a.notti) + " nights " + a.valore +
+               "; its sheet built before \"Co&nferma camere\", \"&Registra\"; then found, the room's sheet "
+               "built again from the arrangement box, \"Co&nferma camere\", \"&Registra\"";
     }
     return "?";
 }
@@ -163,6 +239,7 @@ namespace {
 struct Stanza {
     std::string numero, arrivo, partenza;  // YYYYMMDD
     std::string tipo, trattamento;
+    int quante = 1;
 };
 std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
     std::vector<Stanza> st;
@@ -170,7 +247,7 @@ std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
                              "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
         st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(),
                       c["DataPartenza"].AsString(), text::Trim(c["TipoCamera"].AsString()),
-                      text::Trim(c["Trattamento"].AsString())});
+                      text::Trim(c["Trattamento"].AsString()), static_cast<int>(c["QuantitàCamere"].AsLong())});
     return st;
 }
 
@@ -178,11 +255,11 @@ std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
 // day before `al` (YYYYMMDD): a waiting list, an enquiry, a cancelled
 // booking and one cancelled with a penalty hold none.
 bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al) {
-    return data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                      "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ? and "
-                      "TipoPrenotazione <> 'W' and TipoPrenotazione <> 'I' and TipoPrenotazione <> 'A' and "
-                      "TipoPrenotazione <> 'P'",
-                      {demo::Hotel, numero, al, dal}) == 0;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                             {demo::Hotel, numero, al, dal}))
+        if (Tiene(text::Trim(c["TipoPrenotazione"].AsString()))) return false;
+    return true;
 }
 
 int DaOggi(const std::string& aaaammgg) { return static_cast<int>((Giorno(aaaammgg) - demo::Oggi()).count()); }
@@ -198,7 +275,8 @@ std::vector<Stanza> DaAffittare(TestDataFolder& data) {
                              "'I' or TipoPrenotazione = 'A')",
                              {demo::Hotel, oggi})) {
         Stanza s{text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
-                 text::Trim(c["TipoCamera"].AsString()), text::Trim(c["Trattamento"].AsString())};
+                 text::Trim(c["TipoCamera"].AsString()), text::Trim(c["Trattamento"].AsString()),
+                 static_cast<int>(c["QuantitàCamere"].AsLong())};
         if (!s.numero.empty() && Libera(data, s.numero, s.arrivo, s.partenza)) st.push_back(s);
     }
     return st;
@@ -280,7 +358,98 @@ void Foglio(std::mt19937_64& rng, Azione& a) {
     }
 }
 
+// A new card on the room and nights of a stored booking of a status drawn
+// from all of them; none when no booking of that status has a numbered
+// room on coming nights.
+std::optional<Azione> Occupata(TestDataFolder& data, std::mt19937_64& rng) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    static const char* const stati[] = {"C", "O", "T", "D", "A", "P", "W", "I"};
+    const std::string stato = stati[a_caso(8)];
+    std::vector<Stanza> st;
+    std::vector<int32_t> numeri;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and DataArrivo > ? and TipoPrenotazione = ?",
+                             {demo::Hotel, demo::Aaaammgg(demo::Oggi()), stato})) {
+        if (text::Trim(c["NumeroCamera"].AsString()).empty()) continue;
+        st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
+                      text::Trim(c["TipoCamera"].AsString()), text::Trim(c["Trattamento"].AsString())});
+        numeri.push_back(static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()));
+    }
+    if (st.empty()) return std::nullopt;
+    const size_t k = static_cast<size_t>(a_caso(static_cast<int>(st.size())));
+    Azione a;
+    a.tipo = Tipo::Occupata;
+    a.n = numeri[k];
+    a.stato = stato;
+    a.camera = st[k].numero;
+    a.arrivo = DaOggi(st[k].arrivo);
+    a.notti = static_cast<int>((Giorno(st[k].partenza) - Giorno(st[k].arrivo)).count());
+    a.valore = "BB";
+    a.tipoCamera = st[k].tipo;
+    a.tutte = a_caso(3) == 0;
+    Nome(data, a, st[k].tipo);
+    return a;
+}
+
+// Two lines of doubles by type on a new card after the demo's last
+// departure, the second brought onto the first one's key by a road drawn
+// from all of them; they agree in nights and arrangement, or not.
+Azione Chiave(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    Azione a;
+    a.tipo = Tipo::Chiave;
+    a.strada = static_cast<Strada>(a_caso(6));
+    a.tipoCamera = "DBL";
+    a.quantita = a.strada == Strada::Preventivo || a.strada == Strada::NumeroVuoto ? 1 : 1 + a_caso(2);
+    a.notti = 2 + a_caso(4);
+    a.arrivo = DaOggi(ultimaPartenza) + 3 + a_caso(60);
+    a.valore = "BB";
+    a.altro = a_caso(3) == 0 ? "HB" : "BB";
+    // The period given to every line and the quote's rooms make the nights alike.
+    a.scarto = a.strada == Strada::Periodo || a.strada == Strada::Preventivo || a_caso(3) != 0 ? 0 : 1;
+    a.dal = 1 + a_caso(3);
+    Nome(data, a, "DBL");
+    a.altro = demo::SiglaArrangiamento(a.altro, 2);
+    if (a.strada == Strada::NumeroVuoto) {
+        std::vector<std::string> libere;
+        const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
+        const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti + a.scarto});
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == a.tipoCamera && Libera(data, c.numero, dal, al)) libere.push_back(c.numero);
+        if (libere.empty())
+            a.strada = Strada::Conferma;
+        else
+            a.camera = libere[static_cast<size_t>(a_caso(static_cast<int>(libere.size())))];
+    }
+    return a;
+}
+
+// A new card on a room with a registered supplement, on nights after the
+// demo's last departure where the room is free.
+Azione Supplementi(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    Azione a;
+    a.tipo = Tipo::Supplementi;
+    a.camera = CamereSupplemento[a_caso(static_cast<int>(std::size(CamereSupplemento)))];
+    a.notti = 2 + a_caso(5);
+    a.arrivo = DaOggi(ultimaPartenza) + 3 + a_caso(60);
+    while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
+                   demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti})))
+        ++a.arrivo;
+    static const char* const arrangiamenti[] = {"BB", "HB"};
+    a.valore = arrangiamenti[a_caso(2)];
+    std::string tipo;
+    for (const demo::Camera& c : demo::Camere())
+        if (c.numero == a.camera) tipo = c.tipo;
+    Nome(data, a, tipo);
+    return a;
+}
+
 }  // namespace
+
+bool Tiene(const std::string& stato) {
+    return stato.size() == 1 && TengonoCamera.find(stato[0]) != std::string_view::npos;
+}
 
 std::vector<int32_t> Numeri(TestDataFolder& data) {
     std::vector<int32_t> n;
@@ -315,6 +484,10 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
     if (a_caso(12) == 0) return Nuova(data, rng, ultimaPartenza);
     if (a_caso(20) == 0) return Preventivo(data, rng, ultimaPartenza);
+    if (a_caso(14) == 0)
+        if (std::optional<Azione> a = Occupata(data, rng)) return *a;
+    if (a_caso(16) == 0) return Chiave(data, rng, ultimaPartenza);
+    if (a_caso(24) == 0) return Supplementi(data, rng, ultimaPartenza);
     // Now and then a room that a waiting list, an enquiry or a cancelled
     // booking names is let to a new caller.
     if (a_caso(10) == 0) {
@@ -346,7 +519,7 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Rinumera,    Tipo::Aggiungi,
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
-                                 Tipo::TrePeriodi, Tipo::Lontana};
+                                 Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
@@ -355,11 +528,15 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
-    if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi) && stanze.empty())
+    if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi ||
+         a.tipo == Tipo::ParteSegnata || a.tipo == Tipo::PeriodoOltre) &&
+        stanze.empty())
         a.tipo = Tipo::Salva;
     if (perCamera()) {
         const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
         a.camera = s.numero;
+        a.tipoRiga = s.tipo;
+        a.giorno = DaOggi(s.arrivo);
         if (a.tipo == Tipo::PaccSchermo) a.valore = std::to_string(1 + a_caso(3));
         if (a.tipo == Tipo::Date || a.tipo == Tipo::ManualeDate) {
             const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
@@ -517,6 +694,44 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         const int durata = 3 * a.notti + 2 * a.scarto;
         while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
                        demo::Aaaammgg(demo::Oggi() + days{a.arrivo + durata})))
+            ++a.arrivo;
+    }
+    if (a.tipo == Tipo::ParteSegnata) {
+        // A type the booking has, on the nights of one of its lines or
+        // after them; the marked line cut somewhere inside its stay.
+        const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+        a.tipoCamera = s.tipo == "SUI" || s.tipo.empty() ? "DBL" : s.tipo;
+        a.valore = "BB";
+        a.notti = 3 + a_caso(3);
+        a.dal = 1 + a_caso(a.notti - 1);
+        a.arrivo = std::max(1, DaOggi(s.arrivo) + a_caso(2) * a_caso(5));
+        a.quantita = 2 + a_caso(2);
+        static const char* const voci[] = {"", "11", "12", "13"};
+        a.voce = voci[a_caso(4)];
+    }
+    if (a.tipo == Tipo::PeriodoOltre) {
+        // A room free some nights around its periods after one of the
+        // booking's stays; the first or the last period moved into the gap
+        // beside it or away from the others.
+        const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+        a.quantita = 2 + a_caso(2);
+        a.notti = 1 + a_caso(3);
+        a.scarto = a_caso(2) == 0 ? 0 : 1 + a_caso(2);
+        a.arrivo = std::max(3, DaOggi(s.partenza) + a_caso(4));
+        a.togli = a_caso(2) == 0 ? 0 : a.quantita - 1;
+        a.dal = 1 + a_caso(2);
+        const int passo = a.scarto > 0 && a_caso(2) == 0 ? 1 + a_caso(a.scarto) : -(1 + a_caso(2));
+        a.partenza = a.togli == 0 ? passo : -passo;
+        static const char* const voci[] = {"11", "12", "13"};
+        a.voce = voci[a_caso(3)];
+        a.valore = "BB";
+        std::vector<const demo::Camera*> camere;
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo != "SUI") camere.push_back(&c);
+        a.camera = camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))]->numero;
+        const int durata = a.quantita * a.notti + (a.quantita - 1) * a.scarto;
+        while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo - 3}),
+                       demo::Aaaammgg(demo::Oggi() + days{a.arrivo + durata + 3})))
             ++a.arrivo;
     }
     if (a.tipo == Tipo::Lontana) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,19 @@ enum class Tipo {
     StessoTipo,     // a line by type, its sheet built (an extra typed on it, package days), then a
                     // second line by type of that type on the same or overlapping dates
     TrePeriodi,     // a room on three periods, their sheets built, then one period dropped
-    Lontana         // a side window of "&Altro..." written in after another workstation moved
+    Lontana,        // a side window of "&Altro..." written in after another workstation moved
                     // the booking to the other hotel or deleted it
+    Occupata,       // a new card typed on the room and nights of booking `n`, whatever its status
+    Chiave,         // two room lines of a new card brought onto one key of the room table (type,
+                    // quantity, room, arrival) by road `strada`
+    ParteSegnata,   // a marked line by type parted into two touching periods in one save
+    PeriodoOltre,   // a room on two or three periods, an extra typed on one past its end, that
+                    // period then moved onto nights it did not hold
+    Supplementi     // a new card on a room with a registered supplement, its sheet built on the new
+                    // card and built again on the stored booking
 };
+// Chiave: how the second line comes onto the first one's key.
+enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
 // Foglio: what the sheet is worked with. OffertaCamera: the room's offer
 // picked with no line in the boxes; Offerta: the offer given to lines;
 // Percentuale: a service charge of 10 % of the board (an item of kind "A")
@@ -91,7 +102,44 @@ struct Azione {
     // the booking (else it moves it to the other hotel, and then back).
     int finestra = 0;
     bool cancellata = false;
+    // The room line an action on one line drew: its type and its arrival,
+    // days from today (the line is picked by these; no type: the room's
+    // first line, as a road drawn by hand names it).
+    std::string tipoRiga;
+    int giorno = 0;
+    // Occupata: booking `n`'s status when drawn; the new card takes its
+    // room `camera` from `arrivo` days after today for `notti` nights,
+    // named `nome`, with arrangement `valore`.
+    std::string stato;
+    // Chiave: the first line is `quantita` x `tipoCamera` by type from
+    // `arrivo` days after today for `notti` nights with arrangement
+    // `valore`; the second has arrangement `altro` and `notti` + `scarto`
+    // nights, and is brought onto the first one's key by `strada`
+    // (NumeroVuoto: the second is room `camera`, of one room).
+    // ParteSegnata: 1 x `tipoCamera` by type, then `quantita` x on the same
+    // nights (its own mark), an extra `voce` typed over its stay; that line
+    // cut to `dal` nights and a line of its rooms from there to its end
+    // typed beside it, saved once.
+    // PeriodoOltre: room `camera` on `quantita` periods of `notti` nights
+    // from `arrivo` days after today, `scarto` nights apart; extra `voce`
+    // typed on period `togli` from its arrival to `dal` nights past its
+    // end, then the period moved by `partenza` days.
+    // Supplementi: room `camera` from `arrivo` days after today for
+    // `notti` nights, `valore` its arrangement, named `nome`.
+    Strada strada = Strada::Conferma;
+    std::string altro;
 };
+
+// The statuses whose bookings hold their rooms, for what the walk itself
+// expects to find free or taken: confirmed, optioned, awaiting a deposit,
+// drawn from an allotment, and the allotment block.
+inline constexpr std::string_view TengonoCamera = "CODTR";
+bool Tiene(const std::string& stato);
+
+// The charge item the walk registers as a supplement of the rooms in
+// `CamereSupplemento` (10,00 on the low season's list, 20,00 on the high).
+inline constexpr int VoceSupplemento = 16;
+inline constexpr const char* CamereSupplemento[] = {"108", "205"};
 
 // The item of kind "A" the walk adds to the demo: a service charge of 10 %
 // of the board.
@@ -131,6 +179,13 @@ public:
         int risposta;
     };
     std::vector<Rifiuto> ammessi;
+    // Boxes admitted by what they say and their title, where their words
+    // are not settled.
+    struct RifiutoSe {
+        std::function<bool(const std::string& testo, const std::string& titolo)> se;
+        int risposta;
+    };
+    std::vector<RifiutoSe> ammessiSe;
     std::vector<std::string> visti;  // the admitted boxes of the action under way
     // Windows the action under way may open or not, as the program refuses
     // it sooner or later, each driven (and closed, if it is left open) by
@@ -140,6 +195,11 @@ public:
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
         for (const Rifiuto& r : ammessi)
             if (r.testo.matches(prompt)) {
+                visti.push_back(text::ToUtf8(title + ": " + prompt));
+                return r.risposta;
+            }
+        for (const RifiutoSe& r : ammessiSe)
+            if (r.se(prompt, title)) {
                 visti.push_back(text::ToUtf8(title + ": " + prompt));
                 return r.risposta;
             }

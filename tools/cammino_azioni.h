@@ -4,6 +4,7 @@
 // a new card, a quote made into a booking. Room lines added and dropped are
 // in tools/cammino_righe.h.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ protected:
     }
     // The new card typed as the demo's bookings were, with the room line's
     // sheet opened before the line is confirmed.
-    void NuovaPrenotazione(RIVizivNDT& s, const Azione& a) {
+    // `foglio`, when given, opens the sheet instead and works in it, building nothing of itself.
+    void NuovaPrenotazione(RIVizivNDT& s, const Azione& a, const std::function<void(forms::Form&)>& foglio = {}) {
         Invio(s.Text1(0), a.nome);
         Invio(s.Text1(4), "2");
         Invio(s.Text1(27), demo::Calendario);
@@ -101,7 +103,8 @@ protected:
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), a.valore);
         Invio(s.Text1(28), "1");
-        if (a.foglio)
+        if (foglio) ApriFoglio(s, foglio, false);
+        if (a.foglio && !foglio)
             ApriFoglio(s, [&](forms::Form& f) {
                 auto& righe = f["List1"](0);
                 for (const auto& [campo, valore] : {std::pair{8, a.pacchetto}, std::pair{4, a.quantita}}) {
@@ -145,8 +148,9 @@ protected:
                     ui.expectDialog("ArranPersonale", [](forms::Form& c) { c["Tasto"](2).click(); });
                     if (k > 0)
                         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) q.Text1(i).SetText("");
+                    const std::string arrangiamento = k > 0 && !a.altro.empty() ? a.altro : a.valore;
                     q.Text1(0).type(digitata(a.arrivo) + "\r" + digitata(a.arrivo + a.notti) + "\r\r2\rDBL\r\r" +
-                                    demo::Calendario + "\r\r" + a.valore + "\r");
+                                    demo::Calendario + "\r\r" + arrangiamento + "\r");
                     ui.verifyAllExpectationsMet();
                 }
                 ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", a.nome);
@@ -157,7 +161,12 @@ protected:
         });
         schermo->Tasto(13).click();  // "&Dispon."
         ui.verifyAllExpectationsMet();
-        if (ui.started().size() != avviati + 1) throw Fermata("\"&Prenot.\" started no copy of the program");
+        if (ui.started().size() != avviati + 1) {
+            // Rooms of one key that cannot be joined are refused before the
+            // booking is made.
+            if (!a.altro.empty() && !ui.visti.empty()) return;
+            throw Fermata("\"&Prenot.\" started no copy of the program");
+        }
 
         forms::App().DestroyForms();
         core::ResetGlobals();
@@ -174,6 +183,11 @@ protected:
         // the save says so before it goes on.
         ui.ammessi.push_back({forms::StartsWith("Il totale della prenotazione è diverso da quello del preventivo."),
                               forms::vbOK});
+        // Two rooms of one key may be refused at the save.
+        if (!a.altro.empty()) {
+            RegistraForse(*schermo);
+            return;
+        }
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         schermo->Tasto(0).click();

@@ -4,7 +4,7 @@
 // each action and the replays that make a break short. The clerk's steps
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
-// tools/cammino_righe.h and tools/cammino_postazioni.h.
+// tools/cammino_righe.h, tools/cammino_postazioni.h and tools/cammino_strade.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_postazioni.h"
+#include "tools/cammino_strade.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoPostazioni {
+class Cammino : public CamminoStrade {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -55,7 +55,11 @@ protected:
         if (a.tipo == Tipo::Togli || a.tipo == Tipo::TrePeriodi)
             ui.ammessi.push_back(
                 {"Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?", forms::vbYes});
+        ui.ammessiSe.clear();
         ui.visti.clear();
+        if (a.tipo == Tipo::Occupata) return Occupata(schermo, a);
+        if (a.tipo == Tipo::Chiave) return Chiave(schermo, a);
+        if (a.tipo == Tipo::Supplementi) return Supplementi(schermo, a);
         if (a.tipo == Tipo::Nuova) {
             schermo->Tasto(4).click();  // "&Esci"
             schermo = &ui.start<RIVizivNDT>();
@@ -71,7 +75,7 @@ protected:
         case Tipo::PaccSchermo:
         case Tipo::Date:
         case Tipo::Foglio:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
             if (a.tipo == Tipo::PaccSchermo) Invio(s.Text1(28), a.valore);
             if (a.tipo == Tipo::Date) Date(s, a);
             if (a.tipo == Tipo::Foglio) Foglio(s, a);
@@ -144,29 +148,37 @@ protected:
         case Tipo::Lontana: Lontana(schermo, a); return;
         case Tipo::StessoTipo: StessoTipo(s, a); return;
         case Tipo::TrePeriodi: TrePeriodi(s, a); return;
+        case Tipo::ParteSegnata: ParteSegnata(s, a); return;
+        case Tipo::PeriodoOltre: PeriodoOltre(s, a); return;
+        case Tipo::Occupata:
+        case Tipo::Chiave:
+        case Tipo::Supplementi: return;  // above
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
-            if (a.tipo == Tipo::Rinumera ? !ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo) : !ScegliCamera(s, a.camera))
+            if (a.tipo == Tipo::Rinumera ? !ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo) : !ScegliDisegnata(s, a))
                 throw Fermata("room " + a.camera + " is not among the booking's lines");
             if (a.tipo == Tipo::Togli) {
                 Registra(s, a.n);
                 return;
             }
         {
-            // The line's own rows go to the new number, every other row
-            // stays where it is.
+            // The line's own rows (its key, its mark with it) go to the new
+            // number, every other row stays where it is.
             std::vector<std::string> attese;
-            // Lines by type of one type share their key: which of them a row
-            // is, only the nights tell.
+            const booking_screen::RigaCameraPreno propria = scelta_;
+            const std::string vecchia = charges::CameraRighe(propria.NumeroCamera, propria.TipoCamera, propria.Righe);
+            // Lines of one key on shared nights: which of them a row is,
+            // nothing tells.
             bool condivisa = false;
-            for (int i = 0; i < s.List1(2).ListCount() && a.camera.empty(); ++i) {
+            for (int i = 0; i < s.List1(2).ListCount(); ++i) {
                 const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
-                condivisa = condivisa || (r.NumeroCamera.empty() && text::Left(r.TipoCamera, 5) == text::Left(a.tipoCamera, 5));
+                condivisa = condivisa ||
+                            (charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe) == vecchia &&
+                             core::DataArchivio(r.Arrivo) < core::DataArchivio(propria.Partenza) &&
+                             core::DataArchivio(r.Partenza) > core::DataArchivio(propria.Arrivo));
             }
             if (a.tipo == Tipo::Rinumera) {
-                const std::string vecchia =
-                    "*" + (a.camera.empty() ? text::Trim(text::Left(a.tipoCamera, 5)) : a.camera);
                 const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
                 attese = Voci(a.n, vecchia, dal, al, "*" + a.valore);
                 Invio(s.Text1(18), a.valore);
@@ -182,14 +194,30 @@ protected:
             if (Rifiutata())
                 return;
             Registra(s, a.n);
-            if (a.tipo == Tipo::Rinumera && !condivisa && Voci(a.n) != attese)
-                throw Fermata("the renumbered line's rows are not the line's own");
+            // A room's registered supplement is the room's, not the line's:
+            // whether it follows the guest is not this check's to tell.
+            const auto senzaSupplementi = [](std::vector<std::string> v) {
+                const std::string voce = " " + std::to_string(VoceSupplemento) + " ";
+                std::erase_if(v, [&](const std::string& r) { return r.find(voce) != std::string::npos; });
+                return v;
+            };
+            if (a.tipo == Tipo::Rinumera && !condivisa) {
+                const std::vector<std::string> trovate = senzaSupplementi(Voci(a.n)), contate = senzaSupplementi(attese);
+                if (trovate != contate) {
+                    std::string solo;
+                    for (const std::string& r : contate)
+                        if (std::find(trovate.begin(), trovate.end(), r) == trovate.end()) solo += " [counted " + r + "]";
+                    for (const std::string& r : trovate)
+                        if (std::find(contate.begin(), contate.end(), r) == contate.end()) solo += " [found " + r + "]";
+                    throw Fermata("the renumbered line's rows (key " + vecchia + ") are not the line's own:" + solo);
+                }
+            }
             return;
         }
         case Tipo::Aggiungi: Aggiungi(s, a); return;
         case Tipo::DuePostazioni: DuePostazioni(s, a); return;
         case Tipo::ParteDate:
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
             ParteDate(s, a);
             return;
         case Tipo::Stato:
@@ -199,14 +227,15 @@ protected:
         }
     }
 
-    // Every rule the folder breaks now, "&Trova" included.
+    // Every rule the folder breaks now, "&Trova" included, and no room
+    // held by two bookings at once.
     // The bookings already found broken are left out: the walk goes on
     // with the others.
     std::vector<Rottura> Controlla(RIVizivNDT& s) {
         std::vector<Rottura> rotte;
         for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
                             conto_prenotazioni::ImportiSbagliati(data, demo::Hotel),
-                            conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel)})
+                            conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel), TenuteDueVolte()})
             for (Rottura& r : elenco)
                 if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
         ui.verifyAllExpectationsMet();
@@ -280,6 +309,21 @@ protected:
         rotte_ = rotte;
         return rottura;
     }
+    // Whether an action stores a booking under a new number (a new card,
+    // a quote made into a booking, a move to the other hotel and back), so
+    // that a replay makes it again for the later ones to keep theirs.
+    static bool Numera(const Azione& a) {
+        switch (a.tipo) {
+        case Tipo::Nuova:
+        case Tipo::Preventivo:
+        case Tipo::Sposta:
+        case Tipo::Lontana:
+        case Tipo::Occupata:
+        case Tipo::Chiave:
+        case Tipo::Supplementi: return true;
+        default: return false;
+        }
+    }
     // A shorter walk that breaks the same way: the actions on the broken
     // booking alone, then (with RIVIZIV_CAMMINO_RIDUCI set) without each of
     // the others in turn while the break stays.
@@ -289,15 +333,11 @@ protected:
         // New bookings take the next numbers: each is made again so that
         // the later ones keep theirs.
         for (const Azione& a : fatte)
-            if (a.n == r.prenotazione || a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Sposta ||
-                a.tipo == Tipo::Lontana)
-                corta.push_back(a);
+            if (a.n == r.prenotazione || Numera(a)) corta.push_back(a);
         if (Genere(Rigioca(corta)) != Genere(rottura)) return fatte;
         if (!std::getenv("RIVIZIV_CAMMINO_RIDUCI")) return corta;
         for (size_t k = 0; k + 1 < corta.size();) {
-            if ((corta[k].tipo == Tipo::Nuova || corta[k].tipo == Tipo::Preventivo || corta[k].tipo == Tipo::Sposta ||
-                 corta[k].tipo == Tipo::Lontana) &&
-                corta[k].n != r.prenotazione) {
+            if (Numera(corta[k]) && corta[k].n != r.prenotazione) {
                 ++k;
                 continue;
             }

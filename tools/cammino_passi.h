@@ -62,7 +62,8 @@ protected:
 
     // What the walk adds to the demo as delivered: the sheet of the case,
     // an offer of every night with no minimum stay, as a hotel sells at a
-    // fair, and in both hotels a service charge of 10 % of the board.
+    // fair, in both hotels a service charge of 10 % of the board, and a
+    // supplement of some rooms of hotel 1.
     void Prepara(TestDataFolder& cartella) {
         if (GetParam().stagionale) cartella.writeParametri({{12, "S"}});
         const std::string dal = demo::Aaaammgg(demo::Oggi() - days{30}), al = demo::Aaaammgg(demo::Oggi() + days{700});
@@ -76,8 +77,43 @@ protected:
                          {{"NumeroHotel", hotel}, {"Codice", VoceServizio}, {"Descrizione", "SERVIZIO 10%"},
                           {"Importo", Currency(10)}, {"Reparto", "EXT"}, {"NConto", 1}, {"Pacchetto", 0},
                           {"TipoVoce", "A"}});
+        // A supplement registered for some rooms, priced by the season's list.
+        // The item is known in both hotels, as a booking moved there keeps its lines.
+        if (cartella.count("VociFattura.mdb", "VociFattura", "NumeroHotel = ? and Codice = ?",
+                           {demo::Hotel, VoceSupplemento}) == 0) {
+            for (int hotel : {static_cast<int>(demo::Hotel), 2}) {
+                cartella.add("VociFattura.mdb", "VociFattura",
+                             {{"NumeroHotel", hotel}, {"Codice", VoceSupplemento},
+                              {"Descrizione", "SUPPLEMENTO VISTA MARE"}, {"Importo", Currency(15)}, {"Reparto", "EXT"},
+                              {"NConto", 1}, {"Pacchetto", 0}});
+                for (const auto& [listino, importo] : {std::pair{"BASSA", 10}, {"ALTA", 20}})
+                    cartella.add("Tariffari.mdb", "Tariffari",
+                                 {{"NumeroHotel", hotel}, {"Sigla", listino}, {"CodiceVoce", VoceSupplemento},
+                                  {"Importo", Currency(importo)}, {"Descrizione", "SUPPLEMENTO VISTA MARE"},
+                                  {"VocePrincipale", 0}, {"VariazionePercentuale", 0},
+                                  {"VariazioneImporto", Currency(0)}});
+            }
+            for (const char* camera : CamereSupplemento)
+                cartella.add("SupplCamere.mdb", "SupplCamere",
+                             {{"NumeroHotel", demo::Hotel}, {"NumeroCamera", camera}, {"Codice", VoceSupplemento},
+                              {"Descrizione", "SUPPLEMENTO VISTA MARE"}});
+        }
     }
 
+    // A save that may be refused: the operator asked or not, the number
+    // assigned admitted; whether it was assigned.
+    bool RegistraForse(RIVizivNDT& s) {
+        ui.finestre.push_back(
+            {"Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); }});
+        ui.ammessi.push_back({forms::StartsWith("Numero assegnato : "), forms::vbOK});
+        const size_t visti = ui.visti.size();
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        ui.ammessi.pop_back();
+        ui.finestre.pop_back();
+        return std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
+                           [](const std::string& v) { return v.find("Numero assegnato") != std::string::npos; });
+    }
     const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
 
     // ---- The clerk's steps
@@ -98,6 +134,7 @@ protected:
     bool ScegliCamera(RIVizivNDT& s, const std::string& camera) {
         for (int i = 0; i < s.List1(2).ListCount(); ++i)
             if (booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == camera) {
+                scelta_ = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
                 s.List1(2).select(i);
                 return text::Trim(s.Text1(18).Text()) == camera;
             }
@@ -111,10 +148,18 @@ protected:
         for (int i = 0; i < s.List1(2).ListCount(); ++i) {
             const auto r = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
             if (r.NumeroCamera != camera || r.Arrivo != dal || (camera.empty() && r.TipoCamera != tipo)) continue;
+            scelta_ = booking_screen::RigaCameraPreno::Parse(s.List1(2).List(i));
             s.List1(2).select(i);
             return text::Trim(s.Text1(18).Text()) == camera && text::Trim(s.Text1(15).Text()) == dal;
         }
         return false;
+    }
+
+    // The line an action on one line drew: by its type and arrival, or (a
+    // road drawn by hand) the room's first line.
+    bool ScegliDisegnata(RIVizivNDT& s, const Azione& a) {
+        if (a.tipoRiga.empty()) return ScegliCamera(s, a.camera);
+        return ScegliRiga(s, a.camera, a.tipoRiga, a.giorno);
     }
 
     void Registra(RIVizivNDT& s, int32_t n) {
@@ -335,6 +380,9 @@ protected:
     }
 
     bool schedaDetta_ = false;
+    // The list line the last pick took into the boxes (a picked line
+    // leaves the list until it is confirmed again).
+    booking_screen::RigaCameraPreno scelta_;
     std::vector<Rottura> intermedie_;  // found half way through the action under way
     std::set<int32_t> rotte_;         // the bookings found broken
     std::vector<std::string> visti_;  // the boxes each action was answered, by step

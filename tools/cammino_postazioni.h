@@ -60,7 +60,7 @@ protected:
     // and makes the change once more.
     void DuePostazioni(RIVizivNDT& s, const Azione& a) {
         const auto pacchetto = [&] {
-            if (!ScegliCamera(s, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
             Invio(s.Text1(28), std::to_string(a.pacchetto));
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
@@ -71,7 +71,7 @@ protected:
         extra.sul = Sul::Manuale;
         const bool fatta = AltraPostazione([&](RIVizivNDT& s2) {
             Carica(s2, a.n);
-            if (!ScegliCamera(s2, a.camera)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            if (!ScegliDisegnata(s2, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
             Foglio(s2, extra);
             s2.Tasto(10).click();
             ui.verifyAllExpectationsMet();
