@@ -64,10 +64,21 @@ struct Scrittura {
     // that does not ends with nothing to say, and the ended session is met,
     // and said in its own words, by the next action.
     bool rilegge = true;
+    // The rows counted when the table is not under the booking's number (a
+    // register card's): those matching this filter.
+    const char* dove = nullptr;
 };
 
 void Registra(forms::Form& f) { f["Tasto"](0).click(); }
 void T0(forms::Form& f) { f["T"](0).click(); }
+
+// A register card opened on a new card by "Sc." beside its field, a name typed.
+std::function<void(RIVizivNDT&)> Scheda(int tasto) {
+    return [tasto](RIVizivNDT& s) {
+        s.CodiceClientePreno = 0;
+        s.Tasto(tasto).click();
+    };
+}
 
 const std::vector<Scrittura>& Scritture() {
     using forms::Form;
@@ -128,6 +139,23 @@ const std::vector<Scrittura>& Scritture() {
              f["Text1"](2).SetText("102");
          },
          T0, {}, "Cambio_Prenotazione.mdb", "Cambio_Prenotazione", 1, true},
+        {"Segments", -1, "InsSegmenti", [](RIVizivNDT& s) { s.Text1(34).type("+"); },
+         [](HeadlessDriver&, Form& f) { f["Text1"](0).SetText("BUS"); }, T0, {}, "TipiAssegnati.mdb", "TipiClienti", 1,
+         false, nullptr, false},
+        {"PersonsByAge", -1, "ARBG",
+         [](RIVizivNDT& s) {
+             s.Text1(18).SetText("101");
+             s.Text1(19).SetText("DBL");
+             s.Text1(20).focus();
+             s.Text1(20).SetText("2");
+             s.Text1(20).SetSelStart(1);
+             s.Text1(20).type("+");
+         },
+         [](HeadlessDriver&, Form& f) { f["Text1"](0).type("1\r"); }, T0, {}, "ARGB_Prenotazione.mdb",
+         "ARGB_Prenotazione", 1, false, "Prenotazioni"},
+        {"AgencyCard", -1, "ArchAgenzie", Scheda(6),
+         [](HeadlessDriver&, Form& f) { f["Text1"](1).type("VIAGGI UNO"); }, Registra, {}, "AgenzieAbituali.mdb",
+         "AgenzieAbituali", 1, false, nullptr, true, "RagioneSociale = 'VIAGGI UNO'"},
     };
     return casi;
 }
@@ -193,10 +221,13 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     const Scrittura& caso = Scritture()[GetParam()];
     if (!Carica42()) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
     RIVizivNDT& s = *screen;
+    const auto Conta = [&] {
+        return caso.dove ? data.count(caso.file, caso.tabella, caso.dove) : Righe(caso.file, caso.tabella, 1, 42);
+    };
     long prima = -1;
     const auto guida = [&](forms::Form& f, const std::string& cosa) {
         caso.compila(ui, f);
-        prima = Righe(caso.file, caso.tabella, 1, 42);
+        prima = Conta();
         FineDopoIlCommit();
         if (caso.dopo && caso.finestra) caso.dopo(ui);
         const std::string titolo = caso.titolo ? caso.titolo : text::Trim(f.Caption());
@@ -236,13 +267,13 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         s.Tasto(8).click();  // "&Altro..."
         ui.verifyAllExpectationsMet();
     }
-    EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), prima + caso.righe);
+    EXPECT_EQ(Conta(), prima + caso.righe);
     if (std::string(caso.nome) == "Save") {
         EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
     }
     // The next action reads again, and stores nothing more.
     CaricataIntera(ui, s);
-    EXPECT_EQ(Righe(caso.file, caso.tabella, 1, 42), prima + caso.righe);
+    EXPECT_EQ(Conta(), prima + caso.righe);
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
 }
 

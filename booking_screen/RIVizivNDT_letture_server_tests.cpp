@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/globals.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/forms/headless.h"
+#include "platform/text/text.h"
 #include "testsupport/server_tests.h"
 
 using namespace linea_prova;
@@ -31,19 +33,35 @@ const char* const kFermo =
     "prossima operazione, quando il server sarà di nuovo raggiungibile\\.";
 
 // A window opened by the screen's button `tasto`: `finestra` when it opens
-// (nullptr: it does not), its box titled `titolo`.
+// (nullptr: it does not), its box titled `titolo`. A window reached through
+// another one (`via`, opened by `tasto` on a server that answers): the
+// server is paused there, and `apri` is the click that opens the window
+// (`attese` expects what the window says, where the window reads).
 struct Lettura {
     const char* nome;
     int tasto;
     const char* finestra;
     const char* titolo;
+    const char* via = nullptr;
+    std::function<void(forms::HeadlessDriver&, forms::Form&, const std::function<void()>& attese)> apri = {};
 };
+
+// The first cell of the chart that has something to show.
+void PrimaCellaPiena(forms::HeadlessDriver&, forms::Form& grafico, const std::function<void()>& attese) {
+    attese();
+    forms::Control& g = grafico["Grid1"](0);
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        for (int c = g.FixedCols(); c < g.Cols(); ++c)
+            if (!text::Trim(g.TextMatrix(r, c)).empty()) return g.clickCell(r, c);
+    ADD_FAILURE() << "no cell of the chart shows a booking";
+}
 
 const Lettura kLetture[] = {
     {"Chart", 13, "Disponibilita", "Disponibilità"},
     {"CompanyArchive", 5, "ArchDitte", "Archivio Ditte"},
     {"AgencyArchive", 6, "ArchAgenzie", "Archivio Agenzie"},
     {"CustomerArchive", 9, "ArchClienti", "Archivio Clienti"},
+    {"DayDetail", 13, "DettaglioDispo", "Situazione dettagliata delle camere", "Disponibilita", PrimaCellaPiena},
 };
 
 class UnaLettura : public SchermoSuLinea, public ::testing::WithParamInterface<std::size_t> {
@@ -70,13 +88,29 @@ TEST_P(UnaLettura, OnAPausedServerSaysTheLostConnectionOnceAndOpensWithNothingRe
     if (!Carica42()) GTEST_SKIP() << "a paused server is a server's on a socket folder";
     RIVizivNDT& s = *screen;
     const long long scadute = db::pg::AtteseScadute();
-    linea->Sospendi();
     // Said as the window loads, once; the window then opens.
-    if (caso.finestra) ui.expectDialog(caso.finestra, [](forms::Form& f) { f.Unload(); });
-    ui.expectMsgBox(forms::MatchesRegex(kFermo), caso.titolo, forms::vbOK, forms::vbExclamation);
-    s.Tasto(caso.tasto).click();
-    ui.verifyAllExpectationsMet();
-    EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+    const auto attese = [&] {
+        if (caso.finestra) ui.expectDialog(caso.finestra, [](forms::Form& f) { f.Unload(); });
+        ui.expectMsgBox(forms::MatchesRegex(kFermo), caso.titolo, forms::vbOK, forms::vbExclamation);
+    };
+    if (caso.via) {
+        ui.expectDialog(caso.via, [&](forms::Form& via) {
+            linea->Sospendi();
+            caso.apri(ui, via, attese);
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+            linea->Riprendi();
+            if (via.IsLoaded()) via.Unload();
+        });
+        s.Tasto(caso.tasto).click();
+        ui.verifyAllExpectationsMet();
+    } else {
+        linea->Sospendi();
+        attese();
+        s.Tasto(caso.tasto).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+    }
     linea->Riprendi();
     CaricataIntera(ui, s);
 }
