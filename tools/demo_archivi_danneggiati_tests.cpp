@@ -326,7 +326,9 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
         std::string uno;
         const bool righe = PQresultStatus(r) == PGRES_TUPLES_OK;
         if (righe && PQntuples(r) > 0) uno = PQgetvalue(r, 0, 0);
-        if (!righe) EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << testo << ": " << PQresultErrorMessage(r);
+        if (!righe) {
+            EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << testo << ": " << PQresultErrorMessage(r);
+        }
         PQclear(r);
         return uno;
     };
