@@ -2,6 +2,7 @@
 // room fields into a line of the booked-rooms list List1(2), or puts back a
 // line picked from it for a change.
 #include <set>
+#include <functional>
 #include <string>
 
 #include "booking_screen/RIVizivNDT.h"
@@ -329,21 +330,28 @@ void RIVizivNDT::ConfermaCamere() {
         }
     }
 
-    if (accettata && unita) {
-        // The line joined stands for the picked one: the picked line's
-        // charge lines leave its old stay, and its side rows follow no key.
-        if (RigaSceltaInSospeso)
-            camere::TogliRigheUnita(List1(2), CameraScelta, TipoCameraScelta, RigheScelta, ArrivoCameraScelta,
-                                    PartenzaCameraScelta, g.NumeroPrenotazione);
-        contatore += camere::Numero(Text1(17).Text());
-        MostraContatoreCamere(contatore);
-        camere::ScriviLista(List1(2), conLaRiga);
+    // What every confirmed line ends with, joined to a listed one or listed
+    // on its own (`elenca`): the count, the room fields emptied for the next
+    // line and, when the stay's dates were changed, the period offered to
+    // every room.
+    const auto RigaConfermata = [&](int& conta, const std::function<void()>& elenca) {
+        conta += camere::Numero(Text1(17).Text());
+        MostraContatoreCamere(conta);
+        elenca();
         for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) Text1(i).SetText("");
         g.OffertaCamera.clear();
         if (Valida(ArrivoPrecedente) && Valida(PartenzaPrecedente) &&
             (Text1(15).Text() != ArrivoPrecedente || Text1(16).Text() != PartenzaPrecedente) &&
             List1(2).ListCount() > 1)
             CambioPeriodoTutte();
+    };
+    if (accettata && unita) {
+        // The line joined stands for the picked one: the picked line's
+        // charge lines leave its old stay, and its side rows follow no key.
+        if (RigaSceltaInSospeso)
+            camere::TogliRigheUnita(List1(2), CameraScelta, TipoCameraScelta, RigheScelta, ArrivoCameraScelta,
+                                    PartenzaCameraScelta, g.NumeroPrenotazione);
+        RigaConfermata(contatore, [&] { camere::ScriviLista(List1(2), conLaRiga); });
     } else if (accettata) {
         // A picked line by type that stays by type and is given another key
         // now (a mark, its nights meeting an unmarked line's of its type; or
@@ -372,16 +380,7 @@ void RIVizivNDT::ConfermaCamere() {
             RinumeraCamera(CameraScelta, TipoCameraScelta, Text1(18).Text(), registrata ? ArrivoCameraScelta : dal,
                            registrata ? PartenzaCameraScelta : al, RigheScelta, "", "", camere::Numero(riga.Quantita));
         }
-        contatore += camere::Numero(Text1(17).Text());
-        MostraContatoreCamere(contatore);
-        List1(2).AddItem(linea);
-        for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) Text1(i).SetText("");
-        g.OffertaCamera.clear();
-
-        if (Valida(ArrivoPrecedente) && Valida(PartenzaPrecedente) &&
-            (Text1(15).Text() != ArrivoPrecedente || Text1(16).Text() != PartenzaPrecedente) &&
-            List1(2).ListCount() > 1)
-            CambioPeriodoTutte();
+        RigaConfermata(contatore, [&] { List1(2).AddItem(linea); });
     }
 
     // A refused reconfirmation keeps the pick waiting, so that leaving it is
