@@ -10,6 +10,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/caricamento.h"
+#include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 
 namespace booking_screen {
@@ -50,10 +51,9 @@ void RIVizivNDT::ListeCoerenza(int KeyAscii) {
         std::string senzaCamere, senzaScheda;
         {
             Clessidra attesa(*this);
-            db::Recordset teste =
-                db::OpenDatabase("Scheda_Prenotazione.mdb")
-                    .OpenRecordset("Select * From Scheda_Prenotazione Where TipoPrenotazione = 'C' or "
-                                   "TipoPrenotazione = 'D' or TipoPrenotazione = 'O'");
+            // The bookings that should have rooms are those whose status holds
+            // its rooms, as the free-room check and the board count them.
+            db::Recordset teste = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset("Scheda_Prenotazione");
             db::Recordset camere = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             std::set<long long> conCamere, conScheda;
             std::vector<std::pair<long long, std::string>> righeCamere;  // table order
@@ -63,6 +63,7 @@ void RIVizivNDT::ListeCoerenza(int KeyAscii) {
                 if (n > 0) righeCamere.emplace_back(n, RigaCamera(camere));
             }
             for (; !teste.Eof(); teste.MoveNext()) {
+                if (!occupancy::TieneCamere(teste["TipoPrenotazione"].AsString())) continue;
                 const long long n = teste["NumeroPrenotazione"].AsLong();
                 conScheda.insert(n);
                 if (n > 0 && !conCamere.count(n)) senzaCamere += RigaTestata(teste);

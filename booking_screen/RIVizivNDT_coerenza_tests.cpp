@@ -48,8 +48,15 @@ TEST_F(ListeCoerenza, ZeroListsHeadersWithoutRoomsAndRoomsWithoutHeader) {
     Testata(1, 90, "W", "ATTESA");           // a waiting booking's room counts as without header
     Camera(1, 90, "13", 0, "20240810", "20240811");
     Testata(1, 91, "A", "ANNULLATA");        // other states are never without rooms
+    // Awaiting a deposit, a booking holds its rooms as an optioned one does:
+    // its room is no room without header, and without rooms it is listed.
+    Testata(1, 92, "T", "CAPARRA");
+    Camera(1, 92, "14", 0);
+    Testata(1, 93, "T", "SENZA");
     auto& s = ui.start<RIVizivNDT>();
-    ui.expectMsgBox("Hotel: 1   N.Pren: 57   Cliente: ROSSI   Ditta:  \r\n", "Elenco Prenotazioni senza Camere", forms::vbOK, forms::SenzaIcona);
+    ui.expectMsgBox("Hotel: 1   N.Pren: 57   Cliente: ROSSI   Ditta:  \r\n"
+                    "Hotel: 1   N.Pren: 93   Cliente: SENZA   Ditta:  \r\n",
+                    "Elenco Prenotazioni senza Camere", forms::vbOK, forms::SenzaIcona);
     ui.expectMsgBox("Hotel: 2   N.Pren: 88   Dal: 01/08/2024   Al: 05/08/2024\r\n"
                     "Hotel: 2   N.Pren: 88   Dal: 02/08/2024   Al: 05/08/2024\r\n"
                     "Hotel: 1   N.Pren: 90   Dal: 10/08/2024   Al: 11/08/2024\r\n",
