@@ -210,6 +210,22 @@ protected:
                 false);
             return;
         }
+        // The sheet lists every line of the room, those of its other
+        // periods too; one of those picked here is refused, as it lies on
+        // nights this stay does not hold.
+        const std::string arrivo = core::DataArchivio(text::Trim(s.Text1(15).Text()));
+        const std::string partenza = core::DataArchivio(text::Trim(s.Text1(16).Text()));
+        const auto registra = [&](forms::Form& f) {
+            const std::string dal = core::DataArchivio(text::Trim(f["Text1"](12).Text()));
+            const std::string al = core::DataArchivio(text::Trim(f["Text1"](13).Text()));
+            const bool fuori = !(std::max(dal, arrivo) < std::min(al, partenza));
+            if (fuori)
+                ui.expectMsgBox(forms::StartsWith("Il periodo della riga è fuori dal soggiorno della camera (dal " +
+                                                  core::DataVideo(arrivo) + " al " + core::DataVideo(partenza) + ")!"),
+                                "Arrangiamento", forms::vbOK, forms::vbExclamation);
+            f["Tasto"](0).click();
+            if (fuori) ui.verifyAllExpectationsMet();
+        };
         ApriFoglio(s, [&](forms::Form& f) {
             auto& righe = f["List1"](0);
             const int quante = righe.ListCount();
@@ -220,14 +236,14 @@ protected:
                 if (quante == 0) break;
                 righe.SetListIndex(a.riga % quante);
                 Invio(f["Text1"](a.sul == Sul::Quantita ? 4 : 8), a.valore);
-                f["Tasto"](0).click();
+                registra(f);
                 break;
             case Sul::Offerta:
                 for (int k = 0; k < quante; ++k) {
                     if (!a.tutte && k != a.riga % quante) continue;
                     righe.SetListIndex(k);
                     Offerta(f["Combo1"](0), a.valore);
-                    f["Tasto"](0).click();
+                    registra(f);
                 }
                 break;
             case Sul::Manuale:

@@ -36,6 +36,9 @@ protected:
     // whether it came.
     void AmmettiStessaChiave(const std::string& tipo, const std::string& arrivo) {
         rifiutoChiave_ = false;
+        // The walk's standing answer to that box would take it first,
+        // unseen by the road.
+        std::erase_if(ui.ammessi, [](const Sportello::Rifiuto& r) { return r.testo.matches("Le camere\r\n"); });
         ui.ammessiSe.push_back({[this, tipo, arrivo](const std::string& testo, const std::string& titolo) {
                                     if (!RifiutoStessaChiave(testo, titolo, tipo, arrivo)) return false;
                                     rifiutoChiave_ = true;
