@@ -91,7 +91,7 @@ std::string Descrivi(const R& r) {
     if (!r.NumeroCamera.empty()) d += " n. " + r.NumeroCamera;
     d += " " + r.Arrivo + "-" + r.Partenza;
     if (!r.Arrangiamento.empty()) d += " " + r.Arrangiamento;
-    d += " " + std::to_string(r.Persone) + " pers. " + r.Prezzo;
+    d += " " + std::to_string(r.Persone) + " pers. " + Trim(core::FormattaCampo(r.Prezzo, 2));
     return d;
 }
 

@@ -42,6 +42,7 @@ protected:
         ui.ammessiSe.push_back({[this, tipo, arrivo](const std::string& testo, const std::string& titolo) {
                                     if (!RifiutoStessaChiave(testo, titolo, tipo, arrivo)) return false;
                                     rifiutoChiave_ = true;
+                                    testoRifiuto_ = text::ToUtf8(testo);
                                     return true;
                                 },
                                 forms::vbOK});
@@ -282,6 +283,24 @@ protected:
         Esito(a, concordi, n, lista, !salvata && Memorizzata(n) == memorizzata);
         Lascia(schermo);
     }
+    // Whether the refusal names two lines that read alike: type, quantity,
+    // dates, arrangement, persons and price. Lines typed alike on other
+    // nights may differ in the price each was given for its own nights.
+    static bool NominaUguali(const std::string& testo) {
+        std::vector<std::string> righe;
+        for (size_t i = 0, j; i <= testo.size(); i = j + 2) {
+            j = testo.find("\r\n", i);
+            if (j == std::string::npos) j = testo.size();
+            righe.push_back(testo.substr(i, j - i));
+        }
+        if (righe.size() < 3) return true;
+        const auto parti = [](const std::string& r) {
+            const size_t k = r.rfind(" pers. ");
+            if (k == std::string::npos) return std::pair{r, Currency{}};
+            return std::pair{r.substr(0, k), text::ParseItalianAmount(r.substr(k + 7)).value_or(Currency{})};
+        };
+        return parti(righe[1]) == parti(righe[2]);
+    }
     // A card the screen refused to save is left as it is: "&Esci", and the
     // screen again.
     void Lascia(RIVizivNDT*& schermo) {
@@ -300,7 +319,7 @@ protected:
                                   " on one key";
         const int32_t chi = n > 0 ? n : a.n;
         if (rifiutoChiave_) {
-            if (concordi) intermedie_.push_back({chi, righe + ": refused, not joined"});
+            if (concordi && NominaUguali(testoRifiuto_)) intermedie_.push_back({chi, righe + ": refused, not joined"});
             if (!intatta) intermedie_.push_back({chi, righe + ": refused, yet rows were written"});
             return;
         }
@@ -426,6 +445,10 @@ protected:
             const std::string dal = demo::Aaaammgg(demo::Oggi() + days{arrivo(p)});
             const std::string oltre = demo::Aaaammgg(demo::Oggi() + days{arrivo(p) + a.notti + a.dal});
             ApriFoglio(s, [&](forms::Form& f) {
+                // The sheet lists the lines of the room's other periods too:
+                // each period is built by Enter in the arrangement box.
+                const std::string arrangiamento = f["Text1"](2).Text();
+                Invio(f["Text1"](2), arrangiamento);
                 if (p != a.togli) return;
                 AmmettiFuoriSoggiorno();
                 f["Text1"](12).SetText(core::DataVideo(dal));
@@ -519,6 +542,7 @@ protected:
     }
 
     bool rifiutoChiave_ = false;
+    std::string testoRifiuto_;
 };
 
 }  // namespace cammino_prova

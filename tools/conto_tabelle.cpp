@@ -71,9 +71,6 @@ struct Tabelle {
     std::map<std::string, std::vector<std::pair<long, double>>> arrangiamenti;  // code -> (item, quantity)
     std::vector<Offerta> offerte;
     std::map<std::string, std::string> collegate;  // list -> the offer linked to it
-    // The supplements and reductions registered for a room number or a
-    // company code (both written alike, so one key serves both).
-    std::map<std::string, std::vector<long>> supplementi;
 
     Tabelle(TestDataFolder& data, int hotel) {
         for (auto& r : data.rows("Calendari.mdb", "Calendari", "NumeroHotel = ?", {hotel}))
@@ -101,22 +98,6 @@ struct Tabelle {
                                r["Ripetere"].AsLong() == 1});
         for (auto& r : data.rows("RifOfferteS.mdb", "RifOfferteS", "NumeroHotel = ? and Tipo = 2", {hotel}))
             collegate.emplace(Codice(r["SiglaListino"].AsString()), Codice(r["Sigla"].AsString()));
-        for (auto& r : data.rows("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ?", {hotel}))
-            supplementi[Codice(r["NumeroCamera"].AsString())].push_back(static_cast<long>(r["Codice"].AsLong()));
-    }
-
-    // The items registered for the room `numero` (none for a line by type)
-    // and for the company `ditta`, each once.
-    std::vector<long> Supplementi(const std::string& numero, long ditta) const {
-        std::vector<long> voci;
-        const auto aggiungi = [&](const std::string& chi) {
-            if (auto k = supplementi.find(Codice(chi)); k != supplementi.end())
-                for (long v : k->second)
-                    if (std::find(voci.begin(), voci.end(), v) == voci.end()) voci.push_back(v);
-        };
-        aggiungi(std::to_string(ditta));
-        if (!text::Trim(numero).empty()) aggiungi(numero);
-        return voci;
     }
 
     // The night's price list: the calendar's, else the booking's list.
@@ -232,7 +213,6 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
         if (Codice(testa["TipoPrenotazione"].AsString()) == "R") continue;
         const auto n = static_cast<int32_t>(testa["NumeroPrenotazione"].AsLong());
         const std::string calendario = testa["Calendario"].AsString(), listino = testa["Listino"].AsString();
-        const long ditta = testa["CodiceDitta"].IsNull() ? 0 : static_cast<long>(testa["CodiceDitta"].AsLong());
         std::map<std::string, std::vector<Riga>> righe;  // by room key
         for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
                                  {hotel, n})) {
@@ -265,7 +245,6 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                                    [&](const auto& s) { return s.first <= notte && notte < s.second; });
             };
             const std::string arrangiamento = Codice(c["Trattamento"].AsString());
-            const std::vector<long> supplementi = t.Supplementi(camera.numero, ditta);
             const std::string offertaCamera = Codice(c["OffertaS"].AsString());
             const long passo = std::max<long>(1, static_cast<long>(c["GiorniTariffa"].AsLong()));
             const auto arrivo = Giorno(camera.arrivo), partenza = Giorno(camera.partenza);
@@ -285,12 +264,10 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         return std::pair{t.Prezzo(lista, voce), v != t.voci.end() ? v->second : Voce{}};
                     };
                     bool coperta = false;
-                    std::vector<long> vociNotte;  // the items the night's lines charge
                     for (const Riga& r : sue) {
                         if (diAltri(g)) break;
                         if (!(r.dal <= g && g < r.al)) continue;
                         coperta = true;
-                        vociNotte.push_back(r.voce);
                         const long suo = (g - r.dal).count();
                         if (!Dovuta(r.pacchetto, suo, g)) continue;
                         const bool propria = !r.calendario.empty() || !r.listino.empty();
@@ -309,23 +286,13 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         if (voce.pensione && r.conto == 1) pensione += importo;
                         notti += importo;
                     }
-                    if (coperta) {
-                        // A room that has its lines has the supplements
-                        // registered for it and for the booking's company
-                        // among them, each night: one that no line of the
-                        // night carries costs that night all the same.
-                        for (long s : supplementi) {
-                            if (std::find(vociNotte.begin(), vociNotte.end(), s) != vociNotte.end()) continue;
-                            auto [p, voce] = prezzo(s);
-                            if (voce.pensione)
-                                p = t.Sconta(t.DellaNotte(offertaCamera, lista), s, p, notte, *arrivo, durata, numero,
-                                             true);
-                            const Currency importo = voce.dedotta && p > Currency{} ? -p : p;
-                            if (voce.pensione) pensione += importo;
-                            notti += importo;
-                        }
-                        continue;
-                    }
+                    // A room's lines are what it costs: a registered
+                    // supplement is one of them where a build wrote it (each
+                    // build charges them, which the walk's supplement road
+                    // checks night by night); a line given another room's
+                    // number keeps the rows it had, as the room's rows are
+                    // moved, not built again.
+                    if (coperta) continue;
                     auto k = t.arrangiamenti.find(arrangiamento);
                     if (k == t.arrangiamenti.end()) continue;
                     for (const auto& [codice, quantita] : k->second) {

@@ -61,7 +61,8 @@
 
 // The walk's offers, and its side windows after another workstation moved or deleted the booking,
 // with the data folders on the test server too.
-RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.OffersPicked*:Cammino/CamminoTracciato.ASideWindowOpened*");
+RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.RoomsAndRows*:Cammino/CamminoTracciato.OffersPicked*:"
+                     "Cammino/CamminoTracciato.ASideWindowOpened*");
 
 namespace {
 
@@ -486,6 +487,112 @@ TEST_P(CamminoTracciato, ASideWindowOpenedAfterAnotherWorkstationMovedOrDeletedT
             for (const int32_t n : Numeri(data))
                 if (std::find(prima.begin(), prima.end(), n) == prima.end()) usate.insert(n);
         }
+}
+
+// The roads on what a booking's rooms and rows depend on, each drawn by
+// hand: a new card on the room of a booking of each status (and by type
+// with the automatic assignment beside a booking awaiting a deposit); two lines
+// brought onto one key by each road, alike and not; a marked line parted;
+// the first and the last of three periods moved after an extra typed past
+// its end; a room with a supplement built on the new card and on the
+// stored booking. Each breaks no rule and no check of its own.
+TEST_P(CamminoTracciato, RoomsAndRowsFollowOneSourceOnEveryRoad) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+    std::vector<Azione> azioni;
+    // A stored booking of each status with a room on coming nights.
+    for (const char* stato : {"C", "O", "T", "D", "A", "P", "W", "I"}) {
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and DataArrivo > ? and TipoPrenotazione = ?",
+                                 {demo::Hotel, demo::Aaaammgg(demo::Oggi()), stato})) {
+            if (text::Trim(c["NumeroCamera"].AsString()).empty()) continue;
+            Azione a;
+            a.tipo = Tipo::Occupata;
+            a.n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+            a.stato = stato;
+            a.camera = text::Trim(c["NumeroCamera"].AsString());
+            a.arrivo = static_cast<int>((Giorno(c["DataArrivo"].AsString()) - demo::Oggi()).count());
+            a.notti = static_cast<int>((Giorno(c["DataPartenza"].AsString()) - Giorno(c["DataArrivo"].AsString())).count());
+            a.valore = text::Trim(c["TipoCamera"].AsString()) == "SUI" ? "BBS" : "BB";
+            a.nome = std::string("VIANDANTE STATO ") + stato;
+            a.tipoCamera = text::Trim(c["TipoCamera"].AsString());
+            azioni.push_back(a);
+            // The same nights by type, given rooms by the automatic assignment.
+            if (std::string(stato) == "T") {
+                a.tutte = true;
+                a.nome += " PER TIPO";
+                azioni.push_back(a);
+            }
+            break;
+        }
+    }
+    int k = 0;
+    for (const Strada strada : {Strada::Conferma, Strada::Periodo, Strada::Preventivo, Strada::NumeroVuoto,
+                                Strada::Quantita, Strada::Arrivo})
+        for (const bool concordi : {true, false}) {
+            Azione a;
+            a.tipo = Tipo::Chiave;
+            a.strada = strada;
+            a.tipoCamera = "DBL";
+            a.quantita = strada == Strada::Preventivo || strada == Strada::NumeroVuoto ? 1 : 2;
+            a.arrivo = dopo + 10 * k;
+            a.notti = 3;
+            a.dal = 2;
+            a.valore = "BB";
+            a.altro = concordi ? "BB" : "HB";
+            a.nome = "VIANDANTE CHIAVE " + std::string(1, static_cast<char>('A' + k));
+            if (strada == Strada::NumeroVuoto) a.camera = "106";
+            azioni.push_back(a);
+            ++k;
+        }
+    Azione parte;
+    parte.tipo = Tipo::ParteSegnata;
+    parte.n = 2;
+    parte.tipoCamera = "DBL";
+    parte.valore = "BB";
+    parte.arrivo = dopo + 10 * k++;
+    parte.notti = 4;
+    parte.dal = 2;
+    parte.quantita = 2;
+    parte.voce = "11";
+    azioni.push_back(parte);
+    for (const int togli : {0, 2}) {
+        Azione a;
+        a.tipo = Tipo::PeriodoOltre;
+        a.n = 2;
+        a.camera = "107";
+        a.quantita = 3;
+        a.notti = 1;
+        a.scarto = 2;
+        a.arrivo = dopo + 10 * k++;
+        a.togli = togli;
+        a.dal = 2;
+        a.partenza = togli == 0 ? 2 : -2;
+        a.voce = "14";
+        a.valore = "BB";
+        azioni.push_back(a);
+    }
+    for (const char* camera : CamereSupplemento) {
+        Azione a;
+        a.tipo = Tipo::Supplementi;
+        a.camera = camera;
+        a.arrivo = dopo + 10 * k++;
+        a.notti = 4;
+        a.valore = "BB";
+        a.nome = std::string("VIANDANTE SUPPLEMENTO ") + camera;
+        azioni.push_back(a);
+    }
+    // A booking found broken is told once, unless a later road works on it.
+    for (size_t k = 0; k < azioni.size(); ++k) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, azioni[k])) {
+            rotte += "\n  " + r.Descrivi();
+            if (std::none_of(azioni.begin() + static_cast<long>(k) + 1, azioni.end(),
+                             [&](const Azione& b) { return b.n == r.prenotazione; }))
+                rotte_.insert(r.prenotazione);
+        }
+        EXPECT_EQ(rotte, "") << Descrivi(azioni[k]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,
