@@ -318,9 +318,14 @@ private:
     void DimenticaSceltaCamera();
 public:
     // The mark of the line by type in the room fields: the one it already
-    // has (its sheet's, or the picked line's); for a line not picked, the
+    // has (its sheet's, or the picked line's, unless another line of that
+    // mark holds its nights now: MarcaTenuta); for a line not picked, the
     // mark of the nights it lies on (MarcaLasciata); else MarcaLinea's.
     std::string MarcaRiga() const;
+    // Whether a line of List1(2) by type of `tipo` with the mark `righe`
+    // holds any of the nights `arrivo`-`partenza` (DD/MM/YYYY).
+    bool MarcaTenuta(const std::string& tipo, const std::string& righe, const std::string& arrivo,
+                     const std::string& partenza) const;
     // The mark whose stored lines by type of `tipo` held some of the nights
     // `arrivo`-`partenza` (DD/MM/YYYY) and no line of List1(2) of that mark
     // holds them now: a line that brings no rows of its own, confirmed on

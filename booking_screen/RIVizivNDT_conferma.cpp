@@ -65,14 +65,33 @@ bool DataEsistente(const std::string& data, std::string_view quale) {
 std::string RIVizivNDT::MarcaRiga() const {
     if (!Trim(Text1(18).Text()).empty()) return {};
     const std::string tipo = Trim(Text1(19).Text());
+    // A picked line keeps its mark, and with it its rows, unless another line
+    // of its mark holds any of the nights it is given now: two lines of one
+    // key on the same nights would share their rows.
     if (!Trim(RigheScelta).empty() &&
-        text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoRigheScelta)), charges::ChiaveCamera("", tipo)))
+        text::EqualsNoCase(charges::ChiaveCamera("", Trim(TipoRigheScelta)), charges::ChiaveCamera("", tipo)) &&
+        !MarcaTenuta(tipo, Trim(RigheScelta), Trim(Text1(15).Text()), Trim(Text1(16).Text())))
         return Trim(RigheScelta);
     if (!RigaSceltaInSospeso)
         if (std::string lasciata = MarcaLasciata(tipo, Trim(Text1(15).Text()), Trim(Text1(16).Text()));
             !lasciata.empty())
             return lasciata;
     return MarcaLinea(tipo, camere::Numero(Text1(17).Text()), Trim(Text1(15).Text()), Trim(Text1(16).Text()));
+}
+
+bool RIVizivNDT::MarcaTenuta(const std::string& tipoLinea, const std::string& righe, const std::string& arrivoLinea,
+                             const std::string& partenzaLinea) const {
+    const std::string tipo = charges::ChiaveCamera("", Trim(tipoLinea));
+    const std::string dal = occupancy::DataArchivio(Trim(arrivoLinea));
+    const std::string al = occupancy::DataArchivio(Trim(partenzaLinea));
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        const RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
+        if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo) ||
+            !text::EqualsNoCase(Trim(r.Righe), righe))
+            continue;
+        if (occupancy::DataArchivio(r.Arrivo) < al && dal < occupancy::DataArchivio(r.Partenza)) return true;
+    }
+    return false;
 }
 
 std::string RIVizivNDT::MarcaLasciata(const std::string& tipoLinea, const std::string& arrivoLinea,

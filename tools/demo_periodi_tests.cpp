@@ -446,6 +446,27 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
         EXPECT_EQ(Prezzo(n), prezzo);
         EXPECT_EQ(ContoRotto(n), "");
         EXPECT_EQ(Contate(n), "");
+        if (!c.marcata) continue;
+        // Then the last part moved a night earlier, onto a night of the part
+        // before it: two lines of one mark would share that night's rows,
+        // so it takes a mark of its own and its lines with it, and every
+        // amount is still what the tables count.
+        Trova(s, n);
+        sys_days ultimo = inizio + days{1};
+        for (size_t i = 0; i + 1 < c.notti.size(); ++i) ultimo += days{c.notti[i]};
+        ScegliPeriodo(s, "", demo::Aaaammgg(ultimo), "DBL");
+        Invio(s.Text1(15), demo::Ggmmaaaa(ultimo - days{1}));
+        Invio(s.Text1(31), std::to_string(c.notti.back()));
+        ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                        forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, static_cast<int>(stays.size()) + 1);
+        EXPECT_EQ(Periodi(n, "", "2").size(), stays.size() - 1);
+        EXPECT_EQ(Periodi(n, "").size(), 1u);
+        EXPECT_EQ(RigheChiave(n, "DBL"), altre);
+        EXPECT_EQ(ContoRotto(n), "");
+        EXPECT_EQ(Contate(n), "");
     }
 }
 
