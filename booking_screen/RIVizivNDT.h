@@ -322,10 +322,11 @@ public:
     // mark holds its nights now: MarcaTenuta); for a line not picked, the
     // mark of the nights it lies on (MarcaLasciata); else MarcaLinea's.
     std::string MarcaRiga() const;
-    // Whether a line of List1(2) by type of `tipo` with the mark `righe`
-    // holds any of the nights `arrivo`-`partenza` (DD/MM/YYYY).
+    // Whether a line of List1(2) but line `salta`, by type of `tipo` with
+    // the mark `righe`, holds any of the nights `arrivo`-`partenza`
+    // (DD/MM/YYYY).
     bool MarcaTenuta(const std::string& tipo, const std::string& righe, const std::string& arrivo,
-                     const std::string& partenza) const;
+                     const std::string& partenza, int salta = -1) const;
     // The mark whose stored lines by type of `tipo` held some of the nights
     // `arrivo`-`partenza` (DD/MM/YYYY) and no line of List1(2) of that mark
     // holds them now: a line that brings no rows of its own, confirmed on

@@ -80,14 +80,15 @@ std::string RIVizivNDT::MarcaRiga() const {
 }
 
 bool RIVizivNDT::MarcaTenuta(const std::string& tipoLinea, const std::string& righe, const std::string& arrivoLinea,
-                             const std::string& partenzaLinea) const {
+                             const std::string& partenzaLinea, int salta) const {
     const std::string tipo = charges::ChiaveCamera("", Trim(tipoLinea));
     const std::string dal = occupancy::DataArchivio(Trim(arrivoLinea));
     const std::string al = occupancy::DataArchivio(Trim(partenzaLinea));
     for (int i = 0; i < List1(2).ListCount(); ++i) {
         const RigaCameraPreno r = RigaCameraPreno::Parse(List1(2).List(i));
-        if (!r.NumeroCamera.empty() || !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo) ||
-            !text::EqualsNoCase(Trim(r.Righe), righe))
+        if (i == salta || !r.NumeroCamera.empty() ||
+            !text::EqualsNoCase(charges::ChiaveCamera("", r.TipoCamera), tipo) ||
+            !text::EqualsNoCase(Trim(r.Righe), Trim(righe)))
             continue;
         if (occupancy::DataArchivio(r.Arrivo) < al && dal < occupancy::DataArchivio(r.Partenza)) return true;
     }
@@ -459,24 +460,38 @@ void RIVizivNDT::CambioPeriodoTutte() {
         };
         if (dal != r.Arrivo && libera()) r.Arrivo = dal;
         if (al != r.Partenza && libera()) r.Partenza = al;
-        // The lines above have their new period: a line of the key of one of
-        // them joins it, or keeps its own period.
+        // The lines above have their new period, and so have the lines below
+        // that held it already (the line just confirmed): a line of the key
+        // of one of them joins it, taking its rows, or keeps its own period.
         if (r.Arrivo != prima.Arrivo || r.Partenza != prima.Partenza) {
-            std::vector<RigaCameraPreno> sopra = camere::RigheDellaLista(List1(2));
-            sopra.resize(static_cast<size_t>(i));
-            sopra.push_back(r);
-            if (const auto scontro = camere::UnisciStessaChiave(sopra)) {
+            const std::vector<RigaCameraPreno> elenco = camere::RigheDellaLista(List1(2));
+            int compagna = -1;
+            for (int k = 0; k < static_cast<int>(elenco.size()) && compagna < 0; ++k) {
+                const RigaCameraPreno& e = elenco[static_cast<size_t>(k)];
+                const bool fatta = k < i || (k > i && core::DataArchivio(e.Arrivo) == core::DataArchivio(dal) &&
+                                                      core::DataArchivio(e.Partenza) == core::DataArchivio(al));
+                if (fatta && camere::StessaChiave(e, r)) compagna = k;
+            }
+            std::vector<RigaCameraPreno> coppia;
+            if (compagna >= 0) {
+                coppia = {elenco[static_cast<size_t>(std::min(compagna, i))], elenco[static_cast<size_t>(std::max(compagna, i))]};
+                coppia[compagna < i ? 1 : 0] = r;
+            }
+            if (const auto scontro = compagna >= 0 ? camere::UnisciStessaChiave(coppia) : std::nullopt) {
                 camere::AvvisoStessaChiave(*scontro);
                 r = prima;
-            } else if (static_cast<int>(sopra.size()) <= i) {
-                std::vector<RigaCameraPreno> tutte = camere::RigheDellaLista(List1(2));
-                tutte.erase(tutte.begin(), tutte.begin() + i + 1);
-                tutte.insert(tutte.begin(), sopra.begin(), sopra.end());
+            } else if (compagna >= 0) {
+                // The line that held the new period keeps its rows for both.
+                RigaCameraPreno unita = coppia.front();
+                unita.Righe = elenco[static_cast<size_t>(compagna)].Righe;
+                std::vector<RigaCameraPreno> tutte = elenco;
+                tutte[static_cast<size_t>(std::min(compagna, i))] = unita;
+                tutte.erase(tutte.begin() + std::max(compagna, i));
                 camere::ScriviLista(List1(2), tutte);
                 camere::TogliRigheUnita(List1(2), prima.NumeroCamera, prima.TipoCamera, prima.Righe, prima.Arrivo,
                                         prima.Partenza, g.NumeroPrenotazione);
                 righe = List1(2).ListCount();
-                i = static_cast<int>(sopra.size()) - 1;
+                if (compagna < i) --i;
                 continue;
             }
             List1(2).SetList(i, r.Build());
@@ -486,11 +501,13 @@ void RIVizivNDT::CambioPeriodoTutte() {
         RigheScelta = r.Righe;
         TipoRigheScelta = r.TipoCamera;
         // A line by type moved onto nights an unmarked line of its type
-        // holds is given a mark, as its confirmation would give it.
-        if (camera.empty() && r.Righe.empty() &&
-            (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta)) {
-            r.Righe = MarcaLinea(r.TipoCamera, camere::Numero(r.Quantita), r.Arrivo, r.Partenza, i);
-            if (!r.Righe.empty()) {
+        // holds is given a mark, as its confirmation would give it; a
+        // marked one moved onto nights another line of its mark holds, too.
+        if (camera.empty() && (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta) &&
+            (r.Righe.empty() || MarcaTenuta(r.TipoCamera, r.Righe, r.Arrivo, r.Partenza, i))) {
+            const std::string segno = MarcaLinea(r.TipoCamera, camere::Numero(r.Quantita), r.Arrivo, r.Partenza, i);
+            if (!text::EqualsNoCase(segno, Trim(r.Righe))) {
+                r.Righe = segno;
                 List1(2).SetList(i, r.Build());
                 CambiaMarca(r.TipoCamera, RigheScelta, r.Righe, ArrivoCameraScelta, PartenzaCameraScelta, "",
                             camere::Numero(r.Quantita));

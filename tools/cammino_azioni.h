@@ -30,13 +30,20 @@ protected:
         const std::string arrivo = core::DataArchivio(s.Text1(15).Text()), partenza = core::DataArchivio(s.Text1(16).Text());
         const std::string dal = demo::Aaaammgg(Giorno(arrivo) + days{a.dal}),
                           al = demo::Aaaammgg(Giorno(arrivo) + days{a.al});
+        // Nights drawn from another line of the room's key may lie outside
+        // this line's stay: the sheet refuses them, and keeps the others
+        // inside it.
+        bool fuori = false;
         ApriFoglio(s, [&](forms::Form& f) {
             f["Text1"](12).SetText(core::DataVideo(dal));
             f["Text1"](13).SetText(core::DataVideo(al));
             Invio(f["Text1"](3), a.valore);
+            fuori = AttendiFuoriSoggiorno(dal, al, arrivo, partenza);
             f["Tasto"](0).click();
+            ui.verifyAllExpectationsMet();
         });
-        const std::set<std::string> digitate = Notti(dal, al);
+        const std::set<std::string> digitate =
+            fuori ? std::set<std::string>{} : Notti(std::max(dal, arrivo), std::min(al, partenza));
         if (contata && NottiVoce(a.n, a.camera, a.valore) != digitate)
             intermedie_.push_back({a.n, "room " + a.camera + " item " + a.valore + " typed on " + Elenca(digitate) +
                                             " is charged on " + Elenca(NottiVoce(a.n, a.camera, a.valore))});

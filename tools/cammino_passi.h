@@ -195,6 +195,18 @@ protected:
         s.Text1(21).pressKey(forms::vbKeyF1);
         ui.verifyAllExpectationsMet();
     }
+    // Whether a sheet line of `dal`-`al` has no night in the room's stay
+    // `arrivo`-`partenza` (YYYYMMDD): the sheet's "&Registra" refuses it,
+    // and that box is expected.
+    bool AttendiFuoriSoggiorno(const std::string& dal, const std::string& al, const std::string& arrivo,
+                               const std::string& partenza) {
+        const bool fuori = !(std::max(dal, arrivo) < std::min(al, partenza));
+        if (fuori)
+            ui.expectMsgBox(forms::StartsWith("Il periodo della riga è fuori dal soggiorno della camera (dal " +
+                                              core::DataVideo(arrivo) + " al " + core::DataVideo(partenza) + ")!"),
+                            "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        return fuori;
+    }
     void Foglio(RIVizivNDT& s, const Azione& a) {
         if (a.sul == Sul::ManualePrima) {
             // The extra first, on a room that may have no line yet; then the
@@ -216,13 +228,9 @@ protected:
         const std::string arrivo = core::DataArchivio(text::Trim(s.Text1(15).Text()));
         const std::string partenza = core::DataArchivio(text::Trim(s.Text1(16).Text()));
         const auto registra = [&](forms::Form& f) {
-            const std::string dal = core::DataArchivio(text::Trim(f["Text1"](12).Text()));
-            const std::string al = core::DataArchivio(text::Trim(f["Text1"](13).Text()));
-            const bool fuori = !(std::max(dal, arrivo) < std::min(al, partenza));
-            if (fuori)
-                ui.expectMsgBox(forms::StartsWith("Il periodo della riga è fuori dal soggiorno della camera (dal " +
-                                                  core::DataVideo(arrivo) + " al " + core::DataVideo(partenza) + ")!"),
-                                "Arrangiamento", forms::vbOK, forms::vbExclamation);
+            const bool fuori = AttendiFuoriSoggiorno(core::DataArchivio(text::Trim(f["Text1"](12).Text())),
+                                                     core::DataArchivio(text::Trim(f["Text1"](13).Text())), arrivo,
+                                                     partenza);
             f["Tasto"](0).click();
             if (fuori) ui.verifyAllExpectationsMet();
         };

@@ -243,6 +243,27 @@ void PeriodoPerTutte(StessaChiave& t, RIVizivNDT& s, const std::string& arr, boo
 void PeriodoPerTutteUguali(StessaChiave& t, RIVizivNDT& s) { PeriodoPerTutte(t, s, "BB", false); }
 void PeriodoPerTutteAltroArrangiamento(StessaChiave& t, RIVizivNDT& s) { PeriodoPerTutte(t, s, "HB", true); }
 
+// A picked line moved, its period then given to every line: the line above
+// it comes onto its key, after it in the list.
+void PeriodoDellaRigaScelta(StessaChiave& t, RIVizivNDT& s, const std::string& arr, bool rifiutata) {
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Linea(s, t.primo + days{5}, 1, "DBL", arr);
+    t.Memorizza(s);
+    t.Scegli(s, t.primo + days{5}, "DBL");
+    StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo + days{2}));
+    StessaChiave::Invio(s.Text1(31), "4");
+    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
+    t.ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
+                      domanda);
+    t.ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
+    if (rifiutata) t.Rifiuto();
+    s.Tasto(10).click();
+}
+void PeriodoDellaRigaSceltaUguali(StessaChiave& t, RIVizivNDT& s) { PeriodoDellaRigaScelta(t, s, "BB", false); }
+void PeriodoDellaRigaSceltaAltroArrangiamento(StessaChiave& t, RIVizivNDT& s) {
+    PeriodoDellaRigaScelta(t, s, "HB", true);
+}
+
 }  // namespace
 
 // The roads with the clerk's screen only. The quote's rooms are below.
@@ -299,6 +320,8 @@ constexpr Caso kCasi[] = {
     {"NumeroTolto", NumeroTolto, false, 1},
     {"PeriodoPerTutteUguali", PeriodoPerTutteUguali, false, 2},
     {"PeriodoPerTutteAltroArrangiamento", PeriodoPerTutteAltroArrangiamento, true, 3},
+    {"PeriodoDellaRigaSceltaUguali", PeriodoDellaRigaSceltaUguali, false, 1},
+    {"PeriodoDellaRigaSceltaAltroArrangiamento", PeriodoDellaRigaSceltaAltroArrangiamento, true, 2},
 };
 
 std::vector<Parametro> Parametri() {
