@@ -166,7 +166,16 @@ TestDataFolder::TestDataFolder() : TestDataFolder(Vuota{}) {
         modello.CopiaIn(path_);
         return;
     }
-    for (const std::string& f : db::OwnFiles()) db::OpenDatabase(f);
+    for (const std::string& f : db::OwnFiles()) {
+        try {
+            db::OpenDatabase(f);
+        } catch (const db::Error& e) {
+            // A session of the process that an earlier test's restart ended
+            // says so once, and is taken again.
+            if (e.Number() != db::pg::kErroreServer) throw;
+            db::OpenDatabase(f);
+        }
+    }
     db::CloseAll();
 }
 

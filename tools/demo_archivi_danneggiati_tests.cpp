@@ -366,8 +366,9 @@ TEST_F(DemoArchiviDanneggiati, ASaveMeetingAFileRemovedWhileRunningStoresTheBook
 }
 
 // On the server, where each file is a schema of the server's: a table or a
-// field taken from one stops the start naming the file and what is missing.
-// A file's pages and its rights are the server's own to keep.
+// field taken from one, or the file itself, stops the start naming the file
+// and what is missing; a file that is not there is not made. A file's pages
+// and its rights are the server's own to keep.
 TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsTheStartNamingIt) {
     const std::string server = TestServerBackend();
     if (server.empty()) GTEST_SKIP() << "a file's schema on the server";
@@ -408,32 +409,56 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
                                       {schema, tabella, text::ToUtf8(b.campo)});
         ASSERT_FALSE(tabella.empty() || campo.empty()) << f;
         const std::string qualificata = ident(schema) + "." + ident(tabella);
-        for (const bool soloCampo : {false, true}) {
-            SCOPED_TRACE(f + (soloCampo ? ": field " : ": table ") + b.tabella + "." + b.campo);
+        enum class Guasto { Tabella, Campo, Mancante };
+        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::Mancante}) {
+            SCOPED_TRACE(f + (g == Guasto::Mancante ? ": missing " : g == Guasto::Campo ? ": field " : ": table ") +
+                         b.tabella + "." + b.campo);
             forms::App().DestroyForms();
             core::ResetGlobals();
             db::CloseAll();
             files::SetWorkstation({1, 0, ""});
             core::G().NumeroHotel = demo::Hotel;
-            std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f + " è danneggiato: ";
-            if (soloCampo) {
-                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo) + " TO " + ident(campo + "_via"), {});
-                atteso += "alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
-            } else {
+            std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f;
+            bool passa = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
+            // The missing file kept aside under a season's name.
+            const std::string accantonato = "ZZ9" + f;
+            switch (g) {
+            case Guasto::Tabella:
                 sql("ALTER TABLE " + qualificata + " RENAME TO " + ident(tabella + "_via"), {});
-                atteso += "manca la tabella " + b.tabella + ".";
+                atteso += " è danneggiato: manca la tabella " + b.tabella + ".";
+                break;
+            case Guasto::Campo:
+                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo) + " TO " + ident(campo + "_via"), {});
+                atteso += " è danneggiato: alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
+                break;
+            case Guasto::Mancante:
+                db::CopyFile(f, accantonato);
+                db::DeleteFile(f);
+                db::CloseAll();
+                atteso += " non c'è tra gli archivi dei dati";
+                passa = db::IsReadOnlyFile(f) || db::IsOptionalFile(f);
+                break;
             }
-            const bool passa = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
             if (!passa) ui.expectMsgBox(forms::StartsWith(atteso), "Avvio", forms::vbOK, forms::vbCritical);
             RIVizivNDT& s = ui.start<RIVizivNDT>();
             ui.verifyAllExpectationsMet();
             EXPECT_EQ(s.WasUnloaded(), !passa);
             forms::App().DestroyForms();
             db::CloseAll();
-            if (soloCampo)
-                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo + "_via") + " TO " + ident(campo), {});
-            else
+            switch (g) {
+            case Guasto::Tabella:
                 sql("ALTER TABLE " + ident(schema) + "." + ident(tabella + "_via") + " RENAME TO " + ident(tabella), {});
+                break;
+            case Guasto::Campo:
+                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo + "_via") + " TO " + ident(campo), {});
+                break;
+            case Guasto::Mancante:
+                EXPECT_FALSE(db::FileExists(f)) << "the start made it";
+                db::CopyFile(accantonato, f);
+                db::DeleteFile(accantonato);
+                db::CloseAll();
+                break;
+            }
         }
     }
     PQfinish(c);
