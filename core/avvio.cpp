@@ -299,8 +299,8 @@ void ControllaArchiviRegistrazione() {
     // write, would otherwise fail every save, or a save half-way. The pages
     // of those the bookings check reads later, once the season is chosen,
     // are not read twice. Every file this program keeps is there
-    // (ControllaArchiviPresenti): one that is not is another program's, which
-    // a save reads as holding nothing.
+    // (ControllaArchiviPresenti): one that is not is a file a folder may lack
+    // (another program's, a feature's), which its roads look for first.
     const std::vector<std::string> poi = ArchiviPrenotazioni(G().PrefissoStagione);
     for (const std::string& f : ArchiviDellaRegistrazione()) {
         const bool dopo =
