@@ -147,7 +147,7 @@ TEST_F(SottocontiTest, AnArchivedSeasonUsesItsOwnFile) {
     w.Text1(6).SetText("101");
     w.Tasto(0).click();
     EXPECT_EQ(data.count("2023Sottoconto_Prenotazione.mdb", Tab), 1);
-    EXPECT_FALSE(files::Exists(Mdb));
+    EXPECT_EQ(data.count(Mdb, Tab), 0);
 }
 
 }  // namespace

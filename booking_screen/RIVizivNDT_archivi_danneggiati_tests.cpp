@@ -220,6 +220,7 @@ TEST_F(ArchiviDanneggiati, TheStartNamesADamagedFileEverySaveNeeds) {
         core::ResetGlobals();
         files::SetWorkstation({2, 0, ""});
         std::filesystem::remove(data.path() / c.file);
+        riempi(c.file, 0);  // whole again, empty: the start asks for every file
     }
     for (const auto& c : casi) riempi(c.file, 10);
     RIVizivNDT& s = ui.start<RIVizivNDT>();

@@ -34,6 +34,8 @@ void RIVizivNDT::Form_Load() {
         CentreOnScreen();
         core::ControllaCartellaDati();
         core::LeggiSetupPre();
+        // Before anything opens a file, which would make a missing one anew.
+        core::ControllaArchiviPresenti();
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;

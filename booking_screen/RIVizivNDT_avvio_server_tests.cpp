@@ -117,6 +117,13 @@ protected:
         db::CloseAll();
         data.writeText("ServerDati.txt", {connessione, prefisso});
     }
+    // The copy on the server, under the prefix set, of a folder as the
+    // program's first run leaves it.
+    void CopiaSulServer(const std::string& server) {
+        CopiaSulServerDiProva(server, prefisso_);
+        for (const std::string& f : db::OwnFiles()) db::OpenDatabase(f);
+        db::CloseAll();
+    }
 
     std::string prefisso_;
     TestDataFolder data;
@@ -165,7 +172,7 @@ TEST_F(AvvioServer, AConnectionCutDuringTheStartSaysTheProgramDidNotStart) {
     const std::string server = ServerDiProva();
     if (server.empty()) GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
     Impostazione(server, prefisso_);
-    CopiaSulServerDiProva(server, prefisso_);
+    CopiaSulServer(server);
     data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", 2}, {"RagioneSociale", "HOTEL BELVEDERE"}});
     const std::vector<int> sessioni = db::pg::PidSessioniDati();
     ASSERT_FALSE(sessioni.empty());
@@ -192,7 +199,7 @@ TEST_F(AvvioServer, ARestartBeforeTheStartIsNoRecoveryLeftForLater) {
     const std::string server = ServerDiProva();
     if (server.empty()) GTEST_SKIP() << "RIVIZIV_TEST_SERVER is not set";
     Impostazione(server, prefisso_);
-    CopiaSulServerDiProva(server, prefisso_);
+    CopiaSulServer(server);
     data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", 2}, {"RagioneSociale", "HOTEL BELVEDERE"}});
     const std::vector<int> sessioni = db::pg::PidSessioniDati();
     ASSERT_FALSE(sessioni.empty());

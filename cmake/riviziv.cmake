@@ -23,6 +23,14 @@ set(RIVIZIV_SERVER_TESTS_FILTER "@server-tests")
 # are skipped), named "<test> [server]", label "server".
 function(riviziv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  # The tests of the program start from folders that hold its files, as its
+  # first run leaves them; the platform's own tests from empty ones.
+  set(avviate ${CMAKE_SOURCE_DIR}/testsupport/cartelle_avviate.cpp)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/platform/" piattaforma)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/testsupport/" supporto)
+  if(NOT piattaforma EQUAL 0 AND NOT supporto EQUAL 0)
+    list(APPEND A_SOURCES ${avviate})
+  endif()
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/testsupport/test_main.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_source_files_properties(${CMAKE_SOURCE_DIR}/testsupport/test_main.cpp PROPERTIES

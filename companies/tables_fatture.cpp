@@ -17,6 +17,10 @@ const TableDecl DatiFattura{Table{
     PrimaryKey{},
     {Index{"Ditta", {"NumeroHotel", "CodiceDitta", "DataEmissione"}}}}};
 
+// A hotel without those programs has neither file: no document was issued.
+const OptionalFile FileFatture{"Fatture.mdb"};
+const OptionalFile FileSospesi{"Sospesi.mdb"};
+
 const TableDecl Sospesi{Table{
     "Sospesi.mdb", "Sospesi",
     {{"NumeroHotel", Integer}, {"CodiceDitta", Long}, {"DataEmissione", Text(8)},

@@ -18,6 +18,7 @@
 #include "platform/db/db.h"
 #include "platform/db/integrita.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -156,6 +157,37 @@ void ControllaCartellaDati() {
                       "Il programma non è stato avviato: avviarlo di nuovo quando la cartella è scrivibile.");
 }
 
+void ControllaArchiviPresenti() {
+    // The files are made together, at the first run, in a folder that holds
+    // none of this program's (files of other programs of the suite, which it
+    // only reads, may be there before it). Anywhere else a file that is not
+    // there was lost: made again empty, it would hide what it held (the
+    // bookings not found while the chart counts their rooms, their numbers
+    // handed out again), so nothing is made and the start stops naming it.
+    const std::vector<std::string> propri = db::OwnFiles();
+    const std::vector<std::string> presenti = db::ListFiles("*.mdb");
+    std::vector<std::string> mancanti;
+    for (const std::string& f : propri)
+        if (std::none_of(presenti.begin(), presenti.end(), [&](const std::string& p) { return text::EqualsNoCase(p, f); }))
+            mancanti.push_back(f);
+    if (mancanti.empty()) return;
+    if (mancanti.size() == propri.size()) {
+        for (const std::string& f : propri) db::OpenDatabase(f);
+        return;
+    }
+    std::string testo = "Il file " + mancanti.front() +
+                        " non c'è tra gli archivi dei dati, che hanno gli altri file del programma: creato di nuovo "
+                        "vuoto, nasconderebbe quello che vi era registrato.";
+    if (mancanti.size() > 1) {
+        testo += std::string(vbCrLf) + "Mancano anche:";
+        for (size_t i = 1; i < mancanti.size(); ++i) testo += (i == 1 ? " " : ", ") + mancanti[i];
+        testo += ".";
+    }
+    testo += std::string(vbCrLf) + "Nessun file è stato creato: rimettere al suo posto il file (da una copia) prima di "
+                                   "avviare il programma.";
+    throw db::Error(3024, testo);
+}
+
 void PrendiPostazione() {
     auto blocco = std::make_shared<files::DataFolderLock>("Postazione" + std::to_string(files::PCLocal()) + ".lck");
     G().PrimaCopiaPostazione = blocco->TryLock(0);
@@ -266,7 +298,9 @@ void ControllaArchiviRegistrazione() {
     // table or a field taken from it, or a file this workstation cannot
     // write, would otherwise fail every save, or a save half-way. The pages
     // of those the bookings check reads later, once the season is chosen,
-    // are not read twice; a file that is not there is made whole by the save.
+    // are not read twice. Every file this program keeps is there
+    // (ControllaArchiviPresenti): one that is not is a file a folder may lack
+    // (another program's, a feature's), which its roads look for first.
     const std::vector<std::string> poi = ArchiviPrenotazioni(G().PrefissoStagione);
     for (const std::string& f : ArchiviDellaRegistrazione()) {
         const bool dopo =

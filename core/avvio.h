@@ -23,6 +23,11 @@ public:
 // and every file opened would fail one by one.
 void ControllaCartellaDati();
 
+// Every file this program keeps (db::OwnFiles) made, in a data folder that
+// holds none of them: the first run. In any other folder, one that is not
+// there fails with a db::Error naming it, and nothing is made.
+void ControllaArchiviPresenti();
+
 // Option letters (case-sensitive presence tests).
 bool Opzione(char lettera);
 
@@ -81,7 +86,7 @@ void ScegliStagione();
 // fail at the first room line.
 void ControllaArchiviPrenotazioni();
 // Checks the other files a booking's save opens (core/archivi_registrazione.h),
-// those present, against their declarations as ControllaArchiviPrenotazioni
+// those present (the others are the files it only reads), against their declarations as ControllaArchiviPrenotazioni
 // does: one that fails fails with a db::Error naming it, where it would
 // otherwise pass the start and fail every save. Run before a change left
 // half-done is put back, which reads them too.

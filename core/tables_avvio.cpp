@@ -33,5 +33,7 @@ const TableDecl CodIns{Table{
     {{"NomeFrm", Text(255)}, {"TitoloFrm", Text(255)}, {"Codice", Text(255)}},
     PrimaryKey{},
     {Index{"Tasto", {"NomeFrm", "TitoloFrm"}}}}};
+// Kept by the suite's access settings: without the file no button asks a code.
+const OptionalFile FileCodIns{"CodIns.mdb"};
 
 }  // namespace

@@ -21,4 +21,15 @@ const TableDecl LeoRevoo{Rooms("LeoRevoo.mdb", {{"QXRooms", Text(6)}})};
 const TableDecl SimpleBooking{Rooms("SimpleBooking.mdb", {{"QXRooms", Text(6)}})};
 const TableDecl QXIBBase{Rooms("QX_IB_Base.mdb", {{"RoomCodeQX", Text(6)}, {"RoomLevel", Long}})};
 
+// The one kept is the channel in use (core/canali.h): a folder has none of
+// the others, and none at all where no channel is set up.
+const OptionalFile FileWubook{"Wubook.mdb"};
+const OptionalFile FileVBooking{"VBooking.mdb"};
+const OptionalFile FileMadeep{"Madeep.mdb"};
+const OptionalFile FileHotelBB{"HotelBB.mdb"};
+const OptionalFile FileParityRate{"ParityRate.mdb"};
+const OptionalFile FileLeoRevoo{"LeoRevoo.mdb"};
+const OptionalFile FileSimpleBooking{"SimpleBooking.mdb"};
+const OptionalFile FileQXIBBase{"QX_IB_Base.mdb"};
+
 }  // namespace

@@ -16,5 +16,7 @@ const TableDecl Modifiche{Table{
      {"NumeroHotel", Integer}, {"NumeroNuovo", Long}, {"Copia", Memo}, {"Periodi", Memo}},
     PrimaryKey{"Id"},
     {}}};
+// Made by the first change that needs it: without it no change is under way.
+const OptionalFile FileRipristino{"Ripristino.mdb"};
 
 }  // namespace

@@ -32,6 +32,9 @@ Table Clienti(const char* file) {
 const TableDecl ClientiAbituali{Clienti("ClientiAbituali.mdb")};
 const TableDecl ClientiIndesiderati{Clienti("ClientiIndesiderati.mdb")};
 const TableDecl ClientiArchivio{Clienti("ClientiArchivio.mdb")};
+// Only an installation that keeps a historical archive has the file; the
+// booking screen searches it when it is there.
+const OptionalFile FileClientiArchivio{"ClientiArchivio.mdb"};
 
 // The change stamp of each card saved from its register (customers/
 // scheda_archivio.h): beside the cards, in a table of its own, so that the

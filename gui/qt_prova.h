@@ -29,6 +29,7 @@
 
 #include "gui/qt_driver.h"
 #include "platform/forms/forms.h"
+#include "testsupport/test_data_folder.h"
 
 namespace gui::prova {
 
@@ -50,13 +51,10 @@ class QtDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Applicazione();
-        // A fresh, empty data folder and a valid workstation, as the program starts with.
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("riviziv-gui-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        previousFolder_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        // A fresh data folder, as the program's first run leaves it, and a
+        // valid workstation, as the program starts with.
+        data_ = std::make_unique<TestDataFolder>();
+        folder_ = data_->path();
         ::setenv("PCLocal", "1", 1);
         ::setenv("NTerm", "0", 1);
         driver_ = std::make_unique<gui::QtDriver>();
@@ -81,16 +79,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         forms::App().SetDriver(previousDriver_);
         driver_.reset();
-        std::filesystem::current_path(previousFolder_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        data_.reset();
     }
 
     std::unique_ptr<gui::QtDriver> driver_;
     forms::Driver* previousDriver_ = nullptr;
     std::unique_ptr<QTimer> watchdog_;
     QPointer<QWidget> lastModal_;
-    std::filesystem::path folder_, previousFolder_;
+    std::unique_ptr<TestDataFolder> data_;
+    std::filesystem::path folder_;
 };
 
 // Runs `act` once `ready` says so, polling every 10 ms (so that a modal loop

@@ -370,7 +370,8 @@ TEST_F(Riconteggio, ABadRangeIsAnError) {
     EXPECT_NE(ErrorNumber([] { DifferenzeOccupazione(1, "2026O101", "20260201"); }), 0);
     EXPECT_EQ(ErrorNumber([] { RicontaOccupazione(1, "20260231", "20260231"); }), 0);  // nothing: no such night
     EXPECT_TRUE(DifferenzeOccupazione(1, "20260201", "20260101").empty());
-    EXPECT_FALSE(db::FileExists("Disponibilita.mdb"));
+    EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 0);
+    EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 0);
 }
 
 }  // namespace

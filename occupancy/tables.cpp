@@ -38,6 +38,8 @@ const TableDecl Riserva{Table{
     PrimaryKey{},
     {Index{"Blocco", {"NumeroHotel", "NumeroPrenotazione", "DataAllotments"}},
      Index{"Titolare", {"NumeroHotel", "TipoDitta", "CodiceDitta", "TipoCamere", "DataAllotments"}}}}};
+// A hotel that sells no allotments has no file: the use of one is not counted.
+const OptionalFile FileAllotments{"Allotments.mdb"};
 
 // Rooms reserved for an allotment block; no hotel number. The last day is included.
 const TableDecl CamereRiserva{Table{
@@ -45,6 +47,7 @@ const TableDecl CamereRiserva{Table{
     {{"CodiceAllotments", Long}, {"NumeroCamera", Text(6)}, {"DataInizio", Text(8)}, {"DataFine", Text(8)}},
     PrimaryKey{},
     {Index{"Blocco", {"CodiceAllotments", "NumeroCamera"}}}}};
+const OptionalFile FileGenerico1{"Generico1.mdb"};
 
 // Out-of-service periods; the last day is included.
 const TableDecl CamereInagibili{Table{

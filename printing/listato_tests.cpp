@@ -23,6 +23,9 @@ const TableDecl QuoteProva{Table{"QuoteProva.mdb", "Quote",
                                  PrimaryKey{}, {}}};
 const TableDecl TipiProva{Table{"TipiProva.mdb", "Tipi",
                                 {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(40)}}, PrimaryKey{}, {}}};
+// Another program's files, say, that a folder may lack.
+const OptionalFile ListaFacoltativa{"ListaProva.mdb"};
+const OptionalFile TipiFacoltativi{"TipiProva.mdb"};
 
 class Listing : public ::testing::Test {
 protected:

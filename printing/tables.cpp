@@ -23,4 +23,7 @@ const TableDecl SetStampa{Table{
     PrimaryKey{"TipoStampa"},
     {}}};
 
+// Without the file nothing is printed on a printer of the list.
+const OptionalFile FileStampanti{"Stampanti.mdb"};
+
 }  // namespace

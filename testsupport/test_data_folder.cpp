@@ -110,7 +110,76 @@ void DropServerSchemas(const std::string& conninfo, const std::string& prefix) {
 
 }  // namespace
 
-TestDataFolder::TestDataFolder() : previous_(std::filesystem::current_path()) {
+namespace {
+
+bool& FileDelProgramma() {
+    static bool si = false;
+    return si;
+}
+
+// The program's files made once for the process in a folder of their own,
+// and copied from there into each folder: making them one by one costs far
+// more. Made again when the declared files changed.
+class Modello {
+public:
+    ~Modello() {
+        std::error_code ec;
+        // A child of a test that exits normally leaves it to its parent.
+        if (!cartella_.empty() && getpid() == processo_) std::filesystem::remove_all(cartella_, ec);
+    }
+    void CopiaIn(const std::filesystem::path& dove) {
+        const std::vector<std::string> file = db::OwnFiles();
+        if (cartella_.empty() || file != file_) Prepara(file);
+        for (const auto& voce : std::filesystem::directory_iterator(cartella_))
+            std::filesystem::copy_file(voce.path(), dove / voce.path().filename());
+    }
+
+private:
+    void Prepara(const std::vector<std::string>& file) {
+        std::error_code ec;
+        if (!cartella_.empty()) std::filesystem::remove_all(cartella_, ec);
+        std::string pattern = (std::filesystem::temp_directory_path() / "riviziv-modello-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the folder of the program's files");
+        cartella_ = pattern;
+        processo_ = getpid();
+        const std::filesystem::path qui = std::filesystem::current_path();
+        db::CloseAll();
+        std::filesystem::current_path(cartella_);
+        for (const std::string& f : file) db::OpenDatabase(f);
+        db::CloseAll();  // nothing but the database files left in it
+        std::filesystem::current_path(qui);
+        file_ = file;
+    }
+    std::filesystem::path cartella_;
+    pid_t processo_ = 0;
+    std::vector<std::string> file_;
+};
+
+}  // namespace
+
+void TestDataFolder::ConIFileDelProgramma(bool si) { FileDelProgramma() = si; }
+
+TestDataFolder::TestDataFolder() : TestDataFolder(Vuota{}) {
+    if (!FileDelProgramma()) return;
+    if (prefix_.empty()) {
+        static Modello modello;
+        modello.CopiaIn(path_);
+        return;
+    }
+    for (const std::string& f : db::OwnFiles()) {
+        try {
+            db::OpenDatabase(f);
+        } catch (const db::Error& e) {
+            // A session of the process that an earlier test's restart ended
+            // says so once, and is taken again.
+            if (e.Number() != db::pg::kErroreServer) throw;
+            db::OpenDatabase(f);
+        }
+    }
+    db::CloseAll();
+}
+
+TestDataFolder::TestDataFolder(Vuota) : previous_(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "riviziv-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
     path_ = pattern;

@@ -23,7 +23,17 @@
 
 class TestDataFolder {
 public:
+    // In the tests of the program (cmake/riviziv.cmake links
+    // testsupport/cartelle_avviate.cpp into them) a folder holds, from the
+    // start, every file the program keeps (db::OwnFiles), empty, as the
+    // program's first run leaves it: the start refuses a folder that lacks
+    // one of them but not all. The platform's own tests get an empty folder.
     TestDataFolder();
+    // An empty folder in any test: the program's first run.
+    struct Vuota {};
+    explicit TestDataFolder(Vuota);
+    // Whether a folder gets the program's files; set once, before any folder.
+    static void ConIFileDelProgramma(bool si);
     ~TestDataFolder();
     TestDataFolder(const TestDataFolder&) = delete;
     TestDataFolder& operator=(const TestDataFolder&) = delete;

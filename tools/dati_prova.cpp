@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/avvio.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -257,6 +258,10 @@ Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<voi
     files::SetFixedNow(files::DateTime{AnnoOggi, MeseOggi, GiornoOggi, 9, 30, 0});
     core::ResetGlobals();
     files::SetWorkstation({1, 0, ""});
+    // The folder as the program's first run leaves it, before the registers
+    // are written into some of its files: a start refuses a folder that lacks
+    // some of them.
+    core::ControllaArchiviPresenti();
     Anagrafiche(s);
 
     Riepilogo r;

@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 // The files' tables and fields on the server: a server's alone, so they run with the data folders
 // on the test server (and are skipped on SQLite).
 RIVIZIV_SERVER_TESTS("DemoArchiviDanneggiati.OnTheServer*");
+// The first run makes the files where the data are: on the server as in a folder.
+RIVIZIV_SERVER_TESTS("PrimoAvvio.*");
 
 namespace {
 
@@ -104,6 +106,16 @@ protected:
         return {};
     }
     static std::string Nome(const std::string& nome1252) { return "\"" + text::ToUtf8(nome1252) + "\""; }
+    // Every file of the data folder and what it holds.
+    std::map<std::string, std::string> Contenuti() const {
+        std::map<std::string, std::string> c;
+        for (const auto& voce : fs::recursive_directory_iterator(data.path())) {
+            if (!voce.is_regular_file()) continue;
+            std::ifstream in(voce.path(), std::ios::binary);
+            c[fs::relative(voce.path(), data.path()).string()].assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return c;
+    }
     // A statement run on the file with SQLite itself, as a tool would.
     void SuSQLite(const std::string& file, const std::string& sql) {
         db::CloseAll();
@@ -206,22 +218,26 @@ TEST_F(DemoArchiviDanneggiati, EachFileStopsTheStartNamingItOrIsSaidWhereItIsRea
 
 // Every file of the folder held to its declaration at the start: a file
 // that lost a table or a field, or that the workstation's user cannot write,
-// is refused naming the file and what is wrong, where it would otherwise
-// pass the start and fail every save, or a save half-way. The unwanted
-// guests, read only outside a save, are said where they are read; a file
-// another program keeps and this one only reads need not be writable.
+// or that is not there, is refused naming the file and what is wrong, where
+// it would otherwise pass the start and fail every save, or a save half-way,
+// or be made again empty (the bookings it held not found, their numbers
+// given again). The unwanted guests, read only outside a save, are said
+// where they are read; a file another program keeps and this one only reads
+// need not be writable; a file a folder may lack (db::OptionalFile) may be
+// missing, and is not made. A missing file is refused before anything is
+// made or written: the folder stays as it was.
 TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenStopsTheStartNamingIt) {
     if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
     const std::optional<passwd> utente = UtenteNonRoot();
     const std::vector<std::string> file = FileDemo();
     ASSERT_GT(file.size(), 30u);
-    enum class Guasto { Tabella, Campo, SolaLettura };
+    enum class Guasto { Tabella, Campo, SolaLettura, Mancante };
     for (const std::string& f : file) {
         const bool fuori = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
         const Bersaglio b = BersaglioDi(f);
         ASSERT_FALSE(b.tabella.empty()) << f << " is no declared file, or has no field to drop";
-        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::SolaLettura}) {
-            SCOPED_TRACE(f + (g == Guasto::Tabella ? ": table " : g == Guasto::Campo ? ": field " : ": read-only ") +
+        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::SolaLettura, Guasto::Mancante}) {
+            SCOPED_TRACE(f + (g == Guasto::Tabella ? ": table " : g == Guasto::Campo ? ": field " : g == Guasto::SolaLettura ? ": read-only " : ": missing ") +
                          b.tabella + "." + b.campo);
             Ripristina();
             std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f;
@@ -239,6 +255,11 @@ TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenSt
                 atteso += " non può essere scritto da questa postazione: controllarne i permessi.";
                 passa = passa || db::IsReadOnlyFile(f);
                 break;
+            case Guasto::Mancante:
+                fs::remove(data.path() / f);
+                atteso += " non c'è tra gli archivi dei dati";
+                passa = db::IsReadOnlyFile(f) || db::IsOptionalFile(f);
+                break;
             }
             if (HasFatalFailure()) return;
             const auto avvio = [&] {
@@ -247,6 +268,17 @@ TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenSt
                 ui.verifyAllExpectationsMet();
                 EXPECT_EQ(s.WasUnloaded(), !passa);
             };
+            if (g == Guasto::Mancante) {
+                const std::map<std::string, std::string> prima = Contenuti();
+                avvio();
+                forms::App().DestroyForms();
+                db::CloseAll();
+                EXPECT_FALSE(fs::exists(data.path() / f)) << "the start made it";
+                if (!passa) {
+                    EXPECT_TRUE(Contenuti() == prima) << "the refused start changed the folder";
+                }
+                continue;
+            }
             if (g != Guasto::SolaLettura) {
                 avvio();
                 continue;
@@ -311,9 +343,32 @@ TEST_F(DemoArchiviDanneggiati, ASaveMeetingAFileThatLostATableStoresNothingAndTh
     EXPECT_EQ(conta("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"), 1);
 }
 
+// A file removed while the program runs, past the start's look: the save
+// that meets it stores the booking whole (its header, rooms and charge
+// lines, no recovery left behind), and the next save stores too.
+TEST_F(DemoArchiviDanneggiati, ASaveMeetingAFileRemovedWhileRunningStoresTheBookingWholeAndTheNextSaveStores) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    Ripristina();
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(s.WasUnloaded());
+    ScriviNuova(s, "");
+    db::CloseAll();
+    ASSERT_TRUE(fs::remove(data.path() / "Caparre_Prenotazione.mdb"));
+    Salva(s, riepilogo.prenotazioni + 2);
+    const auto conta = [&](const char* file, const char* tabella, const char* campo) {
+        return data.count(file, tabella, std::string(campo) + " = ?", {riepilogo.prenotazioni + 2});
+    };
+    EXPECT_EQ(conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"), 1);
+    EXPECT_EQ(conta("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"), 1);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    Modifica(s);
+}
+
 // On the server, where each file is a schema of the server's: a table or a
-// field taken from one stops the start naming the file and what is missing.
-// A file's pages and its rights are the server's own to keep.
+// field taken from one, or the file itself, stops the start naming the file
+// and what is missing; a file that is not there is not made. A file's pages
+// and its rights are the server's own to keep.
 TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsTheStartNamingIt) {
     const std::string server = TestServerBackend();
     if (server.empty()) GTEST_SKIP() << "a file's schema on the server";
@@ -354,35 +409,81 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
                                       {schema, tabella, text::ToUtf8(b.campo)});
         ASSERT_FALSE(tabella.empty() || campo.empty()) << f;
         const std::string qualificata = ident(schema) + "." + ident(tabella);
-        for (const bool soloCampo : {false, true}) {
-            SCOPED_TRACE(f + (soloCampo ? ": field " : ": table ") + b.tabella + "." + b.campo);
+        enum class Guasto { Tabella, Campo, Mancante };
+        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::Mancante}) {
+            SCOPED_TRACE(f + (g == Guasto::Mancante ? ": missing " : g == Guasto::Campo ? ": field " : ": table ") +
+                         b.tabella + "." + b.campo);
             forms::App().DestroyForms();
             core::ResetGlobals();
             db::CloseAll();
             files::SetWorkstation({1, 0, ""});
             core::G().NumeroHotel = demo::Hotel;
-            std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f + " è danneggiato: ";
-            if (soloCampo) {
-                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo) + " TO " + ident(campo + "_via"), {});
-                atteso += "alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
-            } else {
+            std::string atteso = "Impossibile avviare il programma:\r\nIl file " + f;
+            bool passa = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
+            // The missing file kept aside under a season's name.
+            const std::string accantonato = "ZZ9" + f;
+            switch (g) {
+            case Guasto::Tabella:
                 sql("ALTER TABLE " + qualificata + " RENAME TO " + ident(tabella + "_via"), {});
-                atteso += "manca la tabella " + b.tabella + ".";
+                atteso += " è danneggiato: manca la tabella " + b.tabella + ".";
+                break;
+            case Guasto::Campo:
+                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo) + " TO " + ident(campo + "_via"), {});
+                atteso += " è danneggiato: alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
+                break;
+            case Guasto::Mancante:
+                db::CopyFile(f, accantonato);
+                db::DeleteFile(f);
+                db::CloseAll();
+                atteso += " non c'è tra gli archivi dei dati";
+                passa = db::IsReadOnlyFile(f) || db::IsOptionalFile(f);
+                break;
             }
-            const bool passa = text::EqualsNoCase(f, "ClientiIndesiderati.mdb");
             if (!passa) ui.expectMsgBox(forms::StartsWith(atteso), "Avvio", forms::vbOK, forms::vbCritical);
             RIVizivNDT& s = ui.start<RIVizivNDT>();
             ui.verifyAllExpectationsMet();
             EXPECT_EQ(s.WasUnloaded(), !passa);
             forms::App().DestroyForms();
             db::CloseAll();
-            if (soloCampo)
-                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo + "_via") + " TO " + ident(campo), {});
-            else
+            switch (g) {
+            case Guasto::Tabella:
                 sql("ALTER TABLE " + ident(schema) + "." + ident(tabella + "_via") + " RENAME TO " + ident(tabella), {});
+                break;
+            case Guasto::Campo:
+                sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo + "_via") + " TO " + ident(campo), {});
+                break;
+            case Guasto::Mancante:
+                EXPECT_FALSE(db::FileExists(f)) << "the start made it";
+                db::CopyFile(accantonato, f);
+                db::DeleteFile(accantonato);
+                db::CloseAll();
+                break;
+            }
         }
     }
     PQfinish(c);
+}
+
+// An empty data folder is the first run: the start goes on as ever, without
+// a box, and makes every file the program keeps, so that the next start
+// finds a folder it takes; none that a folder may lack, or that another
+// program keeps, is made.
+TEST(PrimoAvvio, AnEmptyFolderStartsAndGetsEveryFileTheProgramKeeps) {
+    TestDataFolder data{TestDataFolder::Vuota{}};
+    forms::HeadlessDriver ui;
+    for (const int avvio : {1, 2}) {
+        SCOPED_TRACE(avvio == 1 ? "first run" : "next start");
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        RIVizivNDT& s = ui.start<RIVizivNDT>();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(s.WasUnloaded());
+        forms::App().DestroyForms();
+        db::CloseAll();
+        for (const std::string& f : db::DeclaredFiles())
+            EXPECT_EQ(db::FileExists(f), !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f)) << f;
+    }
+    core::ResetGlobals();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/Operatore.h"
+#include "core/avvio.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/registrazione.h"
@@ -471,6 +472,10 @@ void OspiteEInagibile() {
 }
 
 Riepilogo CreaDemo() {
+    // The folder as the program's first run leaves it, before the codes are
+    // written into some of its files: a start refuses a folder that lacks
+    // some of them.
+    core::ControllaArchiviPresenti();
     CreaCodici();
     Riepilogo r = CreaPrenotazioni();
     OspiteEInagibile();

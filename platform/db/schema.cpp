@@ -110,6 +110,27 @@ bool IsReadOnlyFile(std::string_view fileName) {
                                         [&](const std::string& f) { return Same(f, file); });
 }
 
+namespace {
+std::vector<std::string>& OptionalFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+}  // namespace
+
+OptionalFile::OptionalFile(std::string_view fileName) { OptionalFiles().emplace_back(fileName); }
+
+bool IsOptionalFile(std::string_view fileName) {
+    const std::string file = DeclaredFileFor(fileName);
+    return !file.empty() && std::any_of(OptionalFiles().begin(), OptionalFiles().end(),
+                                        [&](const std::string& f) { return Same(f, file); });
+}
+
+std::vector<std::string> OwnFiles() {
+    std::vector<std::string> out = DeclaredFiles();
+    std::erase_if(out, [](const std::string& f) { return IsReadOnlyFile(f) || IsOptionalFile(f); });
+    return out;
+}
+
 std::string DeclarationConflicts(std::string_view fileName) {
     std::string out;
     const std::string file = DeclaredFileFor(fileName);

@@ -99,6 +99,26 @@ public:
 };
 bool IsReadOnlyFile(std::string_view fileName);
 
+// A declared file that a data folder may lack, registered beside its tables:
+//   static const db::OptionalFile file{"Fatture.mdb"};
+// one that another program of the suite makes, or a feature's that only the
+// installations using it have (its presence is what turns it on), or one
+// made by the first road that needs it. The first run does not make it, the
+// start does not ask for it, and the roads that use it look whether it is
+// there.
+class OptionalFile {
+public:
+    explicit OptionalFile(std::string_view fileName);
+};
+bool IsOptionalFile(std::string_view fileName);
+
+// The declared files this program keeps: every declared file but those it
+// only reads (ReadOnlyFile) and those a folder may lack (OptionalFile), in
+// the order first declared. A data folder that holds none of them gets them
+// all at the first run; in any other, each one is there or the start stops
+// naming it (core/avvio.h).
+std::vector<std::string> OwnFiles();
+
 // Declarations that apply to a database file name (bare name, any letter case,
 // season prefix allowed). Empty when the file is not declared.
 std::vector<const Table*> DeclaredTables(std::string_view fileName);
