@@ -126,7 +126,8 @@ protected:
     }
 
     std::string prefisso_;
-    TestDataFolder data;
+    // A folder set to the server: its files are there, not here.
+    TestDataFolder data{TestDataFolder::Vuota{}};
     forms::HeadlessDriver ui;
 };
 

@@ -163,7 +163,9 @@ protected:
         PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
         static int n = 0;
         prefisso_ = "t" + std::to_string(getpid()) + "_copia" + std::to_string(++n) + "_";
-        data_.emplace();
+        // The copy carries the files a folder holds, whatever they are: the
+        // folder holds only those each case writes.
+        data_.emplace(TestDataFolder::Vuota{});
     }
 
     void TearDown() override {
