@@ -21,6 +21,7 @@
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
+#include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/forms/headless.h"
@@ -67,6 +68,12 @@ struct Scrittura {
     // The rows counted when the table is not under the booking's number (a
     // register card's): those matching this filter.
     const char* dove = nullptr;
+    // The boxes the same write, made again, shows as any save of the window
+    // does (a card's questions after it is stored).
+    std::function<void(forms::HeadlessDriver&)> ripetuta = {};
+    // A card's log: its insertion is logged once, the same write made again
+    // being no new card.
+    bool registro = false;
 };
 
 void Registra(forms::Form& f) { f["Tasto"](0).click(); }
@@ -154,8 +161,34 @@ const std::vector<Scrittura>& Scritture() {
          [](HeadlessDriver&, Form& f) { f["Text1"](0).type("1\r"); }, T0, {}, "ARGB_Prenotazione.mdb",
          "ARGB_Prenotazione", 1, false, "Prenotazioni"},
         {"AgencyCard", -1, "ArchAgenzie", Scheda(6),
-         [](HeadlessDriver&, Form& f) { f["Text1"](1).type("VIAGGI UNO"); }, Registra, {}, "AgenzieAbituali.mdb",
-         "AgenzieAbituali", 1, false, nullptr, true, "RagioneSociale = 'VIAGGI UNO'"},
+         [](HeadlessDriver&, Form& f) { f["Text1"](1).SetText("VIAGGI UNO"); }, Registra, {}, "AgenzieAbituali.mdb",
+         "AgenzieAbituali", 1, true, nullptr, true, "RagioneSociale = 'VIAGGI UNO'", {}, true},
+        // The file of the segments a new card takes over is one every
+        // installation has: the line stops at the card's own COMMIT, not at
+        // the one that makes the file on its first use.
+        {"CustomerCard", -1, "ArchClienti",
+         [](RIVizivNDT& s) {
+             db::OpenDatabase("TipiAssegnati.mdb");
+             Scheda(9)(s);
+         },
+         [](HeadlessDriver&, Form& f) { f["Text1"](1).SetText("BIANCHI ANNA"); }, Registra, {}, "ClientiAbituali.mdb",
+         "ClientiAbituali", 1, true, nullptr, true, "CognomeNome = 'BIANCHI ANNA'",
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Vuoi inserire le note?", "Note Abituali", forms::vbNo, forms::vbYesNo | forms::vbQuestion);
+         },
+         true},
+        {"CompanyCard", -1, "ArchDitte", Scheda(5),
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](1).SetText("ALFA SRL");
+             f["Text1"](6).SetText("I");
+         },
+         Registra, {}, "DitteAbituali.mdb",
+         "DitteAbituali", 1, true, nullptr, true, "RagioneSociale = 'ALFA SRL'",
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
+                             forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+         },
+         true},
     };
     return casi;
 }
@@ -242,6 +275,7 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
             Attendi();
             ASSERT_TRUE(f.IsLoaded());
             caso.compila(ui, f);
+            if (caso.ripetuta) caso.ripetuta(ui);
             caso.scrivi(f);
             ui.verifyAllExpectationsMet();
         }
@@ -275,6 +309,9 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     CaricataIntera(ui, s);
     EXPECT_EQ(Conta(), prima + caso.righe);
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    if (caso.registro) {
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Instr(Operazione, 'inserita scheda') > 0"), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, DopoIlCommit, ::testing::Range<std::size_t>(0, Scritture().size()),
