@@ -74,6 +74,9 @@ struct Scrittura {
     // A card's log: its insertion is logged once, the same write made again
     // being no new card.
     bool registro = false;
+    // What the data folder holds besides booking 42 (the settings, the
+    // items a window's line charges).
+    std::function<void(TestDataFolder&)> prepara = {};
 };
 
 void Registra(forms::Form& f) { f["Tasto"](0).click(); }
@@ -85,6 +88,32 @@ std::function<void(RIVizivNDT&)> Scheda(int tasto) {
         s.CodiceClientePreno = 0;
         s.Tasto(tasto).click();
     };
+}
+
+// The room line's arrangement sheet, opened by F1 on the arrangement: the
+// seasonal one when `stagionale`, with an item to charge.
+std::function<void(TestDataFolder&)> Fogli(bool stagionale) {
+    return [stagionale](TestDataFolder& data) {
+        data.writeParametri({{12, stagionale ? "S" : "N"}});
+        data.add("VociFattura.mdb", "VociFattura",
+                 {{"NumeroHotel", 1}, {"Codice", 10}, {"Reparto", "ARR"}, {"Importo", text::Currency(45)},
+                  {"Descrizione", "PERNOTTAMENTO"}, {"Pacchetto", 0}});
+    };
+}
+void ApriFoglio(RIVizivNDT& s) {
+    s.List1(2).select(0);
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+}
+// A line of item 10 on account 1, of the stay's first night.
+void RigaFoglio(forms::HeadlessDriver&, forms::Form& f) {
+    f["Text1"](2).SetText("BB");
+    f["Text1"](3).SetText("10");
+    f["Label1"](3).SetCaption("PERNOTTAMENTO");
+    f["Text1"](4).SetText("1");
+    f["Text1"](5).SetText("45,00");
+    f["Text1"](6).SetText("45,00");
+    f["Text1"](7).SetText("1");
 }
 
 const std::vector<Scrittura>& Scritture() {
@@ -189,6 +218,11 @@ const std::vector<Scrittura>& Scritture() {
                              forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
          },
          true},
+        {"ChargeSheet", -1, "ArranPreno", ApriFoglio, RigaFoglio, Registra, {}, "Arrangiamento.mdb", "Arrangiamento", 1,
+         true, nullptr, true, "CodiceCliente = 42", {}, false, Fogli(false)},
+        // The seasonal sheet writes the line once for each of the two nights.
+        {"SeasonalChargeSheet", -1, "ArranPreno2", ApriFoglio, RigaFoglio, Registra, {}, "Arrangiamento.mdb",
+         "Arrangiamento", 2, true, nullptr, true, "CodiceCliente = 42", {}, false, Fogli(true)},
     };
     return casi;
 }
@@ -202,8 +236,9 @@ protected:
         if (filo_.joinable()) filo_.join();
         SchermoSuLinea::TearDown();
     }
-    bool Carica42() {
+    bool Carica42(const std::function<void(TestDataFolder&)>& prepara) {
         if (!Prepara()) return false;
+        if (prepara) prepara(data);
         data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
         ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         Registra42();
@@ -252,7 +287,7 @@ private:
 
 TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     const Scrittura& caso = Scritture()[GetParam()];
-    if (!Carica42()) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
+    if (!Carica42(caso.prepara)) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
     RIVizivNDT& s = *screen;
     const auto Conta = [&] {
         return caso.dove ? data.count(caso.file, caso.tabella, caso.dove) : Righe(caso.file, caso.tabella, 1, 42);
