@@ -23,7 +23,8 @@ std::string Giorno(int d) {
     static const int mesi[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int m = 0;
     while (d >= mesi[m]) d -= mesi[m++];
-    char buf[16];
+    // Room for any two numbers: the compiler cannot tell month and day stay two digits.
+    char buf[24];
     std::snprintf(buf, sizeof buf, "2027%02d%02d", m + 1, d + 1);
     return buf;
 }

@@ -166,10 +166,18 @@ void Lista(benchmark::State& state, core::Globals::Ricerca c) {
     state.counters["righe"] = static_cast<double>(righe);
 }
 // "&Trova" by the beginning of a name: 111 of 7,000 bookings.
-void CercaNome(benchmark::State& state) { Lista(state, {.CercaCliente = "CLIENTE 69"}); }
+void CercaNome(benchmark::State& state) {
+    core::Globals::Ricerca c;
+    c.CercaCliente = "CLIENTE 69";
+    Lista(state, c);
+}
 BENCHMARK(CercaNome)->Unit(benchmark::kMillisecond);
 // The list of one arrival day: 100 of 7,000 bookings.
-void ListaArrivi(benchmark::State& state) { Lista(state, {.CercaData = "20270105"}); }
+void ListaArrivi(benchmark::State& state) {
+    core::Globals::Ricerca c;
+    c.CercaData = "20270105";
+    Lista(state, c);
+}
 BENCHMARK(ListaArrivi)->Unit(benchmark::kMillisecond);
 
 // The start's check of the season's bookings files, every page of both read.

@@ -21,6 +21,7 @@
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
+#include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/forms/headless.h"
@@ -67,6 +68,15 @@ struct Scrittura {
     // The rows counted when the table is not under the booking's number (a
     // register card's): those matching this filter.
     const char* dove = nullptr;
+    // The boxes the same write, made again, shows as any save of the window
+    // does (a card's questions after it is stored).
+    std::function<void(forms::HeadlessDriver&)> ripetuta = {};
+    // A card's log: its insertion is logged once, the same write made again
+    // being no new card.
+    bool registro = false;
+    // What the data folder holds besides booking 42 (the settings, the
+    // items a window's line charges).
+    std::function<void(TestDataFolder&)> prepara = {};
 };
 
 void Registra(forms::Form& f) { f["Tasto"](0).click(); }
@@ -78,6 +88,32 @@ std::function<void(RIVizivNDT&)> Scheda(int tasto) {
         s.CodiceClientePreno = 0;
         s.Tasto(tasto).click();
     };
+}
+
+// The room line's arrangement sheet, opened by F1 on the arrangement: the
+// seasonal one when `stagionale`, with an item to charge.
+std::function<void(TestDataFolder&)> Fogli(bool stagionale) {
+    return [stagionale](TestDataFolder& data) {
+        data.writeParametri({{12, stagionale ? "S" : "N"}});
+        data.add("VociFattura.mdb", "VociFattura",
+                 {{"NumeroHotel", 1}, {"Codice", 10}, {"Reparto", "ARR"}, {"Importo", text::Currency(45)},
+                  {"Descrizione", "PERNOTTAMENTO"}, {"Pacchetto", 0}});
+    };
+}
+void ApriFoglio(RIVizivNDT& s) {
+    s.List1(2).select(0);
+    s.Text1(21).focus();
+    s.Text1(21).pressKey(forms::vbKeyF1);
+}
+// A line of item 10 on account 1, of the stay's first night.
+void RigaFoglio(forms::HeadlessDriver&, forms::Form& f) {
+    f["Text1"](2).SetText("BB");
+    f["Text1"](3).SetText("10");
+    f["Label1"](3).SetCaption("PERNOTTAMENTO");
+    f["Text1"](4).SetText("1");
+    f["Text1"](5).SetText("45,00");
+    f["Text1"](6).SetText("45,00");
+    f["Text1"](7).SetText("1");
 }
 
 const std::vector<Scrittura>& Scritture() {
@@ -154,8 +190,39 @@ const std::vector<Scrittura>& Scritture() {
          [](HeadlessDriver&, Form& f) { f["Text1"](0).type("1\r"); }, T0, {}, "ARGB_Prenotazione.mdb",
          "ARGB_Prenotazione", 1, false, "Prenotazioni"},
         {"AgencyCard", -1, "ArchAgenzie", Scheda(6),
-         [](HeadlessDriver&, Form& f) { f["Text1"](1).type("VIAGGI UNO"); }, Registra, {}, "AgenzieAbituali.mdb",
-         "AgenzieAbituali", 1, false, nullptr, true, "RagioneSociale = 'VIAGGI UNO'"},
+         [](HeadlessDriver&, Form& f) { f["Text1"](1).SetText("VIAGGI UNO"); }, Registra, {}, "AgenzieAbituali.mdb",
+         "AgenzieAbituali", 1, true, nullptr, true, "RagioneSociale = 'VIAGGI UNO'", {}, true},
+        // The file of the segments a new card takes over is one every
+        // installation has: the line stops at the card's own COMMIT, not at
+        // the one that makes the file on its first use.
+        {"CustomerCard", -1, "ArchClienti",
+         [](RIVizivNDT& s) {
+             db::OpenDatabase("TipiAssegnati.mdb");
+             Scheda(9)(s);
+         },
+         [](HeadlessDriver&, Form& f) { f["Text1"](1).SetText("BIANCHI ANNA"); }, Registra, {}, "ClientiAbituali.mdb",
+         "ClientiAbituali", 1, true, nullptr, true, "CognomeNome = 'BIANCHI ANNA'",
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Vuoi inserire le note?", "Note Abituali", forms::vbNo, forms::vbYesNo | forms::vbQuestion);
+         },
+         true},
+        {"CompanyCard", -1, "ArchDitte", Scheda(5),
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](1).SetText("ALFA SRL");
+             f["Text1"](6).SetText("I");
+         },
+         Registra, {}, "DitteAbituali.mdb",
+         "DitteAbituali", 1, true, nullptr, true, "RagioneSociale = 'ALFA SRL'",
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
+                             forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+         },
+         true},
+        {"ChargeSheet", -1, "ArranPreno", ApriFoglio, RigaFoglio, Registra, {}, "Arrangiamento.mdb", "Arrangiamento", 1,
+         true, nullptr, true, "CodiceCliente = 42", {}, false, Fogli(false)},
+        // The seasonal sheet writes the line once for each of the two nights.
+        {"SeasonalChargeSheet", -1, "ArranPreno2", ApriFoglio, RigaFoglio, Registra, {}, "Arrangiamento.mdb",
+         "Arrangiamento", 2, true, nullptr, true, "CodiceCliente = 42", {}, false, Fogli(true)},
     };
     return casi;
 }
@@ -169,8 +236,9 @@ protected:
         if (filo_.joinable()) filo_.join();
         SchermoSuLinea::TearDown();
     }
-    bool Carica42() {
+    bool Carica42(const std::function<void(TestDataFolder&)>& prepara) {
         if (!Prepara()) return false;
+        if (prepara) prepara(data);
         data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
         ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         Registra42();
@@ -219,7 +287,7 @@ private:
 
 TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     const Scrittura& caso = Scritture()[GetParam()];
-    if (!Carica42()) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
+    if (!Carica42(caso.prepara)) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
     RIVizivNDT& s = *screen;
     const auto Conta = [&] {
         return caso.dove ? data.count(caso.file, caso.tabella, caso.dove) : Righe(caso.file, caso.tabella, 1, 42);
@@ -242,6 +310,7 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
             Attendi();
             ASSERT_TRUE(f.IsLoaded());
             caso.compila(ui, f);
+            if (caso.ripetuta) caso.ripetuta(ui);
             caso.scrivi(f);
             ui.verifyAllExpectationsMet();
         }
@@ -275,6 +344,9 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     CaricataIntera(ui, s);
     EXPECT_EQ(Conta(), prima + caso.righe);
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    if (caso.registro) {
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Instr(Operazione, 'inserita scheda') > 0"), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, DopoIlCommit, ::testing::Range<std::size_t>(0, Scritture().size()),

@@ -44,6 +44,13 @@ struct Lettura {
     const char* titolo;
     const char* via = nullptr;
     std::function<void(forms::HeadlessDriver&, forms::Form&, const std::function<void()>& attese)> apri = {};
+    // What the box says after the lost connection, as a pattern.
+    const char* coda = "";
+    // What the data folder holds besides booking 42.
+    std::function<void(TestDataFolder&)> prepara = {};
+    // `via` opened from the hub of "&Altro..." (the screen's `tasto`) by
+    // this button of it.
+    int dalHub = -1;
 };
 
 // The first cell of the chart that has something to show.
@@ -62,6 +69,32 @@ const Lettura kLetture[] = {
     {"AgencyArchive", 6, "ArchAgenzie", "Archivio Agenzie"},
     {"CustomerArchive", 9, "ArchClienti", "Archivio Clienti"},
     {"DayDetail", 13, "DettaglioDispo", "Situazione dettagliata delle camere", "Disponibilita", PrimaCellaPiena},
+    // The list of prints ("&Stampe") reads nothing as it opens: its
+    // "&Altro" reads the access codes first, and is refused.
+    {"Listing", 2, nullptr, "Codice Operatore", "UtilitaStampe1",
+     [](forms::HeadlessDriver&, forms::Form& elenco, const std::function<void()>& attese) {
+         attese();
+         elenco["Tasto"](0).click();
+     },
+     "\r\nAccesso negato\\.", [](TestDataFolder& data) { data.writeText("QXUtils3.txt", {"Arrivi,Arrivi.stp"}); }},
+    // The quote window ("Preventivo" of "&Altro...") is opened after the
+    // hub reads the quote's name: that read meets the paused server, and
+    // the window does not open.
+    {"Quote", 8, nullptr, "Prenotazioni", "AltreInfoPreno",
+     [](forms::HeadlessDriver&, forms::Form& hub, const std::function<void()>& attese) {
+         attese();
+         hub["Tasto"](5).click();
+     }},
+    // Open on a server that answers, the quote window's "&Trova" reads the
+    // list of quotes, and says in its own words that it could not.
+    {"QuoteList", 8, nullptr, "Preventivi", "Preventivi",
+     [](forms::HeadlessDriver& ui, forms::Form& preventivi, const std::function<void()>& attese) {
+         ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", "ROSSI");
+         attese();
+         preventivi["Tasto"](8).click();
+         EXPECT_EQ(preventivi["List1"](2).ListCount(), 0);
+     },
+     "", {}, 5},
 };
 
 class UnaLettura : public SchermoSuLinea, public ::testing::WithParamInterface<std::size_t> {
@@ -70,8 +103,9 @@ protected:
         db::pg::ImpostaAttesaMassima(attesa_);
         SchermoSuLinea::TearDown();
     }
-    bool Carica42() {
+    bool Carica42(const std::function<void(TestDataFolder&)>& prepara) {
         if (!Prepara()) return false;
+        if (prepara) prepara(data);
         ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         Registra42();
         CaricataIntera(ui, *screen);
@@ -85,15 +119,18 @@ private:
 
 TEST_P(UnaLettura, OnAPausedServerSaysTheLostConnectionOnceAndOpensWithNothingRead) {
     const Lettura& caso = kLetture[GetParam()];
-    if (!Carica42()) GTEST_SKIP() << "a paused server is a server's on a socket folder";
+    if (!Carica42(caso.prepara)) GTEST_SKIP() << "a paused server is a server's on a socket folder";
     RIVizivNDT& s = *screen;
     const long long scadute = db::pg::AtteseScadute();
     // Said as the window loads, once; the window then opens.
     const auto attese = [&] {
         if (caso.finestra) ui.expectDialog(caso.finestra, [](forms::Form& f) { f.Unload(); });
-        ui.expectMsgBox(forms::MatchesRegex(kFermo), caso.titolo, forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox(forms::MatchesRegex(std::string(kFermo) + caso.coda), caso.titolo, forms::vbOK,
+                        forms::vbExclamation);
     };
     if (caso.via) {
+        if (caso.dalHub >= 0)
+            ui.expectDialog("AltreInfoPreno", [&](forms::Form& hub) { hub["Tasto"](caso.dalHub).click(); });
         ui.expectDialog(caso.via, [&](forms::Form& via) {
             linea->Sospendi();
             caso.apri(ui, via, attese);

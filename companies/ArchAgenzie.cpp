@@ -218,11 +218,21 @@ bool ArchAgenzie::Memorizza() {
         customers::scheda::RigheLog("Agenzia Abituale", prima, rs, "RagioneSociale", " dell'Agenzia ");
     prima.reset();
     const bool letta = AgenziaCaricata == 1 && codiceCaricato_ == codice;
+    std::string stampata;
     const customers::scheda::StatoScheda stato = customers::scheda::ScriviScheda(
-        FileAgenzie, "AgenzieAbituali", codice, letta ? std::optional<std::string>(versioneLetta_) : std::nullopt, [&] {
+        FileAgenzie, "AgenzieAbituali", codice, letta ? std::optional<std::string>(versioneLetta_) : std::nullopt,
+        [&] {
             rs.Update();
             customers::scheda::ScriviRigheLog(righe);
-        });
+        },
+        &stampata);
+    // The card shown is the stored one from now on, whatever the reads that
+    // follow meet: saved again, its code is its own, not another agency's.
+    if (stato == customers::scheda::StatoScheda::Attuale) {
+        AgenziaCaricata = 1;
+        codiceCaricato_ = codice;
+        versioneLetta_ = std::move(stampata);
+    }
 
     CaricaLista(PerCodice, {1, codice});
     if (stato != customers::scheda::StatoScheda::Attuale) {

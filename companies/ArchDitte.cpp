@@ -526,10 +526,22 @@ customers::scheda::StatoScheda ArchDitte::RegistraLog(db::Recordset& rs, int32_t
     prima.reset();
     const std::optional<std::string> letta =
         SchedaCaricata == 1 ? std::optional<std::string>(versioneLetta_) : std::nullopt;
-    return customers::scheda::ScriviScheda(FileDitte, "DitteAbituali", codice, letta, [&] {
-        rs.Update();
-        customers::scheda::ScriviRigheLog(righe);
-    });
+    std::string stampata;
+    const customers::scheda::StatoScheda stato = customers::scheda::ScriviScheda(
+        FileDitte, "DitteAbituali", codice, letta,
+        [&] {
+            rs.Update();
+            customers::scheda::ScriviRigheLog(righe);
+        },
+        &stampata);
+    // The card shown is the stored one from now on, whatever the reads that
+    // follow meet: saved again, it is not taken for a new card. (The name it
+    // was loaded with stays: the agencies copied from it are found by it.)
+    if (stato == customers::scheda::StatoScheda::Attuale) {
+        SchedaCaricata = 1;
+        versioneLetta_ = std::move(stampata);
+    }
+    return stato;
 }
 
 void ArchDitte::Inserisci() {

@@ -113,7 +113,8 @@ void ScriviStoricoRegistro(const std::string& operazione) {
 // writes leaves neither. The log lies in another file, so the change runs
 // under the booking lock with its recovery record, as a booking change does
 // (on a database server it is one transaction). `scrivi` writes the card, then
-// the rows `righe` under hotel `hotelLog`.
+// the rows `righe` under hotel `hotelLog`; the card's new stamp is put in
+// `stampata` once the change is committed.
 constexpr int AttesaBlocco = 30000;
 
 //
@@ -121,7 +122,7 @@ constexpr int AttesaBlocco = 30000;
 // only while it is stored as read; the save gives it a new stamp.
 scheda::StatoScheda SchedaConLog(const std::string& fileScheda, int32_t codice, int16_t hotelLog,
                                  const std::optional<std::string>& letta, const std::vector<std::string>& righe,
-                                 const std::function<void()>& scrivi) {
+                                 const std::function<void()>& scrivi, std::string* stampata = nullptr) {
     core::BloccoPrenotazioni blocco;
     if (!blocco.Prendi(AttesaBlocco))
         throw db::Error(3260, "Archivio bloccato da un'altra postazione: la scheda non è stata registrata. "
@@ -145,8 +146,9 @@ scheda::StatoScheda SchedaConLog(const std::string& fileScheda, int32_t codice, 
                         {hotelLog, oggi, "AB", text::Left(r, 100)});
     modifica.Inizia();
     scrivi();
-    scheda::RinnovaVersioneScheda(fileScheda, codice);
+    std::string nuova = scheda::RinnovaVersioneScheda(fileScheda, codice);
     modifica.Conferma();
+    if (stampata) *stampata = std::move(nuova);
     return scheda::StatoScheda::Attuale;
 }
 
@@ -427,10 +429,21 @@ scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) 
     prima.reset();
     const std::optional<std::string> letta =
         SchedaCaricata == 1 ? std::optional<std::string>(versioneLetta_) : std::nullopt;
-    return SchedaConLog(FileArchivio, codice, G().NumeroHotel, letta, righe, [&] {
-        rs.Update();
-        scheda::ScriviRigheLog(righe);
-    });
+    std::string stampata;
+    const scheda::StatoScheda stato = SchedaConLog(
+        FileArchivio, codice, G().NumeroHotel, letta, righe,
+        [&] {
+            rs.Update();
+            scheda::ScriviRigheLog(righe);
+        },
+        &stampata);
+    // The card shown is the stored one from now on, whatever the reads that
+    // follow meet: saved again, it is not taken for a new card.
+    if (stato == scheda::StatoScheda::Attuale) {
+        SchedaCaricata = 1;
+        versioneLetta_ = std::move(stampata);
+    }
+    return stato;
 }
 
 void ArchClienti::Inserisci() {

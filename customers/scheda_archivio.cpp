@@ -117,7 +117,7 @@ StatoScheda StatoLettura(const std::string& file, const char* tabella, int32_t c
     return VersioneScheda(file, codice) == letta ? StatoScheda::Attuale : StatoScheda::Modificata;
 }
 
-void RinnovaVersioneScheda(const std::string& file, int32_t codice) {
+std::string RinnovaVersioneScheda(const std::string& file, int32_t codice) {
     db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
         "SELECT * FROM Versioni_Schede WHERE NumeroHotel = ? and Codice = ?", {1, codice});
     // Counted, as the bookings' stamps: every save is made under the booking
@@ -130,8 +130,10 @@ void RinnovaVersioneScheda(const std::string& file, int32_t codice) {
     } else {
         rs.Edit();
     }
-    rs["Versione"] = std::to_string(vecchia + 1);
+    std::string nuova = std::to_string(vecchia + 1);
+    rs["Versione"] = nuova;
     rs.Update();
+    return nuova;
 }
 
 std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce) {
@@ -142,7 +144,8 @@ std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce) 
 }
 
 StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t codice,
-                         const std::optional<std::string>& letta, const std::function<void()>& scrivi) {
+                         const std::optional<std::string>& letta, const std::function<void()>& scrivi,
+                         std::string* stampata) {
     core::BloccoPrenotazioni blocco;
     if (!blocco.Prendi(30000))
         throw db::Error(3260, "Archivio bloccato da un'altra postazione: la scheda non è stata registrata. "
@@ -154,8 +157,9 @@ StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t c
     db::Database d = db::OpenDatabase(file);
     db::Transaction t(d);
     scrivi();
-    RinnovaVersioneScheda(file, codice);
+    std::string nuova = RinnovaVersioneScheda(file, codice);
     t.Commit();
+    if (stampata) *stampata = std::move(nuova);
     return StatoScheda::Attuale;
 }
 

@@ -107,8 +107,9 @@ enum class StatoScheda { Attuale, Modificata, Cancellata };
 // Whether card `codice` of `tabella` is still stored as read with the stamp
 // `letta`. Reads: call it under the booking lock.
 StatoScheda StatoLettura(const std::string& file, const char* tabella, int32_t codice, const std::string& letta);
-// A new stamp for the card, written through the register file's connection.
-void RinnovaVersioneScheda(const std::string& file, int32_t codice);
+// A new stamp for the card, written through the register file's connection;
+// returns it.
+std::string RinnovaVersioneScheda(const std::string& file, int32_t codice);
 // What the window says when it refuses a save, `voce` naming the card ("La
 // scheda del Cliente n. 12").
 std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce);
@@ -117,9 +118,13 @@ std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce);
 // card `codice` is found stored as the window read it (`letta`, the stamp
 // read with it; none for a card the window did not read from the register),
 // `scrivi` writes it and the card takes a new stamp, in one transaction of
-// the register file. Otherwise nothing is written.
+// the register file. Otherwise nothing is written. With `stampata`, the new
+// stamp is put there once the save is committed, before anything else is
+// asked of the server: the window's copy is then the stored card, whatever
+// the window meets afterwards.
 StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t codice,
-                         const std::optional<std::string>& letta, const std::function<void()>& scrivi);
+                         const std::optional<std::string>& letta, const std::function<void()>& scrivi,
+                         std::string* stampata = nullptr);
 
 // Writes the rows under the current operator, each cut to what the log holds.
 void ScriviRigheLog(const std::vector<std::string>& righe);
