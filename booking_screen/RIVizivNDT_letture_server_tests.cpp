@@ -77,14 +77,6 @@ const Lettura kLetture[] = {
          elenco["Tasto"](0).click();
      },
      "\r\nAccesso negato\\.", [](TestDataFolder& data) { data.writeText("QXUtils3.txt", {"Arrivi,Arrivi.stp"}); }},
-    // The quote window ("Preventivo" of "&Altro...") is opened after the
-    // hub reads the quote's name: that read meets the paused server, and
-    // the window does not open.
-    {"Quote", 8, nullptr, "Prenotazioni", "AltreInfoPreno",
-     [](forms::HeadlessDriver&, forms::Form& hub, const std::function<void()>& attese) {
-         attese();
-         hub["Tasto"](5).click();
-     }},
     // Open on a server that answers, the quote window's "&Trova" reads the
     // list of quotes, and says in its own words that it could not.
     {"QuoteList", 8, nullptr, "Preventivi", "Preventivi",

@@ -373,6 +373,22 @@ protected:
         std::ofstream(cartella / db::kFileServer) << server_ << "\r\n" << prefisso << "\r\n";
         return cartella;
     }
+    // The program's files the case did not make, made on the server under
+    // the folder's prefix as a first run makes them: the program starts only
+    // where all of its files are.
+    void CompletaSulServer(const fs::path& cartella) {
+        fs::current_path(cartella);
+        db::CloseAll();
+        core::ResetGlobals();
+        db::PreparaArchivi();
+        const std::vector<std::string> presenti = db::ListFiles("*.mdb");
+        for (const std::string& f : db::OwnFiles())
+            if (std::none_of(presenti.begin(), presenti.end(),
+                             [&](const std::string& p) { return text::EqualsNoCase(p, f); }))
+                db::OpenDatabase(f);
+        db::CloseAll();
+        fs::current_path(data_->path());
+    }
     // The program started on `cartella` as a workstation starts it: refused
     // with a box matching `rifiuto`, or, without one, started without a word.
     void AvviaProgramma(const fs::path& cartella, const std::optional<forms::TextMatch>& rifiuto = std::nullopt) {

@@ -257,6 +257,7 @@ TEST_F(CopiaVersoServer, AMoveStoppedAfterTheCommitKeepsTheProgramOffTheFolderUn
         EXPECT_EQ(Archivi(cartella), 0);
         EXPECT_EQ(Accantonati(cartella), file);
         finiti += !HasFailure();
+        CompletaSulServer(cartella);
         AvviaProgramma(cartella);
         EXPECT_EQ(Archivi(cartella), 0) << "the program works on the server";
         avviati += !HasFailure();
@@ -336,6 +337,7 @@ TEST_F(CopiaVersoServer, ACopyWhoseCommitAnswerIsLostIsSettledByTheNextRun) {
     EXPECT_EQ(ripetuta.codice, 0) << ripetuta.out << ripetuta.err;
     EXPECT_THAT(ripetuta.out, HasSubstr("Copiati sul server 3 archivi"));
     EXPECT_EQ(Accantonati(cartella), kTreFile);
+    CompletaSulServer(cartella);
     AvviaProgramma(cartella);
 }
 

@@ -223,6 +223,18 @@ void NumeroTolto(StessaChiave& t, RIVizivNDT& s) {
     s.Tasto(10).click();
 }
 
+// The picked line's four nights from the arrival typed, confirmed and given
+// to every line.
+void DatoATutte(StessaChiave& t, RIVizivNDT& s, bool rifiutata) {
+    StessaChiave::Invio(s.Text1(31), "4");
+    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
+    t.ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
+                      domanda);
+    t.ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
+    if (rifiutata) t.Rifiuto();
+    s.Tasto(10).click();
+}
+
 // The period of a picked single given to every line: two lines of doubles,
 // four nights apart, take it.
 void PeriodoPerTutte(StessaChiave& t, RIVizivNDT& s, const std::string& arr, bool rifiutata) {
@@ -232,13 +244,7 @@ void PeriodoPerTutte(StessaChiave& t, RIVizivNDT& s, const std::string& arr, boo
     t.Memorizza(s);
     t.Scegli(s, t.primo, "SGL");
     StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo + days{2}));
-    StessaChiave::Invio(s.Text1(31), "4");
-    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
-    t.ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
-                      domanda);
-    t.ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
-    if (rifiutata) t.Rifiuto();
-    s.Tasto(10).click();
+    DatoATutte(t, s, rifiutata);
 }
 void PeriodoPerTutteUguali(StessaChiave& t, RIVizivNDT& s) { PeriodoPerTutte(t, s, "BB", false); }
 void PeriodoPerTutteAltroArrangiamento(StessaChiave& t, RIVizivNDT& s) { PeriodoPerTutte(t, s, "HB", true); }
@@ -251,13 +257,7 @@ void PeriodoDellaRigaScelta(StessaChiave& t, RIVizivNDT& s, const std::string& a
     t.Memorizza(s);
     t.Scegli(s, t.primo + days{5}, "DBL");
     StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo + days{2}));
-    StessaChiave::Invio(s.Text1(31), "4");
-    const int domanda = forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2;
-    t.ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbYes,
-                      domanda);
-    t.ui.expectMsgBox(forms::StartsWith("ATTENZIONE!"), "Prenotazioni", forms::vbYes, domanda);
-    if (rifiutata) t.Rifiuto();
-    s.Tasto(10).click();
+    DatoATutte(t, s, rifiutata);
 }
 void PeriodoDellaRigaSceltaUguali(StessaChiave& t, RIVizivNDT& s) { PeriodoDellaRigaScelta(t, s, "BB", false); }
 void PeriodoDellaRigaSceltaAltroArrangiamento(StessaChiave& t, RIVizivNDT& s) {

@@ -96,34 +96,26 @@ std::vector<std::string> DeclaredFiles() {
 }
 
 namespace {
+// The files a mark names (read from other programs; a folder may lack).
 std::vector<std::string>& ReadOnlyFiles() {
     static std::vector<std::string> files;
     return files;
 }
-}  // namespace
-
-ReadOnlyFile::ReadOnlyFile(std::string_view fileName) { ReadOnlyFiles().emplace_back(fileName); }
-
-bool IsReadOnlyFile(std::string_view fileName) {
-    const std::string file = DeclaredFileFor(fileName);
-    return !file.empty() && std::any_of(ReadOnlyFiles().begin(), ReadOnlyFiles().end(),
-                                        [&](const std::string& f) { return Same(f, file); });
-}
-
-namespace {
 std::vector<std::string>& OptionalFiles() {
     static std::vector<std::string> files;
     return files;
 }
+bool Named(const std::vector<std::string>& files, std::string_view fileName) {
+    const std::string file = DeclaredFileFor(fileName);
+    return !file.empty() && std::any_of(files.begin(), files.end(), [&](const std::string& f) { return Same(f, file); });
+}
 }  // namespace
 
-OptionalFile::OptionalFile(std::string_view fileName) { OptionalFiles().emplace_back(fileName); }
+ReadOnlyFile::ReadOnlyFile(std::string_view fileName) { ReadOnlyFiles().emplace_back(fileName); }
+bool IsReadOnlyFile(std::string_view fileName) { return Named(ReadOnlyFiles(), fileName); }
 
-bool IsOptionalFile(std::string_view fileName) {
-    const std::string file = DeclaredFileFor(fileName);
-    return !file.empty() && std::any_of(OptionalFiles().begin(), OptionalFiles().end(),
-                                        [&](const std::string& f) { return Same(f, file); });
-}
+OptionalFile::OptionalFile(std::string_view fileName) { OptionalFiles().emplace_back(fileName); }
+bool IsOptionalFile(std::string_view fileName) { return Named(OptionalFiles(), fileName); }
 
 std::vector<std::string> OwnFiles() {
     std::vector<std::string> out = DeclaredFiles();
