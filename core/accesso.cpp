@@ -3,9 +3,8 @@
 #include "core/CodIns.h"
 #include "core/Operatore.h"
 #include "core/avvio.h"
-#include "core/esito_scrittura.h"
+#include "core/lettura_fallita.h"
 #include "core/globals.h"
-#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -53,10 +52,8 @@ int CtrlCodiceAccesso(std::string_view nomeFrm, std::string_view titoloFrm) {
         } while (rs.FindNext(criterio, tasto));
         return 0;
     } catch (const db::Error& e) {
-        // A lost connection already said within this click is not said again.
-        if (!db::PerditaRipetuta(e))
-            forms::MsgBox("Impossibile leggere i codici di accesso:\r\n" + TestoErrore(e) + "\r\nAccesso negato.",
-                          forms::vbExclamation, "Codice Operatore");
+        AvvisoLettura("Impossibile leggere i codici di accesso:\r\n", e, "Codice Operatore", forms::vbExclamation,
+                      "\r\nAccesso negato.");
         return 0;
     }
 }

@@ -7,10 +7,11 @@
 
 namespace core {
 
-bool AvvisoLettura(const std::string& testo, const std::exception& e, const std::string& titolo, int aspetto) {
+bool AvvisoLettura(const std::string& testo, const std::exception& e, const std::string& titolo, int aspetto,
+                   const std::string& coda) {
     if (db::PerditaRipetuta(e)) return false;
     const auto* d = dynamic_cast<const db::Error*>(&e);
-    forms::MsgBox(testo + (d ? TestoErrore(*d) : std::string(e.what())), aspetto, titolo);
+    forms::MsgBox(testo + (d ? TestoErrore(*d) : std::string(e.what())) + coda, aspetto, titolo);
     return true;
 }
 

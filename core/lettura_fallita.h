@@ -13,7 +13,8 @@ namespace core {
 // Shows `testo` followed by the words of `e` in a box titled `titolo` with
 // the icon `aspetto`, unless `e` is a lost connection already said within
 // this action. A read that fails after the action stored a change says so
-// (core/esito_scrittura.h). True when shown.
-bool AvvisoLettura(const std::string& testo, const std::exception& e, const std::string& titolo, int aspetto);
+// (core/esito_scrittura.h); `coda` follows the error's words. True when shown.
+bool AvvisoLettura(const std::string& testo, const std::exception& e, const std::string& titolo, int aspetto,
+                   const std::string& coda = "");
 
 }  // namespace core
