@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,11 +124,13 @@ protected:
                          c["Totale"].AsCurrency(), text::Trim(c["TipoCamera"].AsString())});
         return r;
     }
-    const Linea* DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo,
-                            const std::string& tipo = "DBL") {
+    // A copy, not a pointer into the list: the list is often a temporary
+    // read just for the call, gone before the line would be looked at.
+    static std::optional<Linea> DiQuantita(const std::vector<Linea>& linee, int quantita, const std::string& arrivo,
+                                           const std::string& tipo = "DBL") {
         for (const Linea& l : linee)
-            if (l.quantita == quantita && l.arrivo == arrivo && l.tipo == tipo) return &l;
-        return nullptr;
+            if (l.quantita == quantita && l.arrivo == arrivo && l.tipo == tipo) return l;
+        return std::nullopt;
     }
     // Every charge line of the booking: key, item, dates, quantity, amount.
     std::vector<std::string> Righe(int32_t n, const std::string& chiave) {
@@ -214,8 +217,8 @@ TEST_P(DemoRigheTipo, ASecondLineByTypeOfTheTypeIsChargedItsOwnLinesOrItsOwnBoar
     const auto primaLinea = [&] {
         const std::vector<Linea> linee = Linee(n);
         ASSERT_EQ(linee.size(), 2u);
-        const Linea* l = DiQuantita(linee, 1, demo::Aaaammgg(primo));
-        ASSERT_NE(l, nullptr);
+        const std::optional<Linea> l = DiQuantita(linee, 1, demo::Aaaammgg(primo));
+        ASSERT_TRUE(l);
         EXPECT_EQ(l->righe, "");
         EXPECT_EQ(l->pacchetto, caso.pacchetto);
         EXPECT_EQ(l->totale, primoTotale);
@@ -228,8 +231,8 @@ TEST_P(DemoRigheTipo, ASecondLineByTypeOfTheTypeIsChargedItsOwnLinesOrItsOwnBoar
     ASSERT_EQ(s.List1(2).ListCount(), 2);
     Registra(s, caso.dopo != 0);
     primaLinea();
-    const Linea* seconda = DiQuantita(Linee(n), caso.quantita, demo::Aaaammgg(secondo));
-    ASSERT_NE(seconda, nullptr);
+    const std::optional<Linea> seconda = DiQuantita(Linee(n), caso.quantita, demo::Aaaammgg(secondo));
+    ASSERT_TRUE(seconda);
     const std::string chiave = "*DBL#" + seconda->righe;
     EXPECT_FALSE(seconda->righe.empty());
     EXPECT_EQ(Righe(n, chiave), std::vector<std::string>{});
@@ -250,8 +253,8 @@ TEST_P(DemoRigheTipo, ASecondLineByTypeOfTheTypeIsChargedItsOwnLinesOrItsOwnBoar
         EXPECT_FALSE(sue.empty());
         EXPECT_EQ(std::any_of(sue.begin(), sue.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; }),
                   caso.garageSecondo);
-        const Linea* l = DiQuantita(Linee(n), caso.quantita, demo::Aaaammgg(secondo));
-        ASSERT_NE(l, nullptr);
+        const std::optional<Linea> l = DiQuantita(Linee(n), caso.quantita, demo::Aaaammgg(secondo));
+        ASSERT_TRUE(l);
         if (caso.dopo == 0 && !caso.garageSecondo) {
             EXPECT_EQ(l->totale, bordo * static_cast<long>(caso.quantita));
         }
@@ -371,10 +374,10 @@ TEST_P(DemoRigheTipoSpostata, ALineByTypeMovedOntoAnotherOfItsTypeTakesAMarkAndI
 
     const std::vector<Linea> linee = Linee(n);
     ASSERT_EQ(linee.size(), 2u);
-    const Linea* spostata = DiQuantita(linee, quantita, demo::Aaaammgg(arrivo));
-    const Linea* altra = DiQuantita(linee, 3 - quantita, demo::Aaaammgg(altroArrivo));
-    ASSERT_NE(spostata, nullptr);
-    ASSERT_NE(altra, nullptr);
+    const std::optional<Linea> spostata = DiQuantita(linee, quantita, demo::Aaaammgg(arrivo));
+    const std::optional<Linea> altra = DiQuantita(linee, 3 - quantita, demo::Aaaammgg(altroArrivo));
+    ASSERT_TRUE(spostata);
+    ASSERT_TRUE(altra);
     EXPECT_EQ(altra->righe, "");
     EXPECT_EQ(spostata->righe, caso.sovrapposta ? "2" : "");
     if (caso.sovrapposta) {
@@ -486,10 +489,10 @@ TEST_P(DemoRigheTipoTutte, ThePeriodGivenToEveryLineMarksALineByTypeMovedOntoAno
 
     const std::vector<Linea> linee = Linee(n);
     ASSERT_EQ(linee.size(), 3u);
-    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
-    const Linea* seconda = DiQuantita(linee, 2, demo::Aaaammgg(arrivo));
-    ASSERT_NE(prima, nullptr);
-    ASSERT_NE(seconda, nullptr);
+    const std::optional<Linea> prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
+    const std::optional<Linea> seconda = DiQuantita(linee, 2, demo::Aaaammgg(arrivo));
+    ASSERT_TRUE(prima);
+    ASSERT_TRUE(seconda);
     // The lines take the period in their order: the first is moved onto
     // the second's nights while the second still holds them.
     EXPECT_EQ(prima->righe, "2");
@@ -565,10 +568,10 @@ TEST_P(DemoRigheTipoPreventivo, TwoLinesByTypeOfAQuoteOnSharedNightsKeepTheirOwn
 
     const std::vector<Linea> linee = Linee(n);
     ASSERT_EQ(linee.size(), 3u);
-    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
-    const Linea* seconda = DiQuantita(linee, 1, demo::Aaaammgg(arrivo + days{1}));
-    ASSERT_NE(prima, nullptr);
-    ASSERT_NE(seconda, nullptr);
+    const std::optional<Linea> prima = DiQuantita(linee, 1, demo::Aaaammgg(arrivo));
+    const std::optional<Linea> seconda = DiQuantita(linee, 1, demo::Aaaammgg(arrivo + days{1}));
+    ASSERT_TRUE(prima);
+    ASSERT_TRUE(seconda);
     EXPECT_EQ(seconda->righe, "2");
     EXPECT_EQ(prima->righe, "");
     EXPECT_EQ(Righe(n, "*DBL"), std::vector<std::string>{});
@@ -638,8 +641,8 @@ TEST_P(DemoRigheTipoAntiche, ALineConfirmedAgainTakesAMarkAndOnlyTheLinesOfTheNi
     Linea_(s, secondo, 2, 1);
     Registra(s, caso.dopo != 0);
     ASSERT_EQ(Righe(n, "*DBL#2"), std::vector<std::string>{});
-    const Linea* doppie = DiQuantita(Linee(n), 2, demo::Aaaammgg(secondo));
-    ASSERT_NE(doppie, nullptr);
+    const std::optional<Linea> doppie = DiQuantita(Linee(n), 2, demo::Aaaammgg(secondo));
+    ASSERT_TRUE(doppie);
     ASSERT_EQ(doppie->righe, "2");
     const Currency bordo = doppie->totale;
     const Currency primoTotale = DiQuantita(Linee(n), 1, demo::Aaaammgg(primo))->totale;
@@ -660,10 +663,10 @@ TEST_P(DemoRigheTipoAntiche, ALineConfirmedAgainTakesAMarkAndOnlyTheLinesOfTheNi
 
     const std::vector<Linea> linee = Linee(n);
     ASSERT_EQ(linee.size(), 2u);
-    const Linea* prima = DiQuantita(linee, 1, demo::Aaaammgg(primo));
-    const Linea* seconda = DiQuantita(linee, 2, demo::Aaaammgg(secondo));
-    ASSERT_NE(prima, nullptr);
-    ASSERT_NE(seconda, nullptr);
+    const std::optional<Linea> prima = DiQuantita(linee, 1, demo::Aaaammgg(primo));
+    const std::optional<Linea> seconda = DiQuantita(linee, 2, demo::Aaaammgg(secondo));
+    ASSERT_TRUE(prima);
+    ASSERT_TRUE(seconda);
     EXPECT_EQ(prima->righe, caso.primaRiconfermata ? "2" : "");
     EXPECT_EQ(seconda->righe, caso.primaRiconfermata ? "" : "2");
     EXPECT_EQ(prima->totale, primoTotale);
@@ -756,8 +759,8 @@ TEST_P(DemoRigheTipoRitipata, ALineByTypeGivenAnotherTypeTakesItsLinesAlong) {
     n = Numero(nome);
     ASSERT_GT(n, 0);
 
-    const Linea* tripla = DiQuantita(Linee(n), 1, demo::Aaaammgg(arrivo), "TRP");
-    ASSERT_NE(tripla, nullptr);
+    const std::optional<Linea> tripla = DiQuantita(Linee(n), 1, demo::Aaaammgg(arrivo), "TRP");
+    ASSERT_TRUE(tripla);
     EXPECT_EQ(tripla->righe, "");
     EXPECT_EQ(SenzaImporti(Righe(n, "*TRP")), sue);
     EXPECT_EQ(Righe(n, prima), std::vector<std::string>{});
