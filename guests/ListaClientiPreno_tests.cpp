@@ -11,10 +11,10 @@
 #include "guests/ListaClientiPreno.h"
 #include "guests/SelGrpExcel.h"
 #include "guests/libro_excel.h"
-#include "guests/xlsx.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "platform/forms/headless.h"
+#include "testsupport/libri_compressi.h"
 #include "testsupport/libri_excel.h"
 #include "testsupport/rifiuta.h"
 #include "testsupport/test_data_folder.h"
@@ -312,6 +312,12 @@ public:
         auto it = celle.find(std::string(colonna) + std::to_string(riga));
         return it == celle.end() ? std::string() : it->second;
     }
+    int UltimaRiga() override {
+        int ultima = 0;
+        for (const auto& [rif, testo] : celle)
+            ultima = std::max(ultima, std::atoi(rif.c_str() + rif.find_first_of("0123456789")));
+        return ultima;
+    }
     std::map<std::string, std::string> celle;
 };
 
@@ -521,21 +527,24 @@ TEST_F(ImportaLibroGruppo, AWriteThatFailsKeepsTheOldGuests) {
     ListaIntatta(w);
 }
 
-// A workbook that would expand beyond the reader's limit is refused with the
-// reason, before the list is touched.
-TEST_F(ImportaLibroGruppo, AWorkbookTooBigOnceExpandedIsRefused) {
-    std::vector<std::vector<testsupport::CellaProva>> righe;
-    for (int r = 0; r < 6000; ++r) righe.push_back({"", "101", "ospite " + std::string(200, 'x')});
-    Libro("ListaGruppo.xlsx", righe);
-    ASSERT_GT(std::filesystem::file_size(files::PathFor("gruppi\\ListaGruppo.xlsx")), 1u << 20);
-    struct Limite {
-        size_t prima = guests::ImpostaLimiteXlsx(1u << 20);
-        ~Limite() { guests::ImpostaLimiteXlsx(prima); }
-    } limite;
+// A workbook of a few hundred KB expanding to one text of hundreds of MB
+// meets the memory cap of its reading: refused with the reason, before the
+// list is touched.
+TEST_F(ImportaLibroGruppo, AWorkbookPastTheCapOfItsReadingIsRefused) {
+    int pezzi = 0;
+    const std::string mega(1 << 20, 'x');
+    std::ofstream(files::PathFor("gruppi\\ListaGruppo.xlsx"), std::ios::binary)
+        << testsupport::XlsxCompresso([&](std::string& x) {
+               if (pezzi == 0) x = R"(<worksheet><sheetData><row r="2"><c r="C2" t="inlineStr"><is><t>)";
+               if (++pezzi <= 400) return x += mega, true;
+               x += "</t></is></c></row></sheetData></worksheet>";
+               return false;
+           });
+    ASSERT_LT(std::filesystem::file_size(files::PathFor("gruppi\\ListaGruppo.xlsx")), 2u << 20);
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
-    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xlsx!\r\n"
-                                            "Il contenuto del file, una volta espanso, supera 1 MB\\."),
+    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xlsx!\r\n" +
+                                            testsupport::LetturaOltreLaMemoria()),
                     "Rooming list", forms::vbOK, forms::vbExclamation);
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();

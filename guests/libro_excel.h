@@ -30,6 +30,9 @@ public:
     // Makes the worksheet at this 1-based position current; false when there
     // is none (the current one stays).
     virtual bool ScegliFoglio(int posizione) { return posizione == 1; }
+    // The last row of the current worksheet that may hold a cell: no row
+    // past it holds one. 0 for a worksheet without cells.
+    virtual int UltimaRiga() = 0;
 
     // Each cell of the current worksheet that holds something, with its text
     // as Cella gives it (1-based row, 0-based column). `condivisa` is the same

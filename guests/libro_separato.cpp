@@ -31,7 +31,6 @@
 
 #include "guests/libro_excel.h"
 #include "guests/libro_protocollo.h"
-#include "guests/xlsx.h"
 #include "platform/text/text.h"
 
 namespace guests {
@@ -51,16 +50,22 @@ constexpr uint64_t MB = uint64_t(1) << 20;
 //   2 MB + 128n bytes; four times that is 8 MB + 512n, which also covers the
 //   file held four times over (its bytes, its workbook stream, the compound
 //   file written for the library, the library's own copy);
-// - a .xlsx may expand to LimiteXlsx() (32 MB), and the reader holds a
-//   worksheet in about five times its expanded size; eight times leaves room.
+// - a .xlsx is a zip of XML, which a spreadsheet program's workbooks
+//   compress some ten times and a very regular sheet (numbers, or one text
+//   over and over) up to fifty; the reader holds a worksheet in about five
+//   times its expanded size: 256 bytes for each byte of the file. A
+//   workbook of 50.000 customers by 20 columns, a few MB, expands to some
+//   50 MB and is held in about 250.
 // Never beyond 1 GB, which a workstation running the booking program beside
 // others can spare for a moment. A file of a few KB whose sheets imply whole
 // sheets of cells (16.777.216 cells, 268 MB in the library for each sheet
-// entry) meets the cap at once.
+// entry), or a zip of a few hundred KB expanding to gigabytes of text,
+// meets the cap at once; one expanding to the same few cells over and over
+// meets the processor time cap instead.
 constexpr uint64_t MemoriaDelProgramma = 64 * MB;
 constexpr uint64_t MemoriaCelleXls = 8 * MB;
 constexpr uint64_t MemoriaPerByteXls = 512;
-constexpr uint64_t VolteLimiteXlsx = 8;
+constexpr uint64_t MemoriaPerByteXlsx = 256;
 constexpr uint64_t MemoriaMassima = 1024 * MB;
 
 // Processor time: a workbook of tens of thousands of rows is read in well
@@ -72,16 +77,23 @@ constexpr int SecondiDiCalcolo = 20;
 constexpr int SecondiDiAttesa = 40;
 
 // What the reading may hand back: the texts (each once) and 13 bytes for
-// each cell. A .xlsx expands to 32 MB at most, and a cell takes some 20
-// bytes of it, so 64 MB covers any of its readings; an .xls holds a cell in
-// at least 6 bytes of file (a number in a run), its text a few bytes more
-// than the file stores: 8 more for each byte of the file.
+// each cell. An .xls holds a cell in at least 6 bytes of file (a number in a
+// run), its text a few bytes more than the file stores: 8 more for each byte
+// of the file. The reader of a .xlsx holds a cell in more than it hands back
+// (some 80 bytes for a cell of a few), so half its memory covers any of its
+// readings.
 constexpr uint64_t RestituitoDiBase = 64 * MB;
 constexpr uint64_t RestituitoPerByte = 8;
 
 uint64_t Memoria(bool xls, uint64_t dimensione) {
-    const uint64_t propria = xls ? MemoriaCelleXls + MemoriaPerByteXls * dimensione : VolteLimiteXlsx * LimiteXlsx();
+    const uint64_t propria =
+        xls ? MemoriaCelleXls + MemoriaPerByteXls * dimensione : MemoriaPerByteXlsx * dimensione;
     return std::min(MemoriaMassima, MemoriaDelProgramma + propria);
+}
+
+uint64_t Restituito(bool xls, uint64_t dimensione, uint64_t memoria) {
+    const uint64_t base = RestituitoDiBase + RestituitoPerByte * dimensione;
+    return xls ? base : std::max(base, memoria / 2);
 }
 
 std::string InMB(uint64_t byte) { return std::to_string((byte + MB / 2) / MB) + " MB"; }
@@ -95,6 +107,7 @@ public:
         std::string motivo;  // why it cannot be read; "" when read
         bool letto = false;
         std::unordered_map<uint64_t, uint32_t> celle;  // row << 16 | column -> text
+        uint32_t ultimaRiga = 0;
     };
 
     std::vector<std::string> testi;
@@ -115,6 +128,10 @@ public:
         }
         corrente_ = size_t(posizione - 1);
         return true;
+    }
+
+    int UltimaRiga() override {
+        return corrente_ < fogli.size() ? int(std::min<uint32_t>(fogli[corrente_].ultimaRiga, INT32_MAX)) : 0;
     }
 
     std::string Cella(std::string_view colonna, int riga) override {
@@ -172,6 +189,7 @@ public:
                     colonna > 0xFFFF)
                     return false;
                 foglio->celle[uint64_t(riga) << 16 | colonna] = testo;
+                foglio->ultimaRiga = std::max(foglio->ultimaRiga, riga);
                 break;
             }
             case P::Rifiutato:
@@ -232,10 +250,8 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
     Esito e;
     // Everything the child needs is made before the fork: after it, the child
     // only makes system calls.
-    const std::string limite = std::to_string(LimiteXlsx());
     const std::string percorso = file.string();
-    char* const argv[] = {const_cast<char*>(programma.c_str()), const_cast<char*>(percorso.c_str()),
-                          const_cast<char*>(limite.c_str()), nullptr};
+    char* const argv[] = {const_cast<char*>(programma.c_str()), const_cast<char*>(percorso.c_str()), nullptr};
     const rlimit spazio{rlim_t(memoria), rlim_t(memoria)};
 #if defined(__SANITIZE_ADDRESS__)
     std::vector<std::string> variabili;
@@ -347,9 +363,11 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
     if (!std::filesystem::is_regular_file(file, ec)) return rifiuta("Il file non esiste.");
     const uint64_t dimensione = std::filesystem::file_size(file, ec);
     if (ec) return rifiuta("Il file non si può leggere.");
-    const uint64_t memoria = Memoria(Composto(file), dimensione);
+    const bool xls = Composto(file);
+    const uint64_t memoria = Memoria(xls, dimensione);
+    const uint64_t restituito = Restituito(xls, dimensione, memoria);
     const std::string programma = ProgrammaDiLettura();
-    const Esito e = Esegui(programma, file, memoria, RestituitoDiBase + RestituitoPerByte * dimensione);
+    const Esito e = Esegui(programma, file, memoria, restituito);
     const std::string sulFile = " per un file di " + text::Format(double(dimensione), "#,##0") + " byte.";
     const std::string memoriaSuperata =
         "La lettura del file richiede più memoria dei " + InMB(memoria) + " ammessi" + sulFile;
@@ -359,8 +377,7 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
     if (e.scaduto)
         return rifiuta("La lettura del file non è terminata entro " + std::to_string(SecondiDiAttesa) + " secondi.");
     if (e.troppo)
-        return rifiuta("Il contenuto letto dal file supera i " +
-                       InMB(RestituitoDiBase + RestituitoPerByte * dimensione) + " ammessi" + sulFile);
+        return rifiuta("Il contenuto letto dal file supera i " + InMB(restituito) + " ammessi" + sulFile);
     if (WIFSIGNALED(e.stato)) {
         const int segnale = WTERMSIG(e.stato);
         if (segnale == SIGXCPU || segnale == SIGKILL)

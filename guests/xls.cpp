@@ -87,6 +87,66 @@ std::string Dismisura(const std::string& flusso, uint64_t dimensione) {
            " byte ne possa contenere.";
 }
 
+// Why the library gave no workbook for a stream it did not refuse with a
+// code of its own: it answers so alike for a workbook protected by a
+// password and for a string table it cannot lay out, so the stream itself
+// is read for which it was. Only the records before the first worksheet
+// (the workbook's own) hold either.
+std::string MotivoSenzaLibro(const std::string& flusso) {
+    const std::string illeggibile =
+        "La cartella di lavoro nel file non si può leggere: la libreria di lettura dei file .xls non l'ha aperta.";
+    size_t at = 0;
+    auto prossimo = [&](uint16_t& tipo, size_t& dati, size_t& lunghezza) {
+        if (at + 4 > flusso.size()) return false;
+        tipo = U16(flusso, at), dati = at + 4, lunghezza = std::min<size_t>(U16(flusso, at + 2), flusso.size() - dati);
+        at = dati + lunghezza;
+        return true;
+    };
+    uint16_t tipo = 0;
+    size_t dati = 0, lunghezza = 0;
+    bool primo = true;
+    while (prossimo(tipo, dati, lunghezza)) {
+        if (tipo == 0x000A) break;               // the end of the workbook's records
+        if (tipo == 0x0809 && !primo) break;     // a worksheet begins: no end record met
+        primo = false;
+        if (tipo == 0x002F) return "Il file è protetto da una password.";
+        if (tipo != 0x00FC || lunghezza < 8) continue;
+        // The shared strings: each takes at least its length and a flags
+        // byte. Only the strings of this record are walked; one that runs on
+        // into a continuing record ends the walk.
+        const uint32_t dichiarate = U32(flusso, dati + 4);
+        if (dichiarate > flusso.size() / 3)
+            return "Le stringhe condivise della cartella di lavoro dichiarano " +
+                   text::Format(double(dichiarate), "#,##0") + " testi, più di quanti il file ne possa contenere: "
+                   "il file è danneggiato.";
+        size_t p = dati + 8, fine = dati + lunghezza;
+        for (uint32_t i = 0; i < dichiarate && p + 3 <= fine; ++i) {
+            const uint16_t caratteri = U16(flusso, p);
+            if (caratteri == 0)
+                return "La cartella di lavoro contiene un testo vuoto tra le stringhe condivise, che la libreria di "
+                       "lettura dei file .xls non sa leggere: salvarla come cartella di lavoro .xlsx dal programma "
+                       "di fogli di calcolo e leggere quella.";
+            const uint8_t opzioni = uint8_t(flusso[p + 2]);
+            size_t salta = 3;
+            uint16_t sequenze = 0;
+            uint32_t esteso = 0;
+            if (opzioni & 0x08) {
+                if (p + salta + 2 > fine) break;
+                sequenze = U16(flusso, p + salta), salta += 2;
+            }
+            if (opzioni & 0x04) {
+                if (p + salta + 4 > fine) break;
+                esteso = U32(flusso, p + salta), salta += 4;
+            }
+            const uint64_t dopo = uint64_t(p) + salta + uint64_t(caratteri) * ((opzioni & 0x01) ? 2 : 1) +
+                                  4ull * sequenze + esteso;
+            if (dopo > fine) break;
+            p = size_t(dopo);
+        }
+    }
+    return illeggibile;
+}
+
 // Why the library refused a file, in a sentence for the user. A library that
 // ran out of memory has met the cap of the reading process: that is said by
 // whoever set the cap, so it goes up as std::bad_alloc.
@@ -107,7 +167,7 @@ std::string MotivoLibreria(int codice) {
 // The library opens a file by its name: the compound file written here is
 // handed to it as a file in memory. nullptr, with `motivo` set, when the
 // library refuses it.
-const void* ApriNellaLibreria(const std::string& byte, std::string& motivo) {
+const void* ApriNellaLibreria(const std::string& flusso, const std::string& byte, std::string& motivo) {
     const int fd = memfd_create("libro.xls", MFD_CLOEXEC);
     if (fd < 0) {
         motivo = "Impossibile preparare la lettura del file.";
@@ -128,8 +188,8 @@ const void* ApriNellaLibreria(const std::string& byte, std::string& motivo) {
         motivo = MotivoLibreria(esito);
         return nullptr;
     }
-    // A workbook protected by a password is opened as no workbook at all.
-    if (!h) motivo = "Il file è protetto da una password.";
+    // No workbook without a code: said by what the stream holds.
+    if (!h) motivo = MotivoSenzaLibro(flusso);
     return h;
 }
 
@@ -165,6 +225,8 @@ public:
         righe_ = righe, colonne_ = colonne;
         return true;
     }
+
+    int UltimaRiga() override { return int(std::min<unsigned>(righe_, INT32_MAX)); }
 
     std::string Cella(std::string_view colonna, int riga) override {
         const int c = IndiceColonna(colonna);
@@ -246,7 +308,7 @@ std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::stri
     if (std::string dismisura = Dismisura(flusso->byte, byte.size()); !dismisura.empty())
         return rifiuta(std::move(dismisura));
     std::string perche;
-    const void* h = ApriNellaLibreria(composto::ConUnFlusso(*flusso), perche);
+    const void* h = ApriNellaLibreria(flusso->byte, composto::ConUnFlusso(*flusso), perche);
     if (!h) return rifiuta(std::move(perche));
     unsigned int protetto = 0;
     if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &protetto) == FREEXL_OK && protetto == FREEXL_BIFF_OBFUSCATED) {

@@ -134,7 +134,43 @@ TEST(LibriExcelGrandi, AWorkbookWhoseTableOutgrowsTheHeaderIsRead) {
     EXPECT_EQ(libro->Cella("A", 60001), "");
 }
 
-// Each refused with its reason, never a bare "cannot be read".
+// A workbook whose one worksheet shows the first of these shared strings
+// (the string table's record given whole) in A1, a number in B1.
+std::string BiffConStringhe(const std::string& sst) {
+    using namespace testsupport::libri_detail;
+    std::string b, d;
+    Record(b, 0x0809, Bof(0x0005));
+    U16(d, 1200), Record(b, 0x0042, d);
+    d.clear(), U16(d, 0), Record(b, 0x0022, d);
+    d.clear(), U16(d, 0), U16(d, 0), U16(d, 0x0001), d.append(14, '\0'), Record(b, 0x00E0, d);
+    Record(b, 0x00FC, sst);
+    d.clear(), U32(d, 0), d += '\0', d += '\0', d += '\x01', d += '\0', d += "F";
+    const size_t voce = b.size() + 4;
+    Record(b, 0x0085, d);
+    Record(b, 0x000A, {});
+    Put32(b, voce, uint32_t(b.size()));
+    Record(b, 0x0809, Bof(0x0010));
+    d.clear(), U32(d, 0), U32(d, 1), U16(d, 0), U16(d, 2), U16(d, 0), Record(b, 0x0200, d);
+    d.clear(), U16(d, 0), U16(d, 0), U16(d, 0), U32(d, 0), Record(b, 0x00FD, d);
+    const double sette = 7;
+    d.clear(), U16(d, 0), U16(d, 1), U16(d, 0), d.append(reinterpret_cast<const char*>(&sette), 8);
+    Record(b, 0x0203, d);
+    Record(b, 0x000A, {});
+    return b;
+}
+
+// A string table of `dichiarate` strings holding these (8-bit) texts.
+std::string Stringhe(uint32_t dichiarate, const std::vector<std::string>& testi) {
+    using namespace testsupport::libri_detail;
+    std::string d;
+    U32(d, uint32_t(testi.size())), U32(d, dichiarate);
+    for (const std::string& t : testi) U16(d, uint32_t(t.size())), d += '\0', d += t;
+    return d;
+}
+
+// Each refused with its reason, never a bare "cannot be read", and never
+// another's: the library answers alike for a password and for a string
+// table it cannot take. The same workbook with a sound table is read.
 TEST(LibriExcelRotti, AreRefusedSayingWhy) {
     TestDataFolder data;
     auto scrivi = [](const char* nome, const std::string& byte) {
@@ -158,6 +194,13 @@ TEST(LibriExcelRotti, AreRefusedSayingWhy) {
         {scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n"), nonLibro},
         {scrivi("vuoto.xls", ""), nonLibro},
         {scrivi("protetto.xls", testsupport::libri_detail::Ole2(biff)), "Il file è protetto da una password."},
+        {scrivi("vuota.xls", testsupport::libri_detail::Ole2(BiffConStringhe(Stringhe(2, {"", "ROSSI"})))),
+         "La cartella di lavoro contiene un testo vuoto tra le stringhe condivise, che la libreria di lettura dei "
+         "file .xls non sa leggere: salvarla come cartella di lavoro .xlsx dal programma di fogli di calcolo e "
+         "leggere quella."},
+        {scrivi("dichiarate.xls", testsupport::libri_detail::Ole2(BiffConStringhe(Stringhe(4294967295u, {"ROSSI"})))),
+         "Le stringhe condivise della cartella di lavoro dichiarano 4.294.967.295 testi, più di quanti il file ne "
+         "possa contenere: il file è danneggiato."},
     };
     for (const auto& [p, atteso] : casi) {
         SCOPED_TRACE(p.filename().string());
@@ -165,6 +208,12 @@ TEST(LibriExcelRotti, AreRefusedSayingWhy) {
         EXPECT_FALSE(guests::ApriLibro(p, &motivo));
         EXPECT_EQ(motivo, atteso);
     }
+    const auto sana = scrivi("sana.xls", testsupport::libri_detail::Ole2(BiffConStringhe(Stringhe(1, {"ROSSI"}))));
+    std::string motivo;
+    auto libro = guests::ApriLibro(sana, &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    EXPECT_EQ(libro->Cella("A", 1), "ROSSI");
+    EXPECT_EQ(libro->Cella("B", 1), "7");
 }
 
 // What the worksheets of an .xls declare is weighed against the file's size

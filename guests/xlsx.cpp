@@ -105,13 +105,6 @@ public:
 
     bool Valido() const { return !membri_.empty(); }
     bool Esiste(const std::string& nome) const { return membri_.count(nome) > 0; }
-    // The size a member declares once expanded (0 when there is none): what
-    // Leggi expands at most.
-    uint64_t Dimensione(const std::string& nome) const {
-        auto it = membri_.find(nome);
-        return it == membri_.end() ? 0 : it->second;
-    }
-
     // Expands the member into the parser; "" when it was read whole and
     // parsed, else why not, in a sentence for the user.
     std::string Leggi(const std::string& nome, LettoreParte& lettore) {
@@ -129,7 +122,7 @@ public:
                 errore = guasta + ".";
                 break;
             }
-            // Never more than the size declared, which the limit was checked on.
+            // A member that expands beyond the size it declares is damaged.
             letti += static_cast<uint64_t>(n);
             if (letti > it->second) {
                 errore = guasta + ".";
@@ -178,14 +171,6 @@ std::string Giorno(double seriale) {
     const long mp = (5 * doy + 2) / 153;
     const long d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9, y = yoe + era * 400 + (m <= 2);
     return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
-}
-
-// A group's or a customer register's workbook expands to a few MB (tens of
-// thousands of rows stay within the limit); at the limit a sheet of one-digit
-// cells already makes the reader hold some 170 MB.
-size_t& Limite() {
-    static size_t limite = size_t(32) << 20;
-    return limite;
 }
 
 // The relationships of the workbook: worksheet parts by relationship id.
@@ -281,16 +266,11 @@ public:
 
     bool Valido() const { return zip_.Valido(); }
 
-    // False when the workbook lists no worksheet, when what would be read
-    // of it expands beyond the limit (TroppoGrande), when a part it needs is
+    // False when the workbook lists no worksheet, when a part it needs is
     // not well-formed (Errore) or when its first worksheet cannot be read.
+    // What a part expands to is not weighed here: what reading it costs is
+    // bounded by the caps of the process that reads (libro_separato.cpp).
     bool Apri() {
-        // The sizes the parts declare bound what Leggi expands: they are
-        // added up before anything is.
-        uint64_t totale = 0;
-        for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml"})
-            totale += zip_.Dimensione(parte);
-        if (totale > Limite()) return troppoGrande_ = true, false;
         for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
             if (!zip_.Esiste(parte)) return errore_ = std::string("Nel file manca la parte ") + parte + ".", false;
         Relazioni rels;
@@ -300,8 +280,6 @@ public:
             auto it = rels.parti.find(id);
             if (it != rels.parti.end()) fogli_.push_back({NomeFoglio(nome), it->second});
         }
-        for (const Foglio& f : fogli_) totale += zip_.Dimensione(f.parte);
-        if (totale > Limite()) return troppoGrande_ = true, false;
         Condivise ss;
         if (zip_.Esiste("xl/sharedStrings.xml") && !Leggi("xl/sharedStrings.xml", ss)) return false;
         condivise_ = std::move(ss.testi);
@@ -313,7 +291,6 @@ public:
         if (fogli_.empty()) return errore_ = "Il file non contiene fogli di lavoro.", false;
         return ScegliFoglio(1);
     }
-    bool TroppoGrande() const { return troppoGrande_; }
     const std::string& Errore() const { return errore_; }
 
     std::vector<std::string> Fogli() override {
@@ -331,6 +308,10 @@ public:
         }
         celle_ = std::move(celle.celle);
         return true;
+    }
+
+    int UltimaRiga() override {
+        return celle_.empty() ? 0 : int(std::min<uint64_t>(celle_.rbegin()->first >> 16, INT32_MAX));
     }
 
     std::string Cella(std::string_view colonna, int riga) override {
@@ -443,14 +424,10 @@ private:
 
     std::vector<std::optional<std::pair<std::string, bool>>> trascritte_;  // by shared string
     std::map<uint64_t, Valore> celle_;  // by row << 16 | column
-    bool troppoGrande_ = false;
     std::string errore_;  // why the last part could not be read
 };
 
 }  // namespace
-
-size_t ImpostaLimiteXlsx(size_t byte) { return std::exchange(Limite(), byte); }
-size_t LimiteXlsx() { return Limite(); }
 
 std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file, std::string* motivo) {
     if (motivo) motivo->clear();
@@ -460,12 +437,7 @@ std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file, std::str
         return nullptr;
     }
     if (!libro->Apri()) {
-        if (motivo && libro->TroppoGrande()) {
-            const size_t mb = std::max<size_t>(1, (Limite() + (size_t(1) << 19)) >> 20);
-            *motivo = "Il contenuto del file, una volta espanso, supera " + std::to_string(mb) + " MB.";
-        } else if (motivo) {
-            *motivo = libro->Errore();
-        }
+        if (motivo) *motivo = libro->Errore();
         return nullptr;
     }
     return libro;

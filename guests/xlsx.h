@@ -12,15 +12,10 @@
 namespace guests {
 
 // nullptr when the file is missing or is not a readable .xlsx workbook;
-// `motivo`, when given, then says why. A parser that runs out of memory
-// throws std::bad_alloc: the cap it met is said by whoever set it.
+// `motivo`, when given, then says why. A few hundred KB of zip can expand to
+// gigabytes: nothing here bounds it, the caps of the reading process do. A
+// parser that runs out of memory throws std::bad_alloc: the cap it met is
+// said by whoever set it.
 std::unique_ptr<LibroExcel> ApriXlsx(const std::filesystem::path& file, std::string* motivo = nullptr);
-
-// A few hundred KB of zip can expand to gigabytes: a workbook whose parts
-// read here (its worksheets, strings and styles) expand together to more
-// than this many bytes is refused before any is expanded. Returns the limit
-// in force before; tests lower it.
-size_t ImpostaLimiteXlsx(size_t byte);
-size_t LimiteXlsx();
 
 }  // namespace guests

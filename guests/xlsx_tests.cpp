@@ -1,5 +1,6 @@
 // The .xlsx reader on workbooks built here: shared and inline strings,
 // numbers, dates by style, a deflated worksheet, broken files.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -9,6 +10,7 @@
 #include "guests/libro_excel.h"
 #include "guests/xlsx.h"
 #include "platform/files/files.h"
+#include "testsupport/libri_compressi.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -114,39 +116,69 @@ TEST_F(LibroXlsx, BrokenOrMissingFilesAreRefused) {
     EXPECT_FALSE(guests::ApriXlsx(Scrivi("tronco.xlsx", tronco)));
 }
 
-// A few KB of zip that expand to megabytes are refused, with the reason,
-// before they are expanded; under a higher limit the same workbook is read.
-TEST_F(LibroXlsx, AWorkbookThatExpandsBeyondTheLimitIsRefused) {
+// What a workbook expands to is not weighed before it is read: the caps of
+// the reading process bound what it costs. Workbooks of a few MB on disk
+// expanding past 32 MB (a register of 50.000 customers by 20 columns,
+// 100.000 by 10) are read to their last row; a few KB expanding to one cell
+// over and over are read within the caps; a few hundred KB expanding to one
+// text of hundreds of MB meet the memory cap and are refused saying so.
+TEST_F(LibroXlsx, WhatAWorkbookExpandsToIsBoundedByTheCapsOfTheReading) {
+    struct Onesto {
+        int righe, colonne;
+    };
+    for (const Onesto& o : {Onesto{50000, 20}, Onesto{100000, 10}}) {
+        SCOPED_TRACE(std::to_string(o.righe) + " x " + std::to_string(o.colonne));
+        uint64_t espanso = 0;
+        const auto p = Scrivi("registro.xlsx", testsupport::XlsxCompresso(o.righe, [&](int r, std::string& x) {
+            const size_t prima = x.size();
+            for (int c = 0; c < o.colonne; ++c) {
+                const std::string rif = testsupport::libri_detail::Colonna(size_t(c)) + std::to_string(r);
+                if (c % 2) x += "<c r=\"" + rif + "\"><v>" + std::to_string(r * 100 + c) + "</v></c>";
+                else x += "<c r=\"" + rif + "\" t=\"inlineStr\"><is><t>CLIENTE " + std::to_string(r) + "</t></is></c>";
+            }
+            espanso += x.size() - prima;
+        }));
+        ASSERT_GT(espanso, 32u << 20);
+        ASSERT_LT(std::filesystem::file_size(p), 8u << 20);
+        std::string motivo = "da sostituire";
+        auto libro = guests::ApriLibro(p, &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        EXPECT_EQ(motivo, "");
+        EXPECT_EQ(libro->UltimaRiga(), o.righe);
+        EXPECT_EQ(libro->Cella("A", 1), "CLIENTE 1");
+        const std::string ultima = testsupport::libri_detail::Colonna(size_t(o.colonne - 1));
+        EXPECT_EQ(libro->Cella(ultima, o.righe), std::to_string(o.righe * 100 + o.colonne - 1));
+        EXPECT_EQ(libro->Cella("A", o.righe + 1), "");
+    }
+
     std::string celle;
     for (int i = 0; i < 200000; ++i) celle += R"(<c r="A2" t="inlineStr"><is><t>ROSSI</t></is></c>)";
     const std::string foglio = "<worksheet><sheetData><row r=\"2\">" + celle + "</row></sheetData></worksheet>";
-    const auto p = Scrivi("bomba.xlsx", Zip({{"xl/workbook.xml", Workbook},
-                                             {"xl/_rels/workbook.xml.rels", Rels},
-                                             {"xl/worksheets/sheet1.xml", foglio},
-                                             {"xl/worksheets/sheet2.xml", Sheet2}},
-                                            true));
-    ASSERT_LT(std::filesystem::file_size(p), 100u << 10);
+    const auto bomba = Scrivi("bomba.xlsx", Zip({{"xl/workbook.xml", Workbook},
+                                                 {"xl/_rels/workbook.xml.rels", Rels},
+                                                 {"xl/worksheets/sheet1.xml", foglio},
+                                                 {"xl/worksheets/sheet2.xml", Sheet2}},
+                                                true));
+    ASSERT_LT(std::filesystem::file_size(bomba), 100u << 10);
     ASSERT_GT(foglio.size(), 8u << 20);
-    struct Limite {
-        size_t prima;
-        explicit Limite(size_t byte) : prima(guests::ImpostaLimiteXlsx(byte)) {}
-        ~Limite() { guests::ImpostaLimiteXlsx(prima); }
-    };
-    {
-        Limite limite(4u << 20);
-        std::string motivo = "da sostituire";
-        EXPECT_FALSE(guests::ApriXlsx(p, &motivo));
-        EXPECT_EQ(motivo, "Il contenuto del file, una volta espanso, supera 4 MB.");
-        // Through the reader that tells the kinds apart, too.
-        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
-        EXPECT_EQ(motivo, "Il contenuto del file, una volta espanso, supera 4 MB.");
-    }
-    Limite limite(64u << 20);
     std::string motivo = "da sostituire";
-    auto libro = guests::ApriLibro(p, &motivo);
-    ASSERT_TRUE(libro);
-    EXPECT_EQ(motivo, "");
+    auto libro = guests::ApriLibro(bomba, &motivo);
+    ASSERT_TRUE(libro) << motivo;
     EXPECT_EQ(libro->Cella("A", 2), "ROSSI");
+    EXPECT_EQ(libro->UltimaRiga(), 2);
+
+    // 400 MB of one text, made and deflated a MB at a time.
+    int pezzi = 0;
+    const std::string mega(1 << 20, 'x');
+    const auto enorme = Scrivi("enorme.xlsx", testsupport::XlsxCompresso([&](std::string& x) {
+        if (pezzi == 0) x = R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)";
+        if (++pezzi <= 400) return x += mega, true;
+        x += "</t></is></c></row></sheetData></worksheet>";
+        return false;
+    }));
+    ASSERT_LT(std::filesystem::file_size(enorme), 2u << 20);
+    EXPECT_FALSE(guests::ApriLibro(enorme, &motivo));
+    EXPECT_THAT(motivo, ::testing::MatchesRegex(testsupport::LetturaOltreLaMemoria()));
 }
 
 // A chart sheet has a tab but no cells: it is not listed, so the position of

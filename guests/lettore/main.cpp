@@ -4,7 +4,7 @@
 // reading with its memory and processor time capped, so that what a library
 // spends on a file, and whatever it forgets to free, ends with this process.
 // It touches nothing but the file it is given: no data folder, no settings.
-//   riviziv-libro <file> <bytes a .xlsx may expand to>
+//   riviziv-libro <file>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +17,6 @@
 
 #include "guests/libro_excel.h"
 #include "guests/libro_protocollo.h"
-#include "guests/xlsx.h"
 
 namespace {
 
@@ -102,9 +101,8 @@ void Leggi(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 2) return 2;
     try {
-        guests::ImpostaLimiteXlsx(std::strtoull(argv[2], nullptr, 10));
         Leggi(argv[1]);
     } catch (const std::bad_alloc&) {
         // Out of memory under the cap: whatever was sent stands, then this.
