@@ -35,7 +35,6 @@ const char* const StessoCliente = "NumeroHotel = ? and CognomeNome = ? and Email
 // An empty e-mail cell matches a card with no address, however it was stored.
 const char* const StessoClienteSenzaMail = "NumeroHotel = ? and CognomeNome = ? and (Email = ? or Email Is Null)";
 const char* const StessoCodice = "SELECT Codice FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?";
-constexpr int UltimaRiga = 32767;
 // Cards are committed in groups: a long import neither holds the register
 // for its whole length nor pays a commit per card.
 constexpr int SchedePerGruppo = 500;
@@ -335,6 +334,9 @@ void ImportaCliXLS::Importa() {
     }
 
     SetMousePointer(forms::vbHourglass);
+    // Every row of the worksheet is read, however many: the first filled
+    // name cell is looked for down to the sheet's last row.
+    const int ultima = libro->UltimaRiga();
     int importate = 0, riga = 1;
     std::string errore;
     db::Database clienti;
@@ -354,8 +356,8 @@ void ImportaCliXLS::Importa() {
         };
         auto nome = [&](int r) { return text::Trim(libro->Cella(colonnaNome, r)); };
 
-        while (riga <= UltimaRiga && nome(riga).empty()) ++riga;
-        for (; riga <= UltimaRiga && errore.empty(); ++riga) {
+        while (riga <= ultima && nome(riga).empty()) ++riga;
+        for (; errore.empty(); ++riga) {
             const std::string cognomeNome = nome(riga);
             if (cognomeNome.empty()) break;
             const std::string mail = text::Trim(libro->Cella(colonnaMail, riga));

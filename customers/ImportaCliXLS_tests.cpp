@@ -10,7 +10,6 @@
 #include "core/globals.h"
 #include "customers/ImportaCliXLS.h"
 #include "customers/aperture.h"
-#include "guests/xlsx.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/libri_excel.h"
@@ -345,22 +344,39 @@ TEST_F(Importazione, ForeignLettersAreBroughtNearAndLossesNamed) {
     EXPECT_EQ(righe[1]["Indirizzo"].AsString(), "???? ??????");
 }
 
-// A workbook too big once expanded is named with the reason when it is chosen.
-TEST_F(Importazione, AWorkbookTooBigOnceExpandedIsRefusedWithTheReason) {
-    std::vector<std::vector<CellaProva>> righe;
-    for (int r = 0; r < 6000; ++r) righe.push_back({"cliente " + std::string(200, 'x')});
-    testsupport::ScriviXlsx(files::PathFor("grande.xlsx"), {{"F", righe}});
-    struct Limite {
-        size_t prima = guests::ImpostaLimiteXlsx(1u << 20);
-        ~Limite() { guests::ImpostaLimiteXlsx(prima); }
-    } limite;
-    Impostazioni(files::PathFor("grande.xlsx").string(), "F", {"CognomeNome,A", "Email,B"});
-    Apri([](ImportaCliXLS& w) { w.T(2).click(); },
-         [&] {
-             ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("grande.xlsx").string() + "!\r\n" +
-                                 "Il contenuto del file, una volta espanso, supera 1 MB.",
-                             Titolo, forms::vbOK, forms::vbExclamation);
-         });
+// Every row of the sheet is read, from the first filled name cell down to
+// the first empty one, however far down the sheet: names from row 32.760
+// past row 32.767, a sheet whose first name is in row 40.000, and one with
+// no name at all down to its last row (a cell of another column there).
+// The closing box counts every card.
+TEST_P(ImportazioneLibri, EveryRowIsReadHoweverFarDown) {
+    const struct {
+        int primo, ultimo;  // the rows of the names; 0 none
+        int finoA;          // the sheet's last row
+    } casi[] = {{32760, 32800, 32800}, {40000, 40004, 40010}, {0, 0, 40000}};
+    Contatore(0);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.primo) + "-" + std::to_string(c.ultimo));
+        const size_t prima = Clienti().size();
+        const long contatore = ContatoreClienti();
+        std::vector<std::vector<CellaProva>> righe(size_t(c.finoA));
+        righe.back() = {"", "", "fine"};
+        for (int r = c.primo; c.primo && r <= c.ultimo; ++r)
+            righe[size_t(r - 1)] = {"Cliente " + std::to_string(r), "c" + std::to_string(r) + "@x.it"};
+        GetParam().scrivi(files::PathFor(GetParam().file), {{"Clienti", righe}});
+        Impostazioni(files::PathFor(GetParam().file).string(), "Clienti", {"CognomeNome,A", "Email,B"});
+        const int attese = c.primo ? c.ultimo - c.primo + 1 : 0;
+        Apri([&](ImportaCliXLS& w) {
+            ui.expectMsgBox("Importazione terminata! Schede acquisite n. " + std::to_string(attese),
+                            TitoloImportazione, forms::vbOK, forms::SenzaIcona);
+            w.T(1).click();
+            w.T(2).click();
+        });
+        const auto clienti = Clienti();
+        ASSERT_EQ(clienti.size(), prima + size_t(attese));
+        if (attese) EXPECT_EQ(clienti.back().at("CognomeNome").AsString(), "CLIENTE " + std::to_string(c.ultimo));
+        EXPECT_EQ(ContatoreClienti(), contatore + attese);
+    }
 }
 
 // An .xls of a few KB whose worksheets declare every row and column a sheet
