@@ -5,6 +5,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "guests/ARBG.h"
 #include "booking_screen/camere_comuni.h"
+#include "booking_screen/persone_eta.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
@@ -230,10 +231,7 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
     }
     case 20:  // persons
         if (g.CodiceAssistenza.find('>') != std::string::npos &&
-            core::ScriviFilePassaggio("paxpre" + std::to_string(files::PCLocal()) + ".pss",
-                                      {Text1(20).Text(), text::PrintNumber(g.NumeroPrenotazione), Text1(19).Text(),
-                                       Text1(18).Text()},
-                                      "Tipo Presenze"))
+            camere::PassaPersonePerEta(List1(2), Text1(20).Text(), Text1(19).Text(), Text1(18).Text()))
             forms::App().Get<guests::ARBG>().Show(forms::vbModal);
         Text1(21).SetFocus();
         return;

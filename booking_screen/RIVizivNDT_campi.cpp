@@ -9,6 +9,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
+#include "booking_screen/persone_eta.h"
 #include "booking_records/InsSegmenti.h"
 #include "guests/ARBG.h"
 #include "core/dates.h"
@@ -86,11 +87,7 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
     }
     if (Index == 20 && KeyAscii == KeyPiu) {
         // The persons typed so far: the "+" has not yet joined the text.
-        if (!core::ScriviFilePassaggio("paxpre" + pc + ".pss",
-                                       {Text1(20).Text(), text::PrintNumber(G().NumeroPrenotazione), Text1(19).Text(),
-                                        Text1(18).Text()},
-                                       "Tipo Presenze"))
-            return;
+        if (!camere::PassaPersonePerEta(List1(2), Text1(20).Text(), Text1(19).Text(), Text1(18).Text())) return;
         forms::App().Get<guests::ARBG>().Show(forms::vbModal);
         Text1(21).SetFocus();
     }

@@ -259,6 +259,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const int16_t hotel = g.NumeroHotel;
     r.camereRifiutate.clear();
     r.camereMantenute.clear();
+    r.giorniSenzaPiano.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -419,8 +420,12 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // unsaved under the working number are not its own.
     if (r.iniziale <= 0) core::SpostaRigheProvvisorie(hotel, occupancy::NumeroProvvisorio(), n);
     core::FallisciSe("righe");
+    // The meal plan follows the stay the rooms are stored with.
+    const auto soggiornoPrima = nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
     RegistraCamere(r);  // 2 to 6
     core::FallisciSe("camere");
+    if (const auto soggiorno = guests::SoggiornoPrenotazione(hotel, n); soggiornoPrima && soggiorno)
+        r.giorniSenzaPiano = guests::SeguiSoggiorno(hotel, n, *soggiornoPrima, *soggiorno);
     // 7, 8: voucher, header.
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
@@ -502,6 +507,8 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
+    if (!r.giorniSenzaPiano.empty())
+        forms::MsgBox(guests::AvvisoPianoPasti(r.giorniSenzaPiano), forms::vbExclamation, "Piano Pasti");
     // The booking is stored whole: a file that cannot be written now is only
     // told, and the others are written all the same. A lost connection is
     // told once: what follows it meets the same.

@@ -29,6 +29,7 @@
 #include "charges/tariffe.h"
 #include "deposits/caparre.h"
 #include "guests/ListaClientiPreno.h"
+#include "guests/piano_pasti_soggiorno.h"
 #include "occupancy/occupancy.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/periodo.h"
@@ -80,6 +81,7 @@ struct RIVizivNDT::Registrazione {
     int32_t cliente = 0;          // the regular customer the header is stored with
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
+    std::vector<std::string> giorniSenzaPiano;  // days of the new stay the meal plan has nothing for
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
     // Files for other programs, written once the change is done.

@@ -1,6 +1,8 @@
 #include "guests/ARBG.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/campi.h"
@@ -33,19 +35,28 @@ void ARBG::Form_Activate() {
     Prenotazione = static_cast<int32_t>(text::Val(riga(1)));
     TipoCamera = text::Trim(riga(2));
     NumeroCamera = text::Trim(riga(3));
-    DaSistemare = Persone;
 
     letta_ = core::LeggiPrenotazione(G().NumeroHotel, Prenotazione);
     db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
     db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
-    if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
-        // A new split starts with every person an adult.
-        Text1(0).SetText(std::to_string(Persone));
-        for (int i = 1; i <= 3; ++i) Text1(i).SetText("0");
-    } else {
+    double conti[4] = {static_cast<double>(Persone), 0, 0, 0};  // a new split: every person an adult
+    if (rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
+        // The row is the split of every line of its room (or of its type, for
+        // lines by type): persons the lines gained since are shown as adults,
+        // so the split of the lines already there is kept. A row that no
+        // longer fits its persons is shown as stored, for the clerk to mend.
         const char* campi[] = {"Adulti", "Ragazzi", "Bambini", "Gratis"};
-        for (int i = 0; i <= 3; ++i) Text1(i).SetText(TestoNumero(rs[campi[i]].AsDouble()));
+        double stored[4], somma = 0;
+        bool valida = true;
+        for (int i = 0; i <= 3; ++i) {
+            stored[i] = rs[campi[i]].AsDouble();
+            somma += stored[i];
+            valida = valida && stored[i] >= 0;
+        }
+        std::copy(std::begin(stored), std::end(stored), std::begin(conti));
+        if (valida && somma < Persone) conti[0] += Persone - somma;
     }
+    for (int i = 0; i <= 3; ++i) Text1(i).SetText(TestoNumero(conti[i]));
     Text1(0).SetFocus();
 }
 
@@ -68,24 +79,51 @@ void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
     KeyAscii = 0;
     Text1(Index).SetText(core::FormattaCampo(std::string_view(Text1(Index).Text()), 1));
     if (Index <= 2) {
-        // A count beyond what the box holds is not taken: the box keeps the cursor.
-        const auto persone = core::InteroDigitato(Text1(Index).Text(), -999, 999);
-        if (!persone) {
+        // No box takes more persons than the boxes before it left, nor fewer
+        // than none: the next box shows who is still to place.
+        const double restano = Restano(Index);
+        const auto persone = core::InteroDigitato(Text1(Index).Text(), 0, 999);
+        if (!persone || *persone > restano) {
+            if (persone)
+                forms::MsgBox("Restano da sistemare " + TestoNumero(std::max(restano, 0.0)) + " persone su " +
+                                  std::to_string(Persone) + "!",
+                              forms::vbExclamation, "Tipo Presenze");
             core::SelezionaTesto(Text1(Index));
             return;
         }
-        // A running count since activation, not recomputed from the boxes.
-        DaSistemare = static_cast<int16_t>(DaSistemare - *persone);
-        Text1(Index + 1).SetText(std::to_string(DaSistemare));
+        Text1(Index + 1).SetText(TestoNumero(restano - static_cast<double>(*persone)));
         Text1(Index + 1).SetFocus();
     } else {
         T(0).SetFocus();
     }
 }
 
+double ARBG::Restano(int Index) const {
+    double restano = Persone;
+    for (int i = 0; i < Index; ++i) restano -= text::Val(Text1(i).Text());
+    return restano;
+}
+
 void ARBG::T_Click(int Index) {
-    // Refused or written, the window closes: reopened, it shows what is stored.
     if (Index == 0) {
+        // A count below zero, or a split that is not the persons of its
+        // rooms, is never stored: the window stays for the clerk to mend it.
+        double somma = 0;
+        bool negativo = false;
+        for (int i = 0; i <= 3; ++i) {
+            const double v = text::Val(Text1(i).Text());
+            somma += v;
+            negativo = negativo || v < 0;
+        }
+        if (negativo || std::fabs(somma - Persone) > 1e-9) {
+            forms::MsgBox("Adulti, ragazzi, bambini e gratuità non possono essere meno di 0 e devono essere in tutto " +
+                              std::to_string(Persone) + "!",
+                          forms::vbExclamation, "Tipo Presenze");
+            Text1(0).SetFocus();
+            return;
+        }
+        // Written or refused by the booking's check, the window closes:
+        // reopened, it shows what is stored.
         core::ScritturaFinestra("Persone per Eta", [&] {
             core::CambioDaFinestra cambio(G().NumeroHotel, Prenotazione, "Persone per Eta", &letta_);
             db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);

@@ -2,7 +2,9 @@
 // "Tipo Presenze": the persons of one room line of the booking split into
 // adults, teenagers, children and persons free of charge. The booking screen
 // writes the room line into "paxpre" + workstation + ".pss" before it opens
-// the dialog; "&Registra" stores the split in ARGB_Prenotazione at once.
+// the dialog; "&Registra" stores the split in ARGB_Prenotazione at once. The
+// table keeps one row per room (per type for lines by type), so the persons
+// handed over are those of every line of the booking on that row.
 #include <cstdint>
 #include <string>
 
@@ -27,11 +29,13 @@ public:
     void T_Click(int Index);
 
 private:
-    // The room line as handed over, and the persons still to place.
+    // The room line as handed over: its persons are those of every line of
+    // the booking on its row's key (the room, or the type for lines by type).
     int16_t Persone = 0;
     int32_t Prenotazione = 0;
     std::string TipoCamera, NumeroCamera;
-    int16_t DaSistemare = 0;
+    // The persons the boxes before `Index` leave to place.
+    double Restano(int Index) const;
 
     // The room line's row: hotel, booking, room type and room (" " for none).
     std::string Criterio() const;

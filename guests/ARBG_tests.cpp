@@ -29,7 +29,9 @@ protected:
     forms::HeadlessDriver ui;
 };
 
-TEST_F(TipoPresenze, RunningCountAndRegistra) {
+// Each box shows who the boxes before it left to place, counted again at
+// every Enter; the split stored is what the boxes hold.
+TEST_F(TipoPresenze, RemainderAndRegistra) {
     Passa({"4", "-3 ", "DBL", ""});
     ARBG& d = ui.start<ARBG>();
     EXPECT_EQ(d.Caption(), "Tipo Presenze");
@@ -38,12 +40,12 @@ TEST_F(TipoPresenze, RunningCountAndRegistra) {
     EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
     Invio(d, 0, "3");
     EXPECT_EQ(d.Text1(1).Text(), "1");
-    Invio(d, 0, "3");  // the count runs on: 4 - 3 - 3
-    EXPECT_EQ(d.Text1(1).Text(), "-2");
+    Invio(d, 0, "3");  // Enter again: still 4 - 3
+    EXPECT_EQ(d.Text1(1).Text(), "1");
     Invio(d, 1, "1a");
     EXPECT_EQ(d.Text1(1).Text(), "1");
-    EXPECT_EQ(d.Text1(2).Text(), "-3");
-    Invio(d, 2, "");  // keeps the -3 shown: the count becomes 0
+    EXPECT_EQ(d.Text1(2).Text(), "0");
+    Invio(d, 2, "");
     EXPECT_EQ(d.Text1(3).Text(), "0");
     Invio(d, 3, "");
     EXPECT_EQ(d.ActiveControl(), &d.T(0));
@@ -57,8 +59,34 @@ TEST_F(TipoPresenze, RunningCountAndRegistra) {
     EXPECT_EQ(righe[0]["CodiceCliente"].AsLong(), 0);
     EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 3);
     EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 1);
-    EXPECT_DOUBLE_EQ(righe[0]["Bambini"].AsDouble(), -3);
+    EXPECT_DOUBLE_EQ(righe[0]["Bambini"].AsDouble(), 0);
     EXPECT_DOUBLE_EQ(righe[0]["Gratis"].AsDouble(), 0);
+}
+
+// A row stored with a count below zero is shown as stored and not stored
+// again as it is; mended, it is.
+TEST_F(TipoPresenze, AStoredCountBelowZeroIsNotStoredAgain) {
+    data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 50}, {"TipoCamera", "DBL"}, {"NumeroCamera", "108"},
+              {"CodiceCliente", 0}, {"Adulti", 3}, {"Ragazzi", -1}, {"Bambini", 0}, {"Gratis", 0}});
+    Passa({"2", " 50 ", "DBL", "108"});
+    ARBG& d = ui.start<ARBG>();
+    EXPECT_EQ(d.Text1(0).Text(), "3");
+    EXPECT_EQ(d.Text1(1).Text(), "-1");
+    ui.expectMsgBox("Adulti, ragazzi, bambini e gratuità non possono essere meno di 0 e devono essere in tutto 2!",
+                    "Tipo Presenze", forms::vbOK, forms::vbExclamation);
+    d.T(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(d.WasUnloaded());
+    EXPECT_DOUBLE_EQ(data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "")[0]["Ragazzi"].AsDouble(), -1);
+    Invio(d, 0, "2");
+    EXPECT_EQ(d.Text1(1).Text(), "0");
+    d.T(0).click();
+    EXPECT_TRUE(d.WasUnloaded());
+    auto righe = data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 2);
+    EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 0);
 }
 
 // A count pasted beyond what the three-character box holds is not taken:

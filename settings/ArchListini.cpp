@@ -42,7 +42,8 @@ db::Database Tariffari() { return db::OpenDatabase("Tariffari.mdb"); }
 
 // Who names a price list: a calendar day picks it, a card proposes it to the
 // bookings of its customer, company or agency, a stored booking and its
-// charge lines were priced on it. A list deleted under any of them would
+// charge lines were priced on it, a stored quote's lines were priced on it
+// and price the booking the quote becomes. A list deleted under any of them would
 // price every later night of theirs at the items' full rate without a word.
 // `perHotel`: the criterion takes the hotel before the code (the cards are
 // shared by every hotel and name a list by its code alone).
@@ -69,6 +70,8 @@ const UsoListino UsiListino[] = {
     {"Arrangiamento.mdb",
      "SELECT CodiceCliente FROM Arrangiamento WHERE NumeroHotel = ? and Tariffario = ? and CodiceCliente > 0",
      "CodiceCliente", "prenotazione n. ", true},
+    {"Preventivi.mdb", "SELECT Progressivo FROM Preventivi WHERE NumeroHotel = ? and Tariffario = ?", "Progressivo",
+     "preventivo n. ", true},
 };
 
 // Each user of the list, once, in the order of the table above.

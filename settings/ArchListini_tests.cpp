@@ -417,6 +417,26 @@ TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
                    {{"NumeroHotel", 1}, {"CodiceCliente", 13}, {"NumeroCamera", "*105"}, {"Tariffario", "BASSA"}});
          },
          "- prenotazione n. 13"},
+        {"a stored quote",
+         [](TestDataFolder& d) {
+             for (const char* giorno : {"20270110", "20270111"})
+                 d.add("Preventivi.mdb", "Preventivi",
+                       {{"NumeroHotel", 1}, {"Progressivo", 7}, {"DataRiferimento", giorno}, {"TipoCamera", "DBL"},
+                        {"Tariffario", "BASSA"}, {"Importo", "68,80"}});
+         },
+         "- preventivo n. 7"},
+        {"another hotel's quote",
+         [](TestDataFolder& d) {
+             d.add("Preventivi.mdb", "Preventivi",
+                   {{"NumeroHotel", 2}, {"Progressivo", 7}, {"DataRiferimento", "20270110"}, {"Tariffario", "BASSA"}});
+         },
+         nullptr},
+        {"a quote on another list",
+         [](TestDataFolder& d) {
+             d.add("Preventivi.mdb", "Preventivi",
+                   {{"NumeroHotel", 1}, {"Progressivo", 8}, {"DataRiferimento", "20270110"}, {"Tariffario", "ALTA"}});
+         },
+         nullptr},
         {"another hotel's calendar",
          [](TestDataFolder& d) {
              d.add("Calendari.mdb", "Calendari",
@@ -438,7 +458,8 @@ TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
                                      {"AgenzieAbituali.mdb", "AgenzieAbituali"},
                                      {"ClientiAbituali.mdb", "ClientiAbituali"},
                                      {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
-                                     {"Arrangiamento.mdb", "Arrangiamento"}, {"Storico.mdb", "Storico"}})
+                                     {"Arrangiamento.mdb", "Arrangiamento"}, {"Preventivi.mdb", "Preventivi"},
+                                     {"Storico.mdb", "Storico"}})
             db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
         Testata(1, "BASSA", "BASSA STAGIONE");
         Voce("BASSA", 1, Euro(8600));
