@@ -558,21 +558,11 @@ void ArchDitte::Cancella() {
     int risposta =
         MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Ditta");
     const std::string codiceTesto = text::Trim(Text1(0).Text());
-    const std::string nome = text::Trim(Text1(1).Text());
     const int32_t codice = CodiceScheda();
-    if (risposta == forms::vbYes && !codiceTesto.empty()) {
-        // "Fatture.mdb" belongs to another program: a missing file holds no document.
-        if (db::FileExists("Fatture.mdb")) {
-            db::Recordset doc = db::OpenDatabase("Fatture.mdb")
-                                    .OpenRecordset("SELECT * FROM DatiFattura WHERE NumeroHotel = ? and CodiceDitta = ? "
-                                                   "and NomeDitta = ?",
-                                                   {1, codice, nome});
-            if (!doc.Eof()) {
-                MsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!",
-                       forms::vbExclamation, "Cancella Ditta");
-                risposta = forms::vbNo;
-            }
-        }
+    if (risposta == forms::vbYes && !codiceTesto.empty() && DocumentiEmessi(codice)) {
+        MsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!", forms::vbExclamation,
+               "Cancella Ditta");
+        risposta = forms::vbNo;
     }
     if (risposta == forms::vbYes) {
         db::Database d = db::OpenDatabase(FileDitte);
@@ -590,6 +580,25 @@ void ArchDitte::Cancella() {
         SchedaCaricata = 0;
     }
     Text1(1).SetFocus();
+}
+
+// Whether a document was issued to the stored company `codice`, in any
+// hotel: the stored card is what the deletion would remove, whatever the
+// name box shows now, and the invoicing program keeps every hotel's
+// documents in the one table.
+bool ArchDitte::DocumentiEmessi(int32_t codice) {
+    // "Fatture.mdb" belongs to another program: a missing file holds no document.
+    if (!db::FileExists("Fatture.mdb")) return false;
+    std::string nome;
+    {
+        db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
+        if (rs.Eof()) return false;  // nothing stored, nothing to delete
+        nome = text::Trim(rs["RagioneSociale"].AsString());
+    }
+    db::Recordset doc = db::OpenDatabase("Fatture.mdb")
+                            .OpenRecordset("SELECT * FROM DatiFattura WHERE CodiceDitta = ? and Trim(NomeDitta) = ?",
+                                           {codice, nome});
+    return !doc.Eof();
 }
 
 void ArchDitte::Trova() {
