@@ -257,6 +257,7 @@ void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
                                        "Instr(CognomeNome, ?) > 0 ORDER BY CognomeNome",
                                        {1, codice, nome});
     if (rs.Eof()) return;
+    ApriSchedaRegistrata();
     SchedaCaricata = 1;
     versioneLetta_ = std::move(versione);
     MostraFoto(static_cast<int32_t>(rs["Codice"].AsLong()));
