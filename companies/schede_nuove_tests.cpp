@@ -229,6 +229,8 @@ TEST_F(SchedaNuova, EveryControlOfEveryRegisterShowsItsOwnRecordAfterACardWithVa
             customers::FinestraScheda& f = r.apri(ui);
             ScegliNome(*f.List1, "TECNOSISTEMI SPA");
             CambiaTutto(f);
+            f.Text1(0).SetText("1");  // the same card, under its own code and name
+            f.Text1(1).SetText("TECNOSISTEMI SPA");
             r.domandeRegistra(ui);
             f.Tasto(0).click();
             f.Unload();

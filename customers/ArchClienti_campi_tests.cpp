@@ -339,7 +339,7 @@ TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
     data.add("TipiAssegnati.mdb", "TipiClienti",
              {{"NumeroHotel", 2}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", -1}, {"NSegmento", 1}, {"Sigla", "BUS"}});
     ASSERT_EQ(data.count("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 2 and CodiceCliente = -1"), 2);
-    f.Text1(1).type("VERDI ANNA");
+    f.Text1(1).type("ALBANI ANNA");
     NoNote();
     f.Tasto(0).click();
     ui.verifyAllExpectationsMet();
@@ -355,7 +355,7 @@ TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
     const auto sconti = data.rows("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 2 and CodiceCliente = 58 and Reparto = ?",
                                    {"BAR"});
     ASSERT_EQ(sconti.size(), 1u);
-    EXPECT_EQ(sconti[0]["Sconto"].AsDouble(), 15.0);
+    EXPECT_EQ(sconti[0].at("Sconto").AsDouble(), 15.0);
     EXPECT_EQ(data.count("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 1 and CodiceCliente = -1"), 1);
 
     // The next new card shows no discount.
@@ -370,7 +370,7 @@ TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
     ui.verifyAllExpectationsMet();
 
     // A saved card's rows stay where they are when it is saved again.
-    ScegliNome(*f.List1, "VERDI ANNA");
+    ScegliNome(*f.List1, "ALBANI ANNA");  // the list after a save: the names from A
     f.Text1(14).SetText("06111");
     NoNote();
     f.Tasto(0).click();
