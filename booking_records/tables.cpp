@@ -40,5 +40,8 @@ const TableDecl SottocontoPrenotazione{Table{
 // A booking's own segments (CodiceCliente 0) and a customer's defaults
 // (booking number 999999, the customer's code).
 const TableDecl TipiClienti{booking_records::TabellaTipiAssegnati("TipiAssegnati.mdb")};
+// A new customer card's defaults are assigned before the card has its code.
+const WorkingCodeRows SegmentiSchedaNuova{
+    {"Clienti", "TipiAssegnati.mdb", "TipiClienti", "CodiceCliente", "NumeroPrenotazione = 999999"}};
 
 }  // namespace

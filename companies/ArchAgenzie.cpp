@@ -125,6 +125,7 @@ void ArchAgenzie::CaricaScheda(int32_t codice) {
     std::string versione = customers::scheda::VersioneScheda(FileAgenzie, codice);
     db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
     if (rs.Eof()) return;
+    ApriSchedaRegistrata();
     AgenziaCaricata = 1;
     codiceCaricato_ = codice;
     versioneLetta_ = std::move(versione);

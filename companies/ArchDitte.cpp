@@ -71,18 +71,6 @@ std::string Voce(const std::string& sigla, const std::string& descrizione) {
     return s + " " + descrizione;
 }
 
-// Shows the first item from the second on whose code is the given one;
-// false when none has it.
-bool MostraCodice(forms::Control& combo, const std::string& sigla) {
-    for (int i = 1; i < combo.ListCount(); ++i) {
-        if (text::Trim(text::Left(combo.List(i), 6)) == text::Trim(sigla)) {
-            combo.SetListIndex(i);
-            return true;
-        }
-    }
-    return false;
-}
-
 // A data-layer failure is told, naming the file, and the window stays usable.
 void Protetto(const std::function<void()>& lavoro) { customers::scheda::Protetto("Archivio Ditte", lavoro); }
 
@@ -227,6 +215,7 @@ void ArchDitte::CaricaScheda(int32_t codice) {
     std::string versione = customers::scheda::VersioneScheda(FileDitte, codice);
     db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
     if (rs.Eof()) return;
+    ApriSchedaRegistrata();
     SchedaCaricata = 1;
     versioneLetta_ = std::move(versione);
     auto testo = [&](const char* campo) { return rs[campo].AsString(); };
@@ -252,24 +241,20 @@ void ArchDitte::CaricaScheda(int32_t codice) {
         Text1(31).SetText(customers::scheda::EmailDaNote(core::NotaDitta, codice).value_or(std::string()));
     }
 
-    const std::string sppa = testo("SPPA");
-    Combo3->SetListIndex(sppa == "S" ? 1 : sppa == "1" ? 2 : 0);
-
+    // Each box shows the card's own code: none leaves the box on its first
+    // item, a code the box's items lack is shown as that code.
+    const std::string sppa = text::Trim(testo("SPPA"));
+    if (!sppa.empty()) MostraCodice(*Combo3, sppa, sppa, 0, Combo3->ListCount() - 1);
     {
         db::Recordset offerta = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
-        if (!offerta.FindFirst(Offerta, {G().NumeroHotel, 1, codice}))
-            Combo1->SetListIndex(0);
-        else
-            MostraCodice(*Combo1, offerta["Sigla"].AsString());  // a code no item has: the box keeps its item
+        if (offerta.FindFirst(Offerta, {G().NumeroHotel, 1, codice}) && text::Trim(offerta["Sigla"].AsString()) != "") {
+            const std::string sigla = offerta["Sigla"].AsString();
+            MostraCodice(*Combo1, sigla, Voce(sigla, offerta["Descrizione"].AsString()), 1, Combo1->ListCount() - 1);
+        }
     }
-    const db::Value scadenze = rs["CodScaCap"].Get();
-    if (!scadenze.IsNull()) {
-        db::Recordset sc = db::OpenDatabase("ScadCaparre.mdb").OpenRecordset("ScadCaparre");
-        if (!sc.FindFirst("NumeroHotel = ? and Sigla = ?", {1, scadenze.AsString()}))
-            Combo2->SetListIndex(0);
-        else
-            MostraCodice(*Combo2, sc["Sigla"].AsString());
-    }
+    // "<personale>", the last item, is the window's own: no stored code opens it.
+    const std::string scadenze = text::Trim(testo("CodScaCap"));
+    if (!scadenze.empty()) MostraCodice(*Combo2, scadenze, scadenze, 1, Combo2->ListCount() - 2);
 
     Chk4->SetValue(0);
     Text1(34).SetText(" ");
@@ -433,17 +418,23 @@ void ArchDitte::Registra() {
         const std::string offerta = Combo1->Text();
         if (offerta != Nessuna && !offerta.empty()) {
             db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
-            if (rs.FindFirst(Offerta, {G().NumeroHotel, 1, codice}))
-                rs.Edit();
-            else
-                rs.AddNew();
-            rs["NumeroHotel"] = G().NumeroHotel;
-            rs["Sigla"] = text::Trim(text::Left(offerta, 6));
-            rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
-            rs["Tipo"] = 1;
-            rs["CodiceDitta"] = codice;
-            rs["SiglaListino"] = " ";
-            rs.Update();
+            const bool collegata = rs.FindFirst(Offerta, {G().NumeroHotel, 1, codice});
+            // The link the card showed, unchanged, is left as stored.
+            const bool invariata =
+                collegata && text::Trim(rs["Sigla"].AsString()) == text::Trim(text::Left(offerta, 6));
+            if (!invariata) {
+                if (collegata)
+                    rs.Edit();
+                else
+                    rs.AddNew();
+                rs["NumeroHotel"] = G().NumeroHotel;
+                rs["Sigla"] = text::Trim(text::Left(offerta, 6));
+                rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
+                rs["Tipo"] = 1;
+                rs["CodiceDitta"] = codice;
+                rs["SiglaListino"] = " ";
+                rs.Update();
+            }
         }
     }
     if (core::LeggiParametro(core::ParametroCopiaInAgenzie) == "N" &&
@@ -558,21 +549,11 @@ void ArchDitte::Cancella() {
     int risposta =
         MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Ditta");
     const std::string codiceTesto = text::Trim(Text1(0).Text());
-    const std::string nome = text::Trim(Text1(1).Text());
     const int32_t codice = CodiceScheda();
-    if (risposta == forms::vbYes && !codiceTesto.empty()) {
-        // "Fatture.mdb" belongs to another program: a missing file holds no document.
-        if (db::FileExists("Fatture.mdb")) {
-            db::Recordset doc = db::OpenDatabase("Fatture.mdb")
-                                    .OpenRecordset("SELECT * FROM DatiFattura WHERE NumeroHotel = ? and CodiceDitta = ? "
-                                                   "and NomeDitta = ?",
-                                                   {1, codice, nome});
-            if (!doc.Eof()) {
-                MsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!",
-                       forms::vbExclamation, "Cancella Ditta");
-                risposta = forms::vbNo;
-            }
-        }
+    if (risposta == forms::vbYes && !codiceTesto.empty() && DocumentiEmessi(codice)) {
+        MsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!", forms::vbExclamation,
+               "Cancella Ditta");
+        risposta = forms::vbNo;
     }
     if (risposta == forms::vbYes) {
         db::Database d = db::OpenDatabase(FileDitte);
@@ -590,6 +571,25 @@ void ArchDitte::Cancella() {
         SchedaCaricata = 0;
     }
     Text1(1).SetFocus();
+}
+
+// Whether a document was issued to the stored company `codice`, in any
+// hotel: the stored card is what the deletion would remove, whatever the
+// name box shows now, and the invoicing program keeps every hotel's
+// documents in the one table.
+bool ArchDitte::DocumentiEmessi(int32_t codice) {
+    // "Fatture.mdb" belongs to another program: a missing file holds no document.
+    if (!db::FileExists("Fatture.mdb")) return false;
+    std::string nome;
+    {
+        db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
+        if (rs.Eof()) return false;  // nothing stored, nothing to delete
+        nome = text::Trim(rs["RagioneSociale"].AsString());
+    }
+    db::Recordset doc = db::OpenDatabase("Fatture.mdb")
+                            .OpenRecordset("SELECT * FROM DatiFattura WHERE CodiceDitta = ? and Trim(NomeDitta) = ?",
+                                           {codice, nome});
+    return !doc.Eof();
 }
 
 void ArchDitte::Trova() {

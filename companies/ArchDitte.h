@@ -78,6 +78,7 @@ private:
     bool CodiceManuale();
     void Inserisci();
     void Cancella();
+    bool DocumentiEmessi(int32_t codice);
     void Trova();
     void Fatturato();
     bool AccessoPrivacy();

@@ -1,6 +1,7 @@
 // A new card of every register starts from what the register shows when it
-// opens on a new card, whatever the card shown before held: every control of
-// the card, and so every column a save of it stores.
+// opens on a new card, and a stored card shows its own record, whatever the
+// card shown before held: every control of the card, and so every column a
+// save of it stores.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,9 @@
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "testsupport/registro_fixture.h"
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*");
 
 namespace {
 
@@ -82,6 +86,9 @@ struct Registro {
     std::vector<std::pair<std::string, db::Value>> schedaPiena;
     std::function<void(forms::HeadlessDriver&)> domandeRegistra;
     std::vector<std::pair<int, const char*>> obbligatori;  // what a new card needs beyond its name
+    int telefono;                                           // the card's first telephone box
+    // A stored card whose codes the card's pick lists lack, column by column.
+    std::vector<std::pair<std::string, db::Value>> codiciEstranei;
 };
 
 class SchedaNuova : public RegistroSchede {
@@ -113,6 +120,8 @@ const std::vector<Registro>& Registri() {
          [](forms::HeadlessDriver& ui) {
              ui.expectMsgBox("Vuoi inserire le note?", "Note Abituali", forms::vbNo, forms::vbQuestion);
          },
+         {},
+         14,
          {}},
         {"ditte", companies::FileDitte, "DitteAbituali", "RagioneSociale",
          [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& { return ui.start<companies::ArchDitte>(); },
@@ -123,11 +132,15 @@ const std::vector<Registro>& Registri() {
              ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
                              forms::vbQuestion | forms::vbDefaultButton2);
          },
-         {{6, "I"}}},
+         {{6, "I"}},
+         8,
+         {{"CodScaCap", "ZZZ"}, {"SPPA", "X"}}},
         {"agenzie", companies::FileAgenzie, "AgenzieAbituali", "RagioneSociale",
          [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& { return ui.start<companies::ArchAgenzie>(); },
          {{"Indirizzo", "VIA ROMA 1"}, {"Localita", "ROMA"}, {"Nazione", "I"}, {"Telefono1", "06111"}},
          [](forms::HeadlessDriver&) {},
+         {},
+         10,
          {}},
     };
     return registri;
@@ -188,6 +201,114 @@ TEST_F(SchedaNuova, EveryControlOfEveryRegisterStartsAtItsDefaultAfterACardWasSh
             }
             for (const auto& [campo, valore] : atteso)
                 EXPECT_EQ(nuovo[campo], valore) << campo;
+        }
+        ui.verifyAllExpectationsMet();
+    }
+}
+
+// A value stored as none: null, empty, a blank, a zero, or the "N" of a
+// box that is unticked or on its first item.
+std::string Confronto(const db::Value& v) {
+    const std::string t = v.IsNull() ? std::string() : text::Trim(v.AsString());
+    return t == "0" || t == "N" ? std::string() : t;
+}
+
+TEST_F(SchedaNuova, EveryControlOfEveryRegisterShowsItsOwnRecordAfterACardWithValues) {
+    for (const Registro& r : Registri()) {
+        SCOPED_TRACE(r.nome);
+        // The card shown first holds a value in every control: each one
+        // changed on screen from what its record held, and saved.
+        Scheda(r.file, r.tabella, r.campoNome, 1, "TECNOSISTEMI SPA",
+               std::initializer_list<std::pair<std::string, db::Value>>{});
+        {
+            db::Database d = db::OpenDatabase(r.file);
+            for (const auto& [campo, valore] : r.schedaPiena)
+                d.Execute(std::string("UPDATE ") + r.tabella + " SET " + campo + " = ? WHERE Codice = 1", {valore});
+        }
+        {
+            customers::FinestraScheda& f = r.apri(ui);
+            ScegliNome(*f.List1, "TECNOSISTEMI SPA");
+            CambiaTutto(f);
+            f.Text1(0).SetText("1");  // the same card, under its own code and name
+            f.Text1(1).SetText("TECNOSISTEMI SPA");
+            r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            f.Unload();
+            ui.verifyAllExpectationsMet();
+        }
+
+        // The record empty but for what a save needs; the record holding codes
+        // the boxes lack (and, for a company, an offer link no item has).
+        struct Caso {
+            const char* nome;
+            int32_t codice;
+            std::vector<std::pair<std::string, db::Value>> colonne;
+            bool offertaEstranea;
+        };
+        std::vector<std::pair<std::string, db::Value>> obbligate;
+        if (r.tabella == std::string("DitteAbituali")) obbligate.emplace_back("Nazione", "I");
+        std::vector<std::pair<std::string, db::Value>> estranee = obbligate;
+        estranee.insert(estranee.end(), r.codiciEstranei.begin(), r.codiciEstranei.end());
+        const std::vector<Caso> casi{{"ALBERGHI NUOVI SRL", 2, obbligate, false},
+                                     {"VERDI SRL", 3, estranee, r.tabella == std::string("DitteAbituali")}};
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            Scheda(r.file, r.tabella, r.campoNome, c.codice, c.nome,
+                   std::initializer_list<std::pair<std::string, db::Value>>{});
+            {
+                db::Database d = db::OpenDatabase(r.file);
+                for (const auto& [campo, valore] : c.colonne)
+                    d.Execute(std::string("UPDATE ") + r.tabella + " SET " + campo + " = ? WHERE Codice = ?",
+                              {valore, c.codice});
+            }
+            if (c.offertaEstranea)
+                data.add("RifOfferteS.mdb", "RifOfferteS",
+                         {{"NumeroHotel", core::G().NumeroHotel}, {"Sigla", "OLD"}, {"Descrizione", "VECCHIA OFFERTA"},
+                          {"Tipo", 1}, {"CodiceDitta", c.codice}, {"SiglaListino", "L1"}});
+            const Row prima = Riga(r, c.nome);
+            const auto offertePrima = data.rows("RifOfferteS.mdb", "RifOfferteS", "CodiceDitta = ?", {c.codice});
+
+            // What the card shows when it is the first one the register shows.
+            customers::FinestraScheda& sola = r.apri(ui);
+            ScegliNome(*sola.List1, c.nome);
+            const std::vector<Stato> propria = Fotografia(sola);
+            sola.Unload();
+
+            customers::FinestraScheda& f = r.apri(ui);
+            ScegliNome(*f.List1, "TECNOSISTEMI SPA");
+            ScegliNome(*f.List1, c.nome);
+            const std::vector<Stato> dopo = Fotografia(f);
+            ASSERT_EQ(dopo.size(), propria.size());
+            for (size_t i = 0; i < dopo.size(); ++i) EXPECT_EQ(dopo[i], propria[i]);
+            // A code the boxes lack is shown as that code; none, as the first item.
+            const std::map<std::string, std::pair<std::string, std::string>> attesi{
+                {"Combo1", {"<nessu", "OLD"}}, {"Combo2", {"<nessu", "ZZZ"}}, {"Combo3", {"N", "X"}}};
+            for (forms::Control* k : ControlliScheda(f)) {
+                if (k->kind() != forms::Kind::ComboBox) continue;
+                const auto a = attesi.find(k->Name());
+                ASSERT_NE(a, attesi.end()) << k->Name();
+                EXPECT_EQ(text::Trim(text::Left(k->Text(), 6)), c.offertaEstranea ? a->second.second : a->second.first)
+                    << k->Name();
+            }
+
+            // A telephone typed and the card saved: every other column keeps
+            // what its record held.
+            f.Text1(r.telefono).type("06999");
+            r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            f.Unload();
+            ui.verifyAllExpectationsMet();
+            Row registrata = Riga(r, c.nome);
+            for (const auto& [campo, valore] : prima) {
+                // A card without an entry date takes the day of its first save.
+                if (campo == "DataInserimento") continue;
+                if (campo == "Telefono1")
+                    EXPECT_EQ(registrata[campo], db::Value("06999"));
+                else
+                    EXPECT_EQ(Confronto(registrata[campo]), Confronto(valore)) << campo;
+            }
+            const auto offerteDopo = data.rows("RifOfferteS.mdb", "RifOfferteS", "CodiceDitta = ?", {c.codice});
+            EXPECT_EQ(offerteDopo, offertePrima);
         }
         ui.verifyAllExpectationsMet();
     }

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 
 namespace core {
 
@@ -44,6 +46,15 @@ int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileReg
         const long long massimo = alto["Codice"].AsLong();
         d.Execute("UPDATE Contatori SET " + campo + " = ? WHERE NumeroHotel = ? AND " + campo + " < ?",
                   {massimo, 1, massimo});
+    }
+}
+
+void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice) {
+    // Names from the declarations alone: no outside text reaches the statement.
+    for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
+        std::string sql = "UPDATE " + t.table + " SET " + t.column + " = ? WHERE NumeroHotel = ? and " + t.column + " = ?";
+        if (!t.filter.empty()) sql += " and " + t.filter;
+        db::OpenDatabase(t.file).Execute(sql, {codice, G().NumeroHotel, provvisorio});
     }
 }
 

@@ -15,4 +15,9 @@ namespace core {
 int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileRegistro, const std::string& tabella,
                             int varBook);
 
+// Moves the current hotel's rows typed for a new card of the register
+// `campo` under the working code `provvisorio` to the card's drawn `codice`,
+// in every table declared as keeping such rows (db::WorkingCodeRows).
+void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice);
+
 }  // namespace core

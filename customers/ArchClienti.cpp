@@ -25,6 +25,7 @@
 #include "core/testo.h"
 #include "customers/aperture.h"
 #include "customers/indesiderati.h"
+#include "platform/db/schema.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
@@ -120,9 +121,12 @@ constexpr int AttesaBlocco = 30000;
 //
 // A card read from the register (`letta`, the stamp read with it) is written
 // only while it is stored as read; the save gives it a new stamp.
+// With `provvisorio`, the card is new: the rows typed for it under that
+// working code move to its code in the same change.
 scheda::StatoScheda SchedaConLog(const std::string& fileScheda, int32_t codice, int16_t hotelLog,
                                  const std::optional<std::string>& letta, const std::vector<std::string>& righe,
-                                 const std::function<void()>& scrivi, std::string* stampata = nullptr) {
+                                 const std::function<void()>& scrivi, std::string* stampata = nullptr,
+                                 std::optional<int32_t> provvisorio = std::nullopt) {
     core::BloccoPrenotazioni blocco;
     if (!blocco.Prendi(AttesaBlocco))
         throw db::Error(3260, "Archivio bloccato da un'altra postazione: la scheda non è stata registrata. "
@@ -144,8 +148,14 @@ scheda::StatoScheda SchedaConLog(const std::string& fileScheda, int32_t codice, 
     for (const std::string& r : righe)
         modifica.Ambito("Storico.mdb", "Storico", "NumeroHotel = ? and DataOp = ? and TipoOp = ? and Operazione = ?",
                         {hotelLog, oggi, "AB", text::Left(r, 100)});
+    const std::vector<db::WorkingCodeTable> provvisorie =
+        provvisorio ? db::WorkingCodeTables("Clienti") : std::vector<db::WorkingCodeTable>{};
+    for (const db::WorkingCodeTable& t : provvisorie)
+        modifica.Ambito(t.file, t.table, "NumeroHotel = ? and (" + t.column + " = ? or " + t.column + " = ?)",
+                        {G().NumeroHotel, *provvisorio, codice});
     modifica.Inizia();
     scrivi();
+    if (provvisorio) core::SpostaRigheProvvisorie("Clienti", *provvisorio, codice);
     std::string nuova = scheda::RinnovaVersioneScheda(fileScheda, codice);
     modifica.Conferma();
     if (stampata) *stampata = std::move(nuova);
@@ -247,6 +257,7 @@ void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
                                        "Instr(CognomeNome, ?) > 0 ORDER BY CognomeNome",
                                        {1, codice, nome});
     if (rs.Eof()) return;
+    ApriSchedaRegistrata();
     SchedaCaricata = 1;
     versioneLetta_ = std::move(versione);
     MostraFoto(static_cast<int32_t>(rs["Codice"].AsLong()));
@@ -339,12 +350,13 @@ void ArchClienti::Registra() {
             return;
         }
         db::Database d = db::OpenDatabase(FileArchivio);
-        if (CodiceScheda() == CodiceClienteNuovo) Text1(0).SetText(std::to_string(NuovoCodice(d)));
+        const bool nuova = CodiceScheda() == CodiceClienteNuovo;
+        if (nuova) Text1(0).SetText(std::to_string(NuovoCodice(d)));
         const int32_t codice = CodiceScheda();
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
         scheda::ApriRiga(rs);
         ScriviRiga(rs);
-        const scheda::StatoScheda stato = RegistraLog(rs, codice);
+        const scheda::StatoScheda stato = RegistraLog(rs, codice, nuova);
         if (stato != scheda::StatoScheda::Attuale) {
             // Another workstation saved or deleted the card since it was read:
             // the card is read again as it is stored now.
@@ -370,13 +382,7 @@ void ArchClienti::Registra() {
 // two workstations never get the same code, and drawn again past a code that
 // a stored card already holds (a counter left behind the register).
 int32_t ArchClienti::NuovoCodice(db::Database&) {
-    const int32_t codice = core::NuovoCodiceRegistro("Clienti", FileArchivio, "ClientiAbituali", 1);
-    // The segments entered for the card before it had a code follow it.
-    db::OpenDatabase("TipiAssegnati.mdb")
-        .Execute("UPDATE TipiClienti SET CodiceCliente = ? WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "
-                 "CodiceCliente = ?",
-                 {codice, G().NumeroHotel, 999999, CodiceClienteNuovo});
-    return codice;
+    return core::NuovoCodiceRegistro("Clienti", FileArchivio, "ClientiAbituali", 1);
 }
 
 void ArchClienti::ScriviRiga(db::Recordset& rs) {
@@ -417,7 +423,9 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
 
 // Writes the row and its log as one change: one log row per changed field of
 // a card loaded from the register, one insertion row otherwise.
-scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) {
+// The rows typed for a new card under its working code (discounts, default
+// segments) follow it to its code.
+scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice, bool nuova) {
     std::optional<db::Recordset> prima;
     if (SchedaCaricata == 1) {
         prima = db::OpenDatabase(FileArchivio)
@@ -436,7 +444,7 @@ scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice) 
             rs.Update();
             scheda::ScriviRigheLog(righe);
         },
-        &stampata);
+        &stampata, nuova ? std::optional<int32_t>(CodiceClienteNuovo) : std::nullopt);
     // The card shown is the stored one from now on, whatever the reads that
     // follow meet: saved again, it is not taken for a new card.
     if (stato == scheda::StatoScheda::Attuale) {

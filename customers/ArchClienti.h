@@ -79,7 +79,7 @@ private:
     void Importa();
     bool AccessoPrivacy();
     void ScriviRiga(db::Recordset& rs);
-    scheda::StatoScheda RegistraLog(db::Recordset& rs, int32_t codice);
+    scheda::StatoScheda RegistraLog(db::Recordset& rs, int32_t codice, bool nuova);
     int32_t NuovoCodice(db::Database& clienti);
 
     // Field entry (ArchClienti_campi.cpp)

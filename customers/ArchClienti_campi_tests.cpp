@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "customers/ScontoAbituali.h"
 #include "customers/archclienti_test_fixture.h"
+#include "platform/db/schema.h"
 #include "platform/files/files.h"
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("SchedaCliente.RowsTypedForANewCard*");
 
 using customers::ArchClienti;
 using Lines = std::vector<std::string>;
@@ -303,6 +308,74 @@ TEST_F(SchedaCliente, F10RenumbersTheCodesOnlyWhileNothingElseUsesThem) {
     EXPECT_EQ(Log(), Lines{"Rinumerati i codici dei Clienti : 3"});
     EXPECT_EQ(f.Text1(0).Text(), "");  // the card of the old code is put away
     EXPECT_EQ(f.List1->ListCount(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row typed for a new card before it has a code (its department
+// discounts from F1 on "Sconto", its default segments from the segment
+// program) follows the card to the code its first save draws, whatever
+// table keeps it; the next new card starts with none of them.
+TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
+    Contatore(57);
+    core::G().NumeroHotel = 2;
+    for (const char* reparto : {"BAR", "RIST"})
+        data.add("Reparti.mdb", "Reparti", {{"NumeroHotel", 2}, {"Sigla", reparto}, {"Descrizione", reparto}});
+    // A new card of hotel 1 typed on another workstation keeps its own rows.
+    data.add("ScoRep_Abituali.mdb", "ScoRepAbi", {{"NumeroHotel", 1}, {"CodiceCliente", -1}, {"Reparto", "BAR"}, {"Sconto", 5}});
+    ArchClienti& f = Nuova();
+    ui.expectDialog("ScontoAbituali", [](forms::Form& form) {
+        auto& w = static_cast<customers::ScontoAbituali&>(form);
+        w.List1->select(0);
+        w.Text1->SetText("15");
+        w.Text1->pressEnter();
+        w.T->click();
+    });
+    f.Text1(20).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+    // What the segment program writes for the card it was handed.
+    data.add("TipiAssegnati.mdb", "TipiClienti",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", -1}, {"NSegmento", 1}, {"Sigla", "BUS"}});
+    ASSERT_EQ(data.count("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 2 and CodiceCliente = -1"), 2);
+    f.Text1(1).type("ALBANI ANNA");
+    NoNote();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+
+    // Every table declared as keeping such rows has them under the new code.
+    const std::vector<db::WorkingCodeTable> tabelle = db::WorkingCodeTables("Clienti");
+    ASSERT_EQ(tabelle.size(), 2u);
+    for (const db::WorkingCodeTable& t : tabelle) {
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(data.count(t.file, t.table, "NumeroHotel = 2 and " + t.column + " = -1"), 0);
+        EXPECT_GT(data.count(t.file, t.table, "NumeroHotel = 2 and " + t.column + " = 58"), 0);
+    }
+    const auto sconti = data.rows("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 2 and CodiceCliente = 58 and Reparto = ?",
+                                   {"BAR"});
+    ASSERT_EQ(sconti.size(), 1u);
+    EXPECT_EQ(sconti[0].at("Sconto").AsDouble(), 15.0);
+    EXPECT_EQ(data.count("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 1 and CodiceCliente = -1"), 1);
+
+    // The next new card shows no discount.
+    ui.expectDialog("ScontoAbituali", [](forms::Form& form) {
+        auto& w = static_cast<customers::ScontoAbituali&>(form);
+        ASSERT_EQ(w.List1->ListCount(), 2);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(customers::ScontoAbituali::ScontoDellaRiga(w.List1->List(i)), 0.0);
+        w.close();
+    });
+    EXPECT_EQ(f.Text1(0).Text(), "-1");
+    f.Text1(20).pressKey(forms::vbKeyF1);
+    ui.verifyAllExpectationsMet();
+
+    // A saved card's rows stay where they are when it is saved again.
+    ScegliNome(*f.List1, "ALBANI ANNA");  // the list after a save: the names from A
+    f.Text1(14).SetText("06111");
+    NoNote();
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ScoRep_Abituali.mdb", "ScoRepAbi", "NumeroHotel = 2 and CodiceCliente = 58"), 2);
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ bool FinestraScheda::InvioSuScheda(int& KeyAscii) {
     return !Text1(0).Text().empty();
 }
 
+namespace {
+// The item data that marks a code shown for one card only (MostraCodice).
+constexpr int VoceEstranea = -0x7FFF;
+}  // namespace
+
 void FinestraScheda::SvuotaScheda() {
     const forms::Control* cornice = &SSFrame1(0);
     for (forms::Control* c : Controls()) {
@@ -52,6 +57,8 @@ void FinestraScheda::SvuotaScheda() {
         case forms::Kind::CheckBox:
         case forms::Kind::OptionButton: c->SetValue(0); break;
         case forms::Kind::ComboBox:
+            for (int i = c->ListCount() - 1; i >= 0; --i)
+                if (c->ItemData(i) == VoceEstranea) c->RemoveItem(i);
             // A list to pick from starts on its first item ("<nessuna>", "N");
             // a combo that takes typing starts empty.
             if (c->Style() == 2 && c->ListCount() > 0)
@@ -62,6 +69,21 @@ void FinestraScheda::SvuotaScheda() {
         default: break;
         }
     }
+}
+
+void FinestraScheda::MostraCodice(forms::Control& combo, const std::string& sigla, const std::string& estranea,
+                                  int primo, int ultimo) {
+    const std::string codice = text::Trim(sigla);
+    for (int i = primo; i <= ultimo && i < combo.ListCount(); ++i) {
+        // Letter case aside, as the register's files compare codes.
+        if (text::EqualsNoCase(text::Trim(text::Left(combo.List(i), 6)), codice)) {
+            combo.SetListIndex(i);
+            return;
+        }
+    }
+    combo.AddItem(estranea);
+    combo.SetItemData(combo.ListCount() - 1, VoceEstranea);
+    combo.SetListIndex(combo.ListCount() - 1);
 }
 
 namespace scheda {

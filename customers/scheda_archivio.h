@@ -60,6 +60,19 @@ protected:
     // then sets what a new card takes beyond that (its code, a parameter's
     // default).
     void SvuotaScheda();
+    // Every control of the card's frame before a stored card fills it: as a
+    // new card starts, so that a control the record leaves empty shows
+    // empty, never what the card shown before left in it. Every card's load
+    // calls it first, whatever controls the card has.
+    void ApriSchedaRegistrata() { SvuotaScheda(); }
+    // Shows in the pick list `combo` the first of its items `primo` to
+    // `ultimo` whose code (its first six characters, trimmed) is `sigla`, letter case aside. A
+    // code none of them has is shown all the same, as `estranea` (the code
+    // and what the card knows of it), in an item of its own that the box
+    // keeps only while that card is shown: a save then stores the card's own
+    // code, never the item another card left in the box.
+    static void MostraCodice(forms::Control& combo, const std::string& sigla, const std::string& estranea, int primo,
+                             int ultimo);
 };
 
 namespace scheda {

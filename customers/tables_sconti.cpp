@@ -11,6 +11,8 @@ const TableDecl ScoRepAbi{Table{"ScoRep_Abituali.mdb", "ScoRepAbi",
                                 {{"NumeroHotel", Integer}, {"CodiceCliente", Long}, {"Reparto", Text(6)}, {"Sconto", Double}},
                                 PrimaryKey{"NumeroHotel", "CodiceCliente", "Reparto"},
                                 {}}};
+// Typed on a new customer card (F1 on its discount) before the card has its code.
+const WorkingCodeRows ScontiSchedaNuova{{"Clienti", "ScoRep_Abituali.mdb", "ScoRepAbi", "CodiceCliente", ""}};
 
 const TableDecl Reparti{Table{"Reparti.mdb", "Reparti",
                               {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(255)}},

@@ -131,13 +131,10 @@ void Stampa::ApplicaFiltro() {
             Combo2(riga).SetBackColor(Giallo);
         }
         Text1(riga).SetText(SostituisciParametro(r.Valore));
-        segnaposto_[size_t(riga)] = Segnaposto(r.Valore) ? r.Valore : std::string();
+        segnaposto_[size_t(riga)] =
+            Segnaposto(r.Valore) ? RigaSegnaposto{r.Valore, Text1(riga).Text()} : RigaSegnaposto{};
         Text1(riga).SetBackColor(Giallo);
     }
-}
-
-void Stampa::Text1_Change(int Index) {
-    if (Index >= 0 && Index < RigheCriterio) segnaposto_[size_t(Index)].clear();
 }
 
 void Stampa::Text1_GotFocus(int Index) {
@@ -172,7 +169,13 @@ void Stampa::Esegui(bool anteprima) {
                 if (text::EqualsNoCase(f.name, campo)) return f.type.kind == db::Kind::Text;
         return std::nullopt;
     });
-    for (int i = 0; i < RigheCriterio; ++i) Text1(i).SetText(righe[i].Valore);
+    for (int i = 0; i < RigheCriterio; ++i) {
+        // The print writes each value back as it read it: a placeholder's
+        // value, normalised, is still that placeholder's.
+        RigaSegnaposto& p = segnaposto_[size_t(i)];
+        if (!p.nome.empty() && Text1(i).Text() == p.valore) p.valore = righe[i].Valore;
+        Text1(i).SetText(righe[i].Valore);
+    }
     if (!(criteri.Testo > " ")) {
         forms::MsgBox("E' necessario definire un criterio di stampa!", forms::vbOKOnly, "Mancano dati!");
         return;
@@ -205,7 +208,8 @@ void Stampa::Tasto_Click(int Index) {
             const RigheCriteri righe = Righe();
             for (size_t i = 0; i < righe.size(); ++i) {
                 RigaCriterio r = righe[i];
-                if (!segnaposto_[i].empty()) r.Valore = segnaposto_[i];
+                const RigaSegnaposto& p = segnaposto_[i];
+                if (!p.nome.empty() && r.Valore == p.valore) r.Valore = p.nome;
                 f.Righe.push_back(std::move(r));
             }
             if (!ScriviFiltro(core::G().NomeStampa, f))

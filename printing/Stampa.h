@@ -31,7 +31,6 @@ public:
     void Form_Activate() override;
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_Change(int Index);
     void Tasto_Click(int Index);
 
 private:
@@ -43,11 +42,15 @@ private:
     std::string fileStp_;
     std::string database_, tabella_;  // from line 1 of the definition
     bool campiCaricati_ = false;      // the field boxes are filled once per opening
-    // The placeholder ("Param1".."Param8") each row's value came from, while
-    // the clerk has not typed over it: the saved filter keeps the placeholder,
+    // The placeholder ("Param1".."Param8") each row's value came from, and
+    // the value it gave: a row whose text is that value when the filter is
+    // saved keeps the placeholder, whatever keys were pressed in it meanwhile,
     // so that the listing opens for the next person, card or booking with
     // that one's value, never with the value of the one it was saved for.
-    std::array<std::string, RigheCriterio> segnaposto_;
+    struct RigaSegnaposto {
+        std::string nome, valore;
+    };
+    std::array<RigaSegnaposto, RigheCriterio> segnaposto_;
 };
 
 // Runs the listing engine and puts the listing out on the printer chosen

@@ -45,7 +45,6 @@ void Stampa::Disegna() {
 
     Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
-    Text1.Change = [this](int i) { Text1_Change(i); };
     Tasto.Click = [this](int i) { Tasto_Click(i); };
 }
 

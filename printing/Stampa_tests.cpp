@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "core/globals.h"
@@ -180,6 +181,53 @@ TEST_F(ListingDialog, SavedFilterSetsItsRowsWithThePlaceholderValues) {
     auto& t = ui.start<Stampa>();
     EXPECT_EQ(t.Text1(1).Text(), "VERDI");
     ui.verifyAllExpectationsMet();
+}
+
+// A row that shows its placeholder's value when the filter is saved is saved
+// as the placeholder, whatever keys were pressed in it; a row showing
+// another value is saved with it.
+TEST_F(ListingDialog, ARowShowingItsPlaceholdersValueAtTheSaveKeepsThePlaceholder) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Stampa&)> tocca;
+        std::string salvato;
+    };
+    // A key typed and taken back at the end of the text, where a click puts the caret.
+    auto inFondo = [](forms::Control& c, std::string_view tasti) {
+        c.SetFocus();
+        c.SetSelStart(int(c.Text().size()));
+        c.type(tasti);
+    };
+    const std::vector<Caso> casi{
+        {"untouched", [](Stampa&) {}, "Param2"},
+        {"a blank typed and deleted", [&](Stampa& s) { inFondo(s.Text1(1), " \b"); }, "Param2"},
+        {"a letter typed and deleted", [&](Stampa& s) { inFondo(s.Text1(1), "X\b"); }, "Param2"},
+        {"typed over, then the value typed again", [](Stampa& s) { s.Text1(1).type("VERDI\b\b\b\b\bBIANCHI"); },
+         "Param2"},
+        {"printed, untouched", [](Stampa& s) { s.Tasto(0).click(); }, "Param2"},
+        {"another name typed", [](Stampa& s) { s.Text1(1).type("VERDI"); }, "VERDI"},
+        {"emptied: the row is dropped", [](Stampa& s) { s.Text1(1).type("\b"); }, ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        data.writeText("Ospiti.fil", {"Compresso = N", "In Ordine di Codice", "NumeroHotel = Param1", "Cognome <> Param2"});
+        core::G().Param1 = "1";
+        core::G().Param2 = "BIANCHI";
+        auto& s = ui.start<Stampa>();
+        ASSERT_EQ(s.Text1(1).Text(), "BIANCHI");
+        c.tocca(s);
+        ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        s.Tasto(3).click();
+        const auto righe = files::ReadLines("Ospiti.fil");
+        ASSERT_TRUE(righe && righe->size() >= 3);
+        EXPECT_EQ((*righe)[2], "NumeroHotel = Param1");
+        if (c.salvato.empty())
+            EXPECT_EQ(righe->size(), 3u);
+        else
+            EXPECT_EQ(righe->size() > 3 ? (*righe)[3] : "", "Cognome <> " + c.salvato);
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
 }
 
 TEST_F(ListingDialog, NoCriterionIsRefusedAndNothingIsPrinted) {

@@ -161,8 +161,9 @@ TEST_F(DemoStrade, ASavedFilterOpensEachListingForItsNextOwner) {
         {"Righe_Preventivo", {{1, "1"}, {2, "1"}}, {{1, "1"}, {2, "2"}}},
     };
     // The criteria the dialog shows when opened with those values; `salva`
-    // answers "Salva Filtro" with Yes before closing.
-    auto apri = [this](const char* nome, const Parametri& parametri, bool salva) {
+    // answers "Salva Filtro" with Yes before closing, after a blank typed and
+    // deleted at the end of every row that shows a value when `tocca`.
+    auto apri = [this](const char* nome, const Parametri& parametri, bool salva, bool tocca = false) {
         auto& g = core::G();
         std::string* p[] = {&g.Param1, &g.Param2, &g.Param3, &g.Param4, &g.Param5, &g.Param6, &g.Param7, &g.Param8};
         for (std::string* v : p) v->clear();
@@ -174,6 +175,13 @@ TEST_F(DemoStrade, ASavedFilterOpensEachListingForItsNextOwner) {
             for (int i = 0; i < printing::RigheCriterio; ++i)
                 criteri.push_back(s.Combo1(i).Text() + s.Combo2(i).Text() + s.Text1(i).Text());
             if (salva) {
+                for (int i = 0; tocca && i < printing::RigheCriterio; ++i) {
+                    forms::Control& riga = s.Text1(i);
+                    if (riga.Text().empty()) continue;
+                    riga.SetFocus();
+                    riga.SetSelStart(int(riga.Text().size()));
+                    riga.type(" \b");
+                }
                 ui.expectMsgBox("Sicuro?", "Salva Filtro", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
                 s.Tasto(3).click();
             }
@@ -184,10 +192,12 @@ TEST_F(DemoStrade, ASavedFilterOpensEachListingForItsNextOwner) {
         return criteri;
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        const std::vector<std::string> perIlSecondo = apri(c.nome, c.secondo, false);
-        EXPECT_NE(apri(c.nome, c.primo, true), perIlSecondo) << "the two owners' listings differ";
-        EXPECT_EQ(apri(c.nome, c.secondo, false), perIlSecondo);
+        for (const bool tocca : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (tocca ? ", a blank typed and deleted in every row" : ""));
+            const std::vector<std::string> perIlSecondo = apri(c.nome, c.secondo, false);
+            EXPECT_NE(apri(c.nome, c.primo, true, tocca), perIlSecondo) << "the two owners' listings differ";
+            EXPECT_EQ(apri(c.nome, c.secondo, false), perIlSecondo);
+        }
     }
 }
 

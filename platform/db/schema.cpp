@@ -117,6 +117,22 @@ bool IsReadOnlyFile(std::string_view fileName) { return Named(ReadOnlyFiles(), f
 OptionalFile::OptionalFile(std::string_view fileName) { OptionalFiles().emplace_back(fileName); }
 bool IsOptionalFile(std::string_view fileName) { return Named(OptionalFiles(), fileName); }
 
+namespace {
+std::vector<WorkingCodeTable>& WorkingCodeRegistry() {
+    static std::vector<WorkingCodeTable> tables;
+    return tables;
+}
+}  // namespace
+
+WorkingCodeRows::WorkingCodeRows(WorkingCodeTable table) { WorkingCodeRegistry().push_back(std::move(table)); }
+
+std::vector<WorkingCodeTable> WorkingCodeTables(std::string_view owner) {
+    std::vector<WorkingCodeTable> out;
+    for (const WorkingCodeTable& t : WorkingCodeRegistry())
+        if (Same(t.owner, owner)) out.push_back(t);
+    return out;
+}
+
 std::vector<std::string> OwnFiles() {
     std::vector<std::string> out = DeclaredFiles();
     std::erase_if(out, [](const std::string& f) { return IsReadOnlyFile(f) || IsOptionalFile(f); });

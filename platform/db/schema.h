@@ -112,6 +112,25 @@ public:
 };
 bool IsOptionalFile(std::string_view fileName);
 
+// A table that keeps rows typed for a new card of a register before the card
+// has its code, under the card's working code in `column` (the department
+// discounts of a new customer card under -1), registered beside the table:
+//   static const db::WorkingCodeRows rows{{"Clienti", "ScoRep_Abituali.mdb", "ScoRepAbi", "CodiceCliente", ""}};
+// The save that gives the card its code moves them there, every such table
+// of the register at once. `filter`, when given, is a further fixed
+// criterion the card's rows meet ("NumeroPrenotazione = 999999").
+struct WorkingCodeTable {
+    std::string owner;  // the register: the counter its codes are drawn from
+    std::string file, table, column;
+    std::string filter;
+};
+class WorkingCodeRows {
+public:
+    explicit WorkingCodeRows(WorkingCodeTable table);
+};
+// The tables registered for that register, in the order registered.
+std::vector<WorkingCodeTable> WorkingCodeTables(std::string_view owner);
+
 // The declared files this program keeps: every declared file but those it
 // only reads (ReadOnlyFile) and those a folder may lack (OptionalFile), in
 // the order first declared. A data folder that holds none of them gets them

@@ -1,0 +1,110 @@
+// "&Cancella" of every register card decides on the stored card, whatever
+// the name box shows after a key typed in it: the card it deletes and logs
+// is the one stored under the card's code, and the company's document guard
+// looks for that company's documents in every hotel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "companies/ArchAgenzie.h"
+#include "companies/ArchDitte.h"
+#include "core/globals.h"
+#include "customers/ArchClienti.h"
+#include "platform/db/db.h"
+#include "platform/forms/headless.h"
+#include "testsupport/registro_fixture.h"
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("CancellaScheda.*");
+
+namespace {
+
+struct Registro {
+    const char* nome;
+    const char* file;
+    const char* tabella;
+    const char* campoNome;
+    const char* titolo;  // of the deletion's boxes
+    const char* voce;    // of its log row
+    std::function<customers::FinestraScheda&(forms::HeadlessDriver&)> apri;
+};
+
+const Registro Clienti{"clienti", customers::FileClienti, "ClientiAbituali", "CognomeNome", "Cancella Cliente",
+                       "Cancellato Cliente : ", [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& {
+                           core::G().CodiceDaAprire = 0;
+                           return ui.start<customers::ArchClienti>();
+                       }};
+const Registro Ditte{"ditte", companies::FileDitte, "DitteAbituali", "RagioneSociale", "Cancella Ditta", "Cancellata Ditta : ",
+                     [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& {
+                         return ui.start<companies::ArchDitte>();
+                     }};
+const Registro Agenzie{"agenzie", companies::FileAgenzie, "AgenzieAbituali", "RagioneSociale", "Cancella Agenzia",
+                       "Cancellata Agenzia : ", [](forms::HeadlessDriver& ui) -> customers::FinestraScheda& {
+                           return ui.start<companies::ArchAgenzie>();
+                       }};
+
+// A document the invoicing program issued: its hotel, company code and name.
+struct Documento {
+    int hotel;
+    int32_t codice;
+    const char* nome;
+};
+
+class CancellaScheda : public RegistroSchede {};
+
+TEST_F(CancellaScheda, TheStoredCardDecidesWhateverTheNameBoxShows) {
+    struct Caso {
+        const char* caso;
+        const Registro& registro;
+        const char* nome;                 // of the stored card, code 7
+        std::vector<Documento> documenti;  // in "Fatture.mdb"
+        const char* digitato;             // typed in the name box before "&Cancella"; "" none
+        bool cancellata;
+    };
+    const std::vector<Caso> casi{
+        {"no document file", Ditte, "NERI SRL", {}, "", true},
+        {"a document of hotel 1, the name untouched", Ditte, "ROSSI SPA", {{1, 7, "ROSSI SPA"}}, "", false},
+        {"a document of hotel 1, a key typed in the name", Ditte, "ROSSI SPA", {{1, 7, "ROSSI SPA"}}, "X", false},
+        {"a document of hotel 1, the name typed in lower case", Ditte, "ROSSI SPA", {{1, 7, "ROSSI SPA"}},
+         "rossi spa", false},
+        {"the only document is hotel 2's", Ditte, "BIANCHI SRL", {{2, 7, "BIANCHI SRL"}}, "", false},
+        {"hotel 2's document, the name box touched", Ditte, "BIANCHI SRL", {{2, 7, "BIANCHI SRL"}}, "X", false},
+        {"documents under another name or code", Ditte, "VERDI SRL",
+         {{1, 7, "VERDI VECCHIA"}, {2, 8, "VERDI SRL"}}, "", true},
+        {"no document, the name box touched", Ditte, "NERI SRL", {}, "X", true},
+        {"a customer, the name box touched", Clienti, "ROSSI MARIO", {}, "X", true},
+        {"an agency, the name box touched", Agenzie, "VIAGGI SRL", {}, "X", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.registro.nome) + ": " + c.caso);
+        const Registro& r = c.registro;
+        db::OpenDatabase(r.file).Execute(std::string("DELETE FROM ") + r.tabella);
+        db::OpenDatabase("Storico.mdb").Execute("DELETE FROM Storico");
+        if (db::FileExists("Fatture.mdb")) db::OpenDatabase("Fatture.mdb").Execute("DELETE FROM DatiFattura");
+        Scheda(r.file, r.tabella, r.campoNome, 7, c.nome, {});
+        for (const Documento& d : c.documenti)
+            data.add("Fatture.mdb", "DatiFattura",
+                     {{"NumeroHotel", d.hotel}, {"CodiceDitta", d.codice}, {"NomeDitta", d.nome}});
+
+        customers::FinestraScheda& f = r.apri(ui);
+        ScegliNome(*f.List1, c.nome);
+        ASSERT_EQ(f.Text1(0).Text(), "7");
+        if (*c.digitato) f.Text1(1).type(c.digitato);
+        ui.expectMsgBox("Sei sicuro?", r.titolo, forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        if (!c.cancellata)
+            ui.expectMsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!", r.titolo,
+                            forms::vbOK, forms::vbExclamation);
+        f.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        f.Unload();
+
+        EXPECT_EQ(data.count(r.file, r.tabella, "Codice = 7"), c.cancellata ? 0 : 1);
+        // The log names the card deleted as it was stored, never as typed.
+        EXPECT_EQ(Log(), c.cancellata ? std::vector<std::string>{r.voce + std::string(c.nome)}
+                                      : std::vector<std::string>{});
+    }
+}
+
+}  // namespace
