@@ -13,6 +13,7 @@
 // they have arrived, so the closing save (which takes the stored state out
 // before it posts the screen's) finds there exactly what it takes out.
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "core/caricamento.h"
 #include "core/copia.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/righe_prenotazione.h"
@@ -409,10 +411,13 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     }
     if (postata) Posta(destinazione, nuovo, 1);
     core::FallisciSe("sposta-postata");
-    modifica.Conferma();
     // The screen's copy goes with the booking: its closing save is the save
     // of the booking it loaded.
-    core::SpostaCaricamento(sorgente, vecchio, destinazione, nuovo);
+    core::LetturaPrenotazione lasciata{sorgente, vecchio, true, {}}, arrivata{destinazione, nuovo, true, {}};
+    modifica.Segui(lasciata);
+    modifica.Segui(arrivata);
+    modifica.Conferma();
+    core::SpostaCaricamento(lasciata, arrivata);
     return s;
 }
 
@@ -434,8 +439,11 @@ void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchi
     Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
     if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+    core::LetturaPrenotazione lasciata{destinazione, nuovo, true, {}}, tornata{sorgente, vecchio, true, {}};
+    modifica.Segui(lasciata);
+    modifica.Segui(tornata);
     modifica.Conferma();
-    core::SpostaCaricamento(destinazione, nuovo, sorgente, vecchio);
+    core::SpostaCaricamento(lasciata, tornata);
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
@@ -506,6 +514,24 @@ void RIVizivNDT::CambiaHotelPreno() {
     // closing save looks everything up there; in every case it is the source
     // hotel again at the end.
     bool spostata = false, nuovaScheda = false;
+    // Once the move is stored, a lost connection met by the steps that
+    // finish it is said once, as what came after a stored change, and the
+    // step runs again on the connection taken up again; false when the
+    // server does not answer yet.
+    const auto DopoLoSpostamento = [&](const std::function<void()>& passo) {
+        for (int volta = 0;; ++volta) {
+            try {
+                passo();
+                return true;
+            } catch (const db::Error& e) {
+                if (!db::CollegamentoPerso(e)) throw;
+                if (!CollegamentoPersoDetto && !db::PerditaRipetuta(e))
+                    forms::MsgBox(core::TestoErrore(e), forms::vbExclamation, Titolo);
+                CollegamentoPersoDetto = true;
+                if (volta > 0) return false;
+            }
+        }
+    };
     try {
         if (destinazione != 0 && destinazione != sorgente) {
             std::optional<Spostamento> fatto;
@@ -537,9 +563,25 @@ void RIVizivNDT::CambiaHotelPreno() {
             }
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
-                core::ApriDisponibilitaDellaSessione(destinazione);
-                g.NumeroPrenotazione = nuovo;
-                PrezziNotteNellaDestinazione(*this);
+                if (!DopoLoSpostamento([&] {
+                        core::ApriDisponibilitaDellaSessione(destinazione);
+                        g.NumeroPrenotazione = nuovo;
+                        PrezziNotteNellaDestinazione(*this);
+                    })) {
+                    // The server does not answer: the booking stays where the
+                    // move stored it, and the clerk finishes it from there.
+                    forms::MsgBox("La prenotazione è stata trasferita: ora è la n. " + Numero(nuovo) + " dell'hotel n. " +
+                                      Numero(destinazione) + ".\r\nIl server dei dati non risponde: la registrazione "
+                                      "nell'hotel n. " + Numero(destinazione) +
+                                      " e la riga dello storico del trasferimento non sono state fatte. Quando il "
+                                      "server risponde di nuovo, richiamare la prenotazione e registrarla.",
+                                  forms::vbExclamation, Titolo);
+                    nuovaScheda = true;
+                    fatto.reset();
+                }
+            }
+            if (fatto) {
+                const int32_t nuovo = fatto->nuovo;
                 {
                     ChiusuraSpostamento = true;
                     struct Fine {
