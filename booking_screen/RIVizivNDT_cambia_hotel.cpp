@@ -26,6 +26,7 @@
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
 #include "core/avvio.h"
+#include "core/canali.h"
 #include "core/caricamento.h"
 #include "core/copia.h"
 #include "core/dates.h"
@@ -321,7 +322,24 @@ void PrezziNotteNellaDestinazione(RIVizivNDT& s) {
 struct Spostamento {
     Istantanea foto;  // the booking's rows before the move, for the way back
     int32_t nuovo = 0;
+    // The channel's availability lines of the source hotel with the booking
+    // out of its counters, as a cancellation there tells the channel; written
+    // once the move is stored (empty: nothing to tell).
+    std::vector<std::string> canale;
 };
+
+// The channel's availability lines of booking `numero` of `hotel`, read
+// from the counters as they stand now, when the channel is switched on.
+std::vector<std::string> RigheCanale(int16_t hotel, int32_t numero) {
+    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) != "S") return {};
+    const int16_t corrente = G().NumeroHotel;
+    G().NumeroHotel = hotel;
+    struct Ripristino {
+        int16_t hotel;
+        ~Ripristino() { G().NumeroHotel = hotel; }
+    } ripristino{corrente};
+    return core::RigheWuBook(numero);
+}
 
 // The screen's copy is not the stored booking any more: moving it would
 // carry the rows as they are and then save the old copy over them.
@@ -380,6 +398,7 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
                                       " in quei giorni");
     }
     if (postata) Posta(sorgente, vecchio, 0);
+    s.canale = RigheCanale(sorgente, vecchio);
     core::FallisciSe("sposta-tolta");
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
@@ -563,6 +582,14 @@ void RIVizivNDT::CambiaHotelPreno() {
             }
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
+                // The move is stored: the channel hears of the room the
+                // source hotel got back, as from a cancellation there.
+                if (!fatto->canale.empty()) try {
+                        core::ScriviFileCanale(fatto->canale);
+                    } catch (const db::Error& e) {
+                        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation,
+                                      Titolo);
+                    }
                 if (!DopoLoSpostamento([&] {
                         core::ApriDisponibilitaDellaSessione(destinazione);
                         g.NumeroPrenotazione = nuovo;
