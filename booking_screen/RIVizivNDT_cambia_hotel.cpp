@@ -13,6 +13,7 @@
 // they have arrived, so the closing save (which takes the stored state out
 // before it posts the screen's) finds there exactly what it takes out.
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,11 @@
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
 #include "core/avvio.h"
+#include "core/canali.h"
 #include "core/caricamento.h"
 #include "core/copia.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/righe_prenotazione.h"
@@ -319,7 +322,24 @@ void PrezziNotteNellaDestinazione(RIVizivNDT& s) {
 struct Spostamento {
     Istantanea foto;  // the booking's rows before the move, for the way back
     int32_t nuovo = 0;
+    // The channel's availability lines of the source hotel with the booking
+    // out of its counters, as a cancellation there tells the channel; written
+    // once the move is stored (empty: nothing to tell).
+    std::vector<std::string> canale;
 };
+
+// The channel's availability lines of booking `numero` of `hotel`, read
+// from the counters as they stand now, when the channel is switched on.
+std::vector<std::string> RigheCanale(int16_t hotel, int32_t numero) {
+    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) != "S") return {};
+    const int16_t corrente = G().NumeroHotel;
+    G().NumeroHotel = hotel;
+    struct Ripristino {
+        int16_t hotel;
+        ~Ripristino() { G().NumeroHotel = hotel; }
+    } ripristino{corrente};
+    return core::RigheWuBook(numero);
+}
 
 // The screen's copy is not the stored booking any more: moving it would
 // carry the rows as they are and then save the old copy over them.
@@ -378,6 +398,7 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
                                       " in quei giorni");
     }
     if (postata) Posta(sorgente, vecchio, 0);
+    s.canale = RigheCanale(sorgente, vecchio);
     core::FallisciSe("sposta-tolta");
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
@@ -409,10 +430,13 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     }
     if (postata) Posta(destinazione, nuovo, 1);
     core::FallisciSe("sposta-postata");
-    modifica.Conferma();
     // The screen's copy goes with the booking: its closing save is the save
     // of the booking it loaded.
-    core::SpostaCaricamento(sorgente, vecchio, destinazione, nuovo);
+    core::LetturaPrenotazione lasciata{sorgente, vecchio, true, {}}, arrivata{destinazione, nuovo, true, {}};
+    modifica.Segui(lasciata);
+    modifica.Segui(arrivata);
+    modifica.Conferma();
+    core::SpostaCaricamento(lasciata, arrivata);
     return s;
 }
 
@@ -434,8 +458,11 @@ void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchi
     Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
     if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+    core::LetturaPrenotazione lasciata{destinazione, nuovo, true, {}}, tornata{sorgente, vecchio, true, {}};
+    modifica.Segui(lasciata);
+    modifica.Segui(tornata);
     modifica.Conferma();
-    core::SpostaCaricamento(destinazione, nuovo, sorgente, vecchio);
+    core::SpostaCaricamento(lasciata, tornata);
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
@@ -506,6 +533,24 @@ void RIVizivNDT::CambiaHotelPreno() {
     // closing save looks everything up there; in every case it is the source
     // hotel again at the end.
     bool spostata = false, nuovaScheda = false;
+    // Once the move is stored, a lost connection met by the steps that
+    // finish it is said once, as what came after a stored change, and the
+    // step runs again on the connection taken up again; false when the
+    // server does not answer yet.
+    const auto DopoLoSpostamento = [&](const std::function<void()>& passo) {
+        for (int volta = 0;; ++volta) {
+            try {
+                passo();
+                return true;
+            } catch (const db::Error& e) {
+                if (!db::CollegamentoPerso(e)) throw;
+                if (!CollegamentoPersoDetto && !db::PerditaRipetuta(e))
+                    forms::MsgBox(core::TestoErrore(e), forms::vbExclamation, Titolo);
+                CollegamentoPersoDetto = true;
+                if (volta > 0) return false;
+            }
+        }
+    };
     try {
         if (destinazione != 0 && destinazione != sorgente) {
             std::optional<Spostamento> fatto;
@@ -537,9 +582,33 @@ void RIVizivNDT::CambiaHotelPreno() {
             }
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
-                core::ApriDisponibilitaDellaSessione(destinazione);
-                g.NumeroPrenotazione = nuovo;
-                PrezziNotteNellaDestinazione(*this);
+                // The move is stored: the channel hears of the room the
+                // source hotel got back, as from a cancellation there.
+                if (!fatto->canale.empty()) try {
+                        core::ScriviFileCanale(fatto->canale);
+                    } catch (const db::Error& e) {
+                        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation,
+                                      Titolo);
+                    }
+                if (!DopoLoSpostamento([&] {
+                        core::ApriDisponibilitaDellaSessione(destinazione);
+                        g.NumeroPrenotazione = nuovo;
+                        PrezziNotteNellaDestinazione(*this);
+                    })) {
+                    // The server does not answer: the booking stays where the
+                    // move stored it, and the clerk finishes it from there.
+                    forms::MsgBox("La prenotazione è stata trasferita: ora è la n. " + Numero(nuovo) + " dell'hotel n. " +
+                                      Numero(destinazione) + ".\r\nIl server dei dati non risponde: la registrazione "
+                                      "nell'hotel n. " + Numero(destinazione) +
+                                      " e la riga dello storico del trasferimento non sono state fatte. Quando il "
+                                      "server risponde di nuovo, richiamare la prenotazione e registrarla.",
+                                  forms::vbExclamation, Titolo);
+                    nuovaScheda = true;
+                    fatto.reset();
+                }
+            }
+            if (fatto) {
+                const int32_t nuovo = fatto->nuovo;
                 {
                     ChiusuraSpostamento = true;
                     struct Fine {

@@ -13,6 +13,7 @@
 #include "booking_screen/schermo_test_fixture.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/testo.h"
 #include "testsupport/rifiuta.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/clock.h"
@@ -523,6 +524,32 @@ TEST_F(CambioHotel, ARoomTakenInTheTargetHotelStopsTheMove) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
     EXPECT_EQ(G().NumeroPrenotazione, 42);
+}
+
+// With the channel's availability switched on, the move tells the channel
+// what a cancellation in hotel 1 would (its counters with the rooms given
+// back), besides what the closing save in hotel 2 tells as any save there.
+TEST_F(CambioHotel, TheChannelHearsOfBothHotelsCounts) {
+    Prenotazione42();
+    // Hotel 2 has twenty rooms of the type: its counts differ from hotel 1's.
+    db::OpenDatabase("TipiCamere.mdb").Execute("UPDATE TipiCamere SET Quantita = 20 WHERE NumeroHotel = 2");
+    data.writeParametri({{core::ParametroDisponibilitaCanale, "S"}});
+    data.add("Wubook.mdb", "Rooms", {{"Sigla", "DBL"}});
+    Dialogo({1, 0, ""});
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+
+    std::vector<std::string> nomi = files::List("WBValuesRooms*.txt");
+    std::sort(nomi.begin(), nomi.end());
+    std::vector<std::vector<std::string>> righe;
+    for (const std::string& n : nomi) righe.push_back(*files::ReadLines(n));
+    EXPECT_EQ(righe, (std::vector<std::vector<std::string>>{
+                         {"01/06/2024,DBL,Avail,10,10,10,"},  // hotel 1, its two rooms given back
+                         {"01/06/2024,DBL,Avail,20,20,20,"},  // hotel 2, the closing save taking the booking out
+                         {"01/06/2024,DBL,Avail,18,18,20,"},  // and posting it
+                     }));
 }
 
 // The way back is a change of its own: when it fails, the booking stays

@@ -1,7 +1,8 @@
 // A write the server committed, with every session of the program ended
 // right after the COMMIT reached the server (a restart, an ended session):
 // the COMMIT's answer comes, and whatever the window asks of the server next
-// meets the ended session. Every window that writes says it once as a change
+// meets the ended session. A write made outside a transaction (a code, a
+// price) is committed as the server runs it: the line stops at it alike. Every window that writes says it once as a change
 // stored and then a lost connection, with no invitation to make it again;
 // the change is stored once; the next action works and stores nothing more;
 // and the window's own copy of the booking is the stored one, so that the
@@ -21,11 +22,14 @@
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
+#include "customers/aperture.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "settings/ArchCodici.h"
+#include "settings/ArchListini.h"
 #include "testsupport/server_tests.h"
 
 using namespace linea_prova;
@@ -71,13 +75,25 @@ struct Scrittura {
     // The boxes the same write, made again, shows as any save of the window
     // does (a card's questions after it is stored).
     std::function<void(forms::HeadlessDriver&)> ripetuta = {};
-    // A card's log: its insertion is logged once, the same write made again
-    // being no new card.
-    bool registro = false;
+    // The log row the write leaves once (a card's insertion, the same write
+    // made again being no new card; a hotel move).
+    const char* registro = nullptr;
     // What the data folder holds besides booking 42 (the settings, the
     // items a window's line charges).
     std::function<void(TestDataFolder&)> prepara = {};
+    // Where the line stops when not at the next COMMIT: a text only the
+    // write sends (a statement run alone has none), or, with `passo`, the
+    // COMMIT after that step of the change (core::FallisciSe).
+    const char* al = "COMMIT";
+    const char* passo = nullptr;
+    // The boxes of `dopo` come after the lost connection's (what the window
+    // does once its write is stored, as the move's closing save).
+    bool dopoAlBox = false;
+    // Booking 42 is there to load again afterwards (not after a move).
+    bool ricarica = true;
 };
+
+constexpr const char* kInserita = "Instr(Operazione, 'inserita scheda') > 0";
 
 void Registra(forms::Form& f) { f["Tasto"](0).click(); }
 void T0(forms::Form& f) { f["T"](0).click(); }
@@ -191,7 +207,7 @@ const std::vector<Scrittura>& Scritture() {
          "ARGB_Prenotazione", 1, false, "Prenotazioni"},
         {"AgencyCard", -1, "ArchAgenzie", Scheda(6),
          [](HeadlessDriver&, Form& f) { f["Text1"](1).SetText("VIAGGI UNO"); }, Registra, {}, "AgenzieAbituali.mdb",
-         "AgenzieAbituali", 1, true, nullptr, true, "RagioneSociale = 'VIAGGI UNO'", {}, true},
+         "AgenzieAbituali", 1, true, nullptr, true, "RagioneSociale = 'VIAGGI UNO'", {}, kInserita},
         // The file of the segments a new card takes over is one every
         // installation has: the line stops at the card's own COMMIT, not at
         // the one that makes the file on its first use.
@@ -205,7 +221,7 @@ const std::vector<Scrittura>& Scritture() {
          [](HeadlessDriver& ui) {
              ui.expectMsgBox("Vuoi inserire le note?", "Note Abituali", forms::vbNo, forms::vbYesNo | forms::vbQuestion);
          },
-         true},
+         kInserita},
         {"CompanyCard", -1, "ArchDitte", Scheda(5),
          [](HeadlessDriver&, Form& f) {
              f["Text1"](1).SetText("ALFA SRL");
@@ -217,12 +233,55 @@ const std::vector<Scrittura>& Scritture() {
              ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbNo,
                              forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
          },
-         true},
+         kInserita},
         {"ChargeSheet", -1, "ArranPreno", ApriFoglio, RigaFoglio, Registra, {}, "Arrangiamento.mdb", "Arrangiamento", 1,
-         true, nullptr, true, "CodiceCliente = 42", {}, false, Fogli(false)},
+         true, nullptr, true, "CodiceCliente = 42", {}, nullptr, Fogli(false)},
         // The seasonal sheet writes the line once for each of the two nights.
         {"SeasonalChargeSheet", -1, "ArranPreno2", ApriFoglio, RigaFoglio, Registra, {}, "Arrangiamento.mdb",
-         "Arrangiamento", 2, true, nullptr, true, "CodiceCliente = 42", {}, false, Fogli(true)},
+         "Arrangiamento", 2, true, nullptr, true, "CodiceCliente = 42", {}, nullptr, Fogli(true)},
+        // "C&ambia Htl" to hotel 2: the move is said stored, and its closing
+        // save and its log row are made on the connection taken up again.
+        {"HotelMove", -1, "CambiaHotel", [](RIVizivNDT& s) { s.Tasto(12).click(); },
+         [](HeadlessDriver&, Form& f) { f["Combo1"]->SetListIndex(1); }, Registra,
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+         },
+         "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, false, "Cambia Hotel", true,
+         "NumeroHotel = 2 and NumeroPrenotazione = 41", {}, "Instr(Operazione, 'Trasferita prenotazione n. 42') > 0",
+         {}, "COMMIT", "sposta-postata", true, false},
+        // A code of the code archive ("Tipo Clienti"): a statement run alone.
+        {"CodeTable", -1, "ArchCodici",
+         [](RIVizivNDT&) {
+             core::G().TipoCodice = 6;
+             forms::App().Get<settings::ArchCodici>().Show(forms::vbModal);
+         },
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](0).SetText("VIP");
+             f["Text1"](1).SetText("CLIENTI IMPORTANTI");
+         },
+         Registra, {}, "CodiciVari.mdb", "CodiciVari", 1, true, nullptr, true, "Tipo = 6 and Sigla = 'VIP'", {},
+         nullptr, {}, "CLIENTI IMPORTANTI"},
+        // An item of a price list, its heading written before it alone too.
+        {"PriceList", -1, "ArchListini",
+         [](RIVizivNDT&) { forms::App().Get<settings::ArchListini>().Show(forms::vbModal); },
+         [](HeadlessDriver&, Form& f) {
+             f["Text1"](0).type("est\r");
+             f["Text1"](1).type("estate\r");
+             f["Text1"](2).type("10\r");
+             f["Text1"](3).SetText("100");
+         },
+         Registra, {}, "Tariffari.mdb", "Tariffari", 1, false, nullptr, true, "Sigla = 'EST'", {}, nullptr,
+         Fogli(false), "PERNOTTAMENTO"},
+        // A customer's note, written alone.
+        {"CustomerNote", -1, "NoteAbituali", [](RIVizivNDT&) { customers::ApriNoteAbituali(1, 15); },
+         [](HeadlessDriver&, Form& f) { f["Text1"]->SetText("PREFERISCE IL PIANO ALTO"); }, Registra, {},
+         "Note_Abituali.mdb", "Note_Abituali", 1, true, nullptr, true, "CodiceCliente = 15 and NumeroNota = 1", {},
+         nullptr,
+         [](TestDataFolder& data) {
+             data.add("ClientiAbituali.mdb", "ClientiAbituali",
+                      {{"NumeroHotel", 1}, {"Codice", 15}, {"CognomeNome", "ROSSI MARIO"}});
+         },
+         "PREFERISCE IL PIANO ALTO"},
     };
     return casi;
 }
@@ -245,12 +304,13 @@ protected:
         CaricataIntera(ui, *screen);
         return true;
     }
-    void FineDopoIlCommit() {
+    void FineDopoIlCommit(const char* al) {
         std::vector<int> sessioni = db::pg::PidSessioniDati();
         sessioni.push_back(db::pg::PidConnessioneBlocchi());
         // The statement itself, as it ends its message (not a temporary
-        // table's "ON COMMIT").
-        linea->SospendiAl(std::string("COMMIT", 7));
+        // table's "ON COMMIT"); a value as the write sends it.
+        const std::string testo(al);
+        linea->SospendiAl(testo == "COMMIT" ? std::string("COMMIT", 7) : testo);
         filo_ = std::thread([this, sessioni] {
             for (int i = 0; i < 3000 && !linea->Sospesa(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             for (int pid : sessioni) {
@@ -296,12 +356,14 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     const auto guida = [&](forms::Form& f, const std::string& cosa) {
         caso.compila(ui, f);
         prima = Conta();
-        FineDopoIlCommit();
-        if (caso.dopo && caso.finestra) caso.dopo(ui);
+        if (caso.passo) core::AzioneAlPasso(caso.passo, [this, al = caso.al] { FineDopoIlCommit(al); });
+        else FineDopoIlCommit(caso.al);
+        const bool dopoAlBox = !caso.finestra || caso.dopoAlBox;
+        if (caso.dopo && !dopoAlBox) caso.dopo(ui);
         const std::string titolo = caso.titolo ? caso.titolo : text::Trim(f.Caption());
         if (caso.rilegge)
             ui.expectMsgBox(forms::MatchesRegex(kDopo + cosa + "\\."), titolo, forms::vbOK, forms::vbExclamation);
-        if (caso.dopo && !caso.finestra) caso.dopo(ui);
+        if (caso.dopo && dopoAlBox) caso.dopo(ui);
         caso.scrivi(f);
         if (caso.ripeti) {
             // The window's copy moved with its change: the same write again
@@ -341,11 +403,19 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
     }
     // The next action reads again, and stores nothing more.
-    CaricataIntera(ui, s);
+    if (caso.ricarica) {
+        CaricataIntera(ui, s);
+    } else {
+        // Moved: gone from hotel 1, the card a new one in the workstation's hotel.
+        EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 0);
+        EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 2, 41), 1);
+        EXPECT_EQ(core::G().NumeroHotel, 1);
+        SchedaNuova(s);
+    }
     EXPECT_EQ(Conta(), prima + caso.righe);
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
     if (caso.registro) {
-        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Instr(Operazione, 'inserita scheda') > 0"), 1);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", caso.registro), 1);
     }
 }
 

@@ -209,6 +209,11 @@ std::string MessaggioCaricamentoSuperato(int32_t n) {
            " è stata modificata da un'altra postazione dopo il caricamento: ricaricarla prima di registrare.";
 }
 
+void SpostaCaricamento(const LetturaPrenotazione& da, const LetturaPrenotazione& a) {
+    if (!Caricata(da.hotel, da.n) || da.versione.empty() || da.versione != G().UltimoCaricamento.Versione) return;
+    G().UltimoCaricamento = {a.hotel, a.n, a.versione};
+}
+
 void SpostaCaricamento(int16_t hotelDa, int32_t nDa, int16_t hotelA, int32_t nA) {
     if (!Caricata(hotelDa, nDa) || VersionePrenotazione(hotelDa, nDa) != G().UltimoCaricamento.Versione) return;
     G().UltimoCaricamento = {hotelA, nA, VersionePrenotazione(hotelA, nA)};

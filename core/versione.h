@@ -139,5 +139,11 @@ std::string MessaggioCaricamentoSuperato(int32_t n);
 // The booking was carried from one key to another (hotel move, or its undo):
 // a loaded copy that was current follows it under the new key.
 void SpostaCaricamento(int16_t hotelDa, int32_t nDa, int16_t hotelA, int32_t nA);
+// The same for a change that carried it, from the readings of both keys the
+// change followed (ModificaPrenotazione::Segui): their stamps are the ones
+// it wrote, and nothing is read after its commit, which a connection lost
+// right then could not tell from a change not made.
+struct LetturaPrenotazione;
+void SpostaCaricamento(const LetturaPrenotazione& da, const LetturaPrenotazione& a);
 
 }  // namespace core

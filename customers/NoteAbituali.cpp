@@ -9,6 +9,7 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/valori_digitati.h"
 #include "customers/aperture.h"
@@ -252,6 +253,7 @@ void NoteAbituali::Registra() {
         if (!Vuoto(Text3->Text())) ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaPreferenze, 0, Text3->Text());
         CaricaLista();
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         Avviso(e);
         return;
     }
@@ -268,6 +270,7 @@ void NoteAbituali::Cancella() {
         }
         CaricaLista();
     } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         Avviso(e);
         return;
     }

@@ -74,8 +74,9 @@ bool PerditaGiaDetta(const PGconn* c, const std::string& connessione);
 // A change of the action under way committed on the server (a transaction's
 // COMMIT answered, or asked after its connection was lost and found done):
 // whatever the action meets after it comes after the change was stored, and
-// is said so, never as a change to make again. Every change a window makes
-// is a transaction; a statement run alone (a log row, a counter) is none.
+// is said so, never as a change to make again. A statement that changes
+// rows run outside a transaction (a code, a price, a note, a log row) is
+// committed as the server runs it: it counts as soon as its answer comes.
 // Outside any action it is not recorded.
 void ScritturaConfermata();
 // Whether a write of the action under way, or of an action within it (a

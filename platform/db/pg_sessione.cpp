@@ -487,7 +487,12 @@ void Sessione::Esegui(Comando& c) {
         if (!e.errore) {
             PQclear(c.res_);
             c.res_ = e.risultato.release();
-            if (tx && Scrittura(c.res_)) scritto_ = true;
+            // Outside a transaction the server stores what it ran as it ran
+            // it: the write is committed now.
+            if (Scrittura(c.res_)) {
+                if (tx) scritto_ = true;
+                else ScritturaConfermata();
+            }
             if (preparate_ > kMaxPreparate) Sfoltisci();
             return;
         }
@@ -517,7 +522,12 @@ void Sessione::Ripristina() {
 
 void Sessione::Exec(const std::string& sql) {
     Assicura();
-    if (livello_ == 0) return EseguiSemplice(sql, sql);
+    if (livello_ == 0) {
+        Risultato r(EseguiEntro(conn_, sql.c_str()));
+        if (!Riuscito(r.get())) FallisciServer(r.get(), sql);
+        if (Scrittura(r.get())) ScritturaConfermata();  // committed as it ran
+        return;
+    }
     // One statement goes in the pipeline with its savepoint, parsed apart from
     // it: a syntax error must not take the savepoint (and the transaction) along.
     const NonBloccante nb(conn_);
