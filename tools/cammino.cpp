@@ -14,7 +14,8 @@ namespace cammino {
 
 using namespace std::chrono;
 
-std::string Descrivi(const Azione& a) {
+namespace {
+std::string Racconta(const Azione& a) {
     const std::string n = "booking " + std::to_string(a.n);
     const auto giorni = [](int d) { return (d > 0 ? "+" : "") + std::to_string(d); };
     // The line drawn: by its room, or by its type, and its arrival.
@@ -83,6 +84,18 @@ std::string Descrivi(const Azione& a) {
                (a.foglio ? "; its sheet built, \"Co&nferma camere\", \"&Registra\"" : "");
     }
     case Tipo::Togli: return camera + ": picked and left unconfirmed, \"&Registra\" (Yes)";
+    case Tipo::Pensione:
+        return camera + ": its sheet built, \"Co&nferma camere\", \"&Registra\"; found again, the line given " +
+               (a.tipoCamera.empty() ? "" : "type " + a.tipoCamera + ", ") + std::to_string(a.quantita) +
+               " persons, board " + a.valore + ", \"Pacc\" Enter, \"Co&nferma camere\" (rebuilt, if asked), " +
+               "\"&Registra\"";
+    case Tipo::Listino:
+        return "every price list's items raised by 10,00; \"&Trova\" " + n + ", phone " + a.valore +
+               ", \"&Registra\"; the lists put back";
+    case Tipo::PianoPasti:
+        return camera + ": meal plan (\"Ora arr.\" double click) filled over the stay, two breakfasts a day, " +
+               "\"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) + " days, " +
+               "\"Co&nferma camere\", \"&Registra\"";
     case Tipo::Stato:
         return n + ": status " + (a.valore == "W" ? "\"Waiting List\"" : "\"Informazioni\"") + ", \"&Registra\"";
     case Tipo::DuePostazioni:
@@ -204,6 +217,16 @@ std::string Descrivi(const Azione& a) {
     }
     return "?";
 }
+}  // namespace
+
+std::string Descrivi(const Azione& a) {
+    const bool chiede = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
+                        a.tipo == Tipo::Rinumera || a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione ||
+                        a.tipo == Tipo::PianoPasti || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
+                                                       a.strada != Strada::Preventivo);
+    if (!chiede) return Racconta(a);
+    return Racconta(a) + " (refused: \"&Registra\", \"" + (a.registra ? "Yes" : "No") + "\" if asked)";
+}
 
 std::vector<uint64_t> Semi() {
     const char* e = std::getenv("RIVIZIV_CAMMINO_SEMI");
@@ -309,14 +332,18 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Rinumera,    Tipo::Aggiungi,
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
-                                 Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre};
+                                 Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
+                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
-               a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate;
+               a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
+               a.tipo == Tipo::PianoPasti;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
+    // The meal plan is the booking's: a booking of one room on coming nights.
+    if (a.tipo == Tipo::PianoPasti && (stanze.size() != 1 || DaOggi(stanze[0].arrivo) <= 1)) a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
     if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi ||
          a.tipo == Tipo::ParteSegnata || a.tipo == Tipo::PeriodoOltre) &&
@@ -328,6 +355,20 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         a.tipoRiga = s.tipo;
         a.giorno = DaOggi(s.arrivo);
         if (a.tipo == Tipo::PaccSchermo) a.valore = std::to_string(1 + a_caso(3));
+        if (a.tipo == Tipo::Pensione) {
+            static const char* const pensioni[] = {"RO", "BB", "HB", "FB"};
+            a.valore = pensioni[a_caso(4)];
+            a.quantita = 2;
+            // A double by type made a triple for three.
+            if (s.numero.empty() && s.tipo == "DBL" && a_caso(2) == 0) {
+                a.tipoCamera = "TRP";
+                a.quantita = 3;
+            }
+        }
+        if (a.tipo == Tipo::PianoPasti) {
+            const int spostamento = 1 + a_caso(3);
+            a.arrivo = a.partenza = a_caso(2) == 0 ? spostamento : -std::min(spostamento, DaOggi(s.arrivo) - 1);
+        }
         if (a.tipo == Tipo::Date || a.tipo == Tipo::ManualeDate) {
             const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
             const int notti = static_cast<int>((partenza - arrivo).count());
@@ -530,6 +571,10 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         a.cancellata = a_caso(3) == 0;
     }
     if (a.tipo == Tipo::Stato) a.valore = a_caso(2) == 0 ? "W" : "I";
+    if (a.tipo == Tipo::Listino) a.valore = "0541 " + std::to_string(100000 + a_caso(900000));
+    if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio || a.tipo == Tipo::Rinumera ||
+        a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti)
+        a.registra = a_caso(2) == 0;
     if (a.tipo == Tipo::Ricevi) {
         a.riga = a_caso(1000);
         static const char* const quote[] = {"100", "50", "30"};

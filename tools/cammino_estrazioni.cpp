@@ -192,6 +192,7 @@ Azione Chiave(TestDataFolder& data, std::mt19937_64& rng, const std::string& ult
         else
             a.camera = libere[static_cast<size_t>(a_caso(static_cast<int>(libere.size())))];
     }
+    a.registra = a_caso(2) == 0;
     return a;
 }
 

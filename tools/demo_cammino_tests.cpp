@@ -28,7 +28,13 @@
 // written), a marked line by type parted in one save (its extra still on
 // every night), a period moved after an extra was typed past its end, and
 // a room with a registered supplement built on the new card and again on
-// the stored booking (the supplement on every night each time). A
+// the stored booking (the supplement on every night each time), a built
+// line given another board, type or persons (its rows then carry the new
+// board), a booking saved with only its phone changed after its price
+// list changed (charged as it was), a stay moved with its meal plan filled
+// (the plan's days follow it), and after every refused confirmation the
+// list as before the action and "&Registra" answered either way (the
+// booking stored with the rooms it had, or nothing written). A
 // line by type on a booking drawn from an allotment meets the box saying
 // the type is not in the allotment where no block of its holder has it
 // over the period, and only there. After every action the
