@@ -362,15 +362,17 @@ TEST_P(CamminoTracciato, ASecondLineByTypeOfABookedTypeHasChargeRowsOfItsOwn) {
     const Caso casi[] = {{0, 0, 2, "12", false}, {0, 0, 3, "", true},  {0, 3, 2, "", false},
                          {0, 3, 2, "12", true},  {1, 0, 2, "12", true}, {-2, 0, 2, "", true}};
     const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+    // What every case shares, set once: each case is a copy of it.
+    Azione base;
+    base.tipo = Tipo::StessoTipo;
+    base.n = 2;
+    base.tipoCamera = "DBL";
+    base.notti = 4;
+    base.valore = "BB";
     std::vector<Azione> azioni;
     for (size_t k = 0; k < std::size(casi); ++k) {
-        Azione a;
-        a.tipo = Tipo::StessoTipo;
-        a.n = 2;
-        a.tipoCamera = "DBL";
+        Azione a = base;
         a.arrivo = dopo + 15 * static_cast<int>(k);
-        a.notti = 4;
-        a.valore = "BB";
         a.scarto = casi[k].scarto;
         a.pacchetto = casi[k].pacchetto;
         a.quantita = casi[k].quantita;
