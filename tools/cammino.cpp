@@ -1,5 +1,6 @@
 // The walk's actions: told, drawn and run with.
 #include "tools/cammino.h"
+#include "tools/cammino_estrazioni.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +14,8 @@ namespace cammino {
 
 using namespace std::chrono;
 
-std::string Descrivi(const Azione& a) {
+namespace {
+std::string Racconta(const Azione& a) {
     const std::string n = "booking " + std::to_string(a.n);
     const auto giorni = [](int d) { return (d > 0 ? "+" : "") + std::to_string(d); };
     // The line drawn: by its room, or by its type, and its arrival.
@@ -82,6 +84,18 @@ std::string Descrivi(const Azione& a) {
                (a.foglio ? "; its sheet built, \"Co&nferma camere\", \"&Registra\"" : "");
     }
     case Tipo::Togli: return camera + ": picked and left unconfirmed, \"&Registra\" (Yes)";
+    case Tipo::Pensione:
+        return camera + ": its sheet built, \"Co&nferma camere\", \"&Registra\"; found again, the line given " +
+               (a.tipoCamera.empty() ? "" : "type " + a.tipoCamera + ", ") + std::to_string(a.quantita) +
+               " persons, board " + a.valore + ", \"Pacc\" Enter, \"Co&nferma camere\" (rebuilt, if asked), " +
+               "\"&Registra\"";
+    case Tipo::Listino:
+        return "every price list's items raised by 10,00; \"&Trova\" " + n + ", phone " + a.valore +
+               ", \"&Registra\"; the lists put back";
+    case Tipo::PianoPasti:
+        return camera + ": meal plan (\"Ora arr.\" double click) filled over the stay, two breakfasts a day, " +
+               "\"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) + " days, " +
+               "\"Co&nferma camere\", \"&Registra\"";
     case Tipo::Stato:
         return n + ": status " + (a.valore == "W" ? "\"Waiting List\"" : "\"Informazioni\"") + ", \"&Registra\"";
     case Tipo::DuePostazioni:
@@ -203,6 +217,16 @@ std::string Descrivi(const Azione& a) {
     }
     return "?";
 }
+}  // namespace
+
+std::string Descrivi(const Azione& a) {
+    const bool chiede = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
+                        a.tipo == Tipo::Rinumera || a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione ||
+                        a.tipo == Tipo::PianoPasti || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
+                                                       a.strada != Strada::Preventivo);
+    if (!chiede) return Racconta(a);
+    return Racconta(a) + " (refused: \"&Registra\", \"" + (a.registra ? "Yes" : "No") + "\" if asked)";
+}
 
 std::vector<uint64_t> Semi() {
     const char* e = std::getenv("RIVIZIV_CAMMINO_SEMI");
@@ -234,218 +258,7 @@ sys_days Giorno(const std::string& aaaammgg) {
     return sys_days{year{n / 10000} / (n / 100 % 100) / (n % 100)};
 }
 
-namespace {
-
-struct Stanza {
-    std::string numero, arrivo, partenza;  // YYYYMMDD
-    std::string tipo, trattamento;
-    int quante = 1;
-};
-std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
-    std::vector<Stanza> st;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
-        st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(),
-                      c["DataPartenza"].AsString(), text::Trim(c["TipoCamera"].AsString()),
-                      text::Trim(c["Trattamento"].AsString()), static_cast<int>(c["QuantitàCamere"].AsLong())});
-    return st;
-}
-
-// Whether no booking holds room `numero` on the nights from `dal` to the
-// day before `al` (YYYYMMDD): a waiting list, an enquiry, a cancelled
-// booking and one cancelled with a penalty hold none.
-bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al) {
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
-                             {demo::Hotel, numero, al, dal}))
-        if (Tiene(text::Trim(c["TipoPrenotazione"].AsString()))) return false;
-    return true;
-}
-
-int DaOggi(const std::string& aaaammgg) { return static_cast<int>((Giorno(aaaammgg) - demo::Oggi()).count()); }
-
-// The rooms that a waiting list, an enquiry or a cancelled booking of the
-// folder names on coming nights that no other booking holds: a desk lets
-// them to the next caller.
-std::vector<Stanza> DaAffittare(TestDataFolder& data) {
-    std::vector<Stanza> st;
-    const std::string oggi = demo::Aaaammgg(demo::Oggi());
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and DataArrivo > ? and (TipoPrenotazione = 'W' or TipoPrenotazione = "
-                             "'I' or TipoPrenotazione = 'A')",
-                             {demo::Hotel, oggi})) {
-        Stanza s{text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
-                 text::Trim(c["TipoCamera"].AsString()), text::Trim(c["Trattamento"].AsString()),
-                 static_cast<int>(c["QuantitàCamere"].AsLong())};
-        if (!s.numero.empty() && Libera(data, s.numero, s.arrivo, s.partenza)) st.push_back(s);
-    }
-    return st;
-}
-
-void Nome(TestDataFolder& data, Azione& a, const std::string& tipo);
-void Foglio(std::mt19937_64& rng, Azione& a);
-
-// A new booking of one room on a period after the demo's last departure
-// where the room is free.
-Azione Nuova(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
-    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-    Azione a;
-    a.tipo = Tipo::Nuova;
-    const auto& camere = demo::Camere();
-    const demo::Camera* c = &camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))];
-    a.notti = 2 + a_caso(6);
-    a.arrivo = static_cast<int>((Giorno(ultimaPartenza) - demo::Oggi()).count()) + 3 + a_caso(60);
-    static const char* const arrangiamenti[] = {"RO", "BB", "HB", "FB"};
-    a.valore = arrangiamenti[a_caso(4)];
-    for (;; ++a.arrivo) {
-        const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
-        const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti});
-        if (data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                       "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
-                       {demo::Hotel, c->numero, al, dal}) == 0)
-            break;
-    }
-    a.camera = c->numero;
-    Nome(data, a, c->tipo);
-    Foglio(rng, a);
-    return a;
-}
-
-// A quote of doubles by type after the demo's last departure, with one of
-// the offers a desk sells (or none), made into a booking.
-Azione Preventivo(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
-    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-    Azione a;
-    a.tipo = Tipo::Preventivo;
-    a.quantita = 1 + a_caso(2);
-    a.notti = 2 + a_caso(8);
-    a.arrivo = static_cast<int>((Giorno(ultimaPartenza) - demo::Oggi()).count()) + 3 + a_caso(60);
-    static const char* const arrangiamenti[] = {"BB", "HB"};
-    a.valore = arrangiamenti[a_caso(2)];
-    static const char* const offerte[] = {"EARLY", "FIERA", "LUNGO", ""};
-    a.offerta = offerte[a_caso(4)];
-    Nome(data, a, "DBL");
-    return a;
-}
-
-// A new booking of a room that a waiting list, an enquiry or a cancelled
-// booking names, on its nights.
-Azione Affitta(TestDataFolder& data, std::mt19937_64& rng, const Stanza& s) {
-    Azione a;
-    a.tipo = Tipo::Nuova;
-    a.camera = s.numero;
-    a.arrivo = DaOggi(s.arrivo);
-    a.notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
-    a.valore = "BB";
-    Nome(data, a, s.tipo);
-    Foglio(rng, a);
-    return a;
-}
-
-// A name of letters of its own for each booking the folder may hold, and
-// the new booking's board for two persons.
-void Nome(TestDataFolder& data, Azione& a, const std::string& tipo) {
-    for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
-    a.nome = "VIANDANTE " + a.nome;
-    a.valore = demo::SiglaArrangiamento(a.valore, 2, tipo == "SUI");  // the walk books two persons
-}
-void Foglio(std::mt19937_64& rng, Azione& a) {
-    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-    a.foglio = a_caso(3) != 0;
-    if (a.foglio) {
-        a.pacchetto = a_caso(3);  // 0: not typed
-        a.quantita = a_caso(2) == 0 ? 0 : 2;
-    }
-}
-
-// A new card on the room and nights of a stored booking of a status drawn
-// from all of them; none when no booking of that status has a numbered
-// room on coming nights.
-std::optional<Azione> Occupata(TestDataFolder& data, std::mt19937_64& rng) {
-    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-    static const char* const stati[] = {"C", "O", "T", "D", "A", "P", "W", "I"};
-    const std::string stato = stati[a_caso(8)];
-    std::vector<Stanza> st;
-    std::vector<int32_t> numeri;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and DataArrivo > ? and TipoPrenotazione = ?",
-                             {demo::Hotel, demo::Aaaammgg(demo::Oggi()), stato})) {
-        if (text::Trim(c["NumeroCamera"].AsString()).empty()) continue;
-        st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(), c["DataPartenza"].AsString(),
-                      text::Trim(c["TipoCamera"].AsString()), text::Trim(c["Trattamento"].AsString())});
-        numeri.push_back(static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()));
-    }
-    if (st.empty()) return std::nullopt;
-    const size_t k = static_cast<size_t>(a_caso(static_cast<int>(st.size())));
-    Azione a;
-    a.tipo = Tipo::Occupata;
-    a.n = numeri[k];
-    a.stato = stato;
-    a.camera = st[k].numero;
-    a.arrivo = DaOggi(st[k].arrivo);
-    a.notti = static_cast<int>((Giorno(st[k].partenza) - Giorno(st[k].arrivo)).count());
-    a.valore = "BB";
-    a.tipoCamera = st[k].tipo;
-    a.tutte = a_caso(3) == 0;
-    Nome(data, a, st[k].tipo);
-    return a;
-}
-
-// Two lines of doubles by type on a new card after the demo's last
-// departure, the second brought onto the first one's key by a road drawn
-// from all of them; they agree in nights and arrangement, or not.
-Azione Chiave(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
-    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-    Azione a;
-    a.tipo = Tipo::Chiave;
-    a.strada = static_cast<Strada>(a_caso(6));
-    a.tipoCamera = "DBL";
-    a.quantita = a.strada == Strada::Preventivo || a.strada == Strada::NumeroVuoto ? 1 : 1 + a_caso(2);
-    a.notti = 2 + a_caso(4);
-    a.arrivo = DaOggi(ultimaPartenza) + 3 + a_caso(60);
-    a.valore = "BB";
-    a.altro = a_caso(3) == 0 ? "HB" : "BB";
-    // The period given to every line and the quote's rooms make the nights alike.
-    a.scarto = a.strada == Strada::Periodo || a.strada == Strada::Preventivo || a_caso(3) != 0 ? 0 : 1;
-    a.dal = 1 + a_caso(3);
-    Nome(data, a, "DBL");
-    a.altro = demo::SiglaArrangiamento(a.altro, 2);
-    if (a.strada == Strada::NumeroVuoto) {
-        std::vector<std::string> libere;
-        const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.arrivo});
-        const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti + a.scarto});
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == a.tipoCamera && Libera(data, c.numero, dal, al)) libere.push_back(c.numero);
-        if (libere.empty())
-            a.strada = Strada::Conferma;
-        else
-            a.camera = libere[static_cast<size_t>(a_caso(static_cast<int>(libere.size())))];
-    }
-    return a;
-}
-
-// A new card on a room with a registered supplement, on nights after the
-// demo's last departure where the room is free.
-Azione Supplementi(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza) {
-    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
-    Azione a;
-    a.tipo = Tipo::Supplementi;
-    a.camera = CamereSupplemento[a_caso(static_cast<int>(std::size(CamereSupplemento)))];
-    a.notti = 2 + a_caso(5);
-    a.arrivo = DaOggi(ultimaPartenza) + 3 + a_caso(60);
-    while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
-                   demo::Aaaammgg(demo::Oggi() + days{a.arrivo + a.notti})))
-        ++a.arrivo;
-    static const char* const arrangiamenti[] = {"BB", "HB"};
-    a.valore = arrangiamenti[a_caso(2)];
-    std::string tipo;
-    for (const demo::Camera& c : demo::Camere())
-        if (c.numero == a.camera) tipo = c.tipo;
-    Nome(data, a, tipo);
-    return a;
-}
-
-}  // namespace
+using namespace estrazioni;
 
 bool Tiene(const std::string& stato) {
     return stato.size() == 1 && TengonoCamera.find(stato[0]) != std::string_view::npos;
@@ -519,14 +332,18 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Annulla,  Tipo::Sposta,   Tipo::Rinumera, Tipo::Rinumera,    Tipo::Aggiungi,
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
-                                 Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre};
+                                 Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
+                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
-               a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate;
+               a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
+               a.tipo == Tipo::PianoPasti;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
+    // The meal plan is the booking's: a booking of one room on coming nights.
+    if (a.tipo == Tipo::PianoPasti && (stanze.size() != 1 || DaOggi(stanze[0].arrivo) <= 1)) a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
     if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi ||
          a.tipo == Tipo::ParteSegnata || a.tipo == Tipo::PeriodoOltre) &&
@@ -538,6 +355,20 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         a.tipoRiga = s.tipo;
         a.giorno = DaOggi(s.arrivo);
         if (a.tipo == Tipo::PaccSchermo) a.valore = std::to_string(1 + a_caso(3));
+        if (a.tipo == Tipo::Pensione) {
+            static const char* const pensioni[] = {"RO", "BB", "HB", "FB"};
+            a.valore = pensioni[a_caso(4)];
+            a.quantita = 2;
+            // A double by type made a triple for three.
+            if (s.numero.empty() && s.tipo == "DBL" && a_caso(2) == 0) {
+                a.tipoCamera = "TRP";
+                a.quantita = 3;
+            }
+        }
+        if (a.tipo == Tipo::PianoPasti) {
+            const int spostamento = 1 + a_caso(3);
+            a.arrivo = a.partenza = a_caso(2) == 0 ? spostamento : -std::min(spostamento, DaOggi(s.arrivo) - 1);
+        }
         if (a.tipo == Tipo::Date || a.tipo == Tipo::ManualeDate) {
             const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
             const int notti = static_cast<int>((partenza - arrivo).count());
@@ -740,6 +571,10 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         a.cancellata = a_caso(3) == 0;
     }
     if (a.tipo == Tipo::Stato) a.valore = a_caso(2) == 0 ? "W" : "I";
+    if (a.tipo == Tipo::Listino) a.valore = "0541 " + std::to_string(100000 + a_caso(900000));
+    if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio || a.tipo == Tipo::Rinumera ||
+        a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti)
+        a.registra = a_caso(2) == 0;
     if (a.tipo == Tipo::Ricevi) {
         a.riga = a_caso(1000);
         static const char* const quote[] = {"100", "50", "30"};

@@ -44,8 +44,13 @@ enum class Tipo {
     ParteSegnata,   // a marked line by type parted into two touching periods in one save
     PeriodoOltre,   // a room on two or three periods, an extra typed on one past its end, that
                     // period then moved onto nights it did not hold
-    Supplementi     // a new card on a room with a registered supplement, its sheet built on the new
+    Supplementi,    // a new card on a room with a registered supplement, its sheet built on the new
                     // card and built again on the stored booking
+    Pensione,       // a line's sheet built, then the line given board `valore` for `quantita` persons
+                    // (and type `tipoCamera`, when given: a line by type)
+    Listino,        // the price lists raised, the booking saved with only its phone (`valore`)
+                    // changed, the lists put back
+    PianoPasti      // the booking's meal plan filled over the room's stay, then the stay moved
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
@@ -128,6 +133,9 @@ struct Azione {
     // `notti` nights, `valore` its arrangement, named `nome`.
     Strada strada = Strada::Conferma;
     std::string altro;
+    // After "Co&nferma camere" refused the line: "&Registra", its question
+    // of the line left unconfirmed answered yes (true) or no.
+    bool registra = false;
 };
 
 // The statuses whose bookings hold their rooms, for what the walk itself

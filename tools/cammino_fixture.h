@@ -4,7 +4,8 @@
 // each action and the replays that make a break short. The clerk's steps
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
-// tools/cammino_righe.h, tools/cammino_postazioni.h and tools/cammino_strade.h.
+// tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h and
+// tools/cammino_cambi.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_strade.h"
+#include "tools/cammino_cambi.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoStrade {
+class Cammino : public CamminoCambi {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -67,8 +68,14 @@ protected:
             return;
         }
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
+        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti) {
+            Carica(*schermo, a.n);
+            return a.tipo == Tipo::Pensione ? Pensione(schermo, a) : PianoPasti(schermo, a);
+        }
         RIVizivNDT& s = *schermo;
         Carica(s, a.n);
+        // What a refused confirmation must leave as it found.
+        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
         switch (a.tipo) {
         case Tipo::Ricarica: return;
         case Tipo::Salva: Registra(s, a.n); return;
@@ -81,11 +88,9 @@ protected:
             if (a.tipo == Tipo::Foglio) Foglio(s, a);
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
-            // A room taken by another booking on the new dates is refused
-            // and the line stays picked, not confirmed again: the clerk
-            // leaves the card as it is stored rather than save without it.
-            if (Rifiutata())
-                return;
+            // A room taken by another booking on the new dates is refused:
+            // the card is as it was, and "&Registra" stores it so.
+            if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
             Registra(s, a.n);
             return;
         case Tipo::Ricevi:
@@ -152,7 +157,10 @@ protected:
         case Tipo::PeriodoOltre: PeriodoOltre(s, a); return;
         case Tipo::Occupata:
         case Tipo::Chiave:
-        case Tipo::Supplementi: return;  // above
+        case Tipo::Supplementi:
+        case Tipo::Pensione:
+        case Tipo::PianoPasti: return;  // above
+        case Tipo::Listino: Listino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
@@ -191,8 +199,7 @@ protected:
             }
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
-            if (Rifiutata())
-                return;
+            if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
             Registra(s, a.n);
             // A room's registered supplement is the room's, not the line's:
             // whether it follows the guest is not this check's to tell.

@@ -20,6 +20,15 @@ namespace cammino_prova {
 
 class CamminoStrade : public CamminoPostazioni {
 protected:
+    // After "Co&nferma camere" refused a line of booking `n` (tools/cammino_cambi.h).
+    virtual void DopoRifiuto(RIVizivNDT*& schermo, const Azione& a, int32_t n, const std::vector<std::string>& lista,
+                             const std::vector<std::string>& memorizzata) = 0;
+    static std::vector<std::string> Lista(RIVizivNDT& s) {
+        std::vector<std::string> l;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) l.push_back(text::ToUtf8(text::Trim(s.List1(2).List(i))));
+        std::sort(l.begin(), l.end());
+        return l;
+    }
     // The box by which the booking screen refuses two listed lines the room
     // table cannot keep apart (one type, quantity, room and arrival) that
     // differ in nights, arrangement, persons or price. Its words are not
@@ -251,6 +260,7 @@ protected:
         const int32_t n = Ultimo();
         Carica(s, n);
         const std::vector<std::string> memorizzata = Memorizzata(n);
+        const std::vector<std::string> lista = Lista(s);
         bool scelta = false;
         switch (a.strada) {
         case Strada::NumeroVuoto: scelta = ScegliRiga(s, a.camera, a.tipoCamera, a.arrivo); break;
@@ -278,10 +288,13 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         if (Rifiutata() && !rifiutoChiave_) return;  // a room taken meanwhile: not this road's to tell
-        const long lista = CamereNottiLista(s);
-        const bool salvata = !rifiutoChiave_ && RegistraForse(s);
-        Esito(a, concordi, n, lista, !salvata && Memorizzata(n) == memorizzata);
-        Lascia(schermo);
+        if (rifiutoChiave_) {
+            Esito(a, concordi, n, CamereNottiLista(s), Memorizzata(n) == memorizzata);
+            return DopoRifiuto(schermo, a, n, lista, memorizzata);
+        }
+        const long camereNotti = CamereNottiLista(s);
+        const bool salvata = RegistraForse(s);
+        Esito(a, concordi, n, camereNotti, !salvata && Memorizzata(n) == memorizzata);
     }
     // Whether the refusal names two lines that read alike: type, quantity,
     // dates, arrangement, persons and price. Lines typed alike on other

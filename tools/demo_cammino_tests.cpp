@@ -28,7 +28,13 @@
 // written), a marked line by type parted in one save (its extra still on
 // every night), a period moved after an extra was typed past its end, and
 // a room with a registered supplement built on the new card and again on
-// the stored booking (the supplement on every night each time). A
+// the stored booking (the supplement on every night each time), a built
+// line given another board, type or persons (its rows then carry the new
+// board), a booking saved with only its phone changed after its price
+// list changed (charged as it was), a stay moved with its meal plan filled
+// (the plan's days follow it), and after every refused confirmation the
+// list as before the action and "&Registra" answered either way (the
+// booking stored with the rooms it had, or nothing written). A
 // line by type on a booking drawn from an allotment meets the box saying
 // the type is not in the allotment where no block of its holder has it
 // over the period, and only there. After every action the
@@ -356,15 +362,17 @@ TEST_P(CamminoTracciato, ASecondLineByTypeOfABookedTypeHasChargeRowsOfItsOwn) {
     const Caso casi[] = {{0, 0, 2, "12", false}, {0, 0, 3, "", true},  {0, 3, 2, "", false},
                          {0, 3, 2, "12", true},  {1, 0, 2, "12", true}, {-2, 0, 2, "", true}};
     const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+    // What every case shares, set once: each case is a copy of it.
+    Azione base;
+    base.tipo = Tipo::StessoTipo;
+    base.n = 2;
+    base.tipoCamera = "DBL";
+    base.notti = 4;
+    base.valore = "BB";
     std::vector<Azione> azioni;
     for (size_t k = 0; k < std::size(casi); ++k) {
-        Azione a;
-        a.tipo = Tipo::StessoTipo;
-        a.n = 2;
-        a.tipoCamera = "DBL";
+        Azione a = base;
         a.arrivo = dopo + 15 * static_cast<int>(k);
-        a.notti = 4;
-        a.valore = "BB";
         a.scarto = casi[k].scarto;
         a.pacchetto = casi[k].pacchetto;
         a.quantita = casi[k].quantita;
