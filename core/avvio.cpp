@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
+#include "core/righe_prenotazione.h"
 #include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/integrita.h"
@@ -157,34 +158,67 @@ void ControllaCartellaDati() {
                       "Il programma non è stato avviato: avviarlo di nuovo quando la cartella è scrivibile.");
 }
 
+namespace {
+
+bool TraI(const std::vector<std::string>& elenco, std::string_view nome) {
+    return std::any_of(elenco.begin(), elenco.end(), [&](const std::string& e) { return text::EqualsNoCase(e, nome); });
+}
+
+// The present file of a booking's own rows that holds a stored booking's row
+// (a working number's rows are no stored booking's), "" when none does.
+std::string FileConPrenotazioni(const std::vector<std::string>& presenti) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
+        if (!TraI(presenti, t.file)) continue;
+        // A file that lost its table is said as damaged, not as a failed read.
+        db::CheckAgainstDeclaration(t.file, false);
+        const std::string sql =
+            std::string("SELECT TOP 1 ") + t.campoNumero + " FROM " + t.tabella + " WHERE " + t.campoNumero + " > ?";
+        if (!db::OpenDatabase(t.file).OpenRecordset(sql, {0}).Eof()) return t.file;
+    }
+    return {};
+}
+
+}  // namespace
+
 void ControllaArchiviPresenti() {
-    // The files are made together, at the first run, in a folder that holds
-    // none of this program's (files of other programs of the suite, which it
-    // only reads, may be there before it). Anywhere else a file that is not
-    // there was lost: made again empty, it would hide what it held (the
-    // bookings not found while the chart counts their rooms, their numbers
-    // handed out again), so nothing is made and the start stops naming it.
-    const std::vector<std::string> propri = db::OwnFiles();
+    // A file of this program's that is not there is made empty, as the first
+    // run makes them: a new hotel's folder holds only the registers of the
+    // suite's other programs, an older one may lack a file later versions
+    // added, and a first run cut short (or two workstations starting at
+    // once) leaves some files made and others not. Only where the folder
+    // shows stored bookings would an empty file hide something: a file of a
+    // booking's own rows made again empty beside the others would leave
+    // their bookings without their header, rooms or lines (and the chart
+    // counting rooms no booking holds). Then nothing is made and the start
+    // stops naming it.
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
     std::vector<std::string> mancanti;
-    for (const std::string& f : propri)
-        if (std::none_of(presenti.begin(), presenti.end(), [&](const std::string& p) { return text::EqualsNoCase(p, f); }))
-            mancanti.push_back(f);
+    for (const std::string& f : db::OwnFiles())
+        if (!TraI(presenti, f)) mancanti.push_back(f);
     if (mancanti.empty()) return;
-    if (mancanti.size() == propri.size()) {
-        for (const std::string& f : propri) db::OpenDatabase(f);
+    std::vector<std::string> righeMancanti;
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (TraI(mancanti, t.file) && !TraI(righeMancanti, t.file)) righeMancanti.push_back(t.file);
+    const std::string conPrenotazioni = righeMancanti.empty() ? std::string() : FileConPrenotazioni(presenti);
+    if (conPrenotazioni.empty()) {
+        for (const std::string& f : mancanti) db::OpenDatabase(f);
         return;
     }
-    std::string testo = "Il file " + mancanti.front() +
-                        " non c'è tra gli archivi dei dati, che hanno gli altri file del programma: creato di nuovo "
-                        "vuoto, nasconderebbe quello che vi era registrato.";
-    if (mancanti.size() > 1) {
+    std::string testo = "Il file " + righeMancanti.front() +
+                        " non c'è tra gli archivi dei dati, mentre il file " + conPrenotazioni +
+                        " ha righe di prenotazioni registrate: creato di nuovo vuoto, nasconderebbe quello che vi era "
+                        "registrato.";
+    if (righeMancanti.size() > 1) {
         testo += std::string(vbCrLf) + "Mancano anche:";
-        for (size_t i = 1; i < mancanti.size(); ++i) testo += (i == 1 ? " " : ", ") + mancanti[i];
+        for (size_t i = 1; i < righeMancanti.size(); ++i) testo += (i == 1 ? " " : ", ") + righeMancanti[i];
         testo += ".";
     }
-    testo += std::string(vbCrLf) + "Nessun file è stato creato: rimettere al suo posto il file (da una copia) prima di "
-                                   "avviare il programma.";
+    const std::string quali = righeMancanti.size() > 1 ? "questi file" : "il file " + righeMancanti.front();
+    const std::optional<db::ImpostazioneServer> server = db::LeggiImpostazioneServer();
+    const std::string dove = server ? std::string("sul server dei dati")
+                                    : "nella cartella dei dati " + text::FromUtf8(files::DataFolder().string());
+    testo += std::string(vbCrLf) + "Nessun file è stato creato: copiare " + quali +
+             " dall'ultima copia di sicurezza degli archivi " + dove + " prima di avviare il programma.";
     throw db::Error(3024, testo);
 }
 

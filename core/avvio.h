@@ -23,9 +23,11 @@ public:
 // and every file opened would fail one by one.
 void ControllaCartellaDati();
 
-// Every file this program keeps (db::OwnFiles) made, in a data folder that
-// holds none of them: the first run. In any other folder, one that is not
-// there fails with a db::Error naming it, and nothing is made.
+// Every file this program keeps (db::OwnFiles) that is not in the data
+// folder made empty, as the first run makes them. Except where a file of a
+// booking's own rows (core/righe_prenotazione.h) is missing while another of
+// them holds a stored booking's row: that fails with a db::Error naming the
+// missing ones and the backup to take them from, and nothing is made.
 void ControllaArchiviPresenti();
 
 // Option letters (case-sensitive presence tests).

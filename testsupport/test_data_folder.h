@@ -26,8 +26,9 @@ public:
     // In the tests of the program (cmake/riviziv.cmake links
     // testsupport/cartelle_avviate.cpp into them) a folder holds, from the
     // start, every file the program keeps (db::OwnFiles), empty, as the
-    // program's first run leaves it: the start refuses a folder that lacks
-    // one of them but not all. The platform's own tests get an empty folder.
+    // program's first run leaves it: a start refuses a folder holding
+    // bookings that lacks a file of a booking's rows, and makes the others.
+    // The platform's own tests get an empty folder.
     TestDataFolder();
     // An empty folder in any test: the program's first run.
     struct Vuota {};

@@ -259,8 +259,8 @@ Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<voi
     core::ResetGlobals();
     files::SetWorkstation({1, 0, ""});
     // The folder as the program's first run leaves it, before the registers
-    // are written into some of its files: a start refuses a folder that lacks
-    // some of them.
+    // and bookings are written into some of its files: a start refuses a
+    // folder holding bookings that lacks a file of a booking's rows.
     core::ControllaArchiviPresenti();
     Anagrafiche(s);
 

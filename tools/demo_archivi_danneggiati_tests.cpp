@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "platform/db/pg_catalogo.h"
+#include "platform/db/server.h"
 #include "platform/db/schema.h"
 #include "platform/text/text.h"
 #include "testsupport/utente_non_root.h"
@@ -40,8 +42,6 @@ namespace fs = std::filesystem;
 // The files' tables and fields on the server: a server's alone, so they run with the data folders
 // on the test server (and are skipped on SQLite).
 RIVIZIV_SERVER_TESTS("DemoArchiviDanneggiati.OnTheServer*");
-// The first run makes the files where the data are: on the server as in a folder.
-RIVIZIV_SERVER_TESTS("PrimoAvvio.*");
 
 namespace {
 
@@ -105,6 +105,14 @@ protected:
                     return {t->name, f.name};
         return {};
     }
+    // Whether the file holds a booking's own rows: missing beside the
+    // demo's stored bookings, made again empty it would hide theirs.
+    static bool DiRighePrenotazione(const std::string& file) {
+        return std::any_of(std::begin(core::TabelleRighePrenotazione), std::end(core::TabelleRighePrenotazione),
+                           [&](const core::TabellaRighePrenotazione& t) { return text::EqualsNoCase(t.file, file); });
+    }
+    // Whether a start that goes on makes the file when it is missing.
+    static bool FattoSeManca(const std::string& file) { return !db::IsReadOnlyFile(file) && !db::IsOptionalFile(file); }
     static std::string Nome(const std::string& nome1252) { return "\"" + text::ToUtf8(nome1252) + "\""; }
     // Every file of the data folder and what it holds.
     std::map<std::string, std::string> Contenuti() const {
@@ -218,14 +226,17 @@ TEST_F(DemoArchiviDanneggiati, EachFileStopsTheStartNamingItOrIsSaidWhereItIsRea
 
 // Every file of the folder held to its declaration at the start: a file
 // that lost a table or a field, or that the workstation's user cannot write,
-// or that is not there, is refused naming the file and what is wrong, where
-// it would otherwise pass the start and fail every save, or a save half-way,
-// or be made again empty (the bookings it held not found, their numbers
-// given again). The unwanted guests, read only outside a save, are said
-// where they are read; a file another program keeps and this one only reads
-// need not be writable; a file a folder may lack (db::OptionalFile) may be
-// missing, and is not made. A missing file is refused before anything is
-// made or written: the folder stays as it was.
+// is refused naming the file and what is wrong, where it would otherwise
+// pass the start and fail every save, or a save half-way. A file of a
+// booking's own rows that is not there, beside the others holding the
+// demo's bookings, is refused naming it: made again empty it would hide
+// theirs. It is refused before anything is made or written: the folder stays
+// as it was. Any other file that is not there is made empty, as the first
+// run makes it (an older folder without the events, the registers of other
+// programs lost), except those a folder may lack (db::OptionalFile) and
+// those another program keeps, which are not made. The unwanted guests,
+// read only outside a save, are said where they are read; a file another
+// program keeps and this one only reads need not be writable.
 TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenStopsTheStartNamingIt) {
     if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
     const std::optional<passwd> utente = UtenteNonRoot();
@@ -258,7 +269,7 @@ TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenSt
             case Guasto::Mancante:
                 fs::remove(data.path() / f);
                 atteso += " non c'è tra gli archivi dei dati";
-                passa = db::IsReadOnlyFile(f) || db::IsOptionalFile(f);
+                passa = !DiRighePrenotazione(f);
                 break;
             }
             if (HasFatalFailure()) return;
@@ -273,7 +284,7 @@ TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenSt
                 avvio();
                 forms::App().DestroyForms();
                 db::CloseAll();
-                EXPECT_FALSE(fs::exists(data.path() / f)) << "the start made it";
+                EXPECT_EQ(fs::exists(data.path() / f), passa && FattoSeManca(f));
                 if (!passa) {
                     EXPECT_TRUE(Contenuti() == prima) << "the refused start changed the folder";
                 }
@@ -366,9 +377,12 @@ TEST_F(DemoArchiviDanneggiati, ASaveMeetingAFileRemovedWhileRunningStoresTheBook
 }
 
 // On the server, where each file is a schema of the server's: a table or a
-// field taken from one, or the file itself, stops the start naming the file
-// and what is missing; a file that is not there is not made. A file's pages
-// and its rights are the server's own to keep.
+// field taken from one stops the start naming the file and what is missing;
+// so does a table the workstation's user may not write (not the server's
+// superuser, whom no right stops), naming the file and the table. A file
+// that is not there is as in a folder: refused where it holds a booking's
+// own rows, otherwise made (but one a folder may lack). A file's pages are
+// the server's own to keep.
 TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsTheStartNamingIt) {
     const std::string server = TestServerBackend();
     if (server.empty()) GTEST_SKIP() << "a file's schema on the server";
@@ -397,6 +411,30 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
     for (const std::string& f : db::DeclaredFiles())
         if (db::FileExists(f)) file.push_back(f);
     ASSERT_GT(file.size(), 30u);
+    // A workstation's user that is not the server's superuser: it may read
+    // and write every table of the folder, until a case takes the writing of
+    // one away.
+    const std::string ruolo = "riviziv_postazione_" + std::to_string(::getpid());
+    sql("CREATE ROLE " + ident(ruolo) + " LOGIN", {});
+    // Gone with its rights however the test ends.
+    struct Pulizia {
+        std::string server, drop;
+        ~Pulizia() {
+            PGconn* c = PQconnectdb(server.c_str());
+            PQclear(PQexec(c, drop.c_str()));
+            PQfinish(c);
+        }
+    } pulizia{server, "DROP OWNED BY " + ident(ruolo) + "; DROP ROLE " + ident(ruolo)};
+    const auto concedi = [&](const std::string& schema) {
+        sql("GRANT USAGE ON SCHEMA " + ident(schema) + " TO " + ident(ruolo), {});
+        sql("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + ident(schema) + " TO " + ident(ruolo), {});
+        sql("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + ident(schema) + " TO " + ident(ruolo), {});
+    };
+    concedi("jet");
+    for (const std::string& f : file) concedi(db::pg::NomeSchema(data.serverPrefix(), f));
+    const auto impostazione = [&](const std::string& connessione) {
+        data.writeText(db::kFileServer, {connessione, data.serverPrefix()});
+    };
     for (const std::string& f : file) {
         const Bersaglio b = BersaglioDi(f);
         ASSERT_FALSE(b.tabella.empty()) << f << " is no declared file, or has no field to drop";
@@ -409,9 +447,9 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
                                       {schema, tabella, text::ToUtf8(b.campo)});
         ASSERT_FALSE(tabella.empty() || campo.empty()) << f;
         const std::string qualificata = ident(schema) + "." + ident(tabella);
-        enum class Guasto { Tabella, Campo, Mancante };
-        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::Mancante}) {
-            SCOPED_TRACE(f + (g == Guasto::Mancante ? ": missing " : g == Guasto::Campo ? ": field " : ": table ") +
+        enum class Guasto { Tabella, Campo, SolaLettura, Mancante };
+        for (const Guasto g : {Guasto::Tabella, Guasto::Campo, Guasto::SolaLettura, Guasto::Mancante}) {
+            SCOPED_TRACE(f + (g == Guasto::Mancante ? ": missing " : g == Guasto::Campo ? ": field " : g == Guasto::SolaLettura ? ": read-only " : ": table ") +
                          b.tabella + "." + b.campo);
             forms::App().DestroyForms();
             core::ResetGlobals();
@@ -431,12 +469,19 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
                 sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo) + " TO " + ident(campo + "_via"), {});
                 atteso += " è danneggiato: alla tabella " + b.tabella + " manca il campo " + b.campo + ".";
                 break;
+            case Guasto::SolaLettura:
+                sql("REVOKE INSERT, UPDATE, DELETE ON " + qualificata + " FROM " + ident(ruolo), {});
+                impostazione(server + " user=" + ruolo);
+                atteso += " non può essere scritto da questa postazione: l'utente del server dei dati non ha il permesso "
+                          "di scrivere nella tabella " + b.tabella + " ";
+                passa = passa || db::IsReadOnlyFile(f);
+                break;
             case Guasto::Mancante:
                 db::CopyFile(f, accantonato);
                 db::DeleteFile(f);
                 db::CloseAll();
                 atteso += " non c'è tra gli archivi dei dati";
-                passa = db::IsReadOnlyFile(f) || db::IsOptionalFile(f);
+                passa = !DiRighePrenotazione(f);
                 break;
             }
             if (!passa) ui.expectMsgBox(forms::StartsWith(atteso), "Avvio", forms::vbOK, forms::vbCritical);
@@ -452,38 +497,22 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
             case Guasto::Campo:
                 sql("ALTER TABLE " + qualificata + " RENAME COLUMN " + ident(campo + "_via") + " TO " + ident(campo), {});
                 break;
+            case Guasto::SolaLettura:
+                sql("GRANT INSERT, UPDATE, DELETE ON " + qualificata + " TO " + ident(ruolo), {});
+                impostazione(server);
+                break;
             case Guasto::Mancante:
-                EXPECT_FALSE(db::FileExists(f)) << "the start made it";
+                EXPECT_EQ(db::FileExists(f), passa && FattoSeManca(f));
+                if (db::FileExists(f)) db::DeleteFile(f);
                 db::CopyFile(accantonato, f);
                 db::DeleteFile(accantonato);
                 db::CloseAll();
+                concedi(schema);  // its tables made again
                 break;
             }
         }
     }
     PQfinish(c);
-}
-
-// An empty data folder is the first run: the start goes on as ever, without
-// a box, and makes every file the program keeps, so that the next start
-// finds a folder it takes; none that a folder may lack, or that another
-// program keeps, is made.
-TEST(PrimoAvvio, AnEmptyFolderStartsAndGetsEveryFileTheProgramKeeps) {
-    TestDataFolder data{TestDataFolder::Vuota{}};
-    forms::HeadlessDriver ui;
-    for (const int avvio : {1, 2}) {
-        SCOPED_TRACE(avvio == 1 ? "first run" : "next start");
-        core::ResetGlobals();
-        files::SetWorkstation({1, 0, ""});
-        RIVizivNDT& s = ui.start<RIVizivNDT>();
-        ui.verifyAllExpectationsMet();
-        EXPECT_FALSE(s.WasUnloaded());
-        forms::App().DestroyForms();
-        db::CloseAll();
-        for (const std::string& f : db::DeclaredFiles())
-            EXPECT_EQ(db::FileExists(f), !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f)) << f;
-    }
-    core::ResetGlobals();
 }
 
 }  // namespace

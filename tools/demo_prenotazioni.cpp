@@ -472,9 +472,9 @@ void OspiteEInagibile() {
 }
 
 Riepilogo CreaDemo() {
-    // The folder as the program's first run leaves it, before the codes are
-    // written into some of its files: a start refuses a folder that lacks
-    // some of them.
+    // The folder as the program's first run leaves it, before the codes and
+    // bookings are written into some of its files: a start refuses a folder
+    // holding bookings that lacks a file of a booking's rows.
     core::ControllaArchiviPresenti();
     CreaCodici();
     Riepilogo r = CreaPrenotazioni();

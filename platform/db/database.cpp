@@ -155,8 +155,15 @@ void CheckAgainstDeclaration(std::string_view fileName, bool everyPage) {
                 throw Error(3061, file + " è danneggiato: alla tabella " + t->name + " manca il campo " + f.name + "." +
                                       intatto);
     }
-    if (!IsReadOnlyFile(fileName) && c->ReadOnly())
+    if (IsReadOnlyFile(fileName)) return;
+    if (c->ReadOnly())
         throw Error(3051, file + " non può essere scritto da questa postazione: controllarne i permessi." + intatto);
+    std::vector<std::string> tabelle;
+    for (const Table* t : DeclaredTables(fileName)) tabelle.push_back(t->name);
+    if (const std::string t = c->UnwritableTable(tabelle); !t.empty())
+        throw Error(3051, file + " non può essere scritto da questa postazione: l'utente del server dei dati non ha il "
+                                 "permesso di scrivere nella tabella " + t +
+                                 " (chiedere all'amministratore del server di concederglielo)." + intatto);
 }
 
 void PreparaArchivi() { CurrentBackend().Prepara(); }

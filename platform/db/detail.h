@@ -150,6 +150,11 @@ public:
     // Whether the stored file can only be read by this process (its
     // permissions). A server's rights are its own: false there.
     virtual bool ReadOnly() { return false; }
+    // The first of `tables` (declared names, 1252) whose rows this session
+    // may not insert, change or delete, as the server grants them; "" when
+    // it may write them all, and where the rights are the file's own
+    // (ReadOnly).
+    virtual std::string UnwritableTable(const std::vector<std::string>& /*tables*/) { return {}; }
 
     // The remembered statements' warm-up after start-up: the pages of a
     // table and its indexes, and the start of a file's write log.

@@ -19,7 +19,8 @@ void CheckIntegrity(std::string_view fileName);
 // process can write it. Throws Error naming the file and what is wrong:
 // 3049 a damaged page, 3078 a table missing, 3061 a field missing, 3051 a
 // file that cannot be written. The file is left as it is. On a server its
-// storage and its rights are the server's own: the tables and fields only.
+// storage is the server's own to check; whether this user may write each
+// table is asked of the server.
 // `everyPage` false leaves the pages out, for a file whose pages are read
 // later anyway.
 void CheckAgainstDeclaration(std::string_view fileName, bool everyPage = true);

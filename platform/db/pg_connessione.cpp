@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+#include "platform/db/pg_errori.h"
+#include "platform/text/text.h"
+
 namespace db::detail::pgb {
 
 std::string PgConnection::SchemaFor(std::string_view fileName) {
@@ -26,6 +29,24 @@ std::vector<std::string> PgConnection::TableNames(const std::string& schema) {
         return out;
     }
     return pg::NomiTabelle(b_->Conn(), Vero(schema));
+}
+
+std::string PgConnection::UnwritableTable(const std::vector<std::string>& tables) {
+    // One question to the server for the whole file: its tables that the
+    // user of the connection may not add rows to, change or delete from
+    // (a right taken on any one of them fails every save that writes it).
+    const pg::Risultato r = pg::Esegui(
+        b_->Conn(),
+        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND NOT (has_table_privilege(c.oid, 'INSERT') "
+        "AND has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE'))",
+        {schema_});
+    std::vector<std::string> negate;
+    for (int i = 0; i < PQntuples(r.get()); ++i) negate.push_back(text::FromUtf8(PQgetvalue(r.get(), i, 0)));
+    for (const std::string& t : tables)
+        for (const std::string& n : negate)
+            if (text::EqualsNoCase(n, t)) return t;
+    return {};
 }
 
 void PgConnection::EnsureSchema(const std::string& schema, std::string_view fileName) {

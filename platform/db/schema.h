@@ -133,9 +133,8 @@ std::vector<WorkingCodeTable> WorkingCodeTables(std::string_view owner);
 
 // The declared files this program keeps: every declared file but those it
 // only reads (ReadOnlyFile) and those a folder may lack (OptionalFile), in
-// the order first declared. A data folder that holds none of them gets them
-// all at the first run; in any other, each one is there or the start stops
-// naming it (core/avvio.h).
+// the order first declared. The start makes those a data folder lacks,
+// unless that would hide stored bookings (core/avvio.h).
 std::vector<std::string> OwnFiles();
 
 // Declarations that apply to a database file name (bare name, any letter case,

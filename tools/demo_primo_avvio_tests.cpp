@@ -1,0 +1,153 @@
+// The folders a start takes as they are and completes: an empty one (the
+// first run), a new hotel's holding only what the suite's other programs
+// wrote, a first run cut short after any of its files, two workstations
+// starting together on an empty folder. Beside them, in the damaged-files
+// table (demo_archivi_danneggiati_tests.cpp), the folders that would hide
+// stored bookings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/righe_prenotazione.h"
+#include "platform/db/db.h"
+#include "platform/db/schema.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "tools/demo_fixture.h"
+
+#include "testsupport/server_tests.h"
+
+// The first run makes the files where the data are: on the server as in a folder.
+RIVIZIV_SERVER_TESTS("PrimoAvvio.*");
+
+namespace {
+
+using namespace demo_prova;
+
+// The program started on the current folder by workstation `postazione`,
+// every box unexpected; whether it went on.
+bool Avvia(forms::HeadlessDriver& ui, int postazione = 1) {
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+    db::CloseAll();
+    files::SetWorkstation({postazione, 0, ""});
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    const bool avviato = !s.WasUnloaded();
+    forms::App().DestroyForms();
+    db::CloseAll();
+    core::ResetGlobals();
+    return avviato;
+}
+
+// Every file the program keeps is there, and none a folder may lack or
+// that another program keeps was made.
+void OgniFileDelProgramma() {
+    for (const std::string& f : db::DeclaredFiles())
+        EXPECT_EQ(db::FileExists(f), !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f)) << f;
+}
+
+// An empty data folder is the first run: the start goes on as ever, without
+// a box, and makes every file the program keeps, so that the next start
+// finds a folder it takes; none that a folder may lack, or that another
+// program keeps, is made.
+TEST(PrimoAvvio, AnEmptyFolderStartsAndGetsEveryFileTheProgramKeeps) {
+    TestDataFolder data{TestDataFolder::Vuota{}};
+    forms::HeadlessDriver ui;
+    for (const int avvio : {1, 2}) {
+        SCOPED_TRACE(avvio == 1 ? "first run" : "next start");
+        EXPECT_TRUE(Avvia(ui));
+        OgniFileDelProgramma();
+    }
+}
+
+// A new hotel: the suite's other programs wrote their registers first (the
+// hotels, room types and numbers, arrangements, calendars, offers, invoice
+// items, price lists, departments, due dates, customer types, the company),
+// perhaps a few codes and the counters, and no booking; or a workstation's
+// unsaved card left its persons by age under its working number. The start
+// makes the program's other files empty, says nothing, and keeps every row
+// it found.
+TEST(PrimoAvvio, AFolderWithoutStoredBookingsGetsTheProgramsOtherFilesAndKeepsItsRows) {
+    const std::vector<std::string> registri{
+        "AnagraficaHotels.mdb", "TipiCamere.mdb", "NumeriCamere.mdb", "Arrangiamenti.mdb", "Calendari.mdb",
+        "OfferteSpeciali.mdb",  "VociFattura.mdb", "Tariffari.mdb",    "Reparti.mdb",       "Scadenze.mdb",
+        "TipiClienti.mdb",      "Ditta_Intestataria.mdb"};
+    enum class Caso { Registri, CodiciEContatori, NumeroDiLavoro };
+    for (const Caso caso : {Caso::Registri, Caso::CodiciEContatori, Caso::NumeroDiLavoro}) {
+        SCOPED_TRACE(caso == Caso::Registri           ? "the other programs' registers alone"
+                     : caso == Caso::CodiciEContatori ? "with codes and a counter"
+                                                      : "with a working number's persons by age");
+        TestDataFolder data{TestDataFolder::Vuota{}};
+        forms::HeadlessDriver ui;
+        for (const std::string& f : registri) db::OpenDatabase(f);
+        data.add("AnagraficaHotels.mdb", "AnagraficaHotels", {{"Numero", 1}, {"RagioneSociale", "HOTEL NUOVO"}});
+        if (caso == Caso::CodiciEContatori) {
+            data.add("ModoPagamento.mdb", "ModoPagamento", {{"NumeroHotel", 1}, {"Sigla", "CC"}, {"Descrizione", "CARTA"}});
+            data.add("PrepaCam.mdb", "PrepaCam", {{"NumeroHotel", 1}, {"Sigla", "CULLA"}, {"Descrizione", "CULLA"}});
+            data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", 7}});
+        }
+        if (caso == Caso::NumeroDiLavoro)
+            data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", -2}, {"TipoCamera", "DBL"}, {"Adulti", 2.0}});
+        db::CloseAll();
+        for (const int avvio : {1, 2}) {
+            SCOPED_TRACE(avvio == 1 ? "first start" : "next start");
+            EXPECT_TRUE(Avvia(ui));
+            OgniFileDelProgramma();
+            EXPECT_EQ(data.count("AnagraficaHotels.mdb", "AnagraficaHotels", "RagioneSociale = 'HOTEL NUOVO'"), 1);
+            if (caso == Caso::CodiciEContatori) {
+                EXPECT_EQ(data.count("ModoPagamento.mdb", "ModoPagamento"), 1);
+                EXPECT_EQ(data.count("PrepaCam.mdb", "PrepaCam"), 1);
+                EXPECT_EQ(data.count("Contatori.mdb", "Contatori", "NumeroHotel = 1 and Clienti = 7"), 1);
+            }
+            db::CloseAll();
+        }
+    }
+}
+
+// A first run cut short after any of its files (in the order it makes
+// them): the next start makes the others and says nothing.
+TEST(PrimoAvvio, AFirstRunCutAfterAnyOfItsFilesIsCompletedByTheNextStart) {
+    const std::vector<std::string> propri = db::OwnFiles();
+    ASSERT_GT(propri.size(), 30u);
+    forms::HeadlessDriver ui;
+    for (size_t fatti = 1; fatti < propri.size(); ++fatti) {
+        SCOPED_TRACE("cut after " + propri[fatti - 1] + " (" + std::to_string(fatti) + " files made)");
+        TestDataFolder data{TestDataFolder::Vuota{}};
+        for (size_t i = 0; i < fatti; ++i) db::OpenDatabase(propri[i]);
+        db::CloseAll();
+        EXPECT_TRUE(Avvia(ui));
+        OgniFileDelProgramma();
+    }
+}
+
+// Two workstations started at the same moment on an empty folder, as two
+// programs: each meets the other's first run half-way, and both start.
+TEST(PrimoAvvio, TwoWorkstationsStartingTogetherOnAnEmptyFolderBothStart) {
+    forms::HeadlessDriver ui;
+    for (int giro = 0; giro < 3; ++giro) {
+        SCOPED_TRACE("round " + std::to_string(giro + 1));
+        TestDataFolder data{TestDataFolder::Vuota{}};
+        core::ResetGlobals();
+        const bool entrambe = InChildren(2, [&](int i) {
+            if (!Avvia(ui, i + 1) || ::testing::Test::HasFailure()) throw std::runtime_error("not started");
+        });
+        EXPECT_TRUE(entrambe) << "a workstation was refused, or shown a box";
+        OgniFileDelProgramma();
+        EXPECT_TRUE(Avvia(ui, 3));
+    }
+}
+
+// Every file of a booking's own rows is one the program keeps: the start
+// holds them to what the other files show was stored.
+TEST(PrimoAvvio, EveryFileOfABookingsRowsIsOneTheProgramKeeps) {
+    const std::vector<std::string> propri = db::OwnFiles();
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        EXPECT_TRUE(std::any_of(propri.begin(), propri.end(), [&](const std::string& f) { return text::EqualsNoCase(f, t.file); }))
+            << t.file;
+}
+
+}  // namespace
