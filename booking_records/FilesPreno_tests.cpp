@@ -28,7 +28,7 @@ protected:
         files::SetWorkstation({3, 0, ""});
         G().NumeroHotel = 1;
         G().NumeroPrenotazione = -3;
-        G().OperatoreCorrente = "anna";
+        data.writeText("opg3.txt", {"anna"});  // the operator a deletion identifies
         FilesPreno::NomeFileScelto().clear();
         // A folder name long enough to push the log text past 100 characters.
         docs = data.path() / ("documenti" + std::string(70, 'x'));
