@@ -303,7 +303,7 @@ TEST_F(FinestraPreventivi, AQuoteBookedSinceTheWindowReadItStillAsksAndKeepsItsL
         });
         const Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
         if (*c.prenotazione) {
-            ASSERT_EQ(righe.size(), 4u);
+            ASSERT_GE(righe.size(), 4u);  // a new booking's rooms follow
             EXPECT_EQ(righe[3], c.prenotazione);
         } else {
             EXPECT_TRUE(righe.empty());
