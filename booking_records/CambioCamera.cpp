@@ -10,6 +10,7 @@
 #include "core/modifica.h"
 #include "core/testo.h"
 #include "core/versione.h"
+#include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -24,6 +25,43 @@ constexpr const char* File = "Cambio_Prenotazione.mdb";  // one file for every s
 std::string DataArchivio(const std::string& d) {
     auto parte = [&](size_t da, size_t n) { return da < d.size() ? d.substr(da, n) : std::string(); };
     return parte(6, 4) + parte(3, 2) + parte(0, 2);
+}
+
+// The departure of the stay the guests change rooms in: the stored line of
+// the room left that holds the change's night; with none (a booking not yet
+// saved, a room the booking never had) the change's night alone, as
+// DD/MM/YYYY.
+std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::string& lasciata, const std::string& data) {
+    db::Recordset rs =
+        db::OpenDatabase(core::G().PrefissoStagione + "Camere_Prenotazione.mdb")
+            .OpenRecordset("SELECT DataPartenza FROM Camere_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? "
+                           "and NumeroCamera = ? and DataArrivo <= ? and DataPartenza > ? ORDER BY DataPartenza",
+                           {hotel, n, lasciata, data, data});
+    if (!rs.Eof()) return core::DataDaArchivio(rs["DataPartenza"].AsString());
+    return core::SommaGiorni(core::DataDaArchivio(data), 1);
+}
+
+// Whether the room taken may be stored: free on the change's nights by the
+// booking screen's own free-room check (out of service, a guest in house,
+// another booking of a status that holds its rooms), or taken and the clerk
+// goes on all the same.
+bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::string& lasciata, const std::string& presa,
+                          const std::string& data) {
+    auto& g = core::G();
+    const std::string dal = core::DataDaArchivio(data);
+    const std::string al = PartenzaDelCambio(hotel, n, lasciata, data);
+    // The check leaves its finding in the shared values the booking screen
+    // reads after its own checks: they are put back as they were.
+    const std::string testo = g.TestoAppoggio;
+    const int32_t trovata = g.PrenotazioneTrovata;
+    const bool libera = occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
+    const std::string ragione = g.TestoAppoggio;
+    g.TestoAppoggio = testo;
+    g.PrenotazioneTrovata = trovata;
+    if (libera) return true;
+    return forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" +
+                             ragione + ".\r\nRegistro comunque il cambio?",
+                         forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") == forms::vbYes;
 }
 
 // Records (or, registra false, removes) the change of the room left on the
@@ -129,7 +167,7 @@ void CambioCamera::T_Click(int Index) {
         Unload();
         return;
     }
-    const std::string data = DataArchivio(Text1(0).Text());
+    const std::string data = DataArchivio(text::Trim(Text1(0).Text()));
     // The room left as it is stored: a room typed with an apostrophe or
     // leading blanks finds its row again instead of adding a second one.
     const std::string lasciata = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
@@ -142,6 +180,27 @@ void CambioCamera::T_Click(int Index) {
                       forms::vbExclamation, "Dati Mancanti");
         Text1(1).SetFocus();
         return;
+    }
+    if (Index == 0) {
+        // A change without its date or the room taken would say nothing of
+        // where the guests sleep: refused, the fields kept to be completed.
+        std::string giorno = text::Trim(Text1(0).Text());
+        if (!core::CtrlData(giorno)) {
+            forms::MsgBox("Manca la data del cambio!\r\nScriverla in \"Data del cambio\" come gg/mm/aaaa.",
+                          forms::vbExclamation, "Dati Mancanti");
+            Text1(0).SetFocus();
+            return;
+        }
+        if (text::Trim(presa).empty()) {
+            forms::MsgBox("Manca la camera di destinazione!\r\nScriverla in \"Camera dest.\".", forms::vbExclamation,
+                          "Dati Mancanti");
+            Text1(2).SetFocus();
+            return;
+        }
+        if (!CameraPresaAccettata(g.NumeroHotel, g.NumeroPrenotazione, lasciata, presa, data)) {
+            Text1(2).SetFocus();
+            return;
+        }
     }
     bool occupato = false;
     std::optional<db::Error> errore;

@@ -14,7 +14,11 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+// The room taken and the change's date, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("CambiCamera.ARoomTaken*");
 
 using booking_records::CambioCamera;
 using core::G;
@@ -109,6 +113,77 @@ TEST_F(CambiCamera, AFailureLeavesTheChangesAsTheyWereAndIsToldWithTheLockFree) 
     });
     EXPECT_EQ(Righe(), std::vector<std::string>{"1 7 20240715 101 105"});
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+}
+
+// A change names its date and the room taken, or it is refused; a room
+// taken that another booking holds on the change's nights (from the date to
+// the departure of the room left) is told naming that booking, and stored
+// only when the clerk goes on. A status that holds no room, a departure on
+// the change's day and the booking's own rooms take nothing.
+TEST_F(CambiCamera, ARoomTakenElsewhereIsToldAndAChangeWithoutDateOrRoomIsRefused) {
+    auto camera = [&](int32_t n, const char* numero, const char* dal, const char* al, const char* stato) {
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", numero}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", dal}, {"DataPartenza", al}, {"TipoPrenotazione", stato},
+                  {"NumeroPersone", 2}});
+    };
+    camera(7, "106", "20270109", "20270113", "C");
+    camera(7, "111", "20270109", "20270113", "C");  // the booking's own second room
+    camera(8, "107", "20270111", "20270113", "C");
+    camera(9, "108", "20270111", "20270113", "W");  // waiting list: holds no room
+    camera(10, "109", "20270105", "20270111", "O");  // leaves on the change's day
+    camera(11, "110", "20270112", "20270114", "O");  // comes on the change's second night
+    camera(12, "112", "20270111", "20270113", "C");
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NomeCliente", "ROSSI"}});
+    const std::string prima = "1 7 20240715 101 102";
+    const char* const Titolo = "Dati Mancanti";
+    const std::string Data = "Manca la data del cambio!\r\nScriverla in \"Data del cambio\" come gg/mm/aaaa.";
+    const std::string Camera = "Manca la camera di destinazione!\r\nScriverla in \"Camera dest.\".";
+    const struct {
+        const char* caso;
+        const char *data, *presa;
+        std::string avviso;  // "" none
+        int risposta;        // to the question, when asked
+        bool registrata;
+    } casi[] = {
+        {"held by another confirmed booking, No", "11/01/2027", "107",
+         "La camera 107 non è libera dal 11/01/2027 al 13/01/2027:\r\nTrovata Prenotazione n. 8.\r\nRegistro "
+         "comunque il cambio?",
+         forms::vbNo, false},
+        {"held by an option from the second night, Yes", "11/01/2027", "110",
+         "La camera 110 non è libera dal 11/01/2027 al 13/01/2027:\r\nTrovata Prenotazione n. 11.\r\nRegistro "
+         "comunque il cambio?",
+         forms::vbYes, true},
+        {"a waiting list's room", "11/01/2027", "108", "", 0, true},
+        {"left on the change's day", "11/01/2027", "109", "", 0, true},
+        {"the booking's own room", "11/01/2027", "111", "", 0, true},
+        {"no date", "", "112", Data, 0, false},
+        {"a date that is none", "31/02/2027", "112", Data, 0, false},
+        {"no room taken", "11/01/2027", "", Camera, 0, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        db::OpenDatabase("Cambio_Prenotazione.mdb").Execute("DELETE FROM Cambio_Prenotazione WHERE DataCambio <> ?",
+                                                             {"20240715"});
+        Apri([&](CambioCamera& w) {
+            w.Text1(0).SetText(c.data);
+            w.Text1(1).SetText("106");
+            w.Text1(2).SetText(c.presa);
+            if (c.avviso.rfind("La camera", 0) == 0)
+                ui.expectMsgBox(c.avviso, "Cambio Camera", c.risposta, forms::vbQuestion | forms::vbDefaultButton2);
+            else if (!c.avviso.empty())
+                ui.expectMsgBox(c.avviso, Titolo, forms::vbOK, forms::vbExclamation);
+            w.T(0).click();
+            // Not stored: what was typed stays, to be put right.
+            if (!c.registrata) EXPECT_EQ(w.Text1(2).Text(), c.presa);
+            w.T(2).click();
+        });
+        std::vector<std::string> attese{prima};
+        if (c.registrata) attese.push_back(std::string("1 7 20270111 106 ") + c.presa);
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(Righe(), attese);
+    }
 }
 
 // From the booking screen: after a load the room field is empty, so the room

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/accesso.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -209,7 +210,9 @@ void FilesPreno::Tasto_Click(int Index) {
         break;
     case 2:
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          "Cancella Allegati") == forms::vbYes) {
+                          "Cancella Allegati") == forms::vbYes &&
+            // The log row names who deletes, identified for it.
+            core::IdentificaOperatore()) {
             db::Recordset rs = Tabella();
             if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Directory = ? and Files = ?",
                              {g.NumeroHotel, g.NumeroPrenotazione, cartella, nome})) {

@@ -28,7 +28,6 @@ protected:
         files::SetWorkstation({3, 0, ""});
         G().NumeroHotel = 1;
         G().NumeroPrenotazione = -3;
-        G().OperatoreCorrente = "anna";
         FilesPreno::NomeFileScelto().clear();
         // A folder name long enough to push the log text past 100 characters.
         docs = data.path() / ("documenti" + std::string(70, 'x'));
@@ -52,6 +51,7 @@ protected:
 };
 
 TEST_F(FilesPrenoTest, LinksOnceOpensAndRemovesWithALogRow) {
+    data.writeText("opg3.txt", {"anna"});  // the operator a deletion identifies
     auto& w = ui.start<FilesPreno>();
     EXPECT_EQ(w.Caption(), "Files esterni - Allegati");
     EXPECT_EQ(w.Dir1->Path(), cartella);

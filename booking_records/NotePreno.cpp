@@ -1,5 +1,6 @@
 #include "booking_records/NotePreno.h"
 
+#include "core/accesso.h"
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
@@ -63,7 +64,9 @@ void NotePreno::Tasto_Click(int Index) {
             Leggi();
     } else if (Index == 1) {
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          "Cancella Note") == forms::vbYes) {
+                          "Cancella Note") == forms::vbYes &&
+            // The log row names who deletes, identified for it.
+            core::IdentificaOperatore()) {
             const bool scritta = core::ScritturaFinestra("Cancella Note", [&] {
                 const std::string voce =
                     "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -214,7 +215,9 @@ void Sottoconti::Tasto_Click(int Index) {
     }
     case 1:
         if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          "Cancella Sottoconti") == forms::vbYes) {
+                          "Cancella Sottoconti") == forms::vbYes &&
+            // The log row names who deletes, identified for it.
+            core::IdentificaOperatore()) {
             Normalizza();
             db::Recordset rs = Tabella();
             if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {

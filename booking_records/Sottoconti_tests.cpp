@@ -22,7 +22,7 @@ protected:
         files::SetWorkstation({3, 0, ""});
         G().NumeroHotel = 2;
         G().NumeroPrenotazione = 125;
-        G().OperatoreCorrente = "mario";
+        data.writeText("opg3.txt", {"mario"});  // the operator a deletion identifies
         data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 2}, {"Sigla", "MP"}});
         data.add("Arrangiamenti.mdb", "NomiArrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "BB"}});
         data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 2}, {"NumeroCamera", "101"}});

@@ -9,13 +9,19 @@
 #include "booking_records/CambioCamera.h"
 #include "booking_records/InsSegmenti.h"
 #include "booking_records/NotePreno.h"
+#include "booking_records/Sottoconti.h"
 #include "booking_records/Vendite.h"
+#include "core/Operatore.h"
 #include "core/globals.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+// The deletions' operator, with the data folders on the test server too.
+RIVIZIV_SERVER_TESTS("Finestre.EveryDeletion*");
 
 using namespace booking_records;
 using core::G;
@@ -201,6 +207,99 @@ TEST_F(Finestre, AWindowsChangeThatFailsLeavesNeitherItsRowsNorANewStamp) {
     });
     EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = 42"), 1);
     EXPECT_EQ(core::VersionePrenotazione(1, 42), "7");
+}
+
+// A side window's deletion names in the operations log the operator
+// identified for it at the code box, never whoever was identified before
+// (or no one, right after a start); with no operator known nothing goes.
+TEST_F(Finestre, EveryDeletionLogsTheOperatorIdentifiedForIt) {
+    G().NumeroPrenotazione = 42;
+    G().CodiceAssistenza = "P";
+    for (const char* sigla : {"ANNA", "MARCO"})
+        data.add("CodiciVari.mdb", "CodiciVari",
+                 {{"NumeroHotel", 1}, {"Tipo", 7}, {"Sigla", sigla}, {"Descrizione", std::string(sigla) + " OPERATORE"}});
+    data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NomeCliente", "ROSSI"}});
+    const struct Finestra {
+        const char* nome;
+        const char* file;
+        const char* tabella;
+        std::function<void(TestDataFolder&)> riga;
+        std::function<void(const std::function<void()>&)> cancella;  // the code box, driven
+        const char* voce;
+    } finestre[] = {
+        {"NotePreno", "Note_Prenotazione.mdb", "Note_Prenotazione",
+         [](TestDataFolder& d) {
+             d.add("Note_Prenotazione.mdb", "Note_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Notes", "CULLA"}});
+         },
+         [this](const std::function<void()>& codice) {
+             Apri<NotePreno>([&](NotePreno& w) {
+                 ui.expectMsgBox("Sei sicuro?", "Cancella Note", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+                 codice();
+                 w.Tasto(1).click();
+                 w.Tasto(2).click();
+             });
+         },
+         "Cancellata Nota della Prenotazione n. 42"},
+        {"Sottoconti", "Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+         [](TestDataFolder& d) {
+             d.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                   {{"Stato", "A"}, {"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NomeCliente", "VERDI"},
+                    {"DataArrivo", "20240201"}, {"DataPartenza", "20240205"}, {"NumeroCamera", "101"}});
+         },
+         [this](const std::function<void()>& codice) {
+             Apri<Sottoconti>([&](Sottoconti& w) {
+                 w.Text1(1).SetText("01/02/2024");
+                 w.Text1(6).SetText("101");
+                 ui.expectMsgBox("Sei sicuro?", "Cancella Sottoconti", forms::vbYes,
+                                   forms::vbQuestion | forms::vbDefaultButton2);
+                 codice();
+                 w.Tasto(1).click();
+                 w.Tasto(2).click();
+             });
+         },
+         "Cancellato Sottoconto della Prenotazione n. 42"},
+    };
+    const struct {
+        const char* caso;
+        const char* prima;   // identified before, "" none yet
+        const char* tasti;   // typed at the code box; "" Escape
+        const char* nome;    // logged, "" nothing deleted
+    } casi[] = {
+        {"another identified before", "MARCO OPERATORE", "anna\r", "ANNA OPERATORE"},
+        {"none identified yet", "", "marco\r", "MARCO OPERATORE"},
+        {"the box left with Escape", "MARCO OPERATORE", "", ""},
+    };
+    for (const Finestra& f : finestre)
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(f.nome) + ", " + c.caso);
+            db::OpenDatabase("Storico.mdb").Execute("DELETE FROM Storico");
+            db::OpenDatabase(f.file).Execute(std::string("DELETE FROM ") + f.tabella);
+            f.riga(data);
+            G().OperatoreCorrente = c.prima;
+            const std::string tasti = c.tasti;
+            f.cancella([&] {
+                ui.expectDialog("Operatore", [tasti](forms::Form& d) {
+                    auto& o = static_cast<core::Operatore&>(d);
+                    if (tasti.empty())
+                        o.Text1->pressKey(forms::vbKeyEscape);
+                    else
+                        o.Text1->type(tasti);
+                });
+            });
+            const auto log = data.rows("Storico.mdb", "Storico");
+            if (std::string(c.nome).empty()) {
+                EXPECT_EQ(log.size(), 0u);
+                EXPECT_EQ(data.count(f.file, f.tabella), 1);
+                continue;
+            }
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].at("Operatore").AsString(), c.nome);
+            EXPECT_EQ(log[0].at("TipoOp").AsString(), "PR");
+            EXPECT_EQ(log[0].at("Operazione").AsString(), f.voce);
+            EXPECT_EQ(data.count(f.file, f.tabella), 0);
+        }
 }
 
 }  // namespace

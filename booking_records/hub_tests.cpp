@@ -124,7 +124,7 @@ TEST_F(Hub, NoteShowsUrgentNotesSavesNormalisedAndDeletesWithALogRow) {
 
     G().NumeroPrenotazione = 8;
     G().NoteUrgentiCliente = "VIP\r\n";
-    G().OperatoreCorrente = "mario";
+    data.writeText("opg3.txt", {"mario"});  // the operator the deletion identifies
     nota([](NotePreno& n) {
         EXPECT_EQ(n.Text1->Text(), "VIP\r\n");
         n.Tasto(0).click();

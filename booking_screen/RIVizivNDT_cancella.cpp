@@ -1,8 +1,9 @@
 // "&Cancella": the booking on the screen is cancelled (status "A", its
 // occupancy taken out, its allotment rooms given back) or, on request,
 // deleted for good from its header, room and side tables. Either way the
-// booking history keeps a row "C" with the user's reason, and the screen
-// goes on to a new empty booking.
+// booking history keeps a row "C" with the user's reason and the operator
+// identified for it, the operations log a row under the same name, and the
+// screen goes on to a new empty booking.
 //
 // The table work is one change that is all or nothing (core/modifica.h),
 // under the data folder's booking lock: a cancellation that fails leaves
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/canali.h"
 #include "core/dates.h"
@@ -157,7 +159,8 @@ bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata&
 // The table work, under the booking lock, as one change. Returns what is
 // left for once the lock is free; nullopt when nothing was stored to cancel,
 // and nothing was written.
-std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva) {
+std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva,
+                                          const std::string& operatore) {
     auto& g = G();
     const std::string prefisso = g.PrefissoStagione;
     const std::string oggi = files::TodayYYYYMMDD();
@@ -195,8 +198,13 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     const std::string stato = core::StatoRegistrato(hotel, n);
     if (occupancy::TieneCamere(stato)) occupancy::AggiornaDisponibilita("P", n, 0);
     core::FallisciSe("cancella-tolta");
-    core::RegStoPreno(hotel, n, "C", g.OperatoreCorrente, motivo);
+    core::RegStoPreno(hotel, n, "C", operatore, motivo);
     core::FallisciSe("cancella-storia");
+    // The operations log is no part of the change: written once it is done,
+    // first of what is left, as the save writes its own.
+    uscite.push_back([operatore, n] {
+        core::ScriviStorico("PR", operatore, "Cancellata prenotazione n. " + std::to_string(n));
+    });
 
     // The header: allotment rooms back to their holder, status "A".
     if (testata.trovata) {
@@ -325,6 +333,14 @@ void RIVizivNDT::CancellaPrenotazione() {
         const bool definitiva =
             g.CodiceAssistenza.find("È") == std::string::npos &&
             forms::MsgBox("Cancellazione definitiva?", Domanda, Titolo) == forms::vbYes;
+        // Who cancels or deletes is asked as the save asks who saves: the
+        // history and the operations log name them. No one identified, nothing
+        // is cancelled.
+        if (!core::IdentificaOperatore()) {
+            Text1(0).SetFocus();
+            return;
+        }
+        const std::string operatore = g.OperatoreCorrente;
 
         bool occupato = false, superata = false;
         std::optional<db::Error> errore;
@@ -340,7 +356,7 @@ void RIVizivNDT::CancellaPrenotazione() {
                 else if (n > 0 && (core::CaricataAltra(hotel, n) || !core::CaricamentoAttuale(hotel, n)))
                     superata = true;
                 else
-                    uscite = EseguiCancellazione(hotel, n, motivo, definitiva);
+                    uscite = EseguiCancellazione(hotel, n, motivo, definitiva, operatore);
             } catch (const db::Error& e) {
                 errore = e;
             }

@@ -40,7 +40,7 @@ protected:
         g.CalendarioPreno = "EST";
         g.ListinoPreno = "";
         g.ArrangiamentoPreno = "MP";
-        g.OperatoreCorrente = "rossi";
+        data.writeText("opg3.txt", {"rossi"});  // the operator a deletion identifies
         ArranPreno::RigaScelta = 0;
         charges::scheda::ApriFinestraPreventivi = quotes::ApriPreventivi;  // as the program does at start
     }

@@ -624,7 +624,9 @@ void FoglioArrangiamento::RicontaCamera() {
 
 bool FoglioArrangiamento::ConfermaCancella() {
     return forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                         "Cancella Arrangiamento") == forms::vbYes;
+                         "Cancella Arrangiamento") == forms::vbYes &&
+           // The log rows name who deletes, identified for it.
+           core::IdentificaOperatore();
 }
 
 // Logged once the line is gone, as every window does.

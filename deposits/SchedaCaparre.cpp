@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -417,7 +418,9 @@ void SchedaCaparre::AggiungiResto(db::Recordset& rs, const std::string& chiave, 
 
 bool SchedaCaparre::ConfermaCancellazione() {
     if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                      "Cancella Caparre") == forms::vbYes)
+                      "Cancella Caparre") == forms::vbYes &&
+        // The log row names who deletes, identified for it.
+        core::IdentificaOperatore())
         return true;
     Text1(0).SetFocus();
     return false;

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/test_data_folder.h"
 
@@ -25,7 +26,8 @@ protected:
         g.NumeroPrenotazione = 7;
         g.PrefissoStagione.clear();
         g.PosizioneCaparre = 0;
-        g.OperatoreCorrente = "rossi";
+        // The operator a deletion identifies: the workstation's own.
+        data.writeText("opg" + std::to_string(files::PCLocal()) + ".txt", {"rossi"});
         g.CodiceDittaCaparre = 12;
         g.DittaCaparre = "ACME SPA";
     }

@@ -31,8 +31,8 @@ protected:
         core::ResetGlobals();
         core::G().NumeroHotel = 1;
         core::G().NumeroPrenotazione = 30;
-        core::G().OperatoreCorrente = "ANNA";
         files::SetWorkstation({2, 0, ""});
+        data.writeText("opg2.txt", {"ANNA"});  // the operator a deletion identifies
     }
     ~ListaClienti() override {
         guests::ImpostaLettoreExcel(nullptr);

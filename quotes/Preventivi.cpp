@@ -60,12 +60,19 @@ void Preventivi::ImpostaColonne() {
 
 void Preventivi::Form_Load() {
     intestazioneCaricata_ = false;
+    apertura_ = {G().NumeroPreventivo, G().NomePreventivo, G().NumeroPrenotazionePreventivo};
     CentreOnScreen();
     ImpostaColonne();
     if (G().NumeroPrenotazione > 0) Tasto(4).SetEnabled(false);
     RigaSelezionata = -1;
     ElencoPreventivi(" ");
     CaricaOfferte();
+}
+
+void Preventivi::Form_Unload(int& /*Cancel*/) {
+    G().NumeroPreventivo = apertura_.numero;
+    G().NomePreventivo = apertura_.nome;
+    G().NumeroPrenotazionePreventivo = apertura_.prenotazione;
 }
 
 void Preventivi::CaricaOfferte() {

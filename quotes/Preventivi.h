@@ -3,6 +3,7 @@
 // with their total, the line being edited, the look-up list and the list of
 // the hotel's saved quotes; the commands save, print, delete, find, start and
 // hand a quote over to a new booking in a second copy of the program.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void List1_Click(int Index);
@@ -44,6 +46,14 @@ public:
 
 private:
     bool intestazioneCaricata_ = false;
+    // The quote the window was opened on (number, name, booking), given back
+    // when it closes: the next opening starts as this one did, whatever was
+    // loaded, saved or handed over meanwhile.
+    struct Apertura {
+        int32_t numero = 0;
+        std::string nome;
+        int32_t prenotazione = 0;
+    } apertura_;
     void Disegna();  // designer part
     void ImpostaColonne();
     void CaricaOfferte();

@@ -196,9 +196,14 @@ void Preventivi::NuovoPreventivo() {
     Didascalia();
 }
 
+// Every box empties, the offer included: nothing of the quote shown before
+// stays to be taken for the new one's.
 void Preventivi::Nuovo() {
     NuovoPreventivo();
     List1(1).Clear();
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14}) Text1(i).SetText("");
+    Combo1->SetListIndex(-1);
+    RigaSelezionata = -1;
     Text1(0).SetFocus();
 }
 

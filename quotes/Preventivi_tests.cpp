@@ -210,7 +210,7 @@ TEST_F(FinestraPreventivi, DeleteFindAndNewQuote) {
         f.Tasto(7).click();
         EXPECT_EQ(G().NumeroPreventivo, 0);
         EXPECT_EQ(f.List1(1).ListCount(), 0);
-        EXPECT_EQ(f.Text1(0).Text(), "10/05/2025");  // the header stays for the next quote
+        EXPECT_EQ(f.Text1(0).Text(), "");  // nothing of the quote before stays for the next
         EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
         f.Tasto(3).click();
     });
@@ -269,6 +269,104 @@ TEST_F(FinestraPreventivi, AQuoteAlreadyBookedAsksBeforeASecondBooking) {
         } else {
             EXPECT_TRUE(righe.empty());
         }
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+// The booking made from the quote was linked after the window read the
+// quote (by the other copy's save): "&Prenot." still asks, and whatever the
+// answer the stored link stays.
+TEST_F(FinestraPreventivi, AQuoteBookedSinceTheWindowReadItStillAsksAndKeepsItsLink) {
+    data.add("Preventivi.mdb", "NomiPreventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 5}, {"Descrizione", "NERI"}, {"NumeroPrenotazione", 1234}});
+    data.add("Preventivi.mdb", "Preventivi",
+             {{"NumeroHotel", 1}, {"Progressivo", 5}, {"DataRiferimento", "20250510"}, {"Descrizione", "CAMERA"},
+              {"Quantità", "1"}, {"Importo", "85,00"}, {"NumeroPersone", "2"}, {"TipoCamera", "DBL"},
+              {"NumeroCamera", "12"}, {"Arrangiamento", "HB"}, {"Calendario", ""}, {"Tariffario", "EST"}});
+    struct Caso {
+        int risposta;
+        const char* prenotazione;  // line 4 of the hand-over file, "" none written
+    } casi[] = {{forms::vbCancel, ""}, {vbNo, " 1234 "}, {vbYes, " 0 "}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.risposta);
+        files::Delete("RIViziv3.txt");
+        G().NumeroPreventivo = 5;
+        G().NomePreventivo = "NERI";
+        G().NumeroPrenotazionePreventivo = 0;  // as read before the booking was made
+        Apri([&](Preventivi& f) {
+            ASSERT_EQ(f.List1(1).ListCount(), 1);
+            Salva("NERI");
+            ui.expectMsgBox(forms::StartsWith("Dal preventivo è già stata creata la prenotazione n. 1234."), "Preventivo",
+                            c.risposta, forms::vbQuestion | forms::vbDefaultButton3);
+            f.Tasto(4).click();
+            if (c.risposta == forms::vbCancel) f.Tasto(3).click();
+        });
+        const Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+        if (*c.prenotazione) {
+            ASSERT_GE(righe.size(), 4u);  // a new booking's rooms follow
+            EXPECT_EQ(righe[3], c.prenotazione);
+        } else {
+            EXPECT_TRUE(righe.empty());
+        }
+        const auto nomi = data.rows("Preventivi.mdb", "NomiPreventivi", "Progressivo = 5");
+        ASSERT_EQ(nomi.size(), 1u);
+        EXPECT_EQ(nomi[0].at("NumeroPrenotazione").AsLong(), 1234);
+    }
+    ui.verifyAllExpectationsMet();
+}
+
+// Opened again after a quote was handed over, saved, or left, the window
+// starts as its first opening did: no quote, no line, every box empty, the
+// cursor in "Dalla data". "&Nuovo" empties every box too.
+TEST_F(FinestraPreventivi, OpenedAgainItStartsAsTheFirstOpeningAndNuovoEmptiesEveryBox) {
+    const int caselle[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14};
+    const auto vuota = [&](Preventivi& f) {
+        EXPECT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 0 ()");
+        EXPECT_EQ(f.List1(1).ListCount(), 0);
+        for (int i : caselle) EXPECT_EQ(f.Text1(i).Text(), "") << i;
+        EXPECT_EQ(f.Combo1->Text(), "");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    };
+    struct Caso {
+        const char* strada;
+        std::function<void(Preventivi&)> lascia;
+    } casi[] = {
+        {"&Prenot.",
+         [this](Preventivi& f) {
+             Salva("NERI");
+             f.Tasto(4).click();
+         }},
+        {"&Esci on a quote picked from the list",  // the one the hand-over above stored
+         [](Preventivi& f) {
+             ASSERT_EQ(f.List1(2).ListCount(), 1);
+             f.List1(2).select(0);
+             ASSERT_EQ(f.SSFrame1->Caption(), "Scheda Preventivo n. 1 (NERI)");
+             f.Tasto(3).click();
+         }},
+        {"&Nuovo",
+         [&vuota](Preventivi& f) {
+             f.List1(1).select(0);
+             ASSERT_NE(f.Text1(10).Text(), "");
+             f.Tasto(7).click();
+             vuota(f);
+             f.Tasto(3).click();
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.strada);
+        G().NumeroPreventivo = 0;
+        Apri([&](Preventivi& f) {
+            vuota(f);
+            Intestazione(f);
+            ASSERT_GT(f.List1(1).ListCount(), 0);
+            ASSERT_NE(f.Text1(13).Text(), "");
+            c.lascia(f);
+        });
+        EXPECT_EQ(G().NumeroPreventivo, 0);
+        Apri([&](Preventivi& f) {
+            vuota(f);
+            f.Tasto(3).click();
+        });
     }
     ui.verifyAllExpectationsMet();
 }
@@ -431,7 +529,8 @@ TEST_F(FinestraPreventivi, ASearchNeverRenamesTheQuoteOnScreen) {
                 ASSERT_GE(righe.size(), 3u);
                 EXPECT_EQ(righe[2], "ROSSI ANNA");
             }
-            EXPECT_EQ(G().NomePreventivo, std::string(s.tasto) == "&Registra" ? "" : "ROSSI ANNA");
+            // Closed, the window gives back the quote it was opened on.
+            EXPECT_EQ(G().NomePreventivo, "ROSSI ANNA");
         }
     }
     // And the quote is still found by its name.

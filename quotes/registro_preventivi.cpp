@@ -65,10 +65,15 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
         db::Transaction tr(d);
         db::Recordset testate = d.OpenRecordset("NomiPreventivi");
         core::ModificaOAggiungi(testate, Testata, {hotel, numero});
+        // The booking made from the quote is linked by that booking's save,
+        // perhaps in another copy after this one read the quote: a link
+        // stored stays, whatever the window remembers.
+        const db::Value collegata = testate["NumeroPrenotazione"].Get();
+        const bool tieneCollegamento = !collegata.IsNull() && collegata.AsLong() > 0;
         testate["NumeroHotel"] = hotel;
         testate["Progressivo"] = numero;
         testate["Descrizione"] = text::Left(core::FormattaCampo(nome, 0), 30);
-        testate["NumeroPrenotazione"] = prenotazione;
+        if (!tieneCollegamento) testate["NumeroPrenotazione"] = prenotazione;
         testate.Update();
 
         d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});

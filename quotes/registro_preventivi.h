@@ -22,7 +22,8 @@ inline constexpr int ModoRegistra = 2;
 inline constexpr int ModoGrezzo = 1;
 
 // Stores a quote: `numero` 0 draws a new number first. The header (name
-// normalised and cut to 30, " " when empty; booking link) and all its lines
+// normalised and cut to 30, " " when empty; booking link, unless a booking
+// is linked already) and all its lines
 // (replacing the stored ones, in list order) are written as one change: on a
 // failure neither is. Then the hotel's unassigned composition rows
 // (ArrangiamentoPersonale, quote/booking/customer 0) take the number.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
 #include "core/globals.h"
 #include "deposits/CaparrePreno.h"
 #include "platform/db/db.h"
@@ -302,6 +303,7 @@ TEST_F(DemoIncroci, ADepositRecordedWhileAnotherWorkstationDeletesTheBookingIsRe
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         s.Tasto(1).click();
         ui.verifyAllExpectationsMet();
     })));
@@ -407,6 +409,7 @@ TEST_F(DemoIncroci, ABookingCancelledWithADepositAndConfirmedAgainKeepsWhatWasRe
     ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
     ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
     ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+    ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
     s.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Leggi(8).ricevuto, Currency(100));

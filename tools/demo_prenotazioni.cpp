@@ -170,6 +170,9 @@ public:
         ui_.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
         ui_.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo,
                          forms::vbQuestion | forms::vbDefaultButton2);
+        ui_.expectDialog("Operatore", [numero](forms::Form& f) {
+            static_cast<core::Operatore&>(f).Text1->type(std::string(Operatori[numero % 2]) + "\r");
+        });
         schermo_.Tasto(1).click();
         if (ui_.pendingExpectations() != 0) throw std::runtime_error("la prenotazione " + std::to_string(numero) + " non è stata annullata");
     }

@@ -14,6 +14,7 @@
 #include "availability/Disponibilita.h"
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -191,6 +192,7 @@ TEST_P(DemoSenzaCamere, ABookingStoredWithoutRoomsIsFoundLoadedAndCompletedOrCan
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "POSTO NON DISPONIBILE");
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         s.Tasto(1).click();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
@@ -244,6 +246,7 @@ TEST_P(DemoHotelCaricato, AnotherHotelsBookingLeavesTheWorkstationInItsOwnHotel)
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         s.Tasto(1).click();
         ui.verifyAllExpectationsMet();
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/forms/headless.h"
@@ -112,6 +113,7 @@ protected:
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+        ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
         s.Tasto(1).click();
         ui.verifyAllExpectationsMet();
     }
