@@ -13,11 +13,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "booking_records/FilesPreno.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
@@ -29,6 +32,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "settings/ArchCodici.h"
+#include "quotes/aperture.h"
 #include "settings/ArchListini.h"
 #include "testsupport/server_tests.h"
 
@@ -131,6 +135,43 @@ void RigaFoglio(forms::HeadlessDriver&, forms::Form& f) {
     f["Text1"](6).SetText("45,00");
     f["Text1"](7).SetText("1");
 }
+
+// A file of the booking's start folder for "&Allegati".
+void Allegato(TestDataFolder& data) {
+    const std::filesystem::path cartella = data.path() / "allegati";
+    std::filesystem::create_directories(cartella);
+    std::ofstream(cartella / "conferma.txt") << "x";
+    data.writeText("1FilesPreno.txt", {text::FromUtf8(cartella.string())});
+}
+void ScegliAllegato(forms::HeadlessDriver&, forms::Form& f) {
+    auto& w = static_cast<booking_records::FilesPreno&>(f);
+    for (int i = 0; i < w.File1->ListCount(); ++i)
+        if (w.File1->List(i) == "conferma.txt") w.File1->select(i);
+}
+
+// A quote of five nights in room 12, priced by list EST and arrangement HB.
+void Preventivo(TestDataFolder& data) {
+    data.add("Tariffari.mdb", "NomiTariffari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Descrizione", "ESTATE"}});
+    for (auto [voce, descrizione, importo] : {std::tuple{1, "MEZZA PENSIONE", 85}, std::tuple{2, "TASSA SOGGIORNO", 2}}) {
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", voce}, {"Descrizione", "MEZZA"}, {"Quantita", 1.0}});
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"CodiceVoce", voce}, {"Descrizione", descrizione},
+                  {"Importo", text::Currency(importo)}});
+    }
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}});
+}
+// The stay typed once (the same write again keeps its lines), the name asked.
+void ScriviPreventivo(forms::HeadlessDriver& ui, forms::Form& f) {
+    if (f["List1"](1).ListCount() == 0) f["Text1"](0).type("100525\r150525\r\r2\r\r12\r\rEST\rHB\r");
+    ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "rossi");
+}
+void StampaNo(forms::HeadlessDriver& ui) {
+    ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", forms::vbNo,
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+}
+constexpr const char* kPreventivo = "NumeroHotel = 1 and Progressivo = 1";
 
 const std::vector<Scrittura>& Scritture() {
     using forms::Form;
@@ -282,6 +323,16 @@ const std::vector<Scrittura>& Scritture() {
                       {{"NumeroHotel", 1}, {"Codice", 15}, {"CognomeNome", "ROSSI MARIO"}});
          },
          "PREFERISCE IL PIANO ALTO"},
+        // A file linked to the booking ("&Allegati"); the same link again
+        // writes nothing.
+        {"LinkedFile", 4, "FilesPreno", {}, ScegliAllegato, Registra, {}, "Files_Prenotazione.mdb",
+         "Files_Prenotazione", 1, true, nullptr, true, nullptr, {}, nullptr, Allegato},
+        // A quote saved from its window (what follows its lines, the
+        // compositions it takes, meets the ended session); saved again, its
+        // lines are written over, not added, and its print declined.
+        {"Quote", -1, "Preventivi", [](RIVizivNDT&) { quotes::ApriPreventivi(); }, ScriviPreventivo, Registra, {},
+         "Preventivi.mdb", "Preventivi", 10, true, nullptr, true, kPreventivo, StampaNo, nullptr, Preventivo,
+         "COMMIT", "preventivo-scritto"},
     };
     return casi;
 }
@@ -366,6 +417,8 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         if (caso.dopo && dopoAlBox) caso.dopo(ui);
         caso.scrivi(f);
         if (caso.ripeti) {
+            // The line is cut once: the same write again finds the server.
+            if (caso.passo) core::AzioneAlPasso("", {});
             // The window's copy moved with its change: the same write again
             // is not refused, and stores nothing more.
             ui.verifyAllExpectationsMet();

@@ -5,6 +5,7 @@
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -100,6 +101,7 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
             rs["OffertaS"] = offerta ? text::Left(core::FormattaCampo(text::Trim(Mid(r, 85, 6)), 0), 6) : off;
             rs.Update();
         }
+        core::FallisciSe("preventivo-scritto");
         tr.Commit();
     }
     AssegnaComposizioni(hotel, numero);
