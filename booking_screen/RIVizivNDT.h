@@ -21,6 +21,8 @@ class ModificaPrenotazione;
 
 namespace booking_screen {
 
+struct RigaCameraPreno;
+
 // The window's caption, before the name of the card's hotel.
 inline constexpr const char* TitoloScheda = "Inserimento / Modifica Prenotazione";
 // What the caption of a screen opened over another one adds, and how far it is set off (twips).
@@ -372,6 +374,22 @@ private:
     };
     std::vector<std::string> CamereTolte;
     std::vector<Rinumerata> CamereRinumerate;
+    // The board, type and persons of the picked line as it was picked; and
+    // the keys (charges::CameraRighe) of the lines confirmed with others
+    // since the booking came on the screen: their board lines are built
+    // again for the board they show when the save has brought their rows
+    // onto their key and stay (camere::RifaiPensione).
+    struct PensioneScelta {
+        std::string arrangiamento, tipo;
+        int persone = 0;
+    };
+    PensioneScelta PensioneRigaScelta;
+    std::vector<std::string> PensioniCambiate;
+    // At a confirmation of the picked line, once `riga` is its line: a key
+    // noted follows the line from the key it was picked with (`chiavePrima`),
+    // and a line given another board, type or persons is noted.
+    void SeguiPensione(const std::string& chiavePrima, const RigaCameraPreno& riga);
+    bool PensioneCambiata(const std::string& chiave) const;
     // `Righe` is the old key's mark (a line by type's), `RigheNuove` the new
     // one, for a line by type given a mark and no number; `TipoNuovo` the
     // new type of a line by type retyped.

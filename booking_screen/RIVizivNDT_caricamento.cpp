@@ -55,6 +55,7 @@ void RIVizivNDT::DimenticaSceltaCamera() {
     ArrivoPrecedente.clear();
     PartenzaPrecedente.clear();
     RigaSceltaInSospeso = false;
+    PensioneRigaScelta = {};
 }
 
 void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
@@ -84,6 +85,7 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     DimenticaSceltaCamera();
     CamereTolte.clear();
     CamereRinumerate.clear();
+    PensioniCambiate.clear();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as
     // it stands and the next save puts it back.

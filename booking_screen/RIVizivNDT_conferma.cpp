@@ -373,6 +373,7 @@ void RIVizivNDT::ConfermaCamere() {
                                     PartenzaCameraScelta, g.NumeroPrenotazione);
         RigaConfermata(contatore, [&] { camere::ScriviLista(List1(2), conLaRiga); });
     } else if (accettata) {
+        const std::string chiavePrima = charges::CameraRighe(Trim(CameraScelta), Trim(TipoCameraScelta), Trim(RigheScelta));
         // A picked line by type that stays by type and is given another key
         // now (a mark, its nights meeting an unmarked line's of its type; or
         // another type) takes its rows to the new key.
@@ -400,6 +401,7 @@ void RIVizivNDT::ConfermaCamere() {
             RinumeraCamera(CameraScelta, TipoCameraScelta, Text1(18).Text(), registrata ? ArrivoCameraScelta : dal,
                            registrata ? PartenzaCameraScelta : al, RigheScelta, "", "", camere::Numero(riga.Quantita));
         }
+        SeguiPensione(chiavePrima, riga);
         RigaConfermata(contatore, [&] { List1(2).AddItem(linea); });
     }
 
@@ -410,6 +412,26 @@ void RIVizivNDT::ConfermaCamere() {
     }
     Combo7(0).SetText(" ");
     Text1(15).SetFocus();
+}
+
+void RIVizivNDT::SeguiPensione(const std::string& chiavePrima, const RigaCameraPreno& riga) {
+    if (!RigaSceltaInSospeso) return;
+    const std::string chiave = charges::CameraRighe(riga.NumeroCamera, riga.TipoCamera, riga.Righe);
+    const bool cambiata = !text::EqualsNoCase(Trim(PensioneRigaScelta.arrangiamento), Trim(riga.Arrangiamento)) ||
+                          !text::EqualsNoCase(Trim(PensioneRigaScelta.tipo), Trim(riga.TipoCamera)) ||
+                          PensioneRigaScelta.persone != riga.Persone;
+    for (std::string& k : PensioniCambiate)
+        if (text::EqualsNoCase(k, chiavePrima)) {
+            k = chiave;
+            return;
+        }
+    if (cambiata) PensioniCambiate.push_back(chiave);
+}
+
+bool RIVizivNDT::PensioneCambiata(const std::string& chiave) const {
+    for (const std::string& k : PensioniCambiate)
+        if (text::EqualsNoCase(k, chiave)) return true;
+    return false;
 }
 
 // A waiting-list booking, an enquiry or a cancelled one holds no room: its

@@ -95,6 +95,7 @@ void RIVizivNDT::SceltaCameraPrenotata() {
     Combo7(0).SetText(core::FormattaCampo(r.Allestimento, 0));
     Text1(43).SetText(r.TipoOriginale);
     RigaSceltaInSospeso = true;
+    PensioneRigaScelta = {r.Arrangiamento, r.TipoCamera, r.Persone};
 
     List1(2).RemoveItem(i);
     MostraContatoreCamere(ContatoreCamere() - camere::Numero(Text1(17).Text()));

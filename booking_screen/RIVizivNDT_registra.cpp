@@ -678,6 +678,7 @@ void RIVizivNDT::NuovaScheda() {
     DimenticaSceltaCamera();
     CamereTolte.clear();
     CamereRinumerate.clear();
+    PensioniCambiate.clear();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
     // under no holder.

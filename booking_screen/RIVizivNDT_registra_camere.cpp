@@ -1,6 +1,7 @@
 // The booking save: the room rows of the booking, each re-tested for
 // availability and stored (see RIVizivNDT_registra.cpp).
 #include "booking_screen/RIVizivNDT_registra.h"
+#include "booking_screen/pensione_cambiata.h"
 
 #include <tuple>
 
@@ -382,6 +383,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             });
         }
         charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo, riga.Righe), soggiorno, daDove, altriRimasti);
+        if (PensioneCambiata(charges::CameraRighe(camera, tipo, riga.Righe))) camere::RifaiPensione(riga);
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
         const text::Currency totale = charges::TotaleCameraPreno(
             Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,

@@ -228,12 +228,15 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
     const std::string camera = "*" + ChiaveCamera;
     Currency totale = 0;
 
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
-    db::Recordset righe = arr.OpenRecordset(
-        "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND DataInizio <= ? AND DataFine > ? "
-        "AND NumeroCamera = ?",
-        {hotel, NumeroPrenotazione, l.data, l.data, camera});
-    if (!righe.Eof()) {
+    // A blank key is a room line with no lines of its own.
+    std::optional<db::Recordset> dellaChiave;
+    if (!Trim(ChiaveCamera).empty())
+        dellaChiave = db::OpenDatabase("Arrangiamento.mdb")
+                          .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
+                                         "DataInizio <= ? AND DataFine > ? AND NumeroCamera = ?",
+                                         {hotel, NumeroPrenotazione, l.data, l.data, camera});
+    if (dellaChiave && !dellaChiave->Eof()) {
+        db::Recordset& righe = *dellaChiave;
         for (; !righe.Eof(); righe.MoveNext()) {
             const long voce = static_cast<long>(righe["VoceAddebito"].AsLong());
             // The item's department is the one of this hotel's item.

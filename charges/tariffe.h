@@ -18,7 +18,8 @@ namespace charges {
 // covering the date are priced; a date no line of the key covers is priced
 // from the components of
 // CodiceArrangiamento with the calendar, price list, offer, stay and step of
-// the call. On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
+// the call; so is every date when ChiaveCamera is blank (a room line with no
+// lines of its own). On that path a GiorniTariffa of 0 becomes 1 and PrezzoVoce ends
 // as the list price of the last component. A board item takes the offer
 // picked for it (the line's, or CodiceOfferta for the components); one at
 // the standard rate (blank, "<STAND", an offer flagged standard) takes the

@@ -20,8 +20,12 @@ bool PrezzoPacchetto(RigaPacchetto& riga) {
         riga.arrangiamento.clear();
     } else if (g.CodiceAssistenza.find('M') != std::string::npos) {
         // The whole type, not the five-character key of the charge lines.
+        // A line by type with a mark has its lines apart from the type's.
+        const std::string segno = text::Trim(riga.righe);
         const std::string chiave =
-            text::Trim(riga.camera).empty() ? text::Trim(riga.tipoCamera) : text::Trim(riga.camera);
+            !riga.conRighe                   ? std::string()
+            : !text::Trim(riga.camera).empty() ? text::Trim(riga.camera)
+                                             : text::Trim(riga.tipoCamera) + (segno.empty() ? "" : "#" + segno);
         const auto giorni = text::ParseItalianAmount(core::FormattaCampo(riga.giorni, 1));
         auto giorniTariffa = static_cast<int16_t>(giorni ? std::lround(giorni->ToDouble()) : 0);
         text::Currency prezzoVoce =

@@ -17,6 +17,11 @@ struct RigaPacchetto {
     std::string camera;         // Text1(18)
     std::string tipoCamera;     // Text1(19)
     std::string prezzo;         // Text1(22): left in the amount format
+    std::string righe{};        // a line by type's mark (charges::ChiaveCamera)
+    // Whether the line is priced on charge lines of its own: a new line a
+    // listed line of its key holds the arrival of has none yet, and is
+    // priced on its arrangement alone.
+    bool conRighe = true;
 };
 
 // Checks riga.arrangiamento in `Arrangiamenti` of the current hotel and

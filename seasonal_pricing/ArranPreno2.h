@@ -11,6 +11,7 @@
 #include "charges/foglio_arrangiamento.h"
 #include "platform/db/db.h"
 #include "platform/text/currency.h"
+#include "seasonal_pricing/costruzione.h"
 
 namespace seasonal_pricing {
 
@@ -59,6 +60,8 @@ private:
     void ScriviCostruzione(Scrivi&& scrivi);
     // What the two builds write over the room's stay: one line per item
     // (no price list), or one per night and item under the price lists.
+    // The sheet's boxes, stay and room, as a build reads them.
+    DatiCostruzione DatiDellaCostruzione() const;
     void ScriviArrangiamento(db::Database& arr, db::Database& voci);
     void ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci);
     void CostruisciPrimaDellaRiga();

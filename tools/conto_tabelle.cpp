@@ -126,6 +126,24 @@ struct Tabelle {
     std::string DellaNotte(const std::string& sigla, const std::string& listino) const {
         return Normale(sigla) && !Collegata(listino).empty() ? Collegata(listino) : sigla;
     }
+    // A night of a room no line covers: each item of its arrangement at
+    // its quantity, priced under the night's list, a board item less the
+    // room's offer.
+    Currency SenzaRighe(const std::string& arrangiamento, const std::string& offertaCamera, const std::string& lista,
+                        const std::string& notte, sys_days arrivo, long durata, long numero) const {
+        Currency importo{};
+        auto k = arrangiamenti.find(arrangiamento);
+        if (k == arrangiamenti.end()) return importo;
+        for (const auto& [codice, quantita] : k->second) {
+            Currency p = Prezzo(lista, codice);
+            auto v = voci.find(codice);
+            const Voce voce = v != voci.end() ? v->second : Voce{};
+            if (voce.pensione)
+                p = Sconta(DellaNotte(offertaCamera, lista), codice, p, notte, arrivo, durata, numero, true);
+            importo += (voce.dedotta && p > Currency{} ? -p : p) * quantita;
+        }
+        return importo;
+    }
 
     // The offer `sigla` on a night of a stay that starts on `primo` and
     // lasts `durata` nights, the night being the `numero`-th (0 the first).
@@ -259,10 +277,6 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                     const std::string notte = Testo(g);
                     const std::string lista = t.Listino(calendario, listino, notte);
                     const long numero = (g - *arrivo).count();
-                    const auto prezzo = [&](long voce) {
-                        auto v = t.voci.find(voce);
-                        return std::pair{t.Prezzo(lista, voce), v != t.voci.end() ? v->second : Voce{}};
-                    };
                     bool coperta = false;
                     for (const Riga& r : sue) {
                         if (diAltri(g)) break;
@@ -293,15 +307,7 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                     // number keeps the rows it had, as the room's rows are
                     // moved, not built again.
                     if (coperta) continue;
-                    auto k = t.arrangiamenti.find(arrangiamento);
-                    if (k == t.arrangiamenti.end()) continue;
-                    for (const auto& [codice, quantita] : k->second) {
-                        auto [p, voce] = prezzo(codice);
-                        if (voce.pensione)
-                            p = t.Sconta(t.DellaNotte(offertaCamera, lista), codice, p, notte, *arrivo, durata, numero,
-                                         true);
-                        notti += (voce.dedotta && p > Currency{} ? -p : p) * quantita;
-                    }
+                    notti += t.SenzaRighe(arrangiamento, offertaCamera, lista, notte, *arrivo, durata, numero);
                 }
             }
             if (arrivo && partenza) altrui.emplace_back(*arrivo, *partenza);
@@ -315,6 +321,22 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
         }
     }
     return camere;
+}
+
+Currency Pensione(TestDataFolder& data, int hotel, const std::string& calendario, const std::string& listino,
+                  const std::string& arrangiamento, const std::string& offerta, const std::string& arrivo,
+                  const std::string& partenza) {
+    const Tabelle t(data, hotel);
+    const auto dal = Giorno(arrivo), al = Giorno(partenza);
+    Currency totale{};
+    if (!dal || !al) return totale;
+    const long durata = (*al - *dal).count();
+    for (sys_days g = *dal; g < *al; g += days{1}) {
+        const std::string notte = Testo(g);
+        totale += t.SenzaRighe(Codice(arrangiamento), Codice(offerta), t.Listino(calendario, listino, notte), notte,
+                               *dal, durata, (g - *dal).count());
+    }
+    return totale;
 }
 
 std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel) {

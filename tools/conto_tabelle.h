@@ -58,6 +58,13 @@ struct Camera {
 // allotment block (status "R") is no guest's stay and is left out.
 std::vector<Camera> Conta(TestDataFolder& data, int hotel);
 
+// What one room of a stay `arrivo`-`partenza` (YYYYMMDD) costs on the board
+// `arrangiamento` alone, with no charge lines, as the count prices a night no
+// line covers: under the booking's calendar and list, less its offer.
+text::Currency Pensione(TestDataFolder& data, int hotel, const std::string& calendario, const std::string& listino,
+                        const std::string& arrangiamento, const std::string& offerta, const std::string& arrivo,
+                        const std::string& partenza);
+
 // The room lines whose stored stay total is not their count.
 std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel);
 

@@ -1,0 +1,309 @@
+// A built room line given another board, type or persons on the booking
+// screen, on both sheets: its board lines are built again for the board the
+// card shows, the extras typed on its sheet (a garage) kept; whatever road
+// brings the line back (by type, by room number, a marked line), on a new
+// card and on a stored booking. Each stay is what the tables count: the new
+// board as a room without lines costs it, plus the extras as they were.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/testo.h"
+#include "occupancy/occupancy.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/conto_tabelle.h"
+#include "tools/demo_conto_fixture.h"
+#include "tools/demo_dati.h"
+#include "testsupport/server_tests.h"
+
+namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoPensione.*");
+
+using namespace demo_prova;
+using text::Currency;
+
+enum class Linea { PerTipo, PerNumero, Marcata };
+
+// What the clerk changes on the picked line.
+struct Cambio {
+    const char* nome;
+    const char* tipo;  // blank: the type stays
+    int persone;
+    const char* arrangiamento;
+};
+constexpr Cambio kCambi[] = {
+    {"board BB -> HB", "", 2, "HB"},
+    {"persons 2 -> 3, board BB3", "", 3, "BB3"},
+    {"type DBL -> TRP, board BB3, 3 persons", "TRP", 3, "BB3"},
+};
+
+class DemoPensione : public DemoConto {
+protected:
+    // A double free over `notti` nights from `dal` that no case took yet.
+    std::string Libera(sys_days dal, int notti) {
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
+                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
+                prese_.insert(c.numero);
+                return c.numero;
+            }
+        return "";
+    }
+    int32_t Prossimo() {
+        int32_t n = 0;
+        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
+            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
+        return n;
+    }
+    // A room line typed: four nights from `dal`, one room of two persons on
+    // breakfast; with `garage`, its sheet built and a garage typed over the
+    // stay before "Co&nferma camere".
+    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, bool garage) {
+        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
+        Invio(s.Text1(31), "4");
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        if (garage) {
+            FoglioConGarage(s, GetParam().stagionale, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{4}));
+        } else {
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+        }
+    }
+    // "&Registra" with the card's persons the lines', and the box lines of
+    // other dates ask.
+    void Registra(RIVizivNDT& s, int32_t n, bool ritrova) {
+        int persone = 0;
+        bool discordanti = false;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(0));
+            persone += r.Persone;
+            discordanti = discordanti || a.Arrivo != r.Arrivo || a.Partenza != r.Partenza;
+        }
+        Invio(s.Text1(4), std::to_string(persone));
+        if (discordanti)
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        if (ritrova)
+            Salva(s, n);
+        else
+            DemoStrade::Salva(s, n);
+    }
+    // The stored room row of the line arriving on `arrivo` (YYYYMMDD) with
+    // room `camera` (blank: by type): its board, stay total and offer.
+    struct Stanza {
+        bool trovata = false;
+        std::string trattamento, tipo, righe, offerta, partenza;
+        Currency totale;
+    };
+    Stanza Memorizzata(int32_t n, const std::string& camera, const std::string& arrivo) {
+        Stanza st;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and DataArrivo = ?",
+                                 {demo::Hotel, n, camera, arrivo})) {
+            st = {true,
+                  text::Trim(c["Trattamento"].AsString()),
+                  text::Trim(c["TipoCamera"].AsString()),
+                  text::Trim(c["RigheCamera"].AsString()),
+                  text::Trim(c["OffertaS"].AsString()),
+                  text::Trim(c["DataPartenza"].AsString()),
+                  c["Totale"].AsCurrency()};
+        }
+        return st;
+    }
+    // The room on its board alone, counted from the tables.
+    Currency Pensione(int32_t n, const Stanza& st, const std::string& arrivo, const std::string& arrangiamento) {
+        std::string calendario, listino;
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            calendario = t["Calendario"].AsString();
+            listino = t["Listino"].AsString();
+        }
+        return conto_tabelle::Pensione(data, demo::Hotel, calendario, listino, arrangiamento, st.offerta, arrivo,
+                                       st.partenza);
+    }
+    // The charge lines of a build still under board `arrangiamento` on the key.
+    int RigheCostruite(int32_t n, const std::string& chiave, const std::string& arrangiamento) {
+        int k = 0;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
+            if (r["TipoArran"].IsNull() && text::Trim(r["Arrangiamento"].AsString()) == arrangiamento) ++k;
+        return k;
+    }
+    int Garage(int32_t n, const std::string& chiave) {
+        int k = 0;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = 11",
+                                 {demo::Hotel, n, chiave}))
+            ++k;
+        return k;
+    }
+
+    std::set<std::string> prese_;
+};
+
+// Every change on every kind of line, on a new card before its first save
+// and on the stored booking found again: 1 x DBL four nights on breakfast,
+// its sheet built with a garage, then the line picked, given the change,
+// "Pacc" Enter, "Co&nferma camere", "&Registra". The stay total is the new
+// board's, counted as a room without lines, plus what the garage cost
+// before the change; no line of the old board's build is left on the key.
+TEST_P(DemoPensione, ABuiltLineGivenAnotherBoardTypeOrPersonsIsChargedTheNewBoardWithItsExtras) {
+    struct Strada {
+        const char* nome;
+        Linea linea;
+        bool memorizzata;
+    };
+    const Strada strade[] = {
+        {"by type, stored", Linea::PerTipo, true},     {"by room number, stored", Linea::PerNumero, true},
+        {"marked line, stored", Linea::Marcata, true}, {"by type, new card", Linea::PerTipo, false},
+        {"by room number, new card", Linea::PerNumero, false}, {"marked line, new card", Linea::Marcata, false},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 7);
+    Currency garage;
+    char sigla = 'A';
+    for (const Strada& strada : strade)
+        for (const Cambio& cambio : kCambi) {
+            if (strada.linea == Linea::PerNumero && *cambio.tipo) continue;  // a room has its own type
+            SCOPED_TRACE(std::string(strada.nome) + ", " + cambio.nome);
+            std::string camera;
+            if (strada.linea == Linea::PerNumero) {
+                camera = Libera(primo, 4);
+                if (camera.empty()) {
+                    primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 7);
+                    camera = Libera(primo, 4);
+                }
+                ASSERT_FALSE(camera.empty());
+            }
+            const sys_days arrivo = strada.linea == Linea::Marcata ? primo + days{2} : primo;
+            const std::string aaaammgg = demo::Aaaammgg(arrivo);
+            const int32_t n = Prossimo();
+
+            Invio(s.Text1(0), std::string("PENSIONE ") + sigla++);
+            Invio(s.Text1(27), demo::Calendario);
+            if (strada.linea == Linea::Marcata) Riga(s, primo, "", false);
+            Riga(s, arrivo, camera, true);
+            const auto cambia = [&] {
+                ScegliPeriodo(s, camera, aaaammgg, "DBL");
+                if (*cambio.tipo) Invio(s.Text1(19), cambio.tipo);
+                Invio(s.Text1(20), std::to_string(cambio.persone));
+                Invio(s.Text1(21), cambio.arrangiamento);
+                Invio(s.Text1(28), "1");
+                s.Tasto(10).click();
+                ui.verifyAllExpectationsMet();
+            };
+            if (strada.memorizzata) {
+                Registra(s, n, true);
+                const Stanza prima = Memorizzata(n, camera, aaaammgg);
+                ASSERT_TRUE(prima.trovata);
+                ASSERT_EQ(Contate(n), "");
+                garage = prima.totale - Pensione(n, prima, aaaammgg, "BB");
+                ASSERT_GT(garage, Currency{});
+                cambia();
+            } else {
+                cambia();
+            }
+            Registra(s, n, false);
+            const Stanza dopo = Memorizzata(n, camera, aaaammgg);
+            ASSERT_TRUE(dopo.trovata);
+            EXPECT_EQ(dopo.trattamento, cambio.arrangiamento);
+            const std::string chiave =
+                "*" + (camera.empty() ? dopo.tipo + (dopo.righe.empty() ? "" : "#" + dopo.righe) : camera);
+            EXPECT_EQ(RigheCostruite(n, chiave, "BB"), 0) << chiave;
+            EXPECT_GT(RigheCostruite(n, chiave, cambio.arrangiamento), 0) << chiave;
+            EXPECT_GT(Garage(n, chiave), 0) << chiave;
+            // The garage costs the same on every case: the stored cases,
+            // first, count it.
+            EXPECT_EQ(dopo.totale.ToString(), (Pensione(n, dopo, aaaammgg, cambio.arrangiamento) + garage).ToString());
+            EXPECT_EQ(Contate(n), "");
+            EXPECT_EQ(ContoRotto(n), "");
+            Currency somma;
+            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+                somma += c["Totale"].AsCurrency();
+            EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
+        }
+}
+
+// A new line by type typed beside a stored line of its type and arrival
+// whose sheet was built with a garage: "Pacc" Enter prices the new line on
+// its own board, one night as the tables count it, never on the other
+// line's lines (the garage folded into its night). On the same board it
+// joins the line; on another the box that refuses it names each line at
+// its own price.
+TEST_P(DemoPensione, ANewLineBesideABuiltLineIsPricedOnItsOwnBoard) {
+    struct Caso {
+        const char* arrangiamento;
+        bool rifiutata;
+    };
+    const Caso casi[] = {{"BB", false}, {"HB", true}};
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 5);
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.arrangiamento);
+        const std::string arrivo = demo::Aaaammgg(primo);
+        const int32_t n = Prossimo();
+        Invio(s.Text1(0), std::string("ACCANTO ") + sigla++);
+        Invio(s.Text1(27), demo::Calendario);
+        Riga(s, primo, "", true);
+        Registra(s, n, true);
+        const Stanza costruita = Memorizzata(n, "", arrivo);
+        ASSERT_TRUE(costruita.trovata);
+        const RigaCameraPreno elencata = RigaCameraPreno::Parse(s.List1(2).List(0));
+
+        Invio(s.Text1(15), demo::Ggmmaaaa(primo));
+        Invio(s.Text1(31), "4");
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), "");
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), c.arrangiamento);
+        Invio(s.Text1(28), "1");
+        Stanza notte = costruita;
+        notte.partenza = demo::Aaaammgg(primo + days{1});
+        const Currency suo = Pensione(n, notte, arrivo, c.arrangiamento);
+        EXPECT_EQ(text::Trim(s.Text1(22).Text()), core::FormattaCampo(suo, 2));
+        if (c.rifiutata) {
+            const auto prezzo = [](std::string p) {
+                std::string r;
+                for (char ch : text::Trim(p)) r += ch == '.' ? std::string("\\.") : std::string(1, ch);
+                return r;
+            };
+            ui.expectMsgBox(forms::MatchesRegex("Le camere\\r\\n  1 DBL [^\\r]* BB 2 pers\\. " +
+                                                prezzo(core::FormattaCampo(elencata.Prezzo, 2)) +
+                                                "\\r\\n  1 DBL [^\\r]* HB 2 pers\\. " +
+                                                prezzo(core::FormattaCampo(suo, 2)) + "\\r\\n[\\s\\S]*"),
+                            "Prenotazioni", forms::vbOK, forms::vbExclamation);
+        }
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(s.List1(2).ListCount(), 1);
+        EXPECT_EQ(text::Trim(RigaCameraPreno::Parse(s.List1(2).List(0)).Quantita), c.rifiutata ? "1" : "2");
+        Registra(s, n, false);
+        EXPECT_EQ(Contate(n), "");
+        EXPECT_EQ(ContoRotto(n), "");
+        primo += days{5};
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoPensione,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+}  // namespace
