@@ -80,6 +80,11 @@ struct RIVizivNDT::Registrazione {
     int32_t cliente = 0;          // the regular customer the header is stored with
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
+    // A stored booking saved with nothing changed that prices it: its price,
+    // room totals and deposit instalments stay as stored, whatever the price
+    // lists say today.
+    bool prezziInvariati = false;
+    bool caparreInvariate = false;  // and its deposit terms are the stored ones
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
     // Files for other programs, written once the change is done.
