@@ -55,6 +55,8 @@ void RIVizivNDT::DimenticaSceltaCamera() {
     ArrivoPrecedente.clear();
     PartenzaPrecedente.clear();
     RigaSceltaInSospeso = false;
+    LineaScelta.clear();
+    IndiceScelta = -1;
 }
 
 void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
