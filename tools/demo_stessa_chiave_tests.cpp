@@ -29,7 +29,7 @@
 namespace {
 
 // With the tables on the test server too.
-RIVIZIV_SERVER_TESTS("Fogli/DemoStessaChiave*:Fogli/DemoRifiutoConferma.*");
+RIVIZIV_SERVER_TESTS("Fogli/DemoStessaChiave*:Fogli/DemoRifiutoConferma.*:Fogli/DemoRigaInSospeso.*");
 
 using namespace demo_prova;
 using text::Currency;
@@ -429,7 +429,7 @@ namespace {
 // after it asks nothing and stores the booking as it was. A line picked and
 // left unconfirmed is named at the save with what its rooms cost, and going
 // on keeps it as stored; No keeps the card as it is.
-struct Rifiuto {
+struct CasoRifiuto {
     const char* nome;
     // Types the booking's lines and stores them, then the change refused.
     void (*strada)(StessaChiave&, RIVizivNDT&);
@@ -437,7 +437,7 @@ struct Rifiuto {
 
 struct ParametroRifiuto {
     bool stagionale;
-    Rifiuto caso;
+    CasoRifiuto caso;
 };
 
 class DemoRifiutoConferma : public StessaChiave, public ::testing::WithParamInterface<ParametroRifiuto> {
@@ -458,25 +458,26 @@ void UnaChiave(StessaChiave& t, RIVizivNDT& s) {
     s.Tasto(10).click();
 }
 
-// A numbered double given a room another booking holds on its nights.
+// A numbered double given a room another booking holds on its nights: the
+// nights of a double the demo lets, the line first on a double free then.
 void CameraOccupata(StessaChiave& t, RIVizivNDT& s) {
-    const std::string libera = t.DoppiaLibera(t.primo, 4);
-    ASSERT_FALSE(libera.empty());
-    t.Linea(s, t.primo, 1, "DBL", "BB", libera);
-    t.Memorizza(s);
-    // Another booking takes a second double on the nights.
     std::string presa;
-    for (const demo::Camera& c : demo::Camere())
-        if (c.tipo == "DBL" && c.numero != libera &&
-            t.data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                         "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
-                         {demo::Hotel, c.numero, demo::Aaaammgg(t.primo + days{4}), demo::Aaaammgg(t.primo)}) > 0) {
-            presa = c.numero;
-            break;
-        }
-    ASSERT_FALSE(presa.empty()) << "a double the demo lets on the nights";
-    t.Scegli(s, t.primo, "DBL", libera);
-    StessaChiave::Invio(s.Text1(18), presa);
+    sys_days arrivo{};
+    for (auto& c : t.data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                               "NumeroHotel = ? and TipoCamera = ? and NumeroCamera <> ? and TipoPrenotazione = ? and "
+                               "DataArrivo > ?",
+                               {demo::Hotel, "DBL", "", "C", demo::Aaaammgg(demo::Oggi() + days{1})})) {
+        presa = text::Trim(c["NumeroCamera"].AsString());
+        arrivo = StessaChiave::Giorno(c["DataArrivo"].AsString());
+        if (!t.DoppiaLibera(arrivo, 4).empty()) break;
+        presa.clear();
+    }
+    ASSERT_FALSE(presa.empty()) << "a double the demo lets";
+    const std::string libera = t.DoppiaLibera(arrivo, 4);
+    t.Linea(s, arrivo, 1, "DBL", "BB", libera);
+    t.Memorizza(s);
+    t.Scegli(s, arrivo, "DBL", libera);
+    s.Text1(18).SetText(presa);
     t.ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", forms::vbOK,
                       forms::vbExclamation);
     s.Tasto(10).click();
@@ -548,7 +549,7 @@ void AssegnazioneResto(StessaChiave& t, RIVizivNDT& s) {
 }  // namespace
 
 TEST_P(DemoRifiutoConferma, ARefusedChangeLeavesTheListAsItWasAndTheSaveLosesNoRoom) {
-    const Rifiuto& caso = GetParam().caso;
+    const CasoRifiuto& caso = GetParam().caso;
     auto& s = ui.start<RIVizivNDT>();
     Invio(s.Text1(0), Nome);
     Invio(s.Text1(4), "6");
@@ -581,7 +582,12 @@ TEST_P(DemoRifiutoConferma, ARefusedChangeLeavesTheListAsItWasAndTheSaveLosesNoR
 
 // A line picked, moved and left unconfirmed: the save names it with its
 // cost; No keeps the card, Yes stores the booking with the line as stored.
-TEST_P(DemoRifiutoConferma, ALineLeftUnconfirmedIsNamedAndKeptAtTheSave) {
+class DemoRigaInSospeso : public StessaChiave, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoRigaInSospeso() : StessaChiave(GetParam()) {}
+};
+
+TEST_P(DemoRigaInSospeso, ALineLeftUnconfirmedIsNamedAndKeptAtTheSave) {
     auto& s = ui.start<RIVizivNDT>();
     Invio(s.Text1(0), Nome);
     Invio(s.Text1(4), "4");
@@ -625,7 +631,7 @@ TEST_P(DemoRifiutoConferma, ALineLeftUnconfirmedIsNamedAndKeptAtTheSave) {
 
 namespace {
 
-constexpr Rifiuto kRifiuti[] = {
+constexpr CasoRifiuto kRifiuti[] = {
     {"UnaChiave", UnaChiave},
     {"CameraOccupata", CameraOccupata},
     {"CameraGiaAssegnata", CameraGiaAssegnata},
@@ -636,7 +642,7 @@ constexpr Rifiuto kRifiuti[] = {
 std::vector<ParametroRifiuto> ParametriRifiuto() {
     std::vector<ParametroRifiuto> p;
     for (bool stagionale : {false, true})
-        for (const Rifiuto& c : kRifiuti) p.push_back({stagionale, c});
+        for (const CasoRifiuto& c : kRifiuti) p.push_back({stagionale, c});
     return p;
 }
 
@@ -646,3 +652,7 @@ INSTANTIATE_TEST_SUITE_P(Fogli, DemoRifiutoConferma, ::testing::ValuesIn(Paramet
                          [](const ::testing::TestParamInfo<ParametroRifiuto>& i) {
                              return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
                          });
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigaInSospeso, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Stagionale" : "Semplice");
+});
