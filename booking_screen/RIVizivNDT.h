@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -145,6 +146,13 @@ private:
     struct Registrazione;  // one run of the save
     void EseguiRegistrazione(Registrazione& r);
     void RegistraCamere(Registrazione& r);
+    // The stored price of a stored booking whose save changes nothing that
+    // prices it (calendar, price list, typed price, room lines as priced),
+    // given its stored stay totals by the pricing of each row; nullopt when
+    // the save prices it again. Sets the save's marks of what it keeps.
+    std::optional<text::Currency> PrezzoInvariato(Registrazione& r,
+                                                  const std::map<std::string, std::vector<text::Currency>>& totali,
+                                                  bool prezzoDaCamere);
     // After a failed change: tells it; true when the save should run again.
     bool RecuperaRegistrazione(Registrazione& r, const db::Error& e, int tentativo);
     void IncludiCollegamenti(core::ModificaPrenotazione& modifica, const Registrazione& r);
@@ -316,8 +324,20 @@ private:
     // reconfirmation; also for a line without a room number, whose blank
     // CameraScelta cannot tell.
     bool RigaSceltaInSospeso = false;
+    // The picked line as the list held it, and where: a refused change of
+    // it, or a save that goes on without its reconfirmation, puts it back.
+    std::string LineaScelta;
+    int IndiceScelta = -1;
+    // Whether the last "Co&nferma camere" was refused.
+    bool ConfermaRifiutata = false;
     // No line waits any more: the pick was abandoned or its booking left the screen.
     void DimenticaSceltaCamera();
+    // The picked line back in the list as it was picked, the room fields
+    // emptied and the pick over: what a refused change leaves.
+    void RimettiRigaScelta();
+    // The picked line as the box at the save names it: its rooms, nights and
+    // what they cost.
+    std::string DescriviRigaScelta();
 public:
     // The mark of the line by type in the room fields: the one it already
     // has (its sheet's, or the picked line's, unless another line of that

@@ -56,6 +56,8 @@ void RIVizivNDT::DimenticaSceltaCamera() {
     PartenzaPrecedente.clear();
     RigaSceltaInSospeso = false;
     PensioneRigaScelta = {};
+    LineaScelta.clear();
+    IndiceScelta = -1;
 }
 
 void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {

@@ -405,11 +405,14 @@ void RIVizivNDT::ConfermaCamere() {
         RigaConfermata(contatore, [&] { List1(2).AddItem(linea); });
     }
 
-    // A refused reconfirmation keeps the pick waiting, so that leaving it is
-    // still warned about and its side rows follow a later confirmation.
-    if (accettata || !RigaSceltaInSospeso) {
+    // A refused change of a picked line leaves the list as it was before the
+    // pick: the line back as it was, at its old period, nothing held out of
+    // the list for a save to lose. A new line refused stays in the fields.
+    ConfermaRifiutata = !accettata;
+    if (!accettata && RigaSceltaInSospeso)
+        RimettiRigaScelta();
+    else
         DimenticaSceltaCamera();
-    }
     Combo7(0).SetText(" ");
     Text1(15).SetFocus();
 }

@@ -1,11 +1,13 @@
 // The selected rooms List1(1) (rooms and bookings picked on the availability
 // chart) and the booked rooms List1(2): a click takes a line into the room
 // fields; a picked line without a room number may be spread over free rooms.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
+#include "booking_screen/camere_stessa_chiave.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
@@ -16,6 +18,7 @@
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
+#include "platform/db/db.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -96,6 +99,8 @@ void RIVizivNDT::SceltaCameraPrenotata() {
     Text1(43).SetText(r.TipoOriginale);
     RigaSceltaInSospeso = true;
     PensioneRigaScelta = {r.Arrangiamento, r.TipoCamera, r.Persone};
+    LineaScelta = linea;
+    IndiceScelta = i;
 
     List1(2).RemoveItem(i);
     MostraContatoreCamere(ContatoreCamere() - camere::Numero(Text1(17).Text()));
@@ -111,19 +116,93 @@ void RIVizivNDT::SceltaCameraPrenotata() {
     }
     g.Risposta = forms::MsgBox("Mantenere arrangiamento assegnato?", forms::vbYesNo + forms::vbQuestion,
                                "Assegnazione Numeri Camere");
+    // The list before the pick, for a refusal of the rooms left to put back.
+    const std::vector<std::string> elenco = [&] {
+        std::vector<std::string> v;
+        for (int k = 0; k < List1(2).ListCount(); ++k) v.push_back(List1(2).List(k));
+        return v;
+    }();
+    const int contatore = ContatoreCamere();
     const auto prezzo = text::ParseItalianAmount(core::FormattaCampo(Text1(22).Text(), 1));
     const int restanti = AssegnaCamere(
         camere::Numero(Text1(17).Text()), Trim(Text1(19).Text()), Text1(15).Text(), Text1(16).Text(),
         text::Left(Combo1->Text(), 1), camere::Numero(Text1(20).Text()), List1(2), g.NumeroPrenotazione,
         camere::Numero(Text1(28).Text()), core::FormattaCampo(Trim(Text1(21).Text()), 0), prezzo.value_or(0),
         core::FormattaCampo(Trim(Text1(23).Text()), 0), g.Risposta == forms::vbYes);
+    if (ConfermaRifiutata) {
+        // Refused before anything was given: the line goes back unassigned.
+        RimettiRigaScelta();
+        Text1(15).SetFocus();
+        return;
+    }
     Text1(17).SetText(std::to_string(restanti));
     if (restanti > 0) {
         Tasto_Click(10);  // the rooms left go back as one line without a number
+        if (ConfermaRifiutata) {
+            // Refused all the same: the rooms given go, the line goes back unassigned.
+            List1(2).Clear();
+            for (const std::string& l : elenco) List1(2).AddItem(l);
+            List1(2).AddItem(linea, i <= List1(2).ListCount() ? i : -1);
+            MostraContatoreCamere(contatore + camere::Numero(RigaCameraPreno::Parse(linea).Quantita));
+        }
     } else {
         // Every room was assigned: nothing waits for a reconfirmation.
         DimenticaSceltaCamera();
     }
+}
+
+void RIVizivNDT::RimettiRigaScelta() {
+    core::Globals& g = G();
+    if (!RigaSceltaInSospeso || LineaScelta.empty()) return DimenticaSceltaCamera();
+    const RigaCameraPreno r = RigaCameraPreno::Parse(LineaScelta);
+    // The rows of a booking not saved yet that followed the line onto the
+    // nights its sheet was opened on go back with it.
+    if (g.NumeroPrenotazione <= 0 && core::CtrlData(std::string_view(Trim(ArrivoCameraScelta))) &&
+        core::CtrlData(std::string_view(Trim(PartenzaCameraScelta))) &&
+        (Trim(ArrivoCameraScelta) != Trim(r.Arrivo) || Trim(PartenzaCameraScelta) != Trim(r.Partenza))) {
+        std::string camera = CameraScelta;
+        SeguiPeriodo(camera, Trim(ArrivoCameraScelta), Trim(PartenzaCameraScelta), g.NumeroPrenotazione, Trim(r.Arrivo),
+                     Trim(r.Partenza));
+    }
+    List1(2).AddItem(LineaScelta, IndiceScelta >= 0 && IndiceScelta <= List1(2).ListCount() ? IndiceScelta : -1);
+    MostraContatoreCamere(ContatoreCamere() + camere::Numero(r.Quantita));
+    Text1(15).SetText(r.Arrivo);
+    Text1(16).SetText(r.Partenza);
+    Text1(31).SetText(Notti(Text1(15).Text(), Text1(16).Text()));
+    for (int k : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) Text1(k).SetText("");
+    Combo7(0).SetText(" ");
+    g.OffertaCamera.clear();
+    DimenticaSceltaCamera();
+}
+
+std::string RIVizivNDT::DescriviRigaScelta() {
+    core::Globals& g = G();
+    const RigaCameraPreno r = RigaCameraPreno::Parse(LineaScelta);
+    const std::string stanze = Trim(r.NumeroCamera).empty() ? Trim(r.Quantita) + " " + Trim(r.TipoCamera)
+                                                            : "la camera " + Trim(r.NumeroCamera);
+    std::string testo = stanze + " dal " + Trim(r.Arrivo) + " al " + Trim(r.Partenza);
+    // What the rooms cost: as stored, for a stored booking; as the save would
+    // price them, for one not saved yet.
+    std::optional<text::Currency> costo;
+    if (g.NumeroPrenotazione > 0) {
+        db::Recordset rs =
+            db::OpenDatabase(g.PrefissoStagione + "camere_prenotazione.mdb")
+                .OpenRecordset("SELECT Totale FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
+                               "AND TipoCamera = ? AND QuantitàCamere = ? AND NumeroCamera = ? AND DataArrivo = ?",
+                               {g.NumeroHotel, g.NumeroPrenotazione, r.TipoCamera, static_cast<long>(camere::Numero(r.Quantita)),
+                                r.NumeroCamera, core::DataDaVideo(Trim(r.Arrivo))});
+        if (!rs.Eof()) costo = rs["Totale"].AsCurrency();
+    }
+    if (!costo) {
+        const std::string offerta = g.OffertaArrangiamento;
+        int16_t giorni = static_cast<int16_t>(std::max(1, camere::Numero(r.GiorniPacchetto)));
+        text::Currency voce = text::ParseItalianAmount(core::FormattaCampo(r.Prezzo, 1)).value_or(text::Currency(0));
+        costo = charges::TotaleCameraPreno(Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(r.Arrangiamento), r.Offerta,
+                                           g.NumeroPrenotazione, Trim(r.Arrivo), Trim(r.Partenza), giorni, r.NumeroCamera,
+                                           r.TipoCamera, camere::Numero(r.Quantita), voce, r.Righe);
+        g.OffertaArrangiamento = offerta;
+    }
+    return testo + " (" + text::Format(*costo, "##,###,##0.00") + ")";
 }
 
 void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazione) {
@@ -194,19 +273,53 @@ int RIVizivNDT::AssegnaCamere(int Quantita, const std::string& TipoCamera, const
     // when it has one.
     const std::string righe =
         text::EqualsNoCase(Trim(TipoRigheScelta), Trim(TipoCamera)) ? Trim(RigheScelta) : std::string();
-    occupancy::RichiestaAssegnazione q{Quantita, TipoCamera, Arrivo, Partenza, Persone, Prenotazione,
-                                       MantieniArrangiamento, righe};
-    return occupancy::AssegnaCamere(
+    // The free rooms are found first, nothing written: the rooms left
+    // unassigned go back as one line, and a line the list cannot hold beside
+    // the others (one key, another price) is refused before any room is
+    // given and any charge line copied, so that the refusal leaves
+    // everything as it was.
+    occupancy::RichiestaAssegnazione q{Quantita, TipoCamera, Arrivo, Partenza, Persone, Prenotazione, false, righe};
+    std::vector<std::string> trovate;
+    std::vector<std::pair<std::string, std::string>> linee;  // room, line
+    const int restanti = occupancy::AssegnaCamere(
         q, [&](const std::string& camera) { return CtrlPreno(camera, Arrivo, Partenza, Lista) == 1; },
         [&](const std::string& camera, int persone) {
             RigaCameraPreno r = base;
             r.NumeroCamera = camera;
             r.Persone = persone;
             std::string testo = r.Build();
-            if (!core::AggiungiSeNuovo(Lista, testo)) return false;
-            MostraContatoreCamere(++contatore);
+            for (int k = 0; k < Lista.ListCount(); ++k)
+                if (Lista.List(k) == testo) return false;
+            for (const auto& l : linee)
+                if (l.second == testo) return false;
+            linee.emplace_back(camera, testo);
             return true;
         });
+    ConfermaRifiutata = false;
+    if (restanti > 0) {
+        std::string offerta = g.OffertaCamera;
+        if (Trim(offerta).empty() && !Trim(g.OffertaArrangiamento).empty()) offerta = g.OffertaArrangiamento;
+        const std::string quantita = Text1(17).Text();
+        Text1(17).SetText(std::to_string(restanti));
+        RigaCameraPreno resto = RigaCameraPreno::FromScreen(*this, offerta);
+        if (g.CodiceTitolareAllotment < 1) resto.TipoAllotment.clear();
+        resto.Righe = MarcaRiga();
+        if (const auto prezzo = camere::PrezzoInColonna(core::FormattaCampo(Text1(22).Text(), 2))) resto.Prezzo = *prezzo;
+        Text1(17).SetText(quantita);
+        std::vector<RigaCameraPreno> conIlResto = camere::RigheDellaLista(Lista);
+        conIlResto.push_back(resto);
+        if (const auto scontro = camere::UnisciStessaChiave(conIlResto)) {
+            camere::AvvisoStessaChiave(*scontro);
+            ConfermaRifiutata = true;
+            return Quantita;
+        }
+    }
+    for (const auto& [camera, testo] : linee) {
+        if (MantieniArrangiamento) occupancy::CopiaArrangiamentoTipo(Prenotazione, TipoCamera, camera, righe);
+        Lista.AddItem(testo);
+        MostraContatoreCamere(++contatore);
+    }
+    return restanti;
 }
 
 }  // namespace booking_screen

@@ -94,20 +94,25 @@ TEST_F(ListeCamere, APickNotReconfirmedIsDroppedWithItsSideRowsOnlyOnYes) {
     EXPECT_EQ(data.count("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione"), 0);
 }
 
-TEST_F(ListeCamere, ARefusedReconfirmationKeepsThePickWaiting) {
+// A refused change of a picked line puts it back as it was picked: nothing
+// waits for a reconfirmation, nothing is held out of the list.
+TEST_F(ListeCamere, ARefusedReconfirmationPutsThePickedLineBack) {
     Occupata(50, "102", "20240601", "20240603");
     RIVizivNDT& s = Start();
     Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("103", "01/06/2024", "03/06/2024")}, "  2");
+    const std::string linea = s.List1(2).List(0);
     s.List1(2).select(0);
     s.Text1(18).SetText("102");
     ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 50", "Disponibilità", vbOK, forms::vbExclamation);
     s.Tasto(10).click();
-    EXPECT_EQ(s.List1(2).ListCount(), 1);
-    EXPECT_EQ(s.CameraScelta, "101   ");
-    // Leaving it is still warned about.
+    ASSERT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(s.List1(2).List(0), linea);
+    EXPECT_EQ(s.Label1(35).Caption(), "  2");
+    EXPECT_EQ(text::Trim(s.CameraScelta), "");
+    EXPECT_EQ(text::Trim(s.Text1(18).Text()), "");
+    // Another line is picked without a question.
     s.List1(2).SetListIndex(-1);
-    ui.expectMsgBox(forms::StartsWith("Attenzione! La camera selezionata"), "Selezione camere", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
-    s.List1(2).select(0);
+    s.List1(2).select(1);
     ui.verifyAllExpectationsMet();
 }
 
@@ -125,7 +130,7 @@ TEST_F(ListeCamere, APickedLineWithoutARoomMustBeReconfirmedBeforeTheSave) {
     s.List1(2).select(1);
     ui.verifyAllExpectationsMet();
 
-    const char* avviso = "Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?";
+    const auto avviso = forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata:");
     ui.expectMsgBox(avviso, "Registra prenotazione", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
@@ -140,17 +145,22 @@ TEST_F(ListeCamere, APickedLineWithoutARoomMustBeReconfirmedBeforeTheSave) {
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42"), 2);
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42 and QuantitàCamere = 2"), 1);
 
-    // Yes gives the line up; the booking after the save starts with nothing waiting.
+    // Yes saves the line as it was picked, never without it; the booking
+    // after the save starts with nothing waiting.
     Elenco(s, {Riga("101", "05/06/2024", "07/06/2024"), Riga("", "05/06/2024", "07/06/2024", "2")}, "  3");
     s.Text1(0).type("verdi");
-    s.Text1(4).type("2");
+    s.Text1(4).type("4");
     ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     s.List1(2).select(1);
-    ui.expectMsgBox(avviso, "Registra prenotazione", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    s.Text1(17).SetText("1");
+    ui.expectMsgBox(forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata:\r\n2 DBL dal "
+                                      "05/06/2024 al 07/06/2024 ("),
+                    "Registra prenotazione", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectMsgBox("Numero assegnato : 43", "Prenotazioni", vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
-    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 43"), 1);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 43"), 2);
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 43 and QuantitàCamere = 2"), 1);
     ui.expectMsgBox("Nome Cliente, N.Persone e Camere da prenotare\r\nsono obbligatorie!", "Scheda Incompleta", vbOK, forms::vbExclamation);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();

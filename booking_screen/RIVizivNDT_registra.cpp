@@ -431,8 +431,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
     t.Update();
     core::FallisciSe("testata");
-    // 9: deposit instalments on the booking price.
-    deposits::RegistraCaparra(hotel, n, prezzo);
+    // 9: deposit instalments on the booking price, unless nothing that
+    // prices the booking changed: then they stay as the guest was told them.
+    if (!r.caparreInvariate) deposits::RegistraCaparra(hotel, n, prezzo);
     core::FallisciSe("caparre");
     // 10, 11: posting the new state.
     r.testata = db::Recordset();

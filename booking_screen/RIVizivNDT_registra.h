@@ -82,6 +82,11 @@ struct RIVizivNDT::Registrazione {
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
     std::vector<std::string> giorniSenzaPiano;  // days of the new stay the meal plan has nothing for
+    // A stored booking saved with nothing changed that prices it: its price,
+    // room totals and deposit instalments stay as stored, whatever the price
+    // lists say today.
+    bool prezziInvariati = false;
+    bool caparreInvariate = false;  // and its deposit terms are the stored ones
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
     // Files for other programs, written once the change is done.

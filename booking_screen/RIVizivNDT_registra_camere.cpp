@@ -39,6 +39,20 @@ Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t h
     return m;
 }
 
+// What prices a room line, as the save stores it: its rooms (type,
+// quantity, number, mark), its nights and package days, its board, persons,
+// offer and the price typed. Two lines alike in all of these cost the same
+// from the same lists; notes, preferences and the like price nothing.
+std::string FirmaPrezzo(const RigaCameraPreno& r) {
+    const auto codice = [](const std::string& s) { return Trim(core::FormattaCampo(s, 0)); };
+    const long giorni = static_cast<long>(text::Val(r.GiorniPacchetto));
+    return codice(r.TipoCamera) + "|" + std::to_string(static_cast<long>(text::Val(r.Quantita))) + "|" +
+           codice(r.NumeroCamera) + "|" + (Trim(r.NumeroCamera).empty() ? codice(r.Righe) : std::string()) + "|" +
+           core::DataDaVideo(Trim(r.Arrivo)) + "|" + core::DataDaVideo(Trim(r.Partenza)) + "|" +
+           std::to_string(giorni == 0 ? 1 : giorni) + "|" + codice(r.Arrangiamento) + "|" + std::to_string(r.Persone) +
+           "|" + codice(r.Offerta) + "|" + Importo(FormattaCampo(r.Prezzo, 2)).ToString();
+}
+
 // Whether a stored stay `p` is the stay a room line of the screen now
 // `s` was, by the test of `passo`: the same dates, the same arrival, the same
 // departure, any night in common.
@@ -95,6 +109,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // A stored booking's rooms as they were, for a line whose new room is
     // found taken: the booking keeps the room it had rather than none.
     std::vector<Memorizzata> memorizzate;
+    // The stay totals stored, by what priced each row.
+    std::map<std::string, std::vector<text::Currency>> totaliMemorizzati;
     while (camere.FindFirst(criterio, {hotel, n})) {
         conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString()),
                           camere["Food"].Get(), camere["Beverage"].Get());
@@ -103,7 +119,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                                      static_cast<long>(camere["GiorniTariffa"].AsLong())});
         quantitaPeriodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString())]
             .push_back(static_cast<long>(camere["QuantitàCamere"].AsLong()));
-        if (r.iniziale > 0) memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
+        if (r.iniziale > 0) {
+            memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
+            totaliMemorizzati[FirmaPrezzo(memorizzate.back().riga)].push_back(camere["Totale"].AsCurrency());
+        }
         // What a room row holds outside is decided by the status it was stored with.
         const std::string stato = Trim(camere["TipoPrenotazione"].AsString());
         if (occupancy::TieneCamere(stato)) {
@@ -252,6 +271,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // 4: with arrangements priced per booking ("M") the price is the sum of
     // the rooms; otherwise it stays as the user typed it.
     const bool prezzoDaCamere = core::Opzione('M');
+    // A stored booking whose save changes nothing that prices it keeps the
+    // amounts it was stored with: a price list revised since is for the
+    // bookings priced after it, not for a phone number corrected.
+    const std::optional<text::Currency> prezzoMemorizzato = PrezzoInvariato(r, totaliMemorizzati, prezzoDaCamere);
     // Room lines that share their charge lines' key (the room again on other
     // dates, lines by type) each take the key's lines inside their own stay.
     std::map<std::string, int> chiavi;
@@ -382,12 +405,27 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                 return a.arrivo == dellaRiga.arrivo && a.partenza == dellaRiga.partenza;
             });
         }
-        charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo, riga.Righe), soggiorno, daDove, altriRimasti);
-        if (PensioneCambiata(charges::CameraRighe(camera, tipo, riga.Righe))) camere::RifaiPensione(riga);
+        std::optional<text::Currency> totaleMemorizzato;
+        if (prezzoMemorizzato) {
+            std::vector<text::Currency>& v = totaliMemorizzati[FirmaPrezzo(riga)];
+            if (!v.empty()) {
+                totaleMemorizzato = v.front();
+                v.erase(v.begin());
+            }
+        }
+        // A line kept as stored keeps its charge lines' amounts too: they sum
+        // to the stay total it keeps.
+        if (!totaleMemorizzato) {
+            charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo, riga.Righe), soggiorno, daDove, altriRimasti);
+            if (PensioneCambiata(charges::CameraRighe(camera, tipo, riga.Righe))) camere::RifaiPensione(riga);
+        }
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
-        const text::Currency totale = charges::TotaleCameraPreno(
-            Trim(Text1(27).Text()), Trim(Text1(6).Text()), Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
-            riga.Partenza, giorniTariffa, camera, tipo, quantita, prezzoVoce, riga.Righe);
+        const text::Currency totale =
+            totaleMemorizzato ? *totaleMemorizzato
+                              : charges::TotaleCameraPreno(Trim(Text1(27).Text()), Trim(Text1(6).Text()),
+                                                           Trim(riga.Arrangiamento), g.OffertaCamera, n, riga.Arrivo,
+                                                           riga.Partenza, giorniTariffa, camera, tipo, quantita,
+                                                           prezzoVoce, riga.Righe);
 
         const std::string tipoTrim = Trim(tipo);
         const bool altroTipo = !riga.TipoAllotment.empty() && riga.TipoAllotment != tipoTrim;
@@ -531,7 +569,39 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         throw occupate;
     }
     // 6
+    if (prezzoMemorizzato) Text1(7).SetText(FormattaCampo(*prezzoMemorizzato, 2));
     t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);
+}
+
+std::optional<text::Currency> RIVizivNDT::PrezzoInvariato(
+    Registrazione& r, const std::map<std::string, std::vector<text::Currency>>& totali, bool prezzoDaCamere) {
+    r.prezziInvariati = r.caparreInvariate = false;
+    if (r.iniziale <= 0) return std::nullopt;
+    auto& g = G();
+    db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb")
+                          .OpenRecordset("SELECT Calendario, Listino, Prezzo, CodScaCap FROM Scheda_Prenotazione "
+                                         "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                         {g.NumeroHotel, r.iniziale});
+    if (t.Eof()) return std::nullopt;
+    const auto stesso = [](const std::string& schermo, const db::Value& memorizzato) {
+        return text::EqualsNoCase(Trim(FormattaCampo(schermo, 0)), Trim(memorizzato.IsNull() ? "" : memorizzato.AsString()));
+    };
+    const text::Currency prezzo = t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency();
+    if (!stesso(Text1(27).Text(), t["Calendario"]) || !stesso(Text1(6).Text(), t["Listino"])) return std::nullopt;
+    if (!prezzoDaCamere && Importo(FormattaCampo(Text1(7).Text(), 2)) != prezzo) return std::nullopt;
+    // The room lines, one by one against the stored rows: the same lines, as many of each.
+    std::map<std::string, size_t> restano;
+    for (const auto& [firma, v] : totali) restano[firma] = v.size();
+    for (int i = 0; i < List1(2).ListCount(); ++i) {
+        auto k = restano.find(FirmaPrezzo(RigaCameraPreno::Parse(List1(2).List(i))));
+        if (k == restano.end() || k->second == 0) return std::nullopt;
+        --k->second;
+    }
+    for (const auto& [firma, quante] : restano)
+        if (quante != 0) return std::nullopt;
+    r.prezziInvariati = true;
+    r.caparreInvariate = stesso(Combo6->Text(), t["CodScaCap"]);
+    return prezzo;
 }
 
 }  // namespace booking_screen

@@ -81,15 +81,20 @@ void RIVizivNDT::ComandoRegistra() {
     auto& g = G();
     // A picked line without a room number waits too, though CameraScelta
     // is blank for it.
+    // The box names the line and what its rooms cost; going on saves the
+    // booking with the line as it was picked: a save never loses a line's
+    // rooms because a change of it was left unconfirmed.
     if (RigaSceltaInSospeso || !text::Trim(CameraScelta).empty()) {
-        g.Risposta = forms::MsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
+        const std::string testo =
+            LineaScelta.empty()
+                ? std::string("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?")
+                : "Attenzione! L'ultima camera selezionata non è stata riconfermata:\r\n" + DescriviRigaScelta() +
+                      ".\r\nSì: la prenotazione è registrata con la camera com'era prima della modifica.\r\nContinuo?";
+        g.Risposta = forms::MsgBox(testo,
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                                    "Registra prenotazione");
         if (g.Risposta == forms::vbNo) return;
-        // The abandoned line's charge lines, guests and sub-accounts go (a
-        // stored booking's with the save itself).
-        std::string abbandonata = CameraScelta;
-        EliminaRiferimenti(abbandonata, g.NumeroPrenotazione);
+        RimettiRigaScelta();
     }
     // Whatever the save does, the pick is over: it was abandoned or there was none.
     DimenticaSceltaCamera();

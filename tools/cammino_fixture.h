@@ -55,7 +55,7 @@ protected:
                       {forms::StartsWith("Una prenotazione legata ad un allotment non può essere trasferita"), forms::vbOK}};
         if (a.tipo == Tipo::Togli || a.tipo == Tipo::TrePeriodi)
             ui.ammessi.push_back(
-                {"Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?", forms::vbYes});
+                {forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata"), forms::vbYes});
         ui.ammessiSe.clear();
         ui.visti.clear();
         if (a.tipo == Tipo::Occupata) return Occupata(schermo, a);

@@ -215,6 +215,12 @@ protected:
         Carica(s, a.n);
         if (!ScegliRiga(s, a.camera, "", arrivo(a.togli)))
             throw Fermata("room " + a.camera + "'s period " + std::to_string(a.togli + 1) + " is not among the booking's lines");
+        // Dropped as a clerk drops a line: another period picked over it,
+        // "Sì"; the save keeps that one as it was.
+        ui.ammessi.push_back(
+            {"Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?", forms::vbYes});
+        if (!ScegliRiga(s, a.camera, "", arrivo(a.togli == 0 ? 1 : 0)))
+            throw Fermata("room " + a.camera + "'s other period is not among the booking's lines");
         Registra(s, a.n);
         std::set<std::string> soggiorno;
         for (const auto& [dal, al] : Soggiorni(a.n, a.camera)) soggiorno.merge(Notti(dal, al));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
@@ -16,8 +17,12 @@
 #include "tools/conto_tabelle.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+#include "testsupport/server_tests.h"
 
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoPrezziMemorizzati.*");
 
 using namespace demo_prova;
 using text::Currency;
@@ -50,8 +55,8 @@ TEST_F(DemoStrade, EveryRoomTheDemoSavedCostsWhatTheTablesCount) {
 // The hotel raises its night in both lists (the lists are kept by another
 // program of the suite): the stored bookings still agree row with row, and
 // only the count sees that their amounts are no longer the lists'. An
-// unchanged save of one booking prices it again, and the count agrees with
-// that booking once more.
+// unchanged save of one booking keeps the amounts it was stored with: the
+// guest was told them, and the count still sees them apart from the lists.
 TEST_F(DemoStrade, AListRaisedBehindTheBookingsIsSeenByTheCountUntilTheBookingIsSaved) {
     {
         db::Database d = db::OpenDatabase("Tariffari.mdb");
@@ -71,11 +76,16 @@ TEST_F(DemoStrade, AListRaisedBehindTheBookingsIsSeenByTheCountUntilTheBookingIs
     const int32_t n = scelta->prenotazione;
     EXPECT_GT(scelta->contato, scelta->archiviato) << conto_tabelle::Descrivi(*scelta);
 
+    const Importi prima = Leggi(n);
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, n);
     Salva(s, n);
-    for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel))
-        EXPECT_NE(c.prenotazione, n) << conto_tabelle::Descrivi(c);
+    EXPECT_NE(Contate(n), "");
+    const Importi dopo = Leggi(n);
+    EXPECT_EQ(dopo.prezzo, prima.prezzo);
+    EXPECT_EQ(dopo.camere, prima.camere);
+    EXPECT_EQ(dopo.righe, prima.righe);
+    EXPECT_EQ(dopo.daRicevere, prima.daRicevere);
     EXPECT_EQ(ContoRotto(n), "");
 }
 
@@ -136,5 +146,161 @@ TEST_F(DemoStrade, TheLinesOfARoomBookedAgainLieInsideItsFirstPeriod) {
     for (const conto_prenotazioni::Rottura& r : conto_prenotazioni::Rotture(data, demo::Hotel))
         EXPECT_FALSE(r.prenotazione == 2 && Contiene(r.testo, "lies outside")) << r.Descrivi();
 }
+
+// Demo booking 2 after the low season's list was raised by 10,00 on every
+// item (a revision for the bookings to come), loaded and saved with one
+// change. A change that prices nothing keeps the price, the room totals, the
+// charge lines and the deposits due as they were stored; one of what prices
+// the booking prices it again from the lists as they are now, as the count
+// from the tables prices it.
+struct CambioScheda {
+    const char* nome;
+    bool prezza;  // the change is one of what prices the booking
+    void (*cambio)(class PrezziMemorizzati&, RIVizivNDT&);
+};
+
+class PrezziMemorizzati : public DemoStrade {
+public:
+    using DemoStrade::Invio;
+    using DemoStrade::ui;
+    explicit PrezziMemorizzati(bool stagionale) {
+        if (stagionale) data.writeParametri({{12, "S"}});
+    }
+    // The booking's first line picked.
+    void Scegli(RIVizivNDT& s) {
+        ASSERT_GT(s.List1(2).ListCount(), 0);
+        const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(0));
+        ScegliPeriodo(s, r.NumeroCamera, core::DataArchivio(r.Arrivo), r.TipoCamera);
+    }
+    // A room of the picked line's type, free for its nights.
+    std::string Libera(RIVizivNDT& s) {
+        const std::string tipo = text::Trim(s.Text1(19).Text()), camera = text::Trim(s.Text1(18).Text());
+        const std::string dal = core::DataArchivio(text::Trim(s.Text1(15).Text()));
+        const std::string al = core::DataArchivio(text::Trim(s.Text1(16).Text()));
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == tipo && c.numero != camera &&
+                data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                           "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                           {demo::Hotel, c.numero, al, dal}) == 0)
+                return c.numero;
+        return "";
+    }
+    // The deposits due, as "due date amount", in their order.
+    std::vector<std::string> Caparre(int32_t n) {
+        std::vector<std::string> r;
+        for (auto& c : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            r.push_back(c["DataScadenza"].AsString() + " " + c["Importo"].AsCurrency().ToString() + " " +
+                        c["ImportoRicevuto"].AsCurrency().ToString());
+        return r;
+    }
+};
+
+class DemoPrezziMemorizzati : public PrezziMemorizzati,
+                              public ::testing::WithParamInterface<std::tuple<bool, CambioScheda>> {
+protected:
+    DemoPrezziMemorizzati() : PrezziMemorizzati(std::get<0>(GetParam())) {}
+};
+
+TEST_P(DemoPrezziMemorizzati, ASavePricesABookingAgainOnlyWhenTheClerkChangedWhatPricesIt) {
+    const CambioScheda& caso = std::get<1>(GetParam());
+    constexpr int32_t n = 2;
+    const Importi prima = Leggi(n);
+    const std::vector<std::string> caparrePrima = Caparre(n);
+    ASSERT_GT(prima.prezzo, Currency{});
+    ASSERT_EQ(Contate(n), "") << "the demo's booking costs what its lists say";
+    {
+        db::Database d = db::OpenDatabase("Tariffari.mdb");
+        d.Execute("UPDATE Tariffari SET Importo = Importo + 10 WHERE NumeroHotel = ? AND Sigla = ?",
+                  {demo::Hotel, "BASSA"});
+    }
+    ASSERT_NE(Contate(n), "") << "the raised list prices the booking otherwise";
+
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    caso.cambio(*this, s);
+    ASSERT_FALSE(HasFatalFailure());
+    ui.verifyAllExpectationsMet();
+    Salva(s, n);
+
+    const Importi dopo = Leggi(n);
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(dopo.prezzo, dopo.camere);
+    if (caso.prezza) {
+        EXPECT_EQ(Contate(n), "") << "priced again from the lists as they are now";
+    } else {
+        EXPECT_EQ(dopo.prezzo, prima.prezzo);
+        EXPECT_EQ(dopo.camere, prima.camere);
+        EXPECT_EQ(dopo.righe, prima.righe);
+        EXPECT_EQ(Caparre(n), caparrePrima);
+    }
+}
+
+namespace {
+
+void Telefono(PrezziMemorizzati&, RIVizivNDT& s) { PrezziMemorizzati::Invio(s.Text1(3), "0541 123456"); }
+void Nota(PrezziMemorizzati&, RIVizivNDT& s) { PrezziMemorizzati::Invio(s.Text1(25), "ARRIVO IN SERATA"); }
+void Indirizzo(PrezziMemorizzati&, RIVizivNDT& s) { s.Text1(11).SetText("VIA DEL MARE 3"); }
+void Stato(PrezziMemorizzati&, RIVizivNDT& s) {
+    int opzione = -1;
+    for (int i = 0; i < s.Combo1->ListCount(); ++i)
+        if (s.Combo1->List(i).rfind("O", 0) == 0) opzione = i;
+    ASSERT_GE(opzione, 0);
+    ASSERT_EQ(text::Left(s.Combo1->Text(), 1), "C");
+    s.Combo1->SetListIndex(opzione);
+}
+// The line picked and confirmed unchanged.
+void RigaRiconfermata(PrezziMemorizzati& t, RIVizivNDT& s) {
+    t.Scegli(s);
+    s.Tasto(10).click();
+}
+void Notti(PrezziMemorizzati& t, RIVizivNDT& s) {
+    t.Scegli(s);
+    const int notti = std::stoi(text::Trim(s.Text1(31).Text()));
+    PrezziMemorizzati::Invio(s.Text1(31), std::to_string(notti + 1));
+    s.Tasto(10).click();
+}
+void Camera(PrezziMemorizzati& t, RIVizivNDT& s) {
+    t.Scegli(s);
+    const std::string libera = t.Libera(s);
+    ASSERT_FALSE(libera.empty());
+    PrezziMemorizzati::Invio(s.Text1(18), libera);
+    s.Tasto(10).click();
+}
+void Arrangiamento(PrezziMemorizzati& t, RIVizivNDT& s) {
+    t.Scegli(s);
+    const std::string arr = text::Trim(s.Text1(21).Text());
+    PrezziMemorizzati::Invio(s.Text1(21), arr.rfind("HB", 0) == 0 ? "BB" + arr.substr(2) : "HB" + arr.substr(2));
+    s.Tasto(10).click();
+}
+void Persone(PrezziMemorizzati& t, RIVizivNDT& s) {
+    t.Scegli(s);
+    const int persone = std::stoi(text::Trim(s.Text1(20).Text()));
+    const int altre = persone > 1 ? persone - 1 : persone + 1;
+    s.Text1(20).SetText(std::to_string(altre));
+    s.Tasto(10).click();
+    PrezziMemorizzati::Invio(s.Text1(4), std::to_string(std::stoi(text::Trim(s.Text1(4).Text())) + altre - persone));
+}
+
+const CambioScheda kCambi[] = {
+    {"Telefono", false, Telefono},
+    {"Nota", false, Nota},
+    {"Indirizzo", false, Indirizzo},
+    {"StatoCinO", false, Stato},
+    {"RigaRiconfermata", false, RigaRiconfermata},
+    {"Notti", true, Notti},
+    {"Camera", true, Camera},
+    {"Arrangiamento", true, Arrangiamento},
+    {"Persone", true, Persone},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoPrezziMemorizzati,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kCambi)),
+                         [](const auto& i) {
+                             return std::string(std::get<0>(i.param) ? "Stagionale_" : "Semplice_") +
+                                    std::get<1>(i.param).nome;
+                         });
 
 }  // namespace

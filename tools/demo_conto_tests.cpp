@@ -222,9 +222,14 @@ TEST_P(DemoConto, ARoomLineDroppedFromAStoredBookingTakesItsRowsOnlyWithItsSave)
     EXPECT_EQ(righe(resta), primaResta);
     EXPECT_EQ(ContoRotto(n), "");
 
+    // Dropped as a clerk drops a line: another line picked over it, "Sì";
+    // the line picked then is kept by the save as it was.
     Trova(s, n);
     Scegli(s, tolta);
-    ui.expectMsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
+    ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                    "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    Scegli(s, resta);
+    ui.expectMsgBox(forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata:"),
                     "Registra prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
                     "Errore", forms::vbYes, forms::vbExclamation | forms::vbDefaultButton2);

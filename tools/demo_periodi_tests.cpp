@@ -135,10 +135,20 @@ protected:
     // past both warnings. A line left picked is dropped. The screen is left
     // on a new card.
     void Registra(RIVizivNDT& s, int linee, bool abbandonata = false) {
-        if (abbandonata)
-            ui.expectMsgBox("Attenzione! L'ultima camera selezionata non è stata riconfermata, Continuo?",
+        if (abbandonata) {
+            // Dropped as a clerk drops a line: another line picked over it,
+            // "Sì"; the save keeps the line picked then as it was.
+            ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                            "Selezione camere", forms::vbYes, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+            if (RigaCameraPreno::Parse(s.List1(2).List(0)).NumeroCamera.empty())
+                ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+            s.List1(2).select(0);
+            ui.verifyAllExpectationsMet();
+            ui.expectMsgBox(forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata:"),
                             "Registra prenotazione", forms::vbYes,
                             forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        }
         if (linee > 1) {
             ui.expectMsgBox(
                 "ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",

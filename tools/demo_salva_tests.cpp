@@ -307,7 +307,9 @@ TEST_F(DemoSalva, ARoomLineOfABookingHoldingNoRoomPassesOverOtherBookingsOnlyWhe
                                 forms::vbExclamation);
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
-            EXPECT_EQ(s.List1(2).ListCount(), c.motivo.empty() ? righe : righe - 1);
+            // Refused, the line is back in the list as it was picked.
+            EXPECT_EQ(s.List1(2).ListCount(), righe);
+            EXPECT_EQ(text::Trim(s.CameraScelta), "");
             c.lascia();
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "occupancy/occupancy.h"
 #include "quotes/Preventivi.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
@@ -28,7 +29,7 @@
 namespace {
 
 // With the tables on the test server too.
-RIVIZIV_SERVER_TESTS("Fogli/DemoStessaChiave*");
+RIVIZIV_SERVER_TESTS("Fogli/DemoStessaChiave*:Fogli/DemoRifiutoConferma.*:Fogli/DemoRigaInSospeso.*");
 
 using namespace demo_prova;
 using text::Currency;
@@ -61,6 +62,7 @@ class StessaChiave : public DemoStrade {
 public:
     using DemoStrade::Invio;
     using DemoStrade::ui;
+    using DemoStrade::data;
     explicit StessaChiave(bool stagionale) {
         if (stagionale) data.writeParametri({{12, "S"}});
     }
@@ -71,13 +73,13 @@ public:
 
     // A line typed and confirmed: `camera` blank for a line by type.
     void Linea(RIVizivNDT& s, sys_days arrivo, int quantita, const std::string& tipo, const std::string& arr,
-               const std::string& camera = "") {
+               const std::string& camera = "", int persone = 2) {
         Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
         Invio(s.Text1(31), "4");
         Invio(s.Text1(17), std::to_string(quantita));
         Invio(s.Text1(18), camera);
         Invio(s.Text1(19), tipo);
-        Invio(s.Text1(20), "2");
+        Invio(s.Text1(20), std::to_string(persone));
         Invio(s.Text1(21), arr);
         Invio(s.Text1(28), "1");
         s.Tasto(10).click();
@@ -418,3 +420,239 @@ INSTANTIATE_TEST_SUITE_P(Fogli, DemoStessaChiavePreventivo,
                              return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") +
                                     (i.param.rifiutata ? "AltroArrangiamento" : "Uguali");
                          });
+
+namespace {
+
+// A change of a booked line refused at its confirmation leaves the list and
+// the fields as they were before the line was picked: the line back at its
+// old period, or unassigned, and nothing held out of the list. The save
+// after it asks nothing and stores the booking as it was. A line picked and
+// left unconfirmed is named at the save with what its rooms cost, and going
+// on keeps it as stored; No keeps the card as it is.
+struct CasoRifiuto {
+    const char* nome;
+    // Types the booking's lines and stores them, then the change refused.
+    void (*strada)(StessaChiave&, RIVizivNDT&);
+};
+
+struct ParametroRifiuto {
+    bool stagionale;
+    CasoRifiuto caso;
+};
+
+class DemoRifiutoConferma : public StessaChiave, public ::testing::WithParamInterface<ParametroRifiuto> {
+protected:
+    DemoRifiutoConferma() : StessaChiave(GetParam().stagionale) {}
+};
+
+// Two doubles by type on 13 and 15 of a month, 4 and 2 persons: the second
+// moved onto the first's arrival is refused by the one-key rule.
+void UnaChiave(StessaChiave& t, RIVizivNDT& s) {
+    t.Linea(s, t.primo, 2, "DBL", "BB", "", 4);
+    t.Linea(s, t.primo + days{2}, 2, "DBL", "BB");
+    t.Memorizza(s);
+    t.Scegli(s, t.primo + days{2}, "DBL");
+    StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo));
+    StessaChiave::Invio(s.Text1(31), "4");
+    t.Rifiuto();
+    s.Tasto(10).click();
+}
+
+// A numbered double given a room another booking holds on its nights: the
+// nights of a double the demo lets, the line first on a double free then.
+void CameraOccupata(StessaChiave& t, RIVizivNDT& s) {
+    std::string presa;
+    sys_days arrivo{};
+    for (auto& c : t.data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                               "NumeroHotel = ? and TipoCamera = ? and NumeroCamera <> ? and TipoPrenotazione = ? and "
+                               "DataArrivo > ?",
+                               {demo::Hotel, "DBL", "", "C", demo::Aaaammgg(demo::Oggi() + days{1})})) {
+        presa = text::Trim(c["NumeroCamera"].AsString());
+        arrivo = StessaChiave::Giorno(c["DataArrivo"].AsString());
+        if (!t.DoppiaLibera(arrivo, 4).empty()) break;
+        presa.clear();
+    }
+    ASSERT_FALSE(presa.empty()) << "a double the demo lets";
+    const std::string libera = t.DoppiaLibera(arrivo, 4);
+    t.Linea(s, arrivo, 1, "DBL", "BB", libera);
+    t.Memorizza(s);
+    t.Scegli(s, arrivo, "DBL", libera);
+    s.Text1(18).SetText(presa);
+    t.ui.expectMsgBox(forms::StartsWith("La camera non è disponibile!"), "Disponibilità", forms::vbOK,
+                      forms::vbExclamation);
+    s.Tasto(10).click();
+}
+
+// A numbered double given the room of another line of the booking.
+void CameraGiaAssegnata(StessaChiave& t, RIVizivNDT& s) {
+    const std::string prima = t.DoppiaLibera(t.primo, 4);
+    ASSERT_FALSE(prima.empty());
+    t.Linea(s, t.primo, 1, "DBL", "BB", prima);
+    std::string altra;
+    for (const demo::Camera& c : demo::Camere())
+        if (c.tipo == "DBL" && c.numero != prima &&
+            t.data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                         "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
+                         {demo::Hotel, c.numero, demo::Aaaammgg(t.primo + days{4}), demo::Aaaammgg(t.primo)}) == 0) {
+            altra = c.numero;
+            break;
+        }
+    ASSERT_FALSE(altra.empty());
+    t.Linea(s, t.primo, 1, "DBL", "BB", altra);
+    t.Memorizza(s);
+    t.Scegli(s, t.primo, "DBL", altra);
+    StessaChiave::Invio(s.Text1(18), prima);
+    t.ui.expectMsgBox("La camera è già stata assegnata!", "Prenotazioni", forms::vbOK, forms::vbExclamation);
+    s.Tasto(10).click();
+}
+
+// A line given a departure on its arrival: no night of stay.
+void SenzaNotti(StessaChiave& t, RIVizivNDT& s) {
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Memorizza(s);
+    t.Scegli(s, t.primo, "DBL");
+    s.Text1(16).SetText(s.Text1(15).Text());
+    t.ui.expectMsgBox("Il periodo non può essere inferiore a un giorno!", "Data errata", forms::vbOK,
+                      forms::vbExclamation);
+    s.Tasto(10).click();
+}
+
+// More doubles by type on half board than the hotel has free, beside one
+// double by type on bed and breakfast of the same arrival: the automatic
+// assignment gives every free double and would leave one double, which the
+// one-key rule refuses beside the other line.
+void AssegnazioneResto(StessaChiave& t, RIVizivNDT& s) {
+    const std::string dal = demo::Ggmmaaaa(t.primo), al = demo::Ggmmaaaa(t.primo + days{4});
+    int libere = 0;
+    for (const demo::Camera& c : demo::Camere())
+        if (c.tipo == "DBL" &&
+            t.data.count("NumeriCamere.mdb", "NumeriCamere", "NumeroHotel = ? and NumeroCamera = ? and Agibile = ?",
+                         {demo::Hotel, c.numero, "I"}) == 0 &&
+            occupancy::CtrlCameraOccupata(c.numero, dal, al, "P", 0))
+            ++libere;
+    ASSERT_GT(libere, 0);
+    t.Linea(s, t.primo, 1, "DBL", "BB");
+    t.Linea(s, t.primo, libere + 1, "DBL", "HB", "", 2 * (libere + 1));
+    t.Memorizza(s);
+    int riga = -1;
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        if (RigaCameraPreno::Parse(s.List1(2).List(i)).Quantita == std::to_string(libere + 1)) riga = i;
+    ASSERT_GE(riga, 0);
+    t.ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbYes,
+                      forms::vbQuestion | forms::vbDefaultButton2);
+    t.ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", forms::vbYes,
+                      forms::vbYesNo | forms::vbQuestion);
+    t.Rifiuto();
+    s.List1(2).select(riga);
+}
+
+}  // namespace
+
+TEST_P(DemoRifiutoConferma, ARefusedChangeLeavesTheListAsItWasAndTheSaveLosesNoRoom) {
+    const CasoRifiuto& caso = GetParam().caso;
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), Nome);
+    Invio(s.Text1(4), "6");
+    Invio(s.Text1(27), demo::Calendario);
+    caso.strada(*this, s);
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(n, 0);
+    // The list as the booking was loaded, nothing in the room fields, nothing held.
+    std::vector<Stanza> elencate;
+    for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+        const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+        elencate.push_back({std::stol(r.Quantita), r.TipoCamera, core::DataArchivio(r.Arrivo),
+                            core::DataArchivio(r.Partenza), Currency{}});
+    }
+    std::vector<Stanza> memorizzate = prima;
+    for (Stanza& st : memorizzate) st.totale = Currency{};
+    std::sort(elencate.begin(), elencate.end(), [](const Stanza& a, const Stanza& b) {
+        return std::tie(a.arrivo, a.tipo, a.quantita) < std::tie(b.arrivo, b.tipo, b.quantita);
+    });
+    EXPECT_EQ(elencate, memorizzate);
+    EXPECT_EQ(text::Trim(s.Text1(17).Text()), "");
+    EXPECT_EQ(text::Trim(s.CameraScelta), "");
+    // The save asks nothing of a held line, and stores the booking as it was.
+    Registra(s);
+    EXPECT_EQ(Stanze(), prima);
+    EXPECT_EQ(ContoRotto(n), "");
+    EXPECT_EQ(Contate(n), "");
+}
+
+// A line picked, moved and left unconfirmed: the save names it with its
+// cost; No keeps the card, Yes stores the booking with the line as stored.
+class DemoRigaInSospeso : public StessaChiave, public ::testing::WithParamInterface<bool> {
+protected:
+    DemoRigaInSospeso() : StessaChiave(GetParam()) {}
+};
+
+TEST_P(DemoRigaInSospeso, ALineLeftUnconfirmedIsNamedAndKeptAtTheSave) {
+    auto& s = ui.start<RIVizivNDT>();
+    Invio(s.Text1(0), Nome);
+    Invio(s.Text1(4), "4");
+    Invio(s.Text1(27), demo::Calendario);
+    const std::string numerata = DoppiaLibera(primo + days{2}, 4);
+    ASSERT_FALSE(numerata.empty());
+    Linea(s, primo, 1, "DBL", "BB");
+    Linea(s, primo + days{2}, 1, "DBL", "BB", numerata);
+    Memorizza(s);
+    const Currency costo = [&] {
+        for (const Stanza& st : prima)
+            if (st.arrivo == demo::Aaaammgg(primo)) return st.totale;
+        return Currency{};
+    }();
+    ASSERT_GT(costo, Currency{});
+    Scegli(s, primo, "DBL");
+    Invio(s.Text1(15), demo::Ggmmaaaa(primo + days{1}));
+    const std::string testo = "Attenzione! L'ultima camera selezionata non è stata riconfermata:\r\n1 DBL dal " +
+                              demo::Ggmmaaaa(primo) + " al " + demo::Ggmmaaaa(primo + days{4}) + " (" +
+                              text::Format(costo, "##,###,##0.00") + ")";
+    ui.expectMsgBox(forms::StartsWith(testo), "Registra prenotazione", forms::vbNo,
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(text::Trim(s.Text1(17).Text()), "1") << "the line still waits in the room fields";
+    EXPECT_EQ(Stanze(), prima);
+
+    ui.expectMsgBox(forms::StartsWith(testo), "Registra prenotazione", forms::vbYes,
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    Invio(s.Text1(4), "4");
+    ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                    forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+    Operatore();
+    ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Stanze(), prima);
+    EXPECT_EQ(ContoRotto(n), "");
+}
+
+namespace {
+
+constexpr CasoRifiuto kRifiuti[] = {
+    {"UnaChiave", UnaChiave},
+    {"CameraOccupata", CameraOccupata},
+    {"CameraGiaAssegnata", CameraGiaAssegnata},
+    {"SenzaNotti", SenzaNotti},
+    {"AssegnazioneResto", AssegnazioneResto},
+};
+
+std::vector<ParametroRifiuto> ParametriRifiuto() {
+    std::vector<ParametroRifiuto> p;
+    for (bool stagionale : {false, true})
+        for (const CasoRifiuto& c : kRifiuti) p.push_back({stagionale, c});
+    return p;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRifiutoConferma, ::testing::ValuesIn(ParametriRifiuto()),
+                         [](const ::testing::TestParamInfo<ParametroRifiuto>& i) {
+                             return std::string(i.param.stagionale ? "Stagionale_" : "Semplice_") + i.param.caso.nome;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigaInSospeso, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Stagionale" : "Semplice");
+});
