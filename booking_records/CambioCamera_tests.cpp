@@ -176,7 +176,9 @@ TEST_F(CambiCamera, ARoomTakenElsewhereIsToldAndAChangeWithoutDateOrRoomIsRefuse
                 ui.expectMsgBox(c.avviso, Titolo, forms::vbOK, forms::vbExclamation);
             w.T(0).click();
             // Not stored: what was typed stays, to be put right.
-            if (!c.registrata) EXPECT_EQ(w.Text1(2).Text(), c.presa);
+            if (!c.registrata) {
+                EXPECT_EQ(w.Text1(2).Text(), c.presa);
+            }
             w.T(2).click();
         });
         std::vector<std::string> attese{prima};

@@ -144,12 +144,10 @@ protected:
         return k;
     }
     int Garage(int32_t n, const std::string& chiave) {
-        int k = 0;
-        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
-                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = 11",
-                                 {demo::Hotel, n, chiave}))
-            ++k;
-        return k;
+        return static_cast<int>(data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                          "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = 11",
+                                          {demo::Hotel, n, chiave})
+                                     .size());
     }
 
     std::set<std::string> prese_;
