@@ -60,6 +60,14 @@ protected:
                   {"QuantitàCamere", 1}, {"NumeroCamera", "12"}, {"DataArrivo", "20240810"},
                   {"DataPartenza", "20240815"}, {"NumeroPersone", 2}});
     }
+    // A stored booking's room, in a folder of its own.
+    static void CameraRegistrata(TestDataFolder& cartella) {
+        cartella.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                      {"NumeroCamera", "12"}, {"DataArrivo", "20240810"}, {"DataPartenza", "20240815"},
+                      {"NumeroPersone", 2}});
+        db::CloseAll();
+    }
     // A server setting that cannot be used: the start names the file and what
     // failed, and ends before anything of the folder is read or written (the
     // start file is not consumed, no refresh flags, no lock, no database).
@@ -624,13 +632,14 @@ TEST_F(Avvio, ASettingWithoutAConnectionOrWithAnEncodedPasswordStopsTheStartNami
 }
 
 // A database file emptied by accident (a copy cut short, a disk that filled
-// up) is no new archive: the start names it and leaves it as it is, rather
-// than open on no bookings at all.
+// up) beside stored bookings is no new archive: the start names it and
+// leaves it as it is, rather than open on no bookings at all.
 TEST_F(Avvio, AnEmptyDatabaseFileStopsTheStartNamingItAndIsLeftAsItIs) {
     if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
     for (const std::string file : {"Scheda_Prenotazione.mdb", "Disponibilita.mdb"}) {
         SCOPED_TRACE(file);
         TestDataFolder cartella;
+        CameraRegistrata(cartella);
         std::ofstream(cartella.path() / file, std::ios::binary);
         if (file == "Scheda_Prenotazione.mdb") cartella.writeText("RIViziv2.txt", {" 1 ", " 0 ", "", " 125 "});
         ui.expectMsgBox(std::string("Impossibile avviare il programma:\r\nIl file ") + file +
@@ -693,6 +702,9 @@ TEST_F(Avvio, ADamagedBookingsFileIsNamedAtEveryStart) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file + (" " + std::to_string(c.bytes.size())));
         TestDataFolder cartella;
+        // A file without a byte is refused beside stored bookings (beside
+        // none it is one a first run cut short was making, and is made again).
+        if (c.bytes.empty()) CameraRegistrata(cartella);
         std::ofstream(cartella.path() / c.file, std::ios::binary) << c.bytes;
         ui.expectMsgBox(std::string("Impossibile avviare il programma:\r\nIl file ") + c.file + c.detto, "Avvio",
                         forms::vbOK, forms::vbCritical);

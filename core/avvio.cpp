@@ -185,22 +185,34 @@ void ControllaArchiviPresenti() {
     // run makes them: a new hotel's folder holds only the registers of the
     // suite's other programs, an older one may lack a file later versions
     // added, and a first run cut short (or two workstations starting at
-    // once) leaves some files made and others not. Only where the folder
-    // shows stored bookings would an empty file hide something: a file of a
-    // booking's own rows made again empty beside the others would leave
-    // their bookings without their header, rooms or lines (and the chart
-    // counting rooms no booking holds). Then nothing is made and the start
-    // stops naming it.
+    // once) leaves some files made and others not, and may leave the one it
+    // was making without a byte (created, its first page not yet written).
+    // Only where the folder shows stored bookings would an empty file hide
+    // something: a file of a booking's own rows made again empty beside the
+    // others would leave their bookings without their header, rooms or lines
+    // (and the chart counting rooms no booking holds). Then nothing is made
+    // and the start stops naming it; a file without a byte is then left as
+    // it is, for its first open to refuse as damaged.
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
-    std::vector<std::string> mancanti;
-    for (const std::string& f : db::OwnFiles())
+    std::vector<std::string> mancanti, vuoti, pieni;
+    for (const std::string& f : db::OwnFiles()) {
         if (!TraI(presenti, f)) mancanti.push_back(f);
-    if (mancanti.empty()) return;
+        else if (db::FileIsEmpty(f)) vuoti.push_back(f);
+    }
+    if (mancanti.empty() && vuoti.empty()) return;
+    for (const std::string& f : presenti)
+        if (!TraI(vuoti, f)) pieni.push_back(f);
     std::vector<std::string> righeMancanti;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
         if (TraI(mancanti, t.file) && !TraI(righeMancanti, t.file)) righeMancanti.push_back(t.file);
-    const std::string conPrenotazioni = righeMancanti.empty() ? std::string() : FileConPrenotazioni(presenti);
+    const std::string conPrenotazioni =
+        righeMancanti.empty() && vuoti.empty() ? std::string() : FileConPrenotazioni(pieni);
     if (conPrenotazioni.empty()) {
+        for (const std::string& f : vuoti) db::OpenEmptyAsNew(f);
+        for (const std::string& f : mancanti) db::OpenDatabase(f);
+        return;
+    }
+    if (righeMancanti.empty()) {
         for (const std::string& f : mancanti) db::OpenDatabase(f);
         return;
     }

@@ -24,10 +24,13 @@ public:
 void ControllaCartellaDati();
 
 // Every file this program keeps (db::OwnFiles) that is not in the data
-// folder made empty, as the first run makes them. Except where a file of a
-// booking's own rows (core/righe_prenotazione.h) is missing while another of
-// them holds a stored booking's row: that fails with a db::Error naming the
-// missing ones and the backup to take them from, and nothing is made.
+// folder made empty, as the first run makes them, and every one left
+// without a byte (db::FileIsEmpty) made as new, where no file of a
+// booking's own rows (core/righe_prenotazione.h) holds a stored booking's
+// row. Beside such a row, a file left without a byte is left as it is (its
+// first open refuses it), and a missing file of a booking's own rows fails
+// with a db::Error naming the missing ones and the backup to take them
+// from, and nothing is made.
 void ControllaArchiviPresenti();
 
 // Option letters (case-sensitive presence tests).

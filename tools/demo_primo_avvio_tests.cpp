@@ -6,6 +6,8 @@
 // stored bookings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,18 +111,45 @@ TEST(PrimoAvvio, AFolderWithoutStoredBookingsGetsTheProgramsOtherFilesAndKeepsIt
 }
 
 // A first run cut short after any of its files (in the order it makes
-// them): the next start makes the others and says nothing.
+// them), or inside the making of one, which SQLite had created without
+// writing its first page: the next start makes the others, makes that one
+// again, and says nothing.
 TEST(PrimoAvvio, AFirstRunCutAfterAnyOfItsFilesIsCompletedByTheNextStart) {
     const std::vector<std::string> propri = db::OwnFiles();
     ASSERT_GT(propri.size(), 30u);
+    struct Taglio {
+        size_t fatti;
+        std::string senzaByte;  // the file being made when the run was cut ("" none)
+    };
+    std::vector<Taglio> tagli;
+    for (size_t fatti = 1; fatti < propri.size(); ++fatti) tagli.push_back({fatti, ""});
+    // Files of a booking's own rows (the header, the rooms) and of the
+    // registers. On the server a file is made in one transaction: none is
+    // left half-made.
+    if (TestServerBackend().empty()) {
+        for (const std::string f : {"Scheda_Prenotazione.mdb", "Camere_Prenotazione.mdb", "Contatori.mdb",
+                                    "ModoPagamento.mdb", "Storico.mdb"}) {
+            const auto dove = std::find_if(propri.begin(), propri.end(),
+                                           [&](const std::string& p) { return text::EqualsNoCase(p, f); });
+            ASSERT_NE(dove, propri.end()) << f;
+            tagli.push_back({static_cast<size_t>(dove - propri.begin()), f});
+        }
+    }
     forms::HeadlessDriver ui;
-    for (size_t fatti = 1; fatti < propri.size(); ++fatti) {
-        SCOPED_TRACE("cut after " + propri[fatti - 1] + " (" + std::to_string(fatti) + " files made)");
+    for (const Taglio& t : tagli) {
+        SCOPED_TRACE(t.senzaByte.empty()
+                         ? "cut after " + propri[t.fatti - 1] + " (" + std::to_string(t.fatti) + " files made)"
+                         : "cut inside " + t.senzaByte + " (" + std::to_string(t.fatti) + " files made)");
         TestDataFolder data{TestDataFolder::Vuota{}};
-        for (size_t i = 0; i < fatti; ++i) db::OpenDatabase(propri[i]);
+        for (size_t i = 0; i < t.fatti; ++i) db::OpenDatabase(propri[i]);
         db::CloseAll();
-        EXPECT_TRUE(Avvia(ui));
-        OgniFileDelProgramma();
+        if (!t.senzaByte.empty()) std::ofstream(data.path() / t.senzaByte, std::ios::binary);
+        // The file made again is a whole one: the start after opens it too.
+        for (int avvio = 1; avvio <= (t.senzaByte.empty() ? 1 : 2); ++avvio) {
+            SCOPED_TRACE(avvio == 1 ? "next start" : "the start after");
+            EXPECT_TRUE(Avvia(ui));
+            OgniFileDelProgramma();
+        }
     }
 }
 

@@ -161,6 +161,11 @@ public:
     virtual std::vector<std::string> List(std::string_view pattern) = 0;
     virtual void Copy(std::string_view from, std::string_view to) = 0;
     virtual void Delete(std::string_view fileName) = 0;
+    // A stored file without a byte in it, and the first page of such a file
+    // written as a new file's is (db.h's FileIsEmpty, OpenEmptyAsNew): only
+    // for an engine whose files are files.
+    virtual bool Empty(std::string_view) { return false; }
+    virtual void WriteFirstPage(std::string_view) {}
     // Reaches the storage now, so that what makes it unusable is told before
     // any work: nothing for files of the folder.
     virtual void Prepara() {}

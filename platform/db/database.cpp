@@ -174,6 +174,13 @@ void CopyFile(std::string_view from, std::string_view to) { CurrentBackend().Cop
 
 void DeleteFile(std::string_view fileName) { CurrentBackend().Delete(fileName); }
 
+bool FileIsEmpty(std::string_view fileName) { return CurrentBackend().Empty(fileName); }
+
+Database OpenEmptyAsNew(std::string_view fileName) {
+    CurrentBackend().WriteFirstPage(fileName);
+    return OpenDatabase(fileName);
+}
+
 void CloseAll() {
     Cache().clear();
     Backends().clear();

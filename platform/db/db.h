@@ -208,6 +208,15 @@ std::vector<std::string> ListFiles(std::string_view pattern);  // "*SCHEDA_PRENO
 void CopyFile(std::string_view from, std::string_view to);
 // Deletes the file with its companions; this process lets go of it first.
 void DeleteFile(std::string_view fileName);
+// Whether the file is there without a byte in it: its making was cut between
+// SQLite creating the file and writing its first page (a workstation making
+// it at this very moment is given the time an open gives it). Never on the
+// server, whose files are made in one transaction and are no files.
+bool FileIsEmpty(std::string_view fileName);
+// A file without a byte in it opened as the new file it was being made into,
+// its tables made, in place. Any other open refuses such a file (3343): only
+// the caller knows that nothing was stored in it.
+Database OpenEmptyAsNew(std::string_view fileName);
 // The program's first use of the data: a folder whose tables live on a server
 // is connected now, and refused (db::Error naming the setting file) when the
 // server holds none of its files: the copy tool makes them there, never the

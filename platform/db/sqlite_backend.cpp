@@ -23,6 +23,30 @@ constexpr std::uintmax_t kPagineMassime = 64u << 20;
 // this very moment is waited for.
 constexpr auto kAttesaIntestazione = std::chrono::seconds(2);
 
+// The connection's main file, through SQLite's own handle; null when it cannot be read.
+sqlite3_file* MainFile(sqlite3* conn) {
+    sqlite3_file* f = nullptr;
+    return sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods ? f
+                                                                                                           : nullptr;
+}
+
+sqlite3_int64 Size(sqlite3_file* f) {
+    sqlite3_int64 d = 0;
+    return f->pMethods->xFileSize(f, &d) == SQLITE_OK ? d : sqlite3_int64(0);
+}
+
+// The size of a file that was there before it was opened: an empty one is
+// given the time another workstation creating it needs to write its header.
+sqlite3_int64 SizeOfFileThatWasThere(sqlite3_file* f) {
+    sqlite3_int64 n = Size(f);
+    const auto fine = std::chrono::steady_clock::now() + kAttesaIntestazione;
+    while (n == 0 && std::chrono::steady_clock::now() < fine) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = Size(f);
+    }
+    return n;
+}
+
 // Refuses what is not an SQLite database, reading the first bytes of the
 // file through the connection's own handle before it reads any page (see
 // CheckDatabaseFile). `wal` tells whether the file is in WAL mode already.
@@ -32,24 +56,13 @@ constexpr auto kAttesaIntestazione = std::chrono::seconds(2);
 // taken as a new database it would start the program on no bookings at all.
 void CheckHeader(sqlite3* conn, std::string_view name, bool* wal, bool nuovo) {
     char buf[32] = {};
-    sqlite3_int64 n = 0;
-    sqlite3_file* f = nullptr;
-    const bool leggibile = sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f &&
-                           f->pMethods;
-    const auto dimensione = [&] {
-        sqlite3_int64 d = 0;
-        return leggibile && f->pMethods->xFileSize(f, &d) == SQLITE_OK ? d : sqlite3_int64(0);
-    };
-    n = dimensione();
-    if (n == 0 && !nuovo && leggibile) {
-        const auto fine = std::chrono::steady_clock::now() + kAttesaIntestazione;
-        while ((n = dimensione()) == 0 && std::chrono::steady_clock::now() < fine)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (n == 0)
-            throw Error(3343, "Il file " + std::string(name) +
-                                  " è vuoto (0 byte): non è un archivio valido o è danneggiato. "
-                                  "Il file non è stato modificato.");
-    }
+    sqlite3_file* f = MainFile(conn);
+    if (!f) return;
+    sqlite3_int64 n = nuovo ? Size(f) : SizeOfFileThatWasThere(f);
+    if (n == 0 && !nuovo)
+        throw Error(3343, "Il file " + std::string(name) +
+                              " è vuoto (0 byte): non è un archivio valido o è danneggiato. "
+                              "Il file non è stato modificato.");
     if (n > 0) {
         n = std::min<sqlite3_int64>(n, sizeof buf);
         if (f->pMethods->xRead(f, buf, static_cast<int>(n), 0) != SQLITE_OK) n = 0;
@@ -93,6 +106,16 @@ void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name,
         throw;
     }
     sqlite3_close_v2(probe);
+}
+
+// Read as CheckDatabaseFile reads, through a connection of SQLite's own.
+bool DatabaseFileEmpty(const std::filesystem::path& path) {
+    sqlite3* probe = nullptr;
+    bool vuoto = false;
+    if (sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        if (sqlite3_file* f = MainFile(probe)) vuoto = SizeOfFileThatWasThere(f) == 0;
+    sqlite3_close_v2(probe);
+    return vuoto;
 }
 
 bool IsKeyField(const Table& t, std::string_view field) {
@@ -152,11 +175,11 @@ void SqliteConnection::SetWal(const std::string& schema) {
     }
 }
 
-SqliteConnection::SqliteConnection(std::filesystem::path p, std::string n, std::string_view shown)
+SqliteConnection::SqliteConnection(std::filesystem::path p, std::string n, std::string_view shown, bool vuotoNuovo)
     : Connection(std::move(n), Sqlite()), path(std::move(p)) {
     // Looked at before the open, which creates a missing file empty.
     struct stat prima{};
-    const bool nuovo = ::stat(path.c_str(), &prima) != 0 && errno == ENOENT;
+    const bool nuovo = vuotoNuovo || (::stat(path.c_str(), &prima) != 0 && errno == ENOENT);
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {

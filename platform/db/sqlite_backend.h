@@ -24,6 +24,9 @@ void RegisterFunctions(sqlite3* db);
 // Safe while other connections of the process have the file open. `wal`, when
 // given, tells whether the file is in WAL mode already.
 void CheckDatabaseFile(const std::filesystem::path& path, std::string_view name, bool* wal = nullptr);
+// Whether the file is there without a byte in it, read as CheckDatabaseFile
+// reads (an empty file given the time another workstation creating it needs).
+bool DatabaseFileEmpty(const std::filesystem::path& path);
 
 // How a declared table is made in a file: a field's column ("Name" TYPE,
 // texts under JETCI, key fields NOT NULL when the table is created), and the

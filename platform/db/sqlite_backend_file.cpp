@@ -113,6 +113,19 @@ public:
         }
     }
 
+    bool Empty(std::string_view fileName) override {
+        const auto path = files::Resolve(fileName);
+        return path && DatabaseFileEmpty(*path);
+    }
+
+    // In place, through SQLite's locks: a workstation making the same file at
+    // this very moment makes it with this one, and none of them is left on a
+    // file that was taken away from under it.
+    void WriteFirstPage(std::string_view fileName) override {
+        if (!files::Resolve(fileName)) return;
+        const SqliteConnection fatto(FilePath(fileName), BaseName(fileName), fileName, /*vuotoNuovo=*/true);
+    }
+
     void Delete(std::string_view fileName) override {
         const auto path = files::Resolve(fileName);
         if (!path) return;

@@ -152,7 +152,9 @@ inline const Dialect& Sqlite() {
 class SqliteConnection final : public Connection {
 public:
     // `shown` names the file in the refusal of one that is no database (default: name).
-    SqliteConnection(std::filesystem::path path, std::string name, std::string_view shown = {});
+    // `vuotoNuovo`: a file found empty is one whose making was cut before its
+    // first page, made here as a new one is (else an empty file is refused).
+    SqliteConnection(std::filesystem::path path, std::string name, std::string_view shown = {}, bool vuotoNuovo = false);
     ~SqliteConnection() override;
 
     void Exec(const std::string& sql) override;
