@@ -50,6 +50,19 @@ using core::G;
 
 namespace {
 
+// The workstation's hotel for the reads of another hotel, put back however
+// they end.
+class NelHotel {
+public:
+    explicit NelHotel(int16_t hotel) : corrente_(G().NumeroHotel) { G().NumeroHotel = hotel; }
+    ~NelHotel() { G().NumeroHotel = corrente_; }
+    NelHotel(const NelHotel&) = delete;
+    NelHotel& operator=(const NelHotel&) = delete;
+
+private:
+    int16_t corrente_;
+};
+
 constexpr const char* Titolo = "Cambia Hotel";
 
 // The move carries every table of the booking's rows (core/righe_prenotazione.h),
@@ -197,12 +210,7 @@ void PortaRighe(db::Database& d, const Istantanea& foto, int16_t sorgente, int32
     db::Database tariffari = db::OpenDatabase("Tariffari.mdb");
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
     // The source hotel's items, calendar and lists price the nights a line had.
-    const int16_t corrente = G().NumeroHotel;
-    G().NumeroHotel = sorgente;
-    struct Ripristino {
-        int16_t hotel;
-        ~Ripristino() { G().NumeroHotel = hotel; }
-    } ripristino{corrente};
+    const NelHotel nelSorgente(sorgente);
     std::vector<Riga> altre;  // the runs of nights after a line's first, as lines of their own
     db::Recordset rs =
         d.OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ?", {sorgente, vecchio});
@@ -332,12 +340,7 @@ struct Spostamento {
 // from the counters as they stand now, when the channel is switched on.
 std::vector<std::string> RigheCanale(int16_t hotel, int32_t numero) {
     if (core::LeggiParametro(core::ParametroDisponibilitaCanale) != "S") return {};
-    const int16_t corrente = G().NumeroHotel;
-    G().NumeroHotel = hotel;
-    struct Ripristino {
-        int16_t hotel;
-        ~Ripristino() { G().NumeroHotel = hotel; }
-    } ripristino{corrente};
+    const NelHotel nelHotel(hotel);
     return core::RigheWuBook(numero);
 }
 

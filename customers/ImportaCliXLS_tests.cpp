@@ -374,7 +374,9 @@ TEST_P(ImportazioneLibri, EveryRowIsReadHoweverFarDown) {
         });
         const auto clienti = Clienti();
         ASSERT_EQ(clienti.size(), prima + size_t(attese));
-        if (attese) EXPECT_EQ(clienti.back().at("CognomeNome").AsString(), "CLIENTE " + std::to_string(c.ultimo));
+        if (attese) {
+            EXPECT_EQ(clienti.back().at("CognomeNome").AsString(), "CLIENTE " + std::to_string(c.ultimo));
+        }
         EXPECT_EQ(ContatoreClienti(), contatore + attese);
     }
 }

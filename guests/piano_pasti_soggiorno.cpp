@@ -34,7 +34,7 @@ std::optional<Giorno> DaArchivio(const std::string& d) {
 
 std::string InArchivio(Giorno g) {
     const std::chrono::year_month_day ymd{g};
-    char s[9];
+    char s[16];  // room for any year the type holds
     std::snprintf(s, sizeof s, "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                   static_cast<unsigned>(ymd.day()));
     return s;

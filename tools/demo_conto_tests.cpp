@@ -267,6 +267,7 @@ TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
              f["List1"](0).select(0);
              ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes,
                              forms::vbQuestion | forms::vbDefaultButton2);
+             Operatore();
              f["Tasto"](1).click();
          }},
     };
@@ -381,6 +382,7 @@ TEST_P(DemoConto, TheFirstLineTypedOnARoomWithoutLinesJoinsItsArrangement) {
         const auto delGarage = [&](int i) { return text::Val(text::Left(lista.List(i), 5)) == garage; };
         for (int i = 0; i < lista.ListCount(); ++i) lista.SetSelected(i, !delGarage(i));
         ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        Operatore();
         f["Tasto"](1).click();
         ASSERT_EQ(Notti(2, "214"), (std::map<long long, long>{{garage, 1}}));
         for (int i = 0; i < lista.ListCount(); ++i)
