@@ -1,6 +1,10 @@
 // A built room line's board lines built again for its new board (pensione_cambiata.h).
 #include "booking_screen/pensione_cambiata.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
 #include "charges/tariffe.h"
@@ -24,6 +28,37 @@ constexpr const char* kCostruite =
 constexpr const char* kTogliCostruite =
     "DELETE FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
     "TipoArran Is Null and DataInizio < ? and DataFine > ?";
+// The key's lines typed on the sheet with a night in the stay.
+constexpr const char* kBattute =
+    "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
+    "TipoArran Is Not Null and DataInizio < ? and DataFine > ?";
+constexpr const char* kTogliBattute =
+    "DELETE FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
+    "TipoArran Is Not Null and DataInizio < ? and DataFine > ? and Arrangiamento = ? and VoceAddebito = ?";
+
+// A line of the old board's own items, typed over on the sheet (its
+// quantity or price changed): still that board's, it goes with it. An item
+// the board is not made of (a garage, an extra) and a percentage line stay.
+void TogliVociDellaVecchia(db::Database& arr, const std::string& camera, const std::string& arrivo,
+                           const std::string& partenza, const std::string& codice) {
+    const core::Globals& g = core::G();
+    const db::Params chiave{g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo};
+    db::Database arrangiamenti = db::OpenDatabase("Arrangiamenti.mdb");
+    std::vector<std::pair<std::string, long>> via;
+    for (db::Recordset rs = arr.OpenRecordset(kBattute, chiave); !rs.Eof(); rs.MoveNext()) {
+        const std::string vecchia = Trim(rs["Arrangiamento"].AsString());
+        if (vecchia.empty() || text::EqualsNoCase(vecchia, codice) || charges::PercentualeRiga(rs["TipoArran"].AsString()))
+            continue;
+        const long voce = static_cast<long>(rs["VoceAddebito"].AsLong());
+        if (!arrangiamenti
+                 .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?",
+                                {g.NumeroHotel, vecchia, voce})
+                 .Eof())
+            via.emplace_back(rs["Arrangiamento"].AsString(), voce);
+    }
+    for (const auto& [vecchia, voce] : via)
+        arr.Execute(kTogliBattute, {g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo, vecchia, voce});
+}
 
 }  // namespace
 
@@ -51,6 +86,8 @@ void RifaiPensione(const RigaCameraPreno& riga) {
         altra = altra || !text::EqualsNoCase(Trim(rs["Arrangiamento"].AsString()), codice);
     }
     if (!costruita || !altra) return;
+
+    TogliVociDellaVecchia(arr, camera, arrivo, partenza, codice);
 
     const long giorni = static_cast<long>(text::Val(riga.GiorniPacchetto));
     const long passo = charges::PassoSoggiorno(giorni == 0 ? 1 : giorni);

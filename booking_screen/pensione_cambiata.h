@@ -13,8 +13,10 @@ namespace booking_screen::camere {
 // line's: they go, and the line's board is built in their place over the
 // stay under the calendar, price list and offer they were built with, as
 // the sheet in use builds (parameter line 12: "S" the seasonal sheet, a
-// line a night under each night's list). The lines typed on the sheet (an
-// extra, a garage) and a percentage line stay. Nothing is done to a line
+// line a night under each night's list). A line of one of the old board's
+// own items typed over on the sheet goes with the old board; the lines of
+// other items typed on the sheet (an extra, a garage) and a percentage line
+// stay. Nothing is done to a line
 // with no build line there, nor to one built on its board already. Within
 // the caller's change, for the booking G().NumeroPrenotazione in hotel
 // G().NumeroHotel.

@@ -66,17 +66,17 @@ protected:
     // A room line typed: four nights from `dal`, one room of two persons on
     // breakfast; with `garage`, its sheet built and a garage typed over the
     // stay before "Co&nferma camere".
-    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, bool garage) {
+    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, bool garage, int quantita = 1, int notti = 4) {
         Invio(s.Text1(15), demo::Ggmmaaaa(dal));
-        Invio(s.Text1(31), "4");
-        Invio(s.Text1(17), "1");
+        Invio(s.Text1(31), std::to_string(notti));
+        Invio(s.Text1(17), std::to_string(quantita));
         Invio(s.Text1(18), camera);
         Invio(s.Text1(19), "DBL");
         Invio(s.Text1(20), "2");
         Invio(s.Text1(21), "BB");
         Invio(s.Text1(28), "1");
         if (garage) {
-            FoglioConGarage(s, GetParam().stagionale, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{4}));
+            FoglioConGarage(s, GetParam().stagionale, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}));
         } else {
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
@@ -141,6 +141,15 @@ protected:
         for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
                                  "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
             if (r["TipoArran"].IsNull() && text::Trim(r["Arrangiamento"].AsString()) == arrangiamento) ++k;
+        return k;
+    }
+    // The key's lines of board `arrangiamento` other than the garage,
+    // built or typed over on the sheet.
+    int RigheDellaPensione(int32_t n, const std::string& chiave, const std::string& arrangiamento) {
+        int k = 0;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, chiave}))
+            if (text::Trim(r["Arrangiamento"].AsString()) == arrangiamento && r["VoceAddebito"].AsLong() != 11) ++k;
         return k;
     }
     int Garage(int32_t n, const std::string& chiave) {
@@ -296,6 +305,116 @@ TEST_P(DemoPensione, ANewLineBesideABuiltLineIsPricedOnItsOwnBoard) {
         EXPECT_EQ(Contate(n), "");
         EXPECT_EQ(ContoRotto(n), "");
         primo += days{5};
+    }
+}
+
+// A board line typed over on the sheet (the breakfast's quantity made 3)
+// is still the board's: when the line is given another board it goes with
+// the old board's build (the plain sheet marks it typed, the seasonal one
+// keeps it a build line), and the garage typed on the sheet stays. On a room
+// by number and on a 2 x line by type beside a 3 x line of its type and
+// arrival, the booking stored between the sheet's change and the line's.
+TEST_P(DemoPensione, ABoardLineTypedOverOnTheSheetGoesWithItsBoard) {
+    struct Caso {
+        const char* nome;
+        bool perNumero;
+        const char* tipo;  // blank: the type stays
+        int persone;
+        const char* arrangiamento;
+    };
+    const Caso casi[] = {
+        {"room, BB -> RO", true, "", 2, "RO"},
+        {"room, BB -> HB", true, "", 2, "HB"},
+        {"2 x by type beside a 3 x line, DBL -> TRP, RO, 3 persons", false, "TRP", 3, "RO"},
+        {"2 x by type beside a 3 x line, BB -> HB", false, "", 2, "HB"},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 6);
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string camera;
+        if (c.perNumero) {
+            camera = Libera(primo, 4);
+            ASSERT_FALSE(camera.empty());
+        }
+        const std::string aaaammgg = demo::Aaaammgg(primo);
+        const int32_t n = Prossimo();
+        const int quantita = c.perNumero ? 1 : 2;
+        Invio(s.Text1(0), std::string("RITOCCO ") + sigla++);
+        Invio(s.Text1(27), demo::Calendario);
+        if (!c.perNumero) Riga(s, primo, "", false, 3, 5);
+        Riga(s, primo, camera, true, quantita);
+        Registra(s, n, true);
+        const Stanza prima = Memorizzata(n, camera, aaaammgg);
+        ASSERT_TRUE(prima.trovata);
+        ASSERT_EQ(Contate(n), "");
+        // The line of the case: its room, or by type its quantity.
+        const auto scegli = [&] {
+            for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+                const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+                if (r.NumeroCamera != camera || text::Trim(r.Quantita) != std::to_string(quantita)) continue;
+                if (camera.empty())
+                    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                                    forms::vbQuestion | forms::vbDefaultButton2);
+                s.List1(2).select(i);
+                ui.verifyAllExpectationsMet();
+                break;
+            }
+            ASSERT_EQ(text::Trim(s.Text1(17).Text()), std::to_string(quantita));
+        };
+        scegli();
+        ui.expectDialog(GetParam().stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
+            auto& righe = f["List1"](0);
+            int ritoccate = 0;
+            for (int k = 0; k < righe.ListCount() && ritoccate == 0; ++k) {
+                righe.SetListIndex(k);
+                if (text::Trim(f["Text1"](3).Text()) != "2") continue;
+                Invio(f["Text1"](4), "3");
+                f["Tasto"](0).click();
+                ++ritoccate;
+            }
+            EXPECT_EQ(ritoccate, 1);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, n, true);
+        const std::string chiave =
+            "*" + (camera.empty() ? prima.tipo + (prima.righe.empty() ? "" : "#" + prima.righe) : camera);
+        ASSERT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
+                             "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = 2 and "
+                             "Quantità = 3",
+                             {demo::Hotel, n, chiave}),
+                  1)
+            << chiave;
+
+        scegli();
+        if (*c.tipo) Invio(s.Text1(19), c.tipo);
+        Invio(s.Text1(20), std::to_string(c.persone));
+        Invio(s.Text1(21), c.arrangiamento);
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, n, false);
+        const Stanza dopo = Memorizzata(n, camera, aaaammgg);
+        ASSERT_TRUE(dopo.trovata);
+        EXPECT_EQ(dopo.trattamento, c.arrangiamento);
+        const std::string nuova =
+            "*" + (camera.empty() ? dopo.tipo + (dopo.righe.empty() ? "" : "#" + dopo.righe) : camera);
+        EXPECT_EQ(RigheDellaPensione(n, nuova, "BB"), 0) << nuova;
+        EXPECT_GT(RigheCostruite(n, nuova, c.arrangiamento), 0) << nuova;
+        EXPECT_GT(Garage(n, nuova), 0) << nuova;
+        if (c.perNumero) {
+            const Currency garage = prima.totale - Pensione(n, prima, aaaammgg, "BB");
+            EXPECT_EQ(dopo.totale.ToString(), (Pensione(n, dopo, aaaammgg, c.arrangiamento) + garage).ToString());
+        }
+        EXPECT_EQ(Contate(n), "");
+        EXPECT_EQ(ContoRotto(n), "");
+        primo += days{7};
     }
 }
 
