@@ -426,6 +426,15 @@ public:
     // has left its hotel already, so a failed save cannot say that it is as
     // it was; the move tells where it is.
     bool ChiusuraSpostamento = false;
+    // A move stored while the server stopped answering, its closing save
+    // not made: the log row it owes (under the source hotel), written by the
+    // save of the moved booking on this screen.
+    struct SpostamentoDaChiudere {
+        int16_t sorgente = 0, destinazione = 0;
+        int32_t nuovo = 0;
+        std::string voce;
+    };
+    std::optional<SpostamentoDaChiudere> SpostamentoInSospeso;
     // Set when a box of the screen has said that the connection to the data
     // server was lost: a move that clears it before its closing save knows
     // whether its last steps, which meet the same loss, must say it again.

@@ -536,6 +536,8 @@ void RIVizivNDT::CambiaHotelPreno() {
     // closing save looks everything up there; in every case it is the source
     // hotel again at the end.
     bool spostata = false, nuovaScheda = false;
+    const std::string voceStorico = "Trasferita prenotazione n. " + Numero(vecchio) + " (" + cliente + ") dall'hotel " +
+                                    Numero(sorgente) + " all'hotel " + Numero(destinazione);
     // Once the move is stored, a lost connection met by the steps that
     // finish it is said once, as what came after a stored change, and the
     // step runs again on the connection taken up again; false when the
@@ -600,11 +602,14 @@ void RIVizivNDT::CambiaHotelPreno() {
                     })) {
                     // The server does not answer: the booking stays where the
                     // move stored it, and the clerk finishes it from there.
+                    // The log row waits for that save on this screen.
+                    SpostamentoInSospeso = SpostamentoDaChiudere{sorgente, destinazione, nuovo, voceStorico};
                     forms::MsgBox("La prenotazione è stata trasferita: ora è la n. " + Numero(nuovo) + " dell'hotel n. " +
                                       Numero(destinazione) + ".\r\nIl server dei dati non risponde: la registrazione "
                                       "nell'hotel n. " + Numero(destinazione) +
                                       " e la riga dello storico del trasferimento non sono state fatte. Quando il "
-                                      "server risponde di nuovo, richiamare la prenotazione e registrarla.",
+                                      "server risponde di nuovo, richiamare la prenotazione e registrarla da questa "
+                                      "postazione: la registrazione scrive anche la riga dello storico.",
                                   forms::vbExclamation, Titolo);
                     nuovaScheda = true;
                     fatto.reset();
@@ -679,9 +684,7 @@ void RIVizivNDT::CambiaHotelPreno() {
     g.NumeroHotel = sorgente;
     // The log names who saved the moved booking, under the source hotel.
     if (spostata) try {
-            core::ScriviStorico("PR", g.OperatoreCorrente.empty() ? std::string(" ") : g.OperatoreCorrente,
-                                "Trasferita prenotazione n. " + Numero(vecchio) + " (" + cliente + ") dall'hotel " +
-                                    Numero(sorgente) + " all'hotel " + Numero(destinazione));
+            core::ScriviStorico("PR", g.OperatoreCorrente.empty() ? std::string(" ") : g.OperatoreCorrente, voceStorico);
         } catch (const db::Error& e) {
             avvisa(e);
         }

@@ -20,20 +20,25 @@
 #include <thread>
 #include <vector>
 
+#include "booking_records/CosaCercare.h"
 #include "booking_records/FilesPreno.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
 #include "customers/aperture.h"
+#include "guests/SelGrpExcel.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_sessione.h"
+#include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "settings/ArchCodici.h"
 #include "quotes/aperture.h"
 #include "settings/ArchListini.h"
+#include "testsupport/libri_excel.h"
 #include "testsupport/server_tests.h"
 
 using namespace linea_prova;
@@ -42,6 +47,7 @@ namespace {
 
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("*/DopoIlCommit.*");
+RIVIZIV_SERVER_TESTS("DopoIlCommitSenzaRisposta.*");
 
 // The lost connection after the change: what the server does now, never
 // that the operation may be repeated.
@@ -95,6 +101,9 @@ struct Scrittura {
     bool dopoAlBox = false;
     // Booking 42 is there to load again afterwards (not after a move).
     bool ricarica = true;
+    // Booking 42 is on the screen when the window opens; otherwise a new
+    // card (a quote makes a booking only from one).
+    bool caricata = true;
 };
 
 constexpr const char* kInserita = "Instr(Operazione, 'inserita scheda') > 0";
@@ -147,6 +156,26 @@ void ScegliAllegato(forms::HeadlessDriver&, forms::Form& f) {
     auto& w = static_cast<booking_records::FilesPreno&>(f);
     for (int i = 0; i < w.File1->ListCount(); ++i)
         if (w.File1->List(i) == "conferma.txt") w.File1->select(i);
+}
+
+// A group's workbook in the groups' folder: three guests of room 101.
+void LibroGruppo(TestDataFolder& data) {
+    data.writeText("Excel" + std::to_string(files::PCLocal()) + ".txt", {"gruppi"});
+    files::MakeFolder("gruppi");
+    testsupport::ScriviXlsx(files::PathFor("gruppi\\Gruppo.xlsx"),
+                            {{"Gruppo",
+                              {{"", "Camera", "Nome", "Residenza", "Pv", "Stato", "Naz.", "Sesso", "Luogo", "Nato il"},
+                               {"", "101", "rossi"},
+                               {"", "101", "bianchi"},
+                               {"", "101", "verdi"}}}});
+}
+void ScegliLibro(forms::HeadlessDriver& ui, forms::Form&) {
+    ui.expectDialog("SelGrpExcel", [](forms::Form& f) {
+        auto& scelta = static_cast<guests::SelGrpExcel&>(f);
+        for (int i = 0; i < scelta.Combo1->ListCount(); ++i)
+            if (scelta.Combo1->List(i) == "Gruppo.xlsx") scelta.Combo1->select(i);
+        scelta.T->click();
+    });
 }
 
 // A quote of five nights in room 12, priced by list EST and arrangement HB.
@@ -327,12 +356,22 @@ const std::vector<Scrittura>& Scritture() {
         // writes nothing.
         {"LinkedFile", 4, "FilesPreno", {}, ScegliAllegato, Registra, {}, "Files_Prenotazione.mdb",
          "Files_Prenotazione", 1, true, nullptr, true, nullptr, {}, nullptr, Allegato},
+        // The two guests replaced by a group's workbook of three.
+        {"GroupImport", 0, "ListaClientiPreno", {}, ScegliLibro, [](Form& f) { f["Tasto"](5).click(); }, {},
+         "ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", 1, false, nullptr, true, nullptr, {}, nullptr,
+         LibroGruppo},
         // A quote saved from its window (what follows its lines, the
         // compositions it takes, meets the ended session); saved again, its
         // lines are written over, not added, and its print declined.
         {"Quote", -1, "Preventivi", [](RIVizivNDT&) { quotes::ApriPreventivi(); }, ScriviPreventivo, Registra, {},
          "Preventivi.mdb", "Preventivi", 10, true, nullptr, true, kPreventivo, StampaNo, nullptr, Preventivo,
          "COMMIT", "preventivo-scritto"},
+        // "&Prenot." on a new card: the quote named and saved before the
+        // booking is made of it; clicked again, the quote is written over
+        // and the booking's copy of the program started.
+        {"QuoteToBooking", -1, "Preventivi", [](RIVizivNDT&) { quotes::ApriPreventivi(); }, ScriviPreventivo,
+         [](Form& f) { f["Tasto"](4).click(); }, {}, "Preventivi.mdb", "Preventivi", 10, true, nullptr, true,
+         kPreventivo, {}, nullptr, Preventivo, "COMMIT", "preventivo-scritto", false, true, false},
     };
     return casi;
 }
@@ -340,35 +379,38 @@ const std::vector<Scrittura>& Scritture() {
 // The server's sessions of this process ended as soon as the server has
 // done the COMMIT the line stopped at; then the line goes on, and the
 // program reads the COMMIT's answer and, after it, the end of its session.
-class DopoIlCommit : public SchermoSuLinea, public ::testing::WithParamInterface<std::size_t> {
+class ScritturaTagliata : public SchermoSuLinea {
 protected:
     void TearDown() override {
         if (filo_.joinable()) filo_.join();
         SchermoSuLinea::TearDown();
     }
-    bool Carica42(const std::function<void(TestDataFolder&)>& prepara) {
+    bool Carica42(const std::function<void(TestDataFolder&)>& prepara, bool caricata = true) {
         if (!Prepara()) return false;
         if (prepara) prepara(data);
         data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
         ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         Registra42();
-        CaricataIntera(ui, *screen);
+        if (caricata) CaricataIntera(ui, *screen);
         return true;
     }
-    void FineDopoIlCommit(const char* al) {
+    // `risponde`: the server takes new sessions again at once; otherwise it
+    // refuses them (starting up) until the test lets it answer.
+    void FineDopoIlCommit(const char* al, bool risponde = true) {
         std::vector<int> sessioni = db::pg::PidSessioniDati();
         sessioni.push_back(db::pg::PidConnessioneBlocchi());
         // The statement itself, as it ends its message (not a temporary
         // table's "ON COMMIT"); a value as the write sends it.
         const std::string testo(al);
         linea->SospendiAl(testo == "COMMIT" ? std::string("COMMIT", 7) : testo);
-        filo_ = std::thread([this, sessioni] {
+        filo_ = std::thread([this, sessioni, risponde] {
             for (int i = 0; i < 3000 && !linea->Sospesa(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             for (int pid : sessioni) {
                 if (pid == 0) continue;
                 Inattiva(pid);
                 EndServerSession(TestServerBackend(), pid);
             }
+            if (!risponde) linea->InAvvio(true);
             linea->Riprendi();
         });
     }
@@ -396,9 +438,11 @@ private:
     std::thread filo_;
 };
 
+class DopoIlCommit : public ScritturaTagliata, public ::testing::WithParamInterface<std::size_t> {};
+
 TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     const Scrittura& caso = Scritture()[GetParam()];
-    if (!Carica42(caso.prepara)) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
+    if (!Carica42(caso.prepara, caso.caricata)) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
     RIVizivNDT& s = *screen;
     const auto Conta = [&] {
         return caso.dove ? data.count(caso.file, caso.tabella, caso.dove) : Righe(caso.file, caso.tabella, 1, 42);
@@ -470,6 +514,70 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     if (caso.registro) {
         EXPECT_EQ(data.count("Storico.mdb", "Storico", caso.registro), 1);
     }
+}
+
+// The hotel move stored, and the server still not answering as the move
+// goes on: the box says where the booking now is and what is left to do,
+// the card is a new one, and the booking loaded and saved in hotel 2 once
+// the server answers again finishes the move, its log row written.
+class DopoIlCommitSenzaRisposta : public ScritturaTagliata {
+protected:
+    void TearDown() override {
+        if (linea) linea->InAvvio(false);
+        db::pg::ImpostaAttesaMassima(attesa_);
+        ScritturaTagliata::TearDown();
+    }
+    std::chrono::milliseconds attesa_ = db::pg::AttesaMassima();
+};
+
+TEST_F(DopoIlCommitSenzaRisposta, TheHotelMoveSaysWhereTheBookingIsAndItsSaveThereFinishesIt) {
+    if (!Carica42({})) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
+    RIVizivNDT& s = *screen;
+    constexpr const char* kTrasferita = "NumeroHotel = 1 and Instr(Operazione, 'Trasferita prenotazione n. 42') > 0";
+    db::pg::ImpostaAttesaMassima(std::chrono::seconds(2));
+    ui.expectDialog("CambiaHotel", [&](forms::Form& f) {
+        f["Combo1"]->SetListIndex(1);
+        core::AzioneAlPasso("sposta-postata", [this] { FineDopoIlCommit("COMMIT", false); });
+        ui.expectMsgBox(forms::MatchesRegex(kDopo + "della modifica\\."), "Cambia Hotel", forms::vbOK,
+                        forms::vbExclamation);
+        ui.expectMsgBox("La prenotazione è stata trasferita: ora è la n. 41 dell'hotel n. 2.\r\nIl server dei dati "
+                        "non risponde: la registrazione nell'hotel n. 2 e la riga dello storico del trasferimento non "
+                        "sono state fatte. Quando il server risponde di nuovo, richiamare la prenotazione e registrarla "
+                        "da questa postazione: la registrazione scrive anche la riga dello storico.",
+                        "Cambia Hotel", forms::vbOK, forms::vbExclamation);
+        Registra(f);
+    });
+    s.Tasto(12).click();  // "C&ambia Htl"
+    ui.verifyAllExpectationsMet();
+    Attendi();
+    SchedaNuova(s);
+    linea->InAvvio(false);
+    db::pg::ImpostaAttesaMassima(attesa_);
+    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 0);
+    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), 1);
+    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 2, 41), 1);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico", kTrasferita), 0);
+
+    // Found by its new number, loaded and saved: the move is finished.
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(3).type("41");
+        d.Combo1->select(8);  // "Tutte"
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();  // "&Trova"
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    s.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(core::G().NumeroHotel, 2);
+    EXPECT_EQ(core::G().NumeroPrenotazione, 41);
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();  // "&Registra"
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), 1);
+    EXPECT_EQ(data.count("Storico.mdb", "Storico", kTrasferita), 1);
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, DopoIlCommit, ::testing::Range<std::size_t>(0, Scritture().size()),

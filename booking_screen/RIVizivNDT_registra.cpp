@@ -319,6 +319,23 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         const std::string voce = "Registrata/Aggiornata Prenotazione n. " + Numero(n) + " (" +
                                  FormattaCampo(text::Left(Text1(0).Text(), 30), 0) + ")";
         r.uscite.push_back([operatore, voce] { core::ScriviStorico("PR", operatore, voce); });
+        // The save of a booking whose move was stored without its closing
+        // save finishes the move: its log row, under the source hotel.
+        if (SpostamentoInSospeso && SpostamentoInSospeso->destinazione == hotel && SpostamentoInSospeso->nuovo == n)
+            r.uscite.push_back([this, operatore] {
+                const SpostamentoDaChiudere s = *SpostamentoInSospeso;
+                core::Globals& gl = G();
+                const int16_t corrente = gl.NumeroHotel;
+                gl.NumeroHotel = s.sorgente;
+                try {
+                    core::ScriviStorico("PR", operatore.empty() ? std::string(" ") : operatore, s.voce);
+                } catch (...) {
+                    gl.NumeroHotel = corrente;
+                    throw;
+                }
+                gl.NumeroHotel = corrente;
+                SpostamentoInSospeso.reset();
+            });
     }
 
     r.cliente = abituale ? customers::ScriviAbituale(*abituale) : CodiceClientePreno;

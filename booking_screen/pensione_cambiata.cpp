@@ -1,6 +1,8 @@
 // A built room line's board lines built again for its new board (pensione_cambiata.h).
 #include "booking_screen/pensione_cambiata.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,44 +23,48 @@ namespace {
 
 using text::Trim;
 
-// The key's lines of a build with a night in the stay.
-constexpr const char* kCostruite =
+// The key's lines with a night in the stay.
+constexpr const char* kNelSoggiorno =
     "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
-    "TipoArran Is Null and DataInizio < ? and DataFine > ? ORDER BY DataInizio";
+    "DataInizio < ? and DataFine > ? ORDER BY DataInizio";
 constexpr const char* kTogliCostruite =
     "DELETE FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
     "TipoArran Is Null and DataInizio < ? and DataFine > ?";
-// The key's lines typed on the sheet with a night in the stay.
-constexpr const char* kBattute =
-    "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
-    "TipoArran Is Not Null and DataInizio < ? and DataFine > ?";
 constexpr const char* kTogliBattute =
     "DELETE FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
     "TipoArran Is Not Null and DataInizio < ? and DataFine > ? and Arrangiamento = ? and VoceAddebito = ?";
 
-// A line of the old board's own items, typed over on the sheet (its
-// quantity or price changed): still that board's, it goes with it. An item
-// the board is not made of (a garage, an extra) and a percentage line stay.
-void TogliVociDellaVecchia(db::Database& arr, const std::string& camera, const std::string& arrivo,
-                           const std::string& partenza, const std::string& codice) {
-    const core::Globals& g = core::G();
-    const db::Params chiave{g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo};
-    db::Database arrangiamenti = db::OpenDatabase("Arrangiamenti.mdb");
-    std::vector<std::pair<std::string, long>> via;
-    for (db::Recordset rs = arr.OpenRecordset(kBattute, chiave); !rs.Eof(); rs.MoveNext()) {
-        const std::string vecchia = Trim(rs["Arrangiamento"].AsString());
-        if (vecchia.empty() || text::EqualsNoCase(vecchia, codice) || charges::PercentualeRiga(rs["TipoArran"].AsString()))
-            continue;
-        const long voce = static_cast<long>(rs["VoceAddebito"].AsLong());
-        if (!arrangiamenti
-                 .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?",
-                                {g.NumeroHotel, vecchia, voce})
-                 .Eof())
-            via.emplace_back(rs["Arrangiamento"].AsString(), voce);
+// The items a build of room `numero` writes under board `codice`: the
+// board's own, the room's supplements and the billed company's.
+class VociDellaCostruzione {
+public:
+    explicit VociDellaCostruzione(const std::string& numero) {
+        const core::Globals& g = core::G();
+        db::Database suppl = db::OpenDatabase("SupplCamere.mdb");
+        for (const std::string& chi : {std::to_string(g.CodiceDittaPreno), numero}) {
+            if (chi.empty()) continue;
+            for (db::Recordset s = suppl.OpenRecordset(
+                     "SELECT * FROM SupplCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {g.NumeroHotel, chi});
+                 !s.Eof(); s.MoveNext())
+                supplementi_.insert(static_cast<long>(s["Codice"].AsLong()));
+        }
     }
-    for (const auto& [vecchia, voce] : via)
-        arr.Execute(kTogliBattute, {g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo, vecchia, voce});
-}
+    bool Contiene(const std::string& codice, long voce) {
+        if (supplementi_.contains(voce)) return true;
+        auto [it, nuovo] = pensioni_.try_emplace(text::UCase(codice));
+        if (nuovo)
+            for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
+                                       .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
+                                                      {core::G().NumeroHotel, codice});
+                 !a.Eof(); a.MoveNext())
+                it->second.insert(static_cast<long>(a["CodiceVoce"].AsLong()));
+        return it->second.contains(voce);
+    }
+
+private:
+    std::set<long> supplementi_;
+    std::map<std::string, std::set<long>> pensioni_;
+};
 
 }  // namespace
 
@@ -72,10 +78,21 @@ void RifaiPensione(const RigaCameraPreno& riga) {
     if (codice.empty() || !(arrivo < partenza)) return;
     const db::Params chiave{g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo};
 
+    // The line's build: the lines a build wrote, and those of a build's
+    // items typed over on the sheet (the plain sheet marks them typed),
+    // which are the build's all the same. A line of another item typed on
+    // the sheet (a garage) and a percentage line are not.
     db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    VociDellaCostruzione voci(numero);
     bool costruita = false, altra = false;
     std::string calendario, tariffario, offerta;
-    for (db::Recordset rs = arr.OpenRecordset(kCostruite, chiave); !rs.Eof(); rs.MoveNext()) {
+    std::vector<std::pair<std::string, long>> ritoccate;
+    for (db::Recordset rs = arr.OpenRecordset(kNelSoggiorno, chiave); !rs.Eof(); rs.MoveNext()) {
+        const std::string sua = Trim(rs["Arrangiamento"].AsString());
+        const long voce = static_cast<long>(rs["VoceAddebito"].AsLong());
+        const bool battuta = !rs["TipoArran"].IsNull();
+        if (battuta && (charges::PercentualeRiga(rs["TipoArran"].AsString()) || sua.empty() || !voci.Contiene(sua, voce)))
+            continue;
         if (!costruita) {
             calendario = rs["Calendario"].AsString();
             offerta = rs["OffertaS"].AsString();
@@ -83,11 +100,13 @@ void RifaiPensione(const RigaCameraPreno& riga) {
         // A seasonal build under a price list wrote it on its lines.
         if (Trim(tariffario).empty()) tariffario = rs["Tariffario"].AsString();
         costruita = true;
-        altra = altra || !text::EqualsNoCase(Trim(rs["Arrangiamento"].AsString()), codice);
+        const bool diversa = !text::EqualsNoCase(sua, codice);
+        altra = altra || diversa;
+        if (battuta && diversa) ritoccate.emplace_back(rs["Arrangiamento"].AsString(), voce);
     }
     if (!costruita || !altra) return;
-
-    TogliVociDellaVecchia(arr, camera, arrivo, partenza, codice);
+    for (const auto& [vecchia, voce] : ritoccate)
+        arr.Execute(kTogliBattute, {g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo, vecchia, voce});
 
     const long giorni = static_cast<long>(text::Val(riga.GiorniPacchetto));
     const long passo = charges::PassoSoggiorno(giorni == 0 ? 1 : giorni);

@@ -144,6 +144,9 @@ struct Azione {
 inline constexpr std::string_view TengonoCamera = "CODTR";
 bool Tiene(const std::string& stato);
 
+// How the save says that a longer stay's new days are not in its meal plan.
+inline constexpr const char* PianoSenzaGiorni = "Il piano pasti non ha i nuovi giorni del soggiorno";
+
 // The charge item the walk registers as a supplement of the rooms in
 // `CamereSupplemento` (10,00 on the low season's list, 20,00 on the high).
 inline constexpr int VoceSupplemento = 16;

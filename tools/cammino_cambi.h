@@ -251,16 +251,11 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
-        bool detto = false;
-        ui.ammessiSe.push_back({[&detto](const std::string& testo, const std::string&) {
-                                    const bool pasti = text::ToUtf8(text::UCase(testo)).find("PASTI") != std::string::npos;
-                                    detto = detto || pasti;
-                                    return pasti;
-                                },
-                                forms::vbOK});
         Registra(s, a.n);
-        ui.ammessiSe.pop_back();
-        if (detto) return;
+        // Said, the plan is the clerk's to complete.
+        if (std::any_of(ui.visti.begin(), ui.visti.end(),
+                        [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; }))
+            return;
         std::set<std::string> giorni, attesi;
         for (auto& r : data.rows("PPasti.mdb", "PPasti", "NumeroHotel = ? and Tipo = 'P' and NumeroPrenotazione = ?",
                                  {demo::Hotel, a.n}))

@@ -48,6 +48,9 @@ protected:
                       {"ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
                        forms::vbYes},
                       {forms::StartsWith("Trasferimento non riuscito"), forms::vbOK},
+                      // A stay made longer on a booking whose meal plan is
+                      // filled: the plan's new days are the clerk's to give.
+                      {forms::StartsWith(PianoSenzaGiorni), forms::vbOK},
                       // A line by type picked stays by type; a caller whose
                       // name a booking of those nights already has is another.
                       {"Assegnazione camere automatico?", forms::vbNo},

@@ -336,13 +336,18 @@ protected:
     }
 
     // Whether "Co&nferma camere" refused the line: the room taken or out of
-    // order, or the same room already on the booking's other lines on
-    // those nights.
+    // order, the same room already on the booking's other lines on those
+    // nights, or another line of its key. Once the line is taken, its period
+    // offered to every room refuses a room on its own, that room keeping
+    // its dates: no refusal of the action.
     bool Rifiutata() const {
-        return std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
-            return v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos ||
-                   v.find("registrate insieme!") != std::string::npos;
-        });
+        for (const std::string& v : ui.visti) {
+            if (v.find("Cambio il periodo per tutte le camere") != std::string::npos) return false;
+            if (v.find("disponibile!") != std::string::npos || v.find("stata assegnata!") != std::string::npos ||
+                v.find("registrate insieme!") != std::string::npos)
+                return true;
+        }
+        return false;
     }
 
     // "C&ambia Htl" from the loaded booking to `hotel`, saved there under

@@ -308,8 +308,8 @@ TEST_P(DemoPensione, ANewLineBesideABuiltLineIsPricedOnItsOwnBoard) {
     }
 }
 
-// A board line typed over on the sheet (the breakfast's quantity made 3)
-// is still the board's: when the line is given another board it goes with
+// A board line typed over on the sheet (the breakfast's quantity made 3,
+// or every line registered again) is still the board's: when the line is given another board it goes with
 // the old board's build (the plain sheet marks it typed, the seasonal one
 // keeps it a build line), and the garage typed on the sheet stays. On a room
 // by number and on a 2 x line by type beside a 3 x line of its type and
@@ -321,10 +321,12 @@ TEST_P(DemoPensione, ABoardLineTypedOverOnTheSheetGoesWithItsBoard) {
         const char* tipo;  // blank: the type stays
         int persone;
         const char* arrangiamento;
+        bool tutte = false;  // every line of the sheet registered again, none left as built
     };
     const Caso casi[] = {
         {"room, BB -> RO", true, "", 2, "RO"},
         {"room, BB -> HB", true, "", 2, "HB"},
+        {"room, every line registered again, BB -> HB", true, "", 2, "HB", true},
         {"2 x by type beside a 3 x line, DBL -> TRP, RO, 3 persons", false, "TRP", 3, "RO"},
         {"2 x by type beside a 3 x line, BB -> HB", false, "", 2, "HB"},
     };
@@ -367,14 +369,16 @@ TEST_P(DemoPensione, ABoardLineTypedOverOnTheSheetGoesWithItsBoard) {
         ui.expectDialog(GetParam().stagionale ? "ArranPreno2" : "ArranPreno", [&](forms::Form& f) {
             auto& righe = f["List1"](0);
             int ritoccate = 0;
-            for (int k = 0; k < righe.ListCount() && ritoccate == 0; ++k) {
+            for (int k = 0; k < righe.ListCount() && (c.tutte || ritoccate == 0); ++k) {
                 righe.SetListIndex(k);
-                if (text::Trim(f["Text1"](3).Text()) != "2") continue;
-                Invio(f["Text1"](4), "3");
+                if (!c.tutte) {
+                    if (text::Trim(f["Text1"](3).Text()) != "2") continue;
+                    Invio(f["Text1"](4), "3");
+                }
                 f["Tasto"](0).click();
                 ++ritoccate;
             }
-            EXPECT_EQ(ritoccate, 1);
+            EXPECT_GE(ritoccate, 1);
             f["Tasto"](2).click();
         });
         s.Text1(21).focus();
@@ -385,12 +389,14 @@ TEST_P(DemoPensione, ABoardLineTypedOverOnTheSheetGoesWithItsBoard) {
         Registra(s, n, true);
         const std::string chiave =
             "*" + (camera.empty() ? prima.tipo + (prima.righe.empty() ? "" : "#" + prima.righe) : camera);
-        ASSERT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
-                             "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = 2 and "
-                             "Quantità = 3",
-                             {demo::Hotel, n, chiave}),
-                  1)
-            << chiave;
+        if (!c.tutte) {
+            ASSERT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = 2 and "
+                                 "Quantità = 3",
+                                 {demo::Hotel, n, chiave}),
+                      1)
+                << chiave;
+        }
 
         scegli();
         if (*c.tipo) Invio(s.Text1(19), c.tipo);
