@@ -1,5 +1,6 @@
 // A stored booking onto the booking screen: the header, the room lines, the
-// side data; the dated-notes list; a new booking filled from a quote.
+// side data; the dated-notes list; a new booking filled from a quote; the
+// fresh card.
 #include <string>
 #include <vector>
 
@@ -351,6 +352,67 @@ void RIVizivNDT::DatiPreventivo() {
         CamereDaPreventivo();
     }
     if (g.NumeroPrenotazione > 0) RecuperaPrenotazione();
+}
+
+// The fresh card every new booking starts from, one for every road to it:
+// after a save, after a cancellation, when a number asked for is not found.
+void RIVizivNDT::NuovaScheda() {
+    auto& g = G();
+    NuovaSchedaNellHotelIniziale();
+    g.NumeroPrenotazione = occupancy::NumeroProvvisorio();
+    SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(g.NumeroPrenotazione) + ")");
+    for (int i = 0; i <= 40; ++i)
+        if (Text1.Exists(i)) Text1(i).SetText("");
+    if (Combo5->ListCount() > 0) Combo5->SetListIndex(0);
+    Label1(35).SetCaption(" ");
+    Text1(8).SetText(OraArrivoStandard);
+    Text1(41).SetText("<nota>");
+    Text1(42).SetText(" ");
+    Text1(43).SetText(" ");
+    List1(3).Clear();
+    if (Combo1->ListCount() > 0) Combo1->SetListIndex(0);
+    if (Combo6->ListCount() > 0) Combo6->SetListIndex(IndiceCaparraBase > 0 ? IndiceCaparraBase : 0);
+    List1(2).Clear();
+    // As the first card: no quote, and no code list left from the last booking.
+    Text1(29).SetText("0");
+    List1(0).Clear();
+    Label1(16).SetCaption(camere::IntestazioneElencoPrenotazioni);
+    ModoListaCodici = 0;
+
+    CodiceClientePreno = 0;
+    CodiceAgenziaPreno = 0;
+    CodiceAgenzia2Preno = 0;  // the second agency must not pass to the next booking
+    PrenotazioneCaricata = 0;
+    g.CodiceDittaPreno = 0;
+    g.CodiceAllotment = 0;
+    g.NumeroPreventivo = 0;
+    g.NumeroPrenotazionePreventivo = 0;
+    g.NomePreventivo.clear();
+    g.NomeClienteCaricato.clear();
+    g.NoteUrgentiCliente.clear();
+    g.OffertaPrenotazione = g.OffertaStandard;
+    g.OffertaCamera = g.OffertaStandardCamera;
+    g.OffertaArrangiamento.clear();  // the next booking's own pricing sets it
+    g.OffertePreventivo.clear();
+    g.CamerePreventivo.clear();
+    const int16_t conto = g.ContoExtra;
+    g.AltriDatiPreno = {};
+    g.ContoExtra = conto;
+    DimenticaSceltaCamera();
+    CamereTolte.clear();
+    CamereRinumerate.clear();
+    PensioniCambiate.clear();
+    // The allotment holder goes with the booking it belongs to: a save that
+    // did not take place keeps it, or the next one would count the rooms
+    // under no holder.
+    TipoTitolareAllotment.clear();
+    g.CodiceTitolareAllotment = 0;
+    SvuotaCampiCamera();
+}
+
+void RIVizivNDT::AzzeraPrenotazione() {
+    NuovaScheda();
+    Text1(0).SetFocus();
 }
 
 }  // namespace booking_screen
