@@ -85,6 +85,12 @@ constexpr int SecondiDiAttesa = 40;
 constexpr uint64_t RestituitoDiBase = 64 * MB;
 constexpr uint64_t RestituitoPerByte = 8;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The checked build's exit code for the reading: an allocation past the cap
+// that C++'s new could not fail with std::bad_alloc.
+constexpr int UscitaOltreLaMemoria = 99;
+#endif
+
 uint64_t Memoria(bool xls, uint64_t dimensione) {
     const uint64_t propria =
         xls ? MemoriaCelleXls + MemoriaPerByteXls * dimensione : MemoriaPerByteXlsx * dimensione;
@@ -262,9 +268,12 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
     }
     // No single allocation may pass the cap, and one that would fails as it
     // does under the cap (the checks' soft limit on the whole ends the
-    // process instead). The reading ends with _exit, so the libraries'
-    // leftovers are not reported as leaks.
-    variabili.push_back(asan + "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(memoria / MB));
+    // process instead). C++'s new cannot return null there: the checks end
+    // the reading with their own exit code, which stands for the cap met.
+    // The reading ends with _exit, so the libraries' leftovers are not
+    // reported as leaks.
+    variabili.push_back(asan + "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(memoria / MB) +
+                        ":exitcode=" + std::to_string(UscitaOltreLaMemoria));
     std::vector<char*> ambiente;
     for (std::string& v : variabili) ambiente.push_back(v.data());
     ambiente.push_back(nullptr);
@@ -388,6 +397,9 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
         return rifiuta("La lettura del file si è interrotta: il file è danneggiato, o la sua lettura richiede più "
                        "memoria dei " + InMB(memoria) + " ammessi" + sulFile);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    if (WIFEXITED(e.stato) && WEXITSTATUS(e.stato) == UscitaOltreLaMemoria) return rifiuta(memoriaSuperata);
+#endif
     if (WIFEXITED(e.stato) && WEXITSTATUS(e.stato) == 127 && e.uscita.empty())
         return rifiuta("Impossibile avviare la lettura del file: manca il programma " + text::FromUtf8(programma) +
                        ".");

@@ -15,8 +15,9 @@
 # address-space cap cannot hold beside the checks' reserved shadow memory, so
 # there the reader passes the cap as max_allocation_size_mb with
 # allocator_may_return_null=1 (added to ASAN_OPTIONS for it alone), and each
-# allocation past it fails with a warning, the cap at work: a log of that
-# program holding only such warnings is not counted. It ends with _exit, so
+# allocation past it fails with a warning, or, from C++'s new, with an
+# out-of-memory report that ends the reading (said as the cap met): the cap
+# at work, so a log of that program holding no other error is not counted. It ends with _exit, so
 # what the workbook libraries leave unfreed is no leak report.
 # Reports from system libraries are silenced in scripts/sanitizers/*.supp,
 # each entry with its reason; the program's own code is never silenced there.
@@ -51,7 +52,10 @@ bash "$root/scripts/ctest-summary.sh" ctest-output.txt || { [ "$rc" -ne 0 ] || r
 set -e
 for f in "$logs"/asan.riviziv-libro.*; do
   [ -e "$f" ] || continue
-  grep -qv "WARNING: AddressSanitizer failed to allocate" "$f" || rm -f "$f"
+  # The cap at work: no error in the log but an allocation past it (from
+  # C++'s new, which cannot fail with null there and ends the reading).
+  grep -a "ERROR: " "$f" | grep -qv -E "allocator is out of memory|requested allocation size .* exceeds maximum supported size" \
+    || rm -f "$f"
 done
 reports=("$logs"/*)
 ub=$(grep -a "runtime error:" ctest-output.txt | sort | uniq -c || true)
