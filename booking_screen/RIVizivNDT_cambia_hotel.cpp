@@ -22,6 +22,7 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/nel_hotel.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
@@ -49,19 +50,6 @@ namespace booking_screen {
 using core::G;
 
 namespace {
-
-// The workstation's hotel for the reads of another hotel, put back however
-// they end.
-class NelHotel {
-public:
-    explicit NelHotel(int16_t hotel) : corrente_(G().NumeroHotel) { G().NumeroHotel = hotel; }
-    ~NelHotel() { G().NumeroHotel = corrente_; }
-    NelHotel(const NelHotel&) = delete;
-    NelHotel& operator=(const NelHotel&) = delete;
-
-private:
-    int16_t corrente_;
-};
 
 constexpr const char* Titolo = "Cambia Hotel";
 
@@ -379,23 +367,23 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     // the booking would be posted over another booking's nights, and the
     // closing save would leave it without its room.
     if (postata) {
-        const int16_t corrente = G().NumeroHotel;
-        G().NumeroHotel = destinazione;
         std::string occupata;
-        for (const Riga& camera : s.foto.righe[1]) {
-            std::string numero, arrivo, partenza;
-            for (const auto& [nome, valore] : camera) {
-                if (text::EqualsNoCase(nome, "NumeroCamera")) numero = text::Trim(valore.AsString());
-                if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
-                if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
-            }
-            if (numero.empty() || arrivo.size() != 8 || partenza.size() != 8) continue;
-            if (!occupancy::CtrlCameraOccupata(numero, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P", 0)) {
-                occupata = numero;
-                break;
+        {
+            NelHotel nellaDestinazione(destinazione);
+            for (const Riga& camera : s.foto.righe[1]) {
+                std::string numero, arrivo, partenza;
+                for (const auto& [nome, valore] : camera) {
+                    if (text::EqualsNoCase(nome, "NumeroCamera")) numero = text::Trim(valore.AsString());
+                    if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
+                    if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
+                }
+                if (numero.empty() || arrivo.size() != 8 || partenza.size() != 8) continue;
+                if (!occupancy::CtrlCameraOccupata(numero, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P", 0)) {
+                    occupata = numero;
+                    break;
+                }
             }
         }
-        G().NumeroHotel = corrente;
         if (!occupata.empty())
             throw db::Error(3197, "la camera n. " + occupata + " non è disponibile nell'hotel n. " + Numero(destinazione) +
                                       " in quei giorni");

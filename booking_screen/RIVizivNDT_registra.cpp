@@ -7,6 +7,7 @@
 // box or dialog is shown while the lock is held: what the save has to say,
 // and what it hands to other programs, comes once the change is done.
 #include "booking_screen/RIVizivNDT_registra.h"
+#include "booking_screen/nel_hotel.h"
 #include "booking_screen/camere_comuni.h"
 #include "booking_screen/camere_stessa_chiave.h"
 
@@ -323,17 +324,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         // save finishes the move: its log row, under the source hotel.
         if (SpostamentoInSospeso && SpostamentoInSospeso->destinazione == hotel && SpostamentoInSospeso->nuovo == n)
             r.uscite.push_back([this, operatore] {
-                const SpostamentoDaChiudere s = *SpostamentoInSospeso;
-                core::Globals& gl = G();
-                const int16_t corrente = gl.NumeroHotel;
-                gl.NumeroHotel = s.sorgente;
-                try {
-                    core::ScriviStorico("PR", operatore.empty() ? std::string(" ") : operatore, s.voce);
-                } catch (...) {
-                    gl.NumeroHotel = corrente;
-                    throw;
+                {
+                    NelHotel nellaSorgente(SpostamentoInSospeso->sorgente);
+                    core::ScriviStorico("PR", operatore.empty() ? std::string(" ") : operatore,
+                                        SpostamentoInSospeso->voce);
                 }
-                gl.NumeroHotel = corrente;
                 SpostamentoInSospeso.reset();
             });
     }
