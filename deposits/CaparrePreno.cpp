@@ -177,8 +177,24 @@ void CaparrePreno::RicevutoAccettato() {
     if (text::Trim(Text1(0).Text()).empty()) Text1(0).SetText(Text1(3).Text());
 }
 
+// A payment typed (an amount received, on a date) with the amount or the due
+// date left empty: they take the payment's at the save, as Enter in the
+// payment's boxes gives them, however the clerk reached the boxes. The amount
+// received is checked first, so that a refusal names the box it was typed in.
+// False (after the message) when it is refused.
+bool CaparrePreno::CompletaDalPagamento() {
+    const bool senzaImporto = text::Trim(Text1(0).Text()).empty();
+    const bool senzaScadenza = text::Trim(Text1(1).Text()).empty();
+    if (!senzaImporto && !senzaScadenza) return true;
+    if (Importo(Text1(3).Text()) <= 0 || !core::CtrlData(std::string_view(Text1(2).Text()))) return true;
+    if (!ImportiAmmessi()) return false;
+    if (senzaScadenza) Text1(1).SetText(text::Trim(Text1(2).Text()));
+    if (senzaImporto) Text1(0).SetText(text::Trim(Text1(3).Text()));
+    return true;
+}
+
 void CaparrePreno::Registra() {
-    if (DataInesistente()) return;
+    if (DataInesistente() || !CompletaDalPagamento()) return;
     if (Importo(Text1(0).Text()) == 0 || !core::CtrlData(std::string_view(Text1(1).Text()))) {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;

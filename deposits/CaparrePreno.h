@@ -31,6 +31,7 @@ private:
     void Cancella() override;
     void RicevimentoAccettato() override;
     void RicevutoAccettato() override;
+    bool CompletaDalPagamento();
     bool TrovaPerRiga(db::Recordset& rs, const std::string& riga);
     bool RicevutoOltreIlPrezzoConfermato(const Rata& r);
     bool DueDaIncassare(db::Recordset& rs, bool bersaglioDaIncassare, const Rata& r);
