@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the program and the demo maker, makes the demo data
-# folder when it is missing and starts the program on it.
+# Installs what is needed, builds the program, the demo maker and the copy tool
+# between SQLite folders and a server, makes the demo data folder when it is
+# missing and starts the program on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # Only what runs here: the tests are built by scripts/test.sh.
-RIVIZIV_TARGETS="riviziv make-demo-data" bash scripts/build.sh
+RIVIZIV_TARGETS="riviziv make-demo-data copia-archivi" bash scripts/build.sh
 if [ ! -d demo ]; then
   ./build/tools/make-demo-data demo
 fi
