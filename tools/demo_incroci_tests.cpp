@@ -17,13 +17,18 @@
 #include "core/globals.h"
 #include "deposits/CaparrePreno.h"
 #include "platform/db/db.h"
+#include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 #include "testsupport/processes.h"
+#include "testsupport/server_tests.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+
+// The deposit received through clicked boxes, with the data folder on the test server too.
+RIVIZIV_SERVER_TESTS("DemoIncroci.APaymentTypedIntoClickedBoxes*");
 
 namespace {
 
@@ -421,6 +426,45 @@ TEST_F(DemoIncroci, ABookingCancelledWithADepositAndConfirmedAgainKeepsWhatWasRe
     EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
                          "NumeroHotel = 1 and NumeroPrenotazione = 8 and TipoPrenotazione = 'C'"),
               1);
+    EXPECT_EQ(dopo.prezzo, dopo.camere);
+    EXPECT_EQ(dopo.ricevuto, Currency(100));
+    EXPECT_EQ(dopo.ricevuto + dopo.daRicevere, dopo.prezzo);
+}
+
+// The deposit road as a clerk clicks it: booking 8 found, "&Altro...",
+// "&Caparre", a click into "Per €", the amount typed, a payment type picked
+// and "&Registra" clicked, "Importo", "Data Scadenza" and "Ricevuto il"
+// never visited. The payment is an instalment of its own amount, due and
+// received on the day the window proposes; the price stays, and the
+// schedule still holds it: received plus still to be received.
+TEST_F(DemoIncroci, APaymentTypedIntoClickedBoxesIsAnInstalmentOfItsOwnAndTheScheduleHoldsThePrice) {
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, 8);
+    const Importi prima = Leggi(8);
+    ASSERT_EQ(prima.ricevuto, Currency{});
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+    ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        EXPECT_EQ(c.ActiveControl(), &c.Text1(0));
+        c.Text1(3).focus();
+        c.Text1(3).type("100");
+        c.Combo1(0).select(1);
+        SenzaScheda();
+        c.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        c.Tasto(2).click();
+    });
+    s.Tasto(8).click();
+    ui.verifyAllExpectationsMet();
+
+    const std::string oggi = files::TodayYYYYMMDD();
+    EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                         "NumeroHotel = 1 and NumeroPrenotazione = 8 and Importo = 100 and ImportoRicevuto = 100 and "
+                         "DataScadenza = ? and DataRicevimento = ?",
+                         {oggi, oggi}),
+              1);
+    const Importi dopo = Leggi(8);
+    EXPECT_EQ(dopo.prezzo, prima.prezzo);
     EXPECT_EQ(dopo.prezzo, dopo.camere);
     EXPECT_EQ(dopo.ricevuto, Currency(100));
     EXPECT_EQ(dopo.ricevuto + dopo.daRicevere, dopo.prezzo);
