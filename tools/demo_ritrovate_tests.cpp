@@ -21,8 +21,12 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
+
+// The search for a cancelled booking, with the data folder on the test server too.
+RIVIZIV_SERVER_TESTS("DemoRitrovate.ACancelledBooking*");
 
 namespace {
 
@@ -346,6 +350,46 @@ TEST_F(DemoNomeAccentato, AnOlderBookingsUntouchedNameIsNoChangeAndItsSaveKeepsT
     ui.verifyAllExpectationsMet();
     Salva(s, 2);
     UnaSchedaSola(2);
+}
+
+// "&Trova" on a cancelled booking of the demo, as a clerk searches for it:
+// the search dialog opens on "Confermata", so that by its name it is listed
+// only under "Annullata" or "Tutte"; by its number it is listed whatever
+// the type shown.
+TEST_F(DemoRitrovate, ACancelledBookingIsFoundByNameUnderItsTypeAndByNumberUnderAny) {
+    const auto annullate =
+        data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and TipoPrenotazione = 'A'");
+    ASSERT_FALSE(annullate.empty());
+    const int32_t n = static_cast<int32_t>(annullate[0].at("NumeroPrenotazione").AsLong());
+    const std::string nome = text::Trim(annullate[0].at("NomeCliente").AsString());
+    auto& s = ui.start<RIVizivNDT>();
+    const struct {
+        const char* caso;
+        bool perNumero;
+        int tipo;  // the item picked in "Tipo Prenotazione"; -1 none
+        bool trovata;
+    } casi[] = {
+        {"by name, the type the dialog opens on", false, -1, false},
+        {"by name, \"Annullata\"", false, 5, true},
+        {"by name, \"Tutte\"", false, 8, true},
+        {"by number, the type the dialog opens on", true, -1, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ui.expectDialog("CosaCercare", [&](forms::Form& f) {
+            auto& d = static_cast<booking_records::CosaCercare&>(f);
+            EXPECT_EQ(d.Combo1->Text(), "Confermata");
+            d.Text1(c.perNumero ? 3 : 1).type(c.perNumero ? std::to_string(n) : nome);
+            if (c.tipo >= 0) d.Combo1->select(c.tipo);
+            d.Tasto(0).click();
+        });
+        s.Tasto(3).click();
+        ui.verifyAllExpectationsMet();
+        bool listata = false;
+        for (int i = 0; i < s.List1(0).ListCount(); ++i)
+            listata = listata || text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n);
+        EXPECT_EQ(listata, c.trovata);
+    }
 }
 
 }  // namespace
