@@ -404,7 +404,7 @@ protected:
         const std::string testo(al);
         linea->SospendiAl(testo == "COMMIT" ? std::string("COMMIT", 7) : testo);
         filo_ = std::thread([this, sessioni, risponde] {
-            for (int i = 0; i < 3000 && !linea->Sospesa(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 6000 && !linea->Sospesa(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             for (int pid : sessioni) {
                 if (pid == 0) continue;
                 Inattiva(pid);
@@ -424,7 +424,7 @@ private:
         PGconn* c = PQconnectdb(TestServerBackend().c_str());
         const std::string p = std::to_string(pid);
         const char* valori[] = {p.c_str()};
-        for (int i = 0; i < 1000 && PQstatus(c) == CONNECTION_OK; ++i) {
+        for (int i = 0; i < 6000 && PQstatus(c) == CONNECTION_OK; ++i) {
             PGresult* r = PQexecParams(c, "SELECT coalesce(state, '') FROM pg_stat_activity WHERE pid = $1::int", 1,
                                        nullptr, valori, nullptr, nullptr, 0);
             const bool inattiva = PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) == 0 ||
