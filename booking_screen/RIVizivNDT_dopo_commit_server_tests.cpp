@@ -104,6 +104,8 @@ struct Scrittura {
     // Booking 42 is on the screen when the window opens; otherwise a new
     // card (a quote makes a booking only from one).
     bool caricata = true;
+    // What the box says after the stored change's words (a pattern).
+    const char* seguito = "";
 };
 
 constexpr const char* kInserita = "Instr(Operazione, 'inserita scheda') > 0";
@@ -176,6 +178,14 @@ void ScegliLibro(forms::HeadlessDriver& ui, forms::Form&) {
             if (scelta.Combo1->List(i) == "Gruppo.xlsx") scelta.Combo1->select(i);
         scelta.T->click();
     });
+}
+
+// A register workbook of 501 customers, and the import's settings naming it.
+void LibroClienti(TestDataFolder& data) {
+    std::vector<std::vector<testsupport::CellaProva>> righe;
+    for (int i = 1; i <= 501; ++i) righe.push_back({"cliente " + std::to_string(i), "c" + std::to_string(i) + "@x.it"});
+    testsupport::ScriviXlsx(files::PathFor("clienti.xlsx"), {{"Clienti", righe}});
+    data.writeText("ImportaCliXLS.txt", {files::PathFor("clienti.xlsx").string(), "Clienti", "CognomeNome,A", "Email,B"});
 }
 
 // A quote of five nights in room 12, priced by list EST and arrangement HB.
@@ -372,6 +382,18 @@ const std::vector<Scrittura>& Scritture() {
         {"QuoteToBooking", -1, "Preventivi", [](RIVizivNDT&) { quotes::ApriPreventivi(); }, ScriviPreventivo,
          [](Form& f) { f["Tasto"](4).click(); }, {}, "Preventivi.mdb", "Preventivi", 10, true, nullptr, true,
          kPreventivo, {}, nullptr, Preventivo, "COMMIT", "preventivo-scritto", false, true, false},
+        // The customer import: its first group of 500 cards stored, the
+        // next card meets the ended session; the import stops there, and
+        // counts the cards stored.
+        {"CustomerImport", -1, "ImportaCliXLS", [](RIVizivNDT&) { customers::ApriImportaCliXLS(); },
+         [](HeadlessDriver&, Form&) {}, [](Form& f) { f["T"](1).click(); },
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Importazione terminata! Schede acquisite n. 500", "Importazione Clienti", forms::vbOK,
+                             forms::SenzaIcona);
+         },
+         "ClientiAbituali.mdb", "ClientiAbituali", 500, false, "Importazione Clienti", true,
+         "Instr(CognomeNome, 'CLIENTE') > 0", {}, nullptr, LibroClienti, "COMMIT", nullptr, true, true, true,
+         "\r\nImportazione interrotta alla riga 501\\."},
     };
     return casi;
 }
@@ -457,7 +479,8 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         if (caso.dopo && !dopoAlBox) caso.dopo(ui);
         const std::string titolo = caso.titolo ? caso.titolo : text::Trim(f.Caption());
         if (caso.rilegge)
-            ui.expectMsgBox(forms::MatchesRegex(kDopo + cosa + "\\."), titolo, forms::vbOK, forms::vbExclamation);
+            ui.expectMsgBox(forms::MatchesRegex(kDopo + cosa + "\\." + caso.seguito), titolo, forms::vbOK,
+                            forms::vbExclamation);
         if (caso.dopo && dopoAlBox) caso.dopo(ui);
         caso.scrivi(f);
         if (caso.ripeti) {

@@ -364,11 +364,16 @@ void ImportaCliXLS::Importa() {
     std::string errore;
     db::Database clienti;
     std::optional<db::Transaction> gruppo;
+    // A commit that fails ends the group all the same.
     const auto conferma = [&] {
         const int n = std::exchange(nelGruppo, 0);
-        std::optional<db::Transaction> g = std::move(gruppo);
+        try {
+            gruppo->Commit();
+        } catch (...) {
+            gruppo.reset();
+            throw;
+        }
         gruppo.reset();
-        g->Commit();
         importate += n;
     };
     try {
@@ -434,7 +439,10 @@ void ImportaCliXLS::Importa() {
         // After a group was stored the words are those of a stored change,
         // which the clerk is not to make again; a commit whose outcome the
         // server could not tell says so.
-        errore = "Errore alla riga " + std::to_string(riga) + ": " + core::TestoErrore(e) + "\r\nImportazione interrotta.";
+        if (core::ModificaRegistrata() || e.Number() == db::kEsitoIgnoto)
+            errore = core::TestoErrore(e) + "\r\nImportazione interrotta alla riga " + std::to_string(riga) + ".";
+        else
+            errore = "Errore alla riga " + std::to_string(riga) + ": " + e.Description() + ". Importazione interrotta.";
     }
     SetMousePointer(forms::vbDefault);
     if (!errore.empty()) MsgBox(errore, forms::vbExclamation, TitoloImportazione);

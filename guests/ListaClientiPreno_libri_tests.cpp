@@ -3,18 +3,121 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "guests/lista_clienti_test_fixture.h"
+#include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "testsupport/libri_compressi.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
 
 using namespace lista_clienti_prova;
 
+RIVIZIV_SERVER_TESTS("ImportaLibroGruppo.AWorkbookWithoutReferences*:ImportaLibroGruppo.AWorkbookWithNoGuest*:"
+                     "ImportaLibroGruppo.BirthDates*");
+
 namespace {
+
+// The headings row and two guests of room 101, rows and cells without
+// references.
+const std::string SenzaRiferimenti =
+    "<row><c/><c t=\"inlineStr\"><is><t>Camera</t></is></c><c t=\"inlineStr\"><is><t>Nome</t></is></c></row>"
+    "<row><c/><c><v>101</v></c><c t=\"inlineStr\"><is><t>rossi</t></is></c></row>"
+    "<row><c/><c><v>101</v></c><c t=\"inlineStr\"><is><t>bianchi</t></is></c></row>";
+
+// Cells and rows carry no reference in many a program's workbooks: read by
+// their order, the guests replace the list.
+TEST_F(ImportaLibroGruppo, AWorkbookWithoutReferencesIsReadByItsOrder) {
+    testsupport::ScriviXlsxFoglio(files::PathFor("gruppi\\Ordine.xlsx"), "Gruppo", SenzaRiferimenti);
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("Ordine.xlsx"));
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    auto ospiti = Ospiti();
+    ASSERT_EQ(ospiti.size(), 2u);
+    EXPECT_EQ(ospiti[0]["NomeCliente"].AsString(), "ROSSI");
+    EXPECT_EQ(ospiti[0]["NumeroCamera"].AsString(), "101");
+    EXPECT_EQ(ospiti[1]["NomeCliente"].AsString(), "BIANCHI");
+    EXPECT_EQ(w.List1->ListCount(), 2);
+}
+
+// A workbook that yields no guest (no row, headings alone, names missing
+// from row 2) is said, and the list stays as it was: the guests typed in
+// it, their documents with them.
+TEST_F(ImportaLibroGruppo, AWorkbookWithNoGuestSaysSoAndKeepsTheList) {
+    db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+        .Execute("UPDATE ListaClienti_Prenotazione SET TipoDocumento = 'PASSAPORTO', NumeroDocumento = 'YA1234567' "
+                 "WHERE NumeroCliente = 1");
+    const struct {
+        const char* nome;
+        std::function<void(const std::filesystem::path&)> scrivi;
+    } casi[] = {
+        {"no row", [](const std::filesystem::path& p) { testsupport::ScriviXlsxFoglio(p, "Gruppo", ""); }},
+        {"headings alone, without references",
+         [](const std::filesystem::path& p) {
+             testsupport::ScriviXlsxFoglio(p, "Gruppo", SenzaRiferimenti.substr(0, SenzaRiferimenti.find("</row>") + 6));
+         }},
+        {"rooms without names",
+         [](const std::filesystem::path& p) {
+             testsupport::ScriviXls(p, {{"Gruppo", {{"", "Camera", "Nome"}, {"", "101"}, {"", "101", "rossi"}}}});
+         }},
+    };
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.scrivi(files::PathFor("gruppi\\Vuoto.xlsx"));
+        ui.expectDialog("SelGrpExcel", Scegli("Vuoto.xlsx"));
+        ui.expectMsgBox("Il file Vuoto.xlsx non ha ospiti da importare: nessun nome nella colonna C dalla riga 2." +
+                            CRLF + "La lista clienti non è stata modificata.",
+                        "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        ListaIntatta(w);
+        EXPECT_EQ(Ospiti()[0]["NumeroDocumento"].AsString(), "YA1234567");
+    }
+}
+
+// A birth date is the day the workbook wrote, however it wrote it.
+TEST_F(ImportaLibroGruppo, BirthDatesAreTheDaysTheWorkbookWrote) {
+    // 14/03/1980: day 27.832 of the 1904 system.
+    const std::string riga = "<row r=\"2\"><c r=\"B2\"><v>101</v></c><c r=\"C2\" t=\"inlineStr\"><is><t>rossi</t></is></c>";
+    const struct {
+        const char* nome;
+        std::function<void(const std::filesystem::path&)> scrivi;
+    } casi[] = {
+        {"a 1904 workbook",
+         [&](const std::filesystem::path& p) {
+             testsupport::ScriviXlsxFoglio(p, "Gruppo", riga + "<c r=\"J2\" s=\"1\"><v>27832</v></c></row>",
+                                           "date1904=\"1\"");
+         }},
+        {"a date-typed cell",
+         [&](const std::filesystem::path& p) {
+             testsupport::ScriviXlsxFoglio(p, "Gruppo", riga + "<c r=\"J2\" t=\"d\"><v>1980-03-14</v></c></row>");
+         }},
+        {"a 1904 .xls",
+         [](const std::filesystem::path& p) {
+             testsupport::ScriviXls1904(
+                 p, {{"Gruppo", {{"", "Camera", "Nome"}, {"", "101", "rossi", "", "", "", "", "", "",
+                                                         testsupport::CellaProva::Data(27832)}}}});
+         }},
+    };
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.scrivi(files::PathFor("gruppi\\Date.xlsx"));
+        ui.expectDialog("SelGrpExcel", Scegli("Date.xlsx"));
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        auto ospiti = Ospiti();
+        ASSERT_EQ(ospiti.size(), 1u);
+        EXPECT_EQ(ospiti[0]["NomeCliente"].AsString(), "ROSSI");
+        EXPECT_EQ(ospiti[0]["DataNascita"].AsString(), "19800314");
+    }
+}
 
 // A row the list cannot take is named by row and column before anything is
 // changed: no place is looked up, no guest deleted, none added.
@@ -37,6 +140,9 @@ TEST_F(ImportaLibroGruppo, ABadCellIsNamedAndNothingChanges) {
          "Riga 2, colonna J: \"31/02/1990\" non è una data di nascita (gg/mm/aaaa)."},
         {{{"", "101", "bianchi", "", "", "", "", "", "", "1980"}},
          "Riga 2, colonna J: \"1980\" non è una data di nascita (gg/mm/aaaa)."},
+        // A birth is never in the future.
+        {{buona, {"", "101", "bianchi", "", "", "", "", "", "", "01/01/2999"}},
+         "Riga 3, colonna J: \"01/01/2999\" non è una data di nascita (gg/mm/aaaa)."},
     };
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     for (const auto& c : casi) {

@@ -85,10 +85,25 @@ private:
 
 // ---- zip ---------------------------------------------------------------------
 
+// What one part may expand to: 64 MB and a KB for each byte of the file,
+// never beyond 1 GB. Deflate packs at most some thousand bytes into one, so
+// only a part made of the same bytes over and over comes near it; and the
+// reading holds a worksheet's cells in several times the XML that writes
+// them, so any part whose cells the memory cap of the reading
+// (libro_separato.cpp) lets it hold is within it. A part past it is refused
+// saying so, whatever it is made of (blanks cost the reading time alone).
+constexpr uint64_t MB = uint64_t(1) << 20;
+uint64_t EspansioneMassima(uint64_t dimensione) {
+    return std::min<uint64_t>(1024 * MB, 64 * MB + 1024 * dimensione);
+}
+
 // The members of a zip archive, by name; each is expanded only when read.
 class Zip {
 public:
     explicit Zip(const std::filesystem::path& file) : z_(unzOpen64(file.c_str())) {
+        std::error_code ec;
+        dimensione_ = std::filesystem::file_size(file, ec);
+        if (ec) dimensione_ = 0;
         if (!z_) return;
         char nome[1024];
         for (int r = unzGoToFirstFile(z_); r == UNZ_OK; r = unzGoToNextFile(z_)) {
@@ -122,8 +137,14 @@ public:
                 errore = guasta + ".";
                 break;
             }
-            // A member that expands beyond the size it declares is damaged.
             letti += static_cast<uint64_t>(n);
+            if (letti > EspansioneMassima(dimensione_)) {
+                errore = "La parte " + nome + " del file si espande oltre i " +
+                         std::to_string(EspansioneMassima(dimensione_) / MB) + " MB ammessi per un file di " +
+                         text::Format(double(dimensione_), "#,##0") + " byte.";
+                break;
+            }
+            // A member that expands beyond the size it declares is damaged.
             if (letti > it->second) {
                 errore = guasta + ".";
                 break;
@@ -141,6 +162,7 @@ public:
 
 private:
     unzFile z_;
+    uint64_t dimensione_ = 0;  // of the file, in bytes
     std::map<std::string, uint64_t> membri_;
 };
 

@@ -11,6 +11,7 @@
 #include "guests/libro_excel.h"
 #include "guests/xlsx.h"
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 #include "testsupport/libri_compressi.h"
 #include "testsupport/test_data_folder.h"
 
@@ -381,6 +382,35 @@ TEST_F(LibroXlsx, DatesAreTheDaysTheWorkbookWrote) {
         auto libro = guests::ApriLibro(p, &motivo);
         ASSERT_TRUE(libro) << motivo;
         EXPECT_EQ(libro->Cella("A", 1), "14/03/1980");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A part expanding past what one part may (64 MB and a KB for each byte of
+// the file, never beyond 1 GB) is refused naming that cap, not as damaged,
+// whatever it is made of: here 3 GB of blanks between its cells, in a file
+// of a few MB whose zip is sound.
+TEST_F(LibroXlsx, APartExpandingPastItsCapIsRefusedNamingTheCap) {
+    {
+        const uint64_t mb = 3072;
+        const std::string blanchi(16u << 20, ' ');
+        uint64_t scritti = 0;
+        const auto p = Scrivi("vuoti.xlsx", testsupport::XlsxCompresso([&](std::string& x) {
+            if (scritti == 0) x = R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)";
+            if (scritti < (mb << 20)) return x += blanchi, scritti += blanchi.size(), true;
+            x += "</sheetData></worksheet>";
+            return false;
+        }));
+        const uint64_t dimensione = std::filesystem::file_size(p);
+        const uint64_t limite = std::min<uint64_t>(1024, 64 + 1024 * dimensione / (1u << 20));
+        ASSERT_GT(mb, limite);
+        std::string motivo;
+        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
+        EXPECT_EQ(motivo, "La parte xl/worksheets/sheet1.xml del file si espande oltre i " + std::to_string(limite) +
+                              " MB ammessi per un file di " + text::Format(double(dimensione), "#,##0") + " byte.");
     }
 }
 
