@@ -137,9 +137,7 @@ TEST_P(PostazioniUnaPrenotazione, TwoWorkstationsWithASheetLeftOpenLoseNoChange)
                     } else {
                         s.List1(2).select(0);
                         s.Text1(21).focus();
-                        core::AzioneAlPasso("blocco-atteso", [&] { inAttesa.Send(); });
                         s.Text1(21).pressKey(forms::vbKeyF1);
-                        core::AzioneAlPasso("", nullptr);
                     }
                     // Done: a save says its number, a sheet says nothing.
                     // Refused: the stamp message. Anything else is a fault.
