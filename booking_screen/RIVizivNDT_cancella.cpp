@@ -31,7 +31,6 @@
 #include "occupancy/occupancy.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
-#include "platform/db/pg_attesa.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
