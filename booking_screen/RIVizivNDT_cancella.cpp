@@ -29,6 +29,7 @@
 #include "core/testo.h"
 #include "core/versione.h"
 #include "occupancy/occupancy.h"
+#include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -371,6 +372,17 @@ void RIVizivNDT::CancellaPrenotazione() {
             forms::MsgBox(core::MessaggioCaricamentoSuperato(n), forms::vbExclamation, Titolo);
             return;
         }
+        if (errore && errore->Number() == db::kEsitoIgnoto) {
+            // Perhaps done: the card stays as loaded, and loaded again it
+            // shows what is stored (the same cancellation made from it is
+            // refused if it was done).
+            forms::MsgBox("L'errore (" + std::to_string(errore->Number()) + " - " + errore->Description() +
+                              ")\r\nha interrotto la cancellazione: cercare la prenotazione prima di cancellarla di "
+                              "nuovo.",
+                          forms::vbExclamation, Titolo);
+            AvvisaTerminali();
+            return;
+        }
         if (errore) {
             // Undone: the booking stays on the screen as it is stored.
             forms::MsgBox("La cancellazione non è riuscita:\r\nerrore " + std::to_string(errore->Number()) + " - " +
@@ -385,7 +397,11 @@ void RIVizivNDT::CancellaPrenotazione() {
             if (uscite)
                 for (const auto& uscita : *uscite) uscita();
         } catch (const db::Error& e) {
-            forms::MsgBox("L'errore (" + std::to_string(e.Number()) + " - " + e.Description() +
+            // The cancellation is stored: a lost connection's words do not
+            // invite to make it again.
+            const std::string descrizione =
+                db::CollegamentoPerso(e) ? db::pg::PersoSenzaRipetere(e.Description()) : e.Description();
+            forms::MsgBox("L'errore (" + std::to_string(e.Number()) + " - " + descrizione +
                               ")\r\nsi è verificato dopo la cancellazione della prenotazione.",
                           forms::vbExclamation, Titolo);
         }

@@ -23,6 +23,7 @@
 #include "booking_records/CosaCercare.h"
 #include "booking_records/FilesPreno.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/dopo_commit_test_fixture.h"
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
@@ -42,19 +43,13 @@
 #include "testsupport/server_tests.h"
 
 using namespace linea_prova;
+using namespace dopo_commit_prova;
 
 namespace {
 
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("*/DopoIlCommit.*");
-RIVIZIV_SERVER_TESTS("DopoIlCommitSenzaRisposta.*");
 
-// The lost connection after the change: what the server does now, never
-// that the operation may be repeated.
-const std::string kDopo =
-    "L'errore \\(3151 - Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è interrotto"
-    "[^\r\n]*\r\nIl server (risponde di nuovo e il collegamento viene ripreso\\.|per ora non risponde: [^\r\n]*)\\)"
-    "\r\nsi è verificato dopo la registrazione ";
 
 // A window that writes rows of booking 42: opened from the hub (`tasto`) or
 // from the screen (`apri`; neither: the screen's own save); `compila` types
@@ -104,6 +99,8 @@ struct Scrittura {
     // Booking 42 is on the screen when the window opens; otherwise a new
     // card (a quote makes a booking only from one).
     bool caricata = true;
+    // What the box says after the stored change's words (a pattern).
+    const char* seguito = "";
 };
 
 constexpr const char* kInserita = "Instr(Operazione, 'inserita scheda') > 0";
@@ -176,6 +173,14 @@ void ScegliLibro(forms::HeadlessDriver& ui, forms::Form&) {
             if (scelta.Combo1->List(i) == "Gruppo.xlsx") scelta.Combo1->select(i);
         scelta.T->click();
     });
+}
+
+// A register workbook of 501 customers, and the import's settings naming it.
+void LibroClienti(TestDataFolder& data) {
+    std::vector<std::vector<testsupport::CellaProva>> righe;
+    for (int i = 1; i <= 501; ++i) righe.push_back({"cliente " + std::to_string(i), "c" + std::to_string(i) + "@x.it"});
+    testsupport::ScriviXlsx(files::PathFor("clienti.xlsx"), {{"Clienti", righe}});
+    data.writeText("ImportaCliXLS.txt", {files::PathFor("clienti.xlsx").string(), "Clienti", "CognomeNome,A", "Email,B"});
 }
 
 // A quote of five nights in room 12, priced by list EST and arrangement HB.
@@ -372,71 +377,22 @@ const std::vector<Scrittura>& Scritture() {
         {"QuoteToBooking", -1, "Preventivi", [](RIVizivNDT&) { quotes::ApriPreventivi(); }, ScriviPreventivo,
          [](Form& f) { f["Tasto"](4).click(); }, {}, "Preventivi.mdb", "Preventivi", 10, true, nullptr, true,
          kPreventivo, {}, nullptr, Preventivo, "COMMIT", "preventivo-scritto", false, true, false},
+        // The customer import: its first group of 500 cards stored, the
+        // next card meets the ended session; the import stops there, and
+        // counts the cards stored.
+        {"CustomerImport", -1, "ImportaCliXLS", [](RIVizivNDT&) { customers::ApriImportaCliXLS(); },
+         [](HeadlessDriver&, Form&) {}, [](Form& f) { f["T"](1).click(); },
+         [](HeadlessDriver& ui) {
+             ui.expectMsgBox("Importazione terminata! Schede acquisite n. 500", "Importazione Clienti", forms::vbOK,
+                             forms::SenzaIcona);
+         },
+         "ClientiAbituali.mdb", "ClientiAbituali", 500, false, "Importazione Clienti", true,
+         "Instr(CognomeNome, 'CLIENTE') > 0", {}, nullptr, LibroClienti, "COMMIT", nullptr, true, true, true,
+         "\r\nImportazione interrotta alla riga 501\\."},
     };
     return casi;
 }
 
-// The server's sessions of this process ended as soon as the server has
-// done the COMMIT the line stopped at; then the line goes on, and the
-// program reads the COMMIT's answer and, after it, the end of its session.
-class ScritturaTagliata : public SchermoSuLinea {
-protected:
-    void TearDown() override {
-        if (filo_.joinable()) filo_.join();
-        SchermoSuLinea::TearDown();
-    }
-    bool Carica42(const std::function<void(TestDataFolder&)>& prepara, bool caricata = true) {
-        if (!Prepara()) return false;
-        if (prepara) prepara(data);
-        data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 1}, {"Tipo", 4}, {"Sigla", "CON"}});
-        ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        Registra42();
-        if (caricata) CaricataIntera(ui, *screen);
-        return true;
-    }
-    // `risponde`: the server takes new sessions again at once; otherwise it
-    // refuses them (starting up) until the test lets it answer.
-    void FineDopoIlCommit(const char* al, bool risponde = true) {
-        std::vector<int> sessioni = db::pg::PidSessioniDati();
-        sessioni.push_back(db::pg::PidConnessioneBlocchi());
-        // The statement itself, as it ends its message (not a temporary
-        // table's "ON COMMIT"); a value as the write sends it.
-        const std::string testo(al);
-        linea->SospendiAl(testo == "COMMIT" ? std::string("COMMIT", 7) : testo);
-        filo_ = std::thread([this, sessioni, risponde] {
-            for (int i = 0; i < 3000 && !linea->Sospesa(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            for (int pid : sessioni) {
-                if (pid == 0) continue;
-                Inattiva(pid);
-                EndServerSession(TestServerBackend(), pid);
-            }
-            if (!risponde) linea->InAvvio(true);
-            linea->Riprendi();
-        });
-    }
-    void Attendi() {
-        if (filo_.joinable()) filo_.join();
-    }
-
-private:
-    // The session has done what it was sent (the COMMIT): idle on the server.
-    static void Inattiva(int pid) {
-        PGconn* c = PQconnectdb(TestServerBackend().c_str());
-        const std::string p = std::to_string(pid);
-        const char* valori[] = {p.c_str()};
-        for (int i = 0; i < 1000 && PQstatus(c) == CONNECTION_OK; ++i) {
-            PGresult* r = PQexecParams(c, "SELECT coalesce(state, '') FROM pg_stat_activity WHERE pid = $1::int", 1,
-                                       nullptr, valori, nullptr, nullptr, 0);
-            const bool inattiva = PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) == 0 ||
-                                  std::string_view(PQgetvalue(r, 0, 0)) == "idle";
-            PQclear(r);
-            if (inattiva) break;
-            ::usleep(10000);
-        }
-        PQfinish(c);
-    }
-    std::thread filo_;
-};
 
 class DopoIlCommit : public ScritturaTagliata, public ::testing::WithParamInterface<std::size_t> {};
 
@@ -457,7 +413,8 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         if (caso.dopo && !dopoAlBox) caso.dopo(ui);
         const std::string titolo = caso.titolo ? caso.titolo : text::Trim(f.Caption());
         if (caso.rilegge)
-            ui.expectMsgBox(forms::MatchesRegex(kDopo + cosa + "\\."), titolo, forms::vbOK, forms::vbExclamation);
+            ui.expectMsgBox(forms::MatchesRegex(kDopo + cosa + "\\." + caso.seguito), titolo, forms::vbOK,
+                            forms::vbExclamation);
         if (caso.dopo && dopoAlBox) caso.dopo(ui);
         caso.scrivi(f);
         if (caso.ripeti) {
@@ -514,70 +471,6 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
     if (caso.registro) {
         EXPECT_EQ(data.count("Storico.mdb", "Storico", caso.registro), 1);
     }
-}
-
-// The hotel move stored, and the server still not answering as the move
-// goes on: the box says where the booking now is and what is left to do,
-// the card is a new one, and the booking loaded and saved in hotel 2 once
-// the server answers again finishes the move, its log row written.
-class DopoIlCommitSenzaRisposta : public ScritturaTagliata {
-protected:
-    void TearDown() override {
-        if (linea) linea->InAvvio(false);
-        db::pg::ImpostaAttesaMassima(attesa_);
-        ScritturaTagliata::TearDown();
-    }
-    std::chrono::milliseconds attesa_ = db::pg::AttesaMassima();
-};
-
-TEST_F(DopoIlCommitSenzaRisposta, TheHotelMoveSaysWhereTheBookingIsAndItsSaveThereFinishesIt) {
-    if (!Carica42({})) GTEST_SKIP() << "a line to cut is a server's on a socket folder";
-    RIVizivNDT& s = *screen;
-    constexpr const char* kTrasferita = "NumeroHotel = 1 and Instr(Operazione, 'Trasferita prenotazione n. 42') > 0";
-    db::pg::ImpostaAttesaMassima(std::chrono::seconds(2));
-    ui.expectDialog("CambiaHotel", [&](forms::Form& f) {
-        f["Combo1"]->SetListIndex(1);
-        core::AzioneAlPasso("sposta-postata", [this] { FineDopoIlCommit("COMMIT", false); });
-        ui.expectMsgBox(forms::MatchesRegex(kDopo + "della modifica\\."), "Cambia Hotel", forms::vbOK,
-                        forms::vbExclamation);
-        ui.expectMsgBox("La prenotazione è stata trasferita: ora è la n. 41 dell'hotel n. 2.\r\nIl server dei dati "
-                        "non risponde: la registrazione nell'hotel n. 2 e la riga dello storico del trasferimento non "
-                        "sono state fatte. Quando il server risponde di nuovo, richiamare la prenotazione e registrarla "
-                        "da questa postazione: la registrazione scrive anche la riga dello storico.",
-                        "Cambia Hotel", forms::vbOK, forms::vbExclamation);
-        Registra(f);
-    });
-    s.Tasto(12).click();  // "C&ambia Htl"
-    ui.verifyAllExpectationsMet();
-    Attendi();
-    SchedaNuova(s);
-    linea->InAvvio(false);
-    db::pg::ImpostaAttesaMassima(attesa_);
-    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 0);
-    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), 1);
-    EXPECT_EQ(Righe("Camere_Prenotazione.mdb", "Camere_Prenotazione", 2, 41), 1);
-    EXPECT_EQ(data.count("Storico.mdb", "Storico", kTrasferita), 0);
-
-    // Found by its new number, loaded and saved: the move is finished.
-    ui.expectDialog("CosaCercare", [](forms::Form& f) {
-        auto& d = static_cast<booking_records::CosaCercare&>(f);
-        d.Text1(3).type("41");
-        d.Combo1->select(8);  // "Tutte"
-        d.Tasto(0).click();
-    });
-    s.Tasto(3).click();  // "&Trova"
-    ui.verifyAllExpectationsMet();
-    ASSERT_EQ(s.List1(0).ListCount(), 1);
-    s.List1(0).select(0);
-    ui.verifyAllExpectationsMet();
-    EXPECT_EQ(core::G().NumeroHotel, 2);
-    EXPECT_EQ(core::G().NumeroPrenotazione, 41);
-    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();  // "&Registra"
-    ui.verifyAllExpectationsMet();
-    EXPECT_EQ(Righe("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 2, 41), 1);
-    EXPECT_EQ(data.count("Storico.mdb", "Storico", kTrasferita), 1);
-    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, DopoIlCommit, ::testing::Range<std::size_t>(0, Scritture().size()),

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Fogli, PostazioniUnaPrenotazione, ::testing::Values("Ar
 TEST_P(PostazioniUnaPrenotazione, TheSheetOpenedDuringAnotherWorkstationsSaveWaitsForItAndSaysTheBookingChanged) {
     const std::string foglio = GetParam();
     data.writeParametri({{12, foglio == "ArranPreno2" ? "S" : "N"}});
-    Pipe caricata[2], agisci[2], finito[2], inPausa;
+    Pipe caricata[2], agisci[2], finito[2], inPausa, inAttesa;
     std::vector<pid_t> postazioni;
     for (int p = 0; p < 2; ++p) {
         db::CloseAll();
@@ -276,11 +276,11 @@ TEST_P(PostazioniUnaPrenotazione, TheSheetOpenedDuringAnotherWorkstationsSaveWai
                 if (agisci[p].Wait(60000)) {
                     utente.mostrati.clear();
                     if (p == 1) {
-                        // Halfway through the save, long enough for the
-                        // other workstation to reach the room line.
+                        // Halfway through the save, until the other
+                        // workstation waits for it.
                         core::AzioneAlPasso("camere-tolte", [&] {
                             inPausa.Send();
-                            ::usleep(500000);
+                            inAttesa.Wait(60000);
                         });
                         s.Text1(25).SetText("SALVATA");
                         s.Tasto(0).click();
@@ -288,7 +288,9 @@ TEST_P(PostazioniUnaPrenotazione, TheSheetOpenedDuringAnotherWorkstationsSaveWai
                     } else {
                         s.List1(2).select(0);
                         s.Text1(21).focus();
+                        core::AzioneAlPasso("blocco-atteso", [&] { inAttesa.Send(); });
                         s.Text1(21).pressKey(forms::vbKeyF1);
+                        core::AzioneAlPasso("", nullptr);
                     }
                     std::ofstream f(FileEsito(p + 1, 0));
                     for (const std::string& m : utente.mostrati) f << m << "\n";

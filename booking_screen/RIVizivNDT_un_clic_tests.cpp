@@ -17,16 +17,19 @@
 #include "booking_screen/linea_test_fixture.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/globals.h"
+#include "customers/aperture.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_sessione.h"
+#include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/libri_excel.h"
 #include "testsupport/server_tests.h"
 
 // A paused server and a cut connection: a server's alone, so they run with the
 // data folders on the test server (and are skipped on SQLite).
-RIVIZIV_SERVER_TESTS("Finestre/UnClic.*:Tagli/ConnessioneTagliata.*");
+RIVIZIV_SERVER_TESTS("Finestre/UnClic.*:Punti/Cancellazione.*:Punti/ImportazioneClienti.*:Tagli/ConnessioneTagliata.*");
 
 using namespace linea_prova;
 
@@ -166,6 +169,97 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& i) {
         return std::string(Finestre()[std::get<0>(i.param)].nome) + kPunti[std::get<1>(i.param)].nome;
     });
+
+// "&Cancella" of booking 42 (cancelled, not deleted), the server paused at
+// the point: before the COMMIT, the box says it was not done and the
+// booking is as it was; after it, that the outcome cannot be known, as the
+// save says it, never that the booking is as it was. The card stays
+// loaded either way, and the next action works.
+class Cancellazione : public UnClic {};
+
+TEST_P(Cancellazione, IsSaidNotDoneOnlyWhenItIsNot) {
+    const Punto& punto = kPunti[std::get<1>(GetParam())];
+    if (!Carica42()) GTEST_SKIP() << "a paused server is a server's on a socket folder";
+    RIVizivNDT& s = *screen;
+    const auto Stato = [&] { return postazioni_prova::Testata(data, "TipoPrenotazione"); };
+    const std::string prima = Stato();
+    ASSERT_NE(prima, "A");
+    const long long scadute = db::pg::AtteseScadute();
+    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "doppia");
+    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    linea->SospendiAl(punto.al);
+    const std::string errore = kFermo + (punto.registrata ? kIgnoto : "");
+    if (punto.registrata)
+        ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3152 - " + errore +
+                                            "\\)\r\nha interrotto la cancellazione: cercare la prenotazione prima di "
+                                            "cancellarla di nuovo\\."),
+                        "Cancella Prenotazione", forms::vbOK, forms::vbExclamation);
+    else
+        ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:\r\nerrore 3151 - " + errore +
+                                            "\r\nLa prenotazione è rimasta come era prima\\."),
+                        "Cancella Prenotazione", forms::vbOK, forms::vbCritical);
+    s.Tasto(1).click();  // "&Cancella"
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+    EXPECT_TRUE(linea->Sospesa());
+    linea->Riprendi();
+    EXPECT_EQ(core::G().NumeroPrenotazione, 42);
+    EXPECT_EQ(Stato(), punto.registrata ? "A" : prima);
+    // The next action connects again.
+    CaricataIntera(ui, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Punti, Cancellazione,
+                         ::testing::Combine(::testing::Values(std::size_t{0}), ::testing::Range<std::size_t>(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& i) {
+                             return std::string(kPunti[std::get<1>(i.param)].nome);
+                         });
+
+// The customer import of three cards, the server paused at the point of
+// its group's change: before the COMMIT, nothing is stored and the box
+// says the failure; after it, that the outcome cannot be known. Either
+// way the closing box counts no card: none is known to be stored.
+class ImportazioneClienti : public UnClic {};
+
+TEST_P(ImportazioneClienti, CountsOnlyTheCardsKnownToBeStored) {
+    const Punto& punto = kPunti[std::get<1>(GetParam())];
+    if (!Carica42()) GTEST_SKIP() << "a paused server is a server's on a socket folder";
+    testsupport::ScriviXlsx(files::PathFor("clienti.xlsx"),
+                            {{"Clienti", {{"rossi anna", "a@x.it"}, {"bianchi ugo", "u@x.it"}, {"verdi ada", "d@x.it"}}}});
+    data.writeText("ImportaCliXLS.txt", {files::PathFor("clienti.xlsx").string(), "Clienti", "CognomeNome,A", "Email,B"});
+    const auto Schede = [&] { return data.count("ClientiAbituali.mdb", "ClientiAbituali"); };
+    const long prima = Schede();
+    const long long scadute = db::pg::AtteseScadute();
+    ui.expectDialog("ImportaCliXLS", [&](forms::Form& f) {
+        linea->SospendiAl(punto.al);
+        const std::string errore = kFermo + (punto.registrata ? kIgnoto : "");
+        ui.expectMsgBox(forms::MatchesRegex(punto.registrata
+                                                ? errore + "\r\nImportazione interrotta alla riga [0-9]+\\."
+                                                : "Errore alla riga [0-9]+: " + errore + "\\. Importazione interrotta\\."),
+                        "Importazione Clienti", forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. 0", "Importazione Clienti", forms::vbOK,
+                        forms::SenzaIcona);
+        f["T"](1).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(db::pg::AtteseScadute(), scadute + 1);
+        EXPECT_TRUE(linea->Sospesa());
+        linea->Riprendi();
+        f.Unload();
+    });
+    customers::ApriImportaCliXLS();
+    ui.verifyAllExpectationsMet();
+    // What the server did: the three cards, or none.
+    EXPECT_EQ(Schede(), prima + (punto.registrata ? 3 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Punti, ImportazioneClienti,
+                         ::testing::Combine(::testing::Values(std::size_t{0}), ::testing::Range<std::size_t>(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& i) {
+                             return std::string(kPunti[std::get<1>(i.param)].nome);
+                         });
 
 }  // namespace
 

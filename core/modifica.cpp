@@ -99,7 +99,12 @@ bool BloccoPrenotazioni::Prendi(int timeoutMs) {
     // Held once but lost since (the server's lock session went away): counted
     // as released before it is taken again.
     if (preso_) Rilascia();
-    if (!lock_.TryLock(timeoutMs)) return false;
+    if (!lock_.TryLock(0)) {
+        // Another workstation holds it: the wait begins (a step a test can
+        // wait for, to know this workstation is waiting).
+        FallisciSe("blocco-atteso");
+        if (timeoutMs == 0 || !lock_.TryLock(timeoutMs)) return false;
+    }
     preso_ = true;
     ++Detentori();
     Blocchi().push_back(this);

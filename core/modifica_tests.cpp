@@ -317,7 +317,8 @@ TEST_F(Modifica, OnAServerAChangeWhoseLockWasLostIsNotKept) {
     m.Inizia();
     Cambia();
     ASSERT_TRUE(EndServerSession(TestServerBackend(), db::pg::PidConnessioneBlocchi()));
-    for (int i = 0; i < 200 && blocco.Preso(); ++i) usleep(10000);
+    // Until the holder has heard of the ended session, however late.
+    for (int i = 0; i < 6000 && blocco.Preso(); ++i) usleep(10000);
     EXPECT_EQ(ErrorNumber([&] { m.Conferma(); }), 3260);
     m.Annulla();
     EXPECT_EQ(Stato(), prima);

@@ -8,15 +8,18 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "core/campi.h"
 #include "core/codici_registro.h"
 #include "core/dates.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "customers/aperture.h"
 #include "guests/libro_excel.h"
 #include "platform/db/db.h"
+#include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -87,6 +90,13 @@ std::optional<db::Value> ValorePerCampo(const std::string& campo, const db::Fiel
             core::CompletaData(d);
             if (!core::CtrlData(d)) return std::nullopt;
             v = core::DataArchivio(d);
+            // A birth is never in the future: a year of two digits is of the
+            // century before, and one written whole past today is no birth date.
+            if (Uguali(campo, "DataNascita") && v > files::TodayYYYYMMDD()) {
+                if (text::Trim(testo).size() != 6) return std::nullopt;
+                v = std::to_string(std::stoi(v.substr(0, 4)) - 100) + v.substr(4);
+                if (!core::CtrlData(v.substr(6, 2) + "/" + v.substr(4, 2) + "/" + v.substr(0, 4))) return std::nullopt;
+            }
         }
         if (tipo.kind == db::Kind::Text && tipo.size > 0 && static_cast<int>(v.size()) > tipo.size) return std::nullopt;
         return db::Value(v);
@@ -333,15 +343,39 @@ void ImportaCliXLS::Importa() {
         return;
     }
 
-    SetMousePointer(forms::vbHourglass);
     // Every row of the worksheet is read, however many: the first filled
-    // name cell is looked for down to the sheet's last row.
+    // name cell is looked for down to the sheet's last row. A sheet with no
+    // name in its column is said, and nothing is written.
     const int ultima = libro->UltimaRiga();
-    int importate = 0, riga = 1;
+    auto nome = [&](int r) { return text::Trim(libro->Cella(colonnaNome, r)); };
+    int riga = 1;
+    while (riga <= ultima && nome(riga).empty()) ++riga;
+    if (riga > ultima) {
+        MsgBox("Il foglio " + Combo1->Text() + " del file " + percorso + " non ha nomi nella colonna " + colonnaNome +
+                   "! Nessuna scheda importata.",
+               forms::vbExclamation, TitoloImportazione);
+        return;
+    }
+
+    SetMousePointer(forms::vbHourglass);
+    // Cards count as acquired once their group is stored: a group whose
+    // commit fails, or whose outcome the server cannot tell, is not counted.
+    int importate = 0, nelGruppo = 0;
     std::string errore;
     db::Database clienti;
     std::optional<db::Transaction> gruppo;
-    int nelGruppo = 0;
+    // A commit that fails ends the group all the same.
+    const auto conferma = [&] {
+        const int n = std::exchange(nelGruppo, 0);
+        try {
+            gruppo->Commit();
+        } catch (...) {
+            gruppo.reset();
+            throw;
+        }
+        gruppo.reset();
+        importate += n;
+    };
     try {
         clienti = db::OpenDatabase("ClientiAbituali.mdb");
         db::Database contatori = db::OpenDatabase("Contatori.mdb");
@@ -354,9 +388,7 @@ void ImportaCliXLS::Importa() {
                 if (text::CompareNoCase(nome, campo) == 0) return tipo;
             return db::FieldType{};
         };
-        auto nome = [&](int r) { return text::Trim(libro->Cella(colonnaNome, r)); };
 
-        while (riga <= ultima && nome(riga).empty()) ++riga;
         for (; errore.empty(); ++riga) {
             const std::string cognomeNome = nome(riga);
             if (cognomeNome.empty()) break;
@@ -393,24 +425,24 @@ void ImportaCliXLS::Importa() {
             rs["NumeroHotel"] = 1;
             rs["Codice"] = codice;
             rs.Update();
-            ++importate;
-            if (++nelGruppo == SchedePerGruppo) {
-                gruppo->Commit();
-                gruppo.reset();
-                nelGruppo = 0;
-            }
+            if (++nelGruppo == SchedePerGruppo) conferma();
         }
-        if (gruppo) gruppo->Commit();
-        gruppo.reset();
+        if (gruppo) conferma();
     } catch (const db::Error& e) {
-        errore = "Errore alla riga " + std::to_string(riga) + ": " + e.Description() + ". Importazione interrotta.";
-        // The cards stored before the failure stay stored.
+        // The cards of the group under way stay stored when it can still be
+        // committed; its failure is no new one to tell.
         if (gruppo) try {
-                gruppo->Commit();
+                conferma();
             } catch (const db::Error&) {
-                importate -= nelGruppo;
             }
         gruppo.reset();
+        // After a group was stored the words are those of a stored change,
+        // which the clerk is not to make again; a commit whose outcome the
+        // server could not tell says so.
+        if (core::ModificaRegistrata() || e.Number() == db::kEsitoIgnoto)
+            errore = core::TestoErrore(e) + "\r\nImportazione interrotta alla riga " + std::to_string(riga) + ".";
+        else
+            errore = "Errore alla riga " + std::to_string(riga) + ": " + e.Description() + ". Importazione interrotta.";
     }
     SetMousePointer(forms::vbDefault);
     if (!errore.empty()) MsgBox(errore, forms::vbExclamation, TitoloImportazione);

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "customers/ImportaCliXLS.h"
 #include "customers/aperture.h"
+#include "customers/importa_clienti_test_fixture.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "testsupport/libri_excel.h"
@@ -17,57 +18,7 @@
 
 namespace {
 
-using customers::ImportaCliXLS;
-using testsupport::CellaProva;
-using testsupport::FoglioProva;
-
-const char* const Titolo = "Importa Clienti da Excel";
-const char* const TitoloImportazione = "Importazione Clienti";
-// Every refusal says why: a text file named as a workbook is no workbook.
-const std::string NonUnLibro = "Il file non è una cartella di lavoro Excel (.xls o .xlsx) leggibile.";
-
-class Importazione : public ::testing::Test {
-protected:
-    Importazione() {
-        core::ResetGlobals();
-        core::G().NumeroHotel = 2;  // the register lives under hotel 1 whatever the current hotel
-    }
-    ~Importazione() override { core::ResetGlobals(); }
-
-    // `allApertura` expects what the dialog shows while it opens.
-    void Apri(std::function<void(ImportaCliXLS&)> guida, std::function<void()> allApertura = {}) {
-        ui.expectDialog("ImportaCliXLS", [&](forms::Form& f) { guida(static_cast<ImportaCliXLS&>(f)); });
-        if (allApertura) allApertura();
-        customers::ApriImportaCliXLS();
-        ui.verifyAllExpectationsMet();
-    }
-    void Cliente(int codice, const char* nome, const db::Value& mail, const char* indirizzo = "VIA VECCHIA") {
-        data.add("ClientiAbituali.mdb", "ClientiAbituali",
-                 {{"NumeroHotel", 1}, {"Codice", codice}, {"CognomeNome", nome}, {"Email", mail},
-                  {"Indirizzo", indirizzo}});
-    }
-    void Contatore(int clienti) {
-        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Clienti", clienti}, {"PrenotazioniHotel", 7}});
-    }
-    long ContatoreClienti() {
-        auto r = data.rows("Contatori.mdb", "Contatori", "NumeroHotel = 1");
-        return r.empty() ? -1 : static_cast<long>(r[0]["Clienti"].AsLong());
-    }
-    std::vector<std::map<std::string, db::Value>> Clienti() {
-        return data.rows("ClientiAbituali.mdb", "ClientiAbituali", "");
-    }
-    static std::vector<std::string> Voci(forms::Control& c) {
-        std::vector<std::string> out;
-        for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
-        return out;
-    }
-    void Impostazioni(const std::string& libro, const std::string& foglio, std::vector<std::string> coppie) {
-        coppie.insert(coppie.begin(), {libro, foglio});
-        data.writeText("ImportaCliXLS.txt", coppie);
-    }
-    TestDataFolder data;
-    forms::HeadlessDriver ui;
-};
+using namespace importa_clienti_prova;
 
 // A sheet of customers: a title above, the first name in row 4, a gap in row 10.
 std::vector<FoglioProva> Anagrafiche() {
@@ -347,8 +298,8 @@ TEST_F(Importazione, ForeignLettersAreBroughtNearAndLossesNamed) {
 // Every row of the sheet is read, from the first filled name cell down to
 // the first empty one, however far down the sheet: names from row 32.760
 // past row 32.767, a sheet whose first name is in row 40.000, and one with
-// no name at all down to its last row (a cell of another column there).
-// The closing box counts every card.
+// no name at all down to its last row (a cell of another column there),
+// which is said and imports nothing. The closing box counts every card.
 TEST_P(ImportazioneLibri, EveryRowIsReadHoweverFarDown) {
     const struct {
         int primo, ultimo;  // the rows of the names; 0 none
@@ -367,8 +318,13 @@ TEST_P(ImportazioneLibri, EveryRowIsReadHoweverFarDown) {
         Impostazioni(files::PathFor(GetParam().file).string(), "Clienti", {"CognomeNome,A", "Email,B"});
         const int attese = c.primo ? c.ultimo - c.primo + 1 : 0;
         Apri([&](ImportaCliXLS& w) {
-            ui.expectMsgBox("Importazione terminata! Schede acquisite n. " + std::to_string(attese),
-                            TitoloImportazione, forms::vbOK, forms::SenzaIcona);
+            if (attese)
+                ui.expectMsgBox("Importazione terminata! Schede acquisite n. " + std::to_string(attese),
+                                TitoloImportazione, forms::vbOK, forms::SenzaIcona);
+            else
+                ui.expectMsgBox("Il foglio Clienti del file " + w.Text1(0).Text() +
+                                    " non ha nomi nella colonna A! Nessuna scheda importata.",
+                                TitoloImportazione, forms::vbOK, forms::vbExclamation);
             w.T(1).click();
             w.T(2).click();
         });

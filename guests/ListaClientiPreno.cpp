@@ -22,6 +22,7 @@
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/forms/avvisi.h"
+#include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
@@ -120,7 +121,8 @@ std::string LeggiOspiti(LibroExcel& libro, std::vector<RigaOspite>& ospiti) {
         // is no birth date.
         std::string nascita = cella("J");
         if (!nascita.empty()) {
-            if (!core::CtrlData(nascita))
+            // Nor is a day past today.
+            if (!core::CtrlData(nascita) || core::DataArchivio(nascita) > files::TodayYYYYMMDD())
                 return errore("J", "\"" + nascita + "\" non è una data di nascita (gg/mm/aaaa).");
             nascita = core::DataArchivio(nascita);
         }
@@ -611,6 +613,13 @@ void ListaClientiPreno::Importa() {
         const std::string errore = LeggiOspiti(*libro, ospiti);
         if (!errore.empty()) {
             forms::MsgBox(errore + CRLF + intatta, forms::vbExclamation, Titolo);
+            return;
+        }
+        // A workbook with no guest would only empty the list.
+        if (ospiti.empty()) {
+            forms::MsgBox("Il file " + nome + " non ha ospiti da importare: nessun nome nella colonna C dalla riga 2." +
+                              CRLF + intatta,
+                          forms::vbExclamation, Titolo);
             return;
         }
         // The look-ups may ask the user to acknowledge an unknown place: done

@@ -85,10 +85,25 @@ private:
 
 // ---- zip ---------------------------------------------------------------------
 
+// What one part may expand to: 64 MB and a KB for each byte of the file,
+// never beyond 1 GB. Deflate packs at most some thousand bytes into one, so
+// only a part made of the same bytes over and over comes near it; and the
+// reading holds a worksheet's cells in several times the XML that writes
+// them, so any part whose cells the memory cap of the reading
+// (libro_separato.cpp) lets it hold is within it. A part past it is refused
+// saying so, whatever it is made of (blanks cost the reading time alone).
+constexpr uint64_t MB = uint64_t(1) << 20;
+uint64_t EspansioneMassima(uint64_t dimensione) {
+    return std::min<uint64_t>(1024 * MB, 64 * MB + 1024 * dimensione);
+}
+
 // The members of a zip archive, by name; each is expanded only when read.
 class Zip {
 public:
     explicit Zip(const std::filesystem::path& file) : z_(unzOpen64(file.c_str())) {
+        std::error_code ec;
+        dimensione_ = std::filesystem::file_size(file, ec);
+        if (ec) dimensione_ = 0;
         if (!z_) return;
         char nome[1024];
         for (int r = unzGoToFirstFile(z_); r == UNZ_OK; r = unzGoToNextFile(z_)) {
@@ -122,8 +137,14 @@ public:
                 errore = guasta + ".";
                 break;
             }
-            // A member that expands beyond the size it declares is damaged.
             letti += static_cast<uint64_t>(n);
+            if (letti > EspansioneMassima(dimensione_)) {
+                errore = "La parte " + nome + " del file si espande oltre i " +
+                         std::to_string(EspansioneMassima(dimensione_) / MB) + " MB ammessi per un file di " +
+                         text::Format(double(dimensione_), "#,##0") + " byte.";
+                break;
+            }
+            // A member that expands beyond the size it declares is damaged.
             if (letti > it->second) {
                 errore = guasta + ".";
                 break;
@@ -141,6 +162,7 @@ public:
 
 private:
     unzFile z_;
+    uint64_t dimensione_ = 0;  // of the file, in bytes
     std::map<std::string, uint64_t> membri_;
 };
 
@@ -158,9 +180,18 @@ bool FormatoData(int id, const std::map<int, std::string>& propri) {
     return false;
 }
 
-// A day number of the 1900 system as DD/MM/YYYY.
-std::string Giorno(double seriale) {
+// Days between the two date systems' day 0: 1462 in the 1900 system is
+// 01/01/1904, the 1904 system's day 0.
+constexpr long Giorni1904 = 1462;
+
+// A day number as DD/MM/YYYY: of the 1900 system, or of the 1904 one the
+// workbook says it counts in.
+std::string Giorno(double seriale, bool sistema1904) {
     long n = static_cast<long>(std::floor(seriale));
+    if (sistema1904) {
+        if (n < 0) return TestoNumero(seriale);
+        n += Giorni1904;
+    }
     if (n < 1) return TestoNumero(seriale);
     if (n >= 60) --n;  // the 1900 system counts a 29/02/1900 that never was
     // Days since 31/12/1899 to a civil date.
@@ -187,13 +218,20 @@ public:
     }
 };
 
-// The workbook's tabs in order: name and relationship id.
+// The workbook's tabs in order (name and relationship id), and the date
+// system its day numbers count in.
 class Schede : public LettoreParte {
 public:
     std::vector<std::pair<std::string, std::string>> schede;
+    bool sistema1904 = false;
     void Inizio(std::string_view nome, const char** a) override {
         if (nome == "sheet") schede.emplace_back(Attr(a, "name"), Attr(a, "id"));
+        else if (nome == "workbookPr") sistema1904 = Vero(Attr(a, "date1904"));
     }
+
+private:
+    // An XML Schema boolean.
+    static bool Vero(const std::string& v) { return v == "1" || v == "true"; }
 };
 
 // The shared strings: every <t> of an <si>, rich runs included, joined.
@@ -244,6 +282,17 @@ struct Valore {
     bool perso = false;     // a character became "?"
 };
 
+// A row's number ("10"); nullopt when it is none.
+std::optional<uint32_t> NumeroRiga(std::string_view testo) {
+    uint32_t riga = 0;
+    const auto [fine, ec] = std::from_chars(testo.data(), testo.data() + testo.size(), riga);
+    if (ec != std::errc() || fine != testo.data() + testo.size() || riga == 0) return std::nullopt;
+    return riga;
+}
+
+// A cell's place as its key in the worksheet's map.
+uint64_t Posto(uint32_t riga, int colonna) { return uint64_t(riga) << 16 | uint64_t(colonna); }
+
 // A cell's reference ("B2", "ab10") as its key in the worksheet's map;
 // nullopt when it is none.
 std::optional<uint64_t> Chiave(std::string_view rif) {
@@ -251,11 +300,24 @@ std::optional<uint64_t> Chiave(std::string_view rif) {
     size_t lettere = 0;
     while (lettere < rif.size() && lettera(rif[lettere])) ++lettere;
     const int colonna = IndiceColonna(rif.substr(0, lettere));
-    uint32_t riga = 0;
-    const auto [fine, ec] = std::from_chars(rif.data() + lettere, rif.data() + rif.size(), riga);
-    if (colonna < 0 || lettere == rif.size() || ec != std::errc() || fine != rif.data() + rif.size() || riga == 0)
-        return std::nullopt;
-    return uint64_t(riga) << 16 | uint64_t(colonna);
+    const std::optional<uint32_t> riga = NumeroRiga(rif.substr(lettere));
+    if (colonna < 0 || !riga) return std::nullopt;
+    return Posto(*riga, colonna);
+}
+
+// An ISO 8601 date ("1980-03-14", with or without its hour) as DD/MM/YYYY,
+// the day alone as a date cell of a number is read; any other text (an hour
+// alone) as it is written.
+std::string DataIso(const std::string& v) {
+    auto cifre = [&](size_t da, size_t n) {
+        for (size_t i = da; i < da + n; ++i)
+            if (i >= v.size() || v[i] < '0' || v[i] > '9') return false;
+        return true;
+    };
+    if (!cifre(0, 4) || v.size() < 10 || v[4] != '-' || !cifre(5, 2) || v[7] != '-' || !cifre(8, 2) ||
+        (v.size() > 10 && v[10] != 'T'))
+        return v;
+    return v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
 }
 
 // A workbook whose worksheets are read when chosen; shared strings and
@@ -276,6 +338,7 @@ public:
         Relazioni rels;
         Schede schede;
         if (!Leggi("xl/_rels/workbook.xml.rels", rels) || !Leggi("xl/workbook.xml", schede)) return false;
+        sistema1904_ = schede.sistema1904;
         for (const auto& [nome, id] : schede.schede) {
             auto it = rels.parti.find(id);
             if (it != rels.parti.end()) fogli_.push_back({NomeFoglio(nome), it->second});
@@ -335,13 +398,20 @@ public:
     }
 
 private:
-    // The cells of a worksheet, by row and column.
+    // The cells of a worksheet, by row and column. A reference is optional
+    // in the format: a row without its number follows the one before, and a
+    // cell without its reference the cell before in its row (the first, in
+    // column A).
     class Celle : public LettoreParte {
     public:
         explicit Celle(Xlsx& libro) : libro_(libro) {}
         std::map<uint64_t, Valore> celle;
         void Inizio(std::string_view nome, const char** a) override {
-            if (nome == "c") {
+            if (nome == "row") {
+                const std::optional<uint32_t> numero = NumeroRiga(Attr(a, "r"));
+                riga_ = numero ? *numero : riga_ + 1;
+                colonna_ = -1;
+            } else if (nome == "c") {
                 dentro_ = true;
                 rif_ = Attr(a, "r"), tipo_ = Attr(a, "t"), stile_ = Attr(a, "s");
                 v_.clear(), testi_.clear();
@@ -356,8 +426,9 @@ private:
             else if (nome == "t" && inT_ > 0) --inT_;
             else if (nome == "c" && dentro_) {
                 dentro_ = false;
-                const std::optional<uint64_t> chiave = Chiave(rif_);
+                const std::optional<uint64_t> chiave = rif_.empty() ? Seguente() : Chiave(rif_);
                 if (!chiave) return;
+                riga_ = uint32_t(*chiave >> 16), colonna_ = int(*chiave & 0xFFFF);
                 Valore& v = celle[*chiave];
                 v = {};
                 if (tipo_ == "s") {
@@ -374,9 +445,19 @@ private:
         }
 
     private:
+        // The place of a cell without a reference; nullopt past the last
+        // column, or outside any row.
+        std::optional<uint64_t> Seguente() const {
+            if (riga_ == 0 || colonna_ + 1 >= ColonneDelFoglio) return std::nullopt;
+            return Posto(riga_, colonna_ + 1);
+        }
+        static constexpr int ColonneDelFoglio = 16384;
+
         Xlsx& libro_;
         bool dentro_ = false;
         int inV_ = 0, inT_ = 0;
+        uint32_t riga_ = 0;  // the row under way: its number, 0 before the first
+        int colonna_ = -1;   // the column of the row's last cell, -1 before its first
         std::string rif_, tipo_, stile_, v_, testi_;
     };
 
@@ -392,12 +473,13 @@ private:
         if (tipo == "inlineStr") return testi;
         if (tipo == "str" || tipo == "e") return v;
         if (tipo == "b") return v == "1" ? "VERO" : "FALSO";
+        if (tipo == "d") return DataIso(v);
         if (v.empty()) return {};
         // Never the host locale's decimal comma: the part always writes ".".
         double x = 0;
         std::from_chars(v.data(), v.data() + v.size(), x);
         const size_t s = static_cast<size_t>(std::atol(stile.c_str()));
-        return s < stili_.size() && FormatoData(stili_[s], formati_) ? Giorno(x) : TestoNumero(x);
+        return s < stili_.size() && FormatoData(stili_[s], formati_) ? Giorno(x, sistema1904_) : TestoNumero(x);
     }
 
     struct Foglio {
@@ -408,6 +490,7 @@ private:
     std::vector<std::string> condivise_;
     std::map<int, std::string> formati_;
     std::vector<int> stili_;  // cell style index -> number format id
+    bool sistema1904_ = false;  // day numbers count from 01/01/1904
     // A cell's text and whether it lost characters; a shared string is
     // transcribed once, when a cell first shows it.
     const std::string& Di(const Valore& v, bool& perso) {

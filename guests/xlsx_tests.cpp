@@ -5,11 +5,13 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "guests/libro_excel.h"
 #include "guests/xlsx.h"
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 #include "testsupport/libri_compressi.h"
 #include "testsupport/test_data_folder.h"
 
@@ -288,6 +290,128 @@ TEST_F(LibroXlsx, AMemberThatDoesNotMatchItsRecordIsRefusedAsDamaged) {
     std::string motivo;
     EXPECT_FALSE(guests::ApriXlsx(Scrivi("crc.xlsx", byte), &motivo));
     EXPECT_EQ(motivo, "La parte xl/worksheets/sheet1.xml del file è danneggiata.");
+}
+
+}  // namespace
+
+namespace {
+
+// A cell's reference and a row's number are optional in the format: a cell
+// without one is the one after the cell before in its row (the first in
+// column A), a row without one the one after the row before. References
+// and order mix in one sheet; a reference given always counts.
+TEST_F(LibroXlsx, CellsAndRowsWithoutAReferenceAreReadByTheirOrder) {
+    const std::string is = R"( t="inlineStr"><is><t>)";
+    struct Caso {
+        const char* nome;
+        std::string righe;
+        std::vector<std::tuple<const char*, int, const char*>> celle;  // column, row, text
+        int ultima;
+    };
+    const std::vector<Caso> casi{
+        {"no reference at all",
+         "<row><c" + is + "Nome</t></is></c><c" + is + "Email</t></is></c></row>" + "<row><c" + is +
+             "ROSSI</t></is></c><c" + is + "r@x.it</t></is></c><c><v>7</v></c></row>",
+         {{"A", 1, "Nome"}, {"B", 1, "Email"}, {"A", 2, "ROSSI"}, {"B", 2, "r@x.it"}, {"C", 2, "7"}, {"D", 2, ""}},
+         2},
+        {"rows numbered, cells by order",
+         "<row r=\"3\"><c" + is + "BIANCHI</t></is></c><c><v>5</v></c></row><row r=\"7\"><c><v>1</v></c></row>",
+         {{"A", 3, "BIANCHI"}, {"B", 3, "5"}, {"A", 7, "1"}, {"A", 4, ""}},
+         7},
+        {"references and order mixed",
+         "<row r=\"2\"><c r=\"C2\"><v>3</v></c><c><v>4</v></c><c r=\"F2\"><v>6</v></c><c><v>7</v></c></row>"
+         "<row><c><v>8</v></c></row><row><c r=\"B9\"><v>9</v></c><c><v>10</v></c></row>",
+         {{"C", 2, "3"}, {"D", 2, "4"}, {"F", 2, "6"}, {"G", 2, "7"}, {"A", 3, "8"}, {"B", 9, "9"}, {"C", 9, "10"}},
+         9},
+        {"an empty cell keeps its place",
+         "<row><c" + is + "VERDI</t></is></c><c/><c" + is + "terza</t></is></c></row>",
+         {{"A", 1, "VERDI"}, {"B", 1, ""}, {"C", 1, "terza"}},
+         1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = files::PathFor("ordine.xlsx");
+        testsupport::ScriviXlsxFoglio(p, "Clienti", c.righe);
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        for (const auto& [colonna, riga, testo] : c.celle) EXPECT_EQ(libro->Cella(colonna, riga), testo) << colonna << riga;
+        EXPECT_EQ(libro->UltimaRiga(), c.ultima);
+    }
+}
+
+// A date is the day the workbook wrote, however it wrote it: a day number
+// of a workbook in the 1904 date system ("1" or "true"), a date-typed cell
+// in ISO 8601 text (the day, with or without its hour; an hour alone stays
+// as written), as the same days in a .xls of either system.
+TEST_F(LibroXlsx, DatesAreTheDaysTheWorkbookWrote) {
+    // 14/03/1980 is day 29.294 of the 1900 system and 27.832 of the 1904 one.
+    struct Caso {
+        const char* nome;
+        std::string proprieta, cella;
+        const char* atteso;
+    };
+    const std::vector<Caso> casi{
+        {"1900 system", "", R"(<c r="A1" s="1"><v>29294</v></c>)", "14/03/1980"},
+        {"1900 system said", R"(date1904="0")", R"(<c r="A1" s="1"><v>29294</v></c>)", "14/03/1980"},
+        {"1904 system", R"(date1904="1")", R"(<c r="A1" s="1"><v>27832</v></c>)", "14/03/1980"},
+        {"1904 system as true", R"(date1904="true")", R"(<c r="A1" s="2"><v>27832.75</v></c>)", "14/03/1980"},
+        {"1904 system, its day 0", R"(date1904="1")", R"(<c r="A1" s="1"><v>0</v></c>)", "01/01/1904"},
+        {"1904 system, a number", R"(date1904="1")", R"(<c r="A1"><v>1980</v></c>)", "1980"},
+        {"ISO day", "", R"(<c r="A1" t="d"><v>1980-03-14</v></c>)", "14/03/1980"},
+        {"ISO day and hour", "", R"(<c r="A1" t="d" s="2"><v>2024-01-05T10:30:00</v></c>)", "05/01/2024"},
+        {"ISO day in a 1904 workbook", R"(date1904="1")", R"(<c r="A1" t="d"><v>1980-03-14T00:00:00Z</v></c>)",
+         "14/03/1980"},
+        {"ISO hour alone", "", R"(<c r="A1" t="d"><v>10:30:00</v></c>)", "10:30:00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = files::PathFor("date.xlsx");
+        testsupport::ScriviXlsxFoglio(p, "Date", "<row r=\"1\">" + c.cella + "</row>", c.proprieta);
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        EXPECT_EQ(libro->Cella("A", 1), c.atteso);
+    }
+    for (bool sistema1904 : {false, true}) {
+        SCOPED_TRACE(sistema1904 ? ".xls 1904" : ".xls 1900");
+        const auto p = files::PathFor("date.xls");
+        (sistema1904 ? testsupport::ScriviXls1904 : testsupport::ScriviXls)(
+            p, {{"Date", {{testsupport::CellaProva::Data(sistema1904 ? 27832 : 29294)}}}});
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        EXPECT_EQ(libro->Cella("A", 1), "14/03/1980");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A part expanding past what one part may (64 MB and a KB for each byte of
+// the file, never beyond 1 GB) is refused naming that cap, not as damaged,
+// whatever it is made of: here 3 GB of blanks between its cells, in a file
+// of a few MB whose zip is sound.
+TEST_F(LibroXlsx, APartExpandingPastItsCapIsRefusedNamingTheCap) {
+    {
+        const uint64_t mb = 3072;
+        const std::string blanchi(16u << 20, ' ');
+        uint64_t scritti = 0;
+        const auto p = Scrivi("vuoti.xlsx", testsupport::XlsxCompresso([&](std::string& x) {
+            if (scritti == 0) x = R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)";
+            if (scritti < (mb << 20)) return x += blanchi, scritti += blanchi.size(), true;
+            x += "</sheetData></worksheet>";
+            return false;
+        }));
+        const uint64_t dimensione = std::filesystem::file_size(p);
+        const uint64_t limite = std::min<uint64_t>(1024, 64 + 1024 * dimensione / (1u << 20));
+        ASSERT_GT(mb, limite);
+        std::string motivo;
+        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
+        EXPECT_EQ(motivo, "La parte xl/worksheets/sheet1.xml del file si espande oltre i " + std::to_string(limite) +
+                              " MB ammessi per un file di " + text::Format(double(dimensione), "#,##0") + " byte.");
+    }
 }
 
 }  // namespace

@@ -105,15 +105,15 @@ inline std::string Bof(uint16_t tipo) {
     return d;
 }
 
-// The BIFF8 workbook stream.
-inline std::string Biff(const std::vector<FoglioProva>& fogli) {
+// The BIFF8 workbook stream; its day numbers count from 1900, or from 1904.
+inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 = false) {
     std::string b;
     Record(b, 0x0809, Bof(0x0005));
     std::string d;
     U16(d, 1200);  // texts are UTF-16
     Record(b, 0x0042, d);
-    d.clear(), U16(d, 0);
-    Record(b, 0x0022, d);  // the 1900 date system
+    d.clear(), U16(d, sistema1904 ? 1 : 0);
+    Record(b, 0x0022, d);  // the date system
     for (uint16_t formato : {0, 14, 22}) {  // cell style 0 general, 1 a date, 2 a date and hour
         d.clear();
         U16(d, 0), U16(d, formato), U16(d, 0x0001);
@@ -425,6 +425,12 @@ inline void ScriviXls(const std::filesystem::path& file, const std::vector<Fogli
     std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli));
 }
 
+// The same in the 1904 date system: the day numbers of its date cells count
+// from 01/01/1904.
+inline void ScriviXls1904(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli, true));
+}
+
 // A workbook small enough to be kept in the compound file's mini stream.
 inline void ScriviXlsPiccolo(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
     std::ofstream(file, std::ios::binary) << libri_detail::Ole2Piccolo(libri_detail::Biff(fogli));
@@ -471,6 +477,24 @@ inline void ScriviXlsxCondivisa(const std::filesystem::path& file, const std::ve
 
 inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
     ScriviXlsxCondivisa(file, fogli, {});
+}
+
+// A workbook of one worksheet `nome` whose part's <sheetData> holds `righe`
+// as written here (rows and cells with or without their references, cells
+// of any type), the workbook's properties `proprieta` (as `date1904="1"`),
+// and the styles ScriviXlsx writes (s="1" a date, s="2" a date and hour).
+inline void ScriviXlsxFoglio(const std::filesystem::path& file, const std::string& nome, const std::string& righe,
+                             const std::string& proprieta = "") {
+    using namespace libri_detail;
+    const std::string wb = R"(<?xml version="1.0"?><workbook xmlns:r="r">)" +
+                           (proprieta.empty() ? std::string() : "<workbookPr " + proprieta + "/>") +
+                           "<sheets><sheet name=\"" + Xml(nome) + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    std::ofstream(file, std::ios::binary) << Zip(
+        {{"xl/workbook.xml", wb},
+         {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+         {"xl/styles.xml",
+          R"(<styleSheet><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/></cellXfs></styleSheet>)"},
+         {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + righe + "</sheetData></worksheet>"}});
 }
 
 // The reason, as a pattern, of a workbook reading that met the memory cap of

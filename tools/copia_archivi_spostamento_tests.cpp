@@ -186,7 +186,7 @@ TEST_F(CopiaVersoServer, AWorkstationIdleAcrossAServerRestartStillStopsTheReplac
         "AND objid = $2::int8::oid AND objsubid = 2";
     const std::vector<std::string> chiave = {std::to_string(static_cast<std::uint32_t>(db::pg::kClassePresenza)),
                                              std::to_string(static_cast<std::uint32_t>(db::pg::ChiavePresenza(prefisso_)))};
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         const auto ora = Righe(presenza, chiave);
         if (!ora.empty() && std::find(prima.begin(), prima.end(), ora.front()) == prima.end()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -171,8 +171,11 @@ public:
     bool BeginFolder() override;
     // A commit whose answer never came (the connection lost on the way) may
     // have been done all the same: the server is asked what became of the
-    // transaction, so that what the user is told is what is stored.
+    // transaction, so that what the user is told is what is stored. The
+    // same for the transaction a file's Transaction began (PgConnection).
     void CommitFolder() override;
+    // The server's id of the transaction just begun, for CommitFolder.
+    void NotaTransazione(std::string id) { idCartella_ = std::move(id); }
     // The server ends a transaction whose session is gone as soon as it
     // notices (at once for a closed socket, within the keepalives' half
     // minute for a silent network); until then it is still in progress.
@@ -201,6 +204,7 @@ public:
     void Annulla() noexcept {
         Sessione& s = S();
         const int livello = s.Livello();
+        if (livello <= 1) idCartella_.clear();
         s.Rollback();
         Persi(livello);
     }
@@ -226,7 +230,7 @@ private:
     void Conosci(std::string schema) { esistenti_.insert(std::move(schema)); }
 
     ImpostazioneServer impostazione_;
-    std::string idCartella_;  // the server's id of the folder transaction open now
+    std::string idCartella_;  // the server's id of the transaction open now (a folder's or a file's)
     std::unordered_set<std::string> esistenti_;  // schemas of files known to exist
     std::shared_ptr<Sessione> sessione_;
     PGconn* pronto_ = nullptr;
@@ -275,7 +279,12 @@ public:
     // BEGIN IMMEDIATE takes the file on SQLite; one nested in a transaction
     // already open (another file's, a FolderTransaction) is a savepoint.
     void Begin(int) override;
-    void Commit(int) override { b_->Conferma(); }
+    // The transaction that began the server's ends with the server's COMMIT,
+    // whose outcome is asked after when its answer is lost, as a folder's.
+    void Commit(int) override {
+        if (b_->S().Livello() == 1) b_->CommitFolder();
+        else b_->Conferma();
+    }
     void Rollback(int) override { b_->Annulla(); }
     // Each statement is a transaction of its own, and its snapshot the latest:
     // a read transaction around a batch would only cost its BEGIN and COMMIT.

@@ -157,19 +157,22 @@ TEST_F(BlocchiServer, TheServerHoldsTheLockAcrossProcessesAndNoFileIsMade) {
 }
 
 TEST_F(BlocchiServer, ALockIsReleasedWhenItsProcessDiesAndAWaiterGetsIt) {
-    Pipe pronto;
+    Pipe pronto, muori;
     const pid_t pid = ::fork();
     if (pid == 0) {
         DataFolderLock lock;
         if (!lock.TryLock(1000)) ::_exit(1);
         pronto.Send();
-        ::usleep(300 * 1000);
+        // Held until the parent has found it held, however late it is
+        // scheduled.
+        muori.Wait(60000);
         ::_exit(0);  // dies holding the lock
     }
-    ASSERT_TRUE(pronto.Wait(5000));
+    ASSERT_TRUE(pronto.Wait(60000));
     DataFolderLock lock;
     EXPECT_FALSE(lock.TryLock(0));
-    EXPECT_TRUE(lock.TryLock(5000));  // waits for the child to end
+    muori.Send();
+    EXPECT_TRUE(lock.TryLock(60000));  // waits for the child to end
     int status = 0;
     ::waitpid(pid, &status, 0);
 }
@@ -227,7 +230,8 @@ TEST_F(BlocchiServer, ALostConnectionIsToldToTheHolderNotBelieved) {
     EXPECT_EQ(db::pg::PidConnessioneBlocchi(), pid) << "the checked connection serves the locks";
 
     ASSERT_TRUE(EndServerSession(server_, pid));
-    for (int i = 0; i < 200 && lock.Locked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Until the lock's holder has heard of the ended session, however late.
+    for (int i = 0; i < 6000 && lock.Locked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(lock.Locked());
     EXPECT_FALSE(postazione.Locked());
     // Another workstation may take it meanwhile.

@@ -62,7 +62,9 @@ void PgConnection::Begin(int) {
     s.Begin();
     if (!esterna) return;
     try {
-        s.AdvisoryXactLock(pg::ChiaveSchema(schema_));
+        // With the server's id of the transaction, which a COMMIT whose
+        // answer is lost asks after (PgBackend::CommitFolder).
+        b_->NotaTransazione(s.AdvisoryXactLockConId(pg::ChiaveSchema(schema_)));
     } catch (...) {
         b_->Annulla();
         throw;

@@ -400,19 +400,22 @@ TEST_F(DataFolder, LockIsExclusiveAcrossProcesses) {
 }
 
 TEST_F(DataFolder, LockIsReleasedWhenItsProcessDiesAndWaitersGetIt) {
-    Pipe ready;
+    Pipe ready, muori;
     const pid_t pid = ::fork();
     if (pid == 0) {
         DataFolderLock lock;
         if (!lock.TryLock(1000)) ::_exit(1);
         ready.Send();
-        ::usleep(300 * 1000);
+        // Held until the parent has found it held, however late it is
+        // scheduled.
+        muori.Wait(60000);
         ::_exit(0);  // dies holding the lock
     }
-    ASSERT_TRUE(ready.Wait(5000));
+    ASSERT_TRUE(ready.Wait(60000));
     DataFolderLock lock;
     EXPECT_FALSE(lock.TryLock(0));
-    EXPECT_TRUE(lock.TryLock(5000));  // waits for the child to end
+    muori.Send();
+    EXPECT_TRUE(lock.TryLock(60000));  // waits for the child to end
     int status = 0;
     ::waitpid(pid, &status, 0);
 }

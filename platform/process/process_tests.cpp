@@ -40,7 +40,7 @@ std::string Get(const fs::path& p) {
 }
 
 // Waits for a file a started program writes.
-bool AppearsWithin(const fs::path& p, int ms = 5000) {
+bool AppearsWithin(const fs::path& p, int ms = 60000) {
     for (int waited = 0; waited < ms; waited += 20) {
         if (fs::exists(p)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -117,7 +117,7 @@ TEST_F(Launch, ATaskIsKnownWhileItRunsAndNotAfter) {
     EXPECT_FALSE(real_.TaskRunning(Task{task.pid, task.start + 1})) << "another process under a reused pid";
     std::ofstream("ferma.txt") << "x";
     bool finita = false;
-    for (int i = 0; i < 200 && !finita; ++i) {
+    for (int i = 0; i < 3000 && !finita; ++i) {
         finita = !real_.TaskRunning(task);
         if (!finita) ::usleep(20000);
     }

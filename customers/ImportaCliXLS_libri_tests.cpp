@@ -1,0 +1,133 @@
+// The customer import on workbooks as other programs write them: cells and
+// rows without references, dates in every form a workbook holds them, a
+// sheet with no name to import; with the register on the test server too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "customers/importa_clienti_test_fixture.h"
+#include "platform/files/clock.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("LibriScritti.*");
+
+namespace {
+
+using namespace importa_clienti_prova;
+
+class LibriScritti : public Importazione {
+protected:
+    LibriScritti() { files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0}); }
+    ~LibriScritti() override { files::SetFixedNow(std::nullopt); }
+    // Imports the file's sheet "Clienti" by name (A), e-mail (B) and birth
+    // date (C); `boxes` expects what it says.
+    void Importa(const std::string& file, const std::function<void()>& boxes) {
+        Impostazioni(files::PathFor(file).string(), "Clienti", {"CognomeNome,A", "Email,B", "DataNascita,C"});
+        Apri([&](ImportaCliXLS& w) {
+            boxes();
+            w.T(1).click();
+            w.T(2).click();
+        });
+    }
+    void Acquisite(int n) {
+        ui.expectMsgBox("Importazione terminata! Schede acquisite n. " + std::to_string(n), TitoloImportazione,
+                        forms::vbOK, forms::SenzaIcona);
+    }
+};
+
+// One card, ROSSI ANNA born 14/03/1980, as each kind of workbook writes
+// her: stored with that day. A birth date of two digits for its year is
+// never put in the future: the century before; one of four digits past
+// today is no birth date, and stops the import there.
+TEST_F(LibriScritti, EachWorkbookIsReadAsItWasWritten) {
+    const std::string is = R"( t="inlineStr"><is><t>)";
+    const std::string nome = "<c" + is + "Rossi Anna</t></is></c><c" + is + "anna@x.it</t></is></c>";
+    struct Caso {
+        const char* nome;
+        std::function<void(const std::filesystem::path&)> scrivi;
+        const char* nascita;  // as stored; nullptr: refused
+        const char* cella;    // the value refused
+    };
+    const auto foglio = [&](std::string righe, std::string proprieta = "") {
+        return [righe, proprieta](const std::filesystem::path& p) {
+            testsupport::ScriviXlsxFoglio(p, "Clienti", righe, proprieta);
+        };
+    };
+    const auto scritta = [](const char* testo) {
+        return [testo](const std::filesystem::path& p) {
+            testsupport::ScriviXls(p, {{"Clienti", {{"Rossi Anna", "anna@x.it", testo}}}});
+        };
+    };
+    const std::vector<Caso> casi{
+        {"cells and rows without references", foglio("<row>" + nome + "<c" + is + "14/03/1980</t></is></c></row>"),
+         "19800314"},
+        {"a 1904 workbook's date cell", foglio("<row r=\"1\">" + nome + "<c s=\"1\"><v>27832</v></c></row>",
+                                               R"(date1904="1")"),
+         "19800314"},
+        {"a date-typed cell", foglio("<row r=\"1\">" + nome + "<c t=\"d\"><v>1980-03-14T00:00:00</v></c></row>"),
+         "19800314"},
+        {"a 1904 .xls", [](const std::filesystem::path& p) {
+             testsupport::ScriviXls1904(p, {{"Clienti", {{"Rossi Anna", "anna@x.it", CellaProva::Data(27832)}}}});
+         },
+         "19800314"},
+        {"six digits of a past year", scritta("140380"), "19800314"},
+        {"six digits of a year to come", scritta("140330"), "19300314"},
+        {"six digits of this year", scritta("140324"), "20240314"},
+        {"a day to come", scritta("14/03/2030"), nullptr, "14/03/2030"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        db::OpenDatabase("ClientiAbituali.mdb").Execute("DELETE FROM ClientiAbituali");
+        // Either kind under one name: the kind is told by the content.
+        const std::string file = "clienti.xlsx";
+        c.scrivi(files::PathFor(file));
+        Importa(file, [&] {
+            if (!c.nascita)
+                ui.expectMsgBox(std::string("Riga 1: il valore \"") + c.cella +
+                                    "\" non è valido per il campo DataNascita. Importazione interrotta.",
+                                TitoloImportazione, forms::vbOK, forms::vbExclamation);
+            Acquisite(c.nascita ? 1 : 0);
+        });
+        const auto clienti = Clienti();
+        ASSERT_EQ(clienti.size(), c.nascita ? 1u : 0u);
+        if (!c.nascita) continue;
+        EXPECT_EQ(clienti[0].at("CognomeNome").AsString(), "ROSSI ANNA");
+        EXPECT_EQ(clienti[0].at("Email").AsString(), "anna@x.it");
+        EXPECT_EQ(clienti[0].at("DataNascita").AsString(), c.nascita);
+    }
+}
+
+// A sheet that yields no card (no row at all, or rows with nothing in the
+// name column) is said, and nothing is written: no card, no counter.
+TEST_F(LibriScritti, ASheetWithNoNameSaysSoAndWritesNothing) {
+    const struct {
+        const char* nome;
+        std::function<void(const std::filesystem::path&)> scrivi;
+    } casi[] = {
+        {"no row", [](const std::filesystem::path& p) { testsupport::ScriviXlsxFoglio(p, "Clienti", ""); }},
+        {"cells without references, no name",
+         [](const std::filesystem::path& p) {
+             testsupport::ScriviXlsxFoglio(p, "Clienti", R"(<row><c/><c t="inlineStr"><is><t>a@x.it</t></is></c></row>)");
+         }},
+        {"an .xls of mails alone",
+         [](const std::filesystem::path& p) { testsupport::ScriviXls(p, {{"Clienti", {{"", "a@x.it"}, {"", "b@x.it"}}}}); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.scrivi(files::PathFor("vuoto.xlsx"));
+        Importa("vuoto.xlsx", [&] {
+            ui.expectMsgBox("Il foglio Clienti del file " + files::PathFor("vuoto.xlsx").string() +
+                                " non ha nomi nella colonna A! Nessuna scheda importata.",
+                            TitoloImportazione, forms::vbOK, forms::vbExclamation);
+        });
+        EXPECT_TRUE(Clienti().empty());
+        EXPECT_EQ(ContatoreClienti(), -1);
+    }
+}
+
+}  // namespace
