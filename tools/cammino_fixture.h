@@ -48,8 +48,9 @@ protected:
                       {"ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
                        forms::vbYes},
                       {forms::StartsWith("Trasferimento non riuscito"), forms::vbOK},
-                      // A stay made longer on a booking whose meal plan is
-                      // filled: the plan's new days are the clerk's to give.
+                      // A stay changed on a booking whose meal plan is
+                      // filled: the days it dropped, with their counts, and
+                      // the new days it lacks are the clerk's to see to.
                       {forms::StartsWith(PianoSenzaGiorni), forms::vbOK},
                       // A line by type picked stays by type; a caller whose
                       // name a booking of those nights already has is another.
