@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "customers/registra_abituali.h"
+#include "guests/piano_pasti_soggiorno.h"
 #include "platform/db/value.h"
 #include "platform/forms/forms.h"
 
@@ -238,6 +239,16 @@ public:
     void ApriDaCampo(int Index);
     void ListaCalendari();
     void ApriPianoPasti();
+    // The meal plan the clerk stored from this card stands on the stay the
+    // card showed then (none when it had no room line): the save moves it
+    // from there. Unset, the plan stands on the booking's stored stay.
+    struct PianoDallaScheda {
+        std::optional<guests::SoggiornoPiano> soggiorno;
+    };
+    std::optional<PianoDallaScheda> PianoPastiScritto;
+    // From the first arrival to the last departure of the card's room lines,
+    // a picked line waiting for its reconfirmation as it was picked.
+    std::optional<guests::SoggiornoPiano> SoggiornoScheda() const;
     void ApriSchedaArrangiamento();
     // The room line in the room fields is one the stored booking has, on
     // the dates it was stored with.

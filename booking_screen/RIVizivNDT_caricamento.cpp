@@ -89,6 +89,7 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     CamereTolte.clear();
     CamereRinumerate.clear();
     PensioniCambiate.clear();
+    PianoPastiScritto.reset();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as
     // it stands and the next save puts it back.
@@ -402,6 +403,7 @@ void RIVizivNDT::NuovaScheda() {
     CamereTolte.clear();
     CamereRinumerate.clear();
     PensioniCambiate.clear();
+    PianoPastiScritto.reset();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
     // under no holder.

@@ -260,7 +260,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const int16_t hotel = g.NumeroHotel;
     r.camereRifiutate.clear();
     r.camereMantenute.clear();
-    r.giorniSenzaPiano.clear();
+    r.pianoPasti = {};
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -432,12 +432,15 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // unsaved under the working number are not its own.
     if (r.iniziale <= 0) core::SpostaRigheProvvisorie(hotel, occupancy::NumeroProvvisorio(), n);
     core::FallisciSe("righe");
-    // The meal plan follows the stay the rooms are stored with.
-    const auto soggiornoPrima = nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
+    // The meal plan follows the stay the rooms are stored with, from the
+    // stay it stands on: the one stored before, or the card's when the clerk
+    // stored the plan from it.
+    const auto pianoSu = PianoPastiScritto ? PianoPastiScritto->soggiorno
+                                           : nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
     RegistraCamere(r);  // 2 to 6
     core::FallisciSe("camere");
-    if (const auto soggiorno = guests::SoggiornoPrenotazione(hotel, n); soggiornoPrima && soggiorno)
-        r.giorniSenzaPiano = guests::SeguiSoggiorno(hotel, n, *soggiornoPrima, *soggiorno);
+    if (const auto soggiorno = guests::SoggiornoPrenotazione(hotel, n))
+        r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu, *soggiorno);
     // 7, 8: voucher, header.
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
@@ -520,8 +523,8 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
-    if (!r.giorniSenzaPiano.empty())
-        forms::MsgBox(guests::AvvisoPianoPasti(r.giorniSenzaPiano), forms::vbExclamation, "Piano Pasti");
+    if (!r.pianoPasti.Vuoto())
+        forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");
     // The booking is stored whole: a file that cannot be written now is only
     // told, and the others are written all the same. A lost connection is
     // told once: what follows it meets the same.

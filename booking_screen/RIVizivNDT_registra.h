@@ -81,7 +81,7 @@ struct RIVizivNDT::Registrazione {
     int32_t cliente = 0;          // the regular customer the header is stored with
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
-    std::vector<std::string> giorniSenzaPiano;  // days of the new stay the meal plan has nothing for
+    guests::EsitoPiano pianoPasti;  // what the meal plan lost or lacks with the new stay
     // A stored booking saved with nothing changed that prices it: its price,
     // room totals and deposit instalments stay as stored, whatever the price
     // lists say today.

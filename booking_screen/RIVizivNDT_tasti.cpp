@@ -1,11 +1,14 @@
 // Double click and F1 in the fields of the booking screen: the calendars and
 // the free rooms into the code list, the arrangement sheet and the meal plan.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/conto_prenotazione.h"
+#include "booking_screen/riga_camera_preno.h"
 #include "guests/PPPasti.h"
 #include "charges/ArranPreno.h"
 #include "charges/conto_camera.h"
@@ -49,7 +52,26 @@ void RIVizivNDT::ApriPianoPasti() {
     // An unsaved booking keeps its plan under the working number.
     g.NumeroPianoPasti = g.NumeroPrenotazione != 0 ? g.NumeroPrenotazione : occupancy::NumeroProvvisorio();
     g.TipoPianoPasti = "P";
-    forms::App().Get<guests::PPPasti>().Show(forms::vbModal);
+    auto& piano = forms::App().Get<guests::PPPasti>();
+    piano.Show(forms::vbModal);
+    if (piano.Registrato()) PianoPastiScritto = PianoDallaScheda{SoggiornoScheda()};
+}
+
+std::optional<guests::SoggiornoPiano> RIVizivNDT::SoggiornoScheda() const {
+    std::vector<std::string> righe;
+    for (int i = 0; i < List1(2).ListCount(); ++i) righe.push_back(List1(2).List(i));
+    // A save that goes on without its reconfirmation puts it back as picked.
+    if (RigaSceltaInSospeso && !LineaScelta.empty()) righe.push_back(LineaScelta);
+    std::optional<guests::SoggiornoPiano> s;
+    for (const std::string& l : righe) {
+        const RigaCameraPreno riga = RigaCameraPreno::Parse(l);
+        if (!core::CtrlData(std::string_view(riga.Arrivo)) || !core::CtrlData(std::string_view(riga.Partenza))) continue;
+        const std::string a = core::DataArchivio(riga.Arrivo), p = core::DataArchivio(riga.Partenza);
+        if (!s) s = guests::SoggiornoPiano{a, p};
+        s->arrivo = std::min(s->arrivo, a);
+        s->partenza = std::max(s->partenza, p);
+    }
+    return s;
 }
 
 void RIVizivNDT::ApriSchedaArrangiamento() {

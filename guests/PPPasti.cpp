@@ -96,6 +96,7 @@ void PPPasti::Form_Load() {
     CentreOnScreen();
     SetCaption("Gestione Piano Pasti su Prenotazione n. " + std::to_string(G().NumeroPianoPasti));
     letta_ = {};
+    registrato_ = false;
     Leggi();
 }
 
@@ -251,6 +252,7 @@ void PPPasti::T_Click(int Index) {
         });
         // Refused: the plan as it is stored now.
         if (!scritta) Leggi();
+        registrato_ = registrato_ || scritta;
         RigaInModifica = -1;
         Text1(2).SetFocus();
         break;

@@ -33,7 +33,11 @@ public:
     void List1_Click();
     void T_Click(int Index);
 
+    // Whether "&Registra" stored the list since the window opened.
+    bool Registrato() const { return registrato_; }
+
 private:
+    bool registrato_ = false;
     int RigaInModifica = -1;  // the line being edited, -1 a new one
     // The booking as the plan was read: a plan read before another
     // workstation's change of the booking is not written over it.

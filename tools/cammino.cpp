@@ -96,6 +96,10 @@ std::string Racconta(const Azione& a) {
         return camera + ": meal plan (\"Ora arr.\" double click) filled over the stay, two breakfasts a day, " +
                "\"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) + " days, " +
                "\"Co&nferma camere\", \"&Registra\"";
+    case Tipo::PianoCorretto:
+        return camera + ": the line picked, arrival " + giorni(a.arrivo) + " departure " + giorni(a.partenza) +
+               " days, \"Co&nferma camere\"; meal plan (\"Ora arr.\" double click): the days outside the new stay "
+               "deleted, the stay filled, three breakfasts a day, \"&Registra\"; \"&Registra\"";
     case Tipo::Stato:
         return n + ": status " + (a.valore == "W" ? "\"Waiting List\"" : "\"Informazioni\"") + ", \"&Registra\"";
     case Tipo::DuePostazioni:
@@ -222,7 +226,8 @@ std::string Racconta(const Azione& a) {
 std::string Descrivi(const Azione& a) {
     const bool chiede = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                         a.tipo == Tipo::Rinumera || a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione ||
-                        a.tipo == Tipo::PianoPasti || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
+                        a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
+                        (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
                                                        a.strada != Strada::Preventivo);
     if (!chiede) return Racconta(a);
     return Racconta(a) + " (refused: \"&Registra\", \"" + (a.registra ? "Yes" : "No") + "\" if asked)";
@@ -333,17 +338,19 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
-                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti};
+                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
-               a.tipo == Tipo::PianoPasti;
+               a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.
-    if (a.tipo == Tipo::PianoPasti && (stanze.size() != 1 || DaOggi(stanze[0].arrivo) <= 1)) a.tipo = Tipo::Salva;
+    if ((a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto) &&
+        (stanze.size() != 1 || DaOggi(stanze[0].arrivo) <= 1))
+        a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
     if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi ||
          a.tipo == Tipo::ParteSegnata || a.tipo == Tipo::PeriodoOltre) &&
@@ -368,6 +375,13 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         if (a.tipo == Tipo::PianoPasti) {
             const int spostamento = 1 + a_caso(3);
             a.arrivo = a.partenza = a_caso(2) == 0 ? spostamento : -std::min(spostamento, DaOggi(s.arrivo) - 1);
+        }
+        if (a.tipo == Tipo::PianoCorretto) {
+            // Moved either way, and now and then a night longer or shorter.
+            const int spostamento = 1 + a_caso(3);
+            const int notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
+            a.arrivo = a_caso(2) == 0 ? spostamento : -std::min(spostamento, DaOggi(s.arrivo) - 1);
+            a.partenza = a.arrivo + (notti > 1 ? a_caso(3) - 1 : a_caso(2));
         }
         if (a.tipo == Tipo::Date || a.tipo == Tipo::ManualeDate) {
             const sys_days arrivo = Giorno(s.arrivo), partenza = Giorno(s.partenza), oggi = demo::Oggi();
@@ -573,7 +587,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     if (a.tipo == Tipo::Stato) a.valore = a_caso(2) == 0 ? "W" : "I";
     if (a.tipo == Tipo::Listino) a.valore = "0541 " + std::to_string(100000 + a_caso(900000));
     if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio || a.tipo == Tipo::Rinumera ||
-        a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti)
+        a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti ||
+        a.tipo == Tipo::PianoCorretto)
         a.registra = a_caso(2) == 0;
     if (a.tipo == Tipo::Ricevi) {
         a.riga = a_caso(1000);

@@ -50,7 +50,8 @@ enum class Tipo {
                     // (and type `tipoCamera`, when given: a line by type)
     Listino,        // the price lists raised, the booking saved with only its phone (`valore`)
                     // changed, the lists put back
-    PianoPasti      // the booking's meal plan filled over the room's stay, then the stay moved
+    PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
+    PianoCorretto   // the room's stay changed, the meal plan put right on it before the save
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
@@ -144,8 +145,9 @@ struct Azione {
 inline constexpr std::string_view TengonoCamera = "CODTR";
 bool Tiene(const std::string& stato);
 
-// How the save says that a longer stay's new days are not in its meal plan.
-inline constexpr const char* PianoSenzaGiorni = "Il piano pasti non ha i nuovi giorni del soggiorno";
+// How the save begins to say what a changed stay did to its meal plan: the
+// days it dropped, with their counts, or the new days the plan lacks.
+inline constexpr const char* PianoSenzaGiorni = "Il piano pasti ";
 
 // The charge item the walk registers as a supplement of the rooms in
 // `CamereSupplemento` (10,00 on the low season's list, 20,00 on the high).

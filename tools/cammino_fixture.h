@@ -4,8 +4,8 @@
 // each action and the replays that make a break short. The clerk's steps
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
-// tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h and
-// tools/cammino_cambi.h.
+// tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h,
+// tools/cammino_cambi.h and tools/cammino_piano.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_cambi.h"
+#include "tools/cammino_piano.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCambi {
+class Cammino : public CamminoPiano {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -48,8 +48,9 @@ protected:
                       {"ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
                        forms::vbYes},
                       {forms::StartsWith("Trasferimento non riuscito"), forms::vbOK},
-                      // A stay made longer on a booking whose meal plan is
-                      // filled: the plan's new days are the clerk's to give.
+                      // A stay changed on a booking whose meal plan is
+                      // filled: the days it dropped, with their counts, and
+                      // the new days it lacks are the clerk's to see to.
                       {forms::StartsWith(PianoSenzaGiorni), forms::vbOK},
                       // A line by type picked stays by type; a caller whose
                       // name a booking of those nights already has is another.
@@ -71,8 +72,9 @@ protected:
             return;
         }
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
-        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti) {
+        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto) {
             Carica(*schermo, a.n);
+            if (a.tipo == Tipo::PianoCorretto) return PianoCorretto(schermo, a);
             return a.tipo == Tipo::Pensione ? Pensione(schermo, a) : PianoPasti(schermo, a);
         }
         RIVizivNDT& s = *schermo;
@@ -162,7 +164,8 @@ protected:
         case Tipo::Chiave:
         case Tipo::Supplementi:
         case Tipo::Pensione:
-        case Tipo::PianoPasti: return;  // above
+        case Tipo::PianoPasti:
+        case Tipo::PianoCorretto: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:

@@ -32,7 +32,8 @@
 // line given another board, type or persons (its rows then carry the new
 // board), a booking saved with only its phone changed after its price
 // list changed (charged as it was), a stay moved with its meal plan filled
-// (the plan's days follow it), and after every refused confirmation the
+// (the plan's days follow it), a stay changed with its meal plan put right
+// on it before the save (left as set), and after every refused confirmation the
 // list as before the action and "&Registra" answered either way (the
 // booking stored with the rooms it had, or nothing written). A
 // line by type on a booking drawn from an allotment meets the box saying
