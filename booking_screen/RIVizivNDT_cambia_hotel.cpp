@@ -22,6 +22,7 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/canali_camere.h"
 #include "booking_screen/nel_hotel.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "charges/arrangiamento.h"
@@ -57,8 +58,9 @@ constexpr const char* Titolo = "Cambia Hotel";
 // in that order, each in the file its own writers use.
 using TabellaSpostata = core::TabellaRighePrenotazione;
 constexpr const auto& TabelleSpostate = core::TabelleRighePrenotazione;
-constexpr size_t Note = 5, Arrangiamento = 6;
-static_assert(std::string_view(TabelleSpostate[Note].tabella) == "Note_Prenotazione" &&
+constexpr size_t Camere = 1, Note = 5, Arrangiamento = 6;
+static_assert(std::string_view(TabelleSpostate[Camere].tabella) == "Camere_Prenotazione" &&
+              std::string_view(TabelleSpostate[Note].tabella) == "Note_Prenotazione" &&
               std::string_view(TabelleSpostate[Arrangiamento].tabella) == "Arrangiamento");
 
 std::string File(const TabellaSpostata& t) { return (t.stagione ? G().PrefissoStagione : std::string()) + t.file; }
@@ -318,19 +320,12 @@ void PrezziNotteNellaDestinazione(RIVizivNDT& s) {
 struct Spostamento {
     Istantanea foto;  // the booking's rows before the move, for the way back
     int32_t nuovo = 0;
-    // The channel's availability lines of the source hotel with the booking
-    // out of its counters, as a cancellation there tells the channel; written
-    // once the move is stored (empty: nothing to tell).
-    std::vector<std::string> canale;
+    // The booking's rooms as the source hotel held them, and what its
+    // channels hear of them leaving, as from a deletion there: read with the
+    // booking out of its counters, written once the move is stored.
+    std::vector<CameraCanale> camere;
+    Uscite canali;
 };
-
-// The channel's availability lines of booking `numero` of `hotel`, read
-// from the counters as they stand now, when the channel is switched on.
-std::vector<std::string> RigheCanale(int16_t hotel, int32_t numero) {
-    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) != "S") return {};
-    const NelHotel nelHotel(hotel);
-    return core::RigheWuBook(numero);
-}
 
 // The screen's copy is not the stored booking any more: moving it would
 // carry the rows as they are and then save the old copy over them.
@@ -388,8 +383,13 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
             throw db::Error(3197, "la camera n. " + occupata + " non è disponibile nell'hotel n. " + Numero(destinazione) +
                                       " in quei giorni");
     }
+    {
+        db::Database camere = Apri(TabelleSpostate[Camere]);
+        s.camere = CamereCanale(camere, sorgente, vecchio);
+    }
     if (postata) Posta(sorgente, vecchio, 0);
-    s.canale = RigheCanale(sorgente, vecchio);
+    CanaliCamereUscite(s.canali, sorgente, vecchio, s.camere, true, true);
+    AlteaCamere(s.canali, s.camere, 1);  // the same rows, now the target hotel's
     core::FallisciSe("sposta-tolta");
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
@@ -433,10 +433,12 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
 
 // The booking under the new number back to its hotel and number, as the
 // snapshot holds it, under the booking lock, as one change; what the target
-// hotel's occupancy holds of it goes. A failure leaves the booking whole
-// under the new number, and passes on.
-void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
-                        int32_t nuovo) {
+// hotel's occupancy holds of it goes. Returns what the source hotel's
+// channels hear of the rooms back, for once the lock is free. A failure
+// leaves the booking whole under the new number, and passes on.
+Uscite AnnullaSpostamento(const Spostamento& fatto, int16_t sorgente, int32_t vecchio, int16_t destinazione) {
+    const Istantanea& foto = fatto.foto;
+    const int32_t nuovo = fatto.nuovo;
     core::ModificaPrenotazione modifica("AnnullaCambiaHotel");
     modifica.Prenotazione(sorgente, vecchio);
     modifica.Prenotazione(destinazione, nuovo);
@@ -449,11 +451,25 @@ void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchi
     Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
     if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+    Uscite canali;
+    AlteaCamere(canali, fatto.camere, -1);  // out of the target hotel's tables
+    CanaliCamereTornate(canali, sorgente, vecchio, fatto.camere);
     core::LetturaPrenotazione lasciata{destinazione, nuovo, true, {}}, tornata{sorgente, vecchio, true, {}};
     modifica.Segui(lasciata);
     modifica.Segui(tornata);
     modifica.Conferma();
     core::SpostaCaricamento(lasciata, tornata);
+    return canali;
+}
+
+// The channel files of a stored move or of its undoing: a file that cannot
+// be written is told, the booking stays as stored.
+void ScriviCanali(const Uscite& canali) {
+    try {
+        for (const auto& uscita : canali) uscita();
+    } catch (const db::Error& e) {
+        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
+    }
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
@@ -575,14 +591,9 @@ void RIVizivNDT::CambiaHotelPreno() {
             }
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
-                // The move is stored: the channel hears of the room the
-                // source hotel got back, as from a cancellation there.
-                if (!fatto->canale.empty()) try {
-                        core::ScriviFileCanale(fatto->canale);
-                    } catch (const db::Error& e) {
-                        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation,
-                                      Titolo);
-                    }
+                // The move is stored: every channel of the source hotel
+                // hears of the rooms it got back, as from a deletion there.
+                ScriviCanali(fatto->canali);
                 if (!DopoLoSpostamento([&] {
                         core::ApriDisponibilitaDellaSessione(destinazione);
                         g.NumeroPrenotazione = nuovo;
@@ -618,18 +629,21 @@ void RIVizivNDT::CambiaHotelPreno() {
                 spostata = g.NumeroPrenotazione != nuovo;
                 if (!spostata) {
                     errore.reset();
+                    Uscite canali;
                     {
                         core::BloccoPrenotazioni blocco;
                         try {
                             if (!blocco.Prendi(30000))
                                 throw db::Error(3260, "archivio prenotazioni bloccato da un'altra postazione");
-                            AnnullaSpostamento(fatto->foto, sorgente, vecchio, destinazione, nuovo);
+                            canali = AnnullaSpostamento(*fatto, sorgente, vecchio, destinazione);
                         } catch (const db::Error& e) {
                             errore = e;
                         }
                         g.NumeroHotel = destinazione;
                     }
                     if (!errore) {
+                        // The channels that heard of the move hear of its undoing.
+                        ScriviCanali(canali);
                         g.NumeroPrenotazione = vecchio;
                         forms::MsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. " + Numero(sorgente) +
                                           ".",

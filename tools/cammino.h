@@ -50,7 +50,9 @@ enum class Tipo {
                     // (and type `tipoCamera`, when given: a line by type)
     Listino,        // the price lists raised, the booking saved with only its phone (`valore`)
                     // changed, the lists put back
-    PianoPasti      // the booking's meal plan filled over the room's stay, then the stay moved
+    PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
+    SpostaAnnullata  // "C&ambia Htl" to the second hotel, the closing save there left at the operator's
+                     // code: the move undone, the channel's availability files compared with the counters
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };

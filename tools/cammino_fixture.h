@@ -4,8 +4,8 @@
 // each action and the replays that make a break short. The clerk's steps
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
-// tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h and
-// tools/cammino_cambi.h.
+// tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h,
+// tools/cammino_cambi.h and tools/cammino_canali.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_cambi.h"
+#include "tools/cammino_canali.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCambi {
+class Cammino : public CamminoCanali {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -153,6 +153,7 @@ protected:
         case Tipo::Nuova:
         case Tipo::Preventivo: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;
+        case Tipo::SpostaAnnullata: SpostaAnnullata(s, a); return;
         case Tipo::Lontana: Lontana(schermo, a); return;
         case Tipo::StessoTipo: StessoTipo(s, a); return;
         case Tipo::TrePeriodi: TrePeriodi(s, a); return;
