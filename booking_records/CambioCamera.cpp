@@ -1,7 +1,9 @@
 #include "booking_records/CambioCamera.h"
 
 #include <optional>
+#include <vector>
 
+#include "booking_records/cambi_camera.h"
 #include "core/campi.h"
 #include "core/caricamento.h"
 #include "core/dates.h"
@@ -27,24 +29,20 @@ std::string DataArchivio(const std::string& d) {
     return parte(6, 4) + parte(3, 2) + parte(0, 2);
 }
 
-// The departure of the stay the guests change rooms in: the stored line of
-// the room left that holds the change's night; with none (a booking not yet
-// saved, a room the booking never had) the change's night alone, as
-// DD/MM/YYYY.
+// The departure of the stay the guests change rooms in: the stored line that
+// holds the change's night; with none (a booking not yet saved) the change's
+// night alone, as DD/MM/YYYY.
 std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::string& lasciata, const std::string& data) {
-    db::Recordset rs =
-        db::OpenDatabase(core::G().PrefissoStagione + "Camere_Prenotazione.mdb")
-            .OpenRecordset("SELECT DataPartenza FROM Camere_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? "
-                           "and NumeroCamera = ? and DataArrivo <= ? and DataPartenza > ? ORDER BY DataPartenza",
-                           {hotel, n, lasciata, data, data});
-    if (!rs.Eof()) return core::DataDaArchivio(rs["DataPartenza"].AsString());
+    const std::vector<SoggiornoCambio> soggiorni = SoggiorniDelCambio(hotel, n, lasciata);
+    if (const SoggiornoCambio* s = SoggiornoDellaNotte(soggiorni, data)) return core::DataDaArchivio(s->partenza);
     return core::SommaGiorni(core::DataDaArchivio(data), 1);
 }
 
 // Whether the room taken may be stored: free on the change's nights by the
 // booking screen's own free-room check (out of service, a guest in house,
-// another booking of a status that holds its rooms), or taken and the clerk
-// goes on all the same.
+// another booking of a status that holds its rooms) and by the other
+// bookings' stored changes into it, or taken and the clerk goes on all the
+// same.
 bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::string& lasciata, const std::string& presa,
                           const std::string& data) {
     auto& g = core::G();
@@ -54,8 +52,14 @@ bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::string& lasciata,
     // reads after its own checks: they are put back as they were.
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
-    const bool libera = occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
-    const std::string ragione = g.TestoAppoggio;
+    bool libera = occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
+    std::string ragione = g.TestoAppoggio;
+    if (libera) {
+        if (const int32_t altra = CambioInCamera(hotel, presa, data, core::DataArchivio(al), n)) {
+            libera = false;
+            ragione = "Trovato Cambio Camera della Prenotazione n. " + std::to_string(altra);
+        }
+    }
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
     if (libera) return true;
@@ -188,6 +192,16 @@ void CambioCamera::T_Click(int Index) {
         if (!core::CtrlData(giorno)) {
             forms::MsgBox("Manca la data del cambio!\r\nScriverla in \"Data del cambio\" come gg/mm/aaaa.",
                           forms::vbExclamation, "Dati Mancanti");
+            Text1(0).SetFocus();
+            return;
+        }
+        // A change on no night of the stay moves nobody: refused, naming
+        // the stay. A booking not yet saved has no stored stay to hold it to.
+        const std::vector<SoggiornoCambio> soggiorni = SoggiorniDelCambio(g.NumeroHotel, g.NumeroPrenotazione, lasciata);
+        if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) {
+            forms::MsgBox("La data del cambio non è una notte del soggiorno (" + DescriviSoggiorni(soggiorni) +
+                              ")!\r\nScrivere un giorno dall'arrivo a quello prima della partenza.",
+                          forms::vbExclamation, "Dati Errati");
             Text1(0).SetFocus();
             return;
         }

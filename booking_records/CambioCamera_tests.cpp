@@ -8,6 +8,7 @@
 
 #include "booking_records/CambioCamera.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
@@ -183,6 +184,87 @@ TEST_F(CambiCamera, ARoomTakenElsewhereIsToldAndAChangeWithoutDateOrRoomIsRefuse
         });
         std::vector<std::string> attese{prima};
         if (c.registrata) attese.push_back(std::string("1 7 20270111 106 ") + c.presa);
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(Righe(), attese);
+    }
+}
+
+// Another booking's stored change into the room puts its guests there from
+// its date to the departure of its stay (or to its own change out of the
+// room): the room taken on those nights is asked as a booked one. A change
+// dated on no night of the booking's stay is refused, naming the stay.
+TEST_F(CambiCamera, ARoomTakenByAnotherBookingsChangeIsAskedAndADateOutsideTheStayRefused) {
+    auto camera = [&](int32_t n, const char* numero, const char* dal, const char* al, const char* stato) {
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", numero}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", dal}, {"DataPartenza", al}, {"TipoPrenotazione", stato},
+                  {"NumeroPersone", 2}});
+    };
+    auto cambio = [&](int32_t n, const char* giorno, const char* da, const char* a) {
+        data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", n}, {"DataCambio", giorno},
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+    };
+    camera(7, "106", "20270109", "20270113", "C");
+    camera(8, "108", "20270109", "20270114", "C");
+    cambio(8, "20270111", "108", "107");  // in 107 from the 11th to the 14th
+    camera(9, "109", "20270109", "20270114", "C");
+    cambio(9, "20270110", "109", "113");
+    cambio(9, "20270111", "113", "109");  // back out of 113 on the 11th
+    camera(10, "110", "20270109", "20270114", "W");
+    cambio(10, "20270110", "110", "114");  // a waiting list holds no room
+    camera(11, "115", "20270109", "20270111", "C");
+    cambio(11, "20270110", "115", "116");  // leaves on the 11th
+    camera(12, "117", "20270109", "20270114", "O");
+    cambio(12, "20270112", "117", "118");  // in 118 from the second night of the change
+    const std::vector<std::string> prima = Righe();
+    const std::string Fuori =
+        "La data del cambio non è una notte del soggiorno (dal 09/01/2027 al 13/01/2027)!\r\nScrivere un giorno "
+        "dall'arrivo a quello prima della partenza.";
+    auto Domanda = [](const char* presa, int n) {
+        return std::string("La camera ") + presa + " non è libera dal 11/01/2027 al 13/01/2027:\r\nTrovato Cambio "
+               "Camera della Prenotazione n. " + std::to_string(n) + ".\r\nRegistro comunque il cambio?";
+    };
+    const struct {
+        const char* caso;
+        const char *data, *presa;
+        std::string avviso;  // "" none
+        int risposta;        // to the question, when asked
+        bool registrata;
+    } casi[] = {
+        {"changed into by another booking, No", "11/01/2027", "107", Domanda("107", 8), forms::vbNo, false},
+        {"changed into by another booking, Yes", "11/01/2027", "107", Domanda("107", 8), forms::vbYes, true},
+        {"changed into from the change's second night", "11/01/2027", "118", Domanda("118", 12), forms::vbNo, false},
+        {"left again before the change's night", "11/01/2027", "113", "", 0, true},
+        {"changed into by a waiting list", "11/01/2027", "114", "", 0, true},
+        {"changed into until the change's day", "11/01/2027", "116", "", 0, true},
+        {"the departure day", "13/01/2027", "112", Fuori, 0, false},
+        {"after the departure", "15/01/2027", "112", Fuori, 0, false},
+        {"before the arrival", "08/01/2027", "112", Fuori, 0, false},
+        {"the last night", "12/01/2027", "112", "", 0, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        db::OpenDatabase("Cambio_Prenotazione.mdb")
+            .Execute("DELETE FROM Cambio_Prenotazione WHERE NumeroPrenotazione = ? and NumeroCameraP = ?", {7, "106"});
+        Apri([&](CambioCamera& w) {
+            w.Text1(0).SetText(c.data);
+            w.Text1(1).SetText("106");
+            w.Text1(2).SetText(c.presa);
+            if (c.avviso == Fuori)
+                ui.expectMsgBox(c.avviso, "Dati Errati", forms::vbOK, forms::vbExclamation);
+            else if (!c.avviso.empty())
+                ui.expectMsgBox(c.avviso, "Cambio Camera", c.risposta, forms::vbQuestion | forms::vbDefaultButton2);
+            w.T(0).click();
+            if (!c.registrata) {
+                EXPECT_EQ(w.Text1(0).Text(), c.data) << "what was typed stays, to be put right";
+                EXPECT_EQ(w.Text1(2).Text(), c.presa);
+            }
+            w.T(2).click();
+        });
+        std::vector<std::string> attese = prima;
+        if (c.registrata)
+            attese.push_back("1 7 " + core::DataArchivio(c.data) + " 106 " + c.presa);
         std::sort(attese.begin(), attese.end());
         EXPECT_EQ(Righe(), attese);
     }

@@ -22,10 +22,9 @@
 
 #include "booking_records/CambiaHotel.h"
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/cambia_hotel_righe.h"
+#include "booking_screen/canali_camere.h"
 #include "booking_screen/nel_hotel.h"
-#include "booking_screen/riga_camera_preno.h"
-#include "charges/arrangiamento.h"
-#include "charges/tariffe.h"
 #include "core/avvio.h"
 #include "core/canali.h"
 #include "core/caricamento.h"
@@ -40,7 +39,6 @@
 #include "core/testo.h"
 #include "core/versione.h"
 #include "occupancy/occupancy.h"
-#include "occupancy/pacchetto.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -57,8 +55,9 @@ constexpr const char* Titolo = "Cambia Hotel";
 // in that order, each in the file its own writers use.
 using TabellaSpostata = core::TabellaRighePrenotazione;
 constexpr const auto& TabelleSpostate = core::TabelleRighePrenotazione;
-constexpr size_t Note = 5, Arrangiamento = 6;
-static_assert(std::string_view(TabelleSpostate[Note].tabella) == "Note_Prenotazione" &&
+constexpr size_t Camere = 1, Note = 5, Arrangiamento = 6;
+static_assert(std::string_view(TabelleSpostate[Camere].tabella) == "Camere_Prenotazione" &&
+              std::string_view(TabelleSpostate[Note].tabella) == "Note_Prenotazione" &&
               std::string_view(TabelleSpostate[Arrangiamento].tabella) == "Arrangiamento");
 
 std::string File(const TabellaSpostata& t) { return (t.stagione ? G().PrefissoStagione : std::string()) + t.file; }
@@ -69,12 +68,10 @@ std::string Criterio(const TabellaSpostata& t) {
     return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
 }
 
-using Riga = std::vector<std::pair<std::string, db::Value>>;
-
-// The rows of the booking as they were before the move, table by table.
-struct Istantanea {
-    std::vector<std::vector<Riga>> righe;
-};
+using cambia_hotel::Istantanea;
+using cambia_hotel::Riga;
+using cambia_hotel::PortaRighe;
+using cambia_hotel::PrezziNotteNellaDestinazione;
 
 Istantanea Fotografa(int16_t hotel, int32_t numero) {
     Istantanea foto;
@@ -171,166 +168,15 @@ void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& f
     }
 }
 
-// A field of a row of the snapshot ("" when absent).
-std::string Campo(const Riga& riga, const char* nome) {
-    for (const auto& [n, valore] : riga)
-        if (text::EqualsNoCase(n, nome)) return valore.IsNull() ? std::string() : valore.AsString();
-    return {};
-}
-
-// The charge lines carried to the target hotel, priced as lines built there:
-// each keeps its item, quantity and nights under the booking's calendar as
-// the target hotel holds it, and shows that hotel's price of its first
-// night. A target hotel without that calendar prices none of their nights:
-// each line keeps what every night of it cost, as unit prices under no
-// calendar, price list or offer of the hotel it left (nights of different
-// amounts each run of them a line of its own). The closing save counts the
-// amounts again from there.
-void PortaRighe(db::Database& d, const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
-                int32_t nuovo) {
-    const std::string calendario = foto.righe[0].empty() ? std::string() : text::Trim(Campo(foto.righe[0][0], "Calendario"));
-    db::Database calendari = db::OpenDatabase("Calendari.mdb");
-    const bool calendarioNellaDestinazione =
-        !calendario.empty() && !calendari
-                                    .OpenRecordset("SELECT * FROM Calendari WHERE NumeroHotel = ? AND Sigla = ?",
-                                                   {destinazione, calendario})
-                                    .Eof();
-    db::Database tariffari = db::OpenDatabase("Tariffari.mdb");
-    db::Database voci = db::OpenDatabase("VociFattura.mdb");
-    // The source hotel's items, calendar and lists price the nights a line had.
-    const NelHotel nelSorgente(sorgente);
-    std::vector<Riga> altre;  // the runs of nights after a line's first, as lines of their own
-    db::Recordset rs =
-        d.OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ?", {sorgente, vecchio});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const long long voce = rs["VoceAddebito"].AsLong();
-        // A guest's account in house is not a booked room's line: it keeps
-        // its amount, under no calendar or list of the hotel it leaves.
-        if (text::Trim(rs["NumeroCamera"].AsString()).rfind('*', 0) != 0) {
-            rs.Edit();
-            rs["Calendario"] = " ";
-            rs["Tariffario"] = " ";
-        } else if (calendarioNellaDestinazione) {
-            rs.Edit();
-            rs["Calendario"] = charges::CodiceRiga(calendario);
-            db::Recordset c = calendari.OpenRecordset(
-                "SELECT * FROM Calendari WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
-                {destinazione, calendario, rs["DataInizio"].AsString()});
-            if (!c.Eof() && !c["SiglaTariffario"].IsNull()) {
-                db::Recordset p = tariffari.OpenRecordset(
-                    "SELECT * FROM Tariffari WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?",
-                    {destinazione, text::Trim(c["SiglaTariffario"].AsString()), voce});
-                if (!p.Eof() && !p["Importo"].IsNull()) {
-                    text::Currency prezzo = p["Importo"].AsCurrency();
-                    db::Recordset v = voci.OpenRecordset(
-                        "SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {destinazione, voce});
-                    if (!v.Eof() && text::Trim(v["TipoVoce"].AsString()) == "D" && prezzo > text::Currency{})
-                        prezzo = -prezzo;
-                    rs["ImportoUnitario"] = prezzo;
-                }
-            }
-        } else {
-            // The line's room line: the one of its key whose stay it lies in.
-            const std::string chiave = text::Trim(rs["NumeroCamera"].AsString());
-            std::string arrivo, partenza;
-            long passo = 1;
-            for (const Riga& camera : foto.righe[1]) {
-                if (charges::CameraRighe(Campo(camera, "NumeroCamera"), Campo(camera, "TipoCamera"), Campo(camera, "RigheCamera")) !=
-                    chiave) continue;
-                const std::string a = text::Trim(Campo(camera, "DataArrivo")), p = text::Trim(Campo(camera, "DataPartenza"));
-                const bool suo = a < rs["DataFine"].AsString() && rs["DataInizio"].AsString() < p;
-                if (!arrivo.empty() && !suo) continue;
-                arrivo = a;
-                partenza = p;
-                passo = charges::PassoSoggiorno(static_cast<long>(text::Val(Campo(camera, "GiorniTariffa"))));
-                if (suo) break;
-            }
-            db::Recordset v =
-                voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {sorgente, voce});
-            const std::vector<text::Currency> notti = charges::ImportiNotti(charges::RigaArchiviata(
-                rs, v.Eof() ? "" : v["TipoVoce"].AsString(), arrivo, partenza, passo));
-            const double quantita = rs["Quantità"].AsDouble();
-            Riga modello;
-            for (const std::string& nome : rs.Fields()) modello.emplace_back(nome, rs[nome].Get());
-            const std::string inizio = rs["DataInizio"].AsString();
-            const auto giorno = [&](size_t i) { return core::DataArchivio(core::SommaGiorni(core::DataVideo(inizio), static_cast<int>(i))); };
-            const auto serie = [&](Riga r, size_t da, size_t a) {
-                for (auto& [nome, valore] : r) {
-                    if (text::EqualsNoCase(nome, "DataInizio")) valore = giorno(da);
-                    if (text::EqualsNoCase(nome, "DataFine")) valore = giorno(a);
-                    if (text::EqualsNoCase(nome, "Pacchetto")) valore = int16_t{1};
-                    if (text::EqualsNoCase(nome, "ImportoUnitario") && quantita != 0) valore = notti[da] / quantita;
-                    if (text::EqualsNoCase(nome, "ImportoTotale")) valore = notti[da] * static_cast<long>(a - da);
-                    if (text::EqualsNoCase(nome, "Calendario") || text::EqualsNoCase(nome, "Tariffario") ||
-                        text::EqualsNoCase(nome, "OffertaS"))
-                        valore = std::string(" ");
-                    if (text::EqualsNoCase(nome, "NumeroHotel")) valore = destinazione;
-                    if (text::EqualsNoCase(nome, "CodiceCliente")) valore = nuovo;
-                }
-                return r;
-            };
-            std::vector<Riga> righe;
-            for (size_t da = 0; da < notti.size();) {
-                size_t a = da + 1;
-                while (a < notti.size() && notti[a] == notti[da]) ++a;
-                righe.push_back(serie(modello, da, a));
-                da = a;
-            }
-            rs.Edit();
-            rs["Calendario"] = " ";
-            rs["Tariffario"] = " ";
-            rs["OffertaS"] = " ";
-            if (!righe.empty()) {
-                for (const auto& [nome, valore] : righe.front()) rs[nome] = valore;
-                altre.insert(altre.end(), righe.begin() + 1, righe.end());
-            }
-        }
-        rs["NumeroHotel"] = destinazione;
-        rs["CodiceCliente"] = nuovo;
-        rs.Update();
-    }
-    if (altre.empty()) return;
-    db::Recordset nuove = d.OpenRecordset("Arrangiamento");
-    for (const Riga& r : altre) {
-        nuove.AddNew();
-        for (const auto& [nome, valore] : r) nuove[nome] = valore;
-        nuove.Update();
-    }
-}
-
-// Each room line's night price as the target hotel (the current one now)
-// prices its arrival, which the closing save stores with the room.
-void PrezziNotteNellaDestinazione(RIVizivNDT& s) {
-    auto& g = G();
-    const std::string offerta = g.OffertaCamera;
-    for (int i = 0; i < s.List1(2).ListCount(); ++i) {
-        RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
-        occupancy::RigaPacchetto p{s.Text1(27).Text(), s.Text1(6).Text(), r.Arrangiamento, r.Arrivo, r.Partenza,
-                                   r.GiorniPacchetto,  r.NumeroCamera,    r.TipoCamera,    r.Prezzo};
-        g.OffertaCamera = r.Offerta;
-        if (!occupancy::PrezzoPacchetto(p) || p.arrangiamento.empty() || p.prezzo == r.Prezzo) continue;
-        r.Prezzo = p.prezzo;
-        s.List1(2).SetList(i, r.Build());
-    }
-    g.OffertaCamera = offerta;
-}
-
 struct Spostamento {
     Istantanea foto;  // the booking's rows before the move, for the way back
     int32_t nuovo = 0;
-    // The channel's availability lines of the source hotel with the booking
-    // out of its counters, as a cancellation there tells the channel; written
-    // once the move is stored (empty: nothing to tell).
-    std::vector<std::string> canale;
+    // The booking's rooms as the source hotel held them, and what its
+    // channels hear of them leaving, as from a deletion there: read with the
+    // booking out of its counters, written once the move is stored.
+    std::vector<CameraCanale> camere;
+    Uscite canali;
 };
-
-// The channel's availability lines of booking `numero` of `hotel`, read
-// from the counters as they stand now, when the channel is switched on.
-std::vector<std::string> RigheCanale(int16_t hotel, int32_t numero) {
-    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) != "S") return {};
-    const NelHotel nelHotel(hotel);
-    return core::RigheWuBook(numero);
-}
 
 // The screen's copy is not the stored booking any more: moving it would
 // carry the rows as they are and then save the old copy over them.
@@ -388,8 +234,13 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
             throw db::Error(3197, "la camera n. " + occupata + " non è disponibile nell'hotel n. " + Numero(destinazione) +
                                       " in quei giorni");
     }
+    {
+        db::Database camere = Apri(TabelleSpostate[Camere]);
+        s.camere = CamereCanale(camere, sorgente, vecchio);
+    }
     if (postata) Posta(sorgente, vecchio, 0);
-    s.canale = RigheCanale(sorgente, vecchio);
+    CanaliCamereUscite(s.canali, sorgente, vecchio, s.camere, true, true);
+    AlteaCamere(s.canali, s.camere, 1);  // the same rows, now the target hotel's
     core::FallisciSe("sposta-tolta");
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
@@ -433,10 +284,12 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
 
 // The booking under the new number back to its hotel and number, as the
 // snapshot holds it, under the booking lock, as one change; what the target
-// hotel's occupancy holds of it goes. A failure leaves the booking whole
-// under the new number, and passes on.
-void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione,
-                        int32_t nuovo) {
+// hotel's occupancy holds of it goes. Returns what the source hotel's
+// channels hear of the rooms back, for once the lock is free. A failure
+// leaves the booking whole under the new number, and passes on.
+Uscite AnnullaSpostamento(const Spostamento& fatto, int16_t sorgente, int32_t vecchio, int16_t destinazione) {
+    const Istantanea& foto = fatto.foto;
+    const int32_t nuovo = fatto.nuovo;
     core::ModificaPrenotazione modifica("AnnullaCambiaHotel");
     modifica.Prenotazione(sorgente, vecchio);
     modifica.Prenotazione(destinazione, nuovo);
@@ -449,11 +302,25 @@ void AnnullaSpostamento(const Istantanea& foto, int16_t sorgente, int32_t vecchi
     Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
     if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+    Uscite canali;
+    AlteaCamere(canali, fatto.camere, -1);  // out of the target hotel's tables
+    CanaliCamereTornate(canali, sorgente, vecchio, fatto.camere);
     core::LetturaPrenotazione lasciata{destinazione, nuovo, true, {}}, tornata{sorgente, vecchio, true, {}};
     modifica.Segui(lasciata);
     modifica.Segui(tornata);
     modifica.Conferma();
     core::SpostaCaricamento(lasciata, tornata);
+    return canali;
+}
+
+// The channel files of a stored move or of its undoing: a file that cannot
+// be written is told, the booking stays as stored.
+void ScriviCanali(const Uscite& canali) {
+    try {
+        for (const auto& uscita : canali) uscita();
+    } catch (const db::Error& e) {
+        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
+    }
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {
@@ -575,14 +442,9 @@ void RIVizivNDT::CambiaHotelPreno() {
             }
             if (fatto) {
                 const int32_t nuovo = fatto->nuovo;
-                // The move is stored: the channel hears of the room the
-                // source hotel got back, as from a cancellation there.
-                if (!fatto->canale.empty()) try {
-                        core::ScriviFileCanale(fatto->canale);
-                    } catch (const db::Error& e) {
-                        forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation,
-                                      Titolo);
-                    }
+                // The move is stored: every channel of the source hotel
+                // hears of the rooms it got back, as from a deletion there.
+                ScriviCanali(fatto->canali);
                 if (!DopoLoSpostamento([&] {
                         core::ApriDisponibilitaDellaSessione(destinazione);
                         g.NumeroPrenotazione = nuovo;
@@ -618,18 +480,21 @@ void RIVizivNDT::CambiaHotelPreno() {
                 spostata = g.NumeroPrenotazione != nuovo;
                 if (!spostata) {
                     errore.reset();
+                    Uscite canali;
                     {
                         core::BloccoPrenotazioni blocco;
                         try {
                             if (!blocco.Prendi(30000))
                                 throw db::Error(3260, "archivio prenotazioni bloccato da un'altra postazione");
-                            AnnullaSpostamento(fatto->foto, sorgente, vecchio, destinazione, nuovo);
+                            canali = AnnullaSpostamento(*fatto, sorgente, vecchio, destinazione);
                         } catch (const db::Error& e) {
                             errore = e;
                         }
                         g.NumeroHotel = destinazione;
                     }
                     if (!errore) {
+                        // The channels that heard of the move hear of its undoing.
+                        ScriviCanali(canali);
                         g.NumeroPrenotazione = vecchio;
                         forms::MsgBox("La prenotazione non è stata registrata e rimane nell'hotel n. " + Numero(sorgente) +
                                           ".",

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/canali_camere.h"
 #include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/canali.h"
@@ -71,11 +72,7 @@ std::string CriterioLaterale(const core::TabellaRighePrenotazione& t) {
 
 constexpr const char* Chiave = "NumeroHotel = ? AND NumeroPrenotazione = ?";
 
-struct RigaCamera {
-    std::string tipo, camera, arrivo, partenza, riferimento;
-    int16_t hotel = 0;
-    long quantita = 0;
-};
+using RigaCamera = CameraCanale;
 
 // The stored header, as far as the cancellation needs it.
 struct Testata {
@@ -83,20 +80,6 @@ struct Testata {
     std::string stato, titolare;
     int32_t codiceTitolare = 0;
 };
-
-// Files for other programs and other work that cannot be taken back: run
-// once the change is done and the lock is free.
-using Uscite = std::vector<std::function<void()>>;
-
-std::vector<RigaCamera> LeggiCamere(db::Database& d, int16_t hotel, int32_t n) {
-    std::vector<RigaCamera> righe;
-    db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM Camere_Prenotazione WHERE ") + Chiave, {hotel, n});
-    for (; !rs.Eof(); rs.MoveNext())
-        righe.push_back({rs["TipoCamera"].AsString(), rs["NumeroCamera"].AsString(), rs["DataArrivo"].AsString(),
-                         rs["DataPartenza"].AsString(), rs["Preferenze"].AsString(),
-                         static_cast<int16_t>(rs["NumeroHotel"].AsLong()), static_cast<long>(rs["QuantitàCamere"].AsLong())});
-    return righe;
-}
 
 Testata LeggiTestata(db::Database& d, int16_t hotel, int32_t n) {
     Testata t;
@@ -108,37 +91,6 @@ Testata LeggiTestata(db::Database& d, int16_t hotel, int32_t n) {
     if (t.titolare == "A" || t.titolare == "D")
         t.codiceTitolare = static_cast<int32_t>(rs[t.titolare == "A" ? "CodiceAgenzia" : "CodiceDitta"].AsLong());
     return t;
-}
-
-// The channel's room-change file of a deletion. The rooms are gone from the
-// tables by then, so they reach the file through the room snapshot, which
-// it turns into "Canc" lines as it does for rooms a save dropped; the rooms
-// of a snapshot taken at the load that the stored booking no longer had
-// follow them, as they would have. A snapshot of another booking is put
-// back for that booking's save.
-void CanaleDopoEliminazione(int16_t hotel, int32_t n, const std::vector<RigaCamera>& camere) {
-    std::vector<core::CameraSnapshot> foto;
-    for (const RigaCamera& c : camere)
-        if (!Trim(c.camera).empty()) foto.push_back({c.camera, c.arrivo, c.partenza, c.riferimento});
-    if (foto.empty()) return core::ScriviCamereCanale(n, "P", "Canc");
-
-    const std::optional<std::vector<std::string>> prima = files::ReadLines("TebaideStore.txt");
-    const bool legata = prima && !prima->empty() && !(*prima)[0].empty() && (*prima)[0][0] == '*';
-    const bool altrui = legata && (*prima)[0] != "*" + std::to_string(hotel) + "," + std::to_string(n);
-    if (prima && !altrui)
-        for (size_t i = legata ? 1 : 0; i < prima->size(); ++i) {
-            const std::string& l = (*prima)[i];
-            const std::string camera = Trim(text::Mid(l, 1, 6));
-            if (camera.empty()) continue;
-            bool presente = false;
-            for (const core::CameraSnapshot& f : foto) presente = presente || text::EqualsNoCase(Trim(f.NumeroCamera), camera);
-            if (!presente)
-                foto.push_back({camera, Trim(text::Mid(l, 8, 8)), Trim(text::Mid(l, 17, 8)), Trim(text::Mid(l, 26))});
-        }
-    core::ScriviSnapshotCanale(hotel, n, foto);
-    core::ScriviCamereCanale(n, "P", "Canc");
-    if (altrui && !files::WriteLines("TebaideStore.txt", *prima))
-        throw core::ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
 }
 
 // Whether the booking has anything stored that the cancellation would
@@ -170,7 +122,7 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
 
     db::Database dbCamere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb");
     db::Database dbTestata = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb");
-    const std::vector<RigaCamera> camere = LeggiCamere(dbCamere, hotel, n);
+    const std::vector<RigaCamera> camere = CamereCanale(dbCamere, hotel, n);
     const Testata testata = LeggiTestata(dbTestata, hotel, n);
     // A second copy of the program on this workstation shares the working
     // number: the rows under it are the first copy's.
@@ -231,26 +183,13 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     }
     core::FallisciSe("cancella-testata");
 
-    // The channel's availability is read now, with the booking out of the
-    // counters; its room-change file reads the rooms when it is written.
-    if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
-        auto righe = core::RigheWuBook(n);
-        if (!righe.empty()) uscite.push_back([righe] { core::ScriviFileCanale(righe); });
-    }
-    const bool tebaide = core::LeggiParametro(core::ParametroCanaleTebaide) == "S";
-    if (tebaide) {
-        if (elimina)
-            uscite.push_back([hotel, n, camere] { CanaleDopoEliminazione(hotel, n, camere); });
-        else
-            uscite.push_back([n] { core::ScriviCamereCanale(n, "P", "Canc"); });
-    }
-
-    const bool esportaWeb = core::LeggiParametro(core::ParametroEsportaWeb) == "S";
+    // The channels hear of the rooms given back: the availability is read
+    // now, with the booking out of the counters; the room-change file reads
+    // the rooms when it is written.
+    const bool esportaWeb = elimina || !definitiva;
+    CanaliCamereUscite(uscite, hotel, n, camere, elimina, esportaWeb);
     if (elimina) {
         if (testata.trovata) dbTestata.Execute(std::string("DELETE FROM Scheda_Prenotazione WHERE ") + Chiave, chiave);
-        for (const RigaCamera& c : camere)
-            if (esportaWeb)
-                uscite.push_back([c] { core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(-c.quantita)); });
         dbCamere.Execute(std::string("DELETE FROM Camere_Prenotazione WHERE ") + Chiave, chiave);
         core::FallisciSe("cancella-camere");
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
@@ -261,15 +200,6 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     } else if (!definitiva) {
         dbCamere.Execute(std::string("UPDATE Camere_Prenotazione SET TipoPrenotazione = 'A' WHERE ") + Chiave, chiave);
         core::FallisciSe("cancella-camere");
-    }
-    if (esportaWeb && (elimina || !definitiva) && !camere.empty()) {
-        for (const RigaCamera& c : camere)
-            uscite.push_back([c] { core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 3); });
-        // Their settings are read now: a missing one fails the cancellation
-        // while it can still be undone.
-        if (elimina) core::PercorsoAltea();
-        core::LeggiCartellaWeb();
-        core::LeggiContatoreWeb(1);
     }
     modifica.Conferma();
     return uscite;

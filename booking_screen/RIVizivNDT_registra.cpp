@@ -462,7 +462,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         if (!righe.empty()) r.uscite.push_back([righe] { core::ScriviFileCanale(righe); });
     }
     if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S") {
-        const std::string azione = r.modificata == 0 || r.senzaPreferenze ? "Add" : "Mod";
+        // A booking moved in from another hotel is new to this hotel's
+        // channel, which heard its rooms cancelled in the hotel it left.
+        const std::string azione = r.modificata == 0 || r.senzaPreferenze || ChiusuraSpostamento ? "Add" : "Mod";
         r.uscite.push_back([n, azione] { core::ScriviCamereCanale(n, "P", azione); });
     }
     // 15: charge lines of rooms the booking no longer has; guests and

@@ -573,23 +573,16 @@ void ArchDitte::Cancella() {
     Text1(1).SetFocus();
 }
 
-// Whether a document was issued to the stored company `codice`, in any
-// hotel: the stored card is what the deletion would remove, whatever the
-// name box shows now, and the invoicing program keeps every hotel's
-// documents in the one table.
+// Whether a document was issued to the stored company `codice`: the stored
+// card is what the deletion would remove, whatever the name box shows now.
 bool ArchDitte::DocumentiEmessi(int32_t codice) {
-    // "Fatture.mdb" belongs to another program: a missing file holds no document.
-    if (!db::FileExists("Fatture.mdb")) return false;
     std::string nome;
     {
         db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
         if (rs.Eof()) return false;  // nothing stored, nothing to delete
-        nome = text::Trim(rs["RagioneSociale"].AsString());
+        nome = rs["RagioneSociale"].AsString();
     }
-    db::Recordset doc = db::OpenDatabase("Fatture.mdb")
-                            .OpenRecordset("SELECT * FROM DatiFattura WHERE CodiceDitta = ? and Trim(NomeDitta) = ?",
-                                           {codice, nome});
-    return !doc.Eof();
+    return DocumentiIntestati(codice, nome);
 }
 
 void ArchDitte::Trova() {

@@ -1,7 +1,7 @@
 // "&Cancella" of every register card decides on the stored card, whatever
 // the name box shows after a key typed in it: the card it deletes and logs
 // is the one stored under the card's code, and the company's document guard
-// looks for that company's documents in every hotel.
+// looks for that company's documents in every hotel, as the merge moves them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "companies/ArchAgenzie.h"
 #include "companies/ArchDitte.h"
+#include "companies/aperture.h"
 #include "core/globals.h"
 #include "customers/ArchClienti.h"
 #include "platform/db/db.h"
@@ -105,6 +106,58 @@ TEST_F(CancellaScheda, TheStoredCardDecidesWhateverTheNameBoxShows) {
         EXPECT_EQ(Log(), c.cancellata ? std::vector<std::string>{r.voce + std::string(c.nome)}
                                       : std::vector<std::string>{});
     }
+}
+
+// A company merged into another leaves no document behind in any hotel: the
+// guard that kept it then lets it go.
+TEST_F(CancellaScheda, AMergedCompanyIsDeletedOnceEveryHotelsDocumentsMoved) {
+    const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+    Scheda(companies::FileDitte, "DitteAbituali", "RagioneSociale", 7, "ROSSI SPA", {});
+    Scheda(companies::FileDitte, "DitteAbituali", "RagioneSociale", 8, "BIANCHI SRL", {});
+    for (int hotel : {1, 2}) {
+        data.add("Fatture.mdb", "DatiFattura",
+                 {{"NumeroHotel", hotel}, {"NumeroDocumento", hotel}, {"DataEmissione", "20240301"},
+                  {"CodiceDitta", 8}, {"NomeDitta", "BIANCHI SRL"}});
+        data.add("Sospesi.mdb", "Sospesi",
+                 {{"NumeroHotel", hotel}, {"CodiceDitta", 8}, {"DataEmissione", "20240301"}});
+    }
+    data.add("Fatture.mdb", "DatiFattura",
+             {{"NumeroHotel", 2}, {"NumeroDocumento", 3}, {"DataEmissione", "20240301"}, {"CodiceDitta", 9},
+              {"NomeDitta", "VERDI SRL"}});
+    auto& f = ui.start<companies::ArchDitte>();
+    auto cancella = [&](bool cancellata) {
+        ScegliNome(*f.List1, "BIANCHI SRL");
+        ASSERT_EQ(f.Text1(0).Text(), "8");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, domanda);
+        if (!cancellata)
+            ui.expectMsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!",
+                            "Cancella Ditta", forms::vbOK, forms::vbExclamation);
+        f.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    };
+    cancella(false);
+
+    ScegliNome(*f.List1, "ROSSI SPA");
+    ASSERT_EQ(f.Text1(0).Text(), "7");
+    f.Tasto(12).click();
+    for (const char* d : {"Confermi l'acquisizione dei documenti dalla ditta selezionata?",
+                          "L'operazione non potrà essere annullata, confermi?", "Sicuro?"})
+        ui.expectMsgBox(d, "Acquisizione documenti", forms::vbYes, domanda);
+    ui.expectInputBox("Da quale data devono essere aggiornati i documenti?", "Data riferimento", "01/01/2000");
+    ui.expectMsgBox("Aggiornamento terminato!", "Aggiorna documenti", forms::vbOK, forms::SenzaIcona);
+    ui.expectMsgBox("Operazione completata!", "Acquisizione documenti", forms::vbOK, forms::SenzaIcona);
+    ScegliNome(*f.List1, "BIANCHI SRL");
+    ui.verifyAllExpectationsMet();
+
+    std::vector<long long> documenti, sospesi;
+    for (auto& r : data.rows("Fatture.mdb", "DatiFattura")) documenti.push_back(r.at("CodiceDitta").AsLong());
+    for (auto& r : data.rows("Sospesi.mdb", "Sospesi")) sospesi.push_back(r.at("CodiceDitta").AsLong());
+    EXPECT_EQ(documenti, (std::vector<long long>{7, 7, 9}));
+    EXPECT_EQ(sospesi, (std::vector<long long>{7, 7}));
+
+    cancella(true);
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 8"), 0);
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 7"), 1);
 }
 
 }  // namespace

@@ -89,20 +89,20 @@ DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs) {
     // the source and the receiving company keeps only its own.
     core::ModificaPrenotazione modifica("Acquisizione documenti");
     for (int32_t codice : {da, a}) {
-        if (fatture) modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {int16_t(1), codice});
-        if (sospesi) modifica.Ambito("Sospesi.mdb", "Sospesi", CriterioDitta, {int16_t(1), codice});
+        if (fatture) modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDocumentiDitta, {codice});
+        if (sospesi) modifica.Ambito("Sospesi.mdb", "Sospesi", CriterioDocumentiDitta, {codice});
     }
     modifica.Inizia();
     if (fatture)
         esito.documenti =
             int(db::OpenDatabase("Fatture.mdb")
-                    .Execute(std::string("UPDATE DatiFattura SET CodiceDitta = ? WHERE ") + CriterioDitta,
-                             {a, int16_t(1), da}));
+                    .Execute(std::string("UPDATE DatiFattura SET CodiceDitta = ? WHERE ") + CriterioDocumentiDitta,
+                             {a, da}));
     core::FallisciSe("sposta-documenti");
     if (sospesi)
         esito.sospesi = int(db::OpenDatabase("Sospesi.mdb")
-                                .Execute(std::string("UPDATE Sospesi SET CodiceDitta = ? WHERE ") + CriterioDitta,
-                                         {a, int16_t(1), da}));
+                                .Execute(std::string("UPDATE Sospesi SET CodiceDitta = ? WHERE ") + CriterioDocumentiDitta,
+                                         {a, da}));
     core::FallisciSe("sposta-sospesi");
     modifica.Conferma();
     blocco.Rilascia();
@@ -110,6 +110,17 @@ DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs) {
              std::to_string(esito.sospesi) + " sospesi dalla ditta " + std::to_string(da) + " alla ditta " +
              std::to_string(a));
     return esito;
+}
+
+bool DocumentiIntestati(int32_t codice, const std::string& nome) {
+    // "Fatture.mdb" belongs to another program: a missing file holds no
+    // document, and is not made by opening it.
+    if (!db::FileExists("Fatture.mdb")) return false;
+    db::Recordset doc = db::OpenDatabase("Fatture.mdb")
+                            .OpenRecordset(std::string("SELECT * FROM DatiFattura WHERE ") + CriterioDocumentiDitta +
+                                               " and Trim(NomeDitta) = ?",
+                                           {codice, text::Trim(nome)});
+    return !doc.Eof();
 }
 
 // ---- Documents folder ----

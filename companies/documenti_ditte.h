@@ -22,13 +22,23 @@ namespace companies {
 // or "Fatture.mdb" is missing, which stays missing).
 int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs = 30000);
 
+// The documents and open items issued to a company are those of its code in
+// every hotel: the invoicing program keeps every hotel's in the one table.
+// The merge moves, and the deletion guard counts, by this one criterion.
+inline constexpr const char* CriterioDocumentiDitta = "CodiceDitta = ?";
+
 struct DocumentiSpostati {
     int documenti = 0;
     int sospesi = 0;
 };
-// Gives every document and open item of hotel 1 issued to `da` the code `a`.
+// Gives every document and open item issued to `da`, in every hotel, the
+// code `a`.
 // A missing "Fatture.mdb" or "Sospesi.mdb" is left missing.
 DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs = 30000);
+
+// Whether a document of any hotel was issued to `codice` under the heading
+// `nome` (compared trimmed). A missing "Fatture.mdb" holds none.
+bool DocumentiIntestati(int32_t codice, const std::string& nome);
 
 // ---- Documents folder ----
 // The file-name prefix of a company's documents: "D" and the code with at

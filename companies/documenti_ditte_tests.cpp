@@ -161,7 +161,7 @@ TEST_F(Documenti, ReHeadingFailingHalfWayLeavesEveryDocumentAsItWas) {
 
 // ---- Merge ----
 
-TEST_F(Documenti, MergeMovesTheSourceRowsOfHotelOneAndReHeadsThem) {
+TEST_F(Documenti, MergeMovesTheSourceRowsOfEveryHotelAndReHeadsThem) {
     ui.expectMsgBox("Confermi l'acquisizione dei documenti dalla ditta selezionata?", "Acquisizione documenti",
                     forms::vbYes, Domanda);
     ui.expectMsgBox("L'operazione non potrà essere annullata, confermi?", "Acquisizione documenti", forms::vbYes,
@@ -173,20 +173,22 @@ TEST_F(Documenti, MergeMovesTheSourceRowsOfHotelOneAndReHeadsThem) {
     EXPECT_TRUE(AcquisisciDocumenti(" 10", Riga(20)));
     ui.verifyAllExpectationsMet();
 
-    // Nothing added or removed; hotel 2 and other companies stay.
-    EXPECT_EQ(Ditte(Fatture, "DatiFattura", "CodiceDitta"), (std::vector<long long>{10, 10, 10, 10, 10, 10, 20, 30}));
-    EXPECT_EQ(Ditte(Sosp, "Sospesi", "CodiceDitta"), (std::vector<long long>{10, 10, 20, 10, 30}));
-    // The moved documents carry the receiving company's heading, those of
-    // hotel 2 only their code.
+    // Nothing added or removed; every hotel's rows of the source move, other
+    // companies stay.
+    EXPECT_EQ(Ditte(Fatture, "DatiFattura", "CodiceDitta"), (std::vector<long long>{10, 10, 10, 10, 10, 10, 10, 30}));
+    EXPECT_EQ(Ditte(Sosp, "Sospesi", "CodiceDitta"), (std::vector<long long>{10, 10, 10, 10, 30}));
+    // The moved documents of the current hotel carry the receiving company's
+    // heading, those of hotel 2 only their code.
     EXPECT_EQ(Campo(5, "NomeDitta"), db::Value("ROSSI SRL"));
     EXPECT_EQ(Campo(6, "CAP"), db::Value("00100"));
+    EXPECT_EQ(Campo(7, "NomeDitta"), db::Value("VECCHIO NOME"));
     EXPECT_EQ(Campo(4, "NomeDitta"), db::Value("VECCHIO NOME"));
     EXPECT_EQ(Campo(8, "NomeDitta"), db::Value("VECCHIO NOME"));
     // What moved is in the operations log.
     const auto log = data.rows("Storico.mdb", "Storico");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].at("Operazione"),
-              db::Value("Ditta Abituale : acquisiti 2 documenti e 2 sospesi dalla ditta 20 alla ditta 10"));
+              db::Value("Ditta Abituale : acquisiti 3 documenti e 3 sospesi dalla ditta 20 alla ditta 10"));
     EXPECT_EQ(log[0].at("TipoOp"), db::Value("AB"));
 }
 

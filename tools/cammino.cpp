@@ -73,6 +73,9 @@ std::string Racconta(const Azione& a) {
     }
     case Tipo::Sposta:
         return n + ": \"C&ambia Htl\" to HOTEL BELVEDERE, then found there and \"C&ambia Htl\" back to HOTEL MIRAMARE";
+    case Tipo::SpostaAnnullata:
+        return n + ": the channel's availability file switched on, \"C&ambia Htl\" to HOTEL BELVEDERE, Esc at "
+                   "the operator's code of the closing save there";
     case Tipo::Rinumera:
         return n + " line " + (a.camera.empty() ? "by type " + a.tipoCamera : "room " + a.camera) + " from today " +
                giorni(a.arrivo) + ": \"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
@@ -338,7 +341,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
-                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto};
+                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto,
+                                 Tipo::SpostaAnnullata};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||

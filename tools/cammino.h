@@ -51,7 +51,9 @@ enum class Tipo {
     Listino,        // the price lists raised, the booking saved with only its phone (`valore`)
                     // changed, the lists put back
     PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
-    PianoCorretto   // the room's stay changed, the meal plan put right on it before the save
+    PianoCorretto,  // the room's stay changed, the meal plan put right on it before the save
+    SpostaAnnullata  // "C&ambia Htl" to the second hotel, the closing save there left at the operator's
+                     // code: the move undone, the channel's availability files compared with the counters
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };

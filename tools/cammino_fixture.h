@@ -5,7 +5,7 @@
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
 // tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h,
-// tools/cammino_cambi.h and tools/cammino_piano.h.
+// tools/cammino_cambi.h, tools/cammino_piano.h and tools/cammino_canali.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_piano.h"
+#include "tools/cammino_canali.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoPiano {
+class Cammino : public CamminoCanali {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -155,6 +155,7 @@ protected:
         case Tipo::Nuova:
         case Tipo::Preventivo: return;  // above
         case Tipo::Sposta: Sposta(schermo, a); return;
+        case Tipo::SpostaAnnullata: SpostaAnnullata(s, a); return;
         case Tipo::Lontana: Lontana(schermo, a); return;
         case Tipo::StessoTipo: StessoTipo(s, a); return;
         case Tipo::TrePeriodi: TrePeriodi(s, a); return;

@@ -1,0 +1,132 @@
+// The one road by which a hotel's channels hear of a booking's rooms
+// leaving its tables or coming back.
+#include "booking_screen/canali_camere.h"
+
+#include <optional>
+
+#include "booking_screen/nel_hotel.h"
+#include "core/canali.h"
+#include "core/testo.h"
+#include "platform/files/files.h"
+#include "platform/text/text.h"
+
+namespace booking_screen {
+
+namespace {
+
+using text::Trim;
+
+bool Acceso(int riga) { return core::LeggiParametro(riga) == "S"; }
+
+// The channel's availability lines of `hotel`, read from the counters now.
+void Disponibilita(Uscite& uscite, int16_t hotel, int32_t n) {
+    if (!Acceso(core::ParametroDisponibilitaCanale)) return;
+    std::vector<std::string> righe;
+    {
+        const NelHotel nelHotel(hotel);
+        righe = core::RigheWuBook(n);
+    }
+    if (!righe.empty()) uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+}
+
+std::vector<core::CameraSnapshot> Snapshot(const std::vector<CameraCanale>& camere) {
+    std::vector<core::CameraSnapshot> foto;
+    for (const CameraCanale& c : camere)
+        if (!Trim(c.camera).empty()) foto.push_back({c.camera, c.arrivo, c.partenza, c.riferimento});
+    return foto;
+}
+
+// The room-change file of rooms gone from the tables. They reach the file
+// through the room snapshot, which it turns into "Canc" lines as it does for
+// rooms a save dropped; the rooms of a snapshot taken at the load that the
+// stored booking no longer had follow them, as they would have. A snapshot
+// of another booking is put back for that booking's save.
+void CanaleDopoRimozione(int16_t hotel, int32_t n, const std::vector<CameraCanale>& camere) {
+    std::vector<core::CameraSnapshot> foto = Snapshot(camere);
+    if (foto.empty()) return core::ScriviCamereCanale(n, "P", "Canc");
+
+    const std::optional<std::vector<std::string>> prima = files::ReadLines("TebaideStore.txt");
+    const bool legata = prima && !prima->empty() && !(*prima)[0].empty() && (*prima)[0][0] == '*';
+    const bool altrui = legata && (*prima)[0] != "*" + std::to_string(hotel) + "," + std::to_string(n);
+    if (prima && !altrui)
+        for (size_t i = legata ? 1 : 0; i < prima->size(); ++i) {
+            const std::string& l = (*prima)[i];
+            const std::string camera = Trim(text::Mid(l, 1, 6));
+            if (camera.empty()) continue;
+            bool presente = false;
+            for (const core::CameraSnapshot& f : foto) presente = presente || text::EqualsNoCase(Trim(f.NumeroCamera), camera);
+            if (!presente)
+                foto.push_back({camera, Trim(text::Mid(l, 8, 8)), Trim(text::Mid(l, 17, 8)), Trim(text::Mid(l, 26))});
+        }
+    core::ScriviSnapshotCanale(hotel, n, foto);
+    core::ScriviCamereCanale(n, "P", "Canc");
+    if (altrui && !files::WriteLines("TebaideStore.txt", *prima))
+        throw core::ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
+}
+
+}  // namespace
+
+std::vector<CameraCanale> CamereCanale(db::Database& d, int16_t hotel, int32_t n) {
+    std::vector<CameraCanale> righe;
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
+    for (; !rs.Eof(); rs.MoveNext())
+        righe.push_back({rs["TipoCamera"].AsString(), rs["NumeroCamera"].AsString(), rs["DataArrivo"].AsString(),
+                         rs["DataPartenza"].AsString(), rs["Preferenze"].AsString(),
+                         static_cast<int16_t>(rs["NumeroHotel"].AsLong()),
+                         static_cast<long>(rs["QuantitàCamere"].AsLong())});
+    return righe;
+}
+
+void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vector<CameraCanale>& camere, bool tolte,
+                        bool web) {
+    Disponibilita(uscite, hotel, n);
+    // The room-change file reads the rooms when it is written, in the hotel
+    // they left.
+    if (Acceso(core::ParametroCanaleTebaide)) {
+        if (tolte)
+            uscite.push_back([hotel, n, camere] {
+                const NelHotel nelHotel(hotel);
+                CanaleDopoRimozione(hotel, n, camere);
+            });
+        else
+            uscite.push_back([hotel, n] {
+                const NelHotel nelHotel(hotel);
+                core::ScriviCamereCanale(n, "P", "Canc");
+            });
+    }
+    if (!web || !Acceso(core::ParametroEsportaWeb)) return;
+    if (tolte) AlteaCamere(uscite, camere, -1);
+    if (camere.empty()) return;
+    for (const CameraCanale& c : camere)
+        uscite.push_back([c] { core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 3); });
+    if (tolte) core::PercorsoAltea();
+    core::LeggiCartellaWeb();
+    core::LeggiContatoreWeb(1);
+}
+
+void AlteaCamere(Uscite& uscite, const std::vector<CameraCanale>& camere, int segno) {
+    if (!Acceso(core::ParametroEsportaWeb)) return;
+    for (const CameraCanale& c : camere)
+        uscite.push_back([c, segno] {
+            core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(segno * c.quantita));
+        });
+}
+
+void CanaliCamereTornate(Uscite& uscite, int16_t hotel, int32_t n, const std::vector<CameraCanale>& camere) {
+    Disponibilita(uscite, hotel, n);
+    if (Acceso(core::ParametroCanaleTebaide)) {
+        const std::vector<core::CameraSnapshot> foto = Snapshot(camere);
+        uscite.push_back([hotel, n, foto] {
+            const NelHotel nelHotel(hotel);
+            core::ScriviCamereCanale(n, "P", "Add");
+            core::ScriviSnapshotCanale(hotel, n, foto);
+        });
+    }
+    if (!Acceso(core::ParametroEsportaWeb)) return;
+    AlteaCamere(uscite, camere, 1);
+    for (const CameraCanale& c : camere)
+        uscite.push_back([c] { core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 1); });
+}
+
+}  // namespace booking_screen
