@@ -96,6 +96,18 @@ std::string Racconta(const Azione& a) {
         return camera + ": meal plan (\"Ora arr.\" double click) filled over the stay, two breakfasts a day, " +
                "\"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) + " days, " +
                "\"Co&nferma camere\", \"&Registra\"";
+    case Tipo::PersoneEta:
+        return camera + ": \"+\" in \"Pers\", 1 adult and the others teenagers, \"Co&nferma camere\", " +
+               "\"&Registra\"; the line picked, " +
+               (a.altro.empty() ? std::to_string(a.quantita) + " persons" : "\"N.Cam.\" " + a.altro) +
+               ", \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::SchedaLasciata:
+        return "new card (\"&Esci\", the screen again): " + a.altro + ", meal plan (\"Ora arr.\" double click) " +
+               "from today +" + std::to_string(a.arrivo) + " for " + std::to_string(a.notti) +
+               " nights, two breakfasts a day; room " + a.camera + " (" + a.tipoCamera +
+               ") for 2 in the fields, \"+\" in \"Pers\" 1 adult 1 teenager; \"&Esci\"; then " +
+               "the screen again: " + a.nome + ", room " + a.camera + " from today +" + std::to_string(a.arrivo) +
+               ", " + std::to_string(a.notti) + " nights " + a.valore + ", \"Co&nferma camere\", \"&Registra\"";
     case Tipo::Stato:
         return n + ": status " + (a.valore == "W" ? "\"Waiting List\"" : "\"Informazioni\"") + ", \"&Registra\"";
     case Tipo::DuePostazioni:
@@ -222,7 +234,7 @@ std::string Racconta(const Azione& a) {
 std::string Descrivi(const Azione& a) {
     const bool chiede = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                         a.tipo == Tipo::Rinumera || a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione ||
-                        a.tipo == Tipo::PianoPasti || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
+                        a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PersoneEta || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
                                                        a.strada != Strada::Preventivo);
     if (!chiede) return Racconta(a);
     return Racconta(a) + " (refused: \"&Registra\", \"" + (a.registra ? "Yes" : "No") + "\" if asked)";
@@ -301,6 +313,16 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         if (std::optional<Azione> a = Occupata(data, rng)) return *a;
     if (a_caso(16) == 0) return Chiave(data, rng, ultimaPartenza);
     if (a_caso(24) == 0) return Supplementi(data, rng, ultimaPartenza);
+    if (a_caso(24) == 0) {
+        // A card typed for one guest and left, then the next guest's booking.
+        Azione a = Nuova(data, rng, ultimaPartenza);
+        a.tipo = Tipo::SchedaLasciata;
+        a.foglio = false;
+        for (const demo::Camera& c : demo::Camere())
+            if (c.numero == a.camera) a.tipoCamera = c.tipo;
+        a.altro = "LASCIATA " + a.nome;
+        return a;
+    }
     // Now and then a room that a waiting list, an enquiry or a cancelled
     // booking names is let to a new caller.
     if (a_caso(10) == 0) {
@@ -333,13 +355,13 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
-                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti};
+                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PersoneEta};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
-               a.tipo == Tipo::PianoPasti;
+               a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PersoneEta;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.
@@ -364,6 +386,16 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                 a.tipoCamera = "TRP";
                 a.quantita = 3;
             }
+        }
+        if (a.tipo == Tipo::PersoneEta) {
+            // Another free room of the line's type over its stay, or other persons.
+            if (!s.numero.empty() && a_caso(2) == 0)
+                for (const demo::Camera& c : demo::Camere())
+                    if (c.tipo == s.tipo && c.numero != s.numero && Libera(data, c.numero, s.arrivo, s.partenza)) {
+                        a.altro = c.numero;
+                        break;
+                    }
+            if (a.altro.empty()) a.quantita = 1 + a_caso(3);
         }
         if (a.tipo == Tipo::PianoPasti) {
             const int spostamento = 1 + a_caso(3);
@@ -573,7 +605,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     if (a.tipo == Tipo::Stato) a.valore = a_caso(2) == 0 ? "W" : "I";
     if (a.tipo == Tipo::Listino) a.valore = "0541 " + std::to_string(100000 + a_caso(900000));
     if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio || a.tipo == Tipo::Rinumera ||
-        a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti)
+        a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti ||
+        a.tipo == Tipo::PersoneEta)
         a.registra = a_caso(2) == 0;
     if (a.tipo == Tipo::Ricevi) {
         a.riga = a_caso(1000);

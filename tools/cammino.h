@@ -50,7 +50,11 @@ enum class Tipo {
                     // (and type `tipoCamera`, when given: a line by type)
     Listino,        // the price lists raised, the booking saved with only its phone (`valore`)
                     // changed, the lists put back
-    PianoPasti      // the booking's meal plan filled over the room's stay, then the stay moved
+    PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
+    PersoneEta,     // a line's persons split by age, saved; then the line given room `altro` (blank:
+                    // `quantita` persons) and saved
+    SchedaLasciata  // a new card of `altro` with a meal plan and a split of persons by age left with
+                    // "&Esci"; then the new booking drawn as Nuova saved on the screen again
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_cambi.h"
+#include "tools/cammino_eta.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCambi {
+class Cammino : public CamminoEta {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -71,8 +71,10 @@ protected:
             return;
         }
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
-        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti) {
+        if (a.tipo == Tipo::SchedaLasciata) return SchedaLasciata(schermo, a);
+        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PersoneEta) {
             Carica(*schermo, a.n);
+            if (a.tipo == Tipo::PersoneEta) return PersoneEta(schermo, a);
             return a.tipo == Tipo::Pensione ? Pensione(schermo, a) : PianoPasti(schermo, a);
         }
         RIVizivNDT& s = *schermo;
@@ -162,7 +164,9 @@ protected:
         case Tipo::Chiave:
         case Tipo::Supplementi:
         case Tipo::Pensione:
-        case Tipo::PianoPasti: return;  // above
+        case Tipo::PianoPasti:
+        case Tipo::PersoneEta:
+        case Tipo::SchedaLasciata: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
@@ -330,7 +334,8 @@ protected:
         case Tipo::Lontana:
         case Tipo::Occupata:
         case Tipo::Chiave:
-        case Tipo::Supplementi: return true;
+        case Tipo::Supplementi:
+        case Tipo::SchedaLasciata: return true;
         default: return false;
         }
     }
