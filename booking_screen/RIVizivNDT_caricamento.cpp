@@ -91,8 +91,16 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     // A split of persons by age typed on the card left unsaved goes back to
-    // what the booking held.
-    RimettiPersoneEtaScheda();
+    // what the booking held; when it cannot, the clerk hears it and the
+    // load goes on.
+    try {
+        RimettiPersoneEtaScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere le persone per età registrate della prenotazione lasciata:\r\n" +
+                          e.Description(),
+                      forms::vbExclamation, "Tipo Presenze");
+    }
     DimenticaPersoneEta();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as

@@ -249,7 +249,7 @@ void RiprendiPostazione() {
     if (!G().PrimaCopiaPostazione) PrendiPostazione();
 }
 
-void CancellaResiduiPostazione() { CancellaResiduoPreno(-files::PCLocal()); }
+void CancellaResiduiPostazione() { CancellaResiduoPreno(-files::PCLocal(), false); }
 
 void RiempiPreparazioni(forms::Control& combo) {
     combo.Clear();

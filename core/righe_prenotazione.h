@@ -44,7 +44,8 @@ inline constexpr TabellaRighePrenotazione TabelleRighePrenotazione[] = {
     {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false, true},
     {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true, true, true, "CodiceCliente = 0"},
     {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false, true},
-    {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false, true, false, "Preventivo = 0"},
+    {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false, true, false,
+     "(Preventivo Is Null Or Preventivo = 0)"},
     {"Modalita_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, true},
     {"RifAllot_Prenotazione", "RifAllot_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
 };

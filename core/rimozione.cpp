@@ -16,15 +16,17 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n) {
     return true;
 }
 
-void CancellaResiduoPreno(int32_t n) {
+void CancellaResiduoPreno(int32_t n, bool attendi) {
     // A second copy of the program on this workstation shares the working
     // number with the first, whose unsaved booking those rows are.
     if (n < 0 && !G().PrimaCopiaPostazione) return;
 
     // The booking lock, which first undoes what a dead process left
     // unfinished: rows put back by that could otherwise outlive this removal.
+    // Rows under the working number are this workstation's alone: the start
+    // does not wait for another workstation's change to drop them.
     BloccoPrenotazioni blocco;
-    if (!blocco.Prendi(30000))
+    if (!blocco.Prendi(attendi || n > 0 ? 30000 : 0) && (attendi || n > 0))
         throw db::Error(3260, "Archivio prenotazioni bloccato da un'altra postazione: riprovare più tardi.");
 
     const int16_t h = G().NumeroHotel;

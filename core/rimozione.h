@@ -27,7 +27,9 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n);
 // this process holds that lock: two holders in one process block each other.
 // A second copy of the program on this workstation (which shares the working
 // number) leaves a working number's rows alone: they belong to the first copy.
-// Failures are db::Error and pass to the caller.
-void CancellaResiduoPreno(int32_t n);
+// With `attendi` false (the start), a working number's rows are dropped
+// without the lock when another workstation holds it: they are this
+// workstation's alone. Failures are db::Error and pass to the caller.
+void CancellaResiduoPreno(int32_t n, bool attendi = true);
 
 }  // namespace core
