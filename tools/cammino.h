@@ -162,6 +162,9 @@ inline constexpr int VoceServizio = 15;
 
 // The action as a clerk would read it.
 std::string Descrivi(const Azione& a);
+// The same without what the clerk answers when the action is refused
+// (tools/cammino_racconto.cpp).
+std::string Racconta(const Azione& a);
 
 // The seeds (RIVIZIV_CAMMINO_SEMI: one seed "N", "A-B" or "A,B,C"; 1 to 3
 // when unset) and the actions per walk (RIVIZIV_CAMMINO_PASSI; 25).

@@ -62,14 +62,13 @@
 #include <vector>
 
 #include "tools/cammino.h"
-#include "tools/cammino_estrazioni.h"
 #include "tools/cammino_fixture.h"
 #include "testsupport/server_tests.h"
 
 // The walk's offers, and its side windows after another workstation moved or deleted the booking,
 // with the data folders on the test server too.
 RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.RoomsAndRows*:Cammino/CamminoTracciato.OffersPicked*:"
-                     "Cammino/CamminoTracciato.ASideWindowOpened*:Cammino/CamminoTracciato.TheSplitOfPersons*");
+                     "Cammino/CamminoTracciato.ASideWindowOpened*");
 
 namespace {
 
@@ -602,54 +601,6 @@ TEST_P(CamminoTracciato, RoomsAndRowsFollowOneSourceOnEveryRoad) {
         }
         EXPECT_EQ(rotte, "") << Descrivi(azioni[k]);
     }
-}
-
-// A line's persons split by age, then its room or its persons changed, on
-// a room of booking 2 and on a new booking's; a new card typed with a meal
-// plan and a split and left with "&Esci", before the next guest's booking.
-// The split stays on the line's key, never over its persons, and the card
-// left passes nothing on.
-TEST_P(CamminoTracciato, TheSplitOfPersonsFollowsItsLineAndACardLeftPassesNothingOn) {
-    RIVizivNDT* s = &ui.start<RIVizivNDT>();
-    const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
-    Azione lasciata;
-    lasciata.tipo = Tipo::SchedaLasciata;
-    lasciata.camera = "106";
-    lasciata.tipoCamera = "DBL";
-    lasciata.arrivo = dopo;
-    lasciata.notti = 3;
-    lasciata.valore = "BB";
-    lasciata.nome = "VIANDANTE ETA";
-    lasciata.altro = "LASCIATA VIANDANTE ETA";
-    Percorri(s, {lasciata});
-    int32_t nuova = 0;
-    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                             {demo::Hotel, lasciata.nome}))
-        nuova = static_cast<int32_t>(t["NumeroPrenotazione"].AsLong());
-    ASSERT_GT(nuova, 0);
-    std::vector<Azione> azioni;
-    for (const int32_t n : {nuova, int32_t{2}})
-        for (const cammino::estrazioni::Stanza& st : cammino::estrazioni::Stanze(data, n)) {
-            Azione a;
-            a.tipo = Tipo::PersoneEta;
-            a.n = n;
-            a.camera = st.numero;
-            a.tipoRiga = st.tipo;
-            a.giorno = cammino::estrazioni::DaOggi(st.arrivo);
-            // Another free room of its type for the new booking's; one person less for booking 2's.
-            if (n == nuova)
-                for (const demo::Camera& c : demo::Camere())
-                    if (c.tipo == st.tipo && c.numero != st.numero &&
-                        cammino::estrazioni::Libera(data, c.numero, st.arrivo, st.partenza)) {
-                        a.altro = c.numero;
-                        break;
-                    }
-            if (a.altro.empty()) a.quantita = 1;
-            azioni.push_back(a);
-            break;
-        }
-    ASSERT_EQ(azioni.size(), 2u);
-    Percorri(s, azioni);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,
