@@ -14,6 +14,7 @@
 
 #include "customers/registra_abituali.h"
 #include "guests/piano_pasti_soggiorno.h"
+#include "guests/persone_eta_righe.h"
 #include "platform/db/value.h"
 #include "platform/forms/forms.h"
 
@@ -160,6 +161,9 @@ private:
     void ConcludiRegistrazione(Registrazione& r);  // once the change is done: files, boxes, reset
     void NuovaScheda();  // the fresh card, focus left where it is
     void AzzeraPrenotazione();
+    // The rows a card never saved left under the working number go as a new
+    // card starts: none passes to it. A failure is said, under `titolo`.
+    void LasciaSchedaNonRegistrata(const char* titolo);
     void ChiudiRegistrazione(Registrazione& r);
 
     void CreaControlli();   // the designer part
@@ -427,6 +431,28 @@ private:
     void RinumeraCamera(const std::string& Vecchia, const std::string& Tipo, const std::string& Nuova,
                         const std::string& Arrivo, const std::string& Partenza, const std::string& Righe,
                         const std::string& RigheNuove = "", const std::string& TipoNuovo = "", long Quantita = 0);
+
+    // ---- Persons by age beside the room lines (RIVizivNDT_persone_eta.cpp) ----
+    // Lines given another type or room since the card came on the screen:
+    // their split of persons by age follows them with the save.
+    std::vector<guests::PersoneEtaSpostate> PersoneEtaSpostate;
+    void SpostaPersoneEta(const std::string& tipo, const std::string& camera, const std::string& tipoNuovo,
+                          const std::string& cameraNuova);
+    // "Tipo Presenze" for the line in the fields. Before the first split typed
+    // on a stored booking's card, the split as stored is kept aside: a card
+    // left unsaved puts it back (RimettiPersoneEtaScheda).
+    // False, said, when the window could not be handed its line.
+    bool ApriPersonePerEta();
+    void RimettiPersoneEtaScheda();
+    // The card's record of moves and of the stored split forgotten: saved,
+    // or no longer the card's.
+    void DimenticaPersoneEta();
+    struct PersoneEtaCaricate {
+        int16_t hotel = 0;
+        int32_t numero = 0;
+        guests::RighePersoneEta righe;
+    };
+    std::optional<PersoneEtaCaricate> PersoneEtaPrima;
 
 public:
     // ---- Hotel move and letters (RIVizivNDT_cambia_hotel.cpp, RIVizivNDT_lettere.cpp) --

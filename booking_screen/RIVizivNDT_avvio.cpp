@@ -7,6 +7,8 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
+#include "platform/db/collegamento.h"
+#include "platform/db/db.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/value.h"
 #include "platform/files/clock.h"
@@ -63,7 +65,16 @@ void RIVizivNDT::Form_Load() {
                               "\r\nSarà ritentato alla prossima registrazione.",
                           forms::vbExclamation, "Avvio");
         }
-        core::CancellaResiduiPostazione();
+        // A card this workstation left unsaved when it last ended is no
+        // part of the next one.
+        try {
+            core::CancellaResiduiPostazione();
+        } catch (const db::Error& e) {
+            if (db::CollegamentoPerso(e)) throw;
+            forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description() +
+                              "\r\nSarà ritentato alla prossima scheda nuova.",
+                          forms::vbExclamation, "Avvio");
+        }
         core::RiempiPreparazioni(Combo7(0));
         IndiceCaparraBase = static_cast<std::int16_t>(core::RiempiTerminiCaparra(*Combo6));
         core::ApriArchiviDellaSessione();

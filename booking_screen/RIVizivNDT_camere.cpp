@@ -230,9 +230,7 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
         return;
     }
     case 20:  // persons
-        if (g.CodiceAssistenza.find('>') != std::string::npos &&
-            camere::PassaPersonePerEta(List1(2), Text1(20).Text(), Text1(19).Text(), Text1(18).Text()))
-            forms::App().Get<guests::ARBG>().Show(forms::vbModal);
+        if (g.CodiceAssistenza.find('>') != std::string::npos) ApriPersonePerEta();
         Text1(21).SetFocus();
         return;
     default:

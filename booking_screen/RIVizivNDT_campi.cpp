@@ -87,8 +87,7 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
     }
     if (Index == 20 && KeyAscii == KeyPiu) {
         // The persons typed so far: the "+" has not yet joined the text.
-        if (!camere::PassaPersonePerEta(List1(2), Text1(20).Text(), Text1(19).Text(), Text1(18).Text())) return;
-        forms::App().Get<guests::ARBG>().Show(forms::vbModal);
+        if (!ApriPersonePerEta()) return;
         Text1(21).SetFocus();
     }
 }

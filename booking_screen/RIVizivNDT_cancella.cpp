@@ -343,6 +343,7 @@ void RIVizivNDT::CancellaPrenotazione() {
 
 void RIVizivNDT::AzzeraDopoCancellazione() {
     NuovaScheda();
+    LasciaSchedaNonRegistrata(Titolo);
     // The list shows what is waiting ("W") in place of the cancelled booking.
     auto& g = G();
     g.CriteriRicerca = core::Globals::Ricerca{};

@@ -412,14 +412,20 @@ TEST_F(Cancellazione, TheStoredStatusDecidesWhatComesOffTheBoard) {
     EXPECT_EQ(Tabellone(1), "");
 }
 
-TEST_F(Cancellazione, ABookingNeverSavedLosesItsSideRowsOnDeletion) {
-    Laterale(1, -1);
-    Conferma("x");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
-    screen.Tasto(1).click();
-    ui.verifyAllExpectationsMet();
-    for (const auto& [file, tabella] : Laterali) EXPECT_EQ(data.count(file, tabella), 0) << tabella;
-    EXPECT_EQ(data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = -1 and Operazione = 'C'"), 1);
+// A card never saved leaves its rows with it, deleted for good or not: the
+// next new card starts from none of them. Only the deletion writes history.
+TEST_F(Cancellazione, ABookingNeverSavedLosesItsSideRowsEitherWay) {
+    for (const bool definitiva : {true, false}) {
+        SCOPED_TRACE(definitiva ? "for good" : "not for good");
+        Laterale(1, -1);
+        Conferma("x");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        screen.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        for (const auto& [file, tabella] : Laterali) EXPECT_EQ(data.count(file, tabella), 0) << tabella;
+        EXPECT_EQ(data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = -1 and Operazione = 'C'"), 1);
+    }
 }
 
 bool BloccoLibero() {

@@ -17,6 +17,7 @@
 #include "core/modalita.h"
 #include "core/versione.h"
 #include "core/preventivo.h"
+#include "core/rimozione.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -90,6 +91,18 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
+    // A split of persons by age typed on the card left unsaved goes back to
+    // what the booking held; when it cannot, the clerk hears it and the
+    // load goes on.
+    try {
+        RimettiPersoneEtaScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere le persone per età registrate della prenotazione lasciata:\r\n" +
+                          e.Description(),
+                      forms::vbExclamation, "Tipo Presenze");
+    }
+    DimenticaPersoneEta();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as
     // it stands and the next save puts it back.
@@ -404,6 +417,7 @@ void RIVizivNDT::NuovaScheda() {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
+    DimenticaPersoneEta();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
     // under no holder.
@@ -413,8 +427,20 @@ void RIVizivNDT::NuovaScheda() {
 }
 
 void RIVizivNDT::AzzeraPrenotazione() {
+    RimettiPersoneEtaScheda();
     NuovaScheda();
+    LasciaSchedaNonRegistrata("Prenotazioni");
     Text1(0).SetFocus();
+}
+
+void RIVizivNDT::LasciaSchedaNonRegistrata(const char* titolo) {
+    try {
+        core::CancellaResiduoPreno(occupancy::NumeroProvvisorio());
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
+                      forms::vbExclamation, titolo);
+    }
 }
 
 }  // namespace booking_screen

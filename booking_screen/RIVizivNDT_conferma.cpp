@@ -373,6 +373,8 @@ void RIVizivNDT::ConfermaCamere() {
                                     PartenzaCameraScelta, g.NumeroPrenotazione);
         RigaConfermata(contatore, [&] { camere::ScriviLista(List1(2), conLaRiga); });
     } else if (accettata) {
+        // The key the picked line had, for its split of persons by age.
+        const std::string tipoScelto = TipoCameraScelta, cameraScelta = CameraScelta;
         const std::string chiavePrima = charges::CameraRighe(Trim(CameraScelta), Trim(TipoCameraScelta), Trim(RigheScelta));
         // A picked line by type that stays by type and is given another key
         // now (a mark, its nights meeting an unmarked line's of its type; or
@@ -401,6 +403,7 @@ void RIVizivNDT::ConfermaCamere() {
             RinumeraCamera(CameraScelta, TipoCameraScelta, Text1(18).Text(), registrata ? ArrivoCameraScelta : dal,
                            registrata ? PartenzaCameraScelta : al, RigheScelta, "", "", camere::Numero(riga.Quantita));
         }
+        if (RigaSceltaInSospeso) SpostaPersoneEta(tipoScelto, cameraScelta, riga.TipoCamera, riga.NumeroCamera);
         SeguiPensione(chiavePrima, riga);
         RigaConfermata(contatore, [&] { List1(2).AddItem(linea); });
     }

@@ -316,6 +316,7 @@ int RIVizivNDT::AssegnaCamere(int Quantita, const std::string& TipoCamera, const
     }
     for (const auto& [camera, testo] : linee) {
         if (MantieniArrangiamento) occupancy::CopiaArrangiamentoTipo(Prenotazione, TipoCamera, camera, righe);
+        SpostaPersoneEta(TipoCamera, "", TipoCamera, camera);
         Lista.AddItem(testo);
         MostraContatoreCamere(++contatore);
     }

@@ -261,6 +261,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.camereRifiutate.clear();
     r.camereMantenute.clear();
     r.pianoPasti = {};
+    r.personeEtaTolte.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -439,6 +440,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
                                            : nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
     RegistraCamere(r);  // 2 to 6
     core::FallisciSe("camere");
+    // The split of persons by age follows the lines as stored.
+    r.personeEtaTolte = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
     if (const auto soggiorno = guests::SoggiornoPrenotazione(hotel, n))
         r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu, *soggiorno);
     // 7, 8: voucher, header.
@@ -525,8 +528,11 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
+    DimenticaPersoneEta();
     if (!r.pianoPasti.Vuoto())
         forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");
+    if (!r.personeEtaTolte.empty())
+        forms::MsgBox(guests::AvvisoPersoneEta(r.personeEtaTolte), forms::vbExclamation, "Tipo Presenze");
     // The booking is stored whole: a file that cannot be written now is only
     // told, and the others are written all the same. A lost connection is
     // told once: what follows it meets the same.

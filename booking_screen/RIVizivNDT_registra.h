@@ -82,6 +82,7 @@ struct RIVizivNDT::Registrazione {
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;
     guests::EsitoPiano pianoPasti;  // what the meal plan lost or lacks with the new stay
+    std::vector<std::string> personeEtaTolte;  // splits of persons by age that no longer fit their lines
     // A stored booking saved with nothing changed that prices it: its price,
     // room totals and deposit instalments stay as stored, whatever the price
     // lists say today.

@@ -189,6 +189,14 @@ void RIVizivNDT::EliminaResiduoSenzaTestata() {
 
 void RIVizivNDT::ComandoEsci() {
     // On failure the program stays open to try again.
+    try {
+        RimettiPersoneEtaScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere le persone per età registrate della prenotazione:\r\n" + e.Description(),
+                      forms::vbExclamation, "Esci");
+        return;
+    }
     if (!ResiduoEliminato(*this, "Esci")) return;
     Unload();
 }

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
+#include "core/rimozione.h"
 #include "core/righe_prenotazione.h"
 #include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
@@ -248,12 +249,7 @@ void RiprendiPostazione() {
     if (!G().PrimaCopiaPostazione) PrendiPostazione();
 }
 
-void CancellaResiduiPostazione() {
-    if (!G().PrimaCopiaPostazione) return;
-    db::OpenDatabase("ARGB_Prenotazione.mdb")
-        .Execute("DELETE FROM ARGB_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                 {G().NumeroHotel, -files::PCLocal()});
-}
+void CancellaResiduiPostazione() { CancellaResiduoPreno(-files::PCLocal(), false); }
 
 void RiempiPreparazioni(forms::Control& combo) {
     combo.Clear();

@@ -65,8 +65,9 @@ void LasciaPostazione();
 // ended: it is then the one whose unsaved rows the working number holds.
 void RiprendiPostazione();
 
-// Removes the persons-by-age rows an unsaved booking of this workstation left
-// in the current season (only in the first copy on the workstation).
+// Removes every row a card of this workstation never saved left under its
+// working number (CancellaResiduoPreno; only in the first copy on the
+// workstation): the next new card starts from none of them.
 void CancellaResiduiPostazione();
 
 void RiempiPreparazioni(forms::Control& combo);

@@ -1,9 +1,14 @@
 #pragma once
 // Every table that holds rows of one booking, found by its hotel and
-// number: what a booking carries when it moves to another hotel, and what
-// it loses when it is deleted for good. A row left behind in any of them
-// would belong to no booking (or, under a workstation's working number, to
-// the next new card).
+// number: what a booking carries when it moves to another hotel, what it
+// loses when it is deleted for good, and what a card never saved leaves
+// behind under its workstation's working number. A row left behind in any
+// of them would belong to no booking (or, under a working number, to the
+// next new card).
+//
+// Beside it, the tables whose rows hang off one line of the booking, with
+// the key by which each hangs off it: the roads that renumber, move or drop
+// a line read that declaration.
 #include <iterator>
 
 namespace core {
@@ -14,27 +19,68 @@ struct TabellaRighePrenotazione {
     const char* campoNumero;  // the field holding the booking's number (the charge lines: `CodiceCliente`)
     bool stagione;            // the file takes PrefissoStagione, as its writers open it
     bool laterale;            // written only by the window that fills it: a file never written holds no row
+    // Cleared of a number stored without its header any more (a booking
+    // whose header went while its side rows stayed).
+    bool senzaTestata = false;
+    // Of the rows under the number, those that are the card's own (nullptr:
+    // all of them): a deposit of another payer, a customer's segments and a
+    // quote's own composition stay where they are when a card is dropped.
+    const char* proprie = nullptr;
 };
 
 // The header first, then the rooms; each in the order the hotel move carries them.
 inline constexpr TabellaRighePrenotazione TabelleRighePrenotazione[] = {
     {"Scheda_Prenotazione", "Scheda_Prenotazione.mdb", "NumeroPrenotazione", true, false},
-    {"Camere_Prenotazione", "Camere_Prenotazione.mdb", "NumeroPrenotazione", true, false},
-    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", "NumeroPrenotazione", true, false},
-    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione", true, false},
-    {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione", true, false},
-    {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, false},
+    {"Camere_Prenotazione", "Camere_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
+    {"Caparre_Prenotazione", "Caparre_Prenotazione.mdb", "NumeroPrenotazione", true, false, true, "CodiceCliente = 0"},
+    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
+    {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
+    {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
     {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", true, false},
-    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", false, true},
+    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", false, true, true},
     {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false, true},
     {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", false, true},
     {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false, true},
     {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false, true},
-    {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true, true},
+    {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true, true, true, "CodiceCliente = 0"},
     {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false, true},
-    {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false, true},
+    {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false, true, false,
+     "(Preventivo Is Null Or Preventivo = 0)"},
     {"Modalita_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, true},
-    {"RifAllot_Prenotazione", "RifAllot_Prenotazione.mdb", "NumeroPrenotazione", true, true},
+    {"RifAllot_Prenotazione", "RifAllot_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
+};
+
+// How a table's rows hang off a line of the booking.
+enum class ChiaveRiga {
+    // "*" + the line's key (charges::ChiaveCamera): its room, or for a line
+    // by type its type's key with the line's mark; each row on its own nights.
+    CodiceCamera,
+    // The room number; a row of no room belongs to no single line.
+    Camera,
+    // The room type and the room (blank for a line by type): one row per
+    // key, holding what every line on that key has, summed.
+    TipoECamera,
+    // The booking's days, whatever line they are of: the row follows the stay.
+    Soggiorno,
+};
+
+// The tables whose rows hang off a line of a booking, with the key by which
+// each does. What the room-change channel was told of the rooms is a file
+// of its own (core/canali.h), kept beside the save.
+struct TabellaRigheRiga {
+    const char* tabella;
+    const char* file;
+    const char* campoNumero;  // the field holding the booking's number
+    ChiaveRiga chiave;
+    const char* campoData;  // the row's day inside its line's stay, nullptr when it has none
+};
+
+inline constexpr TabellaRigheRiga TabelleRigheRiga[] = {
+    {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", ChiaveRiga::CodiceCamera, "DataInizio"},
+    {"ListaClienti_Prenotazione", "ListaClienti_Prenotazione.mdb", "NumeroPrenotazione", ChiaveRiga::Camera, nullptr},
+    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", ChiaveRiga::Camera, "DataArrivo"},
+    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", ChiaveRiga::TipoECamera, nullptr},
+    {"PPasti", "PPasti.mdb", "NumeroPrenotazione", ChiaveRiga::Soggiorno, "DataRif"},
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/rimozione.h"
 
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -8,31 +9,42 @@
 
 namespace core {
 
-void CancellaResiduoPreno(int32_t n) {
+bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n) {
+    // The header of a stored number is what says whether the rest is a
+    // booking's: never the removal's to take.
+    if (n > 0) return t.senzaTestata;
+    return true;
+}
+
+void CancellaResiduoPreno(int32_t n, bool attendi) {
     // A second copy of the program on this workstation shares the working
     // number with the first, whose unsaved booking those rows are.
     if (n < 0 && !G().PrimaCopiaPostazione) return;
 
     // The booking lock, which first undoes what a dead process left
     // unfinished: rows put back by that could otherwise outlive this removal.
+    // Rows under the working number are this workstation's alone: the start
+    // does not wait for another workstation's change to drop them.
     BloccoPrenotazioni blocco;
-    if (!blocco.Prendi(30000))
+    if (!blocco.Prendi(attendi || n > 0 ? 30000 : 0) && (attendi || n > 0))
         throw db::Error(3260, "Archivio prenotazioni bloccato da un'altra postazione: riprovare più tardi.");
 
     const int16_t h = G().NumeroHotel;
-    std::vector<db::Database> basi;
-    basi.reserve(TabelleResiduo.size());
-    for (const auto& t : TabelleResiduo) basi.push_back(db::OpenDatabase(G().PrefissoStagione + t.File));
-
-    for (size_t i = 0; i < TabelleResiduo.size(); ++i) {
-        const auto& t = TabelleResiduo[i];
-        std::string sql = std::string("DELETE FROM ") + t.Tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
-        // Rows of a customer code are not the booking's own: deposits paid by
-        // a customer, and the customers' default segments, which live under
-        // the number 999999.
-        if (std::string_view(t.Tabella) == "Caparre_Prenotazione" || std::string_view(t.Tabella) == "TipiClienti")
-            sql += " AND CodiceCliente = 0";
-        basi[i].Execute(sql, {h, n});  // one statement: all or nothing for its file
+    struct Da {
+        const TabellaRighePrenotazione* t;
+        db::Database d;
+    };
+    std::vector<Da> basi;
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
+        if (!TabellaDelResiduo(t, n)) continue;
+        const std::string file = (t.stagione ? G().PrefissoStagione : std::string()) + t.file;
+        if (t.laterale && !db::FileExists(file)) continue;
+        basi.push_back({&t, db::OpenDatabase(file)});
+    }
+    for (Da& b : basi) {
+        std::string sql = std::string("DELETE FROM ") + b.t->tabella + " WHERE NumeroHotel = ? AND " + b.t->campoNumero + " = ?";
+        if (b.t->proprie) sql += std::string(" AND ") + b.t->proprie;
+        b.d.Execute(sql, {h, n});  // one statement: all or nothing for its file
     }
 }
 

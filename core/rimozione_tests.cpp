@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/globals.h"
 #include "core/rimozione.h"
@@ -13,41 +15,65 @@ using namespace core;
 namespace {
 
 // A row of (h, n) with every other field filled (keys may not be empty).
-void Aggiungi(const std::string& file, const std::string& tabella, int16_t h, int32_t n, int32_t cliente = 0) {
-    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
+void Aggiungi(const std::string& file, const TabellaRighePrenotazione& t, int16_t h, int32_t n,
+              const std::string& campo = "", int32_t valore = 0) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(t.tabella);
     rs.AddNew();
     for (const auto& nome : rs.Fields()) {
         const auto k = rs[nome].Type().kind;
         rs[nome] = k == db::Kind::Text || k == db::Kind::Memo ? db::Value("1") : db::Value(0);
+        // A composition holds one row per item.
+        static int voce = 0;
+        if (nome == "CodiceVoce") rs[nome] = ++voce;
     }
     rs["NumeroHotel"] = h;
-    rs["NumeroPrenotazione"] = n;
-    if (cliente) rs["CodiceCliente"] = cliente;
+    rs[t.campoNumero] = n;
+    if (!campo.empty()) rs[campo] = valore;
     rs.Update();
 }
 
-// One row of (h, n) in each of the eight tables, plus rows the removal must
-// leave: the header, the room changes, sub-accounts, voucher and dated notes.
-void Semina(TestDataFolder&, const std::string& prefisso, int16_t h, int32_t n) {
-    for (const auto& t : TabelleResiduo) Aggiungi(prefisso + t.File, t.Tabella, h, n);
-    for (const char* t : {"Scheda_Prenotazione", "Cambio_Prenotazione", "Sottoconto_Prenotazione",
-                          "Voucher_Prenotazione", "Note_Prenotazione_dett"})
-        if (prefisso.empty() || std::string(t) == "Scheda_Prenotazione") Aggiungi(prefisso + t + ".mdb", t, h, n);
+const TabellaRighePrenotazione& Tabella(std::string_view nome) {
+    for (const auto& t : TabelleRighePrenotazione)
+        if (nome == t.tabella) return t;
+    throw std::runtime_error("no table " + std::string(nome));
 }
 
-long Residui(TestDataFolder& data, const std::string& prefisso, int16_t h, int32_t n) {
-    long c = 0;
-    for (const auto& t : TabelleResiduo)
-        c += data.count(prefisso + t.File, t.Tabella, "NumeroHotel = ? and NumeroPrenotazione = ?", {h, n});
-    return c;
+std::string File(const TabellaRighePrenotazione& t, const std::string& prefisso) {
+    return (t.stagione ? prefisso : std::string()) + t.file;
 }
 
-long Intoccabili(TestDataFolder& data, int16_t h, int32_t n) {
-    long c = 0;
-    for (const char* t : {"Scheda_Prenotazione", "Cambio_Prenotazione", "Sottoconto_Prenotazione",
-                          "Voucher_Prenotazione", "Note_Prenotazione_dett"})
-        c += data.count(std::string(t) + ".mdb", t, "NumeroHotel = ? and NumeroPrenotazione = ?", {h, n});
-    return c;
+// One row of (h, n) in every table of a booking's rows, each in its file
+// of the season of `prefisso`.
+void Semina(const std::string& prefisso, int16_t h, int32_t n) {
+    for (const auto& t : TabelleRighePrenotazione) Aggiungi(File(t, prefisso), t, h, n);
+}
+
+// The tables still holding a row of (h, n), "Tabella:count " each.
+std::string Rimaste(TestDataFolder& data, const std::string& prefisso, int16_t h, int32_t n) {
+    std::string r;
+    for (const auto& t : TabelleRighePrenotazione) {
+        const long c = data.count(File(t, prefisso), t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
+                                  {h, n});
+        if (c > 0) r += std::string(t.tabella) + ":" + std::to_string(c) + " ";
+    }
+    return r;
+}
+
+// Every table of a booking's rows, with one row each.
+std::string Tutte() {
+    std::string r;
+    for (const auto& t : TabelleRighePrenotazione) r += std::string(t.tabella) + ":1 ";
+    return r;
+}
+
+// The tables a stored number without its header keeps (and the deposit
+// of another payer, when there is one).
+std::string SenzaTestataRestano(bool caparraAltrui = false) {
+    std::string r;
+    for (const auto& t : TabelleRighePrenotazione)
+        if (!t.senzaTestata || (caparraAltrui && std::string_view(t.tabella) == "Caparre_Prenotazione"))
+            r += std::string(t.tabella) + ":1 ";
+    return r;
 }
 
 class Rimozione : public ::testing::Test {
@@ -62,34 +88,44 @@ protected:
     const int32_t provvisorio = -3;
 };
 
-TEST_F(Rimozione, AnUnsavedBookingLosesItsRowsInTheEightTablesOnly) {
-    Semina(data, "", 2, provvisorio);
-    Semina(data, "", 1, provvisorio);  // same working number, another hotel
-    Semina(data, "", 2, 40);            // another booking
-    Aggiungi("caparre_prenotazione.mdb", "Caparre_Prenotazione", 2, provvisorio, 12);
-    Aggiungi("TipiAssegnati.mdb", "TipiClienti", 2, provvisorio, 12);
+// A card never saved leaves nothing under its working number, in any table
+// of a booking's rows; what is another's under that number stays: a
+// deposit of another payer, a customer's segment, a quote's composition.
+TEST_F(Rimozione, AnUnsavedCardLosesEveryRowOfItsOwn) {
+    Semina("", 2, provvisorio);
+    Semina("", 1, provvisorio);  // same working number, another hotel
+    Semina("", 2, 40);            // another booking
+    Aggiungi("Caparre_Prenotazione.mdb", Tabella("Caparre_Prenotazione"), 2, provvisorio, "CodiceCliente", 12);
+    Aggiungi("TipiAssegnati.mdb", Tabella("TipiClienti"), 2, provvisorio, "CodiceCliente", 12);
+    Aggiungi("ArrangiamentoPersonale.mdb", Tabella("ArrangiamentoPersonale"), 2, provvisorio, "Preventivo", 5);
 
     CancellaResiduoPreno(provvisorio);
 
-    EXPECT_EQ(Residui(data, "", 2, provvisorio), 2) << "only the deposit and the segment of a customer";
+    EXPECT_EQ(Rimaste(data, "", 2, provvisorio), "Caparre_Prenotazione:1 TipiClienti:1 ArrangiamentoPersonale:1 ");
     EXPECT_EQ(data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "CodiceCliente = 12"), 1);
-    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroHotel = 2 and NumeroPrenotazione = ?",
-                         {provvisorio}),
-              1);
     EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "CodiceCliente = 12"), 1);
-    EXPECT_EQ(Intoccabili(data, 2, provvisorio), 5);
-    EXPECT_EQ(Residui(data, "", 1, provvisorio), 8);
-    EXPECT_EQ(Residui(data, "", 2, 40), 8);
+    EXPECT_EQ(data.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Preventivo = 5"), 1);
+    EXPECT_EQ(Rimaste(data, "", 1, provvisorio), Tutte());
+    EXPECT_EQ(Rimaste(data, "", 2, 40), Tutte());
+}
+
+// A stored number whose header went loses its side rows; the header's own
+// tables are never the removal's.
+TEST_F(Rimozione, AStoredNumberWithoutItsHeaderLosesItsSideRowsOnly) {
+    Semina("", 2, 40);
+    Aggiungi("Caparre_Prenotazione.mdb", Tabella("Caparre_Prenotazione"), 2, 40, "CodiceCliente", 12);
+    CancellaResiduoPreno(40);
+    EXPECT_EQ(Rimaste(data, "", 2, 40), SenzaTestataRestano(true));
 }
 
 // The customers' default segments are stored under the number 999999: a
 // removal for that number takes only the booking's own rows.
 TEST_F(Rimozione, TheCustomersDefaultSegmentsStay) {
-    Semina(data, "", 2, 999999);
-    for (int cliente : {5, 6}) Aggiungi("TipiAssegnati.mdb", "TipiClienti", 2, 999999, cliente);
+    Semina("", 2, 999999);
+    for (int cliente : {5, 6}) Aggiungi("TipiAssegnati.mdb", Tabella("TipiClienti"), 2, 999999, "CodiceCliente", cliente);
     CancellaResiduoPreno(999999);
-    EXPECT_EQ(Residui(data, "", 2, 999999), 2);
     EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 999999 and CodiceCliente = 0"), 0);
+    EXPECT_EQ(data.count("TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione = 999999"), 2);
 }
 
 TEST_F(Rimozione, NoRowsLeftIsNotAFailure) {
@@ -98,23 +134,26 @@ TEST_F(Rimozione, NoRowsLeftIsNotAFailure) {
 }
 
 TEST_F(Rimozione, AnArchivedSeasonClearsItsOwnFiles) {
-    Semina(data, "", 2, 40);
-    Semina(data, "2022", 2, 40);
+    Semina("", 2, provvisorio);
     G().PrefissoStagione = "2022";
-    CancellaResiduoPreno(40);
-    EXPECT_EQ(Residui(data, "2022", 2, 40), 0);
-    EXPECT_EQ(Residui(data, "", 2, 40), 8);
-    EXPECT_EQ(data.count("2022scheda_prenotazione.mdb", "Scheda_Prenotazione"), 1);
+    for (const auto& t : TabelleRighePrenotazione)
+        if (t.stagione) Aggiungi("2022" + std::string(t.file), t, 2, provvisorio);
+    CancellaResiduoPreno(provvisorio);
+    EXPECT_EQ(Rimaste(data, "2022", 2, provvisorio), "");
+    std::string stagionali;
+    for (const auto& t : TabelleRighePrenotazione)
+        if (t.stagione) stagionali += std::string(t.tabella) + ":1 ";
+    EXPECT_EQ(Rimaste(data, "", 2, provvisorio), stagionali) << "the current season's files are another season's";
 }
 
 TEST_F(Rimozione, ASecondCopyOnTheWorkstationLeavesTheWorkingNumberAlone) {
-    Semina(data, "", 2, provvisorio);
-    Semina(data, "", 2, 40);
+    Semina("", 2, provvisorio);
+    Semina("", 2, 40);
     G().PrimaCopiaPostazione = false;
     CancellaResiduoPreno(provvisorio);
-    EXPECT_EQ(Residui(data, "", 2, provvisorio), 8) << "those rows are the first copy's unsaved booking";
+    EXPECT_EQ(Rimaste(data, "", 2, provvisorio), Tutte()) << "those rows are the first copy's unsaved booking";
     CancellaResiduoPreno(40);
-    EXPECT_EQ(Residui(data, "", 2, 40), 0);
+    EXPECT_EQ(Rimaste(data, "", 2, 40), SenzaTestataRestano());
 }
 
 }  // namespace

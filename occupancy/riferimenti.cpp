@@ -10,6 +10,7 @@
 #include "charges/conto_camera.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
@@ -29,14 +30,11 @@ void EliminaRiferimenti(std::string& camera, int32_t prenotazione) {
     db::OpenDatabase("Arrangiamento.mdb")
         .Execute("DELETE FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
                  {hotel, prenotazione, "*" + camera});
-    db::OpenDatabase("ListaClienti_Prenotazione.mdb")
-        .Execute("DELETE FROM ListaClienti_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
-                 "AND NumeroCamera = ?",
-                 {hotel, prenotazione, camera});
-    db::OpenDatabase("Sottoconto_Prenotazione.mdb")
-        .Execute("DELETE FROM Sottoconto_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
-                 "AND NumeroCamera = ?",
-                 {hotel, prenotazione, camera});
+    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga)
+        if (t.chiave == core::ChiaveRiga::Camera)
+            db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " +
+                                                 t.campoNumero + " = ? AND NumeroCamera = ?",
+                                             {hotel, prenotazione, camera});
 }
 
 void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, const std::string& arrivoVecchio,
@@ -158,11 +156,11 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             rs.Update();
         }
     }
-    for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
-        const bool datata = std::string_view(tabella) == "Sottoconto_Prenotazione";
-        db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
+    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
+        if (t.chiave != core::ChiaveRiga::Camera) continue;
+        db::Database d = db::OpenDatabase(t.file);
         db::Recordset rs = d.OpenRecordset(
-            std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
@@ -170,7 +168,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             for (const CameraRinumerata& c : camere) {
                 if (text::Trim(c.vecchia).empty() || !text::EqualsNoCase(camera, text::Trim(c.vecchia))) continue;
                 // A sub-account arriving on a night of the stay is the line's.
-                std::string arrivo = datata && !rs["DataArrivo"].IsNull() ? text::Trim(rs["DataArrivo"].AsString()) : "";
+                std::string arrivo = t.campoData && !rs[t.campoData].IsNull() ? text::Trim(rs[t.campoData].AsString()) : "";
                 const bool nelSoggiorno = arrivo.size() == 8 && !c.arrivo.empty() && c.arrivo <= arrivo && arrivo < c.partenza;
                 if (!c.tutta && !nelSoggiorno) continue;
                 rs.Edit();
@@ -225,10 +223,11 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
         if (!c.empty() && !numeri.count(c)) via.insert(c);
     }
     if (via.empty()) return;
-    for (const char* tabella : {"ListaClienti_Prenotazione", "Sottoconto_Prenotazione"}) {
-        db::Database d = db::OpenDatabase(std::string(tabella) + ".mdb");
+    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
+        if (t.chiave != core::ChiaveRiga::Camera) continue;
+        db::Database d = db::OpenDatabase(t.file);
         db::Recordset rs = d.OpenRecordset(
-            std::string("Select * From ") + tabella + " Where NumeroHotel = ? and NumeroPrenotazione = ?",
+            std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
             if (!via.count(text::UCase(text::Trim(rs["NumeroCamera"].AsString())))) continue;

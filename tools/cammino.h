@@ -52,8 +52,12 @@ enum class Tipo {
                     // changed, the lists put back
     PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
     PianoCorretto,  // the room's stay changed, the meal plan put right on it before the save
-    SpostaAnnullata  // "C&ambia Htl" to the second hotel, the closing save there left at the operator's
+    SpostaAnnullata, // "C&ambia Htl" to the second hotel, the closing save there left at the operator's
                      // code: the move undone, the channel's availability files compared with the counters
+    PersoneEta,     // a line's persons split by age, saved; then the line given room `altro` (blank:
+                    // `quantita` persons) and saved
+    SchedaLasciata  // a new card of `altro` with a meal plan and a split of persons by age left with
+                    // "&Esci"; then the new booking drawn as Nuova saved on the screen again
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
@@ -162,6 +166,9 @@ inline constexpr int VoceServizio = 15;
 
 // The action as a clerk would read it.
 std::string Descrivi(const Azione& a);
+// The same without what the clerk answers when the action is refused
+// (tools/cammino_racconto.cpp).
+std::string Racconta(const Azione& a);
 
 // The seeds (RIVIZIV_CAMMINO_SEMI: one seed "N", "A-B" or "A,B,C"; 1 to 3
 // when unset) and the actions per walk (RIVIZIV_CAMMINO_PASSI; 25).

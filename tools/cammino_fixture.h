@@ -5,7 +5,7 @@
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
 // tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h,
-// tools/cammino_cambi.h, tools/cammino_piano.h and tools/cammino_canali.h.
+// tools/cammino_cambi.h, tools/cammino_eta.h, tools/cammino_piano.h and tools/cammino_canali.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,9 +72,12 @@ protected:
             return;
         }
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
-        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto) {
+        if (a.tipo == Tipo::SchedaLasciata) return SchedaLasciata(schermo, a);
+        if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
+            a.tipo == Tipo::PersoneEta) {
             Carica(*schermo, a.n);
             if (a.tipo == Tipo::PianoCorretto) return PianoCorretto(schermo, a);
+            if (a.tipo == Tipo::PersoneEta) return PersoneEta(schermo, a);
             return a.tipo == Tipo::Pensione ? Pensione(schermo, a) : PianoPasti(schermo, a);
         }
         RIVizivNDT& s = *schermo;
@@ -166,7 +169,9 @@ protected:
         case Tipo::Supplementi:
         case Tipo::Pensione:
         case Tipo::PianoPasti:
-        case Tipo::PianoCorretto: return;  // above
+        case Tipo::PianoCorretto:
+        case Tipo::PersoneEta:
+        case Tipo::SchedaLasciata: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
@@ -334,7 +339,8 @@ protected:
         case Tipo::Lontana:
         case Tipo::Occupata:
         case Tipo::Chiave:
-        case Tipo::Supplementi: return true;
+        case Tipo::Supplementi:
+        case Tipo::SchedaLasciata: return true;
         default: return false;
         }
     }

@@ -8,11 +8,11 @@
 
 #include "core/dates.h"
 #include "guests/PPPasti.h"
-#include "tools/cammino_cambi.h"
+#include "tools/cammino_eta.h"
 
 namespace cammino_prova {
 
-class CamminoPiano : public CamminoCambi {
+class CamminoPiano : public CamminoEta {
 protected:
     // Booking `n`'s one room's stay changed and confirmed; then its meal
     // plan, from "Ora Arrivo", put right on the new stay: the days outside

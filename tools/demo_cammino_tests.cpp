@@ -99,7 +99,7 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
             if (std::find(prima.begin(), prima.end(), n) == prima.end()) {
                 lavoro.push_back(n);
                 if (a.tipo == Tipo::Nuova || a.tipo == Tipo::Preventivo || a.tipo == Tipo::Chiave ||
-                    a.tipo == Tipo::Supplementi)
+                    a.tipo == Tipo::Supplementi || a.tipo == Tipo::SchedaLasciata)
                     fatte.back().n = n;
             }
         std::erase_if(lavoro, [&](int32_t n) { return std::find(dopo.begin(), dopo.end(), n) == dopo.end(); });

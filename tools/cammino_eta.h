@@ -1,0 +1,150 @@
+#pragma once
+// The walk's actions on what hangs off a line beside its charge lines: a
+// line's split of persons by age through a change of its room or persons,
+// and a new card abandoned with a meal plan and a split before another new
+// booking of the workstation.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/righe_prenotazione.h"
+#include "guests/PPPasti.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "tools/cammino_cambi.h"
+
+namespace cammino_prova {
+
+class CamminoEta : public CamminoCambi {
+protected:
+    // "+" in "Pers" on the line in the fields: one adult, the others teenagers.
+    void DividiPersone(RIVizivNDT& s) {
+        s.Text1(20).focus();
+        s.Text1(20).SetSelStart(static_cast<int>(s.Text1(20).Text().size()));
+        ui.expectDialog("ARBG", [](forms::Form& f) {
+            f["Text1"](0).focus();
+            f["Text1"](0).SetText("");
+            f["Text1"](0).type("1\r");
+            f["T"](0).click();
+        });
+        s.Text1(20).type("+");
+        ui.verifyAllExpectationsMet();
+    }
+
+    // Booking `n`'s split against its stored lines: a row on a key no line
+    // has, or over the persons of the lines on its key.
+    std::string SplitFuoriRiga(int32_t n) {
+        std::map<std::string, double> persone;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            persone[text::UCase(text::Trim(c["TipoCamera"].AsString())) + "/" + text::Trim(c["NumeroCamera"].AsString())] +=
+                c["NumeroPersone"].AsDouble();
+        std::string fuori;
+        for (auto& r : data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                                 {demo::Hotel, n})) {
+            const std::string chiave =
+                text::UCase(text::Trim(r["TipoCamera"].AsString())) + "/" + text::Trim(r["NumeroCamera"].AsString());
+            double somma = 0;
+            for (const char* c : {"Adulti", "Ragazzi", "Bambini", "Gratis"}) somma += r[c].AsDouble();
+            const auto p = persone.find(chiave);
+            if (p == persone.end())
+                fuori += " split of " + chiave + " with no line on it;";
+            else if (somma > p->second + 1e-9)
+                fuori += " split of " + chiave + " holds " + std::to_string(static_cast<int>(somma)) + " persons for " +
+                         std::to_string(static_cast<int>(p->second)) + ";";
+        }
+        return fuori;
+    }
+
+    // PersoneEta: the line's split typed and saved; then the line picked
+    // again and given room `valore` (blank: its persons `quantita`),
+    // "Co&nferma camere", "&Registra". The split follows the line's key and
+    // never outnumbers its lines' persons; a split dropped is named by the save.
+    void PersoneEta(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        DividiPersone(s);
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (Rifiutata()) return;
+        ui.ammessi.push_back({forms::StartsWith("La suddivisione delle persone per età non corrisponde"), forms::vbOK});
+        Registra(s, a.n);
+        Carica(s, a.n);
+        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        if (!a.altro.empty())
+            Invio(s.Text1(18), a.altro);
+        else
+            Invio(s.Text1(20), std::to_string(a.quantita));
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        Registra(s, a.n);
+        if (const std::string fuori = SplitFuoriRiga(a.n); !fuori.empty())
+            intermedie_.push_back({a.n, "persons by age after the line's change:" + fuori});
+    }
+
+    // The rows under the working number, of every table of a booking's rows.
+    std::string Provvisorie() {
+        std::string dove;
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+            if (t.laterale && !db::FileExists(t.file)) continue;
+            const long n = data.count(t.file, t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
+                                      {demo::Hotel, occupancy::NumeroProvvisorio()});
+            if (n > 0) dove += " " + std::string(t.tabella) + ":" + std::to_string(n);
+        }
+        return dove;
+    }
+
+    // SchedaLasciata: a new card of `altro` with a meal plan over its stay
+    // and a split of its line's persons, left with "&Esci"; the screen
+    // again, and the new booking `a` typed and saved there. Nothing of the
+    // card left passes to it.
+    void SchedaLasciata(RIVizivNDT*& schermo, const Azione& a) {
+        schermo->Tasto(4).click();  // "&Esci"
+        schermo = &ui.start<RIVizivNDT>();
+        RIVizivNDT& s = *schermo;
+        Invio(s.Text1(0), a.altro);
+        const std::string dal = demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo});
+        const std::string al = demo::Ggmmaaaa(demo::Oggi() + days{a.arrivo + a.notti});
+        ui.expectDialog("PPPasti", [&](forms::Form& f) {
+            auto& p = static_cast<guests::PPPasti&>(f);
+            Invio(p.Text1(0), dal);
+            Invio(p.Text1(1), al);
+            for (int i = 0; i < p.List1->ListCount(); ++i) {
+                p.List1->SetListIndex(i);
+                p.Text1(3).SetText("2");
+                p.T(3).click();
+            }
+            p.T(0).click();
+            p.T(2).click();
+        });
+        s.Text1(8).dblClick();
+        ui.verifyAllExpectationsMet();
+        s.Text1(18).SetText(a.camera);
+        s.Text1(19).SetText(a.tipoCamera);
+        s.Text1(20).SetText("2");
+        DividiPersone(s);
+        s.Tasto(4).click();  // "&Esci"
+        ui.verifyAllExpectationsMet();
+        if (const std::string resto = Provvisorie(); !resto.empty())
+            intermedie_.push_back({0, "a new card left with \"&Esci\" left rows under the working number:" + resto});
+        schermo = &ui.start<RIVizivNDT>();
+        const std::vector<int32_t> prima = Numeri(data);
+        NuovaPrenotazione(*schermo, a);
+        int32_t n = 0;
+        for (int32_t k : Numeri(data))
+            if (std::find(prima.begin(), prima.end(), k) == prima.end()) n = k;
+        if (n == 0) throw Fermata("the new booking was not stored");
+        const long piano = data.count("PPasti.mdb", "PPasti", "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+        const long eta = data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+                                    "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+        if (piano > 0 || eta > 0)
+            intermedie_.push_back({n, "the new booking took the abandoned card's rows: " + std::to_string(piano) +
+                                          " meal plan days, " + std::to_string(eta) + " persons-by-age rows"});
+    }
+};
+
+}  // namespace cammino_prova
