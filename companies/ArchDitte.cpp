@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "companies/aperture.h"
+#include "core/accesso.h"
 #include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -218,7 +219,7 @@ void ArchDitte::CaricaScheda(int32_t codice) {
     ApriSchedaRegistrata();
     SchedaCaricata = 1;
     versioneLetta_ = std::move(versione);
-    auto testo = [&](const char* campo) { return rs[campo].AsString(); };
+    auto testo = [&](const char* campo) { return customers::scheda::TestoCampo(rs[campo].Get()); };
     Text1(0).SetText(testo("Codice"));
     Text1(1).SetText(testo("RagioneSociale"));
     RagioneSocialeCaricata = Text1(1).Text();
@@ -227,7 +228,7 @@ void ArchDitte::CaricaScheda(int32_t codice) {
     Text1(20).SetText(DataScheda(testo("DataInserimento")));
     for (int i = 21; i <= 26; ++i) Text1(i).SetText(testo(CampiScheda[i]));
     const db::Value commR = rs["CommissioneR"].Get();
-    Text1(33).SetText(commR.IsNull() ? std::string("0") : commR.AsString());
+    Text1(33).SetText(commR.IsNull() ? std::string("0") : customers::scheda::TestoCampo(commR));
     for (int i = 27; i <= 29; ++i) Text1(i).SetText(testo(CampiScheda[i]));
     const db::Value pa = rs["CodicePA"].Get(), calendario = rs["Calendario"].Get();
     Text1(32).SetText(pa.IsNull() ? std::string(" ") : pa.AsString());
@@ -385,13 +386,14 @@ bool ArchDitte::Controlli() {
 }
 
 void ArchDitte::Registra() {
-    if (!customers::scheda::SchedaRegistrabile(Text1, 36, CodiceDittaNuova, "Ragione Sociale", TitoloDitte)) return;
+    if (!customers::scheda::SchedaRegistrabile(Text1, 36, core::CodiceSchedaNuova(), "Ragione Sociale", TitoloDitte)) return;
     if (Text1(20).Text().empty() || Text1(20).Text() == " ") Text1(20).SetText(Oggi());
     for (int i = 1; i <= 30; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
 
     if (CodiceScheda() != 0 && Text1(1).Text() != " ") {
+        if (!customers::scheda::NumeriValidi(Text1, {{33, "%Comm.R", false}}, TitoloDitte)) return;
         if (Opzione("D") && !CodiceManuale()) return;  // the card stays, to be mended
-        if (CodiceScheda() == CodiceDittaNuova) Text1(0).SetText(std::to_string(NuovoCodice()));
+        if (CodiceScheda() == core::CodiceSchedaNuova()) Text1(0).SetText(std::to_string(NuovoCodice()));
         const int32_t codice = CodiceScheda();
         customers::scheda::StatoScheda stato;
         {
@@ -482,11 +484,11 @@ void ArchDitte::ScriviRiga(db::Recordset& rs) {
     rs["Codice"] = CodiceScheda();
     for (int i = 1; i <= 30; ++i) {
         if (i == 19 || i == 20) continue;
-        rs[CampiScheda[i]] = i == 13 ? text::Left(testo(i), 6) : testo(i);
+        customers::scheda::ScriviCampo(rs[CampiScheda[i]], i == 13 ? text::Left(testo(i), 6) : testo(i));
     }
     rs["DataUltimoArrivo"] = DataRegistro(testo(19));
     rs["DataInserimento"] = DataRegistro(testo(20));
-    rs["CommissioneR"] = text::Val(text::Trim(testo(33)));
+    customers::scheda::ScriviCampo(rs["CommissioneR"], testo(33));
     if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S" && text::Trim(testo(32)).empty() &&
         testo(6) == "I")
         Text1(32).SetText("0000000");
@@ -538,7 +540,7 @@ customers::scheda::StatoScheda ArchDitte::RegistraLog(db::Recordset& rs, int32_t
 void ArchDitte::Inserisci() {
     RagioneSocialeCaricata.clear();
     SvuotaScheda();
-    Text1(0).SetText(std::to_string(CodiceDittaNuova));
+    Text1(0).SetText(std::to_string(core::CodiceSchedaNuova()));
     if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S") Text1(32).SetText("0000000");
     SchedaCaricata = 0;
     Text1(1).SetFocus();
@@ -546,8 +548,8 @@ void ArchDitte::Inserisci() {
 
 void ArchDitte::Cancella() {
     if (!AccessoPrivacy()) return;
-    int risposta =
-        MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Ditta");
+    // The log row names who deletes, identified for it.
+    int risposta = core::ConfermaCancellazione("Cancella Ditta") ? forms::vbYes : forms::vbNo;
     const std::string codiceTesto = text::Trim(Text1(0).Text());
     const int32_t codice = CodiceScheda();
     if (risposta == forms::vbYes && !codiceTesto.empty() && DocumentiEmessi(codice)) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -456,9 +457,8 @@ void ArchListini::Aumenta(bool percentuale) {
 }
 
 void ArchListini::Cancella() {
-    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                      "Cancella Tariffari") != forms::vbYes)
-        return;
+    // The log rows name who deletes, identified for it.
+    if (!core::ConfermaCancellazione("Cancella Tariffari")) return;
     const int hotel = G().NumeroHotel;
     const std::string operatore = Norm(G().OperatoreCorrente, 0);
     if (!text::Trim(Text1(2).Text()).empty()) {
