@@ -284,9 +284,11 @@ bool ArchAgenzie::AccessoPrivacy() { return customers::scheda::AccessoPrivacy();
 
 void ArchAgenzie::Cancella() {
     if (!AccessoPrivacy()) return;
+    // The card shown as the clerk confirms, whatever the operator's prompt
+    // brings about.
+    const int32_t codice = CodiceScheda();
     // The log row names who deletes, identified for it.
     if (core::ConfermaCancellazione("Cancella Agenzia")) {
-        const int32_t codice = CodiceScheda();
         db::Database d = db::OpenDatabase(FileAgenzie);
         db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
         if (!rs.Eof())

@@ -548,10 +548,12 @@ void ArchDitte::Inserisci() {
 
 void ArchDitte::Cancella() {
     if (!AccessoPrivacy()) return;
-    // The log row names who deletes, identified for it.
-    int risposta = core::ConfermaCancellazione("Cancella Ditta") ? forms::vbYes : forms::vbNo;
+    // The card shown as the clerk confirms: the operator's prompt activates
+    // the window again, and a list of one company then loads its card.
     const std::string codiceTesto = text::Trim(Text1(0).Text());
     const int32_t codice = CodiceScheda();
+    // The log row names who deletes, identified for it.
+    int risposta = core::ConfermaCancellazione("Cancella Ditta") ? forms::vbYes : forms::vbNo;
     if (risposta == forms::vbYes && !codiceTesto.empty() && DocumentiEmessi(codice)) {
         MsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!", forms::vbExclamation,
                "Cancella Ditta");

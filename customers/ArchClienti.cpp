@@ -456,14 +456,18 @@ bool ArchClienti::AccessoPrivacy() { return scheda::AccessoPrivacy(); }
 
 void ArchClienti::Cancella() {
     if (!AccessoPrivacy()) return;
+    // The card shown as the clerk confirms, whatever the operator's prompt
+    // brings about.
+    const bool conCodice = !text::Trim(Text1(0).Text()).empty();
+    const int32_t codice = CodiceScheda();
     // The log row names who deletes, identified for it.
-    if (core::ConfermaCancellazione("Cancella Cliente") && !text::Trim(Text1(0).Text()).empty()) {
+    if (core::ConfermaCancellazione("Cancella Cliente") && conCodice) {
         db::Database d = db::OpenDatabase(FileArchivio);
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?",
-                                           {1, CodiceScheda()});
+                                           {1, codice});
         if (!rs.Eof()) {
             const std::string voce = "Cancellato Cliente : " + rs["CognomeNome"].AsString();
-            SchedaConLog(FileArchivio, CodiceScheda(), 1, std::nullopt, {voce}, [&] {
+            SchedaConLog(FileArchivio, codice, 1, std::nullopt, {voce}, [&] {
                 rs.Delete();
                 ScriviStoricoRegistro(voce);
             });

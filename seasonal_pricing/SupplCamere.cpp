@@ -202,11 +202,13 @@ void SupplCamere::Stampa() {
 
 void SupplCamere::Cancella() {
     auto& g = G();
+    // The row shown as the clerk confirms, whatever the operator's prompt
+    // brings about.
+    const std::string titolare = Titolare();
+    const std::string codice = CodiceCampo();
     // The log row names who deletes, identified for it.
     g.Risposta = core::ConfermaCancellazione("Cancella Supplementi") ? forms::vbYes : forms::vbNo;
     if (g.Risposta != forms::vbYes) return;
-    const std::string titolare = Titolare();
-    const std::string codice = CodiceCampo();
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
     if (rs.FindFirst(kRiga, {g.NumeroHotel, titolare, Intero(codice)})) {
         // Deleted first: a deletion that fails leaves no log row claiming it.
