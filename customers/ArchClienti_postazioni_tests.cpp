@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "booking_records/InsSegmenti.h"
 #include "customers/ScontoAbituali.h"
 #include "customers/archclienti_test_fixture.h"
 #include "platform/db/schema.h"
@@ -43,12 +44,16 @@ protected:
         });
         f.Text1(20).pressKey(forms::vbKeyF1);
     }
-    // What the segment program writes for the card it is handed: the code
-    // the card shows.
+    // "+" in the customer type: the segment window, handed the card, given
+    // `sigla` as the first kind's code.
     void Segmento(ArchClienti& f, const char* sigla) {
-        data.add("TipiAssegnati.mdb", "TipiClienti",
-                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", std::stoi(f.Text1(0).Text())},
-                  {"NSegmento", 1}, {"Sigla", sigla}});
+        const std::string codice = sigla;
+        ui.expectDialog("InsSegmenti", [codice](forms::Form& form) {
+            auto& w = static_cast<booking_records::InsSegmenti&>(form);
+            w.Text1(0).SetText(codice);
+            w.T(0).click();
+        });
+        f.Text1(22).type("+");
     }
     // The discounts ("BAR 15") and segments stored under a customer's code.
     Lines Righe(int32_t codice) {
@@ -118,7 +123,13 @@ TEST_F(SchedaNuovaPostazione, ANewCardPutAwayUnsavedTakesItsRowsWithIt) {
         std::function<void(ArchClienti&)> lascia;
     } strade[] = {
         {"\"&Inserisci\"", [](ArchClienti& f) { f.Tasto(7).click(); }},
-        {"a stored card picked", [](ArchClienti& f) { ScegliNome(*f.List1, "ANZIANO"); }},
+        {"a stored card found and picked",
+         [](ArchClienti& f) {
+             f.Text1(1).SetFocus();
+             f.Text1(1).SetText("ANZ");
+             f.Tasto(8).click();
+             ScegliNome(*f.List1, "ANZIANO");
+         }},
         {"the window closed", [](ArchClienti& f) { f.Unload(); }},
         {"\"&Esci\"", [](ArchClienti& f) { f.Tasto(6).click(); }},
     };
