@@ -396,4 +396,41 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryRegisterReadsBackWhatItShows) {
     }
 }
 
+// A box holding what its numeric column cannot store stops the save before a
+// code is drawn: the clerk is told which box, the cursor goes there, and
+// nothing is written.
+TEST_F(SchedaNuova, ANumberNoColumnCanHoldStopsTheSaveBeforeACodeIsDrawn) {
+    const struct {
+        const char* registro;
+        int casella;
+        const char* testo;
+        const char* messaggio;
+        const char* titolo;
+        const char* contatore;
+    } casi[] = {
+        {"clienti", 19, "1-2", "Il Campo 'Tariffa' non contiene un numero valido!", "Clienti Abituali", "Clienti"},
+        {"ditte", 33, "7,5,3", "Il Campo '%Comm.R' non contiene un numero valido!", "Ditte Abituali", "Ditte"},
+        {"ditte", 33, "abc", "Il Campo '%Comm.R' non contiene un numero valido!", "Ditte Abituali", "Ditte"},
+        {"agenzie", 15, "1-2", "Il Campo 'Commissione' non contiene un numero valido!", "Archivio Agenzie", "Agenzie"},
+    };
+    for (const auto& c : casi) {
+        const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
+                                          [&](const Registro& x) { return x.nome == std::string(c.registro); });
+        SCOPED_TRACE(std::string(c.registro) + " " + c.testo);
+        customers::FinestraScheda& f = r.apri(ui);
+        f.Tasto(7).click();
+        f.Text1(1).type("NUOVA SRL");
+        for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+        f.Text1(c.casella).SetText(c.testo);
+        ui.expectMsgBox(c.messaggio, c.titolo, forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(c.casella));
+        EXPECT_EQ(f.Text1(1).Text(), "NUOVA SRL");  // the card keeps what was typed
+        f.Unload();
+        EXPECT_EQ(data.count(r.file, r.tabella), 0);
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0].at(c.contatore).AsLong(), 10);
+    }
+}
+
 }  // namespace
