@@ -19,7 +19,8 @@
 #include "testsupport/registro_fixture.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*:SchedaNuova.EveryNumericBox*");
+RIVIZIV_SERVER_TESTS(
+    "SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*:SchedaNuova.EveryNumericBox*:SchedaNuova.ANumberNoColumn*");
 
 namespace {
 
