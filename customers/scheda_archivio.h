@@ -204,7 +204,7 @@ struct CampoNumerico {
     bool codice;
 };
 // Whether every such box holds what its column can store: a number, or a
-// whole code from 1 up (a blank box is 0, no number or no code). Otherwise
+// whole code a Long holds (blank or 0 naming no card). Otherwise
 // the user is told which under `titolo`, the cursor goes to that box and
 // false comes back: nothing is written, and no code is drawn.
 bool NumeriValidi(forms::ControlArray& campi, std::initializer_list<CampoNumerico> caselle, const char* titolo);
