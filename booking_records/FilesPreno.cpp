@@ -209,10 +209,7 @@ void FilesPreno::Tasto_Click(int Index) {
         printing::ApriStampa();  // its return runs Form_Activate again
         break;
     case 2:
-        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          "Cancella Allegati") == forms::vbYes &&
-            // The log row names who deletes, identified for it.
-            core::IdentificaOperatore()) {
+        if (core::ConfermaCancellazione("Cancella Allegati")) {
             db::Recordset rs = Tabella();
             if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and Directory = ? and Files = ?",
                              {g.NumeroHotel, g.NumeroPrenotazione, cartella, nome})) {

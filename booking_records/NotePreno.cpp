@@ -63,10 +63,7 @@ void NotePreno::Tasto_Click(int Index) {
         else
             Leggi();
     } else if (Index == 1) {
-        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          "Cancella Note") == forms::vbYes &&
-            // The log row names who deletes, identified for it.
-            core::IdentificaOperatore()) {
+        if (core::ConfermaCancellazione("Cancella Note")) {
             const bool scritta = core::ScritturaFinestra("Cancella Note", [&] {
                 const std::string voce =
                     "Cancellata Nota della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);

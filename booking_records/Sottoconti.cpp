@@ -214,10 +214,7 @@ void Sottoconti::Tasto_Click(int Index) {
         break;
     }
     case 1:
-        if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          "Cancella Sottoconti") == forms::vbYes &&
-            // The log row names who deletes, identified for it.
-            core::IdentificaOperatore()) {
+        if (core::ConfermaCancellazione("Cancella Sottoconti")) {
             Normalizza();
             db::Recordset rs = Tabella();
             if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {

@@ -623,10 +623,7 @@ void FoglioArrangiamento::RicontaCamera() {
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {
-    return forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                         "Cancella Arrangiamento") == forms::vbYes &&
-           // The log rows name who deletes, identified for it.
-           core::IdentificaOperatore();
+    return core::ConfermaCancellazione("Cancella Arrangiamento");
 }
 
 // Logged once the line is gone, as every window does.

@@ -15,6 +15,7 @@
 #include "companies/aperture.h"
 #include "core/accesso.h"
 #include "core/campi.h"
+#include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/dates.h"
@@ -130,7 +131,7 @@ void ArchAgenzie::CaricaScheda(int32_t codice) {
     codiceCaricato_ = codice;
     versioneLetta_ = std::move(versione);
     for (int i = 0; i <= 23; ++i) {
-        const std::string v = rs[CampiScheda[size_t(i)]].AsString();
+        const std::string v = customers::scheda::TestoCampo(rs[CampiScheda[size_t(i)]].Get());
         Text1(i).SetText(CampoData(i) ? DataScheda(v) : v);
     }
     const db::Value email = rs["Email"].Get();
@@ -162,11 +163,12 @@ void ArchAgenzie::Tasto_Click(int Index) {
 }
 
 void ArchAgenzie::Registra() {
-    if (!customers::scheda::SchedaRegistrabile(Text1, 23, CodiceAgenziaNuova, "Nome", TitoloArchivio)) return;
+    if (!customers::scheda::SchedaRegistrabile(Text1, 23, core::CodiceSchedaNuova(), "Nome", TitoloArchivio)) return;
     if (text::Trim(Text1(19).Text()).empty()) Text1(19).SetText(Oggi());
     for (int i = 1; i <= 23; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), i == 15 ? 1 : 0));
 
     const bool registrabile = CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "";
+    if (registrabile && !customers::scheda::NumeriValidi(Text1, {{15, "Commissione", false}}, TitoloArchivio)) return;
     if (registrabile && !Memorizza()) return;  // refused: the card stays as typed, or is read again
     Tasto_Click(7);
 }
@@ -183,9 +185,12 @@ bool ArchAgenzie::Memorizza() {
             forms::InputBoxOrCancel("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
         if (!risposta) return false;
         const long long typed = Numero(FormattaCampo(std::string_view(*risposta), 1));
-        if (typed != 0 && typed >= -1 && typed <= 2147483647) Text1(0).SetText(std::to_string(typed));
+        // A code from 1 up, or the new card's working code: never another
+        // workstation's, which names no card.
+        if ((typed == core::CodiceSchedaNuova() || typed >= 1) && typed <= 2147483647)
+            Text1(0).SetText(std::to_string(typed));
     }
-    const bool nuova = CodiceScheda() == CodiceAgenziaNuova;
+    const bool nuova = CodiceScheda() == core::CodiceSchedaNuova();
     db::Database d = db::OpenDatabase(FileAgenzie);
     if (!nuova) {
         // A code typed by hand never overwrites another agency's card.
@@ -260,17 +265,17 @@ void ArchAgenzie::ScriviRiga(db::Recordset& rs, int32_t codice) {
         if (CampoData(i))
             rs[campo] = DataRegistro(t);
         else if (i == 15)
-            rs[campo] = FormattaCampo(std::string_view(t), 1);
+            customers::scheda::ScriviCampo(rs[campo], FormattaCampo(std::string_view(t), 1));
         else if (i == 24)
             rs[campo] = text::LCase(FormattaCampo(std::string_view(t), 0));
         else
-            rs[campo] = t;
+            customers::scheda::ScriviCampo(rs[campo], t);
     }
 }
 
 void ArchAgenzie::Inserisci() {
     SvuotaScheda();
-    Text1(0).SetText(std::to_string(CodiceAgenziaNuova));
+    Text1(0).SetText(std::to_string(core::CodiceSchedaNuova()));
     AgenziaCaricata = 0;
     Text1(1).SetFocus();
 }
@@ -279,10 +284,11 @@ bool ArchAgenzie::AccessoPrivacy() { return customers::scheda::AccessoPrivacy();
 
 void ArchAgenzie::Cancella() {
     if (!AccessoPrivacy()) return;
-    const int risposta =
-        MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Agenzia");
-    if (risposta == forms::vbYes) {
-        const int32_t codice = CodiceScheda();
+    // The card shown as the clerk confirms, whatever the operator's prompt
+    // brings about.
+    const int32_t codice = CodiceScheda();
+    // The log row names who deletes, identified for it.
+    if (core::ConfermaCancellazione("Cancella Agenzia")) {
         db::Database d = db::OpenDatabase(FileAgenzie);
         db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
         if (!rs.Eof())

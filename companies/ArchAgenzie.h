@@ -14,7 +14,6 @@ namespace companies {
 
 inline constexpr const char* FileAgenzie = "AgenzieAbituali.mdb";
 // Code shown on a card not yet saved.
-inline constexpr int32_t CodiceAgenziaNuova = -1;
 // Most lines the agency list shows.
 inline constexpr int RigheListaAgenzie = 100;
 

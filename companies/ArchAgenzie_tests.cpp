@@ -10,6 +10,7 @@
 #include "companies/ArchAgenzie.h"
 #include "companies/aperture.h"
 #include "core/CodIns.h"
+#include "core/Operatore.h"
 #include "core/globals.h"
 #include "customers/privacy.h"
 #include "platform/db/db.h"
@@ -375,6 +376,10 @@ TEST_F(Agenzie, DeleteAsksPrivacyAndConfirmationAndLogsTheName) {
     Agenzia(13, "ALTRA");
     core::G().NumeroHotel = 2;
     core::G().OperatoreCorrente = "MARIO";
+    data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 2}, {"Tipo", 7}, {"Sigla", "ANNA"}, {"Descrizione", "ANNA OP"}});
+    const auto operatore = [this] {
+        ui.expectDialog("Operatore", [](forms::Form& o) { static_cast<core::Operatore&>(o).Text1->type("anna\r"); });
+    };
     ArchAgenzie& f = Apri();
     Scegli(f, "VIAGGI SOLE");
 
@@ -387,13 +392,14 @@ TEST_F(Agenzie, DeleteAsksPrivacyAndConfirmationAndLogsTheName) {
 
     ui.expectDialog("PasswdPrivacy", [](forms::Form& p) { p["Text1"](0).type("segreto\r"); });
     ui.expectMsgBox("Sei sicuro?", "Cancella Agenzia", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    operatore();
     f.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali", "Codice = 12"), 0);
     auto log = data.rows("Storico.mdb", "Storico");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["Operazione"], db::Value("Cancellata Agenzia : VIAGGI SOLE"));
-    EXPECT_EQ(log[0]["Operatore"], db::Value(" "));
+    EXPECT_EQ(log[0]["Operatore"], db::Value("ANNA OP"));
     EXPECT_EQ(log[0]["NumeroHotel"], db::Value(2));
     EXPECT_EQ(f.List1->ListCount(), 0);
     EXPECT_EQ(f.Text1(1).Text(), "VIAGGI SOLE");
@@ -403,6 +409,7 @@ TEST_F(Agenzie, DeleteAsksPrivacyAndConfirmationAndLogsTheName) {
     // Again: nothing left to delete, nothing logged.
     ui.expectDialog("PasswdPrivacy", [](forms::Form& p) { p["Text1"](0).type("segreto\r"); });
     ui.expectMsgBox("Sei sicuro?", "Cancella Agenzia", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    operatore();
     f.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);

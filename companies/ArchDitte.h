@@ -14,7 +14,6 @@
 namespace companies {
 
 inline constexpr const char* FileDitte = "DitteAbituali.mdb";
-inline constexpr int32_t CodiceDittaNuova = -1;
 inline constexpr int RigheListaDitte = 100;
 // List colours: normal, and while the merge is armed.
 inline constexpr forms::Color ColoreLista = 0xC0FFFF;

@@ -185,7 +185,7 @@ TEST_F(Archivio, ANewCompanyTakesTheNextCodeOfTheCounterAndIsLoggedOnce) {
     EXPECT_EQ(r["NumeroHotel"], db::Value(1));
     EXPECT_EQ(r["RagioneSociale"], db::Value("L´ALBERO SRL"));
     EXPECT_EQ(r["Tariffario"], db::Value("LISTIN"));
-    EXPECT_EQ(r["CommissioneR"].AsDouble(), 12.0);
+    EXPECT_EQ(r["CommissioneR"].AsDouble(), 12.5);  // as the card showed it
     EXPECT_EQ(r["Email"], db::Value("info@albero.de"));
     EXPECT_EQ(r["Cognome"], db::Value(" "));
     EXPECT_EQ(r["PFisica"], db::Value("N"));

@@ -4,6 +4,7 @@
 // save of it stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,7 +19,8 @@
 #include "testsupport/registro_fixture.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*");
+RIVIZIV_SERVER_TESTS(
+    "SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*:SchedaNuova.EveryNumericBox*:SchedaNuova.ANumberNoColumn*");
 
 namespace {
 
@@ -311,6 +313,124 @@ TEST_F(SchedaNuova, EveryControlOfEveryRegisterShowsItsOwnRecordAfterACardWithVa
             EXPECT_EQ(offerteDopo, offertePrima);
         }
         ui.verifyAllExpectationsMet();
+    }
+}
+
+// Every box of a register's card that holds a number reads back what it
+// shows: a card saved unchanged stores its record as it was, whichever
+// program wrote the value, and one saved with only a telephone typed changes
+// that column alone and logs that change alone.
+TEST_F(SchedaNuova, EveryNumericBoxOfEveryRegisterReadsBackWhatItShows) {
+    struct Caso {
+        const char* registro;
+        const char* colonna;
+        int casella;
+        db::Value valore;
+        const char* mostrato;  // what the box shows
+    };
+    const double terzo = 0.1 + 0.2;  // as another program's sum leaves it
+    const std::vector<Caso> casi{
+        {"clienti", "Prezzo", 19, 7.5, "7,5"},
+        {"clienti", "Prezzo", 19, terzo, "0,30000000000000004"},
+        {"clienti", "Prezzo", 19, 1e20, "100000000000000000000"},
+        {"clienti", "Sconto", 20, 12.25, "12,25"},
+        {"clienti", "Sconto", 20, -2.5, "-2,5"},
+        {"clienti", "Sconto", 20, 0.000001, "0,000001"},
+        {"clienti", "DittaAbituale", 27, 12, "12"},
+        {"clienti", "AgenziaAbituale", 36, 4, "4"},
+        {"ditte", "CommissioneR", 33, 7.5, "7,5"},
+        {"ditte", "CommissioneR", 33, 1234.125, "1234,125"},
+        {"ditte", "CommissioneR", 33, terzo, "0,30000000000000004"},
+        {"ditte", "Sconto", 15, "7,5", "7,5"},
+        {"ditte", "Commissione", 26, "2,5", "2,5"},
+        {"ditte", "PercIva", 28, "22,5", "22,5"},
+        {"agenzie", "Commissione", 15, 7.5, "7,5"},
+        {"agenzie", "Commissione", 15, 1234.125, "1234,125"},
+        {"agenzie", "Commissione", 15, terzo, "0,30000000000000004"},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
+                                          [&](const Registro& x) { return x.nome == std::string(c.registro); });
+        SCOPED_TRACE(std::string(c.registro) + " " + c.colonna + " " + c.mostrato);
+        // A card as a save of the register writes it, then the value put
+        // there by another program.
+        const std::string nome = "CARTA " + std::to_string(++n);
+        {
+            customers::FinestraScheda& f = r.apri(ui);
+            f.Tasto(7).click();  // a register of one card opens on it
+            f.Text1(1).type(nome);
+            for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+            r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            f.Unload();
+            ui.verifyAllExpectationsMet();
+        }
+        db::OpenDatabase(r.file).Execute(std::string("UPDATE ") + r.tabella + " SET " + c.colonna + " = ? WHERE " +
+                                             r.campoNome + " = ?",
+                                         {c.valore, nome});
+        const Row prima = Riga(r, nome);
+        db::OpenDatabase("Storico.mdb").Execute("DELETE FROM Storico");
+
+        for (const bool telefono : {false, true}) {
+            SCOPED_TRACE(telefono ? "a telephone typed" : "saved unchanged");
+            customers::FinestraScheda& f = r.apri(ui);
+            ScegliNome(*f.List1, nome);
+            EXPECT_EQ(f.Text1(c.casella).Text(), c.mostrato);
+            if (telefono) f.Text1(r.telefono).type("06999");
+            r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            f.Unload();
+            ui.verifyAllExpectationsMet();
+
+            Row atteso = prima;
+            if (telefono) atteso["Telefono1"] = "06999";
+            EXPECT_EQ(Riga(r, nome), atteso);
+            const std::vector<std::string> log = Log();
+            if (telefono) {
+                ASSERT_EQ(log.size(), 1u);
+                EXPECT_NE(log[0].find("'Telefono1'"), std::string::npos) << log[0];
+            } else {
+                EXPECT_TRUE(log.empty()) << log[0];
+            }
+        }
+    }
+}
+
+// A box holding what its numeric column cannot store stops the save before a
+// code is drawn: the clerk is told which box, the cursor goes there, and
+// nothing is written.
+TEST_F(SchedaNuova, ANumberNoColumnCanHoldStopsTheSaveBeforeACodeIsDrawn) {
+    const struct {
+        const char* registro;
+        int casella;
+        const char* testo;
+        const char* messaggio;
+        const char* titolo;
+        const char* contatore;
+    } casi[] = {
+        {"clienti", 19, "1-2", "Il Campo 'Tariffa' non contiene un numero valido!", "Clienti Abituali", "Clienti"},
+        {"ditte", 33, "7,5,3", "Il Campo '%Comm.R' non contiene un numero valido!", "Ditte Abituali", "Ditte"},
+        {"ditte", 33, "abc", "Il Campo '%Comm.R' non contiene un numero valido!", "Ditte Abituali", "Ditte"},
+        {"agenzie", 15, "1-2", "Il Campo 'Commissione' non contiene un numero valido!", "Archivio Agenzie", "Agenzie"},
+    };
+    for (const auto& c : casi) {
+        const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
+                                          [&](const Registro& x) { return x.nome == std::string(c.registro); });
+        SCOPED_TRACE(std::string(c.registro) + " " + c.testo);
+        customers::FinestraScheda& f = r.apri(ui);
+        f.Tasto(7).click();
+        f.Text1(1).type("NUOVA SRL");
+        for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+        f.Text1(c.casella).SetText(c.testo);
+        ui.expectMsgBox(c.messaggio, c.titolo, forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(c.casella));
+        EXPECT_EQ(f.Text1(1).Text(), "NUOVA SRL");  // the card keeps what was typed
+        f.Unload();
+        EXPECT_EQ(data.count(r.file, r.tabella), 0);
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0].at(c.contatore).AsLong(), 10);
     }
 }
 

@@ -30,6 +30,12 @@ bool IdentificaOperatore() {
     return !G().OperatoreCorrente.empty();
 }
 
+bool ConfermaCancellazione(const std::string& titolo) {
+    return forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, titolo) ==
+               forms::vbYes &&
+           IdentificaOperatore();
+}
+
 int CtrlCodiceAccesso(std::string_view nomeFrm, std::string_view titoloFrm) {
     try {
         // Installations without the file never lock a button; looking must not create it.

@@ -27,6 +27,12 @@ std::optional<OperatoreTrovato> CercaOperatore(std::string_view codice);
 // empty); otherwise the caller does not carry out its action.
 bool IdentificaOperatore();
 
+// What every deletion that writes a log row asks first: "Sei sicuro?" under
+// `titolo` (No by default), then, on Yes, the operator, identified for the
+// log row (IdentificaOperatore). True only when both went through; otherwise
+// nothing is deleted, and no log row names whoever was identified before.
+bool ConfermaCancellazione(const std::string& titolo);
+
 // 1 when the button `titoloFrm` of window `nomeFrm` may do its work, 0 when
 // refused. No row for the button, or a blank code in its first row: 1 with no
 // prompt. Otherwise the prompt (window CodIns) is shown once and the typed

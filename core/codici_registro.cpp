@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
+#include "platform/files/files.h"
 
 namespace core {
 
@@ -49,12 +50,23 @@ int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileReg
     }
 }
 
+int32_t CodiceSchedaNuova() { return -files::PCLocal(); }
+
 void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice) {
     // Names from the declarations alone: no outside text reaches the statement.
     for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
         std::string sql = "UPDATE " + t.table + " SET " + t.column + " = ? WHERE NumeroHotel = ? and " + t.column + " = ?";
         if (!t.filter.empty()) sql += " and " + t.filter;
         db::OpenDatabase(t.file).Execute(sql, {codice, G().NumeroHotel, provvisorio});
+    }
+}
+
+void CancellaRigheProvvisorie(const std::string& campo, int32_t provvisorio) {
+    // Names from the declarations alone: no outside text reaches the statement.
+    for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
+        std::string sql = "DELETE FROM " + t.table + " WHERE NumeroHotel = ? and " + t.column + " = ?";
+        if (!t.filter.empty()) sql += " and " + t.filter;
+        db::OpenDatabase(t.file).Execute(sql, {G().NumeroHotel, provvisorio});
     }
 }
 

@@ -15,9 +15,23 @@ namespace core {
 int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileRegistro, const std::string& tabella,
                             int varBook);
 
+// The working code of a new card of a register on this workstation
+// (-PCLocal): the code box shows it until the first save draws the card's
+// code, and the rows typed for the card meanwhile live under it. Each
+// workstation has its own, as it has its own working booking number, so two
+// new cards typed at once on two workstations never share their rows.
+int32_t CodiceSchedaNuova();
+
 // Moves the current hotel's rows typed for a new card of the register
 // `campo` under the working code `provvisorio` to the card's drawn `codice`,
 // in every table declared as keeping such rows (db::WorkingCodeRows).
 void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice);
+
+// Deletes the current hotel's rows typed under the working code
+// `provvisorio` for a new card of the register `campo`, in every table
+// declared as keeping them: the card was left unsaved (another card shown,
+// a new one begun, the window closed), and its rows leave with it rather
+// than pass to the next new card saved on the workstation.
+void CancellaRigheProvvisorie(const std::string& campo, int32_t provvisorio);
 
 }  // namespace core

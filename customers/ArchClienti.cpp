@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/accesso.h"
 #include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -72,25 +73,6 @@ std::string DataScheda(const db::Value& v) {
 using scheda::DataRegistro;
 using scheda::Numero;
 using scheda::Oggi;
-
-// The card's numbers as the save stores them: the rate and the discount take
-// any number the register reads ("15,5", "1.234,50"); a company or agency is
-// named by its whole code, an empty agency meaning none.
-struct CampoNumerico {
-    int indice;
-    const char* nome;  // as the message names it
-    bool codice;
-};
-constexpr CampoNumerico CampiNumerici[] = {
-    {19, "Tariffa", false}, {20, "Sconto", false}, {27, "Ditta", true}, {36, "Agenzia", true}};
-
-bool NumeroValido(const CampoNumerico& c, const std::string& testo) {
-    const std::string t = text::Trim(testo);
-    if (!c.codice) return db::ParseItalianDouble(t).has_value();
-    if (t.empty()) return c.indice == 36;
-    if (t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char x) { return x >= '0' && x <= '9'; })) return false;
-    return std::stoll(t) <= INT32_MAX;
-}
 
 // Runs an event's work; a data-layer failure is told, naming the file, and
 // the screen keeps what it showed.
@@ -223,6 +205,9 @@ void ArchClienti::Form_Load() {
     });
 }
 
+// The rows typed for a new card left unsaved go with the window.
+void ArchClienti::Form_Unload(int& /*Cancel*/) { LasciaSchedaNuova(); }
+
 void ArchClienti::CaricaLista(const Criterio& criterio) {
     scheda::CaricaLista(FileArchivio, "ClientiAbituali", "CognomeNome", criterio, *List1, *Label2, ColonneClienti,
                         RigheListaClienti);
@@ -257,6 +242,7 @@ void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
                                        "Instr(CognomeNome, ?) > 0 ORDER BY CognomeNome",
                                        {1, codice, nome});
     if (rs.Eof()) return;
+    LasciaSchedaNuova();
     ApriSchedaRegistrata();
     SchedaCaricata = 1;
     versioneLetta_ = std::move(versione);
@@ -269,7 +255,7 @@ void ArchClienti::CaricaScheda(int32_t codice, const std::string& nome) {
         else if (CampoData(i))
             Text1(i).SetText(DataScheda(v));
         else
-            Text1(i).SetText(v.AsString());
+            Text1(i).SetText(scheda::TestoCampo(v));
     }
     for (int i = 0; i <= 2; ++i) Chk2(i).SetValue(rs[CampiConsenso[size_t(i)]].AsString() == "S" ? 1 : 0);
 
@@ -319,7 +305,7 @@ void ArchClienti::Tasto_MouseMove(int Index) {
 }
 
 void ArchClienti::Registra() {
-    if (!scheda::SchedaRegistrabile(Text1, 37, CodiceClienteNuovo, "Nome", TitoloAbituali)) return;
+    if (!scheda::SchedaRegistrabile(Text1, 37, core::CodiceSchedaNuova(), "Nome", TitoloAbituali)) return;
     const std::string& opzioni = G().CodiceAssistenza;
     const bool telefono = opzioni.find("Ç") != std::string::npos;
     if (telefono && text::Trim(Text1(14).Text()).empty()) {
@@ -341,16 +327,12 @@ void ArchClienti::Registra() {
         // Checked before a code is drawn: a number the register refuses would
         // fail the write after the counter had moved on, and "15,5" in the
         // company would link company 16.
-        for (const CampoNumerico& c : CampiNumerici) {
-            if (NumeroValido(c, Text1(c.indice).Text())) continue;
-            MsgBox(std::string("Il Campo '") + c.nome + "' non contiene " +
-                       (c.codice ? "un codice valido!" : "un numero valido!"),
-                   forms::vbExclamation, TitoloAbituali);
-            Text1(c.indice).SetFocus();
+        if (!scheda::NumeriValidi(Text1, {{19, "Tariffa", false}, {20, "Sconto", false}, {27, "Ditta", true},
+                                          {36, "Agenzia", true}},
+                                  TitoloAbituali))
             return;
-        }
         db::Database d = db::OpenDatabase(FileArchivio);
-        const bool nuova = CodiceScheda() == CodiceClienteNuovo;
+        const bool nuova = CodiceScheda() == core::CodiceSchedaNuova();
         if (nuova) Text1(0).SetText(std::to_string(NuovoCodice(d)));
         const int32_t codice = CodiceScheda();
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?", {1, codice});
@@ -392,27 +374,27 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
     const std::pair<const char*, int> testi[] = {
         {"CognomeNome", 1},      {"Indirizzo", 2},  {"Localita", 3},        {"CAP", 4},
         {"Provincia", 5},        {"Nazione", 6},    {"Stato", 34},          {"LuogoNascita", 7}};
-    for (const auto& [campo, i] : testi) rs[campo] = testo(i);
+    for (const auto& [campo, i] : testi) scheda::ScriviCampo(rs[campo], testo(i));
     rs["DataNascita"] = DataRegistro(testo(8));
     const std::pair<const char*, int> documento[] = {
         {"Sesso", 9}, {"TipoDocumento", 10}, {"NumeroDocumento", 11}, {"AutoritaRilascioDocumento", 12}};
-    for (const auto& [campo, i] : documento) rs[campo] = testo(i);
+    for (const auto& [campo, i] : documento) scheda::ScriviCampo(rs[campo], testo(i));
     rs["DataRilascioDocumento"] = DataRegistro(testo(13));
     rs["Telefono1"] = testo(14);
     rs["Telefono2"] = testo(15);
     rs["Fax"] = testo(16);
     rs["Tariffario"] = text::Left(testo(17), 6);
     rs["Arrangiamento"] = testo(18);
-    rs["Prezzo"] = testo(19);
-    rs["Sconto"] = testo(20);
+    scheda::ScriviCampo(rs["Prezzo"], testo(19));
+    scheda::ScriviCampo(rs["Sconto"], testo(20));
     const std::pair<const char*, int> altri[] = {{"Camera", 21},       {"TipoCliente", 22}, {"Etichetta", 23},
                                                  {"Lingua", 24},       {"CapoFamiglia", 25}, {"Accompagnatore", 26}};
-    for (const auto& [campo, i] : altri) rs[campo] = testo(i);
+    for (const auto& [campo, i] : altri) scheda::ScriviCampo(rs[campo], testo(i));
     rs["DataUltimoArrivo"] = DataRegistro(testo(28));
     rs["DataInserimento"] = DataRegistro(testo(29));
     rs["DataMailing"] = DataRegistro(testo(35));
-    rs["DittaAbituale"] = testo(27);
-    rs["AgenziaAbituale"] = Numero(testo(36));
+    scheda::ScriviCampo(rs["DittaAbituale"], testo(27));
+    scheda::ScriviCampo(rs["AgenziaAbituale"], testo(36));
     rs["Commento"] = testo(30);
     rs["TipoFatturazione"] = testo(31);
     rs["TipoPagamento"] = testo(32);
@@ -444,7 +426,7 @@ scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice, 
             rs.Update();
             scheda::ScriviRigheLog(righe);
         },
-        &stampata, nuova ? std::optional<int32_t>(CodiceClienteNuovo) : std::nullopt);
+        &stampata, nuova ? std::optional<int32_t>(core::CodiceSchedaNuova()) : std::nullopt);
     // The card shown is the stored one from now on, whatever the reads that
     // follow meet: saved again, it is not taken for a new card.
     if (stato == scheda::StatoScheda::Attuale) {
@@ -455,25 +437,37 @@ scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice, 
 }
 
 void ArchClienti::Inserisci() {
+    LasciaSchedaNuova();
     SvuotaScheda();
-    Text1(0).SetText(std::to_string(CodiceClienteNuovo));
+    Text1(0).SetText(std::to_string(core::CodiceSchedaNuova()));
     SchedaCaricata = 0;
     Text1(1).SetFocus();
+}
+
+// The rows typed under this workstation's working code (discounts, default
+// segments) belong to the new card on screen alone: whatever puts that card
+// away unsaved takes them away with it, so the next new card saved here
+// never gets them.
+void ArchClienti::LasciaSchedaNuova() {
+    Protetto([] { core::CancellaRigheProvvisorie("Clienti", core::CodiceSchedaNuova()); });
 }
 
 bool ArchClienti::AccessoPrivacy() { return scheda::AccessoPrivacy(); }
 
 void ArchClienti::Cancella() {
     if (!AccessoPrivacy()) return;
-    const int risposta =
-        MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Cancella Cliente");
-    if (risposta == forms::vbYes && !text::Trim(Text1(0).Text()).empty()) {
+    // The card shown as the clerk confirms, whatever the operator's prompt
+    // brings about.
+    const bool conCodice = !text::Trim(Text1(0).Text()).empty();
+    const int32_t codice = CodiceScheda();
+    // The log row names who deletes, identified for it.
+    if (core::ConfermaCancellazione("Cancella Cliente") && conCodice) {
         db::Database d = db::OpenDatabase(FileArchivio);
         db::Recordset rs = d.OpenRecordset("SELECT * FROM ClientiAbituali WHERE NumeroHotel = ? and Codice = ?",
-                                           {1, CodiceScheda()});
+                                           {1, codice});
         if (!rs.Eof()) {
             const std::string voce = "Cancellato Cliente : " + rs["CognomeNome"].AsString();
-            SchedaConLog(FileArchivio, CodiceScheda(), 1, std::nullopt, {voce}, [&] {
+            SchedaConLog(FileArchivio, codice, 1, std::nullopt, {voce}, [&] {
                 rs.Delete();
                 ScriviStoricoRegistro(voce);
             });

@@ -18,8 +18,6 @@ namespace customers {
 // The register file, and the file of the same layout kept by the suite.
 inline constexpr const char* FileClienti = "ClientiAbituali.mdb";
 inline constexpr const char* FileArchivioStorico = "ClientiArchivio.mdb";
-// Code shown on a card not yet saved.
-inline constexpr int32_t CodiceClienteNuovo = -1;
 // Most lines the customer list shows.
 inline constexpr int RigheListaClienti = 100;
 
@@ -34,6 +32,7 @@ public:
     forms::ControlArray& Image1 = Single("Image1", forms::Kind::PictureBox);
 
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
     void List1_Click() override;
     void List2_Click();
     void List3_Click();
@@ -69,6 +68,7 @@ private:
     // Commands (ArchClienti.cpp)
     void Registra();
     void Inserisci();
+    void LasciaSchedaNuova();
     void Cancella();
     void Trova();
     void TrovaNomeAccompagnatore();

@@ -311,6 +311,7 @@ void ArchClienti::CambiaArchivio() {
     ArchivioStoricoAttivo = ArchivioStoricoAttivo == 0 ? 1 : 0;
     // The card came from the other file: saved now, it would land over
     // another customer of the same code.
+    LasciaSchedaNuova();
     for (int i = 0; i <= 37; ++i) Text1(i).SetText("");
     SchedaCaricata = 0;
     Image1->SetPicture("");
@@ -382,6 +383,7 @@ void ArchClienti::Rinumera() {
     core::ScriviStorico("AB", G().OperatoreCorrente, "Rinumerati i codici dei Clienti : " + std::to_string(n));
 
     // The card on screen bears an old code, now another customer's.
+    LasciaSchedaNuova();
     for (int i = 0; i <= 37; ++i) Text1(i).SetText("");
     SchedaCaricata = 0;
     Image1->SetPicture("");

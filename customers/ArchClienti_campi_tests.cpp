@@ -323,7 +323,7 @@ TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
     core::G().NumeroHotel = 2;
     for (const char* reparto : {"BAR", "RIST"})
         data.add("Reparti.mdb", "Reparti", {{"NumeroHotel", 2}, {"Sigla", reparto}, {"Descrizione", reparto}});
-    // A new card of hotel 1 typed on another workstation keeps its own rows.
+    // The rows typed for a new card while hotel 1 was current stay hotel 1's.
     data.add("ScoRep_Abituali.mdb", "ScoRepAbi", {{"NumeroHotel", 1}, {"CodiceCliente", -1}, {"Reparto", "BAR"}, {"Sconto", 5}});
     ArchClienti& f = Nuova();
     ui.expectDialog("ScontoAbituali", [](forms::Form& form) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
 #include "customers/archclienti_test_fixture.h"
 #include "customers/privacy.h"
 #include "platform/text/text.h"
@@ -256,11 +257,12 @@ TEST_F(Archivio, ANewCardDrawsTheNextCodeAndTakesItsSegments) {
     Cliente(40, "ANZIANO");
     core::G().NumeroHotel = 2;
     core::G().OperatoreCorrente = "mario";
-    data.add("TipiAssegnati.mdb", "TipiClienti",
-             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", -1}, {"NSegmento", 1}, {"Sigla", "BUS"}});
     ArchClienti& f = Apri(0);
     f.Tasto(7).click();
     EXPECT_EQ(f.Text1(0).Text(), "-1");
+    // What the segment program writes for the card it was handed.
+    data.add("TipiAssegnati.mdb", "TipiClienti",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", -1}, {"NSegmento", 1}, {"Sigla", "BUS"}});
     EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
     f.Text1(1).type("d'angelo anna");
     f.Text1(37).SetText("  Anna@Esempio.IT ");
@@ -581,9 +583,12 @@ protected:
 };
 
 TEST_F(Cancellazione, GrantedAndConfirmedRemovesTheCardAndLogsItUnderHotelOne) {
+    data.add("CodiciVari.mdb", "CodiciVari", {{"NumeroHotel", 3}, {"Tipo", 7}, {"Sigla", "ANNA"}, {"Descrizione", "ANNA OP"}});
     ArchClienti& f = Apri(12);
     Password("segreto");
     ui.expectMsgBox("Sei sicuro?", "Cancella Cliente", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    // The log row names the operator identified for the deletion.
+    ui.expectDialog("Operatore", [](forms::Form& o) { static_cast<core::Operatore&>(o).Text1->type("anna\r"); });
     f.Tasto(1).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 12"), 0);
@@ -592,7 +597,7 @@ TEST_F(Cancellazione, GrantedAndConfirmedRemovesTheCardAndLogsItUnderHotelOne) {
     EXPECT_EQ(log[0]["Operazione"], db::Value("Cancellato Cliente : ROSSI MARIO"));
     EXPECT_EQ(log[0]["NumeroHotel"], db::Value(1));
     EXPECT_EQ(log[0]["TipoOp"], db::Value("AB"));
-    EXPECT_EQ(log[0]["Operatore"], db::Value(" "));
+    EXPECT_EQ(log[0]["Operatore"], db::Value("ANNA OP"));
     EXPECT_EQ(core::G().NumeroHotel, 3);
     EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali", "CodiceCliente = 12"), 1);
     EXPECT_EQ(Nomi(f), Lines{"ALBERTI"});  // the names beginning with A

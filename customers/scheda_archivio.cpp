@@ -1,8 +1,11 @@
 #include "customers/scheda_archivio.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "core/colonne.h"
 #include "core/dates.h"
@@ -237,6 +240,71 @@ std::string Oggi() {
 }
 
 long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+
+std::string TestoCampo(const db::Value& v) {
+    if (v.GetType() != db::Value::Type::Double) return v.AsString();
+    const double d = v.AsDouble();
+    if (d == 0) return "0";  // also -0
+    // The shortest digits that read back as this very value, written out in
+    // full: a box read back through the comma and the digits alone gives it
+    // again, where 15 significant digits or an exponent would not.
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    if (r.ec != std::errc()) return v.AsString();
+    std::string s(buf, r.ptr);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+std::optional<double> NumeroCasella(std::string_view testo) {
+    const std::string t = text::Trim(testo);
+    if (t.empty()) return 0.0;
+    return db::ParseItalianDouble(t);
+}
+
+void ScriviCampo(db::Field campo, const std::string& testo) {
+    switch (campo.Type().kind) {
+    case db::Kind::Byte:
+    case db::Kind::Integer:
+    case db::Kind::Long:
+    case db::Kind::Single:
+    case db::Kind::Double:
+    case db::Kind::Currency:
+        if (const std::optional<double> n = NumeroCasella(testo)) {
+            // A Currency column takes the text itself, read exactly to the
+            // ten-thousandth rather than through a binary double.
+            if (campo.Type().kind == db::Kind::Currency)
+                campo = text::Trim(testo).empty() ? std::string("0") : text::Trim(testo);
+            else
+                campo = *n;
+            return;
+        }
+        campo = testo;  // refused by the column, naming it
+        return;
+    default: campo = testo; return;
+    }
+}
+
+bool NumeriValidi(forms::ControlArray& campi, std::initializer_list<CampoNumerico> caselle, const char* titolo) {
+    for (const CampoNumerico& c : caselle) {
+        const std::string t = text::Trim(campi(c.indice).Text());
+        bool valido;
+        if (!c.codice) {
+            valido = NumeroCasella(t).has_value();
+        } else {
+            valido = t.empty() || (t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos &&
+                                   std::stoll(t) <= 2147483647LL);
+        }
+        if (valido) continue;
+        forms::MsgBox(std::string("Il Campo '") + c.nome + "' non contiene " +
+                          (c.codice ? "un codice valido!" : "un numero valido!"),
+                      forms::vbExclamation, titolo);
+        campi(c.indice).SetFocus();
+        return false;
+    }
+    return true;
+}
 
 bool SchedaRegistrabile(forms::ControlArray& campi, int ultimo, int32_t nuovo, const char* campoNome,
                         const char* titolo) {

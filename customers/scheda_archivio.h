@@ -176,6 +176,39 @@ std::string Oggi();
 // A leading whole number, 0 when the text has none.
 long long Numero(std::string_view s);
 
+// ---- The card's boxes and their columns -------------------------------------------
+// A box shows its column's value so that reading the box back gives the
+// value again: a card saved unchanged stores exactly its record, whichever
+// program wrote it.
+
+// A stored value as the card's box shows it: a number with the decimal comma
+// and every digit the value holds ("7,5", "0,30000000000000004"), never with
+// an exponent; a text as stored; Null as nothing.
+std::string TestoCampo(const db::Value& v);
+// The number a box of a numeric column shows, read as a typed number is
+// ("7,5", "7.5", "1.234,50"); a blank box is 0. nullopt when the text is no
+// number.
+std::optional<double> NumeroCasella(std::string_view testo);
+// The box's text written into its column: a numeric column takes the number
+// the box shows (NumeroCasella), any other column the text itself. A text
+// that is no number in a numeric column is db::Error 3421: the save checks
+// its numeric boxes first (NumeriValidi).
+void ScriviCampo(db::Field campo, const std::string& testo);
+
+// A box of the card that holds a number: a figure (a rate, a discount, a
+// commission) or the whole code of another register's card (a company, an
+// agency), as the message names it.
+struct CampoNumerico {
+    int indice;
+    const char* nome;
+    bool codice;
+};
+// Whether every such box holds what its column can store: a number, or a
+// whole code a Long holds (blank or 0 naming no card). Otherwise
+// the user is told which under `titolo`, the cursor goes to that box and
+// false comes back: nothing is written, and no code is drawn.
+bool NumeriValidi(forms::ControlArray& campi, std::initializer_list<CampoNumerico> caselle, const char* titolo);
+
 // ---- The designer -----------------------------------------------------------------
 
 // A field of the card with its label, both under the field's index. A row

@@ -417,10 +417,7 @@ void SchedaCaparre::AggiungiResto(db::Recordset& rs, const std::string& chiave, 
 }
 
 bool SchedaCaparre::ConfermaCancellazione() {
-    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                      "Cancella Caparre") == forms::vbYes &&
-        // The log row names who deletes, identified for it.
-        core::IdentificaOperatore())
+    if (core::ConfermaCancellazione("Cancella Caparre"))
         return true;
     Text1(0).SetFocus();
     return false;

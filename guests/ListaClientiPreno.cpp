@@ -544,10 +544,7 @@ void ListaClientiPreno::Registra() {
 
 void ListaClientiPreno::Cancella(bool tutti) {
     if (!ListaLetta()) return;
-    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                      "Cancella Lista Clienti") == forms::vbYes &&
-        // The log rows name who deletes, identified for it.
-        core::IdentificaOperatore()) {
+    if (core::ConfermaCancellazione("Cancella Lista Clienti")) {
         const bool scritta = core::ScritturaFinestra(Titolo, [&] {
             const std::string voce = "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione);
             core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Cancella Lista Clienti", &letta_,

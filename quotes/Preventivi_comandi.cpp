@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accesso.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/lettura_fallita.h"
@@ -115,7 +116,8 @@ void Preventivi::Stampa() {
 }
 
 void Preventivi::Cancella() {
-    if (forms::MsgBox("Sei sicuro?", Domanda, "Cancella Preventivi") != forms::vbYes) return;
+    // The log row names who deletes, identified for it.
+    if (!core::ConfermaCancellazione("Cancella Preventivi")) return;
     if (G().NumeroPreventivo != 0) {
         CancellaPreventivo(G().NumeroPreventivo);
     } else {

@@ -3,6 +3,7 @@
 // Every step opens the files it needs.
 #include "seasonal_pricing/SupplCamere.h"
 
+#include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -201,11 +202,13 @@ void SupplCamere::Stampa() {
 
 void SupplCamere::Cancella() {
     auto& g = G();
-    g.Risposta = forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                               "Cancella Supplementi");
-    if (g.Risposta != forms::vbYes) return;
+    // The row shown as the clerk confirms, whatever the operator's prompt
+    // brings about.
     const std::string titolare = Titolare();
     const std::string codice = CodiceCampo();
+    // The log row names who deletes, identified for it.
+    g.Risposta = core::ConfermaCancellazione("Cancella Supplementi") ? forms::vbYes : forms::vbNo;
+    if (g.Risposta != forms::vbYes) return;
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
     if (rs.FindFirst(kRiga, {g.NumeroHotel, titolare, Intero(codice)})) {
         // Deleted first: a deletion that fails leaves no log row claiming it.

@@ -143,7 +143,8 @@ TEST_F(Supplementi, DeleteAsksAndLogsWhatWentOnly) {
     Riga(1, "123", 12, "RIDUZIONE BAMBINI");
     Riga(1, "123", 30, "SUPPL. VISTA MARE");
     SupplCamere& f = Apri(123);
-    core::G().OperatoreCorrente = "luca";
+    // The workstation's own operator, identified for the deletion.
+    data.writeText("opg1.txt", {"luca"});
     f.Text1(1).SetText("12");
 
     ui.expectMsgBox("Sei sicuro?", "Cancella Supplementi", vbNo, kDomanda);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -348,9 +349,8 @@ void ArchCodici::Registra() {
 }
 
 void ArchCodici::Cancella() {
-    const int risposta = forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                       "Cancella Codici");
-    if (risposta == forms::vbYes) {
+    // The log row names who deletes, identified for it.
+    if (core::ConfermaCancellazione("Cancella Codici")) {
         const int tipo = Tipo();
         db::Recordset rs = Tabella(tipo);
         const bool trovato =

@@ -220,7 +220,8 @@ TEST_F(Codici, DeleteAsksThenLogsAndRemoves) {
     Codice(1, 5, "CI", "CARTA");
     Codice(1, 7, "12345", "MARIO");
     ArchCodici& f = Apri(5);
-    core::G().OperatoreCorrente = "luca";
+    // The workstation's own operator, identified for the deletion.
+    data.writeText("opg1.txt", {"luca"});
     f.Text1(0).SetText("ci");
     ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
@@ -456,26 +457,29 @@ void ArchListini::Aumenta(bool percentuale) {
 }
 
 void ArchListini::Cancella() {
-    if (forms::MsgBox("Sei sicuro?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                      "Cancella Tariffari") != forms::vbYes)
-        return;
+    // What the card shows as the clerk confirms decides: the operator's
+    // prompt activates the window again, and an opening on a given list
+    // then shows that list afresh, its item box emptied.
+    const std::string voce = Text1(2).Text();
+    const std::string listino = Sigla();
+    if (!core::ConfermaCancellazione("Cancella Tariffari")) return;
     const int hotel = G().NumeroHotel;
     const std::string operatore = Norm(G().OperatoreCorrente, 0);
-    if (!text::Trim(Text1(2).Text()).empty()) {
+    if (!text::Trim(voce).empty()) {
         {
             db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
-            if (!voci.FindFirst(UnaVoce, {hotel, Sigla(), Codice(Text1(2).Text())})) return;
+            if (!voci.FindFirst(UnaVoce, {hotel, listino, Codice(voce)})) return;
             // Deleted first: a deletion that fails leaves no log row claiming it.
             voci.Delete();
             core::ScriviStorico("AB", operatore,
-                                text::Trim("Cancellato Voce di Tariffario : " + Norm(Text1(2).Text(), 1) + " in " +
-                                           Norm(Sigla(), 0)));
+                                text::Trim("Cancellato Voce di Tariffario : " + Norm(voce, 1) + " in " +
+                                           Norm(listino, 0)));
         }
         Invio(0);
         return;
     }
-    if (text::Trim(Sigla()).empty()) return;
-    const std::string sigla = text::Trim(Sigla());
+    if (text::Trim(listino).empty()) return;
+    const std::string sigla = text::Trim(listino);
     if (const std::vector<std::string> usi = UsiDelListino(hotel, sigla); !usi.empty()) {
         forms::MsgBox(ListinoInUso(sigla, usi), forms::vbExclamation, "Cancella Tariffari");
         return;
@@ -492,7 +496,7 @@ void ArchListini::Cancella() {
         // a new list typed later under the same code, which nobody gave it.
         db::Recordset offerte = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
         while (offerte.FindFirst(OffertaListino, {hotel, sigla})) offerte.Delete();
-        core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(Sigla(), 0));
+        core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(listino, 0));
     }
     for (int i = 0; i <= 6; ++i) Text1(i).SetText("");
     Combo2->SetListIndex(0);

@@ -292,7 +292,8 @@ TEST_F(Listini, DeleteItemOrWholeListAfterConfirmation) {
     data.add("RifOfferteS.mdb", "RifOfferteS",
              {{"NumeroHotel", 1}, {"Tipo", 2}, {"CodiceDitta", 0}, {"SiglaListino", "EST"}, {"Sigla", "PRIMA"}});
     ArchListini& f = Apri("EST");
-    core::G().OperatoreCorrente = "luca";
+    // The workstation's own operator, identified for the deletion.
+    data.writeText("opg1.txt", {"luca"});
     f.Text1(2).type("20\r");
     ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();
