@@ -261,6 +261,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.camereRifiutate.clear();
     r.camereMantenute.clear();
     r.giorniSenzaPiano.clear();
+    r.extraTolti.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -520,6 +521,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
+    if (!r.extraTolti.empty()) forms::MsgBox(AvvisoExtraTolti(r.extraTolti), forms::vbExclamation, Titolo);
     if (!r.giorniSenzaPiano.empty())
         forms::MsgBox(guests::AvvisoPianoPasti(r.giorniSenzaPiano), forms::vbExclamation, "Piano Pasti");
     // The booking is stored whole: a file that cannot be written now is only

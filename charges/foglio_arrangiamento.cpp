@@ -74,6 +74,9 @@ struct CambioRighe::Impl {
     // Released after the change is confirmed or undone.
     core::BloccoPrenotazioni blocco;
     std::optional<core::ModificaPrenotazione> modifica;
+    // The rooms' lines as the change found them: a room whose lines it
+    // leaves alone keeps its stay total.
+    RigheStanze prima;
 };
 
 namespace {
@@ -107,6 +110,7 @@ CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* lett
     m.Rinnova(g.NumeroHotel, g.NumeroPrenotazione);
     if (letta) m.Segui(*letta);
     m.Inizia();
+    p_->prima = LeggiRigheStanze(g.NumeroHotel, g.NumeroPrenotazione);
     cambioAperto = this;
 }
 
@@ -116,7 +120,7 @@ CambioRighe::~CambioRighe() {
 
 void CambioRighe::Conferma() {
     if (!p_) return;
-    RicontaContoPrenotazione(G().NumeroHotel, G().NumeroPrenotazione);
+    RicontaContoPrenotazione(G().NumeroHotel, G().NumeroPrenotazione, p_->prima);
     // The reading moves on with the commit itself (ModificaPrenotazione::Segui).
     p_->modifica->Conferma();
     if (cambioAperto == this) cambioAperto = nullptr;
@@ -404,6 +408,28 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
 
 void FoglioArrangiamento::RicontaCamera() {
     RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true});
+}
+
+void FoglioArrangiamento::RicontaRighe(const std::function<bool(db::Recordset&)>& solo) {
+    RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true}, nullptr, {},
+                       solo);
+}
+
+void FoglioArrangiamento::RigheAlTotaleMemorizzato() {
+    auto& g = G();
+    // Dates changed on the screen are priced again by the save.
+    if (g.NumeroPrenotazione <= 0 || periodoDelloSchermo_) return;
+    db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
+                           .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
+                                          {g.NumeroPrenotazione});
+    if (!TrovaCameraPreno(rs)) return;
+    if (rs["DataArrivo"].AsString() != arrivoCamera_ || rs["DataPartenza"].AsString() != partenzaCamera_ ||
+        CodiceRiga(Text1(2).Text()) != CodiceRiga(rs["Trattamento"].AsString()))
+        return;
+    const long volte = Trim(rs["NumeroCamera"].AsString()).empty() ? static_cast<long>(rs["QuantitàCamere"].AsLong()) : 1;
+    if (volte <= 0) return;
+    PortaRigheAlTotale(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_,
+                       rs["Totale"].AsCurrency() / volte);
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {
