@@ -578,13 +578,24 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
 }
 
 void PortaRigheAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
-                        const std::string& partenza, Currency totale) {
+                        const std::string& partenza, const std::string& arrangiamento, Currency totale) {
+    const int16_t hotel = core::G().NumeroHotel;
+    // The board's items: what the room was priced by without lines. A
+    // supplement registered for the room comes with its lines, as with
+    // every build.
+    std::set<long long> pensione;
+    for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
+                               .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
+                                              {hotel, Trim(arrangiamento)});
+         !a.Eof(); a.MoveNext())
+        pensione.insert(a["CodiceVoce"].AsLong());
     db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
                            .OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
-                                          {core::G().NumeroHotel, prenotazione, camera, arrivo, partenza});
+                                          {hotel, prenotazione, camera, arrivo, partenza});
     std::vector<std::pair<Currency, Currency>> righe;  // now, as shared
     Currency adesso{};
     for (; !rs.Eof(); rs.MoveNext()) {
+        if (!pensione.count(rs["VoceAddebito"].AsLong())) continue;
         righe.emplace_back(rs["ImportoTotale"].AsCurrency(), Currency{});
         adesso += rs["ImportoTotale"].AsCurrency();
     }
@@ -602,10 +613,11 @@ void PortaRigheAlTotale(const std::string& camera, int32_t prenotazione, const s
     }
     righe[cara].second += totale - diviso;
     size_t k = 0;
-    for (rs.MoveFirst(); !rs.Eof() && k < righe.size(); rs.MoveNext(), ++k) {
-        if (righe[k].second == rs["ImportoTotale"].AsCurrency()) continue;
+    for (rs.MoveFirst(); !rs.Eof() && k < righe.size(); rs.MoveNext()) {
+        if (!pensione.count(rs["VoceAddebito"].AsLong())) continue;
+        if (righe[k++].second == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
-        rs["ImportoTotale"] = righe[k].second;
+        rs["ImportoTotale"] = righe[k - 1].second;
         rs.Update();
     }
 }

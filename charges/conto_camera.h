@@ -132,14 +132,15 @@ std::string StanzaDellaRiga(const std::string& camera, const std::string& tipo, 
                             const std::string& arrivo, const std::string& partenza);
 RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n);
 
-// The lines of room `camera` ("*" + the room key) of booking `prenotazione`
-// inside the stay `arrivo`-`partenza` (YYYYMMDD), just built for a room that
-// was stored without lines, take the stay total `totale` the room was
-// stored with for one room: shared among them in proportion to what each
-// costs now, the cents left over on the dearest. The room was priced as
-// stored; the build only writes down what it costs, line by line.
+// The lines of the items of board `arrangiamento` of room `camera` ("*" +
+// the room key) of booking `prenotazione` inside the stay
+// `arrivo`-`partenza` (YYYYMMDD), just built for a room that was stored
+// without lines, take the stay total `totale` the room was stored with for
+// one room: shared among them in proportion to what each costs now, the
+// cents left over on the dearest. The room was priced by its board as
+// stored; the build only writes down what that costs, line by line.
 void PortaRigheAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
-                        const std::string& partenza, text::Currency totale);
+                        const std::string& partenza, const std::string& arrangiamento, text::Currency totale);
 
 // What a change of a stored booking's charge lines made outside its save (a
 // sheet's write or build) carries along in the same change: the stay totals

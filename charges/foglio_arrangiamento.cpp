@@ -429,7 +429,7 @@ void FoglioArrangiamento::RigheAlTotaleMemorizzato() {
     const long volte = Trim(rs["NumeroCamera"].AsString()).empty() ? static_cast<long>(rs["QuantitàCamere"].AsLong()) : 1;
     if (volte <= 0) return;
     PortaRigheAlTotale(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_,
-                       rs["Totale"].AsCurrency() / volte);
+                       rs["Trattamento"].AsString(), rs["Totale"].AsCurrency() / volte);
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {

@@ -146,6 +146,9 @@ bool Tiene(const std::string& stato);
 
 // How the save says that a longer stay's new days are not in its meal plan.
 inline constexpr const char* PianoSenzaGiorni = "Il piano pasti non ha i nuovi giorni del soggiorno";
+// How the save says that a stay moved, shortened or lengthened took the
+// nights it no longer has from extras typed on part of it.
+inline constexpr const char* ExtraTolti = "Gli addebiti extra delle notti che il soggiorno non ha più sono stati tolti";
 
 // The charge item the walk registers as a supplement of the rooms in
 // `CamereSupplemento` (10,00 on the low season's list, 20,00 on the high).

@@ -51,6 +51,9 @@ protected:
                       // A stay made longer on a booking whose meal plan is
                       // filled: the plan's new days are the clerk's to give.
                       {forms::StartsWith(PianoSenzaGiorni), forms::vbOK},
+                      // A stay changed takes the nights it lost from the
+                      // extras typed on part of it, and says which.
+                      {forms::StartsWith(ExtraTolti), forms::vbOK},
                       // A line by type picked stays by type; a caller whose
                       // name a booking of those nights already has is another.
                       {"Assegnazione camere automatico?", forms::vbNo},
