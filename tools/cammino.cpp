@@ -92,6 +92,10 @@ std::string Racconta(const Azione& a) {
     case Tipo::Listino:
         return "every price list's items raised by 10,00; \"&Trova\" " + n + ", phone " + a.valore +
                ", \"&Registra\"; the lists put back";
+    case Tipo::ExtraListino:
+        return "every price list's items but the garage (11) raised by 10,00; " + camera +
+               ": sheet, item 11 typed on the stay's first night, \"&Registra\", \"&Esci\"; \"Co&nferma camere\", "
+               "\"&Registra\"; the lists put back";
     case Tipo::PianoPasti:
         return camera + ": meal plan (\"Ora arr.\" double click) filled over the stay, two breakfasts a day, " +
                "\"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) + " days, " +
@@ -333,13 +337,13 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Aggiungi, Tipo::Togli,    Tipo::Stato,    Tipo::Stato,       Tipo::ManualeDate,
                                  Tipo::DuePostazioni, Tipo::DueRicevute, Tipo::ParteDate, Tipo::StessoTipo,
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
-                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti};
+                                 Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::ExtraListino};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
-               a.tipo == Tipo::PianoPasti;
+               a.tipo == Tipo::PianoPasti || a.tipo == Tipo::ExtraListino;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.

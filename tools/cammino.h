@@ -50,7 +50,9 @@ enum class Tipo {
                     // (and type `tipoCamera`, when given: a line by type)
     Listino,        // the price lists raised, the booking saved with only its phone (`valore`)
                     // changed, the lists put back
-    PianoPasti      // the booking's meal plan filled over the room's stay, then the stay moved
+    PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
+    ExtraListino    // every price list's items but the garage raised, a garage night typed on the
+                    // room's sheet, the booking saved, the lists put back
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_cambi.h"
+#include "tools/cammino_extra.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCambi {
+class Cammino : public CamminoExtra {
 protected:
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
@@ -167,6 +167,7 @@ protected:
         case Tipo::Pensione:
         case Tipo::PianoPasti: return;  // above
         case Tipo::Listino: Listino(s, a); return;
+        case Tipo::ExtraListino: ExtraListino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:
