@@ -228,7 +228,7 @@ TEST_P(DemoPrezziRighe, AChangePricesTheLinesItChangesAndEveryOtherKeepsItsStore
                 }
             }
             EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
-            EXPECT_EQ((Prezzo(n) == prezzoPrima), false) << "the change costs something";
+            EXPECT_NE(Prezzo(n).ToString(), prezzoPrima.ToString()) << "the change costs something";
             EXPECT_EQ(ContoRotto(n), "");
             primo += days{7};
             prese_.clear();
