@@ -31,8 +31,12 @@
 // the stored booking (the supplement on every night each time), a built
 // line given another board, type or persons (its rows then carry the new
 // board), a booking saved with only its phone changed after its price
-// list changed (charged as it was), a stay moved with its meal plan filled
-// (the plan's days follow it), and after every refused confirmation the
+// list changed (charged as it was), a garage night typed on a stored
+// booking's sheet after the other items' prices went up (its other rooms
+// keep their totals and lines), an extra over the whole stay that follows
+// a changed stay on either sheet (one on part of it keeps the nights the
+// stay still has, and the save names those it took), a stay moved with its
+// meal plan filled (the plan's days follow it), and after every refused confirmation the
 // list as before the action and "&Registra" answered either way (the
 // booking stored with the rooms it had, or nothing written). A
 // line by type on a booking drawn from an allotment meets the box saying
