@@ -262,6 +262,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.camereMantenute.clear();
     r.pianoPasti = {};
     r.personeEtaTolte.clear();
+    r.extraTolti.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -528,6 +529,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox("La camera n. " + camera + " non è disponibile!", forms::vbExclamation, Titolo);
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
+    if (!r.extraTolti.empty()) forms::MsgBox(AvvisoExtraTolti(r.extraTolti), forms::vbExclamation, Titolo);
     DimenticaPersoneEta();
     if (!r.pianoPasti.Vuoto())
         forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");

@@ -54,6 +54,9 @@ inline bool VuotoTrim(const std::string& s) { return Trim(s).empty(); }
 // What the Italian field gives as an amount ("1.234,50"), 0 when it is none.
 inline text::Currency Importo(std::string_view testo) { return text::ParseItalianAmount(testo).value_or(text::Currency(0)); }
 inline std::string Numero(long long n) { return std::to_string(n); }
+// The box that names the nights of extras typed on part of a stay the save
+// took off with the nights the stay no longer has.
+std::string AvvisoExtraTolti(const std::vector<charges::NotteTolta>& tolti);
 
 // A line whose room was found taken, stored with the booking's old room.
 struct CameraMantenuta {
@@ -83,11 +86,17 @@ struct RIVizivNDT::Registrazione {
     std::vector<CameraMantenuta> camereMantenute;
     guests::EsitoPiano pianoPasti;  // what the meal plan lost or lacks with the new stay
     std::vector<std::string> personeEtaTolte;  // splits of persons by age that no longer fit their lines
+    std::vector<charges::NotteTolta> extraTolti;  // nights of extras typed on part of a stay it no longer has
     // A stored booking saved with nothing changed that prices it: its price,
     // room totals and deposit instalments stay as stored, whatever the price
     // lists say today.
     bool prezziInvariati = false;
     bool caparreInvariate = false;  // and its deposit terms are the stored ones
+    // The booking's calendar, price list and typed price are as stored: each
+    // room line unchanged in what prices it keeps its stay total and lines.
+    bool totaliPerRiga = false;
+    std::optional<text::Currency> prezzoRegistrato;  // the stored price, then
+    bool terminiRegistrati = false;                  // and the deposit terms are the stored ones
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
     // Files for other programs, written once the change is done.

@@ -67,6 +67,20 @@ bool StessoSoggiorno(int passo, const charges::SoggiornoCamera& p, const charges
 
 }  // namespace
 
+std::string AvvisoExtraTolti(const std::vector<charges::NotteTolta>& tolti) {
+    // One row per item, its nights in order.
+    std::map<std::pair<std::string, long long>, std::vector<std::string>> perVoce;
+    for (const charges::NotteTolta& t : tolti) perVoce[{t.descrizione, t.voce}].push_back(t.notte);
+    std::string elenco;
+    for (auto& [voce, notti] : perVoce) {
+        std::sort(notti.begin(), notti.end());
+        notti.erase(std::unique(notti.begin(), notti.end()), notti.end());
+        elenco += "\r\n" + (voce.first.empty() ? "Voce " + Numero(voce.second) : voce.first) + ":";
+        for (size_t i = 0; i < notti.size(); ++i) elenco += (i ? ", " : " ") + core::DataVideo(notti[i]);
+    }
+    return "Gli addebiti extra delle notti che il soggiorno non ha più sono stati tolti:" + elenco;
+}
+
 void RIVizivNDT::RegistraCamere(Registrazione& r) {
     auto& g = G();
     const int16_t hotel = g.NumeroHotel;
@@ -406,7 +420,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             });
         }
         std::optional<text::Currency> totaleMemorizzato;
-        if (prezzoMemorizzato) {
+        if (r.totaliPerRiga) {
             std::vector<text::Currency>& v = totaliMemorizzati[FirmaPrezzo(riga)];
             if (!v.empty()) {
                 totaleMemorizzato = v.front();
@@ -416,7 +430,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         // A line kept as stored keeps its charge lines' amounts too: they sum
         // to the stay total it keeps.
         if (!totaleMemorizzato) {
-            charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo, riga.Righe), soggiorno, daDove, altriRimasti);
+            charges::RicontaRigheCamera(charges::CameraRighe(camera, tipo, riga.Righe), soggiorno, daDove, altriRimasti,
+                                        {}, &r.extraTolti);
             if (PensioneCambiata(charges::CameraRighe(camera, tipo, riga.Righe))) camere::RifaiPensione(riga);
         }
         text::Currency prezzoVoce = Importo(FormattaCampo(riga.Prezzo, 2));
@@ -571,11 +586,17 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // 6
     if (prezzoMemorizzato) Text1(7).SetText(FormattaCampo(*prezzoMemorizzato, 2));
     t["Prezzo"] = FormattaCampo(Text1(7).Text(), 2);
+    // A price that comes to what was stored keeps the instalments the guest
+    // was told; another price lays out again those not yet received.
+    if (!r.caparreInvariate && r.prezzoRegistrato && r.terminiRegistrati &&
+        Importo(FormattaCampo(Text1(7).Text(), 2)) == *r.prezzoRegistrato)
+        r.caparreInvariate = true;
 }
 
 std::optional<text::Currency> RIVizivNDT::PrezzoInvariato(
     Registrazione& r, const std::map<std::string, std::vector<text::Currency>>& totali, bool prezzoDaCamere) {
-    r.prezziInvariati = r.caparreInvariate = false;
+    r.prezziInvariati = r.caparreInvariate = r.totaliPerRiga = r.terminiRegistrati = false;
+    r.prezzoRegistrato.reset();
     if (r.iniziale <= 0) return std::nullopt;
     auto& g = G();
     db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb")
@@ -589,6 +610,11 @@ std::optional<text::Currency> RIVizivNDT::PrezzoInvariato(
     const text::Currency prezzo = t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency();
     if (!stesso(Text1(27).Text(), t["Calendario"]) || !stesso(Text1(6).Text(), t["Listino"])) return std::nullopt;
     if (!prezzoDaCamere && Importo(FormattaCampo(Text1(7).Text(), 2)) != prezzo) return std::nullopt;
+    // What prices the whole booking is as stored: each line is priced again
+    // only if what prices it changed.
+    r.totaliPerRiga = true;
+    r.prezzoRegistrato = prezzo;
+    r.terminiRegistrati = stesso(Combo6->Text(), t["CodScaCap"]);
     // The room lines, one by one against the stored rows: the same lines, as many of each.
     std::map<std::string, size_t> restano;
     for (const auto& [firma, v] : totali) restano[firma] = v.size();
@@ -600,7 +626,7 @@ std::optional<text::Currency> RIVizivNDT::PrezzoInvariato(
     for (const auto& [firma, quante] : restano)
         if (quante != 0) return std::nullopt;
     r.prezziInvariati = true;
-    r.caparreInvariate = stesso(Combo6->Text(), t["CodScaCap"]);
+    r.caparreInvariate = r.terminiRegistrati;
     return prezzo;
 }
 

@@ -238,7 +238,10 @@ void ArranPreno::Registra() {
         // A room without lines is priced by its arrangement: the first line
         // typed by hand joins the arrangement's lines instead of standing
         // in for them.
-        if (registrabile && !CameraConRighe()) CostruisciRighe();
+        if (registrabile && !CameraConRighe()) {
+            CostruisciRighe();
+            RigheAlTotaleMemorizzato();
+        }
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const std::string calendario = CodiceRiga(Text1(0).Text()), tariffario = CodiceRiga(Text1(1).Text()),
                           arrangiamento = CodiceRiga(Text1(2).Text()), dal = DataArchivio(Text1(12).Text());
@@ -297,7 +300,14 @@ void ArranPreno::Registra() {
             rs.Update();
             rigaPresa_.reset();
             percentualeNeiCampi_.reset();
-            RicontaCamera();
+            // The line written is priced; the room's others keep their amounts.
+            const std::string alScritta = al;
+            RicontaRighe([&](db::Recordset& r) {
+                return r["Calendario"].AsString() == calendario && r["Tariffario"].AsString() == tariffario &&
+                       r["Arrangiamento"].AsString() == arrangiamento && r["VoceAddebito"].AsLong() == voce &&
+                       r["DataInizio"].AsString() == dal && r["DataFine"].AsString() == alScritta &&
+                       r["NumeroConto"].AsLong() == conto;
+            });
             Text1(3).SetText("0");
             Label1(3).SetCaption("");
             Text1(4).SetText("1");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -121,6 +122,73 @@ bool DentroAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
         if (arrivo && partenza && *arrivo <= dal && al <= *partenza) return true;
     }
     return false;
+}
+
+// A line typed by hand (not a build's, not a share of the board).
+bool Digitata(const Riga& r) {
+    const db::Value& tipo = r.campi.at("TipoArran");
+    return !tipo.IsNull() && !PercentualeRiga(tipo.AsString()) && Trim(tipo.AsString()).empty();
+}
+
+// The runs of one-night lines typed by hand within a stay, by series: their
+// first and last night's lines and whether they hold every night of it.
+struct NottiDigitate {
+    const Riga* prima = nullptr;
+    const Riga* ultima = nullptr;
+    bool tutte = false;
+};
+std::map<Serie, NottiDigitate> SerieDigitate(const std::vector<Riga>& righe, long arrivo, long partenza) {
+    std::map<Serie, NottiDigitate> serie;
+    std::map<Serie, std::vector<bool>> notti;
+    if (arrivo >= partenza) return serie;
+    for (const Riga& r : righe) {
+        if (r.al != r.dal + 1 || !Digitata(r) || r.dal < arrivo || r.dal >= partenza) continue;
+        NottiDigitate& s = serie[SerieDi(r)];
+        if (r.dal == arrivo) s.prima = &r;
+        if (r.al == partenza) s.ultima = &r;
+        std::vector<bool>& n = notti[SerieDi(r)];
+        n.resize(static_cast<size_t>(partenza - arrivo));
+        n[static_cast<size_t>(r.dal - arrivo)] = true;
+    }
+    for (auto& [k, s] : serie) {
+        const std::vector<bool>& n = notti[k];
+        s.tutte = s.prima && s.ultima && std::all_of(n.begin(), n.end(), [](bool b) { return b; });
+    }
+    return serie;
+}
+
+// The nights of the lines typed by hand of room `camera` with a night in
+// the stay `prima`, but for those typed for the whole stay (a line over all
+// of it, or a run of one-night lines on every night of it): those follow
+// the stay wherever it goes.
+std::vector<NotteTolta> NottiDigitateParziali(db::Database& arr, const std::string& camera,
+                                              const SoggiornoCamera& prima) {
+    std::vector<NotteTolta> notti;
+    const auto arrivo = Giorno(prima.arrivo), partenza = Giorno(prima.partenza);
+    if (!arrivo || !partenza || *arrivo >= *partenza) return notti;
+    std::vector<Riga> righe;
+    std::vector<std::string> descrizioni;
+    for (db::Recordset rs = arr.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
+                                              {core::G().NumeroHotel, core::G().NumeroPrenotazione, camera,
+                                               prima.partenza, prima.arrivo});
+         !rs.Eof(); rs.MoveNext()) {
+        Riga r;
+        for (const char* campo : kCampi) r.campi[campo] = rs[campo].Get();
+        const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+        if (!dal || !al || !Digitata(r)) continue;
+        r.dal = *dal;
+        r.al = *al;
+        righe.push_back(std::move(r));
+    }
+    const std::map<Serie, NottiDigitate> serie = SerieDigitate(righe, *arrivo, *partenza);
+    for (const Riga& r : righe) {
+        if (r.dal <= *arrivo && r.al >= *partenza) continue;
+        if (auto k = serie.find(SerieDi(r)); r.al == r.dal + 1 && k != serie.end() && k->second.tutte) continue;
+        for (long notte = std::max(r.dal, *arrivo); notte < std::min(r.al, *partenza); ++notte)
+            notti.push_back({r.campi.at("VoceAddebito").AsLong(), Trim(r.campi.at("Descrizione").AsString()),
+                             Data(notte)});
+    }
+    return notti;
 }
 
 }  // namespace
@@ -277,7 +345,8 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
 }
 
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima,
-                        const std::vector<SoggiornoCamera>& altri) {
+                        const std::vector<SoggiornoCamera>& altri, const SoloRighe& solo,
+                        std::vector<NotteTolta>* tolte) {
     auto& g = core::G();
     const bool condivisa = !altri.empty();
     const int16_t hotel = g.NumeroHotel;
@@ -316,8 +385,13 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         }
         // A stay moved since it was stored takes its lines along first, as
         // a line's dates were kept relative to the stay they were laid on.
-        if (primaValida && (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza))
-            SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno, altri);
+        const bool spostata =
+            primaValida && (prima->arrivo != soggiorno.arrivo || prima->partenza != soggiorno.partenza);
+        // The nights of the lines typed by hand on part of the old stay: the
+        // nights the new stay no longer has are said by the caller.
+        std::vector<NotteTolta> digitate;
+        if (spostata && tolte) digitate = NottiDigitateParziali(arr, camera, *prima);
+        if (spostata) SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno, altri);
         // The runs of one-night lines that reached an end of the old stay go
         // on over the nights the stay gained beyond it.
         const long arrivoPrima = primaValida ? Giorno(prima->arrivo).value_or(0) : 0;
@@ -336,10 +410,18 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
                 r.dal = *dal;
                 r.al = *al;
                 righe.push_back(r);
-                // Only a build's nights go on; a night typed by hand keeps to its night.
+                // A build's nights go on; a night typed by hand keeps to its
+                // night, unless its run covered the whole stay (below).
                 if (r.al != r.dal + 1 || !r.campi.at("TipoArran").IsNull()) continue;
                 if (r.dal == arrivoPrima) primaNotte.emplace(SerieDi(r), r);
                 if (r.al == partenzaPrima) ultimaNotte.emplace(SerieDi(r), r);
+            }
+            // An extra typed on every night of the old stay was typed for
+            // the stay: it follows the stay as a build's run does.
+            for (const auto& [serie, notti] : SerieDigitate(righe, arrivoPrima, partenzaPrima)) {
+                if (!notti.tutte) continue;
+                primaNotte.emplace(serie, *notti.prima);
+                ultimaNotte.emplace(serie, *notti.ultima);
             }
         }
         // Every line inside the stay; one with no night left in it goes.
@@ -375,6 +457,16 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
                 for (long notte = std::max(partenzaPrima, *arrivo); notte < *partenza; ++notte)
                     if (!coperta(serie, notte)) ScriviNotte(rs, modello, notte);
         }
+        if (!digitate.empty()) {
+            std::set<std::pair<long long, std::string>> restano;
+            for (db::Recordset rs = righeCamera(false, nullptr); !rs.Eof(); rs.MoveNext()) {
+                const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+                if (!dal || !al) continue;
+                for (long notte = *dal; notte < *al; ++notte) restano.emplace(rs["VoceAddebito"].AsLong(), Data(notte));
+            }
+            for (NotteTolta& d : digitate)
+                if (!restano.count({d.voce, d.notte})) tolte->push_back(std::move(d));
+        }
     }
 
     // Each line's amount as the stay total counts it.
@@ -404,11 +496,13 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         }
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
-        const Currency totale = TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(), primoGiorno,
-                                                          ultimoGiorno, passo));
+        const bool conta = !solo || solo(rs);
+        const Currency totale = conta ? TotaleRiga(RigaArchiviata(rs, v.Eof() ? "" : v["TipoVoce"].AsString(),
+                                                                  primoGiorno, ultimoGiorno, passo))
+                                      : rs["ImportoTotale"].AsCurrency();
         if (!v.Eof() && text::EqualsNoCase(Trim(v["Reparto"].AsString()), "ARR") && rs["NumeroConto"].AsLong() == 1)
             pensione += totale;
-        if (totale == rs["ImportoTotale"].AsCurrency()) continue;
+        if (!conta || totale == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
         rs["ImportoTotale"] = totale;
         rs.Update();
@@ -416,7 +510,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     if (!percentuali) return;
     for (db::Recordset rs = righeCamera(true, stessoSoggiorno); !rs.Eof(); rs.MoveNext()) {
         const auto percentuale = PercentualeRiga(rs["TipoArran"].AsString());
-        if (!percentuale || !delSoggiorno(rs)) continue;
+        if (!percentuale || !delSoggiorno(rs) || (solo && !solo(rs))) continue;
         db::Recordset v = voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                              {hotel, rs["VoceAddebito"].AsLong()});
         Currency quota = QuotaPercentuale(pensione, *percentuale);
@@ -440,19 +534,6 @@ Currency TotaleCameraPreno(const std::string& calendario, const std::string& lis
     const Currency totale = CalcolaTotaleSoggiorno(calendario, listino, arrangiamento, offerta, prenotazione, arrivo,
                                                    partenza, giorniTariffa, ChiaveCamera(camera, tipo, righe), prezzoVoce);
     return Trim(camera).empty() ? totale * quantita : totale;
-}
-
-namespace {
-ContoPrenotazione& Conto() {
-    static ContoPrenotazione conto = nullptr;
-    return conto;
-}
-}  // namespace
-
-void ImpostaContoPrenotazione(ContoPrenotazione c) { Conto() = c; }
-
-void RicontaContoPrenotazione(int16_t hotel, int32_t n) {
-    if (Conto() && n > 0) Conto()(hotel, n);
 }
 
 }  // namespace charges

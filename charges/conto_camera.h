@@ -6,8 +6,12 @@
 // price, offer, a build) recounts the room here, in the same change as its
 // own write.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/db/db.h"
 
 #include "platform/text/currency.h"
 
@@ -82,8 +86,23 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
 // Before that, the key's lines are cut at the ends of this stay and of
 // `altri` (TagliaRigheAiSoggiorni): a stay parted into several in one save
 // leaves no line running over more than one of them.
+//
+// With `solo`, only the lines it accepts are given their amount: every other
+// line keeps the amount it is stored with (a line the clerk did not touch
+// keeps what the guest was told), and that amount is what a percentage line
+// is a share of.
+//
+// With `tolte`, the nights the move of the stay takes from lines typed by
+// hand on part of the old stay are added to it (item, description, night
+// YYYYMMDD): a line typed for the whole stay follows it and loses nothing.
+struct NotteTolta {
+    long long voce = 0;
+    std::string descrizione, notte;
+};
+using SoloRighe = std::function<bool(db::Recordset&)>;
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno,
-                        const SoggiornoCamera* prima = nullptr, const std::vector<SoggiornoCamera>& altri = {});
+                        const SoggiornoCamera* prima = nullptr, const std::vector<SoggiornoCamera>& altri = {},
+                        const SoloRighe& solo = {}, std::vector<NotteTolta>* tolte = nullptr);
 
 // The stay total of a room line of booking `prenotazione` as the booking
 // stores it: the stay (DD/MM/YYYY) priced by CalcolaTotaleSoggiorno under
@@ -96,13 +115,42 @@ text::Currency TotaleCameraPreno(const std::string& calendario, const std::strin
                                  const std::string& camera, const std::string& tipo, long quantita,
                                  text::Currency& prezzoVoce, const std::string& righe = "");
 
+// The charge lines of each room row of a stored booking as they lie at one
+// moment: by the row (StanzaDellaRiga), the sum of its key's lines inside
+// its stay, how many there are and whether they cover every night of it.
+// What a change of the lines outside the save is measured against: a room
+// row keeps its stay total but for what its own lines gained or lost.
+struct RigheDellaStanza {
+    text::Currency somma{};
+    int quante = 0;
+    bool tutteLeNotti = false;
+    long giorniTariffa = 1;
+    std::string offerta;
+};
+using RigheStanze = std::map<std::string, RigheDellaStanza>;
+std::string StanzaDellaRiga(const std::string& camera, const std::string& tipo, const std::string& righe,
+                            const std::string& arrivo, const std::string& partenza);
+RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n);
+
+// The lines of the items of board `arrangiamento` of room `camera` ("*" +
+// the room key) of booking `prenotazione` inside the stay
+// `arrivo`-`partenza` (YYYYMMDD), just built for a room that was stored
+// without lines, take the stay total `totale` the room was stored with for
+// one room: shared among them in proportion to what each costs now, the
+// cents left over on the dearest. The room was priced by its board as
+// stored; the build only writes down what that costs, line by line.
+void PortaRigheAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
+                        const std::string& partenza, const std::string& arrangiamento, text::Currency totale);
+
 // What a change of a stored booking's charge lines made outside its save (a
-// sheet's write or build) carries along in the same change: the rooms' stay
-// totals, the price and the outstanding deposits counted again from what is
-// stored. The booking screen registers it (this layer cannot reach the
-// deposits); without it such a change writes the lines only.
-using ContoPrenotazione = void (*)(int16_t hotel, int32_t n);
+// sheet's write or build) carries along in the same change: the stay totals
+// of the room rows whose lines it changed, the price and the outstanding
+// deposits, from the rows as they were before it (`prima`). A room row whose
+// lines it left alone keeps its stay total. The booking screen registers it
+// (this layer cannot reach the deposits); without it such a change writes
+// the lines only.
+using ContoPrenotazione = void (*)(int16_t hotel, int32_t n, const RigheStanze& prima);
 void ImpostaContoPrenotazione(ContoPrenotazione c);
-void RicontaContoPrenotazione(int16_t hotel, int32_t n);
+void RicontaContoPrenotazione(int16_t hotel, int32_t n, const RigheStanze& prima);
 
 }  // namespace charges

@@ -209,6 +209,13 @@ protected:
     // package days, each line with its own offer, in the change that wrote
     // them.
     void RicontaCamera();
+    // The amounts of the lines `solo` accepts (those the command just
+    // wrote), each with its own offer; the room's other lines keep theirs.
+    void RicontaRighe(const std::function<bool(db::Recordset&)>& solo);
+    // A room stored without lines and priced by the board the sheet holds:
+    // the lines a typed line made the sheet build first take the stay total
+    // the room is stored with, as the room's price is not what changed.
+    void RigheAlTotaleMemorizzato();
     bool ConfermaCancella();
     void RegistraCancellazione(const std::string& operatore);
     void Esci();

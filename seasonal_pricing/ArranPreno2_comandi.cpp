@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
@@ -209,7 +210,13 @@ bool ArranPreno2::RegistraRighe() {
     }
     // The night's amount as the stay total counts it: nothing on a night
     // the room's package days leave unpriced, the line's offer taken off.
-    RicontaCamera();
+    // The room's other lines keep theirs.
+    std::set<std::string> scritte;
+    for (const auto& notte : notti) scritte.insert(core::DataArchivio(notte.first));
+    RicontaRighe([&](db::Recordset& r) {
+        return r["VoceAddebito"].AsLong() == voce && r["Calendario"].AsString() == calendario &&
+               r["Arrangiamento"].AsString() == arrangiamento && scritte.count(r["DataInizio"].AsString()) > 0;
+    });
     t.Commit();
     return alSuoPosto;
 }

@@ -66,6 +66,7 @@ void ArranPreno2::CostruisciPrimaDellaRiga() {
         ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
     else
         ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
+    RigheAlTotaleMemorizzato();
 }
 
 DatiCostruzione ArranPreno2::DatiDellaCostruzione() const {

@@ -56,8 +56,10 @@ enum class Tipo {
                      // code: the move undone, the channel's availability files compared with the counters
     PersoneEta,     // a line's persons split by age, saved; then the line given room `altro` (blank:
                     // `quantita` persons) and saved
-    SchedaLasciata  // a new card of `altro` with a meal plan and a split of persons by age left with
+    SchedaLasciata, // a new card of `altro` with a meal plan and a split of persons by age left with
                     // "&Esci"; then the new booking drawn as Nuova saved on the screen again
+    ExtraListino    // every price list's items but the garage raised, a garage night typed on the
+                    // room's sheet, the booking saved, the lists put back
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
@@ -154,6 +156,9 @@ bool Tiene(const std::string& stato);
 // How the save begins to say what a changed stay did to its meal plan: the
 // days it dropped, with their counts, or the new days the plan lacks.
 inline constexpr const char* PianoSenzaGiorni = "Il piano pasti ";
+// How the save says that a stay moved, shortened or lengthened took the
+// nights it no longer has from extras typed on part of it.
+inline constexpr const char* ExtraTolti = "Gli addebiti extra delle notti che il soggiorno non ha più sono stati tolti";
 
 // The charge item the walk registers as a supplement of the rooms in
 // `CamereSupplemento` (10,00 on the low season's list, 20,00 on the high).

@@ -3,6 +3,7 @@
 // extras typed over part of a stay before it changes, two receipts alike,
 // a new card, a quote made into a booking. Room lines added and dropped are
 // in tools/cammino_righe.h.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -22,8 +23,9 @@ protected:
     // An extra typed over some nights of a room's stay, then the stay
     // shortened or moved. Where the room stands alone under its key and had
     // no line of the item before, the nights it is charged on afterwards are
-    // counted from the nights typed: those still in the stay, or on the plain
-    // sheet the whole new stay for an extra typed over the whole old one.
+    // counted from the nights typed: those still in the stay, or on either
+    // sheet the whole new stay for an extra typed over the whole old one;
+    // the nights it loses are named at the save.
     void ParteDate(RIVizivNDT& s, const Azione& a) {
         const auto prima = Soggiorni(a.n, a.camera);
         const bool contata = !a.camera.empty() && prima.size() == 1 && NottiVoce(a.n, a.camera, a.valore).empty();
@@ -55,11 +57,19 @@ protected:
         if (!contata || dopo.size() != 1) return;
         std::set<std::string> attese;
         const std::set<std::string> nuove = Notti(dopo[0].first, dopo[0].second);
-        if (!GetParam().stagionale && digitate == Notti(prima[0].first, prima[0].second))
+        std::set<std::string> tolte;
+        if (digitate == Notti(prima[0].first, prima[0].second))
             attese = nuove;
         else
-            for (const std::string& d : digitate)
-                if (nuove.count(d)) attese.insert(d);
+            for (const std::string& d : digitate) (nuove.count(d) ? attese : tolte).insert(d);
+        for (const std::string& d : tolte) {
+            const std::string video = core::DataVideo(d);
+            if (std::none_of(ui.visti.begin(), ui.visti.end(), [&](const std::string& v) {
+                    return v.find(text::ToUtf8(ExtraTolti)) != std::string::npos && v.find(video) != std::string::npos;
+                }))
+                intermedie_.push_back({a.n, "room " + a.camera + " item " + a.valore + " lost the night " + d +
+                                                " with the stay changed, and the save did not name it"});
+        }
         const std::set<std::string> trovate = NottiVoce(a.n, a.camera, a.valore);
         if (trovate != attese)
             intermedie_.push_back({a.n, "room " + a.camera + " item " + a.valore + " typed on " + Elenca(digitate) +

@@ -13,11 +13,11 @@
 #include "guests/PPPasti.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
-#include "tools/cammino_cambi.h"
+#include "tools/cammino_extra.h"
 
 namespace cammino_prova {
 
-class CamminoEta : public CamminoCambi {
+class CamminoEta : public CamminoExtra {
 protected:
     // "+" in "Pers" on the line in the fields: one adult, the others teenagers.
     void DividiPersone(RIVizivNDT& s) {

@@ -5,7 +5,7 @@
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
 // tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h,
-// tools/cammino_cambi.h, tools/cammino_eta.h, tools/cammino_piano.h and tools/cammino_canali.h.
+// tools/cammino_cambi.h, tools/cammino_extra.h, tools/cammino_eta.h, tools/cammino_piano.h and tools/cammino_canali.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +52,9 @@ protected:
                       // filled: the days it dropped, with their counts, and
                       // the new days it lacks are the clerk's to see to.
                       {forms::StartsWith(PianoSenzaGiorni), forms::vbOK},
+                      // A stay changed takes the nights it lost from the
+                      // extras typed on part of it, and says which.
+                      {forms::StartsWith(ExtraTolti), forms::vbOK},
                       // A line by type picked stays by type; a caller whose
                       // name a booking of those nights already has is another.
                       {"Assegnazione camere automatico?", forms::vbNo},
@@ -173,6 +176,7 @@ protected:
         case Tipo::PersoneEta:
         case Tipo::SchedaLasciata: return;  // above
         case Tipo::Listino: Listino(s, a); return;
+        case Tipo::ExtraListino: ExtraListino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:

@@ -85,6 +85,10 @@ std::string Racconta(const Azione& a) {
     case Tipo::Listino:
         return "every price list's items raised by 10,00; \"&Trova\" " + n + ", phone " + a.valore +
                ", \"&Registra\"; the lists put back";
+    case Tipo::ExtraListino:
+        return "every price list's items but the garage (11) raised by 10,00; " + camera +
+               ": sheet, item 11 typed on the stay's first night, \"&Registra\", \"&Esci\"; \"Co&nferma camere\", "
+               "\"&Registra\"; the lists put back";
     case Tipo::PianoCorretto:
         return camera + ": the line picked, arrival " + giorni(a.arrivo) + " departure " + giorni(a.partenza) +
                " days, \"Co&nferma camere\"; meal plan (\"Ora arr.\" double click): the days outside the new stay "

@@ -31,9 +31,13 @@
 // the stored booking (the supplement on every night each time), a built
 // line given another board, type or persons (its rows then carry the new
 // board), a booking saved with only its phone changed after its price
-// list changed (charged as it was), a stay moved with its meal plan filled
-// (the plan's days follow it), a stay changed with its meal plan put right
-// on it before the save (left as set), and after every refused confirmation the
+// list changed (charged as it was), a garage night typed on a stored
+// booking's sheet after the other items' prices went up (its other rooms
+// keep their totals and lines), an extra over the whole stay that follows
+// a changed stay on either sheet (one on part of it keeps the nights the
+// stay still has, and the save names those it took), a stay moved with its
+// meal plan filled (the plan's days follow it), a stay changed with its meal
+// plan put right on it before the save (left as set), and after every refused confirmation the
 // list as before the action and "&Registra" answered either way (the
 // booking stored with the rooms it had, or nothing written). A
 // line by type on a booking drawn from an allotment meets the box saying
@@ -66,10 +70,11 @@
 #include "tools/cammino_fixture.h"
 #include "testsupport/server_tests.h"
 
-// The walk's offers, and its side windows after another workstation moved or deleted the booking,
-// with the data folders on the test server too.
+// The walk's offers, its side windows after another workstation moved or deleted the booking, and its
+// extras after the price lists changed, with the data folders on the test server too.
 RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.RoomsAndRows*:Cammino/CamminoTracciato.OffersPicked*:"
-                     "Cammino/CamminoTracciato.ASideWindowOpened*");
+                     "Cammino/CamminoTracciato.ASideWindowOpened*:"
+                     "Cammino/CamminoTracciato.AnExtraAfterTheListsChanged*");
 
 namespace {
 
@@ -240,6 +245,48 @@ TEST_P(CamminoTracciato, ExtrasKeepTheirNightsAndAServiceChargeItsShareWhenTheSt
     EXPECT_EQ(data.count("Arrangiamento.mdb", "Arrangiamento",
                          "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?", {demo::Hotel, n, VoceServizio}),
               1);
+}
+
+// A garage night typed on the first room's sheet of booking 6 (two rooms)
+// after every other item's price went up, the lists then put back: the
+// other room keeps its stay total and lines, and every room is what the
+// tables count. Then on booking 2 an extra typed over the whole stay and
+// the stay moved a night later, and another over its last nights and the
+// stay shortened: the first follows the stay, the second keeps the nights
+// the stay still has, and the save names the one it took.
+TEST_P(CamminoTracciato, AnExtraAfterTheListsChangedAndOneOverTheWholeStayWhenItMoves) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const auto prima = [&](int32_t n) {
+        return data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                         {demo::Hotel, n});
+    };
+    const auto sei = prima(6), due = prima(2);
+    ASSERT_EQ(sei.size(), 2u);
+    ASSERT_EQ(due.size(), 1u);
+    const int notti = static_cast<int>(
+        (Giorno(due[0].at("DataPartenza").AsString()) - Giorno(due[0].at("DataArrivo").AsString())).count());
+    Azione garage;
+    garage.tipo = Tipo::ExtraListino;
+    garage.n = 6;
+    garage.camera = text::Trim(sei[0].at("NumeroCamera").AsString());
+    const auto parte = [&](const char* voce, int dal, int al, int arrivo, int partenza) {
+        Azione a;
+        a.tipo = Tipo::ParteDate;
+        a.n = 2;
+        a.camera = text::Trim(due[0].at("NumeroCamera").AsString());
+        a.valore = voce;
+        a.dal = dal;
+        a.al = al;
+        a.arrivo = arrivo;
+        a.partenza = partenza;
+        return a;
+    };
+    const Azione azioni[] = {garage, parte("12", 0, notti, 1, 1), parte("13", notti - 2, notti + 1, 0, -1)};
+    for (const Azione& a : azioni) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        ASSERT_EQ(rotte, "") << Descrivi(a);
+    }
 }
 
 // Offers the clerk picks, as the walk draws them: on booking 2 (all its

@@ -1,17 +1,19 @@
 // A room's dates changed after lines were typed over part of its stay, on
 // both sheets: each line keeps the nights it was typed on, cut to the new
-// stay, unless it ran over the whole old stay on the plain sheet, which
-// follows the new one; a percentage line stays the share of the board it
+// stay (the save names the nights it took), unless it ran over the whole
+// old stay, which follows the new one; a percentage line stays the share of the board it
 // was typed as, charged once. The nights are counted from the steps taken,
 // not from the lines stored, and every amount against the count from the
 // tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/dates.h"
@@ -36,8 +38,10 @@ protected:
     }
     // The room line picked (unless it is already), its arrival ("Dal") and
     // departure ("Al") typed moved by the days given, each with Enter,
-    // confirmed and saved.
-    void Sposta(RIVizivNDT& s, const std::string& camera, int arrivo, int partenza, bool scelta = false) {
+    // confirmed and saved; the save names the nights `tolte` (item -> nights
+    // DD/MM/YYYY) it takes from extras typed on part of the stay.
+    void Sposta(RIVizivNDT& s, const std::string& camera, int arrivo, int partenza, bool scelta = false,
+                const std::map<long long, std::set<std::string>>& tolte = {}) {
         if (!scelta) Scegli(s, camera);
         const std::string dal = Piu(text::Trim(s.Text1(15).Text()), arrivo);
         const std::string al = Piu(text::Trim(s.Text1(16).Text()), partenza);
@@ -48,7 +52,25 @@ protected:
         }
         ASSERT_EQ(text::Trim(s.Text1(16).Text()), al);
         s.Tasto(10).click();
-        Salva(s, 2);
+        Operatore();
+        std::string notti;
+        for (const auto& [voce, giorni] : tolte) {
+            if (giorni.empty()) continue;
+            std::vector<std::string> ordinati(giorni.begin(), giorni.end());
+            std::sort(ordinati.begin(), ordinati.end(),
+                      [](const std::string& a, const std::string& b) { return core::DataArchivio(a) < core::DataArchivio(b); });
+            std::string elenco;
+            for (const std::string& d : ordinati) elenco += (elenco.empty() ? " " : ", ") + d;
+            notti += "(?=[\\s\\S]*:" + elenco + "(\\r|$))";
+        }
+        if (!notti.empty())
+            ui.expectMsgBox(forms::MatchesRegex(notti + "Gli addebiti extra delle notti che il soggiorno non ha più sono "
+                                                        "stati tolti:\\r\\n[\\s\\S]*"),
+                            "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox("Numero assegnato : 2", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        Trova(s, 2);
     }
     // The nights (DD/MM/YYYY) each item of the room's lines is charged on, as stored.
     std::map<long long, std::set<std::string>> NottiDelleVoci(int32_t n, const std::string& camera) {
@@ -82,9 +104,9 @@ protected:
 // the stay or all of it, then on the same card the room's dates changed and
 // saved. What each item is charged
 // on is followed from the steps: nights typed over part of the stay stay
-// where they were, cut to the new stay and gone when none is left; a line
-// over the whole stay on the plain sheet takes the whole new stay, while
-// the seasonal sheet's nights each keep to their night.
+// where they were, cut to the new stay and gone when none is left, and the
+// save names the nights it took; an extra over the whole stay takes the
+// whole new stay, on either sheet.
 TEST_P(DemoDate, LinesTypedOverPartOfTheStayKeepTheirNightsWhenTheDatesChange) {
     struct Passo {
         const char* caso;
@@ -116,21 +138,22 @@ TEST_P(DemoDate, LinesTypedOverPartOfTheStayKeepTheirNightsWhenTheDatesChange) {
             attese[p.voce] = Notti(dal, al);
             ASSERT_EQ(NottiDelleVoci(2, "214")[p.voce], attese[p.voce]);
         }
-        Sposta(s, "214", p.arrivo, p.partenza, p.voce > 0);
-        const Soggiorno dopo = StayOf(2, "214");
-        ASSERT_EQ(dopo.arrivo, Piu(prima.arrivo, p.arrivo));
-        ASSERT_EQ(dopo.partenza, Piu(prima.partenza, p.partenza));
-        const std::set<std::string> vecchio = Notti(prima.arrivo, prima.partenza), nuovo = Notti(dopo.arrivo, dopo.partenza);
+        const std::set<std::string> vecchio = Notti(prima.arrivo, prima.partenza),
+                                    nuovo = Notti(Piu(prima.arrivo, p.arrivo), Piu(prima.partenza, p.partenza));
+        std::map<long long, std::set<std::string>> tolte;
         for (auto& [voce, notti] : attese) {
-            if (!GetParam().stagionale && notti == vecchio) {
+            if (notti == vecchio) {
                 notti = nuovo;
                 continue;
             }
             std::set<std::string> restano;
-            for (const std::string& d : notti)
-                if (nuovo.count(d)) restano.insert(d);
+            for (const std::string& d : notti) (nuovo.count(d) ? restano : tolte[voce]).insert(d);
             notti = restano;
         }
+        Sposta(s, "214", p.arrivo, p.partenza, p.voce > 0, tolte);
+        const Soggiorno dopo = StayOf(2, "214");
+        ASSERT_EQ(dopo.arrivo, Piu(prima.arrivo, p.arrivo));
+        ASSERT_EQ(dopo.partenza, Piu(prima.partenza, p.partenza));
         auto stored = NottiDelleVoci(2, "214");
         for (const auto& [voce, notti] : attese) EXPECT_EQ(stored[voce], notti) << "item " << voce;
         for (long long pensione = 1; pensione <= 4; ++pensione) {

@@ -429,8 +429,8 @@ TEST_P(DemoConto, AGrowingStayKeepsALineTypedForPartOfItOnItsNights) {
 // later for both rooms, saved. On the sheet an extra typed by hand for the
 // first night and the arrangement built again: the build covers the grown
 // stay, every board item every night, the lines typed by hand keep their
-// nights (the plain sheet's garage ran over the whole old stay and grew with
-// it), and every room costs what the tables count.
+// nights (the garage ran over the whole old stay and grew with it, on
+// either sheet), and every room costs what the tables count.
 TEST_P(DemoConto, ABuildAfterTheStayGrewCoversTheWholeStay) {
     constexpr long long garage = 11, extra = 13;
     const auto tutteLeCamere = [&] {
@@ -489,7 +489,7 @@ TEST_P(DemoConto, ABuildAfterTheStayGrewCoversTheWholeStay) {
     const auto notti = Notti(6, "210");
     ASSERT_GT(notti.size(), 2u) << "the arrangement's items";
     for (const auto& [voce, n] : notti)
-        EXPECT_EQ(n, voce == extra || (voce == garage && GetParam().stagionale) ? 1 : lungo.notti) << "item " << voce;
+        EXPECT_EQ(n, voce == extra ? 1 : lungo.notti) << "item " << voce;
     EXPECT_GT(Leggi(6, "210").camera, cresciuta) << "the extra's night added";
     EXPECT_EQ(contate(), "");
     EXPECT_EQ(ContoRotto(6), "");

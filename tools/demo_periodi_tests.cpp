@@ -488,10 +488,9 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
 // sheet keeps it inside the stay. Then (after a save, or in the same one)
 // that stay's line picked (the first or the last) and moved two nights on,
 // onto nights it did not hold, and the booking saved: the moved stay keeps its board as a stay of a room on
-// one stay does (the plain sheet's bar charge, over the whole old stay,
-// follows it; the seasonal one's night typed by hand keeps to its night and
-// goes), the stays that stay keep theirs, and every amount is what the
-// tables count.
+// one stay does (the bar charge, over the whole old stay, follows it on
+// either sheet), the stays that stay keep theirs, and every amount is what
+// the tables count.
 TEST_P(DemoPeriodi, AMovedStayKeepsItsBoardAsARoomOnOneStayDoes) {
     struct Caso {
         const char* caso;
@@ -600,8 +599,8 @@ TEST_P(DemoPeriodi, AMovedStayKeepsItsBoardAsARoomOnOneStayDoes) {
             EXPECT_EQ(salvati[i].arrivo, attesi[i].arrivo);
             EXPECT_EQ(salvati[i].partenza, attesi[i].partenza);
         }
-        // The plain sheet's charge ran over the whole old stay and follows it.
-        const Currency moved = c.extra && !GetParam().stagionale ? notte + bar : notte;
+        // The charge ran over the whole old stay and follows it.
+        const Currency moved = c.extra ? notte + bar : notte;
         EXPECT_EQ(TotaleDi(n, camera, dove).ToString(), moved.ToString());
         for (size_t i = 0; i < attesi.size(); ++i) {
             if (i != spostato) {
@@ -612,7 +611,7 @@ TEST_P(DemoPeriodi, AMovedStayKeepsItsBoardAsARoomOnOneStayDoes) {
         // Each night of the room carries its board once, on the stays alone.
         std::map<long long, long> voci = Notti(n, camera);
         EXPECT_EQ(voci[1], c.periodi);
-        EXPECT_EQ(voci[14], c.extra && !GetParam().stagionale ? 1 : 0);
+        EXPECT_EQ(voci[14], c.extra ? 1 : 0);
         EXPECT_EQ(ContoRotto(n), "");
         EXPECT_EQ(Contate(n), "");
     }

@@ -85,11 +85,16 @@ protected:
         ui.verifyAllExpectationsMet();
     }
     // "&Registra", with the boxes a booking of lines of other dates asks.
-    void Registra(RIVizivNDT& s, bool discordanti) {
+    // With `tolte`, the save names the nights it took from the extras typed
+    // on part of a stay it changed: those in `tolte` ("GARAGE: 17/02/2027").
+    void Registra(RIVizivNDT& s, bool discordanti, const std::string& tolte = "") {
         if (discordanti)
             ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
                             forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
         Operatore();
+        if (!tolte.empty())
+            ui.expectMsgBox("Gli addebiti extra delle notti che il soggiorno non ha più sono stati tolti:\r\n" + tolte,
+                            "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
@@ -369,7 +374,12 @@ TEST_P(DemoRigheTipoSpostata, ALineByTypeMovedOntoAnotherOfItsTypeTakesAMarkAndI
         n = Numero(nome);
         ASSERT_GT(n, 0);
     } else {
-        Registra(s, true);
+        // The garage typed on the second line's first night, which the line
+        // moved past without meeting the other no longer has.
+        Registra(s, true,
+                 caso.foglioSeconda && !caso.primaSpostata && caso.arrivo > 4 && !caso.sovrapposta
+                     ? "GARAGE: " + demo::Ggmmaaaa(secondo)
+                     : "");
     }
 
     const std::vector<Linea> linee = Linee(n);

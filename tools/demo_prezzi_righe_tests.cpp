@@ -1,0 +1,386 @@
+// A change prices the room lines it changes: the low season's list raised
+// behind stored bookings, then one line's nights or board changed, a second
+// line added, or an extra typed on one room's sheet. The line changed costs
+// what the tables count now; every other line keeps its stay total and its
+// charge lines as stored; an extra typed on a sheet adds what it costs now
+// to the stay total the room had; the price is the sum and the deposits
+// still due follow it. And a stay moved, shortened or lengthened takes
+// along the extra typed over all of it, on either sheet, while an extra on
+// some nights keeps those the stay still has, and the save names the others.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/conto_tabelle.h"
+#include "tools/demo_conto_fixture.h"
+#include "tools/demo_dati.h"
+#include "testsupport/server_tests.h"
+
+namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoPrezziRighe.*");
+
+using namespace demo_prova;
+using text::Currency;
+
+constexpr long long kGarage = 11;
+
+class DemoPrezziRighe : public DemoConto {
+protected:
+    // A double free over `notti` nights from `dal` that no line took yet.
+    std::string Libera(sys_days dal, int notti) {
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
+                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
+                prese_.insert(c.numero);
+                return c.numero;
+            }
+        return "";
+    }
+    int32_t Prossimo() {
+        int32_t n = 0;
+        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
+            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
+        return n;
+    }
+    // A room line typed and confirmed: `notti` nights from `dal`, one room
+    // of two persons on breakfast.
+    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, int notti = 4) {
+        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
+        Invio(s.Text1(31), std::to_string(notti));
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // "&Registra" with the card's persons the lines', the box of lines of
+    // other dates answered; found again with `ritrova`, else the screen is
+    // left on a new card.
+    void Registra(RIVizivNDT& s, int32_t n, bool ritrova = true) {
+        int persone = 0;
+        bool discordanti = false;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(0));
+            persone += r.Persone;
+            discordanti = discordanti || a.Arrivo != r.Arrivo || a.Partenza != r.Partenza;
+        }
+        Invio(s.Text1(4), std::to_string(persone));
+        if (discordanti)
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        if (ritrova)
+            Salva(s, n);
+        else
+            DemoStrade::Salva(s, n);
+    }
+    // The price lists of the low season raised by 10,00 on every item.
+    void Rialza() {
+        db::OpenDatabase("Tariffari.mdb")
+            .Execute("UPDATE Tariffari SET Importo = Importo + 10 WHERE NumeroHotel = ? AND Sigla = ?",
+                     {demo::Hotel, "BASSA"});
+    }
+    // What a room line of booking `n` holds and what the tables count for it.
+    struct Stanza {
+        Currency totale, contato;
+        std::vector<std::string> righe;  // its charge lines, "item from-to amount"
+    };
+    std::map<std::string, Stanza> Stanze(int32_t n) {
+        std::map<std::string, Stanza> stanze;
+        for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel)) {
+            if (c.prenotazione != n) continue;
+            Stanza& st = stanze[c.numero];
+            st.totale = c.archiviato;
+            st.contato = c.contato;
+            for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                     "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                     {demo::Hotel, n, "*" + c.numero}))
+                st.righe.push_back(r["VoceAddebito"].AsString() + " " + r["DataInizio"].AsString() + "-" +
+                                   r["DataFine"].AsString() + " " + r["ImportoTotale"].AsCurrency().ToString());
+            std::sort(st.righe.begin(), st.righe.end());
+        }
+        return stanze;
+    }
+    // A garage typed on the sheet of the picked line for the nights from
+    // `dal` to `al` (DD/MM/YYYY), its sheet left as it was otherwise.
+    void GarageSulFoglio(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        ApriFoglio(s, [&](forms::Form& f) {
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            Digita(f, static_cast<int>(kGarage), dal, al);
+        });
+    }
+    Currency DaRicevere(int32_t n) { return Leggi(n).daRicevere; }
+
+    std::set<std::string> prese_;
+};
+
+// What the clerk changes on the booking's first line (or beside it).
+enum class Cambio { Extra, Notti, Pensione, SecondaRiga };
+
+// Every change × one or two lines, on each sheet: the list raised between
+// the first save and the change.
+TEST_P(DemoPrezziRighe, AChangePricesTheLinesItChangesAndEveryOtherKeepsItsStoredAmounts) {
+    struct Caso {
+        const char* nome;
+        Cambio cambio;
+    };
+    const Caso casi[] = {{"extra typed on the sheet", Cambio::Extra},
+                         {"a line's nights", Cambio::Notti},
+                         {"a line's board", Cambio::Pensione},
+                         {"a second line added", Cambio::SecondaRiga}};
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 8);
+    char sigla = 'A';
+    for (int linee : {1, 2})
+        for (const Caso& caso : casi) {
+            SCOPED_TRACE(std::string(caso.nome) + ", " + std::to_string(linee) + " line(s)");
+            std::vector<std::string> camere;
+            for (int k = 0; k < linee; ++k) {
+                std::string c = Libera(primo, 6);
+                if (c.empty()) {
+                    primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
+                    prese_.clear();
+                    c = Libera(primo, 6);
+                }
+                ASSERT_FALSE(c.empty());
+                camere.push_back(c);
+            }
+            const int32_t n = Prossimo();
+            Invio(s.Text1(0), std::string("RIGHE ") + sigla++);
+            Invio(s.Text1(27), demo::Calendario);
+            for (const std::string& c : camere) Riga(s, primo, c);
+            Registra(s, n);
+            ASSERT_EQ(ContoRotto(n), "");
+            Rialza();
+            const std::map<std::string, Stanza> prima = Stanze(n);
+            const Currency prezzoPrima = Prezzo(n);
+
+            const std::string scelta = camere.front();
+            // The line the change prices: the picked one, or the one added.
+            const std::string cambiata = caso.cambio == Cambio::SecondaRiga ? std::string() : scelta;
+            std::string nuova;
+            switch (caso.cambio) {
+            case Cambio::Extra: {
+                Scegli(s, scelta);
+                const std::string arrivo = s.Text1(15).Text();
+                GarageSulFoglio(s, arrivo, core::SommaGiorni(arrivo, 1));
+                s.Tasto(10).click();
+                break;
+            }
+            case Cambio::Notti:
+                Scegli(s, scelta);
+                Invio(s.Text1(31), "5");
+                // The other line keeps its own period.
+                if (linee > 1)
+                    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni",
+                                    forms::vbNo, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+                s.Tasto(10).click();
+                break;
+            case Cambio::Pensione:
+                Scegli(s, scelta);
+                Invio(s.Text1(21), "HB");
+                s.Tasto(10).click();
+                break;
+            case Cambio::SecondaRiga:
+                nuova = Libera(primo, 6);
+                ASSERT_FALSE(nuova.empty());
+                Riga(s, primo, nuova);
+                break;
+            }
+            ui.verifyAllExpectationsMet();
+            Registra(s, n, false);
+
+            const std::map<std::string, Stanza> dopo = Stanze(n);
+            Currency somma;
+            for (const auto& [camera, st] : dopo) {
+                SCOPED_TRACE("room " + camera);
+                somma += st.totale;
+                const auto p = prima.find(camera);
+                if (camera == nuova) {
+                    EXPECT_EQ(st.totale.ToString(), st.contato.ToString()) << "a new line is priced from the lists now";
+                } else if (camera != cambiata) {
+                    ASSERT_NE(p, prima.end());
+                    EXPECT_EQ(st.totale.ToString(), p->second.totale.ToString()) << "an untouched line keeps its total";
+                    EXPECT_EQ(st.righe, p->second.righe);
+                } else if (caso.cambio == Cambio::Extra) {
+                    ASSERT_NE(p, prima.end());
+                    // The extra costs what the tables count for it now; the
+                    // room's board what it was stored for.
+                    EXPECT_EQ(st.totale.ToString(), (p->second.totale + (st.contato - p->second.contato)).ToString());
+                    EXPECT_GT(st.totale, p->second.totale);
+                } else {
+                    EXPECT_EQ(st.totale.ToString(), st.contato.ToString()) << "a changed line is priced from the lists now";
+                }
+            }
+            EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
+            EXPECT_NE(Prezzo(n).ToString(), prezzoPrima.ToString()) << "the change costs something";
+            EXPECT_EQ(ContoRotto(n), "");
+            primo += days{7};
+            prese_.clear();
+        }
+}
+
+// Demo booking 2 (its deposits laid out on its price): the low season's
+// list raised, one garage night typed on its first room's sheet. The
+// booking costs what it was stored for plus the garage night as the list
+// prices it now, the rooms not touched keep their totals, and the deposits
+// still due follow the price, as soon as the sheet closes and after a save
+// with nothing else changed.
+TEST_P(DemoPrezziRighe, AGarageNightOnAStoredBookingsSheetAddsItsOwnPriceOnly) {
+    constexpr int32_t n = 2;
+    auto& s = ui.start<RIVizivNDT>();
+    Trova(s, n);
+    ASSERT_EQ(ContoRotto(n), "");
+    Rialza();
+    const std::map<std::string, Stanza> prima = Stanze(n);
+    const Importi importi = Leggi(n);
+    ASSERT_GT(importi.daRicevere, Currency{});
+    ASSERT_FALSE(prima.empty());
+
+    const std::string scelta = prima.begin()->first;
+    ScegliPeriodo(s, scelta, [&] {
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, scelta}))
+            return c["DataArrivo"].AsString();
+        return std::string();
+    }());
+    const std::string arrivo = s.Text1(15).Text();
+    GarageSulFoglio(s, arrivo, core::SommaGiorni(arrivo, 1));
+    ui.verifyAllExpectationsMet();
+
+    const auto controlla = [&](const char* quando) {
+        SCOPED_TRACE(quando);
+        const std::map<std::string, Stanza> dopo = Stanze(n);
+        Currency garage;
+        for (const auto& [camera, st] : dopo) {
+            const Stanza& p = prima.at(camera);
+            if (camera == scelta) {
+                garage = st.contato - p.contato;
+                EXPECT_EQ(st.totale.ToString(), (p.totale + garage).ToString());
+            } else {
+                EXPECT_EQ(st.totale.ToString(), p.totale.ToString()) << "room " << camera;
+                EXPECT_EQ(st.righe, p.righe) << "room " << camera;
+            }
+        }
+        EXPECT_GT(garage, Currency{});
+        EXPECT_EQ(Prezzo(n).ToString(), (importi.prezzo + garage).ToString());
+        EXPECT_EQ(DaRicevere(n).ToString(), (importi.daRicevere + garage).ToString());
+        EXPECT_EQ(ContoRotto(n), "");
+    };
+    controlla("as the sheet closes");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Salva(s, n);
+    controlla("after the save");
+}
+
+// A stay moved one day later, shortened or lengthened by a night, on each
+// sheet, with a garage typed over the whole stay or on its first and last
+// nights only. The garage over the whole stay is on every night of the new
+// stay; the other keeps the nights the stay still has, and the save names
+// the night it takes off. The stay costs what the tables count.
+TEST_P(DemoPrezziRighe, AnExtraTypedOverTheWholeStayFollowsTheStayAndOneOnSomeNightsKeepsThoseItStillHas) {
+    struct Spostamento {
+        const char* nome;
+        int arrivo, partenza;  // days added to the stay's ends
+    };
+    const Spostamento spostamenti[] = {{"moved a day later", 1, 1}, {"shortened", 0, -1}, {"lengthened", 0, 1}};
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 8);
+    char sigla = 'A';
+    for (bool tutte : {true, false})
+        for (const Spostamento& sp : spostamenti) {
+            SCOPED_TRACE(std::string(sp.nome) + (tutte ? ", garage on every night" : ", garage on some nights"));
+            std::string camera = Libera(primo, 6);
+            if (camera.empty()) {
+                primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
+                prese_.clear();
+                camera = Libera(primo, 6);
+            }
+            ASSERT_FALSE(camera.empty());
+            const int32_t n = Prossimo();
+            Invio(s.Text1(0), std::string("SPOSTA ") + sigla++);
+            Invio(s.Text1(27), demo::Calendario);
+            Riga(s, primo, camera);
+            Scegli(s, camera);
+            // The garage nights, as day numbers from the arrival.
+            std::set<int> notti;
+            ApriFoglio(s, [&](forms::Form& f) {
+                Costruisci(f);
+                if (tutte) {
+                    Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(primo), demo::Ggmmaaaa(primo + days{4}));
+                } else {
+                    Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(primo), demo::Ggmmaaaa(primo + days{1}));
+                    Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(primo + days{3}), demo::Ggmmaaaa(primo + days{4}));
+                }
+            });
+            for (int d = 0; d < 4; ++d)
+                if (tutte || d == 0 || d == 3) notti.insert(d);
+            s.Tasto(10).click();
+            Registra(s, n);
+            ASSERT_EQ(Contate(n), "");
+
+            Scegli(s, camera);
+            s.Text1(15).SetText(demo::Ggmmaaaa(primo + days{sp.arrivo}));
+            s.Text1(16).SetText(demo::Ggmmaaaa(primo + days{4 + sp.partenza}));
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            const int dal = sp.arrivo, al = 4 + sp.partenza;
+            std::set<int> attese, tolte;
+            if (tutte) {
+                for (int d = dal; d < al; ++d) attese.insert(d);
+            } else {
+                for (int d : notti) (d >= dal && d < al ? attese : tolte).insert(d);
+            }
+            Invio(s.Text1(4), "2");
+            Operatore();
+            if (!tolte.empty()) {
+                std::string elenco;
+                for (int d : tolte) elenco += (elenco.empty() ? " " : ", ") + demo::Ggmmaaaa(primo + days{d});
+                ui.expectMsgBox(forms::MatchesRegex("Gli addebiti extra delle notti che il soggiorno non ha più sono "
+                                                    "stati tolti:\\r\\n[^\\r]*:" +
+                                                    elenco + "$"),
+                                "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+            }
+            ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+
+            std::set<int> garage;
+            for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                     "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = ?",
+                                     {demo::Hotel, n, "*" + camera, kGarage}))
+                for (std::string d = core::DataVideo(r["DataInizio"].AsString());
+                     core::DataArchivio(d) < r["DataFine"].AsString(); d = core::SommaGiorni(d, 1))
+                    for (int k = -2; k < 8; ++k)
+                        if (demo::Ggmmaaaa(primo + days{k}) == d) garage.insert(k);
+            EXPECT_EQ(garage, attese);
+            EXPECT_EQ(Contate(n), "");
+            EXPECT_EQ(ContoRotto(n), "");
+            primo += days{7};
+            prese_.clear();
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoPrezziRighe,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+}  // namespace
