@@ -45,7 +45,8 @@ std::optional<Connection::MissingRight> PgConnection::LackedRight(const std::vec
         "UNION ALL "
         "SELECT t.relname, 'USAGE', true, 5 FROM pg_class s JOIN pg_depend p ON p.objid = s.oid AND p.deptype = 'a' "
         "JOIN pg_class t ON t.oid = p.refobjid JOIN pg_namespace n ON n.oid = t.relnamespace "
-        "WHERE $3::boolean AND s.relkind = 'S' AND n.nspname = $1 AND NOT has_sequence_privilege(s.oid, 'USAGE') "
+        "WHERE $3::boolean AND n.nspname = $1 "
+        "AND CASE WHEN s.relkind = 'S' THEN NOT has_sequence_privilege(s.oid, 'USAGE') ELSE false END "
         "ORDER BY 4",
         {schema_, std::string(write ? "SELECT,INSERT,UPDATE,DELETE" : "SELECT"), std::string(write ? "true" : "false")});
     for (const std::string& t : tables)
