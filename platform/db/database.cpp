@@ -242,7 +242,7 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     for (;;) {
         const long long n = AddToFirst(db.C(), table, counterField, nullptr, criterion, params).AsLong();
         // A record already stored under the number drawn, or above it: the
-        // counter goes up to the highest stored number at once, and draws again.
+        // counter goes up to it at once, and draws again until none is.
         long long alto = 0;
         bool preso = false;
         for (const NumberedTable& t : numerate) {
@@ -250,13 +250,11 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
             Params p = params;
             p.push_back(n);
             Database fonte = OpenDatabase(t.file);
-            Recordset rs = fonte.OpenRecordset(
-                "SELECT TOP 1 " + t.column + " FROM " + t.table + " WHERE " + crit + " AND " + t.column + " >= ? ORDER BY " +
-                    t.column + " DESC",
-                p);
-            if (rs.Eof()) continue;
+            const std::vector<std::optional<Value>> trovato =
+                LookUp(fonte, t.table, t.column, crit + " AND " + t.column + " >= ?", {p});
+            if (trovato.empty() || !trovato.front() || trovato.front()->IsNull()) continue;
             preso = true;
-            alto = std::max(alto, rs[t.column].AsLong());
+            alto = std::max(alto, trovato.front()->AsLong());
         }
         if (!preso) return n;
         Params p{alto};

@@ -290,8 +290,8 @@ private:
 // criterion and returns the new value, in one statement: two workstations
 // never draw the same number. The number is above every number stored in
 // the tables the counter numbers (db::NumberedBy, among the rows the
-// criterion picks): one at or under the highest is not handed out, the
-// counter is brought up to that highest and drawn again. No such row: Error 3021.
+// criterion picks): where one is stored at or above the number drawn, the
+// counter is brought up to it and drawn again. No such row: Error 3021.
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params = {});
 // Adds `amount` to a numeric or Currency field of the first row meeting the
