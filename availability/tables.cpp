@@ -38,6 +38,8 @@ const TableDecl Manifestazioni{Table{
     {{"NumeroHotel", Integer}, {"AMC", Text(8)}, {"DescrEstesa", Text(255)}},
     PrimaryKey{},
     {Index{"Giorno", {"NumeroHotel", "AMC"}}}}};
+// Without it the chart's events row stays empty: no booking needs it.
+const LackableFile FileManifestazioni{"Manifestazioni.mdb"};
 
 // The company billed for a guest card (`CodiceCliente` is the card's
 // number), written by the front desk.
@@ -46,5 +48,7 @@ const TableDecl DittaIntestataria{Table{
     {{"NumeroHotel", Integer}, {"CodiceCliente", Long}, {"RagioneSociale", Text(255)}},
     PrimaryKey{},
     {Index{"Scheda", {"NumeroHotel", "CodiceCliente"}}}}};
+// The front desk's: a booking holds nothing of it.
+const LackableFile FileDittaIntestataria{"Ditta_Intestataria.mdb"};
 
 }  // namespace

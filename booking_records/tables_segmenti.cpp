@@ -12,6 +12,9 @@ const TableDecl CodiciSegmento{Table{
     {{"NumeroHotel", Integer}, {"NSegmento", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(50)}},
     PrimaryKey{},
     {Index{"Segmento", {"NumeroHotel", "NSegmento"}}}}};
+// Another program's list of customer types, only offered on the segments: a
+// booking holds its own segments' codes (TipiAssegnati).
+const LackableFile FileTipiClienti{"TipiClienti.mdb"};
 
 const TableDecl TipiAssegnatiStorico{booking_records::TabellaTipiAssegnati("TipiAssegnatiStorico.mdb")};
 

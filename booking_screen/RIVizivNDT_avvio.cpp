@@ -37,7 +37,8 @@ void RIVizivNDT::Form_Load() {
         core::ControllaCartellaDati();
         core::LeggiSetupPre();
         // Before anything opens a file, which would make a missing one anew.
-        core::ControllaArchiviPresenti();
+        if (const std::string rifatti = core::ControllaArchiviPresenti(); !rifatti.empty())
+            forms::MsgBox(rifatti, forms::vbInformation, "Avvio");
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;

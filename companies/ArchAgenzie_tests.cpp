@@ -315,7 +315,8 @@ TEST_F(Agenzie, WithOptionDTheCodeIsTypedAndNeverTakesAnotherAgencysCard) {
         const char* nome;
         int32_t codice;
         int contatore;
-    } casi[] = {{"57", "CINQUANTASETTE", 57, 57}, {"-1", "DAL CONTATORE", 58, 58}, {"", "ANNULLATO", 59, 59},
+    } casi[] = {// a code drawn climbs over the highest stored (80)
+                {"57", "CINQUANTASETTE", 57, 57}, {"-1", "DAL CONTATORE", 81, 81}, {"", "ANNULLATO", 82, 82},
                 {"90", "NOVANTA", 90, 90},          {"60", "SESSANTA", 60, 90}};
     for (const auto& c : casi) {
         f.Tasto(7).click();

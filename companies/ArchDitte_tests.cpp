@@ -280,14 +280,15 @@ TEST_F(Archivio, OptionDLetsTheClerkTypeTheCodeButNeverOntoAnotherCompany) {
     EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 57 and RagioneSociale = 'NUOVA'"), 1);
     EXPECT_EQ(Ditte(), 57);
 
-    // Accepting the proposed "-1" draws from the counter.
+    // Accepting the proposed "-1" draws from the counter, over the highest
+    // code stored: a gap under a stored card is never handed out.
     f.Text1(1).SetText("DAL CONTATORE");
     f.Text1(6).SetText("I");
     ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "-1");
     NoAgenzie();
     f.Tasto(0).click();
     ui.verifyAllExpectationsMet();
-    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 58 and RagioneSociale = 'DAL CONTATORE'"), 1);
+    EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 81 and RagioneSociale = 'DAL CONTATORE'"), 1);
 
     // The code of another company is refused and the card stays to be mended.
     f.Text1(1).SetText("INTRUSA");

@@ -37,6 +37,10 @@ const TableDecl AgenzieAbituali{Table{
     PrimaryKey{"NumeroHotel", "Codice"},
     {Index{"Nome", {"NumeroHotel", "RagioneSociale"}}}}};
 
+// Their codes, drawn from the counters of hotel 1.
+const NumberedBy CodiciDitte{{"Contatori", "Ditte", "DitteAbituali.mdb", "DitteAbituali", "Codice"}};
+const NumberedBy CodiciAgenzie{{"Contatori", "Agenzie", "AgenzieAbituali.mdb", "AgenzieAbituali", "Codice"}};
+
 // The change stamp of each card saved from its register, as for the
 // customers (customers/scheda_archivio.h).
 Table Versioni(const char* file) {

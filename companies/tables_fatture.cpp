@@ -33,5 +33,8 @@ const TableDecl FormePagamento{Table{
     {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(255)}},
     PrimaryKey{},
     {Index{"Sigla", {"NumeroHotel", "Sigla"}}}}};
+// Another program's list of due dates, only offered on the company card: a
+// booking holds nothing of it.
+const LackableFile FileScadenze{"Scadenze.mdb"};
 
 }  // namespace

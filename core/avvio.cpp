@@ -12,6 +12,7 @@
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/passaggi.h"
 #include "core/registrazione.h"
 #include "core/rimozione.h"
@@ -166,73 +167,114 @@ bool TraI(const std::vector<std::string>& elenco, std::string_view nome) {
 }
 
 // The present file of a booking's own rows that holds a stored booking's row
-// (a working number's rows are no stored booking's), "" when none does.
-std::string FileConPrenotazioni(const std::vector<std::string>& presenti) {
+// (a working number's rows are no stored booking's), "" when none does. With
+// an archived season's prefix, among that season's own files.
+std::string FileConPrenotazioni(const std::vector<std::string>& presenti, const std::string& stagione = {}) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TraI(presenti, t.file)) continue;
+        if (!stagione.empty() && !t.stagione) continue;
+        const std::string file = (t.stagione ? stagione : std::string()) + t.file;
+        if (!TraI(presenti, file)) continue;
         // A file that lost its table is said as damaged, not as a failed read.
-        db::CheckAgainstDeclaration(t.file, false);
+        db::CheckAgainstDeclaration(file, false);
         const std::string sql =
             std::string("SELECT TOP 1 ") + t.campoNumero + " FROM " + t.tabella + " WHERE " + t.campoNumero + " > ?";
-        if (!db::OpenDatabase(t.file).OpenRecordset(sql, {0}).Eof()) return t.file;
+        if (!db::OpenDatabase(file).OpenRecordset(sql, {0}).Eof()) return file;
     }
     return {};
 }
 
+// The start's refusal: the missing files a stored booking needs, the file
+// that shows bookings stored, and where to take them from.
+std::string TestoMancanti(const std::vector<std::string>& mancanti, const std::string& conPrenotazioni) {
+    std::string testo = "Il file " + mancanti.front() + " non c'è tra gli archivi dei dati, mentre il file " +
+                        conPrenotazioni +
+                        " ha righe di prenotazioni registrate, che ne hanno bisogno: creato di nuovo vuoto, "
+                        "nasconderebbe quello che vi era registrato.";
+    if (mancanti.size() > 1) {
+        testo += std::string(vbCrLf) + "Mancano anche:";
+        for (size_t i = 1; i < mancanti.size(); ++i) testo += (i == 1 ? " " : ", ") + mancanti[i];
+        testo += ".";
+    }
+    const std::string quali = mancanti.size() > 1 ? "questi file" : "il file " + mancanti.front();
+    const std::optional<db::ImpostazioneServer> server = db::LeggiImpostazioneServer();
+    const std::string dove = server ? std::string("sul server dei dati")
+                                    : "nella cartella dei dati " + text::FromUtf8(files::DataFolder().string());
+    testo += std::string(vbCrLf) + "Nessun file è stato creato: copiare " + quali +
+             " dall'ultima copia di sicurezza degli archivi " + dove + " prima di avviare il programma.";
+    return testo;
+}
+
 }  // namespace
 
-void ControllaArchiviPresenti() {
+std::string ControllaArchiviPresenti() {
     // A file of this program's that is not there is made empty, as the first
     // run makes them: a new hotel's folder holds only the registers of the
-    // suite's other programs, an older one may lack a file later versions
-    // added, and a first run cut short (or two workstations starting at
-    // once) leaves some files made and others not, and may leave the one it
-    // was making without a byte (created, its first page not yet written).
-    // Only where the folder shows stored bookings would an empty file hide
-    // something: a file of a booking's own rows made again empty beside the
-    // others would leave their bookings without their header, rooms or lines
-    // (and the chart counting rooms no booking holds). Then nothing is made
-    // and the start stops naming it; a file without a byte is then left as
-    // it is, for its first open to refuse as damaged.
+    // suite's other programs, and a first run cut short (or two workstations
+    // starting at once) leaves some files made and others not, and may leave
+    // the one it was making without a byte (created, its first page not yet
+    // written). Only where the folder shows stored bookings would an empty
+    // file hide something: their header, rooms or lines, their log, the
+    // registers and codes they name. Then a missing file is made only when
+    // no booking needs it (db::LackableFile), or when it is made again whole
+    // from the bookings (db::RebuiltFile: the board by the recount, the
+    // counters by the draws); any other stops the start naming it, before
+    // anything is made. A file without a byte is then refused as damaged,
+    // and left as it is.
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
     std::vector<std::string> mancanti, vuoti, pieni;
     for (const std::string& f : db::OwnFiles()) {
         if (!TraI(presenti, f)) mancanti.push_back(f);
         else if (db::FileIsEmpty(f)) vuoti.push_back(f);
     }
-    if (mancanti.empty() && vuoti.empty()) return;
+    if (mancanti.empty() && vuoti.empty()) return {};
     for (const std::string& f : presenti)
         if (!TraI(vuoti, f)) pieni.push_back(f);
-    std::vector<std::string> righeMancanti;
-    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
-        if (TraI(mancanti, t.file) && !TraI(righeMancanti, t.file)) righeMancanti.push_back(t.file);
-    const std::string conPrenotazioni =
-        righeMancanti.empty() && vuoti.empty() ? std::string() : FileConPrenotazioni(pieni);
+    const bool tuttiFacoltativi = vuoti.empty() && std::all_of(mancanti.begin(), mancanti.end(), [](const std::string& f) {
+                                      return db::IsLackableFile(f);
+                                  });
+    const std::string conPrenotazioni = tuttiFacoltativi ? std::string() : FileConPrenotazioni(pieni);
     if (conPrenotazioni.empty()) {
         for (const std::string& f : vuoti) db::OpenEmptyAsNew(f);
         for (const std::string& f : mancanti) db::OpenDatabase(f);
-        return;
+        return {};
     }
-    if (righeMancanti.empty()) {
-        for (const std::string& f : mancanti) db::OpenDatabase(f);
-        return;
+    std::vector<std::string> necessari, ricostruiti;
+    for (const std::string& f : mancanti) {
+        if (db::IsLackableFile(f)) continue;
+        (db::IsRebuiltFile(f) ? ricostruiti : necessari).push_back(f);
     }
-    std::string testo = "Il file " + righeMancanti.front() +
-                        " non c'è tra gli archivi dei dati, mentre il file " + conPrenotazioni +
-                        " ha righe di prenotazioni registrate: creato di nuovo vuoto, nasconderebbe quello che vi era "
-                        "registrato.";
-    if (righeMancanti.size() > 1) {
-        testo += std::string(vbCrLf) + "Mancano anche:";
-        for (size_t i = 1; i < righeMancanti.size(); ++i) testo += (i == 1 ? " " : ", ") + righeMancanti[i];
-        testo += ".";
+    if (!necessari.empty()) throw db::Error(3024, TestoMancanti(necessari, conPrenotazioni));
+    // One without a byte is refused by its open, naming it, whether or not
+    // the start would read it.
+    for (const std::string& f : vuoti) db::OpenDatabase(f);
+    std::string detto;
+    {
+        // The recount writes what a save writes: one at a time across workstations.
+        BloccoPrenotazioni blocco;
+        if (!ricostruiti.empty() && !BloccoPrenotazioniPreso() && !blocco.Prendi(30000))
+            throw db::Error(3260, "Il file " + ricostruiti.front() +
+                                      " non c'è tra gli archivi dei dati, e un'altra postazione sta registrando: "
+                                      "avviare di nuovo il programma tra poco.");
+        for (const std::string& f : mancanti) {
+            db::OpenDatabase(f);
+            if (!db::IsRebuiltFile(f)) continue;
+            if (const db::Rebuild rifai = db::RebuildOf(f)) {
+                try {
+                    rifai();
+                } catch (...) {
+                    // Left empty it would pass the next start as whole.
+                    try {
+                        db::DeleteFile(f);
+                    } catch (...) {
+                    }
+                    throw;
+                }
+            }
+            detto += std::string(detto.empty() ? "" : vbCrLf) + "Il file " + f +
+                     " non c'era tra gli archivi dei dati: è stato creato di nuovo, e " + db::HowRebuilt(f) + ".";
+        }
     }
-    const std::string quali = righeMancanti.size() > 1 ? "questi file" : "il file " + righeMancanti.front();
-    const std::optional<db::ImpostazioneServer> server = db::LeggiImpostazioneServer();
-    const std::string dove = server ? std::string("sul server dei dati")
-                                    : "nella cartella dei dati " + text::FromUtf8(files::DataFolder().string());
-    testo += std::string(vbCrLf) + "Nessun file è stato creato: copiare " + quali +
-             " dall'ultima copia di sicurezza degli archivi " + dove + " prima di avviare il programma.";
-    throw db::Error(3024, testo);
+    return detto;
 }
 
 void PrendiPostazione() {
@@ -365,6 +407,31 @@ void ControllaArchiviPrenotazioni() {
         .OpenRecordset("SELECT NumeroPrenotazione FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {0});
 }
 
+namespace {
+
+// The start's rule on an archived season, before any of its files is opened
+// (which would make a missing one): a file of its bookings' own rows that is
+// not there, beside another of the season's holding a stored booking's
+// rows, fails naming it, as the current season's does at the start.
+void ControllaStagione(const std::string& stagione) {
+    const std::vector<std::string> presenti = db::ListFiles("*.mdb");
+    std::vector<std::string> mancanti, pieni;
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
+        if (!t.stagione) continue;
+        const std::string file = stagione + t.file;
+        if (!TraI(presenti, file)) {
+            if (!TraI(mancanti, file)) mancanti.push_back(file);
+        } else if (!db::FileIsEmpty(file)) {
+            pieni.push_back(file);
+        }
+    }
+    if (mancanti.empty()) return;
+    const std::string conPrenotazioni = FileConPrenotazioni(pieni, stagione);
+    if (!conPrenotazioni.empty()) throw db::Error(3024, TestoMancanti(mancanti, conPrenotazioni));
+}
+
+}  // namespace
+
 void ScegliStagione() {
     G().PrefissoStagione.clear();
     if (!Opzione(')')) return;
@@ -389,6 +456,7 @@ void ScegliStagione() {
         if (risposta.empty()) return;
         for (const std::string& p : prefissi) {
             if (text::EqualsNoCase(p, risposta)) {
+                ControllaStagione(p);
                 G().PrefissoStagione = p;
                 return;
             }

@@ -27,11 +27,14 @@ void ControllaCartellaDati();
 // folder made empty, as the first run makes them, and every one left
 // without a byte (db::FileIsEmpty) made as new, where no file of a
 // booking's own rows (core/righe_prenotazione.h) holds a stored booking's
-// row. Beside such a row, a file left without a byte is left as it is (its
-// first open refuses it), and a missing file of a booking's own rows fails
-// with a db::Error naming the missing ones and the backup to take them
-// from, and nothing is made.
-void ControllaArchiviPresenti();
+// row. Beside such a row, a file left without a byte fails as damaged, left
+// as it is; of the missing ones, those no booking needs
+// (db::LackableFile) are made empty, those made again from the bookings
+// (db::RebuiltFile) are made and rebuilt under the booking lock, and any
+// other fails with a db::Error naming the missing ones, the file that shows
+// bookings stored and the backup to take them from, and nothing is made.
+// Returns what was made again, to be said once ("" when nothing was).
+std::string ControllaArchiviPresenti();
 
 // Option letters (case-sensitive presence tests).
 bool Opzione(char lettera);
@@ -82,7 +85,10 @@ void ChiudiArchiviDellaSessione();
 void LeggiOpzioni();
 // The hotel's name, nullopt when the register has none.
 std::optional<std::string> RagioneSocialeHotel(int numeroHotel);
-// Asks for an archived season when the option letters hold ")".
+// Asks for an archived season when the option letters hold ")". The season
+// chosen is held to the start's rule (ControllaArchiviPresenti) before any of
+// its files is opened: a file of its bookings' own rows missing beside its
+// stored bookings fails with a db::Error naming it.
 void ScegliStagione();
 // Reads the chosen season's booking headers and rooms once, and checks both
 // files and the files a booking is taken with against their declarations

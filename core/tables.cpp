@@ -78,6 +78,17 @@ const TableDecl Contatori{Table{
      {"ClientiIndesiderati", Long}, {"Preventivi", Long}},
     PrimaryKey{"NumeroHotel"},
     {}}};
+// Every draw climbs over the highest number stored (db::NumberedBy): a file
+// made again empty hands out no stored number.
+const RebuiltFile FileContatori{
+    "Contatori.mdb", "i numeri delle nuove prenotazioni, dei preventivi e delle schede partiranno dai più alti registrati"};
+
+// A booking's number, drawn from its hotel's counter, is its header's and its
+// rooms' in the current season.
+const NumberedBy NumeriPrenotazioni{
+    {"Contatori", "PrenotazioniHotel", "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"}};
+const NumberedBy NumeriCamerePrenotazioni{
+    {"Contatori", "PrenotazioniHotel", "Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione"}};
 
 // The booking mode of a booking, one row per booking. It lives beside the
 // booking's note (same file, so it follows the archived season), but in a

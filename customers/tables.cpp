@@ -31,6 +31,10 @@ Table Clienti(const char* file) {
 
 const TableDecl ClientiAbituali{Clienti("ClientiAbituali.mdb")};
 const TableDecl ClientiIndesiderati{Clienti("ClientiIndesiderati.mdb")};
+// Their codes, drawn from the counters of hotel 1.
+const NumberedBy CodiciClienti{{"Contatori", "Clienti", "ClientiAbituali.mdb", "ClientiAbituali", "Codice"}};
+const NumberedBy CodiciIndesiderati{
+    {"Contatori", "ClientiIndesiderati", "ClientiIndesiderati.mdb", "ClientiAbituali", "Codice"}};
 const TableDecl ClientiArchivio{Clienti("ClientiArchivio.mdb")};
 // Only an installation that keeps a historical archive has the file; the
 // booking screen searches it when it is there.

@@ -18,5 +18,8 @@ const TableDecl Reparti{Table{"Reparti.mdb", "Reparti",
                               {{"NumeroHotel", Integer}, {"Sigla", Text(6)}, {"Descrizione", Text(255)}},
                               PrimaryKey{"NumeroHotel", "Sigla"},
                               {}}};
+// Another program's list of departments, only offered on the discounts: a
+// booking holds nothing of it.
+const LackableFile FileReparti{"Reparti.mdb"};
 
 }  // namespace

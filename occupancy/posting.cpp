@@ -25,6 +25,7 @@
 #include "occupancy/posting_interno.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
+#include "platform/db/schema.h"
 
 namespace occupancy {
 
@@ -32,6 +33,8 @@ namespace {
 // Recovery of an interrupted booking change recounts what it touched; every
 // program that posts bookings can recover one.
 const bool riconteggioRegistrato = (core::ImpostaRiconteggio(&RicontaOccupazione), true);
+// The start that makes the board's file again beside stored bookings recounts it whole.
+const bool ricostruzioneRegistrata = (db::SetRebuild("Disponibilita.mdb", &RicontaTutteLePrenotazioni), true);
 }  // namespace
 
 namespace interno {

@@ -13,4 +13,8 @@ void RicontaOccupazione(int16_t hotel, std::string_view dal, std::string_view al
 // What RicontaOccupazione would change, as readable lines ("Monitor 101 20260803: ..."),
 // empty when the tables agree with the bookings. Writes nothing.
 std::vector<std::string> DifferenzeOccupazione(int16_t hotel, std::string_view dal, std::string_view al);
+// RicontaOccupazione of every hotel over the days of its stored rooms: what
+// makes "Disponibilita.mdb" again from the bookings. The caller holds the
+// booking lock.
+void RicontaTutteLePrenotazioni();
 }

@@ -27,6 +27,9 @@ const TableDecl DisponibilitaTipi{Table{
      {"Confermate", Text(155)}, {"Opzionate", Text(155)}, {"Allotment", Text(155)}},
     PrimaryKey{"NumeroHotel", "AMT"},
     {}}};
+// Both made again whole by the recount of the stored bookings.
+const RebuiltFile FileDisponibilita{
+    "Disponibilita.mdb", "il planning e le disponibilità per tipo sono stati ricontati dalle prenotazioni registrate"};
 
 // Allotment contract days, one per hotel, block, type, day (and room when
 // the contract names its rooms); created by another program of the suite.

@@ -45,6 +45,13 @@ const TableDecl PrezziVendita{Table{
     PrimaryKey{},
     {Index{"Giorno", {"NumeroHotel", "DataRiferimento"}}}}};
 
+// A quote's number, drawn from its hotel's counter, is its header's, its
+// day lines' and its customer's.
+const NumberedBy NumeriPreventivi{{"Contatori", "Preventivi", "Preventivi.mdb", "NomiPreventivi", "Progressivo"}};
+const NumberedBy NumeriGiorniPreventivi{{"Contatori", "Preventivi", "Preventivi.mdb", "Preventivi", "Progressivo"}};
+const NumberedBy NumeriClientiPreventivi{
+    {"Contatori", "Preventivi", "AnagraficaPreventivi.mdb", "AnagraficaPreventivi", "Preventivo"}};
+
 // The day's occupancy figure, in the unit of the selling-price thresholds;
 // maintained outside the program.
 const TableDecl Occupazione{Table{

@@ -105,14 +105,19 @@ protected:
                     return {t->name, f.name};
         return {};
     }
-    // Whether the file holds a booking's own rows: missing beside the
-    // demo's stored bookings, made again empty it would hide theirs.
-    static bool DiRighePrenotazione(const std::string& file) {
-        return std::any_of(std::begin(core::TabelleRighePrenotazione), std::end(core::TabelleRighePrenotazione),
-                           [&](const core::TabellaRighePrenotazione& t) { return text::EqualsNoCase(t.file, file); });
-    }
     // Whether a start that goes on makes the file when it is missing.
     static bool FattoSeManca(const std::string& file) { return !db::IsReadOnlyFile(file) && !db::IsOptionalFile(file); }
+    // Whether the demo's stored bookings need the file: missing beside them,
+    // it is refused (demo_archivi_mancanti_tests.cpp holds the whole table).
+    static bool Necessario(const std::string& file) {
+        return FattoSeManca(file) && !db::IsLackableFile(file) && !db::IsRebuiltFile(file);
+    }
+    // A missing file made again from the bookings is said once.
+    void RifattoDetto(const std::string& file) {
+        if (FattoSeManca(file) && db::IsRebuiltFile(file))
+            ui.expectMsgBox(forms::StartsWith("Il file " + file + " non c'era tra gli archivi dei dati"), "Avvio",
+                            forms::vbOK, forms::vbInformation);
+    }
     static std::string Nome(const std::string& nome1252) { return "\"" + text::ToUtf8(nome1252) + "\""; }
     // Every file of the data folder and what it holds.
     std::map<std::string, std::string> Contenuti() const {
@@ -227,14 +232,15 @@ TEST_F(DemoArchiviDanneggiati, EachFileStopsTheStartNamingItOrIsSaidWhereItIsRea
 // Every file of the folder held to its declaration at the start: a file
 // that lost a table or a field, or that the workstation's user cannot write,
 // is refused naming the file and what is wrong, where it would otherwise
-// pass the start and fail every save, or a save half-way. A file of a
-// booking's own rows that is not there, beside the others holding the
-// demo's bookings, is refused naming it: made again empty it would hide
-// theirs. It is refused before anything is made or written: the folder stays
-// as it was. Any other file that is not there is made empty, as the first
-// run makes it (an older folder without the events, the registers of other
-// programs lost), except those a folder may lack (db::OptionalFile) and
-// those another program keeps, which are not made. The unwanted guests,
+// pass the start and fail every save, or a save half-way. A file the
+// demo's bookings need that is not there (their own rows, the log, the
+// registers, the codes) is refused naming it: made again empty it would
+// hide theirs. It is refused before anything is made or written: the folder
+// stays as it was. The board and the counters are made again from the
+// bookings, and said; a file no booking needs is made empty, as the first
+// run makes it (an older folder without the events), except those a folder
+// may lack (db::OptionalFile) and those another program keeps, which are
+// not made. The unwanted guests,
 // read only outside a save, are said where they are read; a file another
 // program keeps and this one only reads need not be writable.
 TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenStopsTheStartNamingIt) {
@@ -269,7 +275,8 @@ TEST_F(DemoArchiviDanneggiati, EachFileThatLostATableOrAFieldOrCannotBeWrittenSt
             case Guasto::Mancante:
                 fs::remove(data.path() / f);
                 atteso += " non c'è tra gli archivi dei dati";
-                passa = !DiRighePrenotazione(f);
+                passa = !Necessario(f);
+                if (passa) RifattoDetto(f);
                 break;
             }
             if (HasFatalFailure()) return;
@@ -380,8 +387,8 @@ TEST_F(DemoArchiviDanneggiati, ASaveMeetingAFileRemovedWhileRunningStoresTheBook
 // field taken from one stops the start naming the file and what is missing;
 // so does a table the workstation's user may not write (not the server's
 // superuser, whom no right stops), naming the file and the table. A file
-// that is not there is as in a folder: refused where it holds a booking's
-// own rows, otherwise made (but one a folder may lack). A file's pages are
+// that is not there is as in a folder: refused where the bookings need it,
+// otherwise made (but one a folder may lack). A file's pages are
 // the server's own to keep.
 TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsTheStartNamingIt) {
     const std::string server = TestServerBackend();
@@ -481,7 +488,8 @@ TEST_F(DemoArchiviDanneggiati, OnTheServerEachFileThatLostATableOrAFieldStopsThe
                 db::DeleteFile(f);
                 db::CloseAll();
                 atteso += " non c'è tra gli archivi dei dati";
-                passa = !DiRighePrenotazione(f);
+                passa = !Necessario(f);
+                if (passa) RifattoDetto(f);
                 break;
             }
             if (!passa) ui.expectMsgBox(forms::StartsWith(atteso), "Avvio", forms::vbOK, forms::vbCritical);

@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
 #include "platform/db/integrita.h"
+#include "platform/db/schema.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
 #include "platform/text/text.h"
@@ -155,15 +156,26 @@ void CheckAgainstDeclaration(std::string_view fileName, bool everyPage) {
                 throw Error(3061, file + " è danneggiato: alla tabella " + t->name + " manca il campo " + f.name + "." +
                                       intatto);
     }
-    if (IsReadOnlyFile(fileName)) return;
-    if (c->ReadOnly())
+    const bool scrive = !IsReadOnlyFile(fileName);
+    if (scrive && c->ReadOnly())
         throw Error(3051, file + " non può essere scritto da questa postazione: controllarne i permessi." + intatto);
     std::vector<std::string> tabelle;
     for (const Table* t : DeclaredTables(fileName)) tabelle.push_back(t->name);
-    if (const std::string t = c->UnwritableTable(tabelle); !t.empty())
+    // Every right the program's work needs, reading as well as writing: a
+    // table it may write but not read passes every look but the first read.
+    const std::optional<detail::Connection::MissingRight> manca = c->LackedRight(tabelle, scrive);
+    if (!manca) return;
+    const std::string& t = manca->table;
+    const std::string concedi = " (chiedere all'amministratore del server di concedergli il permesso " + manca->right +
+                                (manca->sequence ? " sulla sequenza della tabella " : " sulla tabella ") + t + ").";
+    if (manca->sequence)
         throw Error(3051, file + " non può essere scritto da questa postazione: l'utente del server dei dati non ha il "
-                                 "permesso di scrivere nella tabella " + t +
-                                 " (chiedere all'amministratore del server di concederglielo)." + intatto);
+                                 "permesso USAGE sulla sequenza che numera le righe della tabella " + t + concedi + intatto);
+    if (manca->right == "SELECT")
+        throw Error(3051, file + " non può essere letto da questa postazione: l'utente del server dei dati non ha il "
+                                 "permesso di leggere la tabella " + t + concedi + intatto);
+    throw Error(3051, file + " non può essere scritto da questa postazione: l'utente del server dei dati non ha il "
+                             "permesso di scrivere nella tabella " + t + " (" + manca->right + ")" + concedi + intatto);
 }
 
 void PreparaArchivi() { CurrentBackend().Prepara(); }
@@ -224,7 +236,34 @@ long long Database::Execute(std::string_view sql, const Params& params) {
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params) {
-    return AddToFirst(db.C(), table, counterField, nullptr, criterion, params).AsLong();
+    // Names from the declarations alone: no outside text reaches the statements.
+    const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
+    const std::string crit = "(" + std::string(criterion) + ")";
+    for (;;) {
+        const long long n = AddToFirst(db.C(), table, counterField, nullptr, criterion, params).AsLong();
+        // A record already stored under the number drawn, or above it: the
+        // counter goes up to it at once, and draws again until none is.
+        long long alto = 0;
+        bool preso = false;
+        for (const NumberedTable& t : numerate) {
+            if (!FileExists(t.file)) continue;
+            Params p = params;
+            p.push_back(n);
+            Database fonte = OpenDatabase(t.file);
+            const std::vector<std::optional<Value>> trovato =
+                LookUp(fonte, t.table, t.column, crit + " AND " + t.column + " >= ?", {p});
+            if (trovato.empty() || !trovato.front() || trovato.front()->IsNull()) continue;
+            preso = true;
+            alto = std::max(alto, trovato.front()->AsLong());
+        }
+        if (!preso) return n;
+        Params p{alto};
+        p.insert(p.end(), params.begin(), params.end());
+        p.push_back(alto);
+        db.Execute("UPDATE " + std::string(table) + " SET " + std::string(counterField) + " = ? WHERE " + crit + " AND (" +
+                       std::string(counterField) + " < ? OR " + std::string(counterField) + " Is Null)",
+                   p);
+    }
 }
 
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -150,11 +151,19 @@ public:
     // Whether the stored file can only be read by this process (its
     // permissions). A server's rights are its own: false there.
     virtual bool ReadOnly() { return false; }
-    // The first of `tables` (declared names, 1252) whose rows this session
-    // may not insert, change or delete, as the server grants them; "" when
-    // it may write them all, and where the rights are the file's own
-    // (ReadOnly).
-    virtual std::string UnwritableTable(const std::vector<std::string>& /*tables*/) { return {}; }
+    // The first of `tables` (declared names, 1252) on which this session
+    // lacks a right the program's work on them needs, as the server grants
+    // them, and that right ("SELECT", "INSERT", "UPDATE", "DELETE", or
+    // "USAGE" on a sequence of the table); `write`: the rights to change its
+    // rows too, not only to read them. Empty when it holds them all, and
+    // where the rights are the file's own (ReadOnly).
+    struct MissingRight {
+        std::string table, right;
+        bool sequence = false;
+    };
+    virtual std::optional<MissingRight> LackedRight(const std::vector<std::string>& /*tables*/, bool /*write*/) {
+        return std::nullopt;
+    }
 
     // The remembered statements' warm-up after start-up: the pages of a
     // table and its indexes, and the start of a file's write log.

@@ -292,7 +292,7 @@ public:
     void EndReading(bool) override {}
 
     std::string Identity() const override { return schema_; }
-    std::string UnwritableTable(const std::vector<std::string>& tables) override;
+    std::optional<MissingRight> LackedRight(const std::vector<std::string>& tables, bool write) override;
     // Another file copied over or deleted: the texts that name it are
     // translated again, which makes a deleted file anew when it is declared.
     void LetGo(const std::string& identity) override;

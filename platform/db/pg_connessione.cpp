@@ -31,22 +31,29 @@ std::vector<std::string> PgConnection::TableNames(const std::string& schema) {
     return pg::NomiTabelle(b_->Conn(), Vero(schema));
 }
 
-std::string PgConnection::UnwritableTable(const std::vector<std::string>& tables) {
-    // One question to the server for the whole file: its tables that the
-    // user of the connection may not add rows to, change or delete from
-    // (a right taken on any one of them fails every save that writes it).
+std::optional<Connection::MissingRight> PgConnection::LackedRight(const std::vector<std::string>& tables, bool write) {
+    // One question to the server for the whole file: each right the user of
+    // the connection lacks on its tables (reading them, adding rows,
+    // changing and deleting them: one taken on any table fails every road
+    // that reads or writes it), and on the sequences that number their rows
+    // by a column's default (an identity column's own needs none).
     const pg::Risultato r = pg::Esegui(
         b_->Conn(),
-        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND NOT (has_table_privilege(c.oid, 'INSERT') "
-        "AND has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE'))",
-        {schema_});
-    std::vector<std::string> negate;
-    for (int i = 0; i < PQntuples(r.get()); ++i) negate.push_back(text::FromUtf8(PQgetvalue(r.get(), i, 0)));
+        "SELECT c.relname, d.diritto, false, d.ordine FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "CROSS JOIN unnest(string_to_array($2, ',')) WITH ORDINALITY AS d(diritto, ordine) "
+        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND NOT has_table_privilege(c.oid, d.diritto) "
+        "UNION ALL "
+        "SELECT t.relname, 'USAGE', true, 5 FROM pg_class s JOIN pg_depend p ON p.objid = s.oid AND p.deptype = 'a' "
+        "JOIN pg_class t ON t.oid = p.refobjid JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "WHERE $3::boolean AND n.nspname = $1 "
+        "AND CASE WHEN s.relkind = 'S' THEN NOT has_sequence_privilege(s.oid, 'USAGE') ELSE false END "
+        "ORDER BY 4",
+        {schema_, std::string(write ? "SELECT,INSERT,UPDATE,DELETE" : "SELECT"), std::string(write ? "true" : "false")});
     for (const std::string& t : tables)
-        for (const std::string& n : negate)
-            if (text::EqualsNoCase(n, t)) return t;
-    return {};
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            if (text::EqualsNoCase(text::FromUtf8(PQgetvalue(r.get(), i, 0)), t))
+                return MissingRight{t, PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2)[0] == 't'};
+    return std::nullopt;
 }
 
 void PgConnection::EnsureSchema(const std::string& schema, std::string_view fileName) {

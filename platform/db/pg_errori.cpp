@@ -161,12 +161,21 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
     case 3163: throw Error(3163, "Testo troppo lungo per il campo" + where + ": " + msg);
     case 3260:
         throw Error(3260, "L'archivio" + where + " è bloccato da un'altra postazione; riprovare.");
-    case 3033:
+    case 3033: {
         // The statement (the library's whole script, for one) says nothing to
-        // the reader: the server's words and what to grant do.
-        throw Error(3033, "L'utente del server dei dati non ha il permesso necessario" + where + ": " + msg +
-                              ". L'utente con cui ci si collega deve essere il proprietario del database (o avere il "
-                              "permesso CREATE su di esso).");
+        // the reader: the server's words and what to grant do. A table's or a
+        // sequence's right is granted on it; making the library's functions
+        // asks for the database's.
+        const bool suTabella = msg.find("for table") != std::string::npos;
+        const bool suSequenza = msg.find("for sequence") != std::string::npos;
+        const std::string concedi =
+            suTabella    ? "All'utente con cui ci si collega vanno concessi i permessi SELECT, INSERT, UPDATE e DELETE "
+                           "sulla tabella."
+            : suSequenza ? "All'utente con cui ci si collega va concesso il permesso USAGE sulla sequenza."
+                         : "L'utente con cui ci si collega deve essere il proprietario del database (o avere il "
+                           "permesso CREATE su di esso).";
+        throw Error(3033, "L'utente del server dei dati non ha il permesso necessario" + where + ": " + msg + ". " + concedi);
+    }
     case 3078: throw Error(3078, "Tabella non trovata: " + msg + sql);
     case 3061:
         if (sqlstate == "08P01") throw Error(3061, "Numero di parametri errato: " + msg + sql);

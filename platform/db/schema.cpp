@@ -133,6 +133,65 @@ std::vector<WorkingCodeTable> WorkingCodeTables(std::string_view owner) {
     return out;
 }
 
+namespace {
+std::vector<NumberedTable>& NumberedRegistry() {
+    static std::vector<NumberedTable> tables;
+    return tables;
+}
+struct Rebuilt {
+    std::string file, how;
+};
+std::vector<Rebuilt>& RebuiltFiles() {
+    static std::vector<Rebuilt> files;
+    return files;
+}
+std::vector<std::string>& LackableFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+const Rebuilt* RebuiltFor(std::string_view fileName) {
+    const std::string file = DeclaredFileFor(fileName);
+    for (const Rebuilt& r : RebuiltFiles())
+        if (!file.empty() && Same(r.file, file)) return &r;
+    return nullptr;
+}
+// Set apart from the declarations: the two register before main() in no
+// order known.
+std::vector<std::pair<std::string, Rebuild>>& Rebuilds() {
+    static std::vector<std::pair<std::string, Rebuild>> r;
+    return r;
+}
+}  // namespace
+
+NumberedBy::NumberedBy(NumberedTable table) { NumberedRegistry().push_back(std::move(table)); }
+
+std::vector<NumberedTable> NumberedTables(std::string_view counterTable, std::string_view counterField) {
+    std::vector<NumberedTable> out;
+    for (const NumberedTable& t : NumberedRegistry())
+        if (Same(t.counterTable, counterTable) && Same(t.counterField, counterField)) out.push_back(t);
+    return out;
+}
+
+RebuiltFile::RebuiltFile(std::string_view fileName, std::string_view how) {
+    RebuiltFiles().push_back({std::string(fileName), std::string(how)});
+}
+bool IsRebuiltFile(std::string_view fileName) { return RebuiltFor(fileName) != nullptr; }
+std::string HowRebuilt(std::string_view fileName) {
+    const Rebuilt* r = RebuiltFor(fileName);
+    return r ? r->how : std::string();
+}
+void SetRebuild(std::string_view fileName, Rebuild rebuild) { Rebuilds().emplace_back(fileName, rebuild); }
+Rebuild RebuildOf(std::string_view fileName) {
+    const Rebuilt* r = RebuiltFor(fileName);
+    if (!r) return nullptr;
+    for (const auto& [file, rebuild] : Rebuilds())
+        if (Same(file, r->file)) return rebuild;
+    return nullptr;
+}
+
+LackableFile::LackableFile(std::string_view fileName) { LackableFiles().emplace_back(fileName); }
+bool IsLackableFile(std::string_view fileName) { return Named(LackableFiles(), fileName); }
+
 std::vector<std::string> OwnFiles() {
     std::vector<std::string> out = DeclaredFiles();
     std::erase_if(out, [](const std::string& f) { return IsReadOnlyFile(f) || IsOptionalFile(f); });

@@ -131,6 +131,55 @@ public:
 // The tables registered for that register, in the order registered.
 std::vector<WorkingCodeTable> WorkingCodeTables(std::string_view owner);
 
+// A table whose rows a counter numbers, registered beside the table:
+//   static const db::NumberedBy n{{"Contatori", "Preventivi", "Preventivi.mdb", "NomiPreventivi", "Progressivo"}};
+// Every draw of that counter (DrawCounter) climbs over the highest number
+// `column` holds among the rows the draw's own criterion picks in the table
+// (the criterion names fields both tables have: the hotel's rows), so a
+// counter left behind its records (a counters file made again, a row put
+// back from a copy) never hands out a stored record's number.
+struct NumberedTable {
+    std::string counterTable, counterField;
+    std::string file, table, column;
+};
+class NumberedBy {
+public:
+    explicit NumberedBy(NumberedTable table);
+};
+// The tables registered for that counter, in the order registered.
+std::vector<NumberedTable> NumberedTables(std::string_view counterTable, std::string_view counterField);
+
+// A file the program keeps whose every row can be made again from the
+// stored bookings (the planning board and type counters by the recount; the
+// counters, which every draw brings up over the stored numbers, by nothing
+// more), registered beside its tables with the words that say how:
+//   static const db::RebuiltFile file{"Disponibilita.mdb", "il planning ... è stato ricontato"};
+// Beside stored bookings the start makes a missing one empty, runs what
+// makes it again (SetRebuild, set by the subsystem that knows how) and says
+// so, where it refuses any other file they need.
+class RebuiltFile {
+public:
+    RebuiltFile(std::string_view fileName, std::string_view how);
+};
+bool IsRebuiltFile(std::string_view fileName);
+// The words registered with it ("" when not registered).
+std::string HowRebuilt(std::string_view fileName);
+using Rebuild = void (*)();
+void SetRebuild(std::string_view fileName, Rebuild rebuild);
+// nullptr when nothing was set for the file.
+Rebuild RebuildOf(std::string_view fileName);
+
+// A file the program keeps that the first run makes, that a data folder may
+// lack, and that holds nothing a stored booking needs (the events, the
+// departments, the due dates, the customer types, the invoicing company),
+// registered beside its tables: the start makes a missing one empty beside
+// stored bookings too.
+class LackableFile {
+public:
+    explicit LackableFile(std::string_view fileName);
+};
+bool IsLackableFile(std::string_view fileName);
+
 // The declared files this program keeps: every declared file but those it
 // only reads (ReadOnlyFile) and those a folder may lack (OptionalFile), in
 // the order first declared. The start makes those a data folder lacks,

@@ -1,0 +1,443 @@
+// The demo folder with one of its files gone, beside its stored bookings and
+// beside none: the start makes empty only what no booking needs, makes
+// again what the bookings give back (the board by the recount, the counters
+// by the draws, which climb over every stored number), and refuses the rest
+// naming it; on an archived season as on the current one. On the server the
+// start also asks each right the program's work needs, and names the one
+// missing.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/righe_prenotazione.h"
+#include "platform/db/db.h"
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/forms/headless.h"
+#include "platform/text/text.h"
+#include "quotes/Preventivi.h"
+#include "tools/demo_dati.h"
+#include "tools/demo_fixture.h"
+
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("DemoArchiviMancanti.*");
+RIVIZIV_SERVER_TESTS("ContatoriNumerati.*");
+
+namespace {
+
+using namespace demo_prova;
+namespace fs = std::filesystem;
+
+// A file's copy kept aside while it is missing, under a season's name.
+std::string Accantonato(const std::string& f) { return "ZZ9" + f; }
+
+class DemoArchiviMancanti : public DemoStrade {
+protected:
+    // The program started afresh on the folder, workstation 1.
+    RIVizivNDT& Avvia() {
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        db::CloseAll();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = demo::Hotel;
+        return ui.start<RIVizivNDT>();
+    }
+    void Chiudi() {
+        forms::App().DestroyForms();
+        db::CloseAll();
+    }
+    // The database files of the folder, where its data are.
+    static std::vector<std::string> FileDelDemo() {
+        std::vector<std::string> file;
+        for (const std::string& f : db::DeclaredFiles())
+            if (db::FileExists(f)) file.push_back(f);
+        return file;
+    }
+    void Togli(const std::string& f) {
+        db::CopyFile(f, Accantonato(f));
+        db::DeleteFile(f);
+        db::CloseAll();
+    }
+    void Rimetti(const std::string& f) {
+        db::CloseAll();
+        if (db::FileExists(f)) db::DeleteFile(f);
+        db::CopyFile(Accantonato(f), f);
+        db::DeleteFile(Accantonato(f));
+        db::CloseAll();
+    }
+    // Every row of the file's tables, as text, by table.
+    static std::map<std::string, std::vector<std::string>> Righe(const std::string& file, const std::string& copia) {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const db::Table* t : db::DeclaredTables(file)) {
+            db::Recordset rs = db::OpenDatabase(copia).OpenRecordset(t->name);
+            std::vector<std::string>& righe = out[t->name];
+            for (; !rs.Eof(); rs.MoveNext()) {
+                std::string r;
+                for (const db::FieldDecl& f : t->fields) r += (rs[f.name].IsNull() ? "-" : rs[f.name].AsString()) + "|";
+                righe.push_back(r);
+            }
+            std::sort(righe.begin(), righe.end());
+        }
+        return out;
+    }
+    // The board as the clerk reads it: each room's month, the days taken
+    // and by whom (a free day's slot may keep the number it last held), and
+    // the type counters whole; a month with no day taken is no room taken.
+    static std::vector<std::string> Tabellone(const std::string& file) {
+        std::vector<std::string> out;
+        db::Database d = db::OpenDatabase(file);
+        for (db::Recordset rs = d.OpenRecordset("Monitor"); !rs.Eof(); rs.MoveNext()) {
+            const std::string uso = rs["Uso"].IsNull() ? "" : rs["Uso"].AsString();
+            if (text::Trim(uso).empty()) continue;
+            out.push_back("Monitor " + rs["NumeroHotel"].AsString() + " " + rs["AMC"].AsString() + " " + uso + " " +
+                          (rs["Cliente"].IsNull() ? "" : rs["Cliente"].AsString()));
+        }
+        for (const auto& [tabella, righe] : Righe(file, file))
+            if (tabella != "Monitor")
+                for (const std::string& r : righe) out.push_back(tabella + " " + r);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static long long RigheDi(const std::string& file) {
+        long long n = 0;
+        for (const db::Table* t : db::DeclaredTables(file)) {
+            db::Recordset rs = db::OpenDatabase(file).OpenRecordset(t->name);
+            for (; !rs.Eof(); rs.MoveNext()) ++n;
+        }
+        return n;
+    }
+    // The stored bookings gone from every file of a booking's own rows.
+    static void SenzaPrenotazioni() {
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (db::FileExists(t.file))
+                db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + t.campoNumero + " > ?",
+                                                 {0});
+        db::CloseAll();
+    }
+
+    // A new booking typed on the card (a double on bed and breakfast for
+    // three low-season nights) and saved: the number it is given.
+    void NuovaPrenotazione(RIVizivNDT& s, int32_t numero) {
+        s.Text1(0).focus();
+        s.Text1(0).type("ZANETTI LUCIA\r");
+        s.Text1(4).SetText("2");
+        s.Text1(27).focus();
+        s.Text1(27).SetText("");
+        s.Text1(27).type(std::string(demo::Calendario) + "\r");
+        EXPECT_NE(RigaCamera(s, Bassa(45, 3), 3, "DBL", "BB"), "");
+        ASSERT_EQ(s.List1(2).ListCount(), 1);
+        ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", forms::vbYes, forms::vbQuestion);
+        s.List1(2).select(0);
+        ui.verifyAllExpectationsMet();
+        Salva(s, numero);
+    }
+};
+
+// Every file of the demo folder missing, one at a time, beside the stored
+// bookings and beside none. Beside none, the start makes every file the
+// program keeps empty without a box. Beside them, it makes empty without a
+// box a file no booking needs (events, departments, due dates, customer
+// types, invoicing company); it makes the board and the type counters again
+// by the recount, and the counters empty (every draw climbs over what is
+// stored), saying so once; any other the bookings need (their own rows,
+// the log, the registers, the codes) is refused naming it and the file
+// that shows bookings stored, and nothing is made. A file another program
+// keeps, or one a folder may lack, is never made.
+TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheStoredBookingsNeedIt) {
+    const std::vector<std::string> file = FileDelDemo();
+    ASSERT_GT(file.size(), 30u);
+    enum class Esito { NonFatto, Vuoto, Rifatto, Rifiutato };
+    for (const bool prenotazioni : {true, false}) {
+        if (!prenotazioni) SenzaPrenotazioni();
+        for (const std::string& f : file) {
+            SCOPED_TRACE(f + (prenotazioni ? " beside stored bookings" : " beside no booking"));
+            const bool proprio = !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f);
+            const Esito esito = !proprio                                    ? Esito::NonFatto
+                                : !prenotazioni || db::IsLackableFile(f) ? Esito::Vuoto
+                                : db::IsRebuiltFile(f)                     ? Esito::Rifatto
+                                                                           : Esito::Rifiutato;
+            Togli(f);
+            if (esito == Esito::Rifiutato)
+                ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + f +
+                                                  " non c'è tra gli archivi dei dati, mentre il file "),
+                                "Avvio", forms::vbOK, forms::vbCritical);
+            if (esito == Esito::Rifatto)
+                ui.expectMsgBox(forms::StartsWith("Il file " + f +
+                                                  " non c'era tra gli archivi dei dati: è stato creato di nuovo, e "),
+                                "Avvio", forms::vbOK, forms::vbInformation);
+            RIVizivNDT& s = Avvia();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(s.WasUnloaded(), esito == Esito::Rifiutato);
+            Chiudi();
+            EXPECT_EQ(db::FileExists(f), esito == Esito::Vuoto || esito == Esito::Rifatto);
+            if (esito == Esito::Rifatto && text::EqualsNoCase(f, "Disponibilita.mdb")) {
+                // The board and the counters as the demo's saves left them.
+                EXPECT_GT(RigheDi(Accantonato(f)), 0);
+                EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
+            } else if (db::FileExists(f)) {
+                EXPECT_EQ(RigheDi(f), 0);
+            }
+            // The start after it finds the folder whole: nothing said again.
+            if (esito == Esito::Rifatto) {
+                RIVizivNDT& ancora = Avvia();
+                ui.verifyAllExpectationsMet();
+                EXPECT_FALSE(ancora.WasUnloaded());
+                Chiudi();
+            }
+            Rimetti(f);
+        }
+    }
+}
+
+// A file left without a byte beside the stored bookings holds none of their
+// rows: it is refused naming it, whether the start reads it or not (the
+// unwanted guests), whether a folder may lack it or not (the events), and
+// left as it is. (Each open of such a file first waits a while for a
+// workstation that may be making it: the table holds the board, the
+// counters, the log, the registers and the codes, and one of each other kind.)
+TEST_F(DemoArchiviMancanti, AFileWithoutAByteBesideStoredBookingsIsRefusedAndLeftAsItIs) {
+    if (!TestServerBackend().empty()) GTEST_SKIP() << "the databases are no files of the folder on the server";
+    for (const std::string f : {"Disponibilita.mdb", "Contatori.mdb", "Storico.mdb", "ClientiAbituali.mdb",
+                                "DitteAbituali.mdb", "AgenzieAbituali.mdb", "ModoPagamento.mdb", "ScadCaparre.mdb",
+                                "ClientiIndesiderati.mdb", "Manifestazioni.mdb"}) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(db::FileExists(f));
+        Togli(f);
+        std::ofstream(data.path() / f, std::ios::binary);
+        ui.expectMsgBox("Impossibile avviare il programma:\r\nIl file " + f +
+                            " è vuoto (0 byte): non è un archivio valido o è danneggiato. Il file non è stato modificato.",
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        Chiudi();
+        EXPECT_EQ(fs::file_size(data.path() / f), 0u);
+        fs::remove(data.path() / f);
+        Rimetti(f);
+    }
+}
+
+// The counters made again empty beside the stored bookings and two stored
+// quotes: the first booking saved takes the number after the highest
+// stored, and the next quote saved the number after the stored quotes,
+// whose names and day lines stay as they were.
+TEST_F(DemoArchiviMancanti, ANewBookingAndANewQuoteClimbOverTheStoredOnesWhenTheCountersAreMadeAgain) {
+    for (const int q : {1, 2}) {
+        data.add("Preventivi.mdb", "NomiPreventivi",
+                 {{"NumeroHotel", demo::Hotel}, {"Progressivo", q}, {"Descrizione", "QUOTA " + std::to_string(q)}});
+        for (const char* giorno : {"20270110", "20270111"})
+            data.add("Preventivi.mdb", "Preventivi",
+                     {{"NumeroHotel", demo::Hotel}, {"Progressivo", q}, {"DataRiferimento", giorno}, {"TipoCamera", "DBL"}});
+    }
+    Togli("Contatori.mdb");
+    ui.expectMsgBox(forms::StartsWith("Il file Contatori.mdb non c'era tra gli archivi dei dati"), "Avvio", forms::vbOK,
+                    forms::vbInformation);
+    RIVizivNDT& s = Avvia();
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(s.WasUnloaded());
+    NuovaPrenotazione(s, riepilogo.prenotazioni + 2);
+    ui.expectDialog("Disponibilita", [&](forms::Form& chart) {
+        Operatore();
+        ui.expectDialog("Preventivi", [&](forms::Form& f) {
+            auto& p = static_cast<quotes::Preventivi&>(f);
+            ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "verdi");
+            ui.expectMsgBox("Stampo la Scheda Preventivo?", "Stampa Preventivo", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            p.Tasto(0).click();  // "&Registra"
+            ui.verifyAllExpectationsMet();
+            if (p.IsLoaded()) p.Tasto(3).click();
+        });
+        chart["Tasto"](4).click();  // "Preventivo"
+        if (chart.IsLoaded()) chart["Tasto"](2).click();
+    });
+    s.Tasto(13).click();  // "&Dispon."
+    ui.verifyAllExpectationsMet();
+    const auto nuovo = data.rows("Preventivi.mdb", "NomiPreventivi", "NumeroHotel = ? and Descrizione = ?", {demo::Hotel, "VERDI"});
+    ASSERT_EQ(nuovo.size(), 1u);
+    EXPECT_EQ(nuovo[0].at("Progressivo").AsLong(), 3);
+    for (const int q : {1, 2}) {
+        SCOPED_TRACE("stored quote " + std::to_string(q));
+        EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi", "NumeroHotel = ? and Progressivo = ? and Descrizione = ?",
+                             {demo::Hotel, q, "QUOTA " + std::to_string(q)}),
+                  1);
+        EXPECT_EQ(data.count("Preventivi.mdb", "Preventivi", "NumeroHotel = ? and Progressivo = ?", {demo::Hotel, q}), 2);
+    }
+}
+
+// An archived season chosen at the start ("Stampa Prenotazioni", option ")")
+// is held to the start's rule when it is chosen: a file of its bookings' own
+// rows missing beside its stored bookings is refused naming it, before any
+// of its files is opened or made; the season whole opens without a box.
+TEST_F(DemoArchiviMancanti, AnArchivedSeasonMissingAFileOfItsBookingsIsRefusedWhenChosen) {
+    db::OpenDatabase("AnagraficaHotels.mdb")
+        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {")", 1});
+    std::vector<std::string> stagione;
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+        if (!t.stagione || std::find(stagione.begin(), stagione.end(), t.file) != stagione.end()) continue;
+        stagione.emplace_back(t.file);
+        if (db::FileExists(t.file)) db::CopyFile(t.file, "2025" + std::string(t.file));
+    }
+    db::CloseAll();
+    const auto sceltaStagione = [&] {
+        ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
+    };
+    // The season whole.
+    sceltaStagione();
+    RIVizivNDT& intera = Avvia();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(intera.WasUnloaded());
+    EXPECT_EQ(core::G().PrefissoStagione, "2025");
+    Chiudi();
+    // (Without its headers' file there is no season 2025 to choose.)
+    for (const std::string& f : stagione) {
+        const std::string archiviato = "2025" + f;
+        if (!db::FileExists(archiviato) || text::EqualsNoCase(f, "Scheda_Prenotazione.mdb")) continue;
+        SCOPED_TRACE(archiviato);
+        Togli(archiviato);
+        sceltaStagione();
+        ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + archiviato +
+                                          " non c'è tra gli archivi dei dati, mentre il file 2025"),
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        Chiudi();
+        EXPECT_FALSE(db::FileExists(archiviato));
+        Rimetti(archiviato);
+    }
+}
+
+// On the server, a workstation's user (a LOGIN role, not the superuser)
+// that lacks any right the program's work needs on a table (reading it, or
+// adding, changing, deleting its rows) is refused at the start, naming the
+// file, the table and the right to grant: a user that may write the log
+// but not read it would pass the start and lose each save's log row.
+TEST_F(DemoArchiviMancanti, OnTheServerEachRightTakenFromATableIsNamedAtTheStart) {
+    const std::string server = TestServerBackend();
+    if (server.empty()) GTEST_SKIP() << "a server's rights";
+    PGconn* c = PQconnectdb(server.c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    const auto sql = [&](const std::string& testo) {
+        PGresult* r = PQexec(c, testo.c_str());
+        EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+            << testo << ": " << PQresultErrorMessage(r);
+        PQclear(r);
+    };
+    const auto ident = [&](const std::string& nome) {
+        char* q = PQescapeIdentifier(c, nome.c_str(), nome.size());
+        std::string out = q;
+        PQfreemem(q);
+        return out;
+    };
+    const std::string ruolo = "riviziv_diritti_" + std::to_string(::getpid());
+    sql("CREATE ROLE " + ident(ruolo) + " LOGIN");
+    struct Pulizia {
+        std::string server, drop;
+        ~Pulizia() {
+            PGconn* c = PQconnectdb(server.c_str());
+            PQclear(PQexec(c, drop.c_str()));
+            PQfinish(c);
+        }
+    } pulizia{server, "DROP OWNED BY " + ident(ruolo) + "; DROP ROLE " + ident(ruolo)};
+    const auto concedi = [&](const std::string& schema) {
+        sql("GRANT USAGE ON SCHEMA " + ident(schema) + " TO " + ident(ruolo));
+        sql("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + ident(schema) + " TO " + ident(ruolo));
+        sql("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + ident(schema) + " TO " + ident(ruolo));
+    };
+    concedi("jet");
+    for (const std::string& f : FileDelDemo()) concedi(db::pg::NomeSchema(data.serverPrefix(), f));
+    data.writeText(db::kFileServer, {server + " user=" + ruolo, data.serverPrefix()});
+    // Every right given: the start goes on.
+    RIVizivNDT& tutti = Avvia();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(tutti.WasUnloaded());
+    Chiudi();
+    const struct {
+        const char* file;
+        const char* tabella;
+    } tabelle[] = {{"Storico.mdb", "Storico"}, {"Camere_Prenotazione.mdb", "Camere_Prenotazione"}, {"Contatori.mdb", "Contatori"}};
+    for (const auto& t : tabelle) {
+        const std::string qualificata = ident(db::pg::NomeSchema(data.serverPrefix(), t.file)) + "." + ident(t.tabella);
+        for (const std::string diritto : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+            SCOPED_TRACE(std::string(t.tabella) + " without " + diritto);
+            sql("REVOKE " + diritto + " ON " + qualificata + " FROM " + ident(ruolo));
+            const std::string come = diritto == "SELECT" ? " non può essere letto da questa postazione: l'utente del "
+                                                           "server dei dati non ha il permesso di leggere la tabella "
+                                                         : " non può essere scritto da questa postazione: l'utente del "
+                                                           "server dei dati non ha il permesso di scrivere nella tabella ";
+            ui.expectMsgBox(std::string("Impossibile avviare il programma:\r\nIl file ") + t.file + come + t.tabella +
+                                (diritto == "SELECT" ? "" : " (" + diritto + ")") +
+                                " (chiedere all'amministratore del server di concedergli il permesso " + diritto +
+                                " sulla tabella " + t.tabella + "). Il file non è stato modificato.",
+                            "Avvio", forms::vbOK, forms::vbCritical);
+            RIVizivNDT& s = Avvia();
+            ui.verifyAllExpectationsMet();
+            EXPECT_TRUE(s.WasUnloaded());
+            Chiudi();
+            sql("GRANT " + diritto + " ON " + qualificata + " TO " + ident(ruolo));
+        }
+    }
+    PQfinish(c);
+}
+
+// Every counter the program draws from climbs over the highest number
+// stored in each table it numbers (the hotel's rows), whatever the counter
+// held: a booking, a quote, a customer, a company, an agency, an unwanted
+// guest never takes a stored record's number.
+TEST(ContatoriNumerati, EveryDrawClimbsOverTheHighestNumberStoredInEachTableItNumbers) {
+    std::vector<std::string> contatori;
+    for (const db::Table* t : db::DeclaredTables("Contatori.mdb"))
+        for (const db::FieldDecl& f : t->fields)
+            if (!db::NumberedTables("Contatori", f.name).empty()) contatori.push_back(f.name);
+    for (const char* atteso : {"PrenotazioniHotel", "Preventivi", "Clienti", "Ditte", "Agenzie", "ClientiIndesiderati"})
+        EXPECT_NE(std::find(contatori.begin(), contatori.end(), atteso), contatori.end()) << atteso;
+    const int16_t hotel = 1;
+    for (const std::string& campo : contatori) {
+        for (const db::NumberedTable& numerata : db::NumberedTables("Contatori", campo)) {
+            SCOPED_TRACE(campo + " over " + numerata.file + " " + numerata.table);
+            TestDataFolder data;
+            data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", hotel}, {campo, 2}});
+            // The stored record: its key's other fields given any value.
+            std::vector<std::pair<std::string, db::Value>> riga{{"NumeroHotel", hotel}, {numerata.column, 7}};
+            for (const db::Table* t : db::DeclaredTables(numerata.file)) {
+                if (!text::EqualsNoCase(t->name, numerata.table)) continue;
+                for (const std::string& k : t->key.fields) {
+                    if (text::EqualsNoCase(k, "NumeroHotel") || text::EqualsNoCase(k, numerata.column)) continue;
+                    const auto f = std::find_if(t->fields.begin(), t->fields.end(),
+                                                [&](const db::FieldDecl& d) { return text::EqualsNoCase(d.name, k); });
+                    ASSERT_NE(f, t->fields.end());
+                    riga.emplace_back(k, f->type.kind == db::Kind::Text ? db::Value("X") : db::Value(1));
+                }
+            }
+            const auto aggiungi = [&] {
+                db::Recordset rs = db::OpenDatabase(numerata.file).OpenRecordset(numerata.table);
+                rs.AddNew();
+                for (const auto& [campoRiga, valore] : riga) rs[campoRiga] = valore;
+                rs.Update();
+            };
+            aggiungi();
+            // Another hotel's higher number is no concern of this hotel's counter.
+            riga[0].second = db::Value(hotel + 1);
+            riga[1].second = db::Value(50);
+            aggiungi();
+            db::Database d = db::OpenDatabase("Contatori.mdb");
+            EXPECT_EQ(db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {hotel}), 8);
+            EXPECT_EQ(db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {hotel}), 9);
+            EXPECT_EQ(data.count("Contatori.mdb", "Contatori", "NumeroHotel = ? and " + campo + " = 9", {hotel}), 1);
+        }
+    }
+}
+
+}  // namespace
