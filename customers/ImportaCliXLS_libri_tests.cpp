@@ -51,7 +51,7 @@ TEST_F(LibriScritti, EachWorkbookIsReadAsItWasWritten) {
         const char* nome;
         std::function<void(const std::filesystem::path&)> scrivi;
         const char* nascita;  // as stored; nullptr: refused
-        const char* cella;    // the value refused
+        const char* cella = nullptr;  // the value refused
     };
     const auto foglio = [&](std::string righe, std::string proprieta = "") {
         return [righe, proprieta](const std::filesystem::path& p) {

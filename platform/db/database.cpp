@@ -247,8 +247,8 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         bool preso = false;
         for (const NumberedTable& t : numerate) {
             if (!FileExists(t.file)) continue;
-            Params p = params;
-            p.push_back(n);
+            Params p(params.begin(), params.end());
+            p.emplace_back(n);
             Database fonte = OpenDatabase(t.file);
             const std::vector<std::optional<Value>> trovato =
                 LookUp(fonte, t.table, t.column, crit + " AND " + t.column + " >= ?", {p});
@@ -257,9 +257,11 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
             alto = std::max(alto, trovato.front()->AsLong());
         }
         if (!preso) return n;
-        Params p{alto};
+        Params p;
+        p.reserve(params.size() + 2);
+        p.emplace_back(alto);
         p.insert(p.end(), params.begin(), params.end());
-        p.push_back(alto);
+        p.emplace_back(alto);
         db.Execute("UPDATE " + std::string(table) + " SET " + std::string(counterField) + " = ? WHERE " + crit + " AND (" +
                        std::string(counterField) + " < ? OR " + std::string(counterField) + " Is Null)",
                    p);
