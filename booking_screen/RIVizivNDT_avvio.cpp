@@ -66,16 +66,6 @@ void RIVizivNDT::Form_Load() {
                               "\r\nSarà ritentato alla prossima registrazione.",
                           forms::vbExclamation, "Avvio");
         }
-        // A card this workstation left unsaved when it last ended is no
-        // part of the next one.
-        try {
-            core::CancellaResiduiPostazione();
-        } catch (const db::Error& e) {
-            if (db::CollegamentoPerso(e)) throw;
-            forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description() +
-                              "\r\nSarà ritentato alla prossima scheda nuova.",
-                          forms::vbExclamation, "Avvio");
-        }
         core::RiempiPreparazioni(Combo7(0));
         IndiceCaparraBase = static_cast<std::int16_t>(core::RiempiTerminiCaparra(*Combo6));
         core::ApriArchiviDellaSessione();
@@ -85,6 +75,17 @@ void RIVizivNDT::Form_Load() {
         // A damaged bookings file is said now, naming it: the lists would
         // show an empty archive and only the first save would fail.
         core::ControllaArchiviPrenotazioni();
+        // A card this workstation left unsaved when it last ended is no
+        // part of the next one: cleared once the files it touches are known
+        // sound, so that a damaged one is named as damage.
+        try {
+            core::CancellaResiduiPostazione();
+        } catch (const db::Error& e) {
+            if (db::CollegamentoPerso(e)) throw;
+            forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description() +
+                              "\r\nSarà ritentato alla prossima scheda nuova.",
+                          forms::vbExclamation, "Avvio");
+        }
         core::RiempiStati(*Combo1);
         core::RiempiModalita(*Combo3);
         core::RiempiPagamenti(*Combo5);

@@ -91,7 +91,11 @@ protected:
         data.add("Arrangiamento.mdb", "Arrangiamento",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 42}, {"NumeroCamera", "101"}, {"Calendario", "CAL"},
                   {"Tariffario", "TAR"}, {"ImportoTotale", 200}});
-        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Adulti", 2}});
+        // The split of room 101's two persons: it hangs off that line, and
+        // the closing save in the target hotel keeps it only on a line's key.
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"TipoCamera", "DBL"}, {"NumeroCamera", "101"},
+                  {"Adulti", 2}});
         if (conNota)
             data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Notes", "NOTA"}});
         G().NumeroPrenotazione = 42;
@@ -157,7 +161,9 @@ protected:
         db::OpenDatabase("Note_Prenotazione.mdb")
             .Execute("DELETE FROM Modalita_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, numero});
         data.add("Note_Prenotazione.mdb", "Modalita_Prenotazione", {h, n, {"Modalita", "TELEFONO"}});
-        if (hotel != 1 || numero != 42) data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {h, n, {"Adulti", 1}});
+        if (hotel != 1 || numero != 42)
+            data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+                     {h, n, {"TipoCamera", "DBL"}, {"NumeroCamera", "101"}, {"Adulti", 1}});
     }
     long RigheLog() { return data.count("Storico.mdb", "Storico", "Operazione Like 'Trasferita*'"); }
     // Booking 42 as it stood in hotel 1 before the move.
