@@ -79,11 +79,16 @@ protected:
         data.add("SupplCamere.mdb", "SupplCamere", {{"NumeroHotel", 1}, {"NumeroCamera", chi}, {"Codice", voce}});
     }
 
+    std::function<void()> primaDelFoglio;  // run once the screen has started
+
     // The booking screen's room line 101 DBL, 01/08 to 04/08, and its sheet
     // opened with a double click on the arrangement; `usa` works the sheet.
     booking_screen::RIVizivNDT& Apri(const char* listino, const std::function<void(ArranPreno2&)>& usa,
                                      const char* calendario = "EST") {
         auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        // Rows typed under the working number belong to the card on the
+        // screen: the start clears what an earlier card left there.
+        if (primaDelFoglio) primaDelFoglio();
         schermo.Text1(27).SetText(calendario);
         schermo.Text1(6).SetText(listino);
         schermo.Text1(15).SetText(arrivo);
@@ -241,11 +246,13 @@ TEST_F(FoglioStagionale, WithoutAPriceListEachItemHasOneLineOverTheStay) {
 }
 
 TEST_F(FoglioStagionale, ABlankArrangementUnderAPriceListClearsOnlyThisRoomsLines) {
-    for (const char* camera : {"*101", "*102"})
-        data.add("Arrangiamento.mdb", "Arrangiamento",
-                 {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", camera}, {"Calendario", "EST"},
-                  {"Tariffario", "BASE"}, {"Arrangiamento", "MP"}, {"VoceAddebito", 1}, {"DataInizio", "20240801"},
-                  {"DataFine", "20240802"}, {"ImportoTotale", 60}});
+    primaDelFoglio = [&] {
+        for (const char* camera : {"*101", "*102"})
+            data.add("Arrangiamento.mdb", "Arrangiamento",
+                     {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", camera}, {"Calendario", "EST"},
+                      {"Tariffario", "BASE"}, {"Arrangiamento", "MP"}, {"VoceAddebito", 1}, {"DataInizio", "20240801"},
+                      {"DataFine", "20240802"}, {"ImportoTotale", 60}});
+    };
     Apri("BASE", [&](ArranPreno2& s) {
         G().NumeroPrenotazione = -3;
         s.Text1(2).SetText("");
