@@ -81,7 +81,10 @@ void RIVizivNDT::Form_Load() {
         try {
             core::CancellaResiduiPostazione();
         } catch (const db::Error& e) {
-            if (db::CollegamentoPerso(e)) throw;
+            // A damaged file met here is the start's to name, as anywhere
+            // else it is read: going on would fail at every save.
+            const int n = e.Number();
+            if (db::CollegamentoPerso(e) || n == 3049 || n == 3343 || n == 3078 || n == 3061) throw;
             forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description() +
                               "\r\nSarà ritentato alla prossima scheda nuova.",
                           forms::vbExclamation, "Avvio");
