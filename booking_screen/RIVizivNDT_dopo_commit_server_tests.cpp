@@ -466,7 +466,11 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         EXPECT_EQ(core::G().NumeroHotel, 1);
         SchedaNuova(s);
     }
-    EXPECT_EQ(Conta(), prima + caso.righe);
+    // A split of persons typed on a stored booking's card is the card's
+    // change until the card is saved: loaded again unsaved, the booking
+    // gets back the split it held.
+    const bool lasciata = std::string(caso.nome) == "PersonsByAge" && caso.ricarica;
+    EXPECT_EQ(Conta(), prima + (lasciata ? 0 : caso.righe));
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
     if (caso.registro) {
         EXPECT_EQ(data.count("Storico.mdb", "Storico", caso.registro), 1);
