@@ -383,7 +383,7 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
         g.Beverage = Intero16(text::Val(cifre(11)));
         // A room not saved yet is stored from its line on the screen: the
         // line takes the package days its lines are counted by.
-        scheda::AggiornaRigheSchermo(giorni, offerta);
+        scheda::AggiornaRigheSchermo(giorni, offerta, arrivoCamera_);
     } else {
         rs.Edit();
         rs["GiorniTariffa"] = giorni;
@@ -391,7 +391,7 @@ void FoglioArrangiamento::RegistraCamera(db::Recordset& rs, const std::string& o
         rs["Beverage"] = cifre(11);
         rs["OffertaS"] = offerta;
         rs.Update();
-        scheda::AggiornaRigheSchermo(giorni, offerta);
+        scheda::AggiornaRigheSchermo(giorni, offerta, arrivoCamera_);
     }
     giorniCamera_ = Trim(giorni);
     giorniMostrati_ = Trim(Text1(8).Text());

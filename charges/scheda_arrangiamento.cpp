@@ -4,6 +4,7 @@
 #include "charges/arrangiamento.h"
 
 #include "core/colonne.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
@@ -120,7 +121,7 @@ bool RigaDellaStanza(const std::string& riga, const std::string& stanza) {
 // and offer just stored in its row, or the booking's next save would write
 // back what the lines showed before. The lines keep their fixed columns:
 // package days right-aligned at 162 (3), offer at 166 (6).
-void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta) {
+void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta, const std::string& arrivo) {
     using text::Trim;
     auto& g = core::G();
     const std::string stanza = StanzaDelFoglio();
@@ -133,12 +134,23 @@ void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta)
         (*caselle)(28).SetText(g3);
         g.OffertaCamera = o6;
     }
+    const bool nelleCaselle = CaselleDellaStanza(*f, stanza) != nullptr;
     forms::ControlArray* liste = f->Find("List1");
     if (!liste || !liste->Exists(2)) return;
     forms::Control& lista = (*liste)(2);
+    // The room booked again on other dates is another row, stored with its
+    // own package days: only the line of the sheet's stay takes them. A line
+    // whose dates were changed on the screen is still the sheet's when no
+    // line of the room keeps the stay's arrival and the boxes hold none.
+    const auto arrivoDi = [](const std::string& riga) { return core::DataArchivio(Trim(text::Mid(riga, 19, 10))); };
+    bool conArrivo = false;
+    for (int i = 0; i < lista.ListCount(); ++i)
+        conArrivo = conArrivo || (RigaDellaStanza(lista.List(i), stanza) && arrivoDi(lista.List(i)) == Trim(arrivo));
+    const bool perArrivo = !Trim(arrivo).empty() && (conArrivo || nelleCaselle);
     for (int i = 0; i < lista.ListCount(); ++i) {
         const std::string riga = lista.List(i);
         if (!RigaDellaStanza(riga, stanza)) continue;
+        if (perArrivo && arrivoDi(riga) != Trim(arrivo)) continue;
         lista.SetList(i, text::Left(riga, 161) + text::PadLeft(g3, 3) + " " + text::PadLeft(o6, 6) +
                              text::Mid(riga, 172));
     }

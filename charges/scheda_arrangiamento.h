@@ -25,8 +25,9 @@ extern void (*ApriFinestraPreventivi)();
 
 // The booking screen's room lines of the sheet's room take the package days
 // and offer just stored in its row, or the booking's next save would write
-// back what the lines showed before.
-void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta);
+// back what the lines showed before. `arrivo` (YYYYMMDD) is the arrival of
+// the stay the sheet is on: the room's lines of other stays keep theirs.
+void AggiornaRigheSchermo(const std::string& giorni, const std::string& offerta, const std::string& arrivo);
 
 // The package days the booking screen shows for the sheet's room (its entry
 // boxes when they hold it, else its line); "" when it shows none.
