@@ -23,6 +23,32 @@ namespace cammino_prova {
 
 class Cammino : public CamminoCanali {
 protected:
+    // Whether the line's period was offered to every room of the booking.
+    bool PeriodoATutte() const {
+        return std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
+            return v.find("Cambio il periodo per tutte le camere") != std::string::npos;
+        });
+    }
+    // The period carried to every room may leave a room refused on its own
+    // beside a line of its key at another price: the save then refuses the
+    // whole booking with the one-key box and writes nothing, and the card
+    // is left. Any other save that stores nothing is a fault.
+    void RegistraDopoPeriodo(RIVizivNDT*& schermo, int32_t n, const std::vector<std::string>& memorizzata) {
+        const size_t visti = ui.visti.size();
+        if (RegistraForse(*schermo)) return;
+        const bool chiave = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
+                                        [](const std::string& v) { return v.find("registrate insieme!") != std::string::npos; });
+        if (!chiave)
+            intermedie_.push_back({n, "\"&Registra\" after the period carried to every room stored nothing"});
+        else if (Memorizzata(n) != memorizzata)
+            intermedie_.push_back({n, "\"&Registra\" refused two lines of one key after the period carried to every "
+                                      "room, yet the booking's rows changed"});
+        ui.ammessiSe.push_back({[](const std::string&, const std::string&) { return true; }, forms::vbYes});
+        schermo->Tasto(4).click();
+        ui.ammessiSe.pop_back();
+        schermo = &ui.start<RIVizivNDT>();
+    }
+
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
         // A guest in house: the room line's arrival lies before today. A
         // room taken by another booking on the new dates is refused, and the
@@ -102,6 +128,7 @@ protected:
             // A room taken by another booking on the new dates is refused:
             // the card is as it was, and "&Registra" stores it so.
             if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+            if (PeriodoATutte()) return RegistraDopoPeriodo(schermo, a.n, memorizzata);
             Registra(s, a.n);
             return;
         case Tipo::Ricevi:

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -55,7 +56,11 @@ struct Stanza {
     long quantita;
     std::string tipo, arrivo, partenza;
     Currency totale;
+    std::string offerta;
     friend bool operator==(const Stanza&, const Stanza&) = default;
+    friend void PrintTo(const Stanza& st, std::ostream* os) {
+        *os << st.quantita << " " << st.tipo << " " << st.arrivo << "-" << st.partenza << " " << st.totale.ToString() << " " << st.offerta;
+    }
 };
 
 class StessaChiave : public DemoStrade {
@@ -63,19 +68,26 @@ public:
     using DemoStrade::Invio;
     using DemoStrade::ui;
     using DemoStrade::data;
-    explicit StessaChiave(bool stagionale) {
+    explicit StessaChiave(bool stagionale) : stagionale(stagionale) {
         if (stagionale) data.writeParametri({{12, "S"}});
     }
+
+    const bool stagionale;
 
     const sys_days primo = Bassa(60, 12);
     int32_t n = 0;
     std::vector<Stanza> prima;  // what was stored before the clash
+    std::vector<std::string> caricate;  // the list's lines as the booking was loaded
+    // The arrival (YYYYMMDD) of a stored line whose sheet took an extra
+    // after the store: the sheet's own save keeps it, so that line's total
+    // is its own business.
+    std::string conFoglio;
 
     // A line typed and confirmed: `camera` blank for a line by type.
     void Linea(RIVizivNDT& s, sys_days arrivo, int quantita, const std::string& tipo, const std::string& arr,
-               const std::string& camera = "", int persone = 2) {
+               const std::string& camera = "", int persone = 2, int notti = 4) {
         Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
-        Invio(s.Text1(31), "4");
+        Invio(s.Text1(31), std::to_string(notti));
         Invio(s.Text1(17), std::to_string(quantita));
         Invio(s.Text1(18), camera);
         Invio(s.Text1(19), tipo);
@@ -114,6 +126,14 @@ public:
         ASSERT_GT(n, 0);
         prima = Stanze();
         Trova(s, n);
+        caricate = Elenco(s);
+    }
+    // The list's lines, in order of their text.
+    static std::vector<std::string> Elenco(RIVizivNDT& s) {
+        std::vector<std::string> r;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) r.push_back(s.List1(2).List(i));
+        std::sort(r.begin(), r.end());
+        return r;
     }
     std::vector<Stanza> Stanze() {
         std::vector<Stanza> r;
@@ -121,7 +141,8 @@ public:
                                  "NumeroHotel = ? and NumeroPrenotazione = ?",
                                  {demo::Hotel, n}))
             r.push_back({static_cast<long>(c["QuantitàCamere"].AsLong()), text::Trim(c["TipoCamera"].AsString()),
-                         c["DataArrivo"].AsString(), c["DataPartenza"].AsString(), c["Totale"].AsCurrency()});
+                         c["DataArrivo"].AsString(), c["DataPartenza"].AsString(), c["Totale"].AsCurrency(),
+                         text::Trim(c["OffertaS"].AsString())});
         std::sort(r.begin(), r.end(), [](const Stanza& a, const Stanza& b) {
             return std::tie(a.arrivo, a.tipo, a.quantita) < std::tie(b.arrivo, b.tipo, b.quantita);
         });
@@ -546,6 +567,55 @@ void AssegnazioneResto(StessaChiave& t, RIVizivNDT& s) {
     s.List1(2).select(riga);
 }
 
+// Two pairs of triples by type back to back, a single triple over both
+// stays, the second pair on an offer of its own and an extra typed by hand
+// on its sheet: that pair moved onto the first's arrival is refused by the
+// one-key rule, and neither pair's offer moves.
+void OffertaDellaRiga(StessaChiave& t, RIVizivNDT& s) {
+    const char* scheda = t.stagionale ? "ArranPreno2" : "ArranPreno";
+    const auto foglio = [&](const std::function<void(forms::Form&)>& lavoro) {
+        t.ui.expectDialog(scheda, [&](forms::Form& f) {
+            if (f["List1"](0).ListCount() == 0) StessaChiave::Invio(f["Text1"](2), "BB");
+            lavoro(f);
+            f["Tasto"](2).click();
+        });
+        s.Text1(21).focus();
+        s.Text1(21).pressKey(forms::vbKeyF1);
+        t.ui.verifyAllExpectationsMet();
+    };
+    const auto aMano = [](forms::Form& f, const std::string& voce) {
+        StessaChiave::Invio(f["Text1"](3), voce);
+        f["Tasto"](0).click();
+    };
+    t.Linea(s, t.primo + days{2}, 1, "TRP", "BB", "", 3);
+    t.Linea(s, t.primo, 2, "TRP", "BB", "", 6, 3);
+    t.Linea(s, t.primo + days{3}, 2, "TRP", "BB", "", 6, 1);
+    t.Memorizza(s);
+    const auto offerta = [&](sys_days arrivo, const std::string& sigla) {
+        t.Scegli(s, arrivo, "TRP");
+        foglio([&](forms::Form& f) {
+            auto& offerte = f["Combo1"](0);
+            f["Text1"](3).SetText("0");
+            for (int i = 0; i < offerte.ListCount(); ++i)
+                if (text::Trim(offerte.List(i)).rfind(sigla, 0) == 0) offerte.SetListIndex(i);
+            f["Tasto"](0).click();
+            if (sigla == "LUNGO") aMano(f, "12");
+        });
+        s.Tasto(10).click();
+        t.ui.verifyAllExpectationsMet();
+    };
+    offerta(t.primo, "STD");
+    offerta(t.primo + days{3}, "LUNGO");
+    t.Memorizza(s);
+    t.Scegli(s, t.primo + days{3}, "TRP");
+    foglio([&](forms::Form& f) { aMano(f, "13"); });
+    t.conFoglio = demo::Aaaammgg(t.primo + days{3});
+    StessaChiave::Invio(s.Text1(15), demo::Ggmmaaaa(t.primo));
+    StessaChiave::Invio(s.Text1(31), "1");
+    t.Rifiuto();
+    s.Tasto(10).click();
+}
+
 }  // namespace
 
 TEST_P(DemoRifiutoConferma, ARefusedChangeLeavesTheListAsItWasAndTheSaveLosesNoRoom) {
@@ -563,7 +633,7 @@ TEST_P(DemoRifiutoConferma, ARefusedChangeLeavesTheListAsItWasAndTheSaveLosesNoR
     for (int i = 0; i < s.List1(2).ListCount(); ++i) {
         const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
         elencate.push_back({std::stol(r.Quantita), r.TipoCamera, core::DataArchivio(r.Arrivo),
-                            core::DataArchivio(r.Partenza), Currency{}});
+                            core::DataArchivio(r.Partenza), Currency{}, text::Trim(r.Offerta)});
     }
     std::vector<Stanza> memorizzate = prima;
     for (Stanza& st : memorizzate) st.totale = Currency{};
@@ -571,11 +641,18 @@ TEST_P(DemoRifiutoConferma, ARefusedChangeLeavesTheListAsItWasAndTheSaveLosesNoR
         return std::tie(a.arrivo, a.tipo, a.quantita) < std::tie(b.arrivo, b.tipo, b.quantita);
     });
     EXPECT_EQ(elencate, memorizzate);
+    // Every line as it was, its offer and price too.
+    EXPECT_EQ(Elenco(s), caricate);
     EXPECT_EQ(text::Trim(s.Text1(17).Text()), "");
     EXPECT_EQ(text::Trim(s.CameraScelta), "");
     // The save asks nothing of a held line, and stores the booking as it was.
     Registra(s);
-    EXPECT_EQ(Stanze(), prima);
+    const auto senzaFoglio = [&](std::vector<Stanza> v) {
+        for (Stanza& st : v)
+            if (st.arrivo == conFoglio) st.totale = Currency{};
+        return v;
+    };
+    EXPECT_EQ(senzaFoglio(Stanze()), senzaFoglio(prima));
     EXPECT_EQ(ContoRotto(n), "");
     EXPECT_EQ(Contate(n), "");
 }
@@ -637,6 +714,7 @@ constexpr CasoRifiuto kRifiuti[] = {
     {"CameraGiaAssegnata", CameraGiaAssegnata},
     {"SenzaNotti", SenzaNotti},
     {"AssegnazioneResto", AssegnazioneResto},
+    {"OffertaDellaRiga", OffertaDellaRiga},
 };
 
 std::vector<ParametroRifiuto> ParametriRifiuto() {
