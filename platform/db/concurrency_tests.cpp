@@ -49,6 +49,47 @@ TEST(Processes, CountersDrawnByTwoProcessesAreAllDistinct) {
     EXPECT_EQ(*drawn.rbegin(), 2000);
 }
 
+const db::TableDecl kNumerata{db::Table{"ProvaProcessiAltro.mdb", "Numerata",
+                                        {{"NumeroHotel", db::Integer}, {"Nome", db::Text(20)}, {"Numero", db::Long}},
+                                        db::PrimaryKey{"NumeroHotel", "Nome", "Numero"},
+                                        {}}};
+const db::NumberedBy kNumerataContatore{{"Contatori", "Valore", "ProvaProcessiAltro.mdb", "Numerata", "Numero"}};
+
+void Aggiungi(db::Database& numerata, long long numero) {
+    db::Recordset rs = numerata.OpenRecordset("Numerata");
+    rs.AddNew();
+    rs["NumeroHotel"] = 1;
+    rs["Nome"] = "Preno";
+    rs["Numero"] = numero;
+    rs.Update();
+}
+
+// Two workstations each drawing a number and storing its record at once: a
+// record the other stored under a number it drew meanwhile is no reason to
+// climb, so no number is shared and none is skipped; a record stored past the
+// counter by other means is still climbed over.
+TEST(Processes, NumbersDrawnAndStoredByTwoProcessesAreNeitherSharedNorSkipped) {
+    TestDataFolder data;
+    data.add("ProvaProcessi.mdb", "Contatori", {{"NumeroHotel", 1}, {"Nome", "Preno"}, {"Valore", 0}});
+    // Another counter's record, higher: no concern of this one.
+    data.add("ProvaProcessiAltro.mdb", "Numerata", {{"NumeroHotel", 1}, {"Nome", "Altro"}, {"Numero", 900}});
+    ASSERT_TRUE(InChildren(2, [](int) {
+        db::Database d = db::OpenDatabase("ProvaProcessi.mdb");
+        db::Database numerata = db::OpenDatabase("ProvaProcessiAltro.mdb");
+        for (int k = 0; k < 300; ++k) {
+            const long long n = db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = ? and Nome = ?", {1, "Preno"});
+            Aggiungi(numerata, n);  // a shared number fails on the key
+        }
+    }));
+    EXPECT_EQ(data.count("ProvaProcessiAltro.mdb", "Numerata", "Nome = ?", {"Preno"}), 600);
+    EXPECT_EQ(data.rows("ProvaProcessi.mdb", "Contatori").at(0).at("Valore"), db::Value(600));
+
+    db::Database numerata = db::OpenDatabase("ProvaProcessiAltro.mdb");
+    Aggiungi(numerata, 650);
+    db::Database d = db::OpenDatabase("ProvaProcessi.mdb");
+    EXPECT_EQ(db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = ? and Nome = ?", {1, "Preno"}), 651);
+}
+
 TEST(Processes, IncrementsOfOneRowByTwoProcessesAreNotLost) {
     TestDataFolder data;
     data.add("ProvaProcessi.mdb", "Contatori", {{"NumeroHotel", 1}, {"Nome", "Libere"}, {"Valore", 5}});

@@ -241,22 +241,32 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     const std::string crit = "(" + std::string(criterion) + ")";
     for (;;) {
         const long long n = AddToFirst(db.C(), table, counterField, nullptr, criterion, params).AsLong();
-        // A record already stored under the number drawn, or above it: the
-        // counter goes up to it at once, and draws again until none is.
+        // A record stored under the number drawn, or above where the counter
+        // stands, was not drawn from it: the counter goes up to the highest at
+        // once, and draws again until none is. The counter is read after the
+        // records, so that numbers other workstations drew meanwhile (and
+        // stored) lie below it and cost this draw nothing.
         long long alto = 0;
-        bool preso = false;
+        bool sopra = false, preso = false;
         for (const NumberedTable& t : numerate) {
             if (!FileExists(t.file)) continue;
             Params p(params.begin(), params.end());
             p.emplace_back(n);
             Database fonte = OpenDatabase(t.file);
-            const std::vector<std::optional<Value>> trovato =
-                LookUp(fonte, t.table, t.column, crit + " AND " + t.column + " >= ?", {p});
-            if (trovato.empty() || !trovato.front() || trovato.front()->IsNull()) continue;
-            preso = true;
-            alto = std::max(alto, trovato.front()->AsLong());
+            Recordset rs = fonte.OpenRecordset("SELECT Min(" + t.column + ") AS Basso, Max(" + t.column + ") AS Alto FROM " +
+                                                   t.table + " WHERE " + crit + " AND " + t.column + " >= ?",
+                                               p);
+            if (rs.Eof() || rs["Alto"].IsNull()) continue;
+            if (rs["Basso"].AsLong() == n) preso = true;
+            alto = sopra ? std::max(alto, rs["Alto"].AsLong()) : rs["Alto"].AsLong();
+            sopra = true;
         }
-        if (!preso) return n;
+        if (!sopra) return n;
+        if (!preso) {
+            const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
+            const long long contatore = ora.empty() || !ora.front() || ora.front()->IsNull() ? n : ora.front()->AsLong();
+            if (alto <= contatore) return n;
+        }
         Params p;
         p.reserve(params.size() + 2);
         p.emplace_back(alto);

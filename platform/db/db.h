@@ -288,10 +288,12 @@ private:
 
 // Adds one to `counterField` of the first row (in stored order) meeting the
 // criterion and returns the new value, in one statement: two workstations
-// never draw the same number. The number is above every number stored in
-// the tables the counter numbers (db::NumberedBy, among the rows the
-// criterion picks): where one is stored at or above the number drawn, the
-// counter is brought up to it and drawn again. No such row: Error 3021.
+// never draw the same number. The number is never one stored in the tables
+// the counter numbers (db::NumberedBy, among the rows the criterion picks),
+// and is above every number stored there that was not drawn from the
+// counter: where one is stored under the number drawn, or above where the
+// counter stands, the counter is brought up to the highest and drawn again.
+// No such row: Error 3021.
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params = {});
 // Adds `amount` to a numeric or Currency field of the first row meeting the

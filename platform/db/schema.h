@@ -137,7 +137,8 @@ std::vector<WorkingCodeTable> WorkingCodeTables(std::string_view owner);
 // `column` holds among the rows the draw's own criterion picks in the table
 // (the criterion names fields both tables have: the hotel's rows), so a
 // counter left behind its records (a counters file made again, a row put
-// back from a copy) never hands out a stored record's number.
+// back from a copy) never hands out a stored record's number; numbers other
+// workstations drew from the counter meanwhile are no reason to climb.
 struct NumberedTable {
     std::string counterTable, counterField;
     std::string file, table, column;
