@@ -102,6 +102,37 @@ TEST(FolderTransactions, CountersAndSnapshotsOfSeveralConnections) {
     EXPECT_EQ(dopo["Quante"].AsLong(), 1);
 }
 
+// A snapshot made and closed inside a transaction, or a savepoint, that is
+// then rolled back goes with it: the next snapshot of the same columns is
+// made again, not looked for where the rollback took it from.
+TEST(FolderTransactions, ASnapshotMadeInARolledBackTransactionIsNotLookedForAfterIt) {
+    TestDataFolder data;
+    AddScheda(1, "ROSSI");
+    AddScheda(2, "ROSSI");
+    const auto conta = [] {
+        db::Recordset rs = db::OpenDatabase("ProvaSchedario.mdb")
+                               .OpenRecordset("SELECT Max(Numero) AS Alto, Count(*) AS Quante FROM Schede WHERE Nome = ?", {"ROSSI"});
+        return rs["Alto"].AsString() + "/" + rs["Quante"].AsString();
+    };
+    {
+        db::FolderTransaction tx;
+        EXPECT_EQ(conta(), "2/2");
+    }
+    EXPECT_EQ(conta(), "2/2");
+    {
+        db::FolderTransaction tx;
+        db::Database d = db::OpenDatabase("ProvaSchedario.mdb");
+        {
+            db::Transaction interna(d);
+            AddScheda(3, "ROSSI");
+            EXPECT_EQ(conta(), "3/3");
+        }
+        EXPECT_EQ(conta(), "2/2");
+        tx.Commit();
+    }
+    EXPECT_EQ(conta(), "2/2");
+}
+
 // Whether a file exists follows what other workstations make and what a
 // rolled-back transaction takes back (on SQLite a file made stays), and a
 // file deleted is gone at once.

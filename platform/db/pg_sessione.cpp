@@ -601,6 +601,7 @@ void Sessione::Commit() {
         return;
     }
     // Whatever went wrong, the session leaves no transaction open behind it.
+    ++annullate_;
     if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
         Risultato(EseguiEntro(conn_, "ROLLBACK"));
     if (!Riuscito(r.get()) && Stato(r.get()) != "25P02") FallisciServer(r.get(), "COMMIT");
@@ -628,6 +629,7 @@ void Sessione::Rollback() {
     coda_.clear();
     --livello_;
     aperto_.pop_back();
+    ++annullate_;
     if (!Usabile()) return;  // the server drops the transaction itself
     Risultato r(EseguiEntro(conn_, testo.c_str()));
     if (!Riuscito(r.get()) && PQstatus(conn_) == CONNECTION_OK) FallisciServer(r.get(), testo);

@@ -209,6 +209,10 @@ public:
     // tables) is gone with it. A connection known to be lost is made again
     // first, so that what is named next lives in the session counted.
     long long Generazione();
+    // Counts the transactions and savepoints the server rolled back in this
+    // process: a temporary table made inside one is gone with it, though the
+    // session goes on.
+    long long Annullate() const { return annullate_; }
     // Server-side prepared statements held now (for tests).
     int Preparate() const { return preparate_; }
     // Most statements kept prepared before the least used are dropped.
@@ -243,6 +247,7 @@ private:
     int preparate_ = 0;
     long long contatoreNomi_ = 0;
     long long generazione_ = 0;
+    long long annullate_ = 0;
     long long uso_ = 0;
     bool scritto_ = false;  // the outer transaction changed rows
     // Scratch space of Esegui, kept to avoid allocations per statement.
