@@ -75,24 +75,18 @@ protected:
         db::DeleteFile(Accantonato(f));
         db::CloseAll();
     }
-    // Every row of the file's tables, as text, by table.
-    static std::map<std::string, std::vector<std::string>> Righe(const std::string& file, const std::string& copia) {
-        std::map<std::string, std::vector<std::string>> out;
-        for (const db::Table* t : db::DeclaredTables(file)) {
-            db::Recordset rs = db::OpenDatabase(copia).OpenRecordset(t->name);
-            std::vector<std::string>& righe = out[t->name];
-            for (; !rs.Eof(); rs.MoveNext()) {
-                std::string r;
-                for (const db::FieldDecl& f : t->fields) r += (rs[f.name].IsNull() ? "-" : rs[f.name].AsString()) + "|";
-                righe.push_back(r);
-            }
-            std::sort(righe.begin(), righe.end());
-        }
-        return out;
-    }
     // The board as the clerk reads it: each room's month, the days taken
     // and by whom (a free day's slot may keep the number it last held), and
-    // the type counters whole; a month with no day taken is no room taken.
+    // the type counters whole; a month with no day taken is no room taken,
+    // and a type's month with no room taken is what a new record holds (a
+    // booking saved on it and moved away leaves one, the recount makes none).
+    static bool NienteOccupato(db::Recordset& rs) {
+        for (const char* campo : {"Occupate", "Confermate", "Opzionate", "Allotment"}) {
+            const std::string v = rs[campo].IsNull() ? "" : rs[campo].AsString();
+            if (v.find_first_not_of(" 0") != std::string::npos) return false;
+        }
+        return true;
+    }
     static std::vector<std::string> Tabellone(const std::string& file) {
         std::vector<std::string> out;
         db::Database d = db::OpenDatabase(file);
@@ -102,9 +96,15 @@ protected:
             out.push_back("Monitor " + rs["NumeroHotel"].AsString() + " " + rs["AMC"].AsString() + " " + uso + " " +
                           (rs["Cliente"].IsNull() ? "" : rs["Cliente"].AsString()));
         }
-        for (const auto& [tabella, righe] : Righe(file, file))
-            if (tabella != "Monitor")
-                for (const std::string& r : righe) out.push_back(tabella + " " + r);
+        for (const db::Table* t : db::DeclaredTables(file)) {
+            if (t->name == "Monitor") continue;
+            for (db::Recordset rs = d.OpenRecordset(t->name); !rs.Eof(); rs.MoveNext()) {
+                if (t->name == "DisponibilitàTipi" && NienteOccupato(rs)) continue;
+                std::string r = t->name + " ";
+                for (const db::FieldDecl& f : t->fields) r += (rs[f.name].IsNull() ? "-" : rs[f.name].AsString()) + "|";
+                out.push_back(r);
+            }
+        }
         std::sort(out.begin(), out.end());
         return out;
     }
