@@ -180,7 +180,7 @@ bool ArchDitte::CodiceManuale() {
 // The code of a new company: the hotel-1 counter drawn in one statement, so
 // that two workstations never get the same code, and drawn again past a code
 // that a stored company already holds.
-int32_t ArchDitte::NuovoCodice() { return core::NuovoCodiceRegistro("Ditte", FileDitte, "DitteAbituali", 1); }
+int32_t ArchDitte::NuovoCodice() { return core::NuovoCodiceRegistro("Ditte", 1); }
 
 void ArchDitte::ScriviRiga(db::Recordset& rs) {
     auto testo = [this](int i) { return Text1(i).Text(); };

@@ -22,7 +22,7 @@ const char* const PerCodice = "SELECT * FROM AgenzieAbituali WHERE NumeroHotel =
 
 }  // namespace
 
-int32_t NuovoCodiceAgenzia() { return core::NuovoCodiceRegistro("Agenzie", FileAgenzie, "AgenzieAbituali", 1); }
+int32_t NuovoCodiceAgenzia() { return core::NuovoCodiceRegistro("Agenzie", 1); }
 
 void AlzaContatoreAgenzie(int32_t codice) {
     db::OpenDatabase("Contatori.mdb")

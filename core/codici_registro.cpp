@@ -30,24 +30,13 @@ void CreaRigaContatori(db::Database& d, int varBook) {
 
 }  // namespace
 
-int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileRegistro, const std::string& tabella,
-                            int varBook) {
+int32_t NuovoCodiceRegistro(const std::string& campo, int varBook) {
     db::Database d = db::OpenDatabase("Contatori.mdb");
     CreaRigaContatori(d, varBook);
-    db::Database registro = db::OpenDatabase(fileRegistro);
-    const std::string stesso = "SELECT Codice FROM " + tabella + " WHERE NumeroHotel = ? and Codice = ?";
-    for (;;) {
-        // An empty counter counts as 0: the draw gives 1.
-        const long long codice = db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {1});
-        if (codice < 1 || codice > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
-        if (registro.OpenRecordset(stesso, {1, codice}).Eof()) return static_cast<int32_t>(codice);
-        // Taken: the counter goes up to the highest stored code at once.
-        db::Recordset alto = registro.OpenRecordset(
-            "SELECT Codice FROM " + tabella + " WHERE NumeroHotel = ? ORDER BY Codice DESC", {1});
-        const long long massimo = alto["Codice"].AsLong();
-        d.Execute("UPDATE Contatori SET " + campo + " = ? WHERE NumeroHotel = ? AND " + campo + " < ?",
-                  {massimo, 1, massimo});
-    }
+    // An empty counter counts as 0: the draw gives 1, past every stored code.
+    const long long codice = db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {1});
+    if (codice < 1 || codice > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
+    return static_cast<int32_t>(codice);
 }
 
 int32_t CodiceSchedaNuova() { return -files::PCLocal(); }

@@ -6,14 +6,14 @@
 
 namespace core {
 
-// The next code of the register `tabella` of `fileRegistro`, whose cards
-// live under hotel 1: `campo` of the hotel-1 row of Contatori raised by one
-// in a single statement, so two workstations never draw the same code, and
-// drawn again past a code a stored card already holds (the counter then goes
-// up to the highest stored code at once). A missing counters row is created
-// with every counter 0 and `VarBook` as given. db::Error on a failure.
-int32_t NuovoCodiceRegistro(const std::string& campo, const std::string& fileRegistro, const std::string& tabella,
-                            int varBook);
+// The next code of the register counted by `campo` of the hotel-1 row of
+// Contatori, whose cards live under hotel 1: raised by one in a single
+// statement, so two workstations never draw the same code, and past every
+// code a stored card of that register holds (db::DrawCounter, with the
+// register declared beside its table as what the counter numbers). A
+// missing counters row is created with every counter 0 and `VarBook` as
+// given. db::Error on a failure.
+int32_t NuovoCodiceRegistro(const std::string& campo, int varBook);
 
 // The working code of a new card of a register on this workstation
 // (-PCLocal): the code box shows it until the first save draws the card's

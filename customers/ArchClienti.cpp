@@ -364,7 +364,7 @@ void ArchClienti::Registra() {
 // two workstations never get the same code, and drawn again past a code that
 // a stored card already holds (a counter left behind the register).
 int32_t ArchClienti::NuovoCodice(db::Database&) {
-    return core::NuovoCodiceRegistro("Clienti", FileArchivio, "ClientiAbituali", 1);
+    return core::NuovoCodiceRegistro("Clienti", 1);
 }
 
 void ArchClienti::ScriviRiga(db::Recordset& rs) {

@@ -419,7 +419,7 @@ void ImportaCliXLS::Importa() {
             if (!errore.empty()) break;
 
             if (!gruppo) gruppo.emplace(clienti);
-            const int32_t codice = core::NuovoCodiceRegistro("Clienti", "ClientiAbituali.mdb", "ClientiAbituali", 1);
+            const int32_t codice = core::NuovoCodiceRegistro("Clienti", 1);
             rs.AddNew();
             for (const auto& [campo, v] : valori) rs[campo] = v;
             rs["NumeroHotel"] = 1;

@@ -4,8 +4,8 @@
 
 namespace customers {
 
-int32_t NuovoCodice(const char* campo, const char* fileRegistro) {
-    return core::NuovoCodiceRegistro(campo, fileRegistro, "ClientiAbituali", 0);
+int32_t NuovoCodice(const char* campo) {
+    return core::NuovoCodiceRegistro(campo, 0);
 }
 
 }  // namespace customers

@@ -40,7 +40,7 @@ bool InserisciIndesiderati(const std::string& fileScheda, const std::string& cod
         if (forms::MsgBox(chi + "\r\n\r\nSei sicuro di voler inserire il Cliente nella lista Indesiderati?",
                           forms::vbYesNo + forms::vbDefaultButton2, Titolo) != forms::vbYes)
             return false;
-        const int32_t codice = NuovoCodice("ClientiIndesiderati", Lista);
+        const int32_t codice = NuovoCodice("ClientiIndesiderati");
         if (scheda.Eof()) return false;
         const db::Value nome = scheda["CognomeNome"].Get(), nascita = scheda["DataNascita"].Get();
 

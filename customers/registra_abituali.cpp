@@ -144,7 +144,7 @@ void PreparaAbituale(RegistrazioneAbituale& r, core::ModificaPrenotazione& modif
     if (r.azione == RegistrazioneAbituale::Azione::Nessuna) return;
     // Drawn under the booking lock, so the code goes to the card of this
     // save only; a save undone leaves a gap in the codes, never a card.
-    if (r.azione == RegistrazioneAbituale::Azione::Nuova) r.codice = NuovoCodice("Clienti", Registro);
+    if (r.azione == RegistrazioneAbituale::Azione::Nuova) r.codice = NuovoCodice("Clienti");
     modifica.Ambito(Registro, "ClientiAbituali", "NumeroHotel = ? and Codice = ?", {1, r.codice});
     modifica.Ambito(Registro, "Versioni_Schede", "NumeroHotel = ? and Codice = ?", {1, r.codice});
 }

@@ -246,8 +246,8 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         // once, and draws again until none is. The counter is read after the
         // records, so that numbers other workstations drew meanwhile (and
         // stored) lie below it and cost this draw nothing.
-        long long alto = 0;
-        bool sopra = false, preso = false;
+        long long alto = n;  // every record looked at is at or above it
+        bool preso = false;
         for (const NumberedTable& t : numerate) {
             if (!FileExists(t.file)) continue;
             Params p(params.begin(), params.end());
@@ -258,11 +258,10 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                                                p);
             if (rs.Eof() || rs["Alto"].IsNull()) continue;
             if (rs["Basso"].AsLong() == n) preso = true;
-            alto = sopra ? std::max(alto, rs["Alto"].AsLong()) : rs["Alto"].AsLong();
-            sopra = true;
+            alto = std::max(alto, rs["Alto"].AsLong());
         }
-        if (!sopra) return n;
         if (!preso) {
+            if (alto == n) return n;
             const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
             const long long contatore = ora.empty() || !ora.front() || ora.front()->IsNull() ? n : ora.front()->AsLong();
             if (alto <= contatore) return n;
