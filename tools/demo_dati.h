@@ -68,6 +68,10 @@ struct Riepilogo {
 // cancelled with "&Cancella" (CreaPrenotazioni). Throws std::runtime_error
 // (or forms::UnexpectedUi) when the screen does not behave as a clerk expects.
 Riepilogo CreaDemo();
+// The same folder without a booking: what the suite's other programs and the
+// code archive keep (hotels, rooms, arrangements, calendars, price lists,
+// operators, places, registers), ready for a hotel's first booking.
+void CreaSoloCodici();
 void CreaCodici();
 Riepilogo CreaPrenotazioni();
 

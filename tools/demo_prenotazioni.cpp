@@ -485,4 +485,9 @@ Riepilogo CreaDemo() {
     return r;
 }
 
+void CreaSoloCodici() {
+    core::ControllaArchiviPresenti();
+    CreaCodici();
+}
+
 }  // namespace demo

@@ -180,3 +180,85 @@ TEST(PrimoAvvio, EveryFileOfABookingsRowsIsOneTheProgramKeeps) {
 }
 
 }  // namespace
+
+// A hotel of its own, as the README sets it up, to its first stored booking.
+// On an empty folder no register of the suite's other programs is there: no
+// option asks for an operator's code (the save records the workstation's
+// default operator, the first line of "opgN.txt" or "Password disabilitata"),
+// and with no room registered the card keeps no room type. A folder made by
+// "make-demo-data --senza-prenotazioni" has the demo's rooms, lists and
+// operators: the save asks the code, and the line is priced from the list.
+TEST(PrimoAvvio, ANewHotelsFirstBookingIsSavedOnAFreshFolder) {
+    struct Caso {
+        const char* nome;
+        bool registri;      // the folder made by make-demo-data --senza-prenotazioni
+        const char* opg;    // the first line of opg1.txt, or none
+        const char* operatore;
+        const char* tipo;   // the room type stored
+    };
+    for (const Caso& c : {Caso{"empty folder", false, nullptr, "Password disabilitata", ""},
+                          Caso{"empty folder, a default operator", false, "LUCIA", "LUCIA", ""},
+                          Caso{"the demo's registers without bookings", true, nullptr, "ANNA BIANCHI", "DBL"}}) {
+        SCOPED_TRACE(c.nome);
+        TestDataFolder data{TestDataFolder::Vuota{}};
+        if (c.registri) demo::CreaSoloCodici();
+        if (c.opg) files::WriteLines("opg1.txt", {c.opg});
+        db::CloseAll();
+        forms::HeadlessDriver ui;
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        RIVizivNDT& s = ui.start<RIVizivNDT>();
+        ui.verifyAllExpectationsMet();
+        const auto invio = [&](forms::Control& campo, const std::string& testo) {
+            SCOPED_TRACE(campo.describe());
+            campo.SetText("");
+            campo.type(testo);
+            campo.pressEnter();
+            ui.verifyAllExpectationsMet();
+        };
+        const sys_days arrivo = Bassa(45, 3);
+        invio(s.Text1(0), "rossi mario");
+        invio(s.Text1(4), "2");
+        if (c.registri) invio(s.Text1(27), demo::Calendario);
+        s.Text1(15).click();
+        invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+        invio(s.Text1(31), "3");
+        EXPECT_EQ(s.Text1(16).Text(), demo::Ggmmaaaa(arrivo + days{3}));
+        invio(s.Text1(16), demo::Ggmmaaaa(arrivo + days{3}));
+        invio(s.Text1(17), "1");
+        invio(s.Text1(18), "");
+        invio(s.Text1(19), "DBL");
+        EXPECT_EQ(text::Trim(s.Text1(19).Text()), c.tipo);
+        invio(s.Text1(20), "2");
+        if (c.registri) {
+            invio(s.Text1(21), "BB");
+            invio(s.Text1(28), "");
+        }
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(s.List1(2).ListCount(), 1);
+        if (c.registri)
+            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.Text1(0).Text(), "") << "the card is emptied for the next booking";
+
+        auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+        ASSERT_EQ(testata.size(), 1u);
+        EXPECT_EQ(testata[0]["NomeCliente"].AsString(), "ROSSI MARIO");
+        auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 1");
+        ASSERT_EQ(camere.size(), 1u);
+        EXPECT_EQ(text::Trim(camere[0]["TipoCamera"].AsString()), c.tipo);
+        EXPECT_EQ(camere[0]["DataArrivo"].AsString(), demo::Aaaammgg(arrivo));
+        if (c.registri) {
+            EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), text::Currency(3 * demo::PrezzoNotte("BASSA", "BB")));
+        }
+        auto storia = data.rows("Storico1.mdb", "Storico", "NumeroPrenotazione = 1");
+        ASSERT_EQ(storia.size(), 1u);
+        EXPECT_EQ(text::Trim(storia[0]["Operatore"].AsString()), text::UCase(c.operatore));
+        forms::App().DestroyForms();
+        db::CloseAll();
+        core::ResetGlobals();
+    }
+}

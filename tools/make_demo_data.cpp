@@ -1,5 +1,8 @@
 // Makes the demo data folder (see tools/demo_dati.h): HOTEL MIRAMARE ready
-// for real bookings, and HOTEL BELVEDERE with its codes.
+// for real bookings, and HOTEL BELVEDERE with its codes. With
+// --senza-prenotazioni, the same codes and registers without any booking:
+// the start of a hotel's own folder, where the suite's programs that keep
+// rooms, arrangements and operators are not installed.
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -16,11 +19,12 @@ constexpr const char* PasswordPrivacyDemo = "PRIVACY";
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "uso: make-demo-data CARTELLA\n";
+    const bool soloCodici = argc == 3 && std::string(argv[1]) == "--senza-prenotazioni";
+    if (argc != 2 && !soloCodici) {
+        std::cerr << "uso: make-demo-data [--senza-prenotazioni] CARTELLA\n";
         return 2;
     }
-    std::filesystem::path folder(argv[1]);
+    std::filesystem::path folder(argv[argc - 1]);
     std::error_code ec;
     if (std::filesystem::exists(folder, ec)) {
         std::cerr << "la cartella " << folder << " esiste: non la sovrascrivo\n";
@@ -33,6 +37,15 @@ int main(int argc, char** argv) {
     }
     std::filesystem::current_path(folder);
     try {
+        if (soloCodici) {
+            demo::CreaSoloCodici();
+            if (!customers::ImpostaPasswordPrivacy(PasswordPrivacyDemo))
+                throw std::runtime_error(std::string("impossibile scrivere ") + customers::FilePasswordPrivacy);
+            std::cout << "HOTEL MIRAMARE: " << demo::Camere().size()
+                      << " camere, nessuna prenotazione; operatori ANNA e MARCO; password privacy "
+                      << PasswordPrivacyDemo << "\n";
+            return 0;
+        }
         const demo::Riepilogo r = demo::CreaDemo();
         // The password the privacy prompt asks before deleting a customer or printing personal data.
         if (!customers::ImpostaPasswordPrivacy(PasswordPrivacyDemo))
