@@ -362,7 +362,7 @@ TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
     ui.expectDialog("ScontoAbituali", [](forms::Form& form) {
         auto& w = static_cast<customers::ScontoAbituali&>(form);
         ASSERT_EQ(w.List1->ListCount(), 2);
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(customers::ScontoAbituali::ScontoDellaRiga(w.List1->List(i)), 0.0);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(customers::ScontoAbituali::ScontoDellaRiga(w.List1->List(i)), "");
         w.close();
     });
     EXPECT_EQ(f.Text1(0).Text(), "-1");
