@@ -72,8 +72,9 @@ TEST_F(CancellaScheda, TheStoredCardDecidesWhateverTheNameBoxShows) {
          "rossi spa", false},
         {"the only document is hotel 2's", Ditte, "BIANCHI SRL", {{2, 7, "BIANCHI SRL"}}, "", false},
         {"hotel 2's document, the name box touched", Ditte, "BIANCHI SRL", {{2, 7, "BIANCHI SRL"}}, "X", false},
-        {"documents under another name or code", Ditte, "VERDI SRL",
-         {{1, 7, "VERDI VECCHIA"}, {2, 8, "VERDI SRL"}}, "", true},
+        // The company's code decides, whatever heading its documents bear.
+        {"a document under another name", Ditte, "VERDI SRL", {{1, 7, "VERDI VECCHIA"}}, "", false},
+        {"a document of another code under the name", Ditte, "VERDI SRL", {{2, 8, "VERDI SRL"}}, "", true},
         {"no document, the name box touched", Ditte, "NERI SRL", {}, "X", true},
         {"a customer, the name box touched", Clienti, "ROSSI MARIO", {}, "X", true},
         {"an agency, the name box touched", Agenzie, "VIAGGI SRL", {}, "X", true},

@@ -68,10 +68,9 @@ int RiintestaDocumenti(std::optional<int16_t> hotel, int32_t codiceDitta, const 
         modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDocumentiDitta, {codiceDitta});
     modifica.Inizia();
     db::Database fatture = db::OpenDatabase("Fatture.mdb");
-    db::Params valori{nome, indirizzo, cap, localita, provincia, nazione, piva, cf};
-    if (hotel) valori.push_back(*hotel);
-    valori.push_back(codiceDitta);
-    valori.push_back(dataRif);
+    const db::Params valori =
+        hotel ? db::Params{nome, indirizzo, cap, localita, provincia, nazione, piva, cf, *hotel, codiceDitta, dataRif}
+              : db::Params{nome, indirizzo, cap, localita, provincia, nazione, piva, cf, codiceDitta, dataRif};
     const long long n = fatture.Execute(
         std::string("UPDATE DatiFattura SET NomeDitta = ?, Indirizzo = ?, CAP = ?, [Località] = ?, Provincia = ?, "
                     "Stato = ?, PIva = ?, CFiscale = ? WHERE ") +

@@ -480,7 +480,7 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
             } else if (valore == "abc") {
                 rifiuto = inizio + "non contiene un numero valido!";
             } else if (valore == enorme && c.tipo == Tipo::Decimale) {
-                rifiuto = inizio + "non può conservare " + enorme + " esattamente: registrerebbe 123456789012345680000!";
+                rifiuto = inizio + "non può conservare " + enorme + " esattamente: registrerebbe 123456789012345683968!";
             }
             const std::string nome = "NUMERI " + std::to_string(++n);
             customers::FinestraScheda& f = r.apri(ui);
@@ -547,7 +547,7 @@ TEST_F(SchedaNuova, ACodeTypedForACompanyOrAnAgencyIsTheWorkingCodeOrOneFromOne)
                                           [&](const Registro& x) { return x.nome == std::string(registro); });
         for (const auto& c : casi) {
             SCOPED_TRACE(std::string(registro) + " [" + c.risposta + "]");
-            const std::string nome = std::string("CODICE ") + c.risposta;
+            const std::string nome = "CODICE " + std::to_string(&c - casi);
             customers::FinestraScheda& f = r.apri(ui);
             f.Tasto(7).click();
             f.Text1(1).type(nome);

@@ -91,7 +91,7 @@ TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
         {"12a", nullptr, "Il Campo 'Sconto applicato' non contiene un numero valido!"},
         {"123456789012345678901", nullptr,
          "Il Campo 'Sconto applicato' non può conservare 123456789012345678901 esattamente: registrerebbe "
-         "123456789012345680000!"},
+         "123456789012345683968!"},
         {"", "  0", nullptr},
         {"2,5", "2,5", nullptr},
         {"12,5", "12,5", nullptr},
