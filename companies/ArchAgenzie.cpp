@@ -164,11 +164,12 @@ void ArchAgenzie::Tasto_Click(int Index) {
 
 void ArchAgenzie::Registra() {
     if (!customers::scheda::SchedaRegistrabile(Text1, 23, core::CodiceSchedaNuova(), "Nome", TitoloArchivio)) return;
+    const bool registrabile = CodiceScheda() != 0 && !text::Trim(Text1(1).Text()).empty();
+    // Checked before the clean-up, which keeps only digits ("abc" would be stored as 0).
+    if (registrabile && !NumeriValidi()) return;
     if (text::Trim(Text1(19).Text()).empty()) Text1(19).SetText(Oggi());
     for (int i = 1; i <= 23; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), i == 15 ? 1 : 0));
 
-    const bool registrabile = CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "";
-    if (registrabile && !customers::scheda::NumeriValidi(Text1, {{15, "Commissione", false}}, TitoloArchivio)) return;
     if (registrabile && !Memorizza()) return;  // refused: the card stays as typed, or is read again
     Tasto_Click(7);
 }
@@ -184,11 +185,9 @@ bool ArchAgenzie::Memorizza() {
         const std::optional<std::string> risposta =
             forms::InputBoxOrCancel("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
         if (!risposta) return false;
-        const long long typed = Numero(FormattaCampo(std::string_view(*risposta), 1));
-        // A code from 1 up, or the new card's working code: never another
-        // workstation's, which names no card.
-        if ((typed == core::CodiceSchedaNuova() || typed >= 1) && typed <= 2147483647)
-            Text1(0).SetText(std::to_string(typed));
+        const std::optional<int32_t> assegnato = customers::scheda::CodiceAssegnato(*risposta, CodiceScheda());
+        if (!assegnato) return false;  // the card stays, to be mended
+        Text1(0).SetText(std::to_string(*assegnato));
     }
     const bool nuova = CodiceScheda() == core::CodiceSchedaNuova();
     db::Database d = db::OpenDatabase(FileAgenzie);
@@ -364,8 +363,14 @@ void ArchAgenzie::Text1_KeyPress(int Index, int& KeyAscii) {
     if (InvioSuScheda(KeyAscii)) Invio(Index);
 }
 
+bool ArchAgenzie::NumeriValidi(int solo) {
+    static const std::vector<customers::scheda::CampoNumerico> caselle{{15, "Commissione", "Commissione", false}};
+    return customers::scheda::NumeriValidi(Text1, FileAgenzie, "AgenzieAbituali", caselle, TitoloArchivio, solo);
+}
+
 void ArchAgenzie::Invio(int Index) {
     forms::Control& c = Text1(Index);
+    if (!NumeriValidi(Index)) return;  // the box stays as typed, to be mended
     if (Index == 18 || Index == 19) {
         std::string d = core::CompletaData(FormattaCampo(std::string_view(c.Text()), 0));
         if (!text::Trim(d).empty() && !core::CtrlData(d)) d = "*";

@@ -50,6 +50,9 @@ private:
     void Trova();
     void Colori();
     void Invio(int Index);
+    // The card's numeric boxes, checked at Enter and at the save before
+    // anything cleans them; false when `solo` (or any, with -1) is refused.
+    bool NumeriValidi(int solo = -1);
     bool AccessoPrivacy();
     void ScriviRiga(db::Recordset& rs, int32_t codice);
 

@@ -367,8 +367,17 @@ TEST_F(Agenzie, EnterWalksTheCardAndWipesAWrongDate) {
         f.Text1(da).pressEnter();
         EXPECT_EQ(f.ActiveControl(), a) << da;
     }
+    // A number box holding more than a number is refused as the save would,
+    // never cleaned into another number.
+    ui.expectMsgBox("Il Campo 'Commissione' non contiene un numero valido!", "Archivio Agenzie", forms::vbOK,
+                    forms::vbExclamation);
     f.Text1(15).type("12,5x\r");
-    EXPECT_EQ(f.Text1(15).Text(), "12,5");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(f.Text1(15).Text(), "12,5x");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(15));
+    f.Text1(15).SetText("12,5");
+    f.Text1(15).pressEnter();
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(16));
     EXPECT_EQ(data.count(companies::FileAgenzie, "AgenzieAbituali"), 1);  // Enter never saves
 }
 

@@ -341,16 +341,14 @@ void ArchDitte::Cancella() {
     Text1(1).SetFocus();
 }
 
-// Whether a document was issued to the stored company `codice`: the stored
-// card is what the deletion would remove, whatever the name box shows now.
+// Whether a document or an open item of any hotel was issued to the stored
+// company `codice`: the stored card is what the deletion would remove.
 bool ArchDitte::DocumentiEmessi(int32_t codice) {
-    std::string nome;
     {
         db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, codice});
         if (rs.Eof()) return false;  // nothing stored, nothing to delete
-        nome = rs["RagioneSociale"].AsString();
     }
-    return DocumentiIntestati(codice, nome);
+    return DocumentiDellaDitta(codice);
 }
 
 void ArchDitte::Trova() {

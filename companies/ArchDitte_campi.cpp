@@ -112,6 +112,7 @@ void ArchDitte::Text1_KeyPress(int Index, int& KeyAscii) {
 
 void ArchDitte::Invio(int Index) {
     forms::Control& c = Text1(Index);
+    if (!NumeriValidi(Index)) return;  // the box stays as typed, to be mended
     if (Index == 19 || Index == 20) {
         std::string d = FormattaCampo(std::string_view(c.Text()), 0);
         core::CompletaData(d);

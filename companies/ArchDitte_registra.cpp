@@ -91,11 +91,12 @@ bool ArchDitte::Controlli() {
 
 void ArchDitte::Registra() {
     if (!customers::scheda::SchedaRegistrabile(Text1, 36, core::CodiceSchedaNuova(), "Ragione Sociale", TitoloDitte)) return;
+    // Checked before the clean-up, which keeps only digits ("abc" would be stored as 0).
+    if (CodiceScheda() != 0 && !text::Trim(Text1(1).Text()).empty() && !NumeriValidi()) return;
     if (Text1(20).Text().empty() || Text1(20).Text() == " ") Text1(20).SetText(Oggi());
     for (int i = 1; i <= 30; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
 
     if (CodiceScheda() != 0 && Text1(1).Text() != " ") {
-        if (!customers::scheda::NumeriValidi(Text1, {{33, "%Comm.R", false}}, TitoloDitte)) return;
         if (Opzione("D") && !CodiceManuale()) return;  // the card stays, to be mended
         if (CodiceScheda() == core::CodiceSchedaNuova()) Text1(0).SetText(std::to_string(NuovoCodice()));
         const int32_t codice = CodiceScheda();
@@ -160,10 +161,10 @@ bool ArchDitte::CodiceManuale() {
     const std::optional<std::string> risposta =
         forms::InputBoxOrCancel("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", Text1(0).Text());
     if (!risposta) return false;
-    const double valore = text::Val(FormattaCampo(std::string_view(*risposta), 1));
-    if (valore < -2147483648.0 || valore > 2147483647.0) return true;  // not a code: the card keeps its own
-    const auto digitato = static_cast<int32_t>(valore < 0 ? valore - 0.5 : valore + 0.5);
-    if (digitato == 0 || digitato == CodiceScheda()) return true;
+    const std::optional<int32_t> assegnato = customers::scheda::CodiceAssegnato(*risposta, CodiceScheda());
+    if (!assegnato) return false;
+    const int32_t digitato = *assegnato;
+    if (digitato == CodiceScheda()) return true;
     if (digitato > 0) {
         db::Recordset rs = db::OpenDatabase(FileDitte).OpenRecordset(SelezionePerCodice, {1, digitato});
         if (!rs.Eof()) {
@@ -175,6 +176,14 @@ bool ArchDitte::CodiceManuale() {
     }
     Text1(0).SetText(std::to_string(digitato));
     return true;
+}
+
+bool ArchDitte::NumeriValidi(int solo) {
+    static const std::vector<customers::scheda::CampoNumerico> caselle{{15, "Sconto", "Sconto", false},
+                                                                       {26, "%Comm.F", "Commissione", false},
+                                                                       {33, "%Comm.R", "CommissioneR", false},
+                                                                       {28, "%IVA", "PercIva", false}};
+    return customers::scheda::NumeriValidi(Text1, FileDitte, "DitteAbituali", caselle, TitoloDitte, solo);
 }
 
 // The code of a new company: the hotel-1 counter drawn in one statement, so

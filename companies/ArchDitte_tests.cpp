@@ -528,11 +528,11 @@ TEST_F(Archivio, TheCardOpensTheDepositScheduleColoursAndPriceLists) {
     ui.verifyAllExpectationsMet();
 }
 
-TEST_F(Archivio, DeletingIsRefusedWhileDocumentsCarryTheCompanyName) {
+TEST_F(Archivio, DeletingIsRefusedWhileDocumentsCarryTheCompanysCode) {
     DittaCompleta(7, "ROSSI SPA");
     DittaCompleta(8, "VERDI SRL");
     data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 1}, {"CodiceDitta", 7}, {"NomeDitta", "ROSSI SPA"}});
-    data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 1}, {"CodiceDitta", 8}, {"NomeDitta", "VERDI VECCHIA"}});
+    data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 1}, {"CodiceDitta", 9}, {"NomeDitta", "VERDI SRL"}});
     core::G().NumeroHotel = 3;
     ArchDitte& f = Apri();
     Scegli(f, "ROSSI SPA");
@@ -544,7 +544,7 @@ TEST_F(Archivio, DeletingIsRefusedWhileDocumentsCarryTheCompanyName) {
     EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali"), 2);
     EXPECT_EQ(f.List1->ListCount(), 2);
 
-    // Documents under another name do not hold the company.
+    // Another code's documents do not hold the company, whatever name they bear.
     Scegli(f, "VERDI SRL");
     ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     f.Tasto(1).click();

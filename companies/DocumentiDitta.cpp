@@ -47,7 +47,7 @@ long long CodiceRiga(const std::string& riga) {
 
 }  // namespace
 
-void CambiaDoc(int32_t codiceDitta) {
+void CambiaDoc(int32_t codiceDitta, bool ogniHotel) {
     // "Annulla", or an empty answer, leaves without any change; a date that
     // is not one is asked again.
     std::string risposta;
@@ -62,7 +62,8 @@ void CambiaDoc(int32_t codiceDitta) {
     const std::string data = text::Trim(risposta);
     const std::string dataRif = text::Mid(data, 7, 4) + text::Mid(data, 4, 2) + text::Mid(data, 1, 2);
     try {
-        RiintestaDocumenti(core::G().NumeroHotel, codiceDitta, dataRif);
+        RiintestaDocumenti(ogniHotel ? std::nullopt : std::optional<int16_t>(core::G().NumeroHotel), codiceDitta,
+                           dataRif);
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Aggiornamento non riuscito, nessun documento è stato modificato.\r\n" + e.Description(),
@@ -106,7 +107,8 @@ bool AcquisisciDocumenti(const std::string& codiceScheda, const std::string& rig
                       forms::vbCritical, TitoloAcquisizione);
         return false;
     }
-    CambiaDoc(destinazione);
+    // Every hotel's documents moved: each is re-headed, not only the current hotel's.
+    CambiaDoc(destinazione, true);
     forms::MsgBox("Operazione completata!", forms::vbOKOnly, TitoloAcquisizione);
     return true;
 }

@@ -28,7 +28,9 @@ bool CopiaDittaInAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCar
 // ---- Documents of a company (the card's commands hand over the text of the
 // card's code field) ----
 // Re-heading of the company's documents from a date the user types.
-void CambiaDoc(int32_t codiceDitta);
+// `ogniHotel`: the documents of every hotel (a merge moves them all),
+// else the current hotel's.
+void CambiaDoc(int32_t codiceDitta, bool ogniHotel = false);
 // Merge: the documents and open items of the company on the clicked list line
 // go to the card's company, after three questions; then the re-heading.
 // True when the rows were moved.

@@ -72,8 +72,9 @@ TEST_F(CancellaScheda, TheStoredCardDecidesWhateverTheNameBoxShows) {
          "rossi spa", false},
         {"the only document is hotel 2's", Ditte, "BIANCHI SRL", {{2, 7, "BIANCHI SRL"}}, "", false},
         {"hotel 2's document, the name box touched", Ditte, "BIANCHI SRL", {{2, 7, "BIANCHI SRL"}}, "X", false},
-        {"documents under another name or code", Ditte, "VERDI SRL",
-         {{1, 7, "VERDI VECCHIA"}, {2, 8, "VERDI SRL"}}, "", true},
+        // The company's code decides, whatever heading its documents bear.
+        {"a document under another name", Ditte, "VERDI SRL", {{1, 7, "VERDI VECCHIA"}}, "", false},
+        {"a document of another code under the name", Ditte, "VERDI SRL", {{2, 8, "VERDI SRL"}}, "", true},
         {"no document, the name box touched", Ditte, "NERI SRL", {}, "X", true},
         {"a customer, the name box touched", Clienti, "ROSSI MARIO", {}, "X", true},
         {"an agency, the name box touched", Agenzie, "VIAGGI SRL", {}, "X", true},
@@ -154,10 +155,60 @@ TEST_F(CancellaScheda, AMergedCompanyIsDeletedOnceEveryHotelsDocumentsMoved) {
     for (auto& r : data.rows("Sospesi.mdb", "Sospesi")) sospesi.push_back(r.at("CodiceDitta").AsLong());
     EXPECT_EQ(documenti, (std::vector<long long>{7, 7, 9}));
     EXPECT_EQ(sospesi, (std::vector<long long>{7, 7}));
+    // Re-headed in every hotel, not only in the current one.
+    EXPECT_EQ(data.count("Fatture.mdb", "DatiFattura", "CodiceDitta = 7 and NomeDitta = 'ROSSI SPA'"), 2);
 
     cancella(true);
     EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 8"), 0);
     EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 7"), 1);
+}
+
+// The deletion guard counts every document and open item issued to the
+// company's code in any hotel, whatever heading it bears: a company that any
+// of them names is kept.
+TEST_F(CancellaScheda, EveryDocumentOrOpenItemOfAnyHotelKeepsItsCompany) {
+    const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+    const struct {
+        const char* nome;
+        const char* file;
+        const char* tabella;
+        int hotel;
+        int ditta;
+        bool tenuta;
+    } casi[] = {
+        {"documento di un altro hotel sotto un'altra intestazione", "Fatture.mdb", "DatiFattura", 2, 7, true},
+        {"documento dell'hotel sotto un'altra intestazione", "Fatture.mdb", "DatiFattura", 1, 7, true},
+        {"sospeso dell'hotel", "Sospesi.mdb", "Sospesi", 1, 7, true},
+        {"sospeso di un altro hotel", "Sospesi.mdb", "Sospesi", 2, 7, true},
+        {"documento di un'altra ditta", "Fatture.mdb", "DatiFattura", 1, 9, false},
+        {"sospeso di un'altra ditta", "Sospesi.mdb", "Sospesi", 2, 9, false},
+    };
+    // Both of the invoicing program's files present, each empty but for the case's row.
+    data.add("Fatture.mdb", "DatiFattura", {{"NumeroHotel", 3}, {"NumeroDocumento", 99}, {"CodiceDitta", 99}});
+    data.add("Sospesi.mdb", "Sospesi", {{"NumeroHotel", 3}, {"CodiceDitta", 99}});
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Scheda(companies::FileDitte, "DitteAbituali", "RagioneSociale", 7, "ROSSI SPA", {});
+        if (std::string(c.tabella) == "DatiFattura")
+            data.add(c.file, c.tabella,
+                     {{"NumeroHotel", c.hotel}, {"NumeroDocumento", 1}, {"DataEmissione", "20240301"},
+                      {"CodiceDitta", c.ditta}, {"NomeDitta", "BIANCHI SRL"}});
+        else
+            data.add(c.file, c.tabella, {{"NumeroHotel", c.hotel}, {"CodiceDitta", c.ditta}, {"DataEmissione", "20240301"}});
+        auto& f = ui.start<companies::ArchDitte>();
+        ScegliNome(*f.List1, "ROSSI SPA");
+        ASSERT_EQ(f.Text1(0).Text(), "7");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Ditta", forms::vbYes, domanda);
+        if (c.tenuta)
+            ui.expectMsgBox("Esistono dei documenti legati a questa anagrafica, cancellazione non eseguita!",
+                            "Cancella Ditta", forms::vbOK, forms::vbExclamation);
+        f.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        f.Unload();
+        EXPECT_EQ(data.count(companies::FileDitte, "DitteAbituali", "Codice = 7"), c.tenuta ? 1 : 0);
+        db::OpenDatabase(companies::FileDitte).Execute("DELETE FROM DitteAbituali WHERE Codice = ?", {7});
+        db::OpenDatabase(c.file).Execute(std::string("DELETE FROM ") + c.tabella + " WHERE CodiceDitta = ?", {c.ditta});
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* CriterioRiintesta = "NumeroHotel = ? and CodiceDitta = ? and DataEmissione >= ?";
 constexpr const char* CriterioDitta = "NumeroHotel = ? and CodiceDitta = ?";
+// Every hotel's: the company's documents by the one criterion, from the date.
+const std::string CriterioRiintestaOgniHotel = std::string(CriterioDocumentiDitta) + " and DataEmissione >= ?";
 constexpr const char* CriterioRegistro = "NumeroHotel = 1 and Codice = ?";
 
 // Takes the booking lock: the invoicing tables are patched under the same
@@ -42,7 +44,7 @@ void Registra(const std::string& testo) {
 
 }  // namespace
 
-int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs) {
+int RiintestaDocumenti(std::optional<int16_t> hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs) {
     // Without the invoicing program's file there is no document: opening it
     // would make an empty one.
     if (!db::FileExists("Fatture.mdb")) return 0;
@@ -60,19 +62,25 @@ int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& da
     // The copy for undo takes all the company's documents of the hotel: a
     // recovery scope holds equalities only.
     core::ModificaPrenotazione modifica("Aggiorna documenti");
-    modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {hotel, codiceDitta});
+    if (hotel)
+        modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDitta, {*hotel, codiceDitta});
+    else
+        modifica.Ambito("Fatture.mdb", "DatiFattura", CriterioDocumentiDitta, {codiceDitta});
     modifica.Inizia();
     db::Database fatture = db::OpenDatabase("Fatture.mdb");
+    const db::Params valori =
+        hotel ? db::Params{nome, indirizzo, cap, localita, provincia, nazione, piva, cf, *hotel, codiceDitta, dataRif}
+              : db::Params{nome, indirizzo, cap, localita, provincia, nazione, piva, cf, codiceDitta, dataRif};
     const long long n = fatture.Execute(
         std::string("UPDATE DatiFattura SET NomeDitta = ?, Indirizzo = ?, CAP = ?, [Località] = ?, Provincia = ?, "
                     "Stato = ?, PIva = ?, CFiscale = ? WHERE ") +
-            CriterioRiintesta,
-        {nome, indirizzo, cap, localita, provincia, nazione, piva, cf, hotel, codiceDitta, dataRif});
+            (hotel ? CriterioRiintesta : CriterioRiintestaOgniHotel),
+        valori);
     core::FallisciSe("riintesta-documenti");
     modifica.Conferma();
     blocco.Rilascia();
     Registra("Ditta Abituale : aggiornati " + std::to_string(n) + " documenti della ditta " +
-             std::to_string(codiceDitta) + " dal " + dataRif);
+             std::to_string(codiceDitta) + " dal " + dataRif + (hotel ? "" : " in ogni hotel"));
     return int(n);
 }
 
@@ -112,15 +120,18 @@ DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs) {
     return esito;
 }
 
-bool DocumentiIntestati(int32_t codice, const std::string& nome) {
-    // "Fatture.mdb" belongs to another program: a missing file holds no
-    // document, and is not made by opening it.
-    if (!db::FileExists("Fatture.mdb")) return false;
-    db::Recordset doc = db::OpenDatabase("Fatture.mdb")
-                            .OpenRecordset(std::string("SELECT * FROM DatiFattura WHERE ") + CriterioDocumentiDitta +
-                                               " and Trim(NomeDitta) = ?",
-                                           {codice, text::Trim(nome)});
-    return !doc.Eof();
+bool DocumentiDellaDitta(int32_t codice) {
+    // The invoicing program's files: a missing one holds nothing, and is not
+    // made by opening it.
+    for (const auto& [file, tabella] : {std::pair{"Fatture.mdb", "DatiFattura"}, std::pair{"Sospesi.mdb", "Sospesi"}}) {
+        if (!db::FileExists(file)) continue;
+        if (!db::OpenDatabase(file)
+                 .OpenRecordset(std::string("SELECT CodiceDitta FROM ") + tabella + " WHERE " + CriterioDocumentiDitta,
+                                {codice})
+                 .Eof())
+            return true;
+    }
+    return false;
 }
 
 // ---- Documents folder ----

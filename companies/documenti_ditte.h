@@ -17,10 +17,11 @@ namespace companies {
 // means the lock could not be had within `attesaMs`.
 
 // Copies the heading of the company's stored register row (hotel 1) into
-// every document of `hotel` issued to it on or after `dataRif` (YYYYMMDD).
+// every document of `hotel` (of every hotel when none) issued to it on or
+// after `dataRif` (YYYYMMDD).
 // Returns the documents rewritten (0 when the company is not in the register
 // or "Fatture.mdb" is missing, which stays missing).
-int RiintestaDocumenti(int16_t hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs = 30000);
+int RiintestaDocumenti(std::optional<int16_t> hotel, int32_t codiceDitta, const std::string& dataRif, int attesaMs = 30000);
 
 // The documents and open items issued to a company are those of its code in
 // every hotel: the invoicing program keeps every hotel's in the one table.
@@ -36,9 +37,10 @@ struct DocumentiSpostati {
 // A missing "Fatture.mdb" or "Sospesi.mdb" is left missing.
 DocumentiSpostati SpostaDocumenti(int32_t da, int32_t a, int attesaMs = 30000);
 
-// Whether a document of any hotel was issued to `codice` under the heading
-// `nome` (compared trimmed). A missing "Fatture.mdb" holds none.
-bool DocumentiIntestati(int32_t codice, const std::string& nome);
+// Whether a document or an open item of any hotel was issued to `codice`
+// (CriterioDocumentiDitta, whatever heading it bears). A missing
+// "Fatture.mdb" or "Sospesi.mdb" holds none.
+bool DocumentiDellaDitta(int32_t codice);
 
 // ---- Documents folder ----
 // The file-name prefix of a company's documents: "D" and the code with at

@@ -177,12 +177,14 @@ TEST_F(Documenti, MergeMovesTheSourceRowsOfEveryHotelAndReHeadsThem) {
     // companies stay.
     EXPECT_EQ(Ditte(Fatture, "DatiFattura", "CodiceDitta"), (std::vector<long long>{10, 10, 10, 10, 10, 10, 10, 30}));
     EXPECT_EQ(Ditte(Sosp, "Sospesi", "CodiceDitta"), (std::vector<long long>{10, 10, 10, 10, 30}));
-    // The moved documents of the current hotel carry the receiving company's
-    // heading, those of hotel 2 only their code.
-    EXPECT_EQ(Campo(5, "NomeDitta"), db::Value("ROSSI SRL"));
-    EXPECT_EQ(Campo(6, "CAP"), db::Value("00100"));
-    EXPECT_EQ(Campo(7, "NomeDitta"), db::Value("VECCHIO NOME"));
-    EXPECT_EQ(Campo(4, "NomeDitta"), db::Value("VECCHIO NOME"));
+    // Every hotel's documents of the receiving company from the date carry
+    // its heading, hotel 2's as the current hotel's; another company's keep
+    // theirs.
+    for (int numero : {5, 6, 7, 4}) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(Campo(numero, "NomeDitta"), db::Value("ROSSI SRL"));
+        EXPECT_EQ(Campo(numero, "CAP"), db::Value("00100"));
+    }
     EXPECT_EQ(Campo(8, "NomeDitta"), db::Value("VECCHIO NOME"));
     // What moved is in the operations log.
     const auto log = data.rows("Storico.mdb", "Storico");
@@ -190,6 +192,8 @@ TEST_F(Documenti, MergeMovesTheSourceRowsOfEveryHotelAndReHeadsThem) {
     EXPECT_EQ(log[0].at("Operazione"),
               db::Value("Ditta Abituale : acquisiti 3 documenti e 3 sospesi dalla ditta 20 alla ditta 10"));
     EXPECT_EQ(log[0].at("TipoOp"), db::Value("AB"));
+    EXPECT_EQ(log[1].at("Operazione"),
+              db::Value("Ditta Abituale : aggiornati 7 documenti della ditta 10 dal 20000101 in ogni hotel"));
 }
 
 TEST_F(Documenti, MergeRefusedOrDeclinedMovesNothing) {

@@ -20,7 +20,8 @@
 #include "testsupport/server_tests.h"
 
 RIVIZIV_SERVER_TESTS(
-    "SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*:SchedaNuova.EveryNumericBox*:SchedaNuova.ANumberNoColumn*");
+    "SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*:SchedaNuova.EveryNumericBox*:SchedaNuova.ANumberNoColumn*:"
+    "SchedaNuova.ACodeTyped*");
 
 namespace {
 
@@ -431,6 +432,142 @@ TEST_F(SchedaNuova, ANumberNoColumnCanHoldStopsTheSaveBeforeACodeIsDrawn) {
         f.Unload();
         EXPECT_EQ(data.count(r.file, r.tabella), 0);
         EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0].at(c.contatore).AsLong(), 10);
+    }
+}
+
+const char* TitoloRegistro(const std::string& registro) {
+    return registro == "clienti" ? "Clienti Abituali" : registro == "ditte" ? "Ditte Abituali" : "Archivio Agenzie";
+}
+
+// Every numeric box of every card takes, at Enter and at the save, only what
+// its column stores as the number the box shows, checked before anything
+// cleans the box: a figure the column keeps whole (a double shows back every
+// digit typed, a text column keeps the text), a card's code a whole number
+// from 0. Anything else is refused naming the box and what it takes, the box
+// keeps what was typed, and nothing is written nor drawn.
+TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt) {
+    enum class Tipo { Decimale, Testo, Codice };
+    const struct Casella {
+        const char* registro;
+        int casella;
+        const char* nome;
+        const char* colonna;
+        Tipo tipo;
+    } caselle[] = {
+        {"clienti", 19, "Tariffa", "Prezzo", Tipo::Decimale},
+        {"clienti", 20, "Sconto", "Sconto", Tipo::Decimale},
+        {"clienti", 27, "Ditta", "DittaAbituale", Tipo::Codice},
+        {"clienti", 36, "Agenzia", "AgenziaAbituale", Tipo::Codice},
+        {"ditte", 15, "Sconto", "Sconto", Tipo::Testo},
+        {"ditte", 26, "%Comm.F", "Commissione", Tipo::Testo},
+        {"ditte", 33, "%Comm.R", "CommissioneR", Tipo::Decimale},
+        {"ditte", 28, "%IVA", "PercIva", Tipo::Testo},
+        {"agenzie", 15, "Commissione", "Commissione", Tipo::Decimale},
+    };
+    const std::string enorme = "123456789012345678901";
+    const char* valori[] = {"2,5", "-2", "abc", "12,5", "123456789012345678901", "0,125", "12", "7.5"};
+    int n = 0;
+    for (const Casella& c : caselle) {
+        const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
+                                          [&](const Registro& x) { return x.nome == std::string(c.registro); });
+        for (const std::string valore : valori) {
+            SCOPED_TRACE(std::string(c.registro) + " " + c.nome + " " + valore);
+            // What the box must say, when it refuses.
+            std::string rifiuto;
+            const std::string inizio = std::string("Il Campo '") + c.nome + "' ";
+            if (c.tipo == Tipo::Codice) {
+                if (valore != "12") rifiuto = inizio + "non contiene un codice valido!";
+            } else if (valore == "abc") {
+                rifiuto = inizio + "non contiene un numero valido!";
+            } else if (valore == enorme && c.tipo == Tipo::Decimale) {
+                rifiuto = inizio + "non può conservare " + enorme + " esattamente: registrerebbe 123456789012345683968!";
+            }
+            const std::string nome = "NUMERI " + std::to_string(++n);
+            customers::FinestraScheda& f = r.apri(ui);
+            f.Tasto(7).click();
+            f.Text1(1).type(nome);
+            for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+            f.Text1(c.casella).SetText(valore);
+            if (rifiuto.empty()) {
+                r.domandeRegistra(ui);
+                f.Tasto(0).click();
+                f.Unload();
+                ui.verifyAllExpectationsMet();
+                const db::Value v = Riga(r, nome)[c.colonna];
+                switch (c.tipo) {
+                case Tipo::Decimale:
+                    EXPECT_EQ(v, db::Value(*db::ParseItalianDouble(valore)));
+                    break;
+                case Tipo::Testo: EXPECT_EQ(v.AsString(), valore); break;
+                case Tipo::Codice: EXPECT_EQ(v.AsLong(), 12); break;
+                }
+                continue;
+            }
+            const db::Value contatore =
+                data.rows("Contatori.mdb", "Contatori")[0].at(r.nome == std::string("clienti") ? "Clienti"
+                                                              : r.nome == std::string("ditte") ? "Ditte"
+                                                                                                : "Agenzie");
+            for (const bool invio : {true, false}) {
+                SCOPED_TRACE(invio ? "Enter" : "&Registra");
+                ui.expectMsgBox(rifiuto, TitoloRegistro(c.registro), forms::vbOK, forms::vbExclamation);
+                if (invio)
+                    f.Text1(c.casella).pressEnter();
+                else
+                    f.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(f.ActiveControl(), &f.Text1(c.casella));
+                EXPECT_EQ(f.Text1(c.casella).Text(), valore);
+            }
+            f.Unload();
+            EXPECT_EQ(data.count(r.file, r.tabella, std::string(r.campoNome) + " = ?", {nome}), 0);
+            EXPECT_EQ(data.rows("Contatori.mdb", "Contatori")[0].at(r.nome == std::string("clienti") ? "Clienti"
+                                                                   : r.nome == std::string("ditte") ? "Ditte"
+                                                                                                     : "Agenzie"),
+                      contatore);
+        }
+    }
+}
+
+// With option D the clerk types a company's or an agency's code, and both
+// cards take the same: this workstation's working code (the next code
+// drawn), a code from 1, or a blank (the card's own). Another workstation's
+// working code, a fraction, 0 or a text are refused naming what the box
+// takes, and the card stays as typed with nothing written.
+TEST_F(SchedaNuova, ACodeTypedForACompanyOrAnAgencyIsTheWorkingCodeOrOneFromOne) {
+    const std::string rifiuto =
+        "Il codice da assegnare deve essere un numero intero da 1 a 2147483647, oppure -1 per il prossimo codice "
+        "libero: nulla è stato registrato.";
+    const struct {
+        const char* risposta;
+        int32_t codice;  // 0: refused
+    } casi[] = {{"-2", 0}, {"2,5", 0}, {"abc", 0}, {"0", 0}, {"-1", 11}, {"57", 57}, {"", 58}, {" 60 ", 60}};
+    core::G().CodiceAssistenza = "D";
+    for (const char* registro : {"ditte", "agenzie"}) {
+        const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
+                                          [&](const Registro& x) { return x.nome == std::string(registro); });
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(registro) + " [" + c.risposta + "]");
+            const std::string nome = "CODICE " + std::to_string(&c - casi);
+            customers::FinestraScheda& f = r.apri(ui);
+            f.Tasto(7).click();
+            f.Text1(1).type(nome);
+            for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+            ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", c.risposta);
+            if (c.codice == 0)
+                ui.expectMsgBox(rifiuto, "Assegnazione Codice", forms::vbOK, forms::vbExclamation);
+            else
+                r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            if (c.codice == 0) {
+                EXPECT_EQ(f.Text1(0).Text(), "-1");
+                EXPECT_EQ(f.Text1(1).Text(), nome);
+                EXPECT_EQ(data.count(r.file, r.tabella, std::string(r.campoNome) + " = ?", {nome}), 0);
+            } else {
+                EXPECT_EQ(Riga(r, nome).at("Codice").AsLong(), c.codice);
+            }
+            f.Unload();
+        }
     }
 }
 

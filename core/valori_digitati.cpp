@@ -1,9 +1,13 @@
 #include "core/valori_digitati.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "core/testo.h"
+#include "platform/db/cifre.h"
+#include "platform/db/value.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 
@@ -57,6 +61,129 @@ std::optional<text::Currency> ValoreAccettato(std::string_view testo, const Limi
                       text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + "!",
                   forms::vbExclamation, std::string(titolo));
     return std::nullopt;
+}
+
+namespace {
+
+// A number's digits as the data layer reads them ("-0012.50") brought to one
+// form: no leading zero before the units, no trailing zero after the
+// decimals, no point without decimals, no sign on zero ("-12.5").
+std::string Canonico(std::string cifre) {
+    const bool negativo = !cifre.empty() && cifre[0] == '-';
+    if (negativo) cifre.erase(0, 1);
+    std::string intera = cifre, decimali;
+    if (const size_t punto = cifre.find('.'); punto != std::string::npos) {
+        intera = cifre.substr(0, punto);
+        decimali = cifre.substr(punto + 1);
+    }
+    intera.erase(0, std::min(intera.find_first_not_of('0'), intera.size()));
+    if (intera.empty()) intera = "0";
+    while (!decimali.empty() && decimali.back() == '0') decimali.pop_back();
+    std::string r = intera;
+    if (!decimali.empty()) r += "." + decimali;
+    return negativo && r != "0" ? "-" + r : r;
+}
+
+template <typename T>
+std::string Cifre(T v) {
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc()) return "";
+    return std::string(buf, r.ptr);
+}
+
+struct Intervallo {
+    long long minimo, massimo;
+};
+
+std::optional<Intervallo> Interi(db::Kind k) {
+    switch (k) {
+    case db::Kind::Byte: return Intervallo{0, 255};
+    case db::Kind::Integer: return Intervallo{-32768, 32767};
+    case db::Kind::Long: return Intervallo{-2147483648LL, 2147483647LL};
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+db::FieldType TipoColonna(std::string_view file, std::string_view tabella, std::string_view colonna) {
+    for (const db::Table* t : db::DeclaredTables(file)) {
+        if (t->name != tabella) continue;
+        for (const db::FieldDecl& f : t->fields)
+            if (f.name == colonna) return f.type;
+    }
+    return {};
+}
+
+std::string CifreEsatte(double v) {
+    if (v == 0) return "0";  // also -0
+    std::string s = Cifre(v);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType tipo) {
+    const std::string t = text::Trim(testo);
+    if (t.empty()) return std::nullopt;
+    const std::optional<std::string> cifre = db::ItalianNumberDigits(t);
+    if (!cifre) return std::string("non contiene un numero valido");
+    const std::string numero = Canonico(*cifre);
+    const bool negativo = numero[0] == '-';
+    const size_t punto = numero.find('.');
+    const std::string intera = numero.substr(negativo ? 1 : 0, punto == std::string::npos ? std::string::npos
+                                                                                           : punto - (negativo ? 1 : 0));
+    const size_t decimali = punto == std::string::npos ? 0 : numero.size() - punto - 1;
+    if (const auto intervallo = Interi(tipo.kind)) {
+        const std::string motivo = "accetta solo numeri interi da " + std::to_string(intervallo->minimo) + " a " +
+                                   std::to_string(intervallo->massimo);
+        if (decimali > 0 || intera.size() > 10) return motivo;
+        const long long n = std::stoll(numero);
+        if (n < intervallo->minimo || n > intervallo->massimo) return motivo;
+        return std::nullopt;
+    }
+    switch (tipo.kind) {
+    case db::Kind::Currency:
+        if (decimali > 4) return std::string("accetta al massimo quattro decimali");
+        if (intera.size() > 15 || (intera.size() == 15 && intera > "922337203685477"))
+            return std::string("non può contenere un numero così grande");
+        return std::nullopt;
+    case db::Kind::Single:
+    case db::Kind::Double: {
+        // Stored as a binary number: the box must show again what it stores.
+        const std::string assoluto = negativo ? numero.substr(1) : numero;
+        std::string memorizzato;
+        if (tipo.kind == db::Kind::Single) {
+            float f = 0;
+            const auto r = std::from_chars(assoluto.data(), assoluto.data() + assoluto.size(), f);
+            if (r.ec != std::errc()) return std::string("non può contenere un numero così grande");
+            memorizzato = Cifre(f);
+        } else {
+            double d = 0;
+            const auto r = std::from_chars(assoluto.data(), assoluto.data() + assoluto.size(), d);
+            if (r.ec != std::errc()) return std::string("non può contenere un numero così grande");
+            memorizzato = Cifre(d);
+        }
+        memorizzato = Canonico((negativo ? "-" : "") + memorizzato);
+        if (memorizzato != numero) {
+            std::string mostrato = memorizzato;
+            for (char& c : mostrato)
+                if (c == '.') c = ',';
+            return "non può conservare " + t + " esattamente: registrerebbe " + mostrato;
+        }
+        return std::nullopt;
+    }
+    default: return std::nullopt;  // a text column keeps the number as typed
+    }
+}
+
+bool CasellaNumerica(forms::Control& casella, std::string_view nome, db::FieldType tipo, std::string_view titolo) {
+    const std::optional<std::string> motivo = NumeroRifiutato(casella.Text(), tipo);
+    if (!motivo) return true;
+    forms::MsgBox("Il Campo '" + std::string(nome) + "' " + *motivo + "!", forms::vbExclamation, std::string(titolo));
+    casella.SetFocus();
+    return false;
 }
 
 }  // namespace core

@@ -5,9 +5,15 @@
 // more digits than the field keeps) is refused with a message, before
 // anything is written.
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/db/schema.h"
 #include "platform/text/currency.h"
+
+namespace forms {
+class Control;
+}
 
 namespace core {
 
@@ -43,5 +49,31 @@ bool ValoreNeiLimiti(text::Currency valore, const LimitiValore& limiti);
 // under `titolo`, and nullopt. More decimals than `decimali` are refused.
 std::optional<text::Currency> ValoreAccettato(std::string_view testo, const LimitiValore& limiti,
                                               std::string_view titolo);
+
+// ---- A box written into a numeric column -----------------------------------------
+// A box shows the number its column stores, and a save stores the number the
+// box shows: a text the column cannot hold as that very number is refused
+// before anything cleans it or a code is drawn, never cut, rounded or read
+// as 0 in silence. Every numeric box of every card reads this one check.
+
+// The declared type of a column; Kind::Unknown when the schema lacks it.
+db::FieldType TipoColonna(std::string_view file, std::string_view tabella, std::string_view colonna);
+
+// A stored number as a box shows it: the decimal comma and the shortest
+// digits that read back as this very value, written out in full, never an
+// exponent ("7,5", "0,30000000000000004", "100000000000000000000").
+std::string CifreEsatte(double v);
+
+// Why the text of a box cannot be stored into a column of type `tipo` as
+// the number it shows, in the words that follow the box's name ("non
+// contiene un numero valido", "accetta solo numeri interi da 0 a 255");
+// nullopt when it can. A blank box reads as 0. A text column takes any
+// number as typed.
+std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType tipo);
+
+// The check every numeric box of a card passes: true when the box's text
+// stores as the number it shows; otherwise "Il Campo '<nome>' ...!" under
+// `titolo`, the cursor to the box, and false.
+bool CasellaNumerica(forms::Control& casella, std::string_view nome, db::FieldType tipo, std::string_view titolo);
 
 }  // namespace core

@@ -320,17 +320,16 @@ void ArchClienti::Registra() {
         Text1(2).SetFocus();
         return;
     }
+    const bool registrabile = CodiceScheda() != 0 && !text::Trim(Text1(1).Text()).empty();
+    // Checked before anything is cleaned and before a code is drawn: the
+    // clean-up keeps only digits ("abc" would be stored as 0), a number the
+    // register refuses would fail the write after the counter had moved on,
+    // and "15,5" in the company would link company 16.
+    if (registrabile && !NumeriValidi()) return;
     if (text::Trim(Text1(29).Text()).empty()) Text1(29).SetText(Oggi());
     for (int i = 1; i <= 34; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), CampoNumero(i) ? 1 : 0));
 
-    if (CodiceScheda() != 0 && text::Trim(Text1(1).Text()) != "") {
-        // Checked before a code is drawn: a number the register refuses would
-        // fail the write after the counter had moved on, and "15,5" in the
-        // company would link company 16.
-        if (!scheda::NumeriValidi(Text1, {{19, "Tariffa", false}, {20, "Sconto", false}, {27, "Ditta", true},
-                                          {36, "Agenzia", true}},
-                                  TitoloAbituali))
-            return;
+    if (registrabile) {
         db::Database d = db::OpenDatabase(FileArchivio);
         const bool nuova = CodiceScheda() == core::CodiceSchedaNuova();
         if (nuova) Text1(0).SetText(std::to_string(NuovoCodice(d)));
@@ -358,6 +357,14 @@ void ArchClienti::Registra() {
 
     if (MsgBox("Vuoi inserire le note?", forms::vbYesNo + forms::vbQuestion, "Note Abituali") == forms::vbYes) Note();
     Inserisci();
+}
+
+bool ArchClienti::NumeriValidi(int solo) {
+    static const std::vector<scheda::CampoNumerico> caselle{{19, "Tariffa", "Prezzo", false},
+                                                            {20, "Sconto", "Sconto", false},
+                                                            {27, "Ditta", "DittaAbituale", true},
+                                                            {36, "Agenzia", "AgenziaAbituale", true}};
+    return scheda::NumeriValidi(Text1, FileClienti, "ClientiAbituali", caselle, TitoloAbituali, solo);
 }
 
 // The code of a new card: the hotel-1 counter drawn in one statement, so that

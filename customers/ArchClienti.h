@@ -84,6 +84,9 @@ private:
 
     // Field entry (ArchClienti_campi.cpp)
     void Invio(int Index);
+    // The card's numeric boxes, checked at Enter and at the save before
+    // anything cleans them; false when `solo` (or any, with -1) is refused.
+    bool NumeriValidi(int solo = -1);
     void CercaLocalita();
     void ListaCodici(int Index);
     void ListaNazioni(int Index);

@@ -144,6 +144,7 @@ void ArchClienti::Text1_KeyPress(int Index, int& KeyAscii) {
 
 void ArchClienti::Invio(int Index) {
     forms::Control& c = Text1(Index);
+    if (!NumeriValidi(Index)) return;  // the box stays as typed, to be mended
     switch (ClasseCampo(Index)) {
     case Classe::Testo: c.SetText(FormattaCampo(std::string_view(c.Text()), 0)); break;
     case Classe::Numero: c.SetText(FormattaCampo(std::string_view(c.Text()), 1)); break;

@@ -69,8 +69,10 @@ TEST_F(SchedaCliente, EnterNormalisesEachFieldByItsKind) {
         {13, "29/02/2023", "", true},
         {11, "*", "", true},
         {19, "15,5", "15,5", false},
-        {20, "dieci", "0", false},
-        {27, " 12a ", "12", false},
+        // A numeric box holding more than a number is refused as the save
+        // would, never cleaned into another number.
+        {20, "ab", "ab", true},
+        {27, " 12a ", " 12a ", true},
         {37, "  ", " ", false},
         {37, "Anna@Esempio.IT", "Anna@Esempio.IT", false},  // lower-cased by the save
     };
@@ -78,7 +80,14 @@ TEST_F(SchedaCliente, EnterNormalisesEachFieldByItsKind) {
     for (const CasoCampo& c : casi) {
         SCOPED_TRACE(std::string(c.digitato) + " in " + std::to_string(c.campo));
         f.Text1(c.campo).type(c.digitato);
+        if (c.campo == 20)
+            ui.expectMsgBox("Il Campo 'Sconto' non contiene un numero valido!", "Clienti Abituali", forms::vbOK,
+                            forms::vbExclamation);
+        if (c.campo == 27)
+            ui.expectMsgBox("Il Campo 'Ditta' non contiene un codice valido!", "Clienti Abituali", forms::vbOK,
+                            forms::vbExclamation);
         f.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
         EXPECT_EQ(f.Text1(c.campo).Text(), c.atteso);
         EXPECT_EQ(Attivo(f) == c.campo, c.resta);
     }
@@ -362,7 +371,7 @@ TEST_F(SchedaCliente, RowsTypedForANewCardMoveToItsCodeAtTheFirstSave) {
     ui.expectDialog("ScontoAbituali", [](forms::Form& form) {
         auto& w = static_cast<customers::ScontoAbituali&>(form);
         ASSERT_EQ(w.List1->ListCount(), 2);
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(customers::ScontoAbituali::ScontoDellaRiga(w.List1->List(i)), 0.0);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(customers::ScontoAbituali::ScontoDellaRiga(w.List1->List(i)), "");
         w.close();
     });
     EXPECT_EQ(f.Text1(0).Text(), "-1");

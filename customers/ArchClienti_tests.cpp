@@ -442,7 +442,11 @@ TEST_F(Archivio, MalformedNumbersAreRefusedBeforeACodeIsDrawn) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.digitato);
+        // Refused at Enter, and again by the save.
+        ui.expectMsgBox(c.messaggio, "Clienti Abituali", forms::vbOK, forms::vbExclamation);
         f.Text1(c.campo).type(std::string(c.digitato) + "\r");
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(c.campo).Text(), c.digitato);
         ui.expectMsgBox(c.messaggio, "Clienti Abituali", forms::vbOK, forms::vbExclamation);
         f.Tasto(0).click();
         ui.verifyAllExpectationsMet();

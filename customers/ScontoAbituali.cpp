@@ -9,7 +9,8 @@
 #include "core/globals.h"
 #include "core/lettura_fallita.h"
 #include "customers/aperture.h"
-#include "guests/numeri.h"
+#include "core/valori_digitati.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -28,13 +29,9 @@ constexpr size_t Colonne = 28;  // code, blank, name, blank: the discount follow
 
 std::string Campo(const db::Value& v) { return v.IsNull() ? std::string() : v.AsString(); }
 
-// The discount typed: a number read from the left, with a point or the
-// Italian comma as decimal separator; "" and text without a number give 0.
-double Valore(const std::string& testo) {
-    std::string s = testo;
-    std::replace(s.begin(), s.end(), ',', '.');
-    return text::Val(s);
-}
+const char* const CasellaSconto = "Sconto applicato";
+
+db::FieldType TipoSconto() { return core::TipoColonna("ScoRep_Abituali.mdb", "ScoRepAbi", "Sconto"); }
 
 }  // namespace
 
@@ -53,12 +50,15 @@ std::string ScontoAbituali::Riga(const std::string& sigla, const std::string& de
         return c;
     };
     std::string riga = colonna(sigla, 6) + " " + colonna(descrizione, 20) + " ";
+    // Right-aligned in three columns; a discount that needs more (12,5, as
+    // the suite's other programs store it) runs on, whole: the line is read
+    // back from column 29 to its end.
     if (!sconto.empty()) riga += std::string(sconto.size() < 3 ? 3 - sconto.size() : 0, ' ') + sconto;
     return riga;
 }
 
-double ScontoAbituali::ScontoDellaRiga(const std::string& riga) {
-    return riga.size() > Colonne ? text::Val(riga.substr(Colonne, 3)) : 0.0;
+std::string ScontoAbituali::ScontoDellaRiga(const std::string& riga) {
+    return riga.size() > Colonne ? text::Trim(riga.substr(Colonne)) : std::string();
 }
 
 // Once per opening: a message box closing gives no new activation to load.
@@ -84,7 +84,7 @@ void ScontoAbituali::Carica() {
         const std::string sigla = text::Trim(Campo(reparti["Sigla"].Get()));
         std::string sconto;
         if (sconti.FindFirst(ScontoDelReparto, {hotel, sigla, CodiceCliente}))
-            sconto = guests::TestoNumero(sconti["Sconto"].AsDouble());
+            sconto = core::CifreEsatte(sconti["Sconto"].AsDouble());
         List1->AddItem(Riga(sigla, Campo(reparti["Descrizione"].Get()), sconto));
     }
     List1->SetFocus();
@@ -93,7 +93,8 @@ void ScontoAbituali::Carica() {
 void ScontoAbituali::List1_Click() {
     const int i = List1->ListIndex();
     if (i < 0 || text::Trim(List1->List(i)).empty()) return;
-    Text1->SetText(guests::TestoNumero(ScontoDellaRiga(List1->List(i))));
+    const std::string sconto = ScontoDellaRiga(List1->List(i));
+    Text1->SetText(sconto.empty() ? std::string("0") : sconto);
     Text1->SetFocus();
 }
 
@@ -106,14 +107,10 @@ void ScontoAbituali::Text1_KeyPress(int& KeyAscii) {
     KeyAscii = 0;
     const int i = List1->ListIndex();
     if (i < 0) return;
-    const std::string sconto = guests::TestoNumero(Valore(Text1->Text()));
-    // The line has three columns for the discount: a wider one would shift
-    // the layout that the save reads back.
-    if (sconto.size() > 3) {
-        MsgBox("Lo sconto " + sconto + " non sta nelle tre cifre previste (da -99 a 999, oppure con un decimale come 2.5)!",
-               forms::vbExclamation, Titolo);
-        return;
-    }
+    // Checked as every numeric box of the cards is: the line shows, and the
+    // save stores, the very number typed.
+    if (!core::CasellaNumerica(*Text1, CasellaSconto, TipoSconto(), Titolo)) return;
+    const std::string sconto = core::CifreEsatte(db::ParseItalianDouble(Text1->Text()).value_or(0.0));  // blank: 0
     const std::string riga = List1->List(i);
     List1->SetList(i, Riga(riga.substr(0, 6), riga.size() > 7 ? riga.substr(7, 20) : std::string(), sconto));
     Text1->SetText("0");
@@ -130,7 +127,7 @@ void ScontoAbituali::T_Click() {
             const std::string riga = List1->List(i);
             std::string reparto = riga.substr(0, 6);
             reparto.erase(std::remove(reparto.begin(), reparto.end(), ' '), reparto.end());
-            const double sconto = ScontoDellaRiga(riga);
+            const std::string sconto = ScontoDellaRiga(riga);
             if (rs.FindFirst(ScontoDelReparto, {hotel, reparto, CodiceCliente})) {
                 rs.Edit();
             } else {
@@ -139,7 +136,8 @@ void ScontoAbituali::T_Click() {
                 rs["CodiceCliente"] = CodiceCliente;
                 rs["Reparto"] = reparto;
             }
-            rs["Sconto"] = sconto;
+            // Through the cards' one routine: the number the line shows, whole.
+            customers::scheda::ScriviCampo(rs["Sconto"], sconto);
             rs.Update();
         }
         tr.Commit();

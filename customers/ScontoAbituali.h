@@ -29,10 +29,11 @@ public:
     void T_Click();
 
     // A department line: code in 6 columns, a blank, the name in 20, a blank,
-    // then the discount right-aligned in 3 columns when there is one.
+    // then the discount right-aligned in 3 columns when there is one (a
+    // longer one runs on, whole).
     static std::string Riga(const std::string& sigla, const std::string& descrizione, const std::string& sconto);
-    // The discount of a line (columns 29-31; 0 when blank).
-    static double ScontoDellaRiga(const std::string& riga);
+    // The discount of a line as it shows it (column 29 to the end; "" when none).
+    static std::string ScontoDellaRiga(const std::string& riga);
 
 private:
     void Disegna();  // designer part

@@ -8,8 +8,12 @@
 #include "core/globals.h"
 #include "customers/ScontoAbituali.h"
 #include "customers/aperture.h"
+#include "platform/db/db.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Sconti.ADiscountStoredByAnotherProgram*:Sconti.TypedDiscounts*");
 
 namespace {
 
@@ -65,7 +69,7 @@ TEST_F(Sconti, ListsTheHotelsDepartmentsWithTheirStoredDiscounts) {
         EXPECT_EQ(w.SSFrame1->Caption(), "Reparti (7) ");
         EXPECT_EQ(Righe(w), (std::vector<std::string>{"BAR    Bar                   10",
                                                       "RIST   Ristorante sulla ter ",
-                                                      "SPA    Spa                  2.5"}));
+                                                      "SPA    Spa                  2,5"}));
         EXPECT_EQ(w.ActiveControl(), &w.List1(0));
         w.close();  // nothing saved
     });
@@ -75,10 +79,27 @@ TEST_F(Sconti, ListsTheHotelsDepartmentsWithTheirStoredDiscounts) {
 TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
     struct Caso {
         const char* digitato;
-        const char* colonne;  // columns 29-31 afterwards; nullptr: refused, line unchanged
+        const char* colonne;    // column 29 on afterwards; nullptr: refused, line unchanged
+        const char* messaggio;  // the refusal
     };
-    const Caso casi[] = {{"15", " 15"}, {"-5", " -5"}, {"abc", "  0"}, {"", "  0"}, {"2,5", "2.5"},
-                         {"7.", "  7"}, {"12,5", nullptr}, {"1000", nullptr}, {"-2.5", nullptr}};
+    // Checked as every numeric box of the cards: the line shows the very
+    // number typed, whole, or the box says what it cannot hold.
+    const Caso casi[] = {
+        {"15", " 15", nullptr},
+        {"-5", " -5", nullptr},
+        {"abc", nullptr, "Il Campo 'Sconto applicato' non contiene un numero valido!"},
+        {"12a", nullptr, "Il Campo 'Sconto applicato' non contiene un numero valido!"},
+        {"123456789012345678901", nullptr,
+         "Il Campo 'Sconto applicato' non può conservare 123456789012345678901 esattamente: registrerebbe "
+         "123456789012345683968!"},
+        {"", "  0", nullptr},
+        {"2,5", "2,5", nullptr},
+        {"12,5", "12,5", nullptr},
+        {"1000", "1000", nullptr},
+        {"-2.5", "-2,5", nullptr},
+        {"0,125", "0,125", nullptr},
+        {"7.", "  7", nullptr},
+    };
     Apri(7, [&](ScontoAbituali& w) {
         for (const Caso& c : casi) {
             SCOPED_TRACE(c.digitato);
@@ -86,14 +107,14 @@ TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
             EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
             const std::string prima = w.List1->List(0);
             w.Text1->SetText(c.digitato);
-            if (!c.colonne)
-                ui.expectMsgBox(forms::StartsWith("Lo sconto "), "Sconti per reparto", forms::vbOK, forms::vbExclamation);
+            if (!c.colonne) ui.expectMsgBox(c.messaggio, "Sconti per reparto", forms::vbOK, forms::vbExclamation);
             w.Text1->pressEnter();
             if (c.colonne) {
                 EXPECT_EQ(w.List1->List(0), "BAR    Bar                  " + std::string(c.colonne));
                 EXPECT_EQ(w.Text1->Text(), "0");
             } else {
                 EXPECT_EQ(w.List1->List(0), prima);
+                EXPECT_EQ(w.Text1->Text(), c.digitato);  // kept as typed, to be mended
             }
             EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         }
@@ -107,6 +128,30 @@ TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
         EXPECT_EQ(w.List1->List(0).substr(28), "  0");
         w.close();
     });
+}
+
+// Discounts as the suite's other programs store them are shown whole and
+// stored as they were when the window is saved with nothing typed; a click
+// on a line hands its whole discount to the box.
+TEST_F(Sconti, ADiscountStoredByAnotherProgramIsShownWholeAndStoredAsItWas) {
+    Sconto(2, 7, "BAR", 12.5);
+    Sconto(2, 7, "RIST", -2.5);
+    Sconto(2, 7, "SPA", 0.25);
+    Apri(7, [](ScontoAbituali& w) {
+        EXPECT_EQ(Righe(w), (std::vector<std::string>{"BAR    Bar                  12,5",
+                                                      "RIST   Ristorante sulla ter -2,5",
+                                                      "SPA    Spa                  0,25"}));
+        w.List1->select(1);
+        EXPECT_EQ(w.Text1->Text(), "-2,5");
+        w.Text1->pressEnter();  // the discount handed over, entered unchanged
+        EXPECT_EQ(w.List1->List(1), "RIST   Ristorante sulla ter -2,5");
+        w.T->click();
+    });
+    EXPECT_EQ(Salvati(), (std::vector<std::string>{"2/7/BAR=12,5", "2/7/RIST=-2,5", "2/7/SPA=0,25"}));
+    for (const auto& [reparto, sconto] : {std::pair{"BAR", 12.5}, std::pair{"RIST", -2.5}, std::pair{"SPA", 0.25}})
+        EXPECT_EQ(data.rows("ScoRep_Abituali.mdb", "ScoRepAbi", "Reparto = ?", {reparto}).at(0).at("Sconto"),
+                  db::Value(sconto))
+            << reparto;
 }
 
 TEST_F(Sconti, EnterWithNoLineSelectedChangesNothing) {

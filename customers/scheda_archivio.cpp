@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
@@ -16,6 +17,7 @@
 #include "core/note_urgenti.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "customers/aperture.h"
 #include "platform/files/clock.h"
 #include "platform/forms/dialogo.h"
@@ -243,18 +245,7 @@ long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s
 
 std::string TestoCampo(const db::Value& v) {
     if (v.GetType() != db::Value::Type::Double) return v.AsString();
-    const double d = v.AsDouble();
-    if (d == 0) return "0";  // also -0
-    // The shortest digits that read back as this very value, written out in
-    // full: a box read back through the comma and the digits alone gives it
-    // again, where 15 significant digits or an exponent would not.
-    char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-    if (r.ec != std::errc()) return v.AsString();
-    std::string s(buf, r.ptr);
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
+    return core::CifreEsatte(v.AsDouble());
 }
 
 std::optional<double> NumeroCasella(std::string_view testo) {
@@ -286,24 +277,41 @@ void ScriviCampo(db::Field campo, const std::string& testo) {
     }
 }
 
-bool NumeriValidi(forms::ControlArray& campi, std::initializer_list<CampoNumerico> caselle, const char* titolo) {
+bool NumeriValidi(forms::ControlArray& campi, const std::string& file, const char* tabella,
+                  const std::vector<CampoNumerico>& caselle, const char* titolo, int solo) {
     for (const CampoNumerico& c : caselle) {
-        const std::string t = text::Trim(campi(c.indice).Text());
-        bool valido;
+        if (solo >= 0 && c.indice != solo) continue;
         if (!c.codice) {
-            valido = NumeroCasella(t).has_value();
-        } else {
-            valido = t.empty() || (t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos &&
-                                   std::stoll(t) <= 2147483647LL);
+            if (!core::CasellaNumerica(campi(c.indice), c.nome, core::TipoColonna(file, tabella, c.colonna), titolo))
+                return false;
+            continue;
         }
+        const std::string t = text::Trim(campi(c.indice).Text());
+        const bool valido = t.empty() || (t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos &&
+                                          std::stoll(t) <= 2147483647LL);
         if (valido) continue;
-        forms::MsgBox(std::string("Il Campo '") + c.nome + "' non contiene " +
-                          (c.codice ? "un codice valido!" : "un numero valido!"),
-                      forms::vbExclamation, titolo);
+        forms::MsgBox(std::string("Il Campo '") + c.nome + "' non contiene un codice valido!", forms::vbExclamation,
+                      titolo);
         campi(c.indice).SetFocus();
         return false;
     }
     return true;
+}
+
+std::optional<int32_t> CodiceAssegnato(const std::string& risposta, int32_t proprio) {
+    const std::string t = text::Trim(risposta);
+    if (t.empty()) return proprio;
+    const int32_t nuovo = core::CodiceSchedaNuova();
+    const size_t segno = t[0] == '-' ? 1 : 0;
+    if (t.size() > segno && t.size() - segno <= 10 && t.find_first_not_of("0123456789", segno) == std::string::npos) {
+        const long long n = std::stoll(t);
+        // Another workstation's working code names no card of this one.
+        if (n == nuovo || (n >= 1 && n <= 2147483647LL)) return static_cast<int32_t>(n);
+    }
+    forms::MsgBox("Il codice da assegnare deve essere un numero intero da 1 a 2147483647, oppure " +
+                      std::to_string(nuovo) + " per il prossimo codice libero: nulla è stato registrato.",
+                  forms::vbExclamation, "Assegnazione Codice");
+    return std::nullopt;
 }
 
 bool SchedaRegistrabile(forms::ControlArray& campi, int ultimo, int32_t nuovo, const char* campoNome,

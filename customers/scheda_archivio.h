@@ -196,18 +196,31 @@ std::optional<double> NumeroCasella(std::string_view testo);
 void ScriviCampo(db::Field campo, const std::string& testo);
 
 // A box of the card that holds a number: a figure (a rate, a discount, a
-// commission) or the whole code of another register's card (a company, an
-// agency), as the message names it.
+// commission) written into the column `colonna`, or the whole code of
+// another register's card (a company, an agency), as the message names it.
 struct CampoNumerico {
     int indice;
     const char* nome;
+    const char* colonna;
     bool codice;
 };
-// Whether every such box holds what its column can store: a number, or a
-// whole code a Long holds (blank or 0 naming no card). Otherwise
-// the user is told which under `titolo`, the cursor goes to that box and
-// false comes back: nothing is written, and no code is drawn.
-bool NumeriValidi(forms::ControlArray& campi, std::initializer_list<CampoNumerico> caselle, const char* titolo);
+// Whether every such box holds what its column of `tabella` (declared in
+// `file`) stores as the number the box shows (core::CasellaNumerica), or a
+// whole code a Long holds (blank or 0 naming no card). Called before the
+// save cleans any box: otherwise the user is told which box under
+// `titolo`, the cursor goes to that box and false comes back: nothing is
+// written, and no code is drawn.
+// With `solo`, only that box is checked when it is one of them (Enter in
+// a box checks it as the save will).
+bool NumeriValidi(forms::ControlArray& campi, const std::string& file, const char* tabella,
+                  const std::vector<CampoNumerico>& caselle, const char* titolo, int solo = -1);
+
+// The code typed for a card at "Inserire il codice da assegnare": blank
+// keeps the card's own (`proprio`); otherwise a whole code from 1, or this
+// workstation's working code (core::CodiceSchedaNuova), which draws the
+// next one. Any other text is refused under "Assegnazione Codice", naming
+// what the box takes, and nullopt comes back: nothing is written.
+std::optional<int32_t> CodiceAssegnato(const std::string& risposta, int32_t proprio);
 
 // ---- The designer -----------------------------------------------------------------
 

@@ -16,7 +16,9 @@
 #include "core/campi.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
+#include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/valori_digitati.h"
@@ -37,6 +39,8 @@ const char* const DelListino = "NumeroHotel = ? and Sigla = ?";
 const char* const UnaVoce = "NumeroHotel = ? and Sigla = ? and CodiceVoce = ?";
 const char* const Dipendenti = "NumeroHotel = ? and Sigla = ? and VocePrincipale = ?";
 const char* const OffertaListino = "NumeroHotel = ? and Tipo = 2 and SiglaListino = ?";
+// The same rows as OffertaListino, its type bound too (a recovery scope holds equalities only).
+const char* const OffertaDelListino = "NumeroHotel = ? and Tipo = ? and SiglaListino = ?";
 const char* const Nessuna = "<nessuna>";
 
 db::Database Tariffari() { return db::OpenDatabase("Tariffari.mdb"); }
@@ -121,19 +125,73 @@ std::string Numero(const db::Field& f) {
     return text::Replace(f.AsCurrency().ToString(), ".", ",");
 }
 
-// base + base/100*p, the change brought to four decimals first.
-Currency Variato(Currency base, int p) { return base + Currency::FromDouble(base.ToDouble() / 100 * p); }
+// Rounded half away from zero to `decimali` places (0 to 4), in decimal.
+Currency Arrotonda(Currency v, int decimali) {
+    int64_t passo = 1;
+    for (int i = decimali; i < 4; ++i) passo *= 10;
+    int64_t quoziente = v.Raw() / passo;
+    const int64_t resto = v.Raw() % passo;
+    if (2 * (resto < 0 ? -resto : resto) >= passo) quoziente += v.Raw() < 0 ? -1 : 1;
+    return Currency::FromRaw(quoziente * passo);
+}
+
+// base + base/100*p, the change brought to four decimals first; computed in
+// decimal, with no binary fraction on the way.
+Currency Variato(Currency base, int p) { return base + base * p / 100; }
 
 // A dependent item's new amount, or nullopt when neither variation is set.
 std::optional<Currency> Prezzo(Currency base, int p, Currency a) {
-    if (p != 0) return Importo(text::Format(Variato(base, p), "0.00"));
-    if (a != 0) return Importo(text::Format(base + a, "0.00"));
+    if (p != 0) return Arrotonda(Variato(base, p), 2);
+    if (a != 0) return Arrotonda(base + a, 2);
     return std::nullopt;
 }
 
+// A raise of `importo` by `r` per cent (r as typed, up to four decimals):
+// importo + importo * r / 100 exactly, then to the cent, half away from zero.
+Currency Aumentato(Currency importo, Currency r) {
+    // In ten-thousandths of a cent: importo * (100 + r) / 100 with both at four decimals.
+    const __int128 n = static_cast<__int128>(importo.Raw()) * (Currency(100).Raw() + r.Raw());
+    const __int128 d = static_cast<__int128>(Currency(100).Raw()) * 100;  // to the cent
+    __int128 q = n / d;
+    const __int128 resto = n % d;
+    if (2 * (resto < 0 ? -resto : resto) >= d) q += n < 0 ? -1 : 1;
+    return Currency::FromRaw(static_cast<int64_t>(q * 100));
+}
+
+// The percentage the box holds, once checked a whole number (Rifiuto).
 int Percentuale(const std::string& s) {
     const double v = std::round(Importo(s).ToDouble());
     return static_cast<int16_t>(std::fmax(-32768, std::fmin(32767, v)));
+}
+
+// The boxes of the item that hold numbers, with the column each is written
+// into: a text the column would not store as the number shown, or an amount
+// with more decimals than the list shows, is refused naming the box, never
+// rounded or cleaned into another number.
+struct CasellaVoce {
+    int indice;
+    const char* nome;
+    const char* colonna;
+};
+constexpr CasellaVoce CaselleVoce[] = {{3, "Importo", "Importo"},
+                                       {4, "Voce Princ.", "VocePrincipale"},
+                                       {5, "Var %", "VariazionePercentuale"},
+                                       {6, "Var. Qnt.", "VariazioneImporto"}};
+
+// The refusal of box `indice` holding `testo`; nullopt when it is accepted
+// (or is no numeric box).
+std::optional<std::string> Rifiuto(int indice, const std::string& testo) {
+    for (const CasellaVoce& c : CaselleVoce) {
+        if (c.indice != indice) continue;
+        const db::FieldType tipo = core::TipoColonna("Tariffari.mdb", "Tariffari", c.colonna);
+        const std::string inizio = std::string("Il Campo '") + c.nome + "' ";
+        if (const auto motivo = core::NumeroRifiutato(testo, tipo)) return inizio + *motivo + "!";
+        if (tipo.kind == db::Kind::Currency) {
+            const auto v = core::ValoreDigitato(testo);
+            if (v && Arrotonda(*v, 2) != *v) return inizio + "accetta al massimo due decimali!";
+        }
+    }
+    return std::nullopt;
 }
 
 // The price list's heading row, changed or added.
@@ -277,7 +335,18 @@ void ArchListini::Text1_KeyPress(int Index, int& KeyAscii) {
     if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
+// A numeric box that holds what it cannot store says so and keeps the
+// focus with its text as typed; true when the box is accepted.
+bool ArchListini::CasellaAccettata(int Index) {
+    const std::optional<std::string> rifiuto = Rifiuto(Index, Text1(Index).Text());
+    if (!rifiuto) return true;
+    forms::MsgBox(*rifiuto, forms::vbExclamation, Caption());
+    Text1(Index).SetFocus();
+    return false;
+}
+
 void ArchListini::Invio(int Index) {
+    if (!CasellaAccettata(Index)) return;
     Text1(Index).SetText(Norm(Text1(Index).Text(), Index <= 1 ? 0 : 1));
     switch (Index) {
     case 0:
@@ -301,6 +370,8 @@ void ArchListini::Invio(int Index) {
 
 void ArchListini::Text1_LostFocus(int Index) {
     if (Index >= 7) return;
+    // Left as typed: the save then refuses it, naming the box.
+    if (Rifiuto(Index, Text1(Index).Text())) return;
     Text1(Index).SetText(Norm(Text1(Index).Text(), Index <= 1 ? 0 : 1));
     if (Index == 0) CaricaListino();
     if (Index == 2) CaricaVoce();
@@ -357,6 +428,10 @@ void ArchListini::Registra() {
     db::Database d = Tariffari();
     db::Recordset testate = d.OpenRecordset("NomiTariffari");
     db::Recordset voci = d.OpenRecordset("Tariffari");
+    // Checked before the card is normalised, which keeps only digits and
+    // rounds amounts to the cent.
+    for (const CasellaVoce& c : CaselleVoce)
+        if (!CasellaAccettata(c.indice)) return;
     const int modi[] = {0, 0, 1, 2, 1, 1, 2};
     for (int i = 0; i <= 6; ++i) Text1(i).SetText(Norm(Text1(i).Text(), modi[i]));
     const std::string sigla = Sigla(), nome = Text1(1).Text();
@@ -439,14 +514,11 @@ void ArchListini::Aumenta(bool percentuale) {
     const auto valore = text::ParseItalianAmount(Text1(campo).Text());
     db::Database d = Tariffari();
     if (valore) {
-        const float r = static_cast<float>(valore->ToDouble());
         db::Recordset voci = d.OpenRecordset("Tariffari");
         const db::Params criterio{G().NumeroHotel, text::Trim(Sigla())};
         for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
             const Currency importo = voci["Importo"].AsCurrency();
-            const Currency nuovo =
-                percentuale ? Importo(text::Format(importo.ToDouble() + importo.ToDouble() * r / 100, "###0.00"))
-                            : importo + *valore;
+            const Currency nuovo = percentuale ? Aumentato(importo, *valore) : importo + *valore;
             voci.Edit();
             voci["Importo"] = nuovo;
             voci.Update();
@@ -484,25 +556,52 @@ void ArchListini::Cancella() {
         forms::MsgBox(ListinoInUso(sigla, usi), forms::vbExclamation, "Cancella Tariffari");
         return;
     }
-    db::Database d = Tariffari();
-    {
-        db::Recordset testate = d.OpenRecordset("NomiTariffari");
-        if (!testate.FindFirst(DelListino, {hotel, sigla})) return;
-        // Deleted first: a deletion that fails leaves no log row claiming it.
-        testate.Delete();
-        db::Recordset voci = d.OpenRecordset("Tariffari");
-        while (voci.FindFirst(DelListino, {hotel, sigla})) voci.Delete();
-        // The offer goes with its list: left behind, it would be the offer of
-        // a new list typed later under the same code, which nobody gave it.
-        db::Recordset offerte = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
-        while (offerte.FindFirst(OffertaListino, {hotel, sigla})) offerte.Delete();
-        core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(listino, 0));
+    try {
+        if (!CancellaListino(hotel, sigla)) return;
+    } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
+        forms::MsgBox("Cancellazione non riuscita, il listino non è stato modificato.\r\n" + e.Description(),
+                      forms::vbCritical, "Cancella Tariffari");
+        return;
     }
+    core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(listino, 0));
+    db::Database d = Tariffari();
     for (int i = 0; i <= 6; ++i) Text1(i).SetText("");
     Combo2->SetListIndex(0);
     CaricaListini(d);
     CaricaVoci(d);
     CaricaCombo1(d);
+}
+
+// The heading, its items and its offer link go as one change, all or
+// nothing, under the booking lock: a failure halfway puts every row back.
+// False when nothing was deleted (no heading; the lock not had, said here).
+bool ArchListini::CancellaListino(int hotel, const std::string& sigla) {
+    core::BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(30000)) {
+        forms::MsgBox("Archivio bloccato da un'altra postazione: il listino non è stato cancellato. "
+                      "Riprovare fra qualche istante.",
+                      forms::vbExclamation, "Cancella Tariffari");
+        return false;
+    }
+    if (!Tariffari().OpenRecordset("NomiTariffari").FindFirst(DelListino, {hotel, sigla})) return false;
+    core::ModificaPrenotazione modifica("Cancella Tariffario");
+    modifica.Ambito("Tariffari.mdb", "NomiTariffari", DelListino, {hotel, sigla});
+    modifica.Ambito("Tariffari.mdb", "Tariffari", DelListino, {hotel, sigla});
+    modifica.Ambito("RifOfferteS.mdb", "RifOfferteS", OffertaDelListino, {hotel, 2, sigla});
+    modifica.Inizia();
+    db::Database d = Tariffari();
+    d.Execute(std::string("DELETE FROM NomiTariffari WHERE ") + DelListino, {hotel, sigla});
+    core::FallisciSe("cancella-listino-voci");
+    d.Execute(std::string("DELETE FROM Tariffari WHERE ") + DelListino, {hotel, sigla});
+    core::FallisciSe("cancella-listino-offerta");
+    // The offer goes with its list: left behind, it would be the offer of
+    // a new list typed later under the same code, which nobody gave it.
+    db::OpenDatabase("RifOfferteS.mdb").Execute(std::string("DELETE FROM RifOfferteS WHERE ") + OffertaDelListino,
+                                                {hotel, 2, sigla});
+    core::FallisciSe("cancella-listino-fine");
+    modifica.Conferma();
+    return true;
 }
 
 void ArchListini::Copia() {

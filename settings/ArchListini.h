@@ -47,6 +47,8 @@ private:
     void Disegna();  // designer part
     void ImpostaColonne();
     void Invio(int Index);
+    bool CasellaAccettata(int Index);
+    bool CancellaListino(int hotel, const std::string& sigla);
     void CaricaListino();     // header name, emptied item fields, item list
     void CaricaOfferta();     // the offer box from the price list's link
     void CaricaVoce();        // charge item and price list item of the card's code

@@ -11,9 +11,13 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
+#include "core/modifica.h"
 #include "settings/ArchListini.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.AWholeListDeleted*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -242,6 +246,128 @@ TEST_F(Listini, APriceWithASignOrBeyondItsBoxIsRefusedAndNothingWritten) {
     Salva(f, "30", "5", "10", "-200", "0");
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Importo("EST", 30), Currency::FromRaw(-1)) << "not written";
+}
+
+// Every numeric box of the item stores the number it shows: "Var %" takes
+// whole percentages (as the stored lists hold them), an amount two decimals,
+// a code a whole number. Anything else is refused naming the box and what it
+// takes, at Enter and at the save, before the card is cleaned; nothing is
+// written and the box keeps what was typed. The price is counted from the
+// percentage stored.
+TEST_F(Listini, ANumberAnItemsColumnCannotHoldIsRefusedNamingTheBox) {
+    const std::string interi = "accetta solo numeri interi da -32768 a 32767!";
+    const struct Caso {
+        int casella;
+        const char* testo;
+        std::string messaggio;  // "": accepted
+        long long prezzo;       // item 20's stored price in cents when accepted
+        int percentuale;        // its stored percentage
+    } casi[] = {
+        {5, "2,5", "Il Campo 'Var %' " + interi, 0, 0},
+        {5, "0,5", "Il Campo 'Var %' " + interi, 0, 0},
+        {5, "-2,5", "Il Campo 'Var %' " + interi, 0, 0},
+        {5, "12,5", "Il Campo 'Var %' " + interi, 0, 0},
+        {5, "abc", "Il Campo 'Var %' non contiene un numero valido!", 0, 0},
+        {5, "99999", "Il Campo 'Var %' " + interi, 0, 0},
+        {5, "3", "", 10300, 3},
+        {5, "-2", "", 9800, -2},
+        {5, "2,0", "", 10200, 2},
+        {6, "1,005", "Il Campo 'Var. Qnt.' accetta al massimo due decimali!", 0, 0},
+        {6, "abc", "Il Campo 'Var. Qnt.' non contiene un numero valido!", 0, 0},
+        {6, "2,5", "", 10250, 0},
+        {4, "10,5", "Il Campo 'Voce Princ.' accetta solo numeri interi da -2147483648 a 2147483647!", 0, 0},
+        {3, "42,125", "Il Campo 'Importo' accetta al massimo due decimali!", 0, 0},
+        {3, "4x2", "Il Campo 'Importo' non contiene un numero valido!", 0, 0},
+    };
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(10000));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.casella) + " " + c.testo);
+        ArchListini& f = Apri("EST");
+        f.Text1(2).type("20\r");
+        const std::string campi[] = {"42", "10", "0", "0"};
+        for (int i = 0; i < 4; ++i) f.Text1(3 + i).SetText(campi[i]);
+        f.Text1(c.casella).SetText(c.testo);
+        if (!c.messaggio.empty()) {
+            // Enter in the box, then the save.
+            for (int volta = 0; volta < 2; ++volta) {
+                ui.expectMsgBox(c.messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+                if (volta == 0)
+                    f.Text1(c.casella).pressEnter();
+                else
+                    f.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(f.ActiveControl(), &f.Text1(c.casella));
+                EXPECT_EQ(f.Text1(c.casella).Text(), c.testo);
+            }
+            EXPECT_EQ(Importo("EST", 20), Currency::FromRaw(-1)) << "not written";
+        } else {
+            f.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(Importo("EST", 20), Euro(c.prezzo));
+            const auto riga = data.rows("Tariffari.mdb", "Tariffari", "CodiceVoce = ?", {20});
+            ASSERT_EQ(riga.size(), 1u);
+            EXPECT_EQ(riga[0].at("VariazionePercentuale").AsLong(), c.percentuale);
+            db::OpenDatabase("Tariffari.mdb").Execute("DELETE FROM Tariffari WHERE CodiceVoce = ?", {20});
+        }
+        f.Unload();
+    }
+    EXPECT_EQ(Importo("EST", 10), Euro(10000));
+}
+
+// A raise by a percentage is counted in decimal on the amount as stored and
+// rounded to the cent half away from zero: 10,00 raised by 0,35 % is 10,04
+// (10,035), never 10,03 as a binary fraction of the percentage would give.
+TEST_F(Listini, ARaiseByAPercentageIsCountedInDecimalToTheCent) {
+    const struct {
+        long long importo;  // cents
+        const char* percento;
+        long long atteso;
+    } casi[] = {{1000, "0,35", 1004}, {3333, "10", 3666}, {10000, "2,5", 10250}, {101, "-50", 51},
+                {1, "50", 2},         {4999, "0,01", 4999}, {100000, "0,005", 100005}, {1005, "-0,5", 1000}};
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.percento);
+        const std::string sigla = "L" + std::to_string(++n);
+        Testata(1, sigla, "ESTATE");
+        Voce(sigla, 10, Euro(c.importo));
+        ArchListini& f = Apri(sigla);
+        f.Text1(7).type(std::string(c.percento) + "\r");
+        EXPECT_EQ(Importo(sigla, 10), Euro(c.atteso));
+        f.Unload();
+    }
+}
+
+// Deleting a whole list takes its heading, its items and its offer link as
+// one change: a failure at any step leaves every row as it was, logs
+// nothing and says so.
+TEST_F(Listini, AWholeListDeletedFailingHalfwayLeavesEveryRowAsItWas) {
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(10000));
+    Voce("EST", 20, Euro(11000), 10, 10);
+    data.add("RifOfferteS.mdb", "RifOfferteS",
+             {{"NumeroHotel", 1}, {"Tipo", 2}, {"CodiceDitta", 0}, {"SiglaListino", "EST"}, {"Sigla", "PRIMA"}});
+    data.writeText("opg1.txt", {"luca"});
+    for (const char* passo : {"cancella-listino-voci", "cancella-listino-offerta", "cancella-listino-fine", ""}) {
+        SCOPED_TRACE(passo);
+        ArchListini& f = Apri("EST");
+        core::FallisciAlPasso(passo);
+        ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        if (*passo)
+            ui.expectMsgBox(forms::StartsWith("Cancellazione non riuscita, il listino non è stato modificato."),
+                            "Cancella Tariffari", forms::vbOK, forms::vbCritical);
+        f.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        const int resta = *passo ? 1 : 0;
+        EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari"), resta);
+        EXPECT_EQ(data.count("Tariffari.mdb", "Tariffari"), 2 * resta);
+        EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), resta);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Tariffario : EST'"), 1 - resta);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+        f.Unload();
+    }
 }
 
 TEST_F(Listini, SavingAMainItemRecomputesOnlyItsDirectDependants) {
@@ -493,7 +619,14 @@ TEST_F(Listini, AFailedDeleteLogsNothing) {
         f.Text1(2).SetText("");
         if (*voce) f.Text1(2).type(voce);  // else the whole list
         ui.expectMsgBox("Sei sicuro?", "Cancella Tariffari", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
-        EXPECT_THROW(f.Tasto(1).click(), db::Error) << "[" << voce << "]";
+        if (*voce) {
+            EXPECT_THROW(f.Tasto(1).click(), db::Error) << "[" << voce << "]";
+        } else {
+            // The whole list is one change: its failure is said, and every row is put back.
+            ui.expectMsgBox(forms::StartsWith("Cancellazione non riuscita, il listino non è stato modificato."),
+                            "Cancella Tariffari", forms::vbOK, forms::vbCritical);
+            f.Tasto(1).click();
+        }
         ui.verifyAllExpectationsMet();
         f.Unload();
     }

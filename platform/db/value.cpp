@@ -1,4 +1,5 @@
 #include "platform/db/value.h"
+#include "platform/db/cifre.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,7 +42,7 @@ std::string WithComma(std::string s) {
 
 }  // namespace
 
-std::optional<double> ParseItalianDouble(std::string_view s) {
+std::optional<std::string> ItalianNumberDigits(std::string_view s) {
     s = TrimBlanks(s);
     std::string digits;
     size_t i = 0;
@@ -71,6 +72,13 @@ std::optional<double> ParseItalianDouble(std::string_view s) {
         }
     }
     if (!any || std::count(digits.begin(), digits.end(), '.') > 1) return std::nullopt;
+    return digits;
+}
+
+std::optional<double> ParseItalianDouble(std::string_view s) {
+    const std::optional<std::string> cifre = ItalianNumberDigits(s);
+    if (!cifre) return std::nullopt;
+    const std::string& digits = *cifre;
     double v = 0;
     const char* first = digits.data();
     if (*first == '-') ++first;
