@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/db/db.h"
+#include "platform/db/pg_sessione.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
@@ -131,6 +132,44 @@ TEST(FolderTransactions, ASnapshotMadeInARolledBackTransactionIsNotLookedForAfte
         tx.Commit();
     }
     EXPECT_EQ(conta(), "2/2");
+}
+
+// A working day of rollbacks, each after a snapshot (inside the rolled-back
+// transaction, a savepoint of it, or before it and closed inside it): the
+// session keeps as many temporary tables as snapshots it had open at once,
+// not one more for each rollback, and every snapshot still counts right.
+TEST(FolderTransactions, RollbacksAfterSnapshotsKeepTheSessionsTemporaryTablesBounded) {
+    TestDataFolder data;
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a server's session only";
+    AddScheda(1, "ROSSI");
+    const auto conta = [] {
+        db::Recordset rs = db::OpenDatabase("ProvaSchedario.mdb")
+                               .OpenRecordset("SELECT Count(*) AS Quante FROM Schede WHERE Nome = ?", {"ROSSI"});
+        return rs["Quante"].AsLong();
+    };
+    EXPECT_EQ(conta(), 1);
+    const int prima = db::pg::TabelleTemporaneeDati();
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        db::Database d = db::OpenDatabase("ProvaSchedario.mdb");
+        std::optional<db::Recordset> aperto;
+        if (i % 3 == 2)
+            aperto = d.OpenRecordset("SELECT Count(*) AS Quante FROM Schede WHERE Nome = ?", {"ROSSI"});
+        {
+            db::FolderTransaction tx;
+            if (i % 3 == 1) {
+                db::Transaction interna(d);
+                AddScheda(2 + i, "ROSSI");
+                ASSERT_EQ(conta(), 2);
+            } else {
+                AddScheda(2 + i, "ROSSI");
+                ASSERT_EQ(conta(), 2);
+                aperto.reset();
+            }
+        }
+        ASSERT_EQ(conta(), 1);
+    }
+    EXPECT_LE(db::pg::TabelleTemporaneeDati(), prima + 2);
 }
 
 // Whether a file exists follows what other workstations make and what a
