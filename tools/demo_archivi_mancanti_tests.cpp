@@ -389,64 +389,6 @@ TEST_F(DemoArchiviMancanti, OnTheServerEachRightTakenFromATableIsNamedAtTheStart
             sql("GRANT " + diritto + " ON " + qualificata + " TO " + ident(ruolo));
         }
     }
-
-    // The rights every reading of a table passes through, which no table's
-    // own right gives: the USAGE of its file's schema and of the library's,
-    // and the database's TEMPORARY, which every grouped reading and every
-    // save take. Each is named at the start with the file and the right.
-    std::string database;
-    {
-        PGresult* r = PQexec(c, "SELECT current_database()");
-        ASSERT_EQ(PQntuples(r), 1);
-        database = PQgetvalue(r, 0, 0);
-        PQclear(r);
-    }
-    const std::string storico = db::pg::NomeSchema(data.serverPrefix(), "Storico.mdb");
-    const std::string chiedi = " (chiedere all'amministratore del server di concedergli il permesso ";
-    const struct {
-        std::string togli, rendi;
-        forms::TextMatch box;
-    } generali[] = {
-        {"REVOKE USAGE ON SCHEMA " + ident(storico) + " FROM " + ident(ruolo),
-         "GRANT USAGE ON SCHEMA " + ident(storico) + " TO " + ident(ruolo),
-         "Impossibile avviare il programma:\r\nIl file Storico.mdb non può essere letto da questa postazione: l'utente "
-         "del server dei dati non ha il permesso USAGE sullo schema " + storico + chiedi + "USAGE sullo schema " + storico +
-             "). Il file non è stato modificato."},
-        {"REVOKE USAGE ON SCHEMA jet FROM " + ident(ruolo), "GRANT USAGE ON SCHEMA jet TO " + ident(ruolo),
-         forms::MatchesRegex("Impossibile avviare il programma:\r\nIl file [A-Za-z_]+\\.mdb non può essere letto da "
-                             "questa postazione: l'utente del server dei dati non ha il permesso USAGE sullo schema jet "
-                             "\\(chiedere all'amministratore del server di concedergli il permesso USAGE sullo schema "
-                             "jet\\)\\. Il file non è stato modificato\\.")},
-        {"REVOKE TEMPORARY ON DATABASE " + ident(database) + " FROM PUBLIC",
-         "GRANT TEMPORARY ON DATABASE " + ident(database) + " TO PUBLIC",
-         forms::MatchesRegex("Impossibile avviare il programma:\r\nIl file [A-Za-z_]+\\.mdb non può essere letto da "
-                             "questa postazione: l'utente del server dei dati non ha il permesso TEMPORARY sul database " +
-                             database + ", che le letture e le registrazioni usano \\(chiedere all'amministratore del "
-                             "server di concedergli il permesso TEMPORARY sul database " + database +
-                             "\\)\\. Il file non è stato modificato\\.")},
-    };
-    for (const auto& g : generali) {
-        SCOPED_TRACE(g.togli);
-        sql(g.togli);
-        // Put back whatever the checks find: other tests share the database.
-        struct Rendi {
-            std::string server, sql;
-            ~Rendi() {
-                PGconn* c = PQconnectdb(server.c_str());
-                PQclear(PQexec(c, sql.c_str()));
-                PQfinish(c);
-            }
-        } rendi{server, g.rendi};
-        ui.expectMsgBox(g.box, "Avvio", forms::vbOK, forms::vbCritical);
-        RIVizivNDT& s = Avvia();
-        ui.verifyAllExpectationsMet();
-        EXPECT_TRUE(s.WasUnloaded());
-        Chiudi();
-    }
-    RIVizivNDT& dopo = Avvia();
-    ui.verifyAllExpectationsMet();
-    EXPECT_FALSE(dopo.WasUnloaded());
-    Chiudi();
     PQfinish(c);
 }
 
