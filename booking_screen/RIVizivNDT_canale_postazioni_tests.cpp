@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "booking_screen/postazioni_test_fixture.h"
+#include "core/modifica.h"
 #include "testsupport/server_tests.h"
 
 RIVIZIV_SERVER_TESTS("CanalePostazioni.*");
@@ -39,10 +40,11 @@ protected:
     }
 };
 
-// Workstation 1 saves booking 42 again; while its closing box is up,
-// workstation 2 saves booking 43 on the same nights, and its file says the
-// board. Workstation 1's files come after, and say the board as it stands
-// then: both bookings taken, not the one room more its save read.
+// Workstation 1 saves booking 42 again; once its change is done, before its
+// closing boxes and files, workstation 2 saves booking 43 on the same nights,
+// and its file says the board. Workstation 1's files come after, and say the
+// board as it stands then: both bookings taken, not the one room more its
+// save read.
 TEST_F(CanalePostazioni, AFileWrittenAfterAnotherWorkstationsSaveSaysTheBoardAsItStands) {
     core::ResetGlobals();
     files::SetWorkstation({1, 0, ""});
@@ -51,8 +53,11 @@ TEST_F(CanalePostazioni, AFileWrittenAfterAnotherWorkstationsSaveSaysTheBoardAsI
     Trova(ui, s);
     s.Text1(3).type("0612345");
     bool altra = false;
-    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] {
+    // The save's change is done and the lock free; its closing boxes are
+    // about to show. Workstation 2 saves meanwhile.
+    core::AzioneAlPasso("registrata", [&altra] {
         altra = Finita(Postazione(2, [](forms::HeadlessDriver& ui2, RIVizivNDT& s2) {
+            core::FallisciAlPasso("");
             s2.Text1(0).type("bianchi");
             s2.Text1(4).type("2");
             s2.Text1(10).type("010624");
@@ -61,8 +66,10 @@ TEST_F(CanalePostazioni, AFileWrittenAfterAnotherWorkstationsSaveSaysTheBoardAsI
             s2.Tasto(4).click();
         }));
     });
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
+    core::FallisciAlPasso("");
     ASSERT_TRUE(altra);
     s.Tasto(4).click();
 
@@ -74,6 +81,7 @@ TEST_F(CanalePostazioni, AFileWrittenAfterAnotherWorkstationsSaveSaysTheBoardAsI
     ASSERT_EQ(file.size(), 3u);
     for (const std::string& f : file) {
         SCOPED_TRACE(f);
+
         EXPECT_EQ(*files::ReadLines(f), std::vector<std::string>{"01/06/2024,DBL,Avail,8,8,10,"});
     }
 }
