@@ -166,7 +166,7 @@ TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsIts
                                                {"xl/worksheets/sheet1.xml", foglio}});
     };
     const std::string percorso = files::PathFor("clienti.xlsx").string();
-    Impostazioni(percorso, "Clienti", {"CognomeNome,A", "CAP,B"});
+    Impostazioni(percorso, "Clienti", {"CognomeNome,A", "Email,C", "CAP,B"});
     const struct {
         const char* nome;
         std::string seconda, righe, motivo;
