@@ -45,8 +45,11 @@ TEST_F(CambioHotel, TheChannelHearsOfBothHotelsCounts) {
 
     EXPECT_EQ(FileCanale(), (std::vector<std::vector<std::string>>{
                          {"01/06/2024,DBL,Avail,10,10,10,"},  // hotel 1, its two rooms given back
-                         {"01/06/2024,DBL,Avail,20,20,20,"},  // hotel 2, the closing save taking the booking out
-                         {"01/06/2024,DBL,Avail,18,18,20,"},  // and posting it
+                         // hotel 2, the closing save's files of the booking's
+                         // rooms as they were and as they are: each says the
+                         // board as it stands when written, the booking posted
+                         {"01/06/2024,DBL,Avail,18,18,20,"},
+                         {"01/06/2024,DBL,Avail,18,18,20,"},
                      }));
 }
 
@@ -139,7 +142,7 @@ TEST_F(CambioHotelCanali, EveryChannelHearsTheMoveAndItsUndoing) {
 // Stored in hotel 2, the move has told hotel 1's channels of the rooms given
 // back, as a deletion there; the closing save tells hotel 2's as any save.
 TEST_F(CambioHotelCanali, EveryChannelHearsTheMoveAndTheClosingSave) {
-    Sposta(true, {{disponibili1, canc, {"01/06/2024,DBL,Avail,10,10,10,"}, {"01/06/2024,DBL,Avail,8,8,10,"},
+    Sposta(true, {{disponibili1, canc, {"01/06/2024,DBL,Avail,8,8,10,"}, {"01/06/2024,DBL,Avail,8,8,10,"},
                    {"01/06/2024,03/06/2024,101,41,P,Add,VISTA MARE,",
                     "01/06/2024,03/06/2024,102,41,P,Add,VISTA MARE,"}},
                   Piu(Piu(via, dentro), Piu(via, dentro)),

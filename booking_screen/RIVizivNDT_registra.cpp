@@ -306,8 +306,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         if (occupancy::TieneCamere(stato)) {
             occupancy::AggiornaDisponibilita("P", n, 0);
             if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
-                auto righe = core::RigheWuBook(n);
-                if (!righe.empty()) r.uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+                if (auto d = core::DisponibilitaDaDire(n))
+                    r.uscite.push_back([d = *d] { core::ScriviDisponibilitaCanale(d); });
             }
         }
     }
@@ -462,8 +462,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // 13, 14: print parameters and channel files, for once the change is done.
     UltimaPrenotazioneRegistrata = n;
     if (core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S") {
-        auto righe = core::RigheWuBook(n);
-        if (!righe.empty()) r.uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+        if (auto d = core::DisponibilitaDaDire(n))
+            r.uscite.push_back([d = *d] { core::ScriviDisponibilitaCanale(d); });
     }
     if (core::LeggiParametro(core::ParametroCanaleTebaide) == "S") {
         // A booking moved in from another hotel is new to this hotel's

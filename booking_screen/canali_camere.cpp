@@ -18,15 +18,16 @@ using text::Trim;
 
 bool Acceso(int riga) { return core::LeggiParametro(riga) == "S"; }
 
-// The channel's availability lines of `hotel`, read from the counters now.
+// The channel's availability file of `hotel`: the booking's types and
+// period read now, the board when the file is written.
 void Disponibilita(Uscite& uscite, int16_t hotel, int32_t n) {
     if (!Acceso(core::ParametroDisponibilitaCanale)) return;
-    std::vector<std::string> righe;
+    std::optional<core::DisponibilitaCanale> d;
     {
         const NelHotel nelHotel(hotel);
-        righe = core::RigheWuBook(n);
+        d = core::DisponibilitaDaDire(n);
     }
-    if (!righe.empty()) uscite.push_back([righe] { core::ScriviFileCanale(righe); });
+    if (d) uscite.push_back([d = *d] { core::ScriviDisponibilitaCanale(d); });
 }
 
 std::vector<core::CameraSnapshot> Snapshot(const std::vector<CameraCanale>& camere) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -147,11 +148,38 @@ db::Recordset CamereDellaPrenotazione(int16_t hotel, int32_t numeroPrenotazione)
 
 }  // namespace
 
+namespace {
+
 void ScriviFileCanale(const std::vector<std::string>& righe) {
     BloccoCanale blocco;
     const std::string nome = NomeFileCanale();
     if (!files::WriteLines(nome, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + nome);
 }
+
+// The lines of `d`'s file: every line's values start on the period's first
+// day, so that day heads every line; the free rooms as the counters hold
+// them now.
+std::vector<std::string> RigheDisponibilita(const DisponibilitaCanale& d) {
+    const long da = GiornoDa(d.primo), a = GiornoDa(d.ultimo);
+    db::Recordset contatori = db::OpenDatabase("Disponibilita.mdb").OpenRecordset("DisponibilitàTipi");
+    std::vector<std::string> righe;
+    for (const std::string& tipo : d.tipi) {
+        std::string riga = GGMMAAAA(d.primo) + "," + tipo + ",Avail,";
+        for (long giorno = da; giorno <= a; ++giorno) {
+            const std::string data = YYYYMMDD(giorno);
+            if (contatori.FindFirst("NumeroHotel = ? and AMT = ?", {d.hotel, data.substr(0, 6) + tipo})) {
+                const int g = Cifre(data, 6, 2);
+                const std::string slot = text::Mid(contatori["Libere"].AsString(), (g - 1) * 5 + 1, 5);
+                riga += std::to_string(long(text::Val(slot)));
+            }
+            riga += ",";
+        }
+        righe.push_back(std::move(riga));
+    }
+    return righe;
+}
+
+}  // namespace
 
 // ---- Channel availability ----------------------------------------------------------
 
@@ -163,14 +191,14 @@ std::string NomeFileCanale() {
 }
 
 void AggiornaWuBook(int32_t numeroPrenotazione) {
-    const std::vector<std::string> righe = RigheWuBook(numeroPrenotazione);
-    if (!righe.empty()) ScriviFileCanale(righe);
+    if (const std::optional<DisponibilitaCanale> d = DisponibilitaDaDire(numeroPrenotazione))
+        ScriviDisponibilitaCanale(*d);
 }
 
-std::vector<std::string> RigheWuBook(int32_t numeroPrenotazione) {
+std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazione) {
     // The room rows and counters read are the current season's: a booking of
     // an archived season shares its number with another booking of today.
-    if (!G().PrefissoStagione.empty()) return {};
+    if (!G().PrefissoStagione.empty()) return std::nullopt;
 
     struct Mappa {
         const char* file;
@@ -188,58 +216,39 @@ std::vector<std::string> RigheWuBook(int32_t numeroPrenotazione) {
     };
     const auto mappa = std::find_if(std::begin(mappe), std::end(mappe),
                                     [](const Mappa& m) { return db::FileExists(m.file); });
-    if (mappa == std::end(mappe)) return {};  // no channel set up in this data folder
+    if (mappa == std::end(mappe)) return std::nullopt;  // no channel set up in this data folder
 
-    const int16_t hotel = G().NumeroHotel;
-    struct Tipo {
-        std::string codice, arrivo, partenza;
-    };
-    std::vector<Tipo> tipi;  // in the order first met
+    DisponibilitaCanale d;
+    d.hotel = G().NumeroHotel;
     {
         db::Recordset rooms = db::OpenDatabase(mappa->file).OpenRecordset("Rooms");
-        db::Recordset camere = CamereDellaPrenotazione(hotel, numeroPrenotazione);
+        db::Recordset camere = CamereDellaPrenotazione(d.hotel, numeroPrenotazione);
         for (camere.FindFirst("NumeroPrenotazione = ?", {numeroPrenotazione}); !camere.NoMatch();
              camere.FindNext("NumeroPrenotazione = ?", {numeroPrenotazione})) {
             const std::string codice = text::Trim(camere["TipoCamera"].AsString());
             if (!rooms.FindFirst(mappa->criterio, {codice})) continue;
             const std::string arrivo = text::Trim(camere["DataArrivo"].AsString());
             const std::string partenza = text::Trim(camere["DataPartenza"].AsString());
-            auto t = std::find_if(tipi.begin(), tipi.end(), [&](const Tipo& x) { return x.codice == codice; });
-            if (t == tipi.end()) {
-                tipi.push_back({codice, arrivo, partenza});
-            } else {
-                t->arrivo = std::min(t->arrivo, arrivo);
-                t->partenza = std::max(t->partenza, partenza);
-            }
+            if (std::find(d.tipi.begin(), d.tipi.end(), codice) == d.tipi.end()) d.tipi.push_back(codice);
+            d.primo = d.primo.empty() ? arrivo : std::min(d.primo, arrivo);
+            d.ultimo = d.ultimo.empty() ? partenza : std::max(d.ultimo, partenza);
         }
     }
-    if (tipi.empty()) return {};
+    if (d.tipi.empty()) return std::nullopt;
+    // A malformed date fails the change that reads it, not the file after it.
+    GiornoDa(d.primo), GiornoDa(d.ultimo);
+    return d;
+}
 
-    std::string primo = tipi[0].arrivo, ultimo = tipi[0].partenza;
-    for (const Tipo& t : tipi) {
-        primo = std::min(primo, t.arrivo);
-        ultimo = std::max(ultimo, t.partenza);
-    }
-    const long da = GiornoDa(primo), a = GiornoDa(ultimo);
-
-    db::Recordset contatori = db::OpenDatabase("Disponibilita.mdb").OpenRecordset("DisponibilitàTipi");
-    std::vector<std::string> righe;
-    for (const Tipo& t : tipi) {
-        // Every line's values start on the period's first day, so that day
-        // heads every line.
-        std::string riga = GGMMAAAA(primo) + "," + t.codice + ",Avail,";
-        for (long giorno = da; giorno <= a; ++giorno) {
-            const std::string data = YYYYMMDD(giorno);
-            if (contatori.FindFirst("NumeroHotel = ? and AMT = ?", {hotel, data.substr(0, 6) + t.codice})) {
-                const int d = Cifre(data, 6, 2);
-                const std::string slot = text::Mid(contatori["Libere"].AsString(), (d - 1) * 5 + 1, 5);
-                riga += std::to_string(long(text::Val(slot)));
-            }
-            riga += ",";
-        }
-        righe.push_back(std::move(riga));
-    }
-    return righe;
+void ScriviDisponibilitaCanale(const DisponibilitaCanale& d) {
+    // Another workstation's change moves the counters while holding the
+    // booking lock: read and written under it, the file carries the board as
+    // it stands, and a later file of theirs reads what this one read or more.
+    BloccoPrenotazioni blocco;
+    if (!BloccoPrenotazioniPreso() && !blocco.Prendi(10000))
+        throw ErroreFile(75, "Archivio delle prenotazioni occupato da un'altra postazione: il file della disponibilità "
+                             "del canale non è stato scritto");
+    ScriviFileCanale(RigheDisponibilita(d));
 }
 
 // ---- Channel room changes ------------------------------------------------------------

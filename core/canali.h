@@ -8,6 +8,7 @@
 // read or written throws (db::Error, or ErroreFile for the exchange files),
 // and inside a save the save's failure handling takes it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,24 @@ public:
 // Writes nothing when no type is known; no mapping database present: nothing
 // is written either.
 void AggiornaWuBook(int32_t numeroPrenotazione);
-// The lines AggiornaWuBook writes, read now (empty: nothing to write), and the
-// writing of such lines under a new channel file name: a save reads them
-// while it changes the tables and writes them once the change is done.
-std::vector<std::string> RigheWuBook(int32_t numeroPrenotazione);
-void ScriviFileCanale(const std::vector<std::string>& righe);
+
+// What a channel's availability file tells of a booking: its room types that
+// the mapping database knows, in the order first met, and the period they
+// cover (YYYYMMDD), read from the booking's rooms inside its change, while
+// they are still there.
+struct DisponibilitaCanale {
+    int16_t hotel = 0;
+    std::vector<std::string> tipi;
+    std::string primo, ultimo;
+};
+// nullopt when there is nothing to tell (no mapping, no known type).
+std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazione);
+// Writes the file of `d` with the free rooms the board holds as the file is
+// written: the counters are read and the file written under the booking
+// lock (taken here unless this process holds it), so that no other
+// workstation's change comes between, and no file written later says less
+// than the board. A lock that cannot be had is ErroreFile 75.
+void ScriviDisponibilitaCanale(const DisponibilitaCanale& d);
 
 // The room snapshot "TebaideStore.txt" the booking load leaves for the
 // room-change file: a first line "*" + hotel + "," + booking ties it to the

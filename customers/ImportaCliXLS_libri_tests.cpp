@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,6 +129,81 @@ TEST_F(LibriScritti, ASheetWithNoNameSaysSoAndWritesNothing) {
         EXPECT_TRUE(Clienti().empty());
         EXPECT_EQ(ContatoreClienti(), -1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A cell that cannot be read (a shared string the workbook does not hold, a
+// row past the format's last) refuses the workbook as the dialog opens,
+// naming the cell: no guest after it is lost, no counter drawn. Beside them,
+// the honest workbook of the same rows is imported whole, a postcode shown
+// "00000" with its zeros.
+TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsItsZeros) {
+    Contatore(40);
+    const std::string wb = R"(<workbook xmlns:r="r"><sheets><sheet name="Clienti" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string rels =
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>)"
+        R"(<Relationship Id="rId2" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+        R"(<Relationship Id="rId3" Type="http://x/relationships/styles" Target="styles.xml"/></Relationships>)";
+    const std::string stili =
+        R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="00000"/></numFmts>)"
+        R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)";
+    const auto libro = [&](const std::string& seconda, const std::string& righe = "") {
+        const std::string foglio =
+            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>184</v></c></row>"
+            "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>" + seconda + "</v></c></row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>20121</v></c></row>" + righe +
+            "</sheetData></worksheet>";
+        std::ofstream(files::PathFor("clienti.xlsx"), std::ios::binary)
+            << testsupport::libri_detail::Zip({{"xl/workbook.xml", wb},
+                                               {"xl/_rels/workbook.xml.rels", rels},
+                                               {"xl/sharedStrings.xml",
+                                                "<sst><si><t>ROSSI ANNA</t></si><si><t>VERDI LUCA</t></si>"
+                                                "<si><t>BIANCHI ELSA</t></si></sst>"},
+                                               {"xl/styles.xml", stili},
+                                               {"xl/worksheets/sheet1.xml", foglio}});
+    };
+    const std::string percorso = files::PathFor("clienti.xlsx").string();
+    Impostazioni(percorso, "Clienti", {"CognomeNome,A", "Email,C", "CAP,B"});
+    const struct {
+        const char* nome;
+        std::string seconda, righe, motivo;
+    } guasti[] = {
+        {"a shared string the workbook does not hold", "7", "",
+         "La cella A2 rimanda al testo condiviso \"7\", che il file non contiene (ne ha 3): il file è danneggiato."},
+        {"a row past the format's last", "2", "<row r=\"2147483647\"><c r=\"A2147483647\" t=\"s\"><v>2</v></c></row>",
+         "Il foglio ha la riga 2.147.483.647, oltre l'ultima che il formato ammette (1.048.576): il file è danneggiato."},
+    };
+    for (const auto& g : guasti) {
+        SCOPED_TRACE(g.nome);
+        libro(g.seconda, g.righe);
+        Apri([](ImportaCliXLS& w) {
+                EXPECT_EQ(w.Combo1->ListCount(), 0);
+                w.close();
+            },
+            [&] {
+                ui.expectMsgBox("Impossibile leggere il file " + percorso + "!\r\n" + g.motivo, Titolo, forms::vbOK,
+                                forms::vbExclamation);
+            });
+        EXPECT_TRUE(Clienti().empty());
+        EXPECT_EQ(ContatoreClienti(), 40);
+    }
+
+    libro("2");
+    Apri([&](ImportaCliXLS& w) {
+        Acquisite(3);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    const auto clienti = Clienti();
+    ASSERT_EQ(clienti.size(), 3u);
+    EXPECT_EQ(clienti[0].at("CognomeNome").AsString(), "ROSSI ANNA");
+    EXPECT_EQ(clienti[0].at("CAP").AsString(), "00184");
+    EXPECT_EQ(clienti[1].at("CognomeNome").AsString(), "BIANCHI ELSA");
+    EXPECT_EQ(clienti[2].at("CognomeNome").AsString(), "VERDI LUCA");
+    EXPECT_EQ(clienti[2].at("CAP").AsString(), "20121");
 }
 
 }  // namespace

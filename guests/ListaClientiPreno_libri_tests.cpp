@@ -18,7 +18,7 @@
 using namespace lista_clienti_prova;
 
 RIVIZIV_SERVER_TESTS("ImportaLibroGruppo.AWorkbookWithoutReferences*:ImportaLibroGruppo.AWorkbookWithNoGuest*:"
-                     "ImportaLibroGruppo.BirthDates*");
+                     "ImportaLibroGruppo.BirthDates*:ImportaLibroGruppo.ACellThatCannotBeRead*");
 
 namespace {
 
@@ -212,6 +212,47 @@ TEST_F(ImportaLibroGruppo, AWriteThatFailsKeepsTheOldGuests) {
     ListaIntatta(w);
 }
 
+// A guest's cell naming a shared string the workbook does not hold is a
+// damaged workbook: refused naming the cell before the list is touched, not
+// read as the end of the party. The same workbook whole replaces the list.
+TEST_F(ImportaLibroGruppo, ACellThatCannotBeReadRefusesTheWorkbookAndKeepsTheList) {
+    const auto scrivi = [](const std::string& terza) {
+        const std::string foglio =
+            "<worksheet><sheetData><row r=\"1\"><c r=\"C1\" t=\"s\"><v>0</v></c></row>"
+            "<row r=\"2\"><c r=\"B2\"><v>101</v></c><c r=\"C2\" t=\"s\"><v>1</v></c></row>"
+            "<row r=\"3\"><c r=\"B3\"><v>101</v></c><c r=\"C3\" t=\"s\"><v>" + terza + "</v></c></row>"
+            "<row r=\"4\"><c r=\"B4\"><v>101</v></c><c r=\"C4\" t=\"s\"><v>2</v></c></row></sheetData></worksheet>";
+        std::ofstream(files::PathFor("gruppi\\ListaGruppo.xlsx"), std::ios::binary) << testsupport::libri_detail::Zip(
+            {{"xl/workbook.xml",
+              R"(<workbook xmlns:r="r"><sheets><sheet name="Gruppo" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+             {"xl/_rels/workbook.xml.rels",
+              R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>)"
+              R"(<Relationship Id="rId2" Type="http://x/relationships/sharedStrings" Target="testi.xml"/></Relationships>)"},
+             {"xl/testi.xml", "<sst><si><t>Nome</t></si><si><t>rossi</t></si><si><t>verdi</t></si></sst>"},
+             {"xl/worksheets/sheet1.xml", foglio}});
+    };
+    scrivi("7");
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
+    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xlsx!\r\n"
+                                            "La cella C3 rimanda al testo condiviso \"7\", che il file non contiene "
+                                            "\\(ne ha 3\\): il file è danneggiato\\."),
+                    "Rooming list", forms::vbOK, forms::vbExclamation);
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    ListaIntatta(w);
+
+    scrivi("1");
+    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
+    w.Tasto(5).click();
+    ui.verifyAllExpectationsMet();
+    auto ospiti = Ospiti();
+    ASSERT_EQ(ospiti.size(), 3u);
+    EXPECT_EQ(ospiti[0]["NomeCliente"].AsString(), "ROSSI");
+    EXPECT_EQ(ospiti[1]["NomeCliente"].AsString(), "ROSSI");
+    EXPECT_EQ(ospiti[2]["NomeCliente"].AsString(), "VERDI");
+}
+
 // A workbook of a few hundred KB expanding to one text of hundreds of MB
 // meets the memory cap of its reading: refused with the reason, before the
 // list is touched.
@@ -337,7 +378,7 @@ TEST_F(ImportaLibroGruppo, AStringSharedByManyCellsIsHeldOnceAndTheGuestsImporte
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();
-    const auto ospiti = Ospiti();
+    auto ospiti = Ospiti();
     ASSERT_EQ(ospiti.size(), 300u);
     EXPECT_EQ(ospiti[299].at("NomeCliente").AsString(), "OSPITE 300");
     EXPECT_EQ(w.List1->ListCount(), 300);

@@ -180,6 +180,31 @@ bool FormatoData(int id, const std::map<int, std::string>& propri) {
     return false;
 }
 
+// The least digits a format of whole numbers shows ("0" is Excel's own
+// format 1; "00000", a postcode's, pads 184 to "00184"): a format made only
+// of digit placeholders, optional ones ("#") before the shown ones ("0").
+// nullopt for every other format.
+std::optional<int> CifreIntere(int id, const std::map<int, std::string>& propri) {
+    if (id == 1) return 1;
+    auto it = propri.find(id);
+    if (it == propri.end()) return std::nullopt;
+    const std::string& f = it->second;
+    const size_t zeri = f.find_first_not_of('#');
+    if (zeri == std::string::npos || f.find_first_not_of('0', zeri) != std::string::npos) return std::nullopt;
+    return int(f.size() - zeri);
+}
+
+// A number as a format of whole numbers shows it: rounded half away from
+// zero, padded with zeros to `cifre` digits. Past what a whole number holds,
+// as any number.
+std::string Intero(double x, int cifre) {
+    if (!(std::fabs(x) < 1e15)) return TestoNumero(x);
+    const long long n = std::llround(x);
+    std::string t = std::to_string(n < 0 ? -n : n);
+    if (int(t.size()) < cifre) t.insert(0, size_t(cifre - int(t.size())), '0');
+    return n < 0 ? "-" + t : t;
+}
+
 // Days between the two date systems' day 0: 1462 in the 1900 system is
 // 01/01/1904, the 1904 system's day 0.
 constexpr long Giorni1904 = 1462;
@@ -204,17 +229,32 @@ std::string Giorno(double seriale, bool sistema1904) {
     return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
 }
 
-// The relationships of the workbook: worksheet parts by relationship id.
-// Chart sheets have a relationship of another type: they are not listed.
+// A relationship's target as the part's name in the zip: relative to the
+// workbook's folder, or from the archive's root when it starts with "/".
+std::string Bersaglio(const std::string& d) { return d[0] == '/' ? d.substr(1) : "xl/" + d; }
+
+// Whether a relationship's type ends with `/tipo`.
+bool DiTipo(const std::string& tipo, std::string_view fine) {
+    return tipo.size() > fine.size() && tipo.compare(tipo.size() - fine.size(), fine.size(), fine) == 0 &&
+           tipo[tipo.size() - fine.size() - 1] == '/';
+}
+
+// The relationships of the workbook: worksheet parts by relationship id,
+// and the parts of its shared strings and its styles, wherever the
+// workbook keeps them ("" when it names none). Chart sheets have a
+// relationship of another type: they are not listed.
 class Relazioni : public LettoreParte {
 public:
     std::map<std::string, std::string> parti;
+    std::string condivise, stili;
     void Inizio(std::string_view nome, const char** a) override {
         if (nome != "Relationship") return;
         const std::string tipo = Attr(a, "Type");
-        if (!tipo.empty() && (tipo.size() < 10 || tipo.compare(tipo.size() - 10, 10, "/worksheet") != 0)) return;
         const std::string d = Attr(a, "Target");
-        if (!d.empty()) parti[Attr(a, "Id")] = d[0] == '/' ? d.substr(1) : "xl/" + d;
+        if (d.empty()) return;
+        if (DiTipo(tipo, "sharedStrings")) condivise = Bersaglio(d);
+        else if (DiTipo(tipo, "styles")) stili = Bersaglio(d);
+        else if (tipo.empty() || DiTipo(tipo, "worksheet")) parti[Attr(a, "Id")] = Bersaglio(d);
     }
 };
 
@@ -293,6 +333,16 @@ std::optional<uint32_t> NumeroRiga(std::string_view testo) {
 // A cell's place as its key in the worksheet's map.
 uint64_t Posto(uint32_t riga, int colonna) { return uint64_t(riga) << 16 | uint64_t(colonna); }
 
+// The last row a worksheet of the format can have.
+constexpr uint32_t UltimaRigaDelFormato = 1048576;
+
+// A cell's place as its reference ("B2"), as the user reads it.
+std::string Riferimento(uint64_t posto) {
+    std::string lettere;
+    for (int c = int(posto & 0xFFFF) + 1; c > 0; c = (c - 1) / 26) lettere.insert(lettere.begin(), char('A' + (c - 1) % 26));
+    return lettere + std::to_string(posto >> 16);
+}
+
 // A cell's reference ("B2", "ab10") as its key in the worksheet's map;
 // nullopt when it is none.
 std::optional<uint64_t> Chiave(std::string_view rif) {
@@ -344,11 +394,11 @@ public:
             if (it != rels.parti.end()) fogli_.push_back({NomeFoglio(nome), it->second});
         }
         Condivise ss;
-        if (zip_.Esiste("xl/sharedStrings.xml") && !Leggi("xl/sharedStrings.xml", ss)) return false;
+        if (!rels.condivise.empty() && !Leggi(rels.condivise, ss)) return false;
         condivise_ = std::move(ss.testi);
         trascritte_.assign(condivise_.size(), std::nullopt);
         Stili st;
-        if (zip_.Esiste("xl/styles.xml") && !Leggi("xl/styles.xml", st)) return false;
+        if (!rels.stili.empty() && !Leggi(rels.stili, st)) return false;
         formati_ = std::move(st.formati);
         stili_ = std::move(st.stili);
         if (fogli_.empty()) return errore_ = "Il file non contiene fogli di lavoro.", false;
@@ -365,7 +415,7 @@ public:
     bool ScegliFoglio(int posizione) override {
         if (posizione < 1 || posizione > static_cast<int>(fogli_.size())) return false;
         Celle celle(*this);
-        if (!Leggi(fogli_[posizione - 1].parte, celle)) {
+        if (!Leggi(fogli_[posizione - 1].parte, celle) || !(errore_ = celle.errore).empty()) {
             NotaMotivoFoglio(errore_);
             return false;
         }
@@ -406,11 +456,22 @@ private:
     public:
         explicit Celle(Xlsx& libro) : libro_(libro) {}
         std::map<uint64_t, Valore> celle;
+        // Why the worksheet cannot be read, naming the first cell (or row)
+        // that cannot; "" while every one so far could.
+        std::string errore;
         void Inizio(std::string_view nome, const char** a) override {
+            if (!errore.empty()) return;
             if (nome == "row") {
-                const std::optional<uint32_t> numero = NumeroRiga(Attr(a, "r"));
+                const std::string r = Attr(a, "r");
+                const std::optional<uint32_t> numero = NumeroRiga(r);
+                if (!r.empty() && !numero)
+                    return Guasto("La riga \"" + r + "\" del foglio non ha un numero di riga valido");
                 riga_ = numero ? *numero : riga_ + 1;
                 colonna_ = -1;
+                if (riga_ > UltimaRigaDelFormato)
+                    return Guasto("Il foglio ha la riga " + text::Format(double(riga_), "#,##0") +
+                                  ", oltre l'ultima che il formato ammette (" +
+                                  text::Format(double(UltimaRigaDelFormato), "#,##0") + ")");
             } else if (nome == "c") {
                 dentro_ = true;
                 rif_ = Attr(a, "r"), tipo_ = Attr(a, "t"), stile_ = Attr(a, "s");
@@ -422,21 +483,38 @@ private:
             }
         }
         void Fine(std::string_view nome) override {
+            if (!errore.empty()) return;
             if (nome == "v" && inV_ > 0) --inV_;
             else if (nome == "t" && inT_ > 0) --inT_;
             else if (nome == "c" && dentro_) {
                 dentro_ = false;
                 const std::optional<uint64_t> chiave = rif_.empty() ? Seguente() : Chiave(rif_);
-                if (!chiave) return;
+                if (!chiave) {
+                    if (!rif_.empty()) return Guasto("La cella \"" + rif_ + "\" non ha un riferimento valido");
+                    return Guasto("Una cella della riga " + std::to_string(riga_) + " non ha posto nel foglio");
+                }
                 riga_ = uint32_t(*chiave >> 16), colonna_ = int(*chiave & 0xFFFF);
+                if (riga_ > UltimaRigaDelFormato)
+                    return Guasto("La cella " + Riferimento(*chiave) + " è oltre l'ultima riga che il formato ammette (" +
+                                  text::Format(double(UltimaRigaDelFormato), "#,##0") + ")");
                 Valore& v = celle[*chiave];
                 v = {};
                 if (tipo_ == "s") {
-                    const size_t i = static_cast<size_t>(std::atol(v_.c_str()));
-                    if (!v_.empty() && i < libro_.condivise_.size()) v.condivisa = int32_t(i);
+                    // A cell shows a shared string by its position: one the
+                    // workbook does not hold is a cell that cannot be read.
+                    size_t i = 0;
+                    const auto [fine, ec] = std::from_chars(v_.data(), v_.data() + v_.size(), i);
+                    if (v_.empty() || ec != std::errc() || fine != v_.data() + v_.size() ||
+                        i >= libro_.condivise_.size())
+                        return Guasto("La cella " + Riferimento(*chiave) + " rimanda al testo condiviso \"" + v_ +
+                                      "\", che il file non contiene (ne ha " +
+                                      std::to_string(libro_.condivise_.size()) + ")");
+                    v.condivisa = int32_t(i);
                     return;
                 }
-                v.testo = Trascrivi1252(libro_.Testo(tipo_, v_, testi_, stile_), v.perso);
+                const std::optional<std::string> testo = libro_.Testo(tipo_, v_, testi_, stile_);
+                if (!testo) return Guasto("La cella " + Riferimento(*chiave) + " non ha un numero leggibile (\"" + v_ + "\")");
+                v.testo = Trascrivi1252(*testo, v.perso);
             }
         }
         void Testo(std::string_view s) override {
@@ -445,6 +523,8 @@ private:
         }
 
     private:
+        void Guasto(std::string perche) { errore = perche + ": il file è danneggiato."; }
+
         // The place of a cell without a reference; nullopt past the last
         // column, or outside any row.
         std::optional<uint64_t> Seguente() const {
@@ -467,19 +547,24 @@ private:
     }
 
     // The cell's text in UTF-8, as the spreadsheet shows it: `v` its value,
-    // `testi` the text of an inline string.
-    std::string Testo(const std::string& tipo, const std::string& v, const std::string& testi,
-                      const std::string& stile) const {
+    // `testi` the text of an inline string. nullopt for a number cell whose
+    // value is not a number.
+    std::optional<std::string> Testo(const std::string& tipo, const std::string& v, const std::string& testi,
+                                     const std::string& stile) const {
         if (tipo == "inlineStr") return testi;
         if (tipo == "str" || tipo == "e") return v;
         if (tipo == "b") return v == "1" ? "VERO" : "FALSO";
         if (tipo == "d") return DataIso(v);
-        if (v.empty()) return {};
+        if (v.empty()) return std::string();
         // Never the host locale's decimal comma: the part always writes ".".
         double x = 0;
-        std::from_chars(v.data(), v.data() + v.size(), x);
+        const auto [fine, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+        if (ec != std::errc() || fine != v.data() + v.size()) return std::nullopt;
         const size_t s = static_cast<size_t>(std::atol(stile.c_str()));
-        return s < stili_.size() && FormatoData(stili_[s], formati_) ? Giorno(x, sistema1904_) : TestoNumero(x);
+        if (s >= stili_.size()) return TestoNumero(x);
+        if (FormatoData(stili_[s], formati_)) return Giorno(x, sistema1904_);
+        if (const std::optional<int> cifre = CifreIntere(stili_[s], formati_)) return Intero(x, *cifre);
+        return TestoNumero(x);
     }
 
     struct Foglio {

@@ -57,9 +57,16 @@ std::string Zip(const std::vector<std::pair<std::string, std::string>>& membri, 
 const std::string Workbook =
     R"(<?xml version="1.0"?><workbook xmlns:r="x"><sheets><sheet name="Gruppo" sheetId="1" r:id="rId3"/>)"
     R"(<sheet name="Altro" sheetId="2" r:id="rId1"/></sheets></workbook>)";
-const std::string Rels =
+// The worksheets alone; the shared strings and the styles are parts the
+// workbook names by their relationship's type.
+const std::string RelsFogli =
     R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet2.xml"/>)"
     R"(<Relationship Id="rId3" Target="worksheets/sheet1.xml"/></Relationships>)";
+const std::string Rels =
+    R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet2.xml"/>)"
+    R"(<Relationship Id="rId3" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId4" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+    R"(<Relationship Id="rId5" Type="http://x/relationships/styles" Target="/xl/styles.xml"/></Relationships>)";
 std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The parts of a workbook are UTF-8, whatever the program holds inside.
@@ -157,7 +164,7 @@ TEST_F(LibroXlsx, WhatAWorkbookExpandsToIsBoundedByTheCapsOfTheReading) {
     for (int i = 0; i < 200000; ++i) celle += R"(<c r="A2" t="inlineStr"><is><t>ROSSI</t></is></c>)";
     const std::string foglio = "<worksheet><sheetData><row r=\"2\">" + celle + "</row></sheetData></worksheet>";
     const auto bomba = Scrivi("bomba.xlsx", Zip({{"xl/workbook.xml", Workbook},
-                                                 {"xl/_rels/workbook.xml.rels", Rels},
+                                                 {"xl/_rels/workbook.xml.rels", RelsFogli},
                                                  {"xl/worksheets/sheet1.xml", foglio},
                                                  {"xl/worksheets/sheet2.xml", Sheet2}},
                                                 true));
@@ -192,9 +199,11 @@ TEST_F(LibroXlsx, ChartSheetsAreNotListed) {
     const std::string rels =
         R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
         R"(<Relationship Id="rId2" Type="http://x/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-        R"(<Relationship Id="rId3" Type="http://x/relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)";
+        R"(<Relationship Id="rId3" Type="http://x/relationships/worksheet" Target="worksheets/sheet2.xml"/>)"
+        R"(<Relationship Id="rId4" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
     auto libro = guests::ApriXlsx(Scrivi("g.xlsx", Zip({{"xl/workbook.xml", wb},
                                                          {"xl/_rels/workbook.xml.rels", rels},
+                                                         {"xl/sharedStrings.xml", Shared},
                                                          {"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
                                                          {"xl/worksheets/sheet1.xml", Sheet2},
                                                          {"xl/worksheets/sheet2.xml", Sheet1}},
@@ -281,7 +290,7 @@ TEST_F(LibroXlsx, AMalformedPartRefusesTheWorkbookWithTheParsersWords) {
 // A member whose bytes do not match its checksum is refused as damaged.
 TEST_F(LibroXlsx, AMemberThatDoesNotMatchItsRecordIsRefusedAsDamaged) {
     const std::vector<std::pair<std::string, std::string>> parti{{"xl/workbook.xml", Workbook},
-                                                                 {"xl/_rels/workbook.xml.rels", Rels},
+                                                                 {"xl/_rels/workbook.xml.rels", RelsFogli},
                                                                  {"xl/worksheets/sheet1.xml", Sheet1}};
     std::string byte = Zip(parti, false);
     const size_t dove = byte.find("<v>101");
@@ -412,6 +421,149 @@ TEST_F(LibroXlsx, APartExpandingPastItsCapIsRefusedNamingTheCap) {
         EXPECT_EQ(motivo, "La parte xl/worksheets/sheet1.xml del file si espande oltre i " + std::to_string(limite) +
                               " MB ammessi per un file di " + text::Format(double(dimensione), "#,##0") + " byte.");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The workbook of one worksheet whose shared strings, styles and sheet are
+// `condivise`, `formati` (numFmt elements), `stili` (numFmtId of each cell
+// style) and `righe`; its shared strings are kept at `parte`, as the
+// relationships name it.
+std::string LibroCon(const std::string& righe, const std::string& condivise = "<si><t>ROSSI</t></si><si><t>BIANCHI</t></si>",
+                     const std::string& parte = "xl/sharedStrings.xml", const std::string& formati = "",
+                     const std::vector<int>& stili = {0}) {
+    std::string xf;
+    for (int f : stili) xf += "<xf numFmtId=\"" + std::to_string(f) + "\"/>";
+    return Zip({{"xl/workbook.xml",
+                 R"(<workbook xmlns:r="r"><sheets><sheet name="Clienti" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+                {"xl/_rels/workbook.xml.rels",
+                 R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+                 R"(<Relationship Id="rId2" Type="http://x/relationships/sharedStrings" Target="/)" + parte + R"("/>)"
+                 R"(<Relationship Id="rId3" Type="http://x/relationships/styles" Target="styles.xml"/></Relationships>)"},
+                {parte, "<sst>" + condivise + "</sst>"},
+                {"xl/styles.xml", "<styleSheet><numFmts>" + formati + "</numFmts><cellXfs>" + xf + "</cellXfs></styleSheet>"},
+                {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + righe + "</sheetData></worksheet>"}},
+               true);
+}
+
+// A cell that cannot be read is a damaged workbook: it is refused naming the
+// cell (a shared string the workbook does not hold, a number that is none, a
+// reference or a row past the format's last, 1.048.576), never read as
+// empty. Beside them, the honest workbooks it must read: the last row of the
+// format, shared strings kept where the relationships say.
+TEST_F(LibroXlsx, ACellThatCannotBeReadRefusesTheWorkbookNamingIt) {
+    const std::string s = " t=\"s\"><v>";
+    struct Caso {
+        const char* nome;
+        std::string righe;
+        std::string motivo;  // "" read
+        std::string parte = "xl/sharedStrings.xml";
+    };
+    const std::vector<Caso> casi{
+        {"a shared string the workbook does not hold",
+         "<row r=\"1\"><c r=\"A1\"" + s + "0</v></c></row><row r=\"2\"><c r=\"A2\"" + s +
+             "7</v></c></row><row r=\"3\"><c r=\"A3\"" + s + "1</v></c></row>",
+         "La cella A2 rimanda al testo condiviso \"7\", che il file non contiene (ne ha 2): il file è danneggiato."},
+        {"a shared string by no number", "<row r=\"1\"><c r=\"B1\"" + s + "uno</v></c></row>",
+         "La cella B1 rimanda al testo condiviso \"uno\", che il file non contiene (ne ha 2): il file è danneggiato."},
+        {"a shared string by no position", "<row r=\"1\"><c r=\"C1\" t=\"s\"/></row>",
+         "La cella C1 rimanda al testo condiviso \"\", che il file non contiene (ne ha 2): il file è danneggiato."},
+        {"a number that is none", "<row r=\"4\"><c r=\"AB4\"><v>12a</v></c></row>",
+         "La cella AB4 non ha un numero leggibile (\"12a\"): il file è danneggiato."},
+        {"a reference past the last column", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>",
+         "La cella \"XFE1\" non ha un riferimento valido: il file è danneggiato."},
+        {"a row past the format's last", "<row r=\"2147483647\"><c r=\"A2147483647\"><v>1</v></c></row>",
+         "Il foglio ha la riga 2.147.483.647, oltre l'ultima che il formato ammette (1.048.576): il file è danneggiato."},
+        {"a cell past the format's last row", "<row r=\"1\"><c r=\"B1048577\"><v>1</v></c></row>",
+         "La cella B1048577 è oltre l'ultima riga che il formato ammette (1.048.576): il file è danneggiato."},
+        {"a row by order past the format's last", "<row r=\"1048576\"><c><v>1</v></c></row><row><c><v>2</v></c></row>",
+         "Il foglio ha la riga 1.048.577, oltre l'ultima che il formato ammette (1.048.576): il file è danneggiato."},
+        {"a row number that is none", "<row r=\"uno\"><c><v>1</v></c></row>",
+         "La riga \"uno\" del foglio non ha un numero di riga valido: il file è danneggiato."},
+        {"the format's last row", "<row r=\"1\"><c r=\"A1\"" + s + "1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"" + s + "0</v></c></row>",
+         ""},
+        {"shared strings where the relationships say",
+         "<row r=\"1\"><c r=\"A1\"" + s + "1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"" + s + "0</v></c></row>", "",
+         "xl/testi/condivisi.xml"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = Scrivi("guasto.xlsx", LibroCon(c.righe, "<si><t>ROSSI</t></si><si><t>BIANCHI</t></si>", c.parte));
+        for (bool separato : {false, true}) {
+            std::string motivo = "da sostituire";
+            auto libro = separato ? guests::ApriLibro(p, &motivo) : guests::ApriXlsx(p, &motivo);
+            if (!c.motivo.empty()) {
+                EXPECT_FALSE(libro);
+                EXPECT_EQ(motivo, c.motivo);
+                continue;
+            }
+            ASSERT_TRUE(libro) << motivo;
+            EXPECT_EQ(libro->Cella("A", 1), "BIANCHI");
+            EXPECT_EQ(libro->Cella("A", 1048576), "ROSSI");
+            EXPECT_EQ(libro->UltimaRiga(), 1048576);
+        }
+    }
+
+    // A worksheet after the first is refused the same way when chosen.
+    auto libro = guests::ApriXlsx(
+        Scrivi("secondo.xlsx",
+               Zip({{"xl/workbook.xml", Workbook},
+                    {"xl/_rels/workbook.xml.rels", Rels},
+                    {"xl/sharedStrings.xml", Shared},
+                    {"xl/styles.xml", Styles},
+                    {"xl/worksheets/sheet1.xml", Sheet1},
+                    {"xl/worksheets/sheet2.xml", "<worksheet><sheetData><row r=\"5\"><c r=\"D5\"" + s +
+                                                     "2</v></c></row></sheetData></worksheet>"}},
+                   true)));
+    ASSERT_TRUE(libro);
+    EXPECT_FALSE(libro->ScegliFoglio(2));
+    EXPECT_EQ(libro->MotivoFoglio(),
+              "La cella D5 rimanda al testo condiviso \"2\", che il file non contiene (ne ha 2): il file è danneggiato.");
+
+    // Shared strings kept at the usual path but named by no relationship are
+    // none of the workbook's: a cell showing one is refused.
+    const std::string senza = Zip({{"xl/workbook.xml", Workbook},
+                                   {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet2.xml"/>)"
+                                                                  R"(<Relationship Id="rId3" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                                   {"xl/sharedStrings.xml", Shared},
+                                   {"xl/worksheets/sheet1.xml", Sheet1},
+                                   {"xl/worksheets/sheet2.xml", Sheet2}},
+                                  true);
+    std::string motivo;
+    EXPECT_FALSE(guests::ApriXlsx(Scrivi("senza.xlsx", senza), &motivo));
+    EXPECT_EQ(motivo, "La cella C2 rimanda al testo condiviso \"0\", che il file non contiene (ne ha 0): il file è danneggiato.");
+}
+
+// A number is read as the spreadsheet shows it under a format of whole
+// numbers: a postcode 184 shown "00000" is "00184". Other formats keep the
+// number's own text.
+TEST_F(LibroXlsx, AWholeNumberFormatIsShownAsTheSpreadsheetShowsIt) {
+    const std::string formati = R"(<numFmt numFmtId="164" formatCode="00000"/><numFmt numFmtId="165" formatCode="#0000"/>)"
+                                R"(<numFmt numFmtId="166" formatCode="0.00"/><numFmt numFmtId="167" formatCode="00000-0000"/>)";
+    // Cell styles: 0 general, 1 "00000", 2 "#0000", 3 Excel's own "0", 4 "0.00", 5 "00000-0000".
+    const std::vector<int> stili{0, 164, 165, 1, 166, 167};
+    struct Caso {
+        int stile;
+        const char* valore;
+        const char* atteso;
+    };
+    const std::vector<Caso> casi{
+        {1, "184", "00184"},   {1, "184.6", "00185"}, {1, "123456", "123456"}, {1, "-5", "-00005"},
+        {1, "0", "00000"},     {2, "12", "0012"},     {3, "1.5", "2"},         {3, "2.5", "3"},
+        {0, "184", "184"},     {0, "1.5", "1.5"},     {4, "1.5", "1.5"},       {5, "184", "184"},
+    };
+    std::string righe;
+    for (size_t i = 0; i < casi.size(); ++i)
+        righe += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\" s=\"" +
+                 std::to_string(casi[i].stile) + "\"><v>" + casi[i].valore + "</v></c></row>";
+    const auto p = Scrivi("cap.xlsx", LibroCon(righe, "", "xl/sharedStrings.xml", formati, stili));
+    std::string motivo;
+    auto libro = guests::ApriLibro(p, &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    for (size_t i = 0; i < casi.size(); ++i)
+        EXPECT_EQ(libro->Cella("A", int(i + 1)), casi[i].atteso) << casi[i].stile << " " << casi[i].valore;
 }
 
 }  // namespace

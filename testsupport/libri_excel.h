@@ -468,6 +468,9 @@ inline void ScriviXlsxCondivisa(const std::filesystem::path& file, const std::ve
         membri.push_back({"xl/worksheets/sheet" + n + ".xml", x + "</sheetData></worksheet>"});
     }
     membri.push_back({"xl/workbook.xml", wb + "</sheets></workbook>"});
+    rels += R"(<Relationship Id="rIdStili" Type="http://x/relationships/styles" Target="styles.xml"/>)";
+    if (!condivisa.empty())
+        rels += R"(<Relationship Id="rIdTesti" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
     membri.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
     membri.push_back({"xl/styles.xml", stili});
     if (!condivisa.empty())
@@ -482,7 +485,8 @@ inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<Fogl
 // A workbook of one worksheet `nome` whose part's <sheetData> holds `righe`
 // as written here (rows and cells with or without their references, cells
 // of any type), the workbook's properties `proprieta` (as `date1904="1"`),
-// and the styles ScriviXlsx writes (s="1" a date, s="2" a date and hour).
+// and the styles ScriviXlsx writes (s="1" a date, s="2" a date and hour),
+// with s="3" a postcode's whole number of five digits ("00000").
 inline void ScriviXlsxFoglio(const std::filesystem::path& file, const std::string& nome, const std::string& righe,
                              const std::string& proprieta = "") {
     using namespace libri_detail;
@@ -491,9 +495,13 @@ inline void ScriviXlsxFoglio(const std::filesystem::path& file, const std::strin
                            "<sheets><sheet name=\"" + Xml(nome) + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)";
     std::ofstream(file, std::ios::binary) << Zip(
         {{"xl/workbook.xml", wb},
-         {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+         {"xl/_rels/workbook.xml.rels",
+          R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>)"
+          R"(<Relationship Id="rId2" Type="http://x/relationships/styles" Target="styles.xml"/></Relationships>)"},
          {"xl/styles.xml",
-          R"(<styleSheet><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/></cellXfs></styleSheet>)"},
+          R"(<styleSheet><numFmts count="1"><numFmt numFmtId="164" formatCode="00000"/></numFmts>)"
+          R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/><xf numFmtId="164"/></cellXfs>)"
+          R"(</styleSheet>)"},
          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + righe + "</sheetData></worksheet>"}});
 }
 

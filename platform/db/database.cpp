@@ -166,11 +166,26 @@ void CheckAgainstDeclaration(std::string_view fileName, bool everyPage) {
     const std::optional<detail::Connection::MissingRight> manca = c->LackedRight(tabelle, scrive);
     if (!manca) return;
     const std::string& t = manca->table;
-    const std::string concedi = " (chiedere all'amministratore del server di concedergli il permesso " + manca->right +
-                                (manca->sequence ? " sulla sequenza della tabella " : " sulla tabella ") + t + ").";
-    if (manca->sequence)
+    using On = detail::Connection::On;
+    const std::string su = manca->on == On::Sequence ? " sulla sequenza della tabella "
+                           : manca->on == On::Schema ? " sullo schema "
+                           : manca->on == On::Database ? " sul database "
+                                                       : " sulla tabella ";
+    const std::string concedi =
+        " (chiedere all'amministratore del server di concedergli il permesso " + manca->right + su + t + ").";
+    switch (manca->on) {
+    case On::Database:
+        throw Error(3051, file + " non può essere letto da questa postazione: l'utente del server dei dati non ha il "
+                                 "permesso TEMPORARY sul database " + t + ", che le letture e le registrazioni usano" +
+                                 concedi + intatto);
+    case On::Schema:
+        throw Error(3051, file + " non può essere letto da questa postazione: l'utente del server dei dati non ha il "
+                                 "permesso USAGE sullo schema " + t + concedi + intatto);
+    case On::Sequence:
         throw Error(3051, file + " non può essere scritto da questa postazione: l'utente del server dei dati non ha il "
                                  "permesso USAGE sulla sequenza che numera le righe della tabella " + t + concedi + intatto);
+    case On::Table: break;
+    }
     if (manca->right == "SELECT")
         throw Error(3051, file + " non può essere letto da questa postazione: l'utente del server dei dati non ha il "
                                  "permesso di leggere la tabella " + t + concedi + intatto);

@@ -157,9 +157,15 @@ public:
     // "USAGE" on a sequence of the table); `write`: the rights to change its
     // rows too, not only to read them. Empty when it holds them all, and
     // where the rights are the file's own (ReadOnly).
+    // `on` says what the right is on: a table of the file, the sequence that
+    // numbers a table's rows (`table` names the table), a schema the work
+    // reads through (the file's own, the library's; `table` names it), or
+    // the database, whose TEMPORARY right every grouped read takes
+    // (`table` names it).
+    enum class On { Table, Sequence, Schema, Database };
     struct MissingRight {
         std::string table, right;
-        bool sequence = false;
+        On on = On::Table;
     };
     virtual std::optional<MissingRight> LackedRight(const std::vector<std::string>& /*tables*/, bool /*write*/) {
         return std::nullopt;
@@ -178,10 +184,19 @@ public:
     // again; made in the session TempSessione() gave when they were listed.
     std::unordered_map<std::string, std::vector<std::string>> tempLiberi;
     long long tempSessione = 0;
+    // TempAnnullate() when every table of tempLiberi was last known to be
+    // there; `tempDaVerificare` when one was listed that a rollback may have
+    // taken.
+    long long tempAnnullate = 0;
+    bool tempDaVerificare = false;
     // The session of the engine that temporary tables live in: a table made
     // under another one is gone (a server restarted, the connection made
     // again) and is never named again.
     virtual long long TempSessione() { return 0; }
+    // The rollbacks counted in that session: a temporary table made inside
+    // one is gone with it, the others stay (TableNames of the temporary
+    // schema says which).
+    virtual long long TempAnnullate() { return 0; }
     int held = 0;  // statements in use: the cache is pruned only when none is
     bool scritto = false;  // a transaction of this run has written to the file
     std::unordered_map<std::string, std::shared_ptr<Source>> sources;  // by SQL text
@@ -286,6 +301,7 @@ struct Source {
     std::string tempTable;                        // a snapshot's copy, emptied with it for the next one
     std::string tempColonne;                      // its columns, as CREATE TABLE lists them
     long long tempSessione = 0;                   // the engine's session it was made in
+    long long tempAnnullate = 0;                  // and the rollbacks counted in it by then
     struct Criterion {
         std::string sql;
         int params = 0;

@@ -97,6 +97,7 @@ std::string PgBackend::EsitoTransazione(const std::string& id) {
 PGconn* PgBackend::Conn() {
     PGconn* c = S().Connessione();
     if (!copiati_) {
+        pg::VerificaUsoLibreria(c);
         VerificaCopiati(c);
         copiati_ = true;
     }

@@ -255,13 +255,8 @@ public:
     ~PgConnection() override { ForgetStatements(); }
 
     void Exec(const std::string& sql) override { b_->S().Exec(sql); }
-    // A rollback takes the temporary tables made inside it along: tables
-    // listed as free before it are forgotten (those still there stay
-    // unused, empty, until the session ends).
-    long long TempSessione() override {
-        const long long generazione = b_->S().Generazione();
-        return (generazione << 40) + b_->S().Annullate();
-    }
+    long long TempSessione() override { return b_->S().Generazione(); }
+    long long TempAnnullate() override { return b_->S().Annullate(); }
     bool TryExec(const std::string& sql) noexcept override {
         try {
             Exec(sql);

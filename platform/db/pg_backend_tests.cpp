@@ -7,8 +7,13 @@
 #include <libpq-fe.h>
 
 #include <set>
+#include <unistd.h>
 
 #include "platform/db/db.h"
+#include "platform/db/integrita.h"
+#include "platform/db/pg_catalogo.h"
+#include "platform/db/pg_sessione.h"
+#include "platform/db/server.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
@@ -131,6 +136,142 @@ TEST(FolderTransactions, ASnapshotMadeInARolledBackTransactionIsNotLookedForAfte
         tx.Commit();
     }
     EXPECT_EQ(conta(), "2/2");
+}
+
+// A working day of rollbacks, each after a snapshot (inside the rolled-back
+// transaction, a savepoint of it, or before it and closed inside it): the
+// session keeps as many temporary tables as snapshots it had open at once,
+// not one more for each rollback, and every snapshot still counts right.
+TEST(FolderTransactions, RollbacksAfterSnapshotsKeepTheSessionsTemporaryTablesBounded) {
+    TestDataFolder data;
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a server's session only";
+    AddScheda(1, "ROSSI");
+    const auto conta = [] {
+        db::Recordset rs = db::OpenDatabase("ProvaSchedario.mdb")
+                               .OpenRecordset("SELECT Count(*) AS Quante FROM Schede WHERE Nome = ?", {"ROSSI"});
+        return rs["Quante"].AsLong();
+    };
+    EXPECT_EQ(conta(), 1);
+    const int prima = db::pg::TabelleTemporaneeDati();
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        db::Database d = db::OpenDatabase("ProvaSchedario.mdb");
+        std::optional<db::Recordset> aperto;
+        if (i % 3 == 2)
+            aperto = d.OpenRecordset("SELECT Count(*) AS Quante FROM Schede WHERE Nome = ?", {"ROSSI"});
+        {
+            db::FolderTransaction tx;
+            if (i % 3 == 1) {
+                db::Transaction interna(d);
+                AddScheda(2 + i, "ROSSI");
+                ASSERT_EQ(conta(), 2);
+            } else {
+                AddScheda(2 + i, "ROSSI");
+                ASSERT_EQ(conta(), 2);
+                aperto.reset();
+            }
+        }
+        ASSERT_EQ(conta(), 1);
+    }
+    EXPECT_LE(db::pg::TabelleTemporaneeDati(), prima + 2);
+}
+
+// A workstation's user (a LOGIN role, not the superuser) holding every
+// table's rights but one of the rights every reading passes through (its
+// file's schema, the library's schema, the database's temporary tables) is
+// refused by the file's check naming the file and that right; a statement
+// the server refuses for the temporary tables names that right too. The
+// database's right is taken from everyone for a moment: put back at once.
+TEST(DirittiServer, TheRightsEveryReadingPassesThroughAreAskedNamingFileAndRight) {
+    TestDataFolder data;
+    const std::string server = TestServerBackend();
+    if (server.empty()) GTEST_SKIP() << "a server's rights";
+    AddScheda(1, "ROSSI");
+    PGconn* c = PQconnectdb(server.c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    const auto sql = [&](const std::string& testo) {
+        PGresult* r = PQexec(c, testo.c_str());
+        EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+            << testo << ": " << PQresultErrorMessage(r);
+        PQclear(r);
+    };
+    std::string database;
+    {
+        PGresult* r = PQexec(c, "SELECT current_database()");
+        database = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    const std::string ruolo = "riviziv_letture_" + std::to_string(::getpid());
+    const std::string schema = db::pg::NomeSchema(data.serverPrefix(), "ProvaSchedario.mdb");
+    sql("CREATE ROLE " + ruolo + " LOGIN");
+    struct Pulizia {
+        std::string server, sql;
+        ~Pulizia() {
+            PGconn* c = PQconnectdb(server.c_str());
+            PQclear(PQexec(c, sql.c_str()));
+            PQfinish(c);
+        }
+    } pulizia{server, "GRANT TEMPORARY ON DATABASE \"" + database + "\" TO PUBLIC; DROP OWNED BY " + ruolo +
+                          "; DROP ROLE " + ruolo};
+    for (const std::string& s : {std::string("jet"), schema}) {
+        sql("GRANT USAGE ON SCHEMA \"" + s + "\" TO " + ruolo);
+        sql("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA \"" + s + "\" TO " + ruolo);
+        sql("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA \"" + s + "\" TO " + ruolo);
+    }
+    data.writeText(db::kFileServer, {server + " user=" + ruolo, data.serverPrefix()});
+    db::CloseAll();
+    EXPECT_NO_THROW(db::CheckAgainstDeclaration("ProvaSchedario.mdb"));
+
+    const auto rifiuto = [] {
+        db::CloseAll();
+        try {
+            db::CheckAgainstDeclaration("ProvaSchedario.mdb");
+        } catch (const db::Error& e) {
+            return std::to_string(e.Number()) + " " + e.Description();
+        }
+        return std::string("nessun rifiuto");
+    };
+    const std::string chiedi = " (chiedere all'amministratore del server di concedergli il permesso ";
+    const struct {
+        std::string togli, rendi, atteso;
+    } casi[] = {
+        {"REVOKE USAGE ON SCHEMA \"" + schema + "\" FROM " + ruolo, "GRANT USAGE ON SCHEMA \"" + schema + "\" TO " + ruolo,
+         "3051 Il file ProvaSchedario.mdb non può essere letto da questa postazione: l'utente del server dei dati non ha il "
+         "permesso USAGE sullo schema " + schema + chiedi + "USAGE sullo schema " + schema +
+             "). Il file non è stato modificato."},
+        // (Every file reads through the library's schema: its right is asked
+        // as the connection is made, naming the setting file.)
+        {"REVOKE USAGE ON SCHEMA jet FROM " + ruolo, "GRANT USAGE ON SCHEMA jet TO " + ruolo,
+         "3033 L'utente del server dei dati indicato nel file ServerDati.txt non ha il permesso USAGE sullo schema jet, "
+         "che tiene le funzioni del programma" + chiedi + "USAGE sullo schema jet)."},
+        {"REVOKE TEMPORARY ON DATABASE \"" + database + "\" FROM PUBLIC",
+         "GRANT TEMPORARY ON DATABASE \"" + database + "\" TO PUBLIC",
+         "3051 Il file ProvaSchedario.mdb non può essere letto da questa postazione: l'utente del server dei dati non ha il "
+         "permesso TEMPORARY sul database " + database + ", che le letture e le registrazioni usano" + chiedi +
+             "TEMPORARY sul database " + database + "). Il file non è stato modificato."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.togli);
+        sql(caso.togli);
+        EXPECT_EQ(rifiuto(), caso.atteso);
+        if (caso.togli.find("TEMPORARY") != std::string::npos) {
+            // The statement that meets the missing right names it.
+            std::string box;
+            try {
+                db::OpenDatabase("ProvaSchedario.mdb")
+                    .OpenRecordset("SELECT Count(*) AS Quante FROM Schede WHERE Nome = ?", {"ROSSI"});
+            } catch (const db::Error& e) {
+                box = std::to_string(e.Number()) + " " + e.Description();
+            }
+            EXPECT_NE(box.find("3033 "), std::string::npos) << box;
+            EXPECT_NE(box.find("va concesso il permesso TEMPORARY sul database."), std::string::npos) << box;
+        }
+        sql(caso.rendi);
+    }
+    db::CloseAll();
+    EXPECT_NO_THROW(db::CheckAgainstDeclaration("ProvaSchedario.mdb"));
+    db::CloseAll();
+    PQfinish(c);
 }
 
 // Whether a file exists follows what other workstations make and what a

@@ -36,23 +36,40 @@ std::optional<Connection::MissingRight> PgConnection::LackedRight(const std::vec
     // the connection lacks on its tables (reading them, adding rows,
     // changing and deleting them: one taken on any table fails every road
     // that reads or writes it), and on the sequences that number their rows
-    // by a column's default (an identity column's own needs none).
+    // by a column's default (an identity column's own needs none); before
+    // them, the rights that every table's reading passes through: the
+    // schemas of the file and of the library (a table's own rights do not
+    // open its schema), and the database's temporary tables, which every
+    // grouped reading fills.
     const pg::Risultato r = pg::Esegui(
         b_->Conn(),
-        "SELECT c.relname, d.diritto, false, d.ordine FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "SELECT current_database(), 'TEMPORARY', 'database', 0 "
+        "WHERE NOT has_database_privilege(current_database(), 'TEMPORARY') "
+        "UNION ALL "
+        "SELECT n.nspname, 'USAGE', 'schema', 1 FROM pg_namespace n "
+        "WHERE n.nspname IN ($1, 'jet') AND NOT has_schema_privilege(n.oid, 'USAGE') "
+        "UNION ALL "
+        "SELECT c.relname, d.diritto, 'tabella', 1 + d.ordine FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "CROSS JOIN unnest(string_to_array($2, ',')) WITH ORDINALITY AS d(diritto, ordine) "
         "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND NOT has_table_privilege(c.oid, d.diritto) "
         "UNION ALL "
-        "SELECT t.relname, 'USAGE', true, 5 FROM pg_class s JOIN pg_depend p ON p.objid = s.oid AND p.deptype = 'a' "
+        "SELECT t.relname, 'USAGE', 'sequenza', 6 FROM pg_class s JOIN pg_depend p ON p.objid = s.oid AND p.deptype = 'a' "
         "JOIN pg_class t ON t.oid = p.refobjid JOIN pg_namespace n ON n.oid = t.relnamespace "
         "WHERE $3::boolean AND n.nspname = $1 "
         "AND CASE WHEN s.relkind = 'S' THEN NOT has_sequence_privilege(s.oid, 'USAGE') ELSE false END "
-        "ORDER BY 4",
+        "ORDER BY 4, 1",
         {schema_, std::string(write ? "SELECT,INSERT,UPDATE,DELETE" : "SELECT"), std::string(write ? "true" : "false")});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const std::string su = PQgetvalue(r.get(), i, 2);
+        const std::string nome = text::FromUtf8(PQgetvalue(r.get(), i, 0));
+        if (su == "database") return MissingRight{nome, PQgetvalue(r.get(), i, 1), On::Database};
+        if (su == "schema") return MissingRight{nome, PQgetvalue(r.get(), i, 1), On::Schema};
+    }
     for (const std::string& t : tables)
         for (int i = 0; i < PQntuples(r.get()); ++i)
             if (text::EqualsNoCase(text::FromUtf8(PQgetvalue(r.get(), i, 0)), t))
-                return MissingRight{t, PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2)[0] == 't'};
+                return MissingRight{t, PQgetvalue(r.get(), i, 1),
+                                    std::string_view(PQgetvalue(r.get(), i, 2)) == "sequenza" ? On::Sequence : On::Table};
     return std::nullopt;
 }
 

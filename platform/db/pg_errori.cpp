@@ -163,17 +163,22 @@ void Fallisci(PGconn* c, const PGresult* r, std::string_view contesto) {
         throw Error(3260, "L'archivio" + where + " è bloccato da un'altra postazione; riprovare.");
     case 3033: {
         // The statement (the library's whole script, for one) says nothing to
-        // the reader: the server's words and what to grant do. A table's or a
-        // sequence's right is granted on it; making the library's functions
-        // asks for the database's.
-        const bool suTabella = msg.find("for table") != std::string::npos;
-        const bool suSequenza = msg.find("for sequence") != std::string::npos;
+        // the reader: the server's words and the right they met do, each
+        // granted on what the server named.
+        const auto dice = [&](const char* parole) { return msg.find(parole) != std::string::npos; };
+        const std::string a = "All'utente con cui ci si collega va concesso il permesso ";
         const std::string concedi =
-            suTabella    ? "All'utente con cui ci si collega vanno concessi i permessi SELECT, INSERT, UPDATE e DELETE "
-                           "sulla tabella."
-            : suSequenza ? "All'utente con cui ci si collega va concesso il permesso USAGE sulla sequenza."
-                         : "L'utente con cui ci si collega deve essere il proprietario del database (o avere il "
-                           "permesso CREATE su di esso).";
+            dice("temporary tables")  ? a + "TEMPORARY sul database."
+            : dice("for schema")      ? a + "USAGE sullo schema (per crearvi oggetti anche CREATE, o deve essere il "
+                                            "proprietario del database)."
+            : dice("for table")       ? "All'utente con cui ci si collega vanno concessi i permessi SELECT, INSERT, "
+                                        "UPDATE e DELETE sulla tabella."
+            : dice("for sequence")    ? a + "USAGE sulla sequenza."
+            : dice("for function")    ? a + "EXECUTE sulla funzione."
+            : dice("for database")    ? "L'utente con cui ci si collega deve essere il proprietario del database (o "
+                                        "avere il permesso CREATE su di esso)."
+            : dice("must be owner")   ? "L'utente con cui ci si collega deve esserne il proprietario."
+                                      : "All'utente con cui ci si collega va concesso il permesso che il server nomina.";
         throw Error(3033, "L'utente del server dei dati non ha il permesso necessario" + where + ": " + msg + ". " + concedi);
     }
     case 3078: throw Error(3078, "Tabella non trovata: " + msg + sql);

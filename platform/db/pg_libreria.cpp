@@ -460,6 +460,16 @@ int VersioneServer(PGconn* c) {
 
 }  // namespace
 
+void VerificaUsoLibreria(PGconn* c) {
+    const Risultato r =
+        Esegui(c, "SELECT 1 FROM pg_namespace WHERE nspname = 'jet' AND NOT has_schema_privilege(oid, 'USAGE')");
+    if (PQntuples(r.get()) > 0)
+        throw Error(3033, "L'utente del server dei dati indicato nel file " + std::string(kFileServer) +
+                              " non ha il permesso USAGE sullo schema jet, che tiene le funzioni del programma "
+                              "(chiedere all'amministratore del server di concedergli il permesso USAGE sullo schema "
+                              "jet).");
+}
+
 int VersioneLibreria() { return kVersione; }
 
 long long ChiaveLibreria() { return kChiave; }

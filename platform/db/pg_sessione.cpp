@@ -122,6 +122,17 @@ std::vector<int> PidSessioniDati() {
     return pid;
 }
 
+int TabelleTemporaneeDati() {
+    int n = 0;
+    for (Sessione* s : Registro()) {
+        if (!s->conn_ || PQstatus(s->conn_) != CONNECTION_OK) continue;
+        Risultato r(PQexec(s->Connessione(), "SELECT count(*) FROM pg_catalog.pg_class "
+                                                "WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r'"));
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) n += std::atoi(PQgetvalue(r.get(), 0, 0));
+    }
+    return n;
+}
+
 std::vector<TipoParam> TipiParam(const std::vector<int>& kinds) {
     std::vector<TipoParam> k;
     k.reserve(kinds.size());

@@ -45,6 +45,8 @@ PGconn* Collega(const std::string& connessione, const char* applicazione, std::s
 
 // For tests: the server's process ids of this process's data sessions now connected.
 std::vector<int> PidSessioniDati();
+// For tests: the temporary tables this process's data sessions hold now.
+int TabelleTemporaneeDati();
 
 // The shortest text that reads back as the same double, in the server's
 // spelling (NaN, Infinity), whatever the C locale.
@@ -222,6 +224,7 @@ private:
     friend class Comando;
     friend void DopoForkNelFiglio();
     friend std::vector<int> PidSessioniDati();
+    friend int TabelleTemporaneeDati();
     void Connetti();
     // Open, and out of pipeline mode: able to take a statement.
     bool Usabile() const;

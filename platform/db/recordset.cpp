@@ -8,6 +8,8 @@
 // the engine between calls and a walk costs one sort, not one per step.
 #include "platform/db/recordset_impl.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace detail {
@@ -202,6 +204,22 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
     if (sessione != c.tempSessione) {
         c.tempLiberi.clear();
         c.tempSessione = sessione;
+        c.tempAnnullate = c.TempAnnullate();
+        c.tempDaVerificare = false;
+    } else if (c.tempDaVerificare || c.TempAnnullate() != c.tempAnnullate) {
+        // A rollback takes the tables made inside it along and leaves the
+        // others: those still there are used again, so a session keeps no
+        // more tables than snapshots it had open at once.
+        const long long annullate = c.TempAnnullate();
+        const std::vector<std::string> presenti = c.TableNames(d.TempSchema());
+        for (auto& [colonne, nomi] : c.tempLiberi)
+            nomi.erase(std::remove_if(nomi.begin(), nomi.end(),
+                                      [&](const std::string& n) {
+                                          return std::find(presenti.begin(), presenti.end(), n) == presenti.end();
+                                      }),
+                       nomi.end());
+        c.tempAnnullate = annullate;
+        c.tempDaVerificare = false;
     }
     std::string temp;
     auto& liberi = c.tempLiberi[create];
@@ -227,6 +245,7 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
     src->tempTable = temp;
     src->tempColonne = create;
     src->tempSessione = sessione;
+    src->tempAnnullate = c.tempAnnullate;
     src->table = c.FindTable(d.TempSchema(), temp);
     src->from = src->table->sqlName;
     src->list = d.AllColumns(*src->table);

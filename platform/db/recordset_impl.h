@@ -94,14 +94,23 @@ struct Recordset::Impl {
         if (!src || src->tempTable.empty()) return;
         // Gone with the session it was made in; when the engine cannot be
         // reached now, it goes with the session too.
+        long long annullate = 0;
         try {
             if (src->tempSessione != c->TempSessione()) return;
+            annullate = c->TempAnnullate();
         } catch (...) {
             return;
         }
-        // Emptied and kept for the next snapshot of the same columns.
-        if (c->TryExec("DELETE FROM " + c->Sql().TempTable(src->tempTable)))
+        // Emptied and kept for the next snapshot of the same columns. A
+        // rollback since it was made may have taken it: it is listed
+        // unemptied (a snapshot empties the table it takes) and looked for
+        // before it is taken.
+        if (annullate != src->tempAnnullate) {
             c->tempLiberi[src->tempColonne].push_back(src->tempTable);
+            c->tempDaVerificare = true;
+        } else if (c->TryExec("DELETE FROM " + c->Sql().TempTable(src->tempTable))) {
+            c->tempLiberi[src->tempColonne].push_back(src->tempTable);
+        }
     }
 
     const Source::Criterion& Criterion(std::string_view text) {
