@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/db/integrita.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/ricostruzione.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/files/clock.h"
@@ -183,6 +184,44 @@ std::string FileConPrenotazioni(const std::vector<std::string>& presenti, const 
     return {};
 }
 
+// The prefixes of the archived seasons the folder holds: each file named as
+// a season's headers ("2025Scheda_Prenotazione.mdb") whose prefix could
+// name database files.
+std::vector<std::string> StagioniArchiviate() {
+    constexpr std::string_view scheda = "Scheda_Prenotazione.mdb";
+    std::vector<std::string> prefissi;
+    for (const std::string& nome : db::ListFiles("*SCHEDA_PRENOTAZIONE.MDB")) {
+        const std::string prefisso = nome.substr(0, nome.size() - scheda.size());
+        if (!prefisso.empty() && PrefissoValido(prefisso)) prefissi.push_back(prefisso);
+    }
+    return prefissi;
+}
+
+// The file of a booking's own rows, of the current season or of any archived
+// one, that holds a stored booking's row ("" when none does): the clerk can
+// open and save into every season, so each one's bookings are stored
+// bookings. A season's file without a byte holds none.
+std::string FileConPrenotazioniInOgniStagione(const std::vector<std::string>& pieni) {
+    if (std::string file = FileConPrenotazioni(pieni); !file.empty()) return file;
+    for (const std::string& stagione : StagioniArchiviate()) {
+        std::vector<std::string> suoi;
+        for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
+            const std::string file = stagione + t.file;
+            if (t.stagione && TraI(pieni, file) && !TraI(suoi, file) && !db::FileIsEmpty(file)) suoi.push_back(file);
+        }
+        if (std::string file = FileConPrenotazioni(suoi, stagione); !file.empty()) return file;
+    }
+    return {};
+}
+
+// Where a file lost is to be taken from: the folder's (or the server's) last backup.
+std::string DoveCopiaSicurezza() {
+    const std::optional<db::ImpostazioneServer> server = db::LeggiImpostazioneServer();
+    return "dall'ultima copia di sicurezza degli archivi " +
+           (server ? std::string("sul server dei dati")
+                   : "nella cartella dei dati " + text::FromUtf8(files::DataFolder().string()));
+}
+
 // The start's refusal: the missing files a stored booking needs, the file
 // that shows bookings stored, and where to take them from.
 std::string TestoMancanti(const std::vector<std::string>& mancanti, const std::string& conPrenotazioni) {
@@ -196,11 +235,8 @@ std::string TestoMancanti(const std::vector<std::string>& mancanti, const std::s
         testo += ".";
     }
     const std::string quali = mancanti.size() > 1 ? "questi file" : "il file " + mancanti.front();
-    const std::optional<db::ImpostazioneServer> server = db::LeggiImpostazioneServer();
-    const std::string dove = server ? std::string("sul server dei dati")
-                                    : "nella cartella dei dati " + text::FromUtf8(files::DataFolder().string());
-    testo += std::string(vbCrLf) + "Nessun file è stato creato: copiare " + quali +
-             " dall'ultima copia di sicurezza degli archivi " + dove + " prima di avviare il programma.";
+    testo += std::string(vbCrLf) + "Nessun file è stato creato: copiare " + quali + " " + DoveCopiaSicurezza() +
+             " prima di avviare il programma.";
     return testo;
 }
 
@@ -212,30 +248,34 @@ std::string ControllaArchiviPresenti() {
     // suite's other programs, and a first run cut short (or two workstations
     // starting at once) leaves some files made and others not, and may leave
     // the one it was making without a byte (created, its first page not yet
-    // written). Only where the folder shows stored bookings would an empty
-    // file hide something: their header, rooms or lines, their log, the
-    // registers and codes they name. Then a missing file is made only when
-    // no booking needs it (db::LackableFile), or when it is made again whole
-    // from the bookings (db::RebuiltFile: the board by the recount, the
-    // counters by the draws); any other stops the start naming it, before
-    // anything is made. A file without a byte is then refused as damaged,
-    // and left as it is.
+    // written). Only where the folder shows stored bookings, of any season,
+    // would an empty file hide something: their header, rooms or lines, their
+    // log, the registers and codes they name. Then a missing file is made
+    // only when no booking needs it (db::LackableFile), or when it is made
+    // again whole from the bookings (db::RebuiltFile: the board by the
+    // recount, the counters by the draws); any other stops the start naming
+    // it, before anything is made. A file without a byte is then refused as
+    // damaged, and left as it is. A rebuild a kill cut is missing still: it
+    // is made again.
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
     std::vector<std::string> mancanti, vuoti, pieni;
     for (const std::string& f : db::OwnFiles()) {
-        if (!TraI(presenti, f)) mancanti.push_back(f);
+        if (!TraI(presenti, f) || (db::IsRebuiltFile(f) && db::RebuildUnfinished(f))) mancanti.push_back(f);
         else if (db::FileIsEmpty(f)) vuoti.push_back(f);
     }
     if (mancanti.empty() && vuoti.empty()) return {};
     for (const std::string& f : presenti)
-        if (!TraI(vuoti, f)) pieni.push_back(f);
+        if (!TraI(vuoti, f) && !TraI(mancanti, f)) pieni.push_back(f);
     const bool tuttiFacoltativi = vuoti.empty() && std::all_of(mancanti.begin(), mancanti.end(), [](const std::string& f) {
                                       return db::IsLackableFile(f);
                                   });
-    const std::string conPrenotazioni = tuttiFacoltativi ? std::string() : FileConPrenotazioni(pieni);
+    const std::string conPrenotazioni = tuttiFacoltativi ? std::string() : FileConPrenotazioniInOgniStagione(pieni);
     if (conPrenotazioni.empty()) {
         for (const std::string& f : vuoti) db::OpenEmptyAsNew(f);
-        for (const std::string& f : mancanti) db::OpenDatabase(f);
+        for (const std::string& f : mancanti) {
+            if (db::RebuildUnfinished(f)) db::RebuildWhole(f, nullptr);
+            else db::OpenDatabase(f);
+        }
         return {};
     }
     std::vector<std::string> necessari, ricostruiti;
@@ -247,7 +287,7 @@ std::string ControllaArchiviPresenti() {
     // One without a byte is refused by its open, naming it, whether or not
     // the start would read it.
     for (const std::string& f : vuoti) db::OpenDatabase(f);
-    std::string detto;
+    std::string detto, persi;
     {
         // The recount writes what a save writes: one at a time across workstations.
         BloccoPrenotazioni blocco;
@@ -256,24 +296,30 @@ std::string ControllaArchiviPresenti() {
                                       " non c'è tra gli archivi dei dati, e un'altra postazione sta registrando: "
                                       "avviare di nuovo il programma tra poco.");
         for (const std::string& f : mancanti) {
-            db::OpenDatabase(f);
-            if (!db::IsRebuiltFile(f)) continue;
-            if (const db::Rebuild rifai = db::RebuildOf(f)) {
-                try {
-                    rifai();
-                } catch (...) {
-                    // Left empty it would pass the next start as whole.
-                    try {
-                        db::DeleteFile(f);
-                    } catch (...) {
-                    }
-                    throw;
-                }
+            if (!db::IsRebuiltFile(f)) {
+                db::OpenDatabase(f);
+                continue;
             }
+            // Another workstation starting at the same time made it whole
+            // while this one waited for the lock.
+            const bool interrotto = db::RebuildUnfinished(f);
+            if (db::FileExists(f) && !interrotto) continue;
+            const db::Rebuild rifai = db::RebuildOf(f);
+            db::RebuildWhole(f, [rifai] {
+                if (rifai) rifai();
+                FallisciSe("ricostruito");
+            });
             detto += std::string(detto.empty() ? "" : vbCrLf) + "Il file " + f +
-                     " non c'era tra gli archivi dei dati: è stato creato di nuovo, e " + db::HowRebuilt(f) + ".";
+                     (interrotto ? " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e "
+                                 : " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ") +
+                     db::HowRebuilt(f) + ".";
+            if (const std::string perso = db::NotRecountedIn(f); !perso.empty())
+                persi += std::string(vbCrLf) + "- " + f + ": " + perso + ";";
         }
     }
+    if (!persi.empty())
+        detto += std::string(vbCrLf) + "Dalle prenotazioni non si può contare di nuovo:" +
+                 persi.substr(0, persi.size() - 1) + "." + vbCrLf + "Riprenderlo " + DoveCopiaSicurezza() + ".";
     return detto;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/testo.h"
+#include "platform/db/contatore_stagione.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -29,7 +30,7 @@ bool Presente(std::string_view file, std::string_view tabella) {
 long long NumeroPiuAlto(int16_t hotel, long long oltre) {
     long long massimo = oltre;
     for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
-        db::Recordset rs = db::OpenDatabase(std::string(tabella) + ".mdb")
+        db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + tabella + ".mdb")
                                .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + tabella +
                                                   " WHERE NumeroHotel = ? AND NumeroPrenotazione > ?",
                                               {hotel, massimo});
@@ -66,7 +67,7 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
                   {registrato, hotel, registrato});
     long long numero = 0;
     try {
-        numero = db::DrawCounter(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?", {hotel});
+        numero = db::DrawCounter(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?", {hotel}, G().PrefissoStagione);
     } catch (const db::Error& e) {
         if (e.Number() != 3021) throw;
         numero = registrato + 1;
@@ -87,7 +88,7 @@ bool PrenotazioneRegistrata(int16_t hotel, int32_t numero) {
     if (hotel == NumeroHotelBackup) return false;
     for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
         db::Recordset rs =
-            db::OpenDatabase(std::string(tabella) + ".mdb")
+            db::OpenDatabase(G().PrefissoStagione + tabella + ".mdb")
                 .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + tabella +
                                    " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
                                {hotel, numero});

@@ -27,16 +27,17 @@ public:
 
 // The next booking number of the hotel, drawn atomically from
 // `PrenotazioniHotel` of its `Contatori` row. It is always above every number
-// stored for the hotel (header or room rows, current season): a counter
+// stored for the hotel (header or room rows) in the season the booking is
+// written into (PrefissoStagione, the one the clerk opened): a counter
 // behind them (below 0 included), a missing row or a missing counters file
 // restart after the highest stored number, and the row follows. A number
 // above NumeroPrenotazioneMassimo is ContatoreEsaurito and leaves the counter
 // as it was.
 int32_t NuovoNumeroPrenotazione(int16_t hotel);
 
-// Whether the hotel has a booking stored under the number in the current
-// season: its header or any of its room rows. The scratch-copy hotel has
-// none.
+// Whether the hotel has a booking stored under the number in the season the
+// clerk opened (PrefissoStagione): its header or any of its room rows. The
+// scratch-copy hotel has none.
 bool PrenotazioneRegistrata(int16_t hotel, int32_t numero);
 
 // The header status stored for the booking ("" when it has no header).

@@ -2,6 +2,7 @@
 // references, voucher and counters, the operations log and the booking
 // history. Dates are "YYYYMMDD" text, times "HHMM" text; texts whose width
 // the tables leave open take Jet's largest text, so no stored value is cut.
+#include "platform/db/ricostruzione.h"
 #include "platform/db/schema.h"
 
 namespace {
@@ -82,9 +83,20 @@ const TableDecl Contatori{Table{
 // made again empty hands out no stored number.
 const RebuiltFile FileContatori{
     "Contatori.mdb", "i numeri delle nuove prenotazioni, dei preventivi e delle schede partiranno dai più alti registrati"};
+// The page lengths and the suite's other counters number nothing this
+// program stores: each is named, and a page length reads as the first run
+// leaves it (no row: 0, a listing without page breaks).
+const NotRecounted PersiContatori{
+    "Contatori.mdb",
+    "le lunghezze di pagina delle stampe (LungPagComp, LungPagNoComp), tornate a quelle del primo avvio (0, "
+    "stampe senza salti pagina); i contatori degli altri programmi, ripartiti da 0: registro arrivi "
+    "(RegistroArrivi), schede di notifica (SchedeNotifica), statistiche (IstatC60), clienti in casa (ClientiCasa), "
+    "prenotazioni delle sale (PrenotazioniSale), prenotazioni del ristorante (PrenotazioniRisto), clienti esterni "
+    "(ClientiExt); l'impostazione VarBook"};
 
 // A booking's number, drawn from its hotel's counter, is its header's and its
-// rooms' in the current season.
+// rooms' in the season it is written into (an archived season's files are
+// read under its prefix, core::NuovoNumeroPrenotazione).
 const NumberedBy NumeriPrenotazioni{
     {"Contatori", "PrenotazioniHotel", "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione"}};
 const NumberedBy NumeriCamerePrenotazioni{

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "occupancy/riconta.h"
 #include "platform/db/db.h"
 
@@ -30,7 +31,10 @@ void RicontaTutteLePrenotazioni() {
         it->second.first = std::min(it->second.first, dal);
         it->second.second = std::max(it->second.second, al);
     }
-    for (const auto& [hotel, periodo] : periodi) RicontaOccupazione(hotel, periodo.first, periodo.second);
+    for (const auto& [hotel, periodo] : periodi) {
+        core::FallisciSe("riconteggio");
+        RicontaOccupazione(hotel, periodo.first, periodo.second);
+    }
 }
 
 }  // namespace occupancy

@@ -3,6 +3,7 @@
 // free-room check and the room assignment read (kept by other programs of
 // the suite). Dates are "YYYYMMDD" text; texts whose width is left open take
 // Jet's largest text.
+#include "platform/db/ricostruzione.h"
 #include "platform/db/schema.h"
 
 namespace {
@@ -30,6 +31,10 @@ const TableDecl DisponibilitaTipi{Table{
 // Both made again whole by the recount of the stored bookings.
 const RebuiltFile FileDisponibilita{
     "Disponibilita.mdb", "il planning e le disponibilità per tipo sono stati ricontati dalle prenotazioni registrate"};
+// The rooms the front desk marks in use (Occupate of the type counters) are
+// the front desk's, no booking's: no recount gives them back.
+const NotRecounted PersiDisponibilita{
+    "Disponibilita.mdb", "le camere in uso segnate dal ricevimento (Occupate in DisponibilitàTipi), ora mostrate libere"};
 
 // Allotment contract days, one per hotel, block, type, day (and room when
 // the contract names its rooms); created by another program of the suite.

@@ -7,6 +7,7 @@
 // missing.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,17 +18,21 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/righe_prenotazione.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_catalogo.h"
+#include "platform/db/ricostruzione.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "printing/stampanti.h"
 #include "quotes/Preventivi.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
 
+#include "testsupport/processes.h"
 #include "testsupport/server_tests.h"
 
 RIVIZIV_SERVER_TESTS("DemoArchiviMancanti.*");
@@ -125,9 +130,35 @@ protected:
         db::CloseAll();
     }
 
+    // The files of a booking's own rows that an archived season has, copied
+    // to season 2025: the names copied.
+    static std::vector<std::string> CopiaInStagione2025() {
+        std::vector<std::string> copiati;
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+            const std::string archiviato = "2025" + std::string(t.file);
+            if (!t.stagione || !db::FileExists(t.file) ||
+                std::find(copiati.begin(), copiati.end(), archiviato) != copiati.end())
+                continue;
+            db::CopyFile(t.file, archiviato);
+            copiati.push_back(archiviato);
+        }
+        db::CloseAll();
+        return copiati;
+    }
+    static void SenzaPrenotazioniIn(const std::vector<std::string>& file) {
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            for (const std::string& f : file)
+                if (f.size() >= std::string_view(t.file).size() &&
+                    text::EqualsNoCase(f.substr(f.size() - std::string_view(t.file).size()), t.file) &&
+                    db::FileExists(f))
+                    db::OpenDatabase(f).Execute(
+                        std::string("DELETE FROM ") + t.tabella + " WHERE " + t.campoNumero + " > ?", {0});
+        db::CloseAll();
+    }
+
     // A new booking typed on the card (a double on bed and breakfast for
     // three low-season nights) and saved: the number it is given.
-    void NuovaPrenotazione(RIVizivNDT& s, int32_t numero) {
+    void NuovaPrenotazione(RIVizivNDT& s, int32_t numero, bool operatore = true) {
         s.Text1(0).focus();
         s.Text1(0).type("ZANETTI LUCIA\r");
         s.Text1(4).SetText("2");
@@ -141,7 +172,10 @@ protected:
         ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", forms::vbYes, forms::vbQuestion);
         s.List1(2).select(0);
         ui.verifyAllExpectationsMet();
-        Salva(s, numero);
+        if (operatore) return Salva(s, numero);
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(numero), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
     }
 };
 
@@ -158,11 +192,21 @@ protected:
 TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheStoredBookingsNeedIt) {
     const std::vector<std::string> file = FileDelDemo();
     ASSERT_GT(file.size(), 30u);
+    // The bookings copied to an archived season 2025 as well: stored in
+    // both seasons; then in the archived season alone (the current one has
+    // none yet), which the clerk can open and save into as well; then in
+    // neither, the archived season's files there but empty.
+    const std::vector<std::string> stagione = CopiaInStagione2025();
+    enum class Dove { Correnti, SoloArchiviate, Nessuna };
     enum class Esito { NonFatto, Vuoto, Rifatto, Rifiutato };
-    for (const bool prenotazioni : {true, false}) {
-        if (!prenotazioni) SenzaPrenotazioni();
+    for (const Dove dove : {Dove::Correnti, Dove::SoloArchiviate, Dove::Nessuna}) {
+        if (dove == Dove::SoloArchiviate) SenzaPrenotazioni();
+        if (dove == Dove::Nessuna) SenzaPrenotazioniIn(stagione);
+        const bool prenotazioni = dove != Dove::Nessuna;
         for (const std::string& f : file) {
-            SCOPED_TRACE(f + (prenotazioni ? " beside stored bookings" : " beside no booking"));
+            SCOPED_TRACE(f + (dove == Dove::Correnti         ? " beside stored bookings"
+                              : dove == Dove::SoloArchiviate ? " beside an archived season's bookings alone"
+                                                             : " beside no booking"));
             const bool proprio = !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f);
             const Esito esito = !proprio                                    ? Esito::NonFatto
                                 : !prenotazioni || db::IsLackableFile(f) ? Esito::Vuoto
@@ -171,7 +215,8 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
             Togli(f);
             if (esito == Esito::Rifiutato)
                 ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + f +
-                                                  " non c'è tra gli archivi dei dati, mentre il file "),
+                                                  " non c'è tra gli archivi dei dati, mentre il file " +
+                                                  (dove == Dove::SoloArchiviate ? "2025" : "")),
                                 "Avvio", forms::vbOK, forms::vbCritical);
             if (esito == Esito::Rifatto)
                 ui.expectMsgBox(forms::StartsWith("Il file " + f +
@@ -182,11 +227,11 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
             EXPECT_EQ(s.WasUnloaded(), esito == Esito::Rifiutato);
             Chiudi();
             EXPECT_EQ(db::FileExists(f), esito == Esito::Vuoto || esito == Esito::Rifatto);
-            if (esito == Esito::Rifatto && text::EqualsNoCase(f, "Disponibilita.mdb")) {
+            if (esito == Esito::Rifatto && dove == Dove::Correnti && text::EqualsNoCase(f, "Disponibilita.mdb")) {
                 // The board and the counters as the demo's saves left them.
                 EXPECT_GT(RigheDi(Accantonato(f)), 0);
                 EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
-            } else if (db::FileExists(f)) {
+            } else if (db::FileExists(f) && !(esito == Esito::Rifatto && text::EqualsNoCase(f, "Disponibilita.mdb"))) {
                 EXPECT_EQ(RigheDi(f), 0);
             }
             // The start after it finds the folder whole: nothing said again.
@@ -317,6 +362,141 @@ TEST_F(DemoArchiviMancanti, AnArchivedSeasonMissingAFileOfItsBookingsIsRefusedWh
         EXPECT_FALSE(db::FileExists(archiviato));
         Rimetti(archiviato);
     }
+}
+
+// A rebuild killed part-way (before a hotel's recount, or with every row
+// written but before its end) leaves nothing the next start takes as whole:
+// in the folder the file is marked unfinished, on the server it is not there
+// at all (made in the change the kill took back). The next start makes it
+// again and says so; the board is then the one the saves left.
+TEST_F(DemoArchiviMancanti, ARebuildCutByAKillIsMadeAgainByTheNextStart) {
+    const bool server = !TestServerBackend().empty();
+    const struct {
+        const char* file;
+        const char* passo;
+    } casi[] = {{"Disponibilita.mdb", "riconteggio"}, {"Disponibilita.mdb", "ricostruito"}, {"Contatori.mdb", "ricostruito"}};
+    for (const auto& c : casi) {
+        const std::string f = c.file;
+        SCOPED_TRACE(f + " killed at " + c.passo);
+        Togli(f);
+        const int esito = InChild([&] {
+            db::CloseAll();
+            core::AzioneAlPasso(c.passo, [] { ::kill(::getpid(), SIGKILL); });
+            Avvia();
+            return 0;  // not killed: the step was never reached
+        });
+        EXPECT_EQ(esito, -1);
+        db::CloseAll();
+        if (server) EXPECT_FALSE(db::FileExists(f));
+        else EXPECT_TRUE(db::RebuildUnfinished(f));
+        ui.expectMsgBox(forms::StartsWith("Il file " + f +
+                                          (server ? " non c'era tra gli archivi dei dati: è stato creato di nuovo, e "
+                                                  : " era rimasto a metà della sua ricostruzione, interrotta: è stato "
+                                                    "creato di nuovo, e ")),
+                        "Avvio", forms::vbOK, forms::vbInformation);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(s.WasUnloaded());
+        Chiudi();
+        EXPECT_FALSE(db::RebuildUnfinished(f));
+        if (f == "Disponibilita.mdb") EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
+        else EXPECT_EQ(RigheDi(f), 0);
+        // Whole now: the next start says nothing.
+        RIVizivNDT& ancora = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(ancora.WasUnloaded());
+        Chiudi();
+        Rimetti(f);
+    }
+}
+
+// What a rebuild cannot count again from the bookings is named in the box,
+// with the backup to take it from: every counter of the counters file that
+// numbers nothing stored (the page lengths, which then read as the first run
+// leaves them, and the suite's other counters), and the rooms the front desk
+// marks in use on the board.
+TEST_F(DemoArchiviMancanti, TheBoxOfARebuildNamesEachCountItCouldNotMakeAgain) {
+    std::vector<std::string> contatori;
+    for (const db::Table* t : db::DeclaredTables("Contatori.mdb"))
+        for (const db::FieldDecl& campo : t->fields)
+            if (campo.name != "NumeroHotel" && db::NumberedTables("Contatori", campo.name).empty())
+                contatori.push_back(campo.name);
+    for (const char* atteso : {"LungPagComp", "LungPagNoComp", "RegistroArrivi", "SchedeNotifica", "IstatC60"})
+        EXPECT_NE(std::find(contatori.begin(), contatori.end(), atteso), contatori.end()) << atteso;
+    EXPECT_EQ(printing::LunghezzaPagina(true, printing::Lettore::Listato), 66);
+    const struct {
+        std::string file;
+        std::vector<std::string> nomi;
+    } casi[] = {{"Contatori.mdb", contatori}, {"Disponibilita.mdb", {"Occupate"}}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.file);
+        Togli(c.file);
+        std::string attesa = "Il file " + c.file + " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ";
+        for (const std::string& nome : c.nomi) attesa = "(?=[\\s\\S]*\\b" + nome + "\\b)" + attesa;
+        attesa += "[\\s\\S]*\r\nDalle prenotazioni non si può contare di nuovo[\\s\\S]*\r\n- " + c.file +
+                  ": [\\s\\S]*\\.\r\nRiprenderlo dall'ultima copia di sicurezza degli archivi [\\s\\S]*\\.";
+        ui.expectMsgBox(forms::MatchesRegex("^" + attesa + "$"), "Avvio", forms::vbOK, forms::vbInformation);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(s.WasUnloaded());
+        if (c.file == "Contatori.mdb") {
+            EXPECT_EQ(printing::LunghezzaPagina(true, printing::Lettore::Listato), 0);
+            EXPECT_EQ(printing::LunghezzaPagina(false, printing::Lettore::Listato), 0);
+        }
+        Chiudi();
+        Rimetti(c.file);
+    }
+}
+
+// With an archived season open, a new booking's number is drawn, climbed
+// and guarded against that season's files, which it is written into: the
+// season holding bookings the counter has not reached (the current season
+// has none yet, its counter at 0), the new booking takes the number after
+// the season's highest, and every booking the season held stays as it was.
+TEST_F(DemoArchiviMancanti, ANewBookingInAnArchivedSeasonTakesANumberThatSeasonHasNot) {
+    db::OpenDatabase("AnagraficaHotels.mdb")
+        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {")", 1});
+    CopiaInStagione2025();
+    SenzaPrenotazioni();
+    db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ?", {0, demo::Hotel});
+    db::CloseAll();
+    const auto righe = [&](const std::string& file) {
+        std::vector<std::string> out;
+        const std::string tabella = file.substr(4, file.size() - 8);
+        for (auto& r : data.rows(file, tabella, "NumeroHotel = ?", {demo::Hotel})) {
+            std::string riga;
+            for (auto& [campo, valore] : r) riga += campo + "=" + (valore.IsNull() ? "-" : valore.AsString()) + "|";
+            out.push_back(riga);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    long long piuAlto = 0;
+    for (const std::string file : {"2025Scheda_Prenotazione.mdb", "2025Camere_Prenotazione.mdb"})
+        for (auto& r : data.rows(file, file.substr(4, file.size() - 8), "NumeroHotel = ?", {demo::Hotel}))
+            piuAlto = std::max(piuAlto, r["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(piuAlto, 1);
+    const auto testate = righe("2025Scheda_Prenotazione.mdb");
+    const auto camere = righe("2025Camere_Prenotazione.mdb");
+    ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
+    RIVizivNDT& s = Avvia();
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(s.WasUnloaded());
+    ASSERT_EQ(core::G().PrefissoStagione, "2025");
+    // (The option letters hold ")" alone: no operator is asked at the save.)
+    NuovaPrenotazione(s, static_cast<int32_t>(piuAlto + 1), false);
+    Chiudi();
+    std::vector<std::string> testateDopo = righe("2025Scheda_Prenotazione.mdb");
+    std::vector<std::string> camereDopo = righe("2025Camere_Prenotazione.mdb");
+    const std::string nuovo = "NumeroPrenotazione=" + std::to_string(piuAlto + 1) + "|";
+    EXPECT_EQ(data.count("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                         {demo::Hotel, piuAlto + 1}),
+              1);
+    std::erase_if(testateDopo, [&](const std::string& r) { return r.find(nuovo) != std::string::npos; });
+    std::erase_if(camereDopo, [&](const std::string& r) { return r.find(nuovo) != std::string::npos; });
+    EXPECT_EQ(testateDopo, testate);
+    EXPECT_EQ(camereDopo, camere);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione > ?", {0}), 0);
 }
 
 // On the server, a workstation's user (a LOGIN role, not the superuser)

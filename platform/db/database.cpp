@@ -9,8 +9,11 @@
 #include "platform/db/detail.h"
 #include "platform/db/integrita.h"
 #include "platform/db/schema.h"
+#include "platform/db/contatore_stagione.h"
+#include "platform/db/ricostruzione.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 
 namespace db {
@@ -208,6 +211,50 @@ Database OpenEmptyAsNew(std::string_view fileName) {
     return OpenDatabase(fileName);
 }
 
+namespace {
+// The mark of a rebuild under way: a text file of the folder, never a
+// database name ("Disponibilita.mdb" -> "Disponibilita.incompleto").
+std::string MarkOfRebuild(std::string_view fileName) {
+    std::string base(fileName);
+    if (base.size() > 4 && text::EqualsNoCase(base.substr(base.size() - 4), ".mdb")) base.resize(base.size() - 4);
+    return base + ".incompleto";
+}
+}  // namespace
+
+bool RebuildUnfinished(std::string_view fileName) {
+    return !AtomicAcrossFiles() && files::Exists(MarkOfRebuild(fileName));
+}
+
+void RebuildWhole(std::string_view fileName, const std::function<void()>& build) {
+    if (AtomicAcrossFiles()) {
+        // Made and filled in one change: until its commit no other session
+        // sees the file, and a session that dies leaves none.
+        FolderTransaction whole;
+        OpenDatabase(fileName);
+        if (build) build();
+        whole.Commit();
+        return;
+    }
+    const std::string mark = MarkOfRebuild(fileName);
+    if (!files::Exists(mark) && !files::WriteAll(mark, "Ricostruzione di " + std::string(fileName) + " in corso.\r\n"))
+        throw Error(3051, "Impossibile scrivere il file " + mark + " nella cartella dei dati: il file " +
+                              std::string(fileName) + " non è stato creato di nuovo.");
+    try {
+        if (FileExists(fileName)) DeleteFile(fileName);
+        OpenDatabase(fileName);
+        if (build) build();
+    } catch (...) {
+        // Absent, it is made again by the next start; the mark may stay.
+        try {
+            DeleteFile(fileName);
+            files::Delete(mark);
+        } catch (...) {
+        }
+        throw;
+    }
+    files::Delete(mark);
+}
+
 void CloseAll() {
     Cache().clear();
     Backends().clear();
@@ -251,11 +298,16 @@ long long Database::Execute(std::string_view sql, const Params& params) {
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params) {
+    return DrawCounter(db, table, counterField, criterion, params, {});
+}
+
+long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
+                      const Params& params, std::string_view season) {
     // Names from the declarations alone: no outside text reaches the statements.
     const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
     const std::string crit = "(" + std::string(criterion) + ")";
     for (;;) {
-        const long long n = AddToFirst(db.C(), table, counterField, nullptr, criterion, params).AsLong();
+        const long long n = AddToField(db, table, counterField, Value(1), criterion, params).AsLong();
         // A record stored under the number drawn, or above where the counter
         // stands, was not drawn from it: the counter goes up to the highest at
         // once, and draws again until none is. The counter is read after the
@@ -264,10 +316,11 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         long long alto = n;  // every record looked at is at or above it
         bool preso = false;
         for (const NumberedTable& t : numerate) {
-            if (!FileExists(t.file)) continue;
+            const std::string file = std::string(season) + t.file;
+            if (!FileExists(file)) continue;
             Params p(params.begin(), params.end());
             p.emplace_back(n);
-            Database fonte = OpenDatabase(t.file);
+            Database fonte = OpenDatabase(file);
             Recordset rs = fonte.OpenRecordset("SELECT Min(" + t.column + ") AS Basso, Max(" + t.column + ") AS Alto FROM " +
                                                    t.table + " WHERE " + crit + " AND " + t.column + " >= ?",
                                                p);

@@ -1,4 +1,5 @@
 #include "platform/db/schema.h"
+#include "platform/db/ricostruzione.h"
 
 #include <algorithm>
 #include <cctype>
@@ -187,6 +188,23 @@ Rebuild RebuildOf(std::string_view fileName) {
     for (const auto& [file, rebuild] : Rebuilds())
         if (Same(file, r->file)) return rebuild;
     return nullptr;
+}
+
+namespace {
+std::vector<std::pair<std::string, std::string>>& NotRecountedFiles() {
+    static std::vector<std::pair<std::string, std::string>> files;
+    return files;
+}
+}  // namespace
+
+NotRecounted::NotRecounted(std::string_view fileName, std::string_view what) {
+    NotRecountedFiles().emplace_back(fileName, what);
+}
+std::string NotRecountedIn(std::string_view fileName) {
+    const std::string file = DeclaredFileFor(fileName);
+    for (const auto& [f, what] : NotRecountedFiles())
+        if (!file.empty() && Same(f, file)) return what;
+    return {};
 }
 
 LackableFile::LackableFile(std::string_view fileName) { LackableFiles().emplace_back(fileName); }
