@@ -30,9 +30,10 @@ namespace seasonal_pricing {
 // again go; the lines typed by hand stay.
 template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
+    restata_ = false;
     try {
         CambioRighe cambio("Arrangiamento", &lettura_);
-        ScriviCostruzione(scrivi);
+        restata_ = Restata(TotaleDaRestare(), [&] { ScriviCostruzione(scrivi); });
         cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
@@ -59,14 +60,15 @@ void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
 // room's arrangement: the lines Enter in the arrangement box builds go in
 // first, in the caller's change. Each night of a build under a price list
 // is priced as it is written, so no replay is needed for the amounts.
-void ArranPreno2::CostruisciPrimaDellaRiga() {
+void ArranPreno2::CostruisciPrimaDellaRiga(const std::optional<Currency>& restare) {
     // A replay works on listed lines: the room has its lines.
     if (inRipetizione_ || !Riempito(Text1(2).Text()) || CameraConRighe()) return;
-    if (Riempito(Text1(1).Text()))
-        ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
-    else
-        ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
-    RigheAlTotaleMemorizzato();
+    Restata(restare, [&] {
+        if (Riempito(Text1(1).Text()))
+            ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
+        else
+            ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
+    });
 }
 
 DatiCostruzione ArranPreno2::DatiDellaCostruzione() const {
@@ -92,8 +94,10 @@ void ArranPreno2::CaricaArrangiamento() {
         SelezionaRiga(ultima);
         RigaSelezionata = static_cast<int16_t>(ultima);
     }
+    // A build that restated the room leaves its lines' amounts as stored:
+    // the replay would price every line again.
     if (!core::Opzione('"') && Riempito(Text1(1).Text())) {
-        AutoCarica();
+        if (!restata_) AutoCarica();
         Text1(3).SetFocus();
     }
 }
@@ -114,7 +118,7 @@ void ArranPreno2::CalcolaArrangiamento() {
         RigaSelezionata = 0;
     }
     if (Riempito(Text1(1).Text())) {
-        AutoCarica();
+        if (!restata_) AutoCarica();
         Text1(12).SetFocus();
     } else {
         Text1(3).SetFocus();
