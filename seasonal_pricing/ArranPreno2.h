@@ -67,6 +67,8 @@ private:
     void ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci);
     // `restare`: TotaleDaRestare as read before the command wrote anything.
     void CostruisciPrimaDellaRiga(const std::optional<text::Currency>& restare);
+    // A restated build's lines over the stay that its one-night lines repeat.
+    void TogliDoppie();
 
     // True while AutoCarica replays the entry: a failing step is passed over
     // in silence.

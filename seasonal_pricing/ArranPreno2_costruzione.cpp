@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "charges/arrangiamento.h"
 #include "core/accesso.h"
@@ -33,7 +34,11 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
     restata_ = false;
     try {
         CambioRighe cambio("Arrangiamento", &lettura_);
-        restata_ = Restata(TotaleDaRestare(), [&] { ScriviCostruzione(scrivi); });
+        const std::optional<Currency> restare = TotaleDaRestare();
+        restata_ = Restata(restare, [&] {
+            ScriviCostruzione(scrivi);
+            if (restare) TogliDoppie();
+        });
         cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
@@ -54,6 +59,55 @@ void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
     SostituisciCostruzione(arr, DatiDellaCostruzione(), [&] { scrivi(arr, voci); });
     RicontaCamera();
     t.Commit();
+}
+
+// A build writes the company's supplements over the stay and again night
+// by night (the first night's write takes the line over the stay); the
+// replay's save of the line over the stay leaves one line a night. A build
+// that restated the room is not replayed: here the line over the stay
+// keeps only the nights no line of its item, calendar and arrangement of
+// one night holds (it goes when they hold them all), and the room's lines
+// are counted again for what it now covers.
+void ArranPreno2::TogliDoppie() {
+    auto& g = G();
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    const auto dopo = [](const std::string& d) { return core::DataArchivio(core::SommaGiorni(core::DataVideo(d), 1)); };
+    const auto notte = [&](db::Recordset& r, const std::string& dal) {
+        return !arr.OpenRecordset(std::string("Select * From Arrangiamento Where ") + charges::CriterioRigheCamera +
+                                      " and VoceAddebito = ? and Calendario = ? and Arrangiamento = ? and DataInizio = ? "
+                                      "and DataFine = ?",
+                                  {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), r["VoceAddebito"].AsLong(),
+                                   r["Calendario"].AsString(), r["Arrangiamento"].AsString(), dal, dopo(dal)})
+                    .Eof();
+    };
+    db::Recordset rs = arr.OpenRecordset(std::string("Select * From Arrangiamento Where ") + charges::CriterioRigheCamera +
+                                             " and TipoArran Is Null and DataInizio >= ? and DataFine <= ?",
+                                         {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), arrivoCamera_,
+                                          partenzaCamera_});
+    bool tolte = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string dal = rs["DataInizio"].AsString(), al = rs["DataFine"].AsString();
+        if (dopo(dal) >= al) continue;
+        std::vector<std::string> libere;
+        size_t notti = 0;
+        for (std::string d = dal; d < al; d = dopo(d), ++notti)
+            if (!notte(rs, d)) libere.push_back(d);
+        if (libere.size() == notti) continue;  // no night of it repeated
+        bool unite = true;
+        for (size_t k = 1; k < libere.size(); ++k) unite = unite && dopo(libere[k - 1]) == libere[k];
+        if (libere.empty()) {
+            rs.Delete();
+        } else if (unite) {
+            rs.Edit();
+            rs["DataInizio"] = libere.front();
+            rs["DataFine"] = dopo(libere.back());
+            rs.Update();
+        } else {
+            continue;
+        }
+        tolte = true;
+    }
+    if (tolte) RicontaCamera();
 }
 
 // The first line typed by hand on a room without lines is added to the
