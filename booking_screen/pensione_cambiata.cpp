@@ -39,15 +39,7 @@ constexpr const char* kTogliBattute =
 class VociDellaCostruzione {
 public:
     explicit VociDellaCostruzione(const std::string& numero) {
-        const core::Globals& g = core::G();
-        db::Database suppl = db::OpenDatabase("SupplCamere.mdb");
-        for (const std::string& chi : {std::to_string(g.CodiceDittaPreno), numero}) {
-            if (chi.empty()) continue;
-            for (db::Recordset s = suppl.OpenRecordset(
-                     "SELECT * FROM SupplCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {g.NumeroHotel, chi});
-                 !s.Eof(); s.MoveNext())
-                supplementi_.insert(static_cast<long>(s["Codice"].AsLong()));
-        }
+        for (const long voce : charges::SupplementiRegistrati(numero)) supplementi_.insert(voce);
     }
     bool Contiene(const std::string& codice, long voce) {
         if (supplementi_.contains(voce)) return true;

@@ -171,7 +171,7 @@ void ArranPreno::InvioArrangiamento() {
     EsitoArrangiamento esito;
     {
         CambioRighe cambio("Arrangiamento", &lettura_);
-        esito = CostruisciRighe();
+        Restata(TotaleDaRestare(), [&] { esito = CostruisciRighe(); });
         cambio.Conferma();
     }
     if (esito == EsitoArrangiamento::Ricostruite) Text1(3).SetFocus();
@@ -221,6 +221,8 @@ void ArranPreno::Registra() {
     const bool registrabile = voce > 0 && conto > 0 && Text1(2).Text() > " ";
     if (registrabile && !PeriodoNelSoggiorno(false)) return;
     CambioRighe cambio("Arrangiamento", &lettura_);
+    // Read before the room's row takes what the sheet registers.
+    const std::optional<Currency> restare = TotaleDaRestare();
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
@@ -238,10 +240,7 @@ void ArranPreno::Registra() {
         // A room without lines is priced by its arrangement: the first line
         // typed by hand joins the arrangement's lines instead of standing
         // in for them.
-        if (registrabile && !CameraConRighe()) {
-            CostruisciRighe();
-            RigheAlTotaleMemorizzato();
-        }
+        if (registrabile && !CameraConRighe()) Restata(restare, [&] { CostruisciRighe(); });
         db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
         const std::string calendario = CodiceRiga(Text1(0).Text()), tariffario = CodiceRiga(Text1(1).Text()),
                           arrangiamento = CodiceRiga(Text1(2).Text()), dal = DataArchivio(Text1(12).Text());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/db.h"
@@ -132,15 +133,22 @@ std::string StanzaDellaRiga(const std::string& camera, const std::string& tipo, 
                             const std::string& arrivo, const std::string& partenza);
 RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n);
 
-// The lines of the items of board `arrangiamento` of room `camera` ("*" +
-// the room key) of booking `prenotazione` inside the stay
-// `arrivo`-`partenza` (YYYYMMDD), just built for a room that was stored
-// without lines, take the stay total `totale` the room was stored with for
-// one room: shared among them in proportion to what each costs now, the
-// cents left over on the dearest. The room was priced by its board as
-// stored; the build only writes down what that costs, line by line.
-void PortaRigheAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
-                        const std::string& partenza, const std::string& arrangiamento, text::Currency totale);
+// A build (or a rebuild) on a stored room restates what the room stands
+// for; it does not price it again. Before it, the room's lines inside its
+// stay are taken down (each by its codes, item, nights and account, with
+// its amounts); after it, RiportaAlTotale gives every line found again the
+// amounts it had, and shares among the lines the build added what the stay
+// total `totale` of one room (as stored) leaves them, in proportion to what
+// each costs now, the cents left over on the dearest: a room stored without
+// lines has its stored total written down line by line, a room rebuilt on
+// its own lines keeps them as they were. Lines the build added that cost
+// nothing now, or a stored total below what the kept lines hold, leave the
+// added lines at what they cost now.
+using FotoRighe = std::map<std::string, std::vector<std::pair<text::Currency, text::Currency>>>;
+FotoRighe FotografaRighe(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
+                         const std::string& partenza);
+void RiportaAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
+                     const std::string& partenza, const FotoRighe& prima, text::Currency totale);
 
 // What a change of a stored booking's charge lines made outside its save (a
 // sheet's write or build) carries along in the same change: the stay totals

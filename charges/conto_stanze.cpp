@@ -78,47 +78,79 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
     return stanze;
 }
 
-void PortaRigheAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
-                        const std::string& partenza, const std::string& arrangiamento, Currency totale) {
-    const int16_t hotel = core::G().NumeroHotel;
-    // The board's items: what the room was priced by without lines. A
-    // supplement registered for the room comes with its lines, as with
-    // every build.
-    std::set<long long> pensione;
-    for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
-                               .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
-                                              {hotel, Trim(arrangiamento)});
-         !a.Eof(); a.MoveNext())
-        pensione.insert(a["CodiceVoce"].AsLong());
-    db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
-                           .OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
-                                          {hotel, prenotazione, camera, arrivo, partenza});
-    std::vector<std::pair<Currency, Currency>> righe;  // now, as shared
-    Currency adesso{};
+namespace {
+
+// The lines of a room inside its stay, in stored order.
+db::Recordset RigheNelSoggiorno(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
+                                const std::string& partenza) {
+    return db::OpenDatabase("Arrangiamento.mdb")
+        .OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
+                       {core::G().NumeroHotel, prenotazione, camera, arrivo, partenza});
+}
+
+// What a line is, whatever it costs.
+std::string Identita(db::Recordset& rs) {
+    return text::UCase(Trim(rs["Calendario"].AsString())) + "|" + text::UCase(Trim(rs["Tariffario"].AsString())) + "|" +
+           text::UCase(Trim(rs["Arrangiamento"].AsString())) + "|" + std::to_string(rs["VoceAddebito"].AsLong()) + "|" +
+           Trim(rs["DataInizio"].AsString()) + "|" + Trim(rs["DataFine"].AsString()) + "|" +
+           std::to_string(rs["NumeroConto"].AsLong());
+}
+
+}  // namespace
+
+FotoRighe FotografaRighe(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
+                         const std::string& partenza) {
+    FotoRighe foto;
+    for (db::Recordset rs = RigheNelSoggiorno(camera, prenotazione, arrivo, partenza); !rs.Eof(); rs.MoveNext())
+        foto[Identita(rs)].emplace_back(rs["ImportoUnitario"].AsCurrency(), rs["ImportoTotale"].AsCurrency());
+    return foto;
+}
+
+void RiportaAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
+                     const std::string& partenza, const FotoRighe& prima, Currency totale) {
+    db::Recordset rs = RigheNelSoggiorno(camera, prenotazione, arrivo, partenza);
+    std::map<std::string, size_t> usate;
+    std::vector<std::optional<Currency>> nuove;  // by line: what a line the build added costs now
+    Currency tenute{}, adesso{};
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (!pensione.count(rs["VoceAddebito"].AsLong())) continue;
-        righe.emplace_back(rs["ImportoTotale"].AsCurrency(), Currency{});
-        adesso += rs["ImportoTotale"].AsCurrency();
+        const std::string chi = Identita(rs);
+        const auto p = prima.find(chi);
+        size_t& k = usate[chi];
+        if (p == prima.end() || k >= p->second.size()) {
+            nuove.emplace_back(rs["ImportoTotale"].AsCurrency());
+            adesso += rs["ImportoTotale"].AsCurrency();
+            continue;
+        }
+        nuove.emplace_back();
+        const auto& [unitario, importo] = p->second[k++];
+        tenute += importo;
+        if (unitario == rs["ImportoUnitario"].AsCurrency() && importo == rs["ImportoTotale"].AsCurrency()) continue;
+        rs.Edit();
+        rs["ImportoUnitario"] = unitario;
+        rs["ImportoTotale"] = importo;
+        rs.Update();
     }
-    if (righe.empty() || adesso == totale || adesso <= Currency{}) return;
+    const Currency resto = totale - tenute;
+    if (adesso <= Currency{} || resto < Currency{} || adesso == resto) return;
+    std::vector<Currency> quote(nuove.size());
     Currency diviso{};
-    size_t cara = 0;
-    for (size_t k = 0; k < righe.size(); ++k) {
+    std::optional<size_t> cara;
+    for (size_t k = 0; k < nuove.size(); ++k) {
+        if (!nuove[k]) continue;
         // Counted exactly: a share to the cent, half away from zero.
-        const __int128 prodotto = static_cast<__int128>(righe[k].first.Raw()) * totale.Raw();
+        const __int128 prodotto = static_cast<__int128>(nuove[k]->Raw()) * resto.Raw();
         const __int128 meta = adesso.Raw() / 2;
         const int64_t raw = static_cast<int64_t>((prodotto >= 0 ? prodotto + meta : prodotto - meta) / adesso.Raw());
-        righe[k].second = Currency::FromRaw((raw + (raw < 0 ? -50 : 50)) / 100 * 100);
-        diviso += righe[k].second;
-        if (righe[k].first > righe[cara].first) cara = k;
+        quote[k] = Currency::FromRaw((raw + (raw < 0 ? -50 : 50)) / 100 * 100);
+        diviso += quote[k];
+        if (!cara || *nuove[k] > *nuove[*cara]) cara = k;
     }
-    righe[cara].second += totale - diviso;
+    quote[*cara] += resto - diviso;
     size_t k = 0;
-    for (rs.MoveFirst(); !rs.Eof() && k < righe.size(); rs.MoveNext()) {
-        if (!pensione.count(rs["VoceAddebito"].AsLong())) continue;
-        if (righe[k++].second == rs["ImportoTotale"].AsCurrency()) continue;
+    for (rs.MoveFirst(); !rs.Eof() && k < nuove.size(); rs.MoveNext(), ++k) {
+        if (!nuove[k] || quote[k] == rs["ImportoTotale"].AsCurrency()) continue;
         rs.Edit();
-        rs["ImportoTotale"] = righe[k - 1].second;
+        rs["ImportoTotale"] = quote[k];
         rs.Update();
     }
 }

@@ -415,21 +415,74 @@ void FoglioArrangiamento::RicontaRighe(const std::function<bool(db::Recordset&)>
                        solo);
 }
 
-void FoglioArrangiamento::RigheAlTotaleMemorizzato() {
+std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {
     auto& g = G();
     // Dates changed on the screen are priced again by the save.
-    if (g.NumeroPrenotazione <= 0 || periodoDelloSchermo_) return;
+    if (g.NumeroPrenotazione <= 0 || periodoDelloSchermo_ || !(arrivoCamera_ < partenzaCamera_) ||
+        !core::CtrlData(std::string_view(ArrivoCamera())) || !core::CtrlData(std::string_view(PartenzaCamera())))
+        return std::nullopt;
     db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                            .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
                                           {g.NumeroPrenotazione});
-    if (!TrovaCameraPreno(rs)) return;
+    // A row never priced stands for no amount.
+    if (!TrovaCameraPreno(rs) || rs["Totale"].IsNull()) return std::nullopt;
     if (rs["DataArrivo"].AsString() != arrivoCamera_ || rs["DataPartenza"].AsString() != partenzaCamera_ ||
         CodiceRiga(Text1(2).Text()) != CodiceRiga(rs["Trattamento"].AsString()))
-        return;
+        return std::nullopt;
+    // The offer picked: the room's, or none where the room's is no longer
+    // among the offers the sheet lists (the clerk could not pick it).
+    const std::string offerta = text::UCase(Trim(OffertaRiga(Combo1->Text())));
+    const std::string suaOfferta = text::UCase(Trim(rs["OffertaS"].AsString()));
+    if (offerta != suaOfferta) {
+        bool elencata = false;
+        for (int i = 0; i < Combo1->ListCount() && !elencata; ++i)
+            elencata = text::UCase(Trim(OffertaRiga(Combo1->List(i)))) == suaOfferta;
+        if (!offerta.empty() || elencata) return std::nullopt;
+    }
+    // The package days the room is counted by, and those a build writes:
+    // the box counts only where the clerk typed over what the sheet showed.
+    const long passo = PassoSoggiorno(static_cast<long>(rs["GiorniTariffa"].AsLong()));
+    const bool digitati = !giorniMostrati_ || Trim(Text1(8).Text()) != *giorniMostrati_;
+    if (passoCamera_ != passo || (digitati && PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text()))) != passo))
+        return std::nullopt;
+    // The codes the room stands on: its lines', else the booking's as stored.
+    std::string calendario, listino;
+    db::Recordset righe = db::OpenDatabase("Arrangiamento.mdb")
+                              .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera +
+                                                 " and DataInizio < ? and DataFine > ?",
+                                             {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), partenzaCamera_,
+                                              arrivoCamera_});
+    if (!righe.Eof()) {
+        calendario = righe["Calendario"].AsString();
+        listino = righe["Tariffario"].AsString();
+    } else {
+        db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "Scheda_Prenotazione.mdb")
+                              .OpenRecordset("Select * From Scheda_Prenotazione Where NumeroHotel = ? and "
+                                             "NumeroPrenotazione = ?",
+                                             {g.NumeroHotel, g.NumeroPrenotazione});
+        if (t.Eof()) return std::nullopt;
+        calendario = t["Calendario"].AsString();
+        listino = t["Listino"].AsString();
+    }
+    for (std::string notte = ArrivoCamera(); core::DataArchivio(notte) < partenzaCamera_;
+         notte = core::SommaGiorni(notte, 1)) {
+        const std::string n = core::DataArchivio(notte);
+        if (ListinoDellaNotte(Text1(0).Text(), Text1(1).Text(), n) != ListinoDellaNotte(calendario, listino, n))
+            return std::nullopt;
+    }
     const long volte = Trim(rs["NumeroCamera"].AsString()).empty() ? static_cast<long>(rs["QuantitàCamere"].AsLong()) : 1;
-    if (volte <= 0) return;
-    PortaRigheAlTotale(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_,
-                       rs["Trattamento"].AsString(), rs["Totale"].AsCurrency() / volte);
+    if (volte <= 0) return std::nullopt;
+    return rs["Totale"].AsCurrency() / volte;
+}
+
+bool FoglioArrangiamento::Restata(const std::optional<Currency>& totale, const std::function<void()>& costruisci) {
+    auto& g = G();
+    const FotoRighe prima =
+        totale ? FotografaRighe(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_) : FotoRighe{};
+    costruisci();
+    if (!totale) return false;
+    RiportaAlTotale(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_, prima, *totale);
+    return true;
 }
 
 bool FoglioArrangiamento::ConfermaCancella() {

@@ -212,10 +212,21 @@ protected:
     // The amounts of the lines `solo` accepts (those the command just
     // wrote), each with its own offer; the room's other lines keep theirs.
     void RicontaRighe(const std::function<bool(db::Recordset&)>& solo);
-    // A room stored without lines and priced by the board the sheet holds:
-    // the lines a typed line made the sheet build first take the stay total
-    // the room is stored with, as the room's price is not what changed.
-    void RigheAlTotaleMemorizzato();
+    // A build on a stored room restates what the room stands for: the
+    // stay total of one room of the sheet's room line as stored, when what
+    // prices it is what the room was stored with (its stay, board, package
+    // days and offer, and the price list each night is priced under by the
+    // sheet's calendar and list, against its lines' codes, or the booking's
+    // as stored for a room without lines). None for a booking not saved, or
+    // when the clerk changed any of them on the sheet or the card: then the
+    // build prices the room from the lists as they are.
+    std::optional<text::Currency> TotaleDaRestare() const;
+    // A build (`costruisci`: Enter in the arrangement box, or the lines
+    // built before the first line typed on a room without them), within the
+    // caller's change; with `totale` (TotaleDaRestare, read before anything
+    // the command writes) the lines are brought to it
+    // (charges::RiportaAlTotale). Whether they were.
+    bool Restata(const std::optional<text::Currency>& totale, const std::function<void()>& costruisci);
     bool ConfermaCancella();
     void RegistraCancellazione(const std::string& operatore);
     void Esci();

@@ -271,8 +271,10 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
                                                   {hotel, Trim(CodiceArrangiamento)});
     const long giorno = Differenza(DataArrivo, DataRif);
     const long durata = Differenza(DataArrivo, DataPartenza);
+    std::vector<long> pensione;
     for (; !componenti.Eof(); componenti.MoveNext()) {
         const long voce = static_cast<long>(componenti["CodiceVoce"].AsLong());
+        pensione.push_back(voce);
         PrezzoVoce = 0;
         std::string reparto;
         db::Recordset v =
@@ -288,6 +290,29 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
         if (!Vuoto(l.offertaListino) && Reparto(reparto))
             l.Offerta(l.offertaListino, voce, prezzo, DataArrivo, durata, giorno, true);
         totale += prezzo * componenti["Quantita"].AsDouble();
+    }
+    // The supplements registered for the room and its company, as a build
+    // writes them beside the board: one of each a night, at the night's list
+    // price (else the item's own), a reduction lowering the night. An item
+    // of the board is charged once, as the board's; a room with no board
+    // known is charged nothing. The key names a room
+    // when the hotel has a room of that number; a line by type has none.
+    if (GiorniTariffa == 0) GiorniTariffa = 1;
+    if (pensione.empty() || !Dovuto(GiorniTariffa, giorno, DataRif)) return totale;
+    const bool stanza =
+        !Trim(ChiaveCamera).empty() &&
+        l.Primo("NumeriCamere.mdb", "SELECT * FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?",
+                {hotel, Trim(ChiaveCamera)});
+    for (const long voce : SupplementiRegistrati(stanza ? Trim(ChiaveCamera) : std::string())) {
+        if (std::find(pensione.begin(), pensione.end(), voce) != pensione.end()) continue;
+        db::Recordset v = l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
+                                               {hotel, voce});
+        const Currency proprio = v.Eof() ? Currency{} : v["Importo"].AsCurrency();
+        const std::string listino = l.ListinoDelGiorno(CodiceCalendario, CodiceTariffario);
+        Currency prezzo = l.PrezzoDelGiorno(listino, voce, proprio);
+        if (!v.Eof() && !Vuoto(l.offertaListino) && Reparto(v["Reparto"].AsString()))
+            l.Offerta(l.offertaListino, voce, prezzo, DataArrivo, durata, giorno, true);
+        totale += Segno(!v.Eof() && Riduzione(v["TipoVoce"].AsString()), prezzo);
     }
     return totale;
 }
@@ -399,6 +424,32 @@ Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentu
         if (std::find(pensione.begin(), pensione.end(), rs["VoceAddebito"].AsLong()) != pensione.end())
             totale += rs["ImportoTotale"].AsCurrency();
     return QuotaPercentuale(totale, Percentuale);
+}
+
+std::vector<long> SupplementiRegistrati(std::string_view numero) {
+    const core::Globals& g = core::G();
+    std::vector<long> voci;
+    db::Database suppl = db::OpenDatabase("SupplCamere.mdb");
+    for (const std::string& chi : {std::to_string(g.CodiceDittaPreno), Trim(numero)}) {
+        if (chi.empty()) continue;
+        for (db::Recordset s = suppl.OpenRecordset("SELECT * FROM SupplCamere WHERE NumeroHotel = ? AND NumeroCamera = ?",
+                                                   {g.NumeroHotel, chi});
+             !s.Eof(); s.MoveNext()) {
+            const long voce = static_cast<long>(s["Codice"].AsLong());
+            if (std::find(voci.begin(), voci.end(), voce) == voci.end()) voci.push_back(voce);
+        }
+    }
+    return voci;
+}
+
+std::string ListinoDellaNotte(const std::string& calendario, const std::string& listino, const std::string& notte) {
+    if (!Vuoto(calendario)) {
+        db::Recordset c = db::OpenDatabase("Calendari.mdb")
+                              .OpenRecordset("SELECT * FROM Calendari WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
+                                             {core::G().NumeroHotel, Trim(calendario), notte});
+        if (!c.Eof() && !c["SiglaTariffario"].IsNull()) return text::UCase(Trim(c["SiglaTariffario"].AsString()));
+    }
+    return text::UCase(Trim(listino));
 }
 
 std::string CercaArrangiamentoCamera(std::string_view NumeroCamera) {
@@ -524,13 +575,6 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
         }
     };
 
-    db::Database suppl = db::OpenDatabase("SupplCamere.mdb");
-    const auto supplementi = [&](const std::string& chi) {
-        for (db::Recordset s = suppl.OpenRecordset("SELECT * FROM SupplCamere WHERE NumeroHotel = ? AND NumeroCamera = ?",
-                                                   {hotel, chi});
-             !s.Eof(); s.MoveNext())
-            aggiorna(Passo::Supplemento, static_cast<long>(s["Codice"].AsLong()), 1.0, 0);
-    };
     const auto voceArrangiamento = [&](Passo passo) {
         for (db::Recordset a = arrangiamenti.OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
                                                            {hotel, codice});
@@ -541,8 +585,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     // The company's and the room's supplements are charged on every build,
     // whatever the board is made of. A room without a number has none of
     // its own.
-    supplementi(std::to_string(g.CodiceDittaPreno));
-    if (!Vuoto(dati.camera)) supplementi(Trim(dati.camera));
+    for (const long voce : SupplementiRegistrati(dati.camera)) aggiorna(Passo::Supplemento, voce, 1.0, 0);
     if (core::Opzione('M') && preno > 0) {
         bool trovate = false;
         for (db::Recordset p = db::OpenDatabase("ArrangiamentoPersonale.mdb")

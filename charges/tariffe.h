@@ -95,6 +95,20 @@ text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Curre
                                          std::string_view NumeroCamera, std::string_view TipoCamera,
                                          std::string_view Righe = {});
 
+// The supplements and reductions registered for a booked room (item codes
+// of `SupplCamere`): those of the booking's billed company
+// (G().CodiceDittaPreno written as digits, "0" without one), then those of
+// the room `numero` (trimmed; a line by type has none), an item registered
+// for both once. Every build writes them as lines besides the board, and a
+// night of a room that no line covers is charged them besides its board's
+// items: one rule, whichever road prices the room.
+std::vector<long> SupplementiRegistrati(std::string_view numero);
+
+// The price list that prices night `notte` (YYYYMMDD) under `calendario`
+// and `listino`: the calendar's list of the night, else `listino`; trimmed
+// and upper-cased as codes are stored.
+std::string ListinoDellaNotte(const std::string& calendario, const std::string& listino, const std::string& notte);
+
 // The default arrangement code of the room's type, or " ".
 std::string CercaArrangiamentoCamera(std::string_view NumeroCamera);
 

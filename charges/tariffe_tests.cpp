@@ -507,6 +507,48 @@ TEST_F(Ricostruzione, RoomsKeepTheirOwnLinesAndAnEmptyCodeDeletesThemAll) {
     EXPECT_EQ(Righe("*102").size(), 2u);
 }
 
+// A room without lines costs what the lines a build writes for it come to:
+// its board's items and each supplement registered for the room or for its
+// company once, whichever road prices it (the save without lines, or the
+// lines the sheet builds). Per night 2 x 20,00 of board, 12,00 of the
+// sea view registered for room 101 and for company 55.
+TEST_F(Ricostruzione, ARoomWithoutLinesIsChargedTheSupplementsItsBuildWrites) {
+    for (const auto& [voce, prezzo] : {std::pair{10, "20"}, {11, "0"}, {30, "12"}})
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", 1}, {"Sigla", "BASE"}, {"CodiceVoce", voce}, {"Importo", Euro(prezzo)}});
+    for (const char* camera : {"101", "102"})
+        data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"}});
+    struct Caso {
+        int ditta;
+        const char* camera;
+        const char* atteso;
+    };
+    const Caso casi[] = {{0, "101", "364"}, {0, "102", "280"}, {55, "101", "364"}, {55, "102", "364"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string("company ") + std::to_string(c.ditta) + ", room " + c.camera);
+        core::G().CodiceDittaPreno = c.ditta;
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento");
+        const auto soggiorno = [&] {
+            int16_t giorni = 1;
+            Currency prezzo;
+            return CalcolaTotaleSoggiorno(" ", "BASE", "HB", " ", 7, "01/07/2024", "08/07/2024", giorni, c.camera, prezzo);
+        };
+        EXPECT_EQ(soggiorno(), Euro(c.atteso)) << "without lines";
+        dati.camera = c.camera;
+        charges::RicostruisciArrangiamento(dati);
+        Currency righe;
+        for (auto& r : Righe((std::string("*") + c.camera).c_str())) righe += r["ImportoTotale"].AsCurrency();
+        EXPECT_EQ(righe, Euro(c.atteso)) << "the lines built";
+        EXPECT_EQ(soggiorno(), Euro(c.atteso)) << "on the lines built";
+    }
+    // A line by type has no room, and no room's supplement.
+    core::G().CodiceDittaPreno = 0;
+    int16_t giorni = 1;
+    Currency prezzo;
+    EXPECT_EQ(CalcolaTotaleSoggiorno(" ", "BASE", "HB", " ", 7, "01/07/2024", "08/07/2024", giorni, "DBL", prezzo),
+              Euro("280"));
+}
+
 TEST_F(Ricostruzione, UnknownCodeWritesNothing) {
     core::G().CodiceDittaPreno = 55;
     dati.arrangiamento = "ZZ";

@@ -5,6 +5,7 @@
 // screen sets before it opens the sheet; Registra leaves in shared values
 // (and in the stored room row) what the booking screen takes back.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,11 +65,17 @@ private:
     DatiCostruzione DatiDellaCostruzione() const;
     void ScriviArrangiamento(db::Database& arr, db::Database& voci);
     void ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci);
-    void CostruisciPrimaDellaRiga();
+    // `restare`: TotaleDaRestare as read before the command wrote anything.
+    void CostruisciPrimaDellaRiga(const std::optional<text::Currency>& restare);
+    // A restated build's lines over the stay that its one-night lines repeat.
+    void TogliDoppie();
 
     // True while AutoCarica replays the entry: a failing step is passed over
     // in silence.
     bool inRipetizione_ = false;
+    // The last build restated a stored room (its lines keep the amounts it
+    // is stored for): no replay prices them again.
+    bool restata_ = false;
     // The item pick list a replayed focus left to fill once the replay ends.
     bool voci_da_caricare_ = false;
     // Fillings of the line list, and the filling and line whose stored

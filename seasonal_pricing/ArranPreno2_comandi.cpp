@@ -56,10 +56,13 @@ void ArranPreno2::Registra() {
         bool alSuoPosto = false;
         {
             CambioRighe cambio("Arrangiamento", &lettura_);
+            // Read before the room's row takes what the sheet registers.
+            const std::optional<Currency> restare =
+                conRighe && !inRipetizione_ && !CameraConRighe() ? TotaleDaRestare() : std::nullopt;
             db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             RegistraCamera(rs, offerta);
             if (conRighe) {
-                CostruisciPrimaDellaRiga();
+                CostruisciPrimaDellaRiga(restare);
                 alSuoPosto = RegistraRighe();
             }
             cambio.Conferma();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "charges/arrangiamento.h"
 #include "core/accesso.h"
@@ -30,9 +31,14 @@ namespace seasonal_pricing {
 // again go; the lines typed by hand stay.
 template <class Scrivi>
 bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
+    restata_ = false;
     try {
         CambioRighe cambio("Arrangiamento", &lettura_);
-        ScriviCostruzione(scrivi);
+        const std::optional<Currency> restare = TotaleDaRestare();
+        restata_ = Restata(restare, [&] {
+            ScriviCostruzione(scrivi);
+            if (restare) TogliDoppie();
+        });
         cambio.Conferma();
         return true;
     } catch (const db::Error& e) {
@@ -55,18 +61,68 @@ void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
     t.Commit();
 }
 
+// A build writes the company's supplements over the stay and again night
+// by night (the first night's write takes the line over the stay); the
+// replay's save of the line over the stay leaves one line a night. A build
+// that restated the room is not replayed: here the line over the stay
+// keeps only the nights no line of its item, calendar and arrangement of
+// one night holds (it goes when they hold them all), and the room's lines
+// are counted again for what it now covers.
+void ArranPreno2::TogliDoppie() {
+    auto& g = G();
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    const auto dopo = [](const std::string& d) { return core::DataArchivio(core::SommaGiorni(core::DataVideo(d), 1)); };
+    const auto notte = [&](db::Recordset& r, const std::string& dal) {
+        return !arr.OpenRecordset(std::string("Select * From Arrangiamento Where ") + charges::CriterioRigheCamera +
+                                      " and VoceAddebito = ? and Calendario = ? and Arrangiamento = ? and DataInizio = ? "
+                                      "and DataFine = ?",
+                                  {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), r["VoceAddebito"].AsLong(),
+                                   r["Calendario"].AsString(), r["Arrangiamento"].AsString(), dal, dopo(dal)})
+                    .Eof();
+    };
+    db::Recordset rs = arr.OpenRecordset(std::string("Select * From Arrangiamento Where ") + charges::CriterioRigheCamera +
+                                             " and TipoArran Is Null and DataInizio >= ? and DataFine <= ?",
+                                         {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), arrivoCamera_,
+                                          partenzaCamera_});
+    bool tolte = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string dal = rs["DataInizio"].AsString(), al = rs["DataFine"].AsString();
+        if (dopo(dal) >= al) continue;
+        std::vector<std::string> libere;
+        size_t notti = 0;
+        for (std::string d = dal; d < al; d = dopo(d), ++notti)
+            if (!notte(rs, d)) libere.push_back(d);
+        if (libere.size() == notti) continue;  // no night of it repeated
+        bool unite = true;
+        for (size_t k = 1; k < libere.size(); ++k) unite = unite && dopo(libere[k - 1]) == libere[k];
+        if (libere.empty()) {
+            rs.Delete();
+        } else if (unite) {
+            rs.Edit();
+            rs["DataInizio"] = libere.front();
+            rs["DataFine"] = dopo(libere.back());
+            rs.Update();
+        } else {
+            continue;
+        }
+        tolte = true;
+    }
+    if (tolte) RicontaCamera();
+}
+
 // The first line typed by hand on a room without lines is added to the
 // room's arrangement: the lines Enter in the arrangement box builds go in
 // first, in the caller's change. Each night of a build under a price list
 // is priced as it is written, so no replay is needed for the amounts.
-void ArranPreno2::CostruisciPrimaDellaRiga() {
+void ArranPreno2::CostruisciPrimaDellaRiga(const std::optional<Currency>& restare) {
     // A replay works on listed lines: the room has its lines.
     if (inRipetizione_ || !Riempito(Text1(2).Text()) || CameraConRighe()) return;
-    if (Riempito(Text1(1).Text()))
-        ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
-    else
-        ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
-    RigheAlTotaleMemorizzato();
+    Restata(restare, [&] {
+        if (Riempito(Text1(1).Text()))
+            ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamentoNotti(arr, voci); });
+        else
+            ScriviCostruzione([&](db::Database& arr, db::Database& voci) { ScriviArrangiamento(arr, voci); });
+    });
 }
 
 DatiCostruzione ArranPreno2::DatiDellaCostruzione() const {
@@ -92,8 +148,10 @@ void ArranPreno2::CaricaArrangiamento() {
         SelezionaRiga(ultima);
         RigaSelezionata = static_cast<int16_t>(ultima);
     }
+    // A build that restated the room leaves its lines' amounts as stored:
+    // the replay would price every line again.
     if (!core::Opzione('"') && Riempito(Text1(1).Text())) {
-        AutoCarica();
+        if (!restata_) AutoCarica();
         Text1(3).SetFocus();
     }
 }
@@ -114,7 +172,7 @@ void ArranPreno2::CalcolaArrangiamento() {
         RigaSelezionata = 0;
     }
     if (Riempito(Text1(1).Text())) {
-        AutoCarica();
+        if (!restata_) AutoCarica();
         Text1(12).SetFocus();
     } else {
         Text1(3).SetFocus();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charges/arrangiamento.h"
+#include "charges/tariffe.h"
 #include "core/avvio.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -35,23 +36,13 @@ std::vector<VoceFonte> Fonte(const char* file, const char* sql, const db::Params
     return out;
 }
 
-std::vector<VoceFonte> Supplementi(const std::string& chi) {
-    return Fonte("SupplCamere.mdb", "Select * From SupplCamere Where NumeroHotel = ? and NumeroCamera = ?",
-                 {G().NumeroHotel, chi},
-                 [](db::Recordset& s) { return VoceFonte{s["Codice"].AsLong(), 1, Currency{}}; });
-}
-
 // What every build charges the room besides its board: the supplements
-// and reductions registered for the booking's company ("0" without one),
-// then those of the room (none for a room without a number). An item
-// registered for both is one line.
+// and reductions registered for the booking's company, then those of the
+// room `numero` (none for a room without a number, whose blank number
+// names the company's alone); an item registered for both is one line.
 std::vector<VoceFonte> SupplementiCamera(const std::string& numero) {
-    std::vector<VoceFonte> out = Supplementi(std::to_string(G().CodiceDittaPreno));
-    const std::string camera = Trim(numero);
-    if (!camera.empty())
-        for (const VoceFonte& s : Supplementi(camera))
-            if (std::none_of(out.begin(), out.end(), [&](const VoceFonte& v) { return v.voce == s.voce; }))
-                out.push_back(s);
+    std::vector<VoceFonte> out;
+    for (const long voce : charges::SupplementiRegistrati(numero)) out.push_back(VoceFonte{voce, 1, Currency{}});
     return out;
 }
 
@@ -111,8 +102,7 @@ void ScriviArrangiamentoNotti(db::Database& arr, db::Database& voci, const DatiC
     // The company's supplements over the whole stay, under the sheet's price list.
     ScelteRiga supplemento;
     supplemento.prezzoDaVoce = true;
-    const std::string ditta = std::to_string(g.CodiceDittaPreno);
-    for (const VoceFonte& s : Supplementi(ditta)) {
+    for (const VoceFonte& s : SupplementiCamera("")) {
         riga.voce = s.voce;
         ScriviRigaArrangiamento(arr, voci, riga, supplemento);
     }

@@ -141,14 +141,14 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
                                  Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto,
                                  Tipo::SpostaAnnullata, Tipo::PersoneEta,
-                                 Tipo::ExtraListino};
+                                 Tipo::ExtraListino, Tipo::CostruzioneListino};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
                a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
-               a.tipo == Tipo::PersoneEta || a.tipo == Tipo::ExtraListino;
+               a.tipo == Tipo::PersoneEta || a.tipo == Tipo::ExtraListino || a.tipo == Tipo::CostruzioneListino;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.

@@ -58,8 +58,10 @@ enum class Tipo {
                     // `quantita` persons) and saved
     SchedaLasciata, // a new card of `altro` with a meal plan and a split of persons by age left with
                     // "&Esci"; then the new booking drawn as Nuova saved on the screen again
-    ExtraListino    // every price list's items but the garage raised, a garage night typed on the
+    ExtraListino,   // every price list's items but the garage raised, a garage night typed on the
                     // room's sheet, the booking saved, the lists put back
+    CostruzioneListino  // every price list's items raised, Enter in "Arrangiamento" on the room's
+                        // sheet, the booking saved, the lists put back
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
@@ -160,10 +162,16 @@ inline constexpr const char* PianoSenzaGiorni = "Il piano pasti ";
 // nights it no longer has from extras typed on part of it.
 inline constexpr const char* ExtraTolti = "Gli addebiti extra delle notti che il soggiorno non ha più sono stati tolti";
 
-// The charge item the walk registers as a supplement of the rooms in
-// `CamereSupplemento` (10,00 on the low season's list, 20,00 on the high).
+// The charge item the walk registers as a supplement of some rooms (10,00
+// on the low season's list, 20,00 on the high): each room of
+// `CamereSupplementoPreferite` that no stored booking holds, else another
+// room of its type that none holds. A room without lines is charged its
+// registered supplements: a stay stored before the walk registered one
+// would otherwise cost what it was not stored for.
 inline constexpr int VoceSupplemento = 16;
-inline constexpr const char* CamereSupplemento[] = {"108", "205"};
+inline constexpr const char* CamereSupplementoPreferite[] = {"108", "205"};
+// The rooms the folder registers the walk's supplement for, in order.
+std::vector<std::string> CamereSupplemento(TestDataFolder& data);
 
 // The item of kind "A" the walk adds to the demo: a service charge of 10 %
 // of the board.

@@ -202,7 +202,8 @@ Azione Supplementi(TestDataFolder& data, std::mt19937_64& rng, const std::string
     const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
     Azione a;
     a.tipo = Tipo::Supplementi;
-    a.camera = CamereSupplemento[a_caso(static_cast<int>(std::size(CamereSupplemento)))];
+    const std::vector<std::string> camere = CamereSupplemento(data);
+    a.camera = camere[static_cast<size_t>(a_caso(static_cast<int>(camere.size())))];
     a.notti = 2 + a_caso(5);
     a.arrivo = DaOggi(ultimaPartenza) + 3 + a_caso(60);
     while (!Libera(data, a.camera, demo::Aaaammgg(demo::Oggi() + days{a.arrivo}),
@@ -218,3 +219,15 @@ Azione Supplementi(TestDataFolder& data, std::mt19937_64& rng, const std::string
 }
 
 }  // namespace cammino::estrazioni
+
+namespace cammino {
+
+std::vector<std::string> CamereSupplemento(TestDataFolder& data) {
+    std::vector<std::string> camere;
+    for (auto& r : data.rows("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ? and Codice = ?",
+                             {demo::Hotel, VoceSupplemento}))
+        camere.push_back(text::Trim(r["NumeroCamera"].AsString()));
+    return camere;
+}
+
+}  // namespace cammino

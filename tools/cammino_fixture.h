@@ -204,6 +204,7 @@ protected:
         case Tipo::SchedaLasciata: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::ExtraListino: ExtraListino(s, a); return;
+        case Tipo::CostruzioneListino: CostruzioneListino(s, a); return;
         case Tipo::Rinumera:
         case Tipo::Togli:
         case Tipo::ManualeDate:

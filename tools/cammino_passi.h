@@ -93,10 +93,30 @@ protected:
                                   {"VocePrincipale", 0}, {"VariazionePercentuale", 0},
                                   {"VariazioneImporto", Currency(0)}});
             }
-            for (const char* camera : CamereSupplemento)
+            const auto tenuta = [&](const std::string& c) {
+                return cartella.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                      "NumeroHotel = ? and NumeroCamera = ?", {demo::Hotel, c}) > 0 ||
+                       cartella.count("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ? and NumeroCamera = ?",
+                                      {demo::Hotel, c}) > 0;
+            };
+            for (const char* preferita : CamereSupplementoPreferite) {
+                std::string camera = preferita;
+                if (tenuta(camera)) {
+                    std::string tipo;
+                    for (const demo::Camera& c : demo::Camere())
+                        if (c.numero == camera) tipo = c.tipo;
+                    // From the top floor down, away from the rooms the traced roads name.
+                    const auto& tutte = demo::Camere();
+                    for (auto c = tutte.rbegin(); c != tutte.rend(); ++c)
+                        if (c->tipo == tipo && !tenuta(c->numero)) {
+                            camera = c->numero;
+                            break;
+                        }
+                }
                 cartella.add("SupplCamere.mdb", "SupplCamere",
                              {{"NumeroHotel", demo::Hotel}, {"NumeroCamera", camera}, {"Codice", VoceSupplemento},
                               {"Descrizione", "SUPPLEMENTO VISTA MARE"}});
+            }
         }
     }
 

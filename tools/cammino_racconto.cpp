@@ -89,6 +89,10 @@ std::string Racconta(const Azione& a) {
         return "every price list's items but the garage (11) raised by 10,00; " + camera +
                ": sheet, item 11 typed on the stay's first night, \"&Registra\", \"&Esci\"; \"Co&nferma camere\", "
                "\"&Registra\"; the lists put back";
+    case Tipo::CostruzioneListino:
+        return "every price list's items raised by 10,00; " + camera +
+               ": sheet, Enter in \"Arrangiamento\", \"&Esci\"; \"Co&nferma camere\", \"&Registra\"; the lists "
+               "put back";
     case Tipo::PianoCorretto:
         return camera + ": the line picked, arrival " + giorni(a.arrivo) + " departure " + giorni(a.partenza) +
                " days, \"Co&nferma camere\"; meal plan (\"Ora arr.\" double click): the days outside the new stay "

@@ -71,6 +71,7 @@ struct Tabelle {
     std::map<std::string, std::vector<std::pair<long, double>>> arrangiamenti;  // code -> (item, quantity)
     std::vector<Offerta> offerte;
     std::map<std::string, std::string> collegate;  // list -> the offer linked to it
+    std::map<std::string, std::vector<long>> supplementi;  // room number or company code -> items
 
     Tabelle(TestDataFolder& data, int hotel) {
         for (auto& r : data.rows("Calendari.mdb", "Calendari", "NumeroHotel = ?", {hotel}))
@@ -96,6 +97,8 @@ struct Tabelle {
                                static_cast<long>(r["DopoTotGiorni"].AsLong()),
                                static_cast<long>(r["PerNumeroGiorni"].AsLong()), r["ScontoApplicato"].AsDouble(),
                                r["Ripetere"].AsLong() == 1});
+        for (auto& r : data.rows("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ?", {hotel}))
+            supplementi[Codice(r["NumeroCamera"].AsString())].push_back(static_cast<long>(r["Codice"].AsLong()));
         for (auto& r : data.rows("RifOfferteS.mdb", "RifOfferteS", "NumeroHotel = ? and Tipo = 2", {hotel}))
             collegate.emplace(Codice(r["SiglaListino"].AsString()), Codice(r["Sigla"].AsString()));
     }
@@ -128,13 +131,25 @@ struct Tabelle {
     }
     // A night of a room no line covers: each item of its arrangement at
     // its quantity, priced under the night's list, a board item less the
-    // room's offer.
+    // room's offer; and, beside a board, one of each item registered for
+    // the booking's company (`ditta`, "0" without one) or for the room
+    // (`camera`, blank for a line by type) that the board has not, priced
+    // the same way.
     Currency SenzaRighe(const std::string& arrangiamento, const std::string& offertaCamera, const std::string& lista,
-                        const std::string& notte, sys_days arrivo, long durata, long numero) const {
+                        const std::string& notte, sys_days arrivo, long durata, long numero,
+                        const std::string& ditta = "", const std::string& camera = "") const {
         Currency importo{};
         auto k = arrangiamenti.find(arrangiamento);
-        if (k == arrangiamenti.end()) return importo;
-        for (const auto& [codice, quantita] : k->second) {
+        if (k == arrangiamenti.end() || k->second.empty()) return importo;
+        std::vector<std::pair<long, double>> addebiti = k->second;
+        for (const std::string& chi : {ditta, camera}) {
+            auto s = supplementi.find(Codice(chi));
+            if (Codice(chi).empty() || s == supplementi.end()) continue;
+            for (long codice : s->second)
+                if (std::none_of(addebiti.begin(), addebiti.end(), [&](const auto& a) { return a.first == codice; }))
+                    addebiti.emplace_back(codice, 1.0);
+        }
+        for (const auto& [codice, quantita] : addebiti) {
             Currency p = Prezzo(lista, codice);
             auto v = voci.find(codice);
             const Voce voce = v != voci.end() ? v->second : Voce{};
@@ -231,6 +246,7 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
         if (Codice(testa["TipoPrenotazione"].AsString()) == "R") continue;
         const auto n = static_cast<int32_t>(testa["NumeroPrenotazione"].AsLong());
         const std::string calendario = testa["Calendario"].AsString(), listino = testa["Listino"].AsString();
+        const std::string ditta = std::to_string(testa["CodiceDitta"].AsLong());
         std::map<std::string, std::vector<Riga>> righe;  // by room key
         for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
                                  {hotel, n})) {
@@ -307,7 +323,8 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                     // number keeps the rows it had, as the room's rows are
                     // moved, not built again.
                     if (coperta) continue;
-                    notti += t.SenzaRighe(arrangiamento, offertaCamera, lista, notte, *arrivo, durata, numero);
+                    notti += t.SenzaRighe(arrangiamento, offertaCamera, lista, notte, *arrivo, durata, numero, ditta,
+                                          camera.numero);
                 }
             }
             if (arrivo && partenza) altrui.emplace_back(*arrivo, *partenza);

@@ -19,13 +19,13 @@
 //   interval, at its quantity, priced under the night's price list (the
 //   booking's calendar in the booking's hotel, else the booking's list), at
 //   that list's price of the item, else the item's own price;
-// - a room with lines carries the supplements and reductions registered
-//   for its room number and for the booking's company (SupplCamere, both
-//   keys alike; a line by type has no room number): on a night its lines
-//   cover, each registered item that none of them charges costs that night
-//   at its quantity of one, priced as a line's item is;
 // - a night no line covers is priced as a room without lines: each item of
-//   the room's arrangement at its quantity, priced the same way;
+//   the room's arrangement at its quantity, priced the same way, and beside
+//   that board the supplements and reductions registered for the room's
+//   number and for the booking's company (SupplCamere, both keys alike,
+//   "0" for a booking without company; a line by type has no room number),
+//   each item once at a quantity of one, an item of the board counted as
+//   the board's; a room with lines is what its lines charge;
 // - board items (department "ARR") take the offer picked for them: a
 //   line's own offer, or the room's offer on a night no line covers, its
 //   window and minimum stay counted from the room's arrival over the whole

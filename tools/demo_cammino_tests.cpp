@@ -289,6 +289,30 @@ TEST_P(CamminoTracciato, AnExtraAfterTheListsChangedAndOneOverTheWholeStayWhenIt
     }
 }
 
+// Enter in "Arrangiamento" on the sheet of each room of booking 6 (two
+// rooms) after every price went up, the first room's built again over the
+// lines the first build stored, the lists put back each time: every room
+// keeps its stay total, and every room is what the tables count.
+TEST_P(CamminoTracciato, ABuildAfterTheListsChangedKeepsEveryStayTotal) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const auto sei = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                               "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 6});
+    ASSERT_EQ(sei.size(), 2u);
+    const auto costruzione = [&](size_t k) {
+        Azione a;
+        a.tipo = Tipo::CostruzioneListino;
+        a.n = 6;
+        a.camera = text::Trim(sei[k].at("NumeroCamera").AsString());
+        return a;
+    };
+    const Azione azioni[] = {costruzione(0), costruzione(0), costruzione(1)};
+    for (const Azione& a : azioni) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        ASSERT_EQ(rotte, "") << Descrivi(a);
+    }
+}
+
 // Offers the clerk picks, as the walk draws them: on booking 2 (all its
 // nights on the low season's list, linked to another offer) an offer given
 // to one line, then to the room with no line in the boxes, then to every
@@ -628,7 +652,7 @@ TEST_P(CamminoTracciato, RoomsAndRowsFollowOneSourceOnEveryRoad) {
         a.valore = "BB";
         azioni.push_back(a);
     }
-    for (const char* camera : CamereSupplemento) {
+    for (const std::string& camera : CamereSupplemento(data)) {
         Azione a;
         a.tipo = Tipo::Supplementi;
         a.camera = camera;

@@ -469,6 +469,116 @@ TEST_P(DemoPrezziRighe, ASheetOnOneStayOfARoomBookedTwiceLeavesTheOtherStayAsSto
     EXPECT_EQ(ContoRotto(n), "");
 }
 
+// What the clerk does on the first room's sheet of a stored booking of two
+// doubles once the low season's list moved.
+enum class Costruzione { Sola, ConExtra, RigheArchiviate, PensioneCambiata };
+
+// Two doubles on breakfast over four low nights, saved without lines (or
+// with the first room's lines built on the new card, then rebuilt), each
+// stored at what the tables count; every item of the low season's list
+// raised, or lowered, by 10,00; the booking found, the first room's sheet
+// opened, Enter in "Arrangiamento" (then a garage night typed, or the
+// line's board changed to "HB" on the card first), "&Esci", "Co&nferma
+// camere", "&Registra". A build writes down what the room stands for: the
+// room keeps its stored total, with the garage at what the tables count for
+// it now; only the board the clerk changed prices the room from the lists
+// as they are. The other room keeps its total and lines; the price is the
+// sum and the account whole.
+TEST_P(DemoPrezziRighe, ABuildOrRebuildOnAStoredRoomKeepsItsStoredTotal) {
+    struct Caso {
+        const char* nome;
+        Costruzione cosa;
+    };
+    const Caso casi[] = {{"build only", Costruzione::Sola},
+                         {"build then a garage night", Costruzione::ConExtra},
+                         {"rebuild of the lines stored at the first save", Costruzione::RigheArchiviate},
+                         {"build after the board changed on the card", Costruzione::PensioneCambiata}};
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 8);
+    char sigla = 'A';
+    for (int spostamento : {10, -10})
+        for (const Caso& caso : casi) {
+            SCOPED_TRACE(std::string(caso.nome) + (spostamento > 0 ? ", list raised" : ", list lowered"));
+            std::vector<std::string> camere;
+            for (int k = 0; k < 2; ++k) {
+                std::string c = Libera(primo, 6);
+                if (c.empty()) {
+                    primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
+                    prese_.clear();
+                    c = Libera(primo, 6);
+                }
+                ASSERT_FALSE(c.empty());
+                camere.push_back(c);
+            }
+            const std::string scelta = camere.front(), altra = camere.back();
+            const int32_t n = Prossimo();
+            Invio(s.Text1(0), std::string("COSTRUITA ") + sigla++);
+            Invio(s.Text1(27), demo::Calendario);
+            for (const std::string& c : camere) Riga(s, primo, c);
+            if (caso.cosa == Costruzione::RigheArchiviate) {
+                Scegli(s, scelta);
+                ApriFoglio(s, [](forms::Form& f) { Costruisci(f); });
+                s.Tasto(10).click();
+            }
+            Registra(s, n);
+            // What each room was stored for is what the tables count.
+            ASSERT_EQ(Contate(n), "");
+            ASSERT_EQ(ContoRotto(n), "");
+            // Every price above 10,00 moved; put back as it was after the case.
+            auto listino = data.rows("Tariffari.mdb", "Tariffari", "NumeroHotel = ? AND Sigla = ?",
+                                           {demo::Hotel, "BASSA"});
+            db::OpenDatabase("Tariffari.mdb")
+                .Execute("UPDATE Tariffari SET Importo = Importo + ? WHERE NumeroHotel = ? AND Sigla = ? AND Importo > 10",
+                         {db::Value(Currency(spostamento)), db::Value(static_cast<int32_t>(demo::Hotel)), "BASSA"});
+            const std::map<std::string, Stanza> prima = Stanze(n);
+            ASSERT_EQ(prima.size(), 2u);
+            ASSERT_NE(prima.at(scelta).contato.ToString(), prima.at(scelta).totale.ToString()) << "the list moved";
+
+            Scegli(s, scelta);
+            if (caso.cosa == Costruzione::PensioneCambiata) Invio(s.Text1(21), "HB");
+            const std::string arrivo = s.Text1(15).Text();
+            ApriFoglio(s, [&](forms::Form& f) {
+                Costruisci(f);
+                if (caso.cosa == Costruzione::ConExtra) Digita(f, static_cast<int>(kGarage), arrivo, core::SommaGiorni(arrivo, 1));
+            });
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            Registra(s, n, false);
+
+            const std::map<std::string, Stanza> dopo = Stanze(n);
+            const Stanza &p = prima.at(scelta), &d = dopo.at(scelta);
+            switch (caso.cosa) {
+            case Costruzione::Sola:
+            case Costruzione::RigheArchiviate:
+                EXPECT_EQ(d.totale.ToString(), p.totale.ToString()) << "a build changes no amount";
+                EXPECT_EQ(d.contato.ToString(), p.contato.ToString()) << "the lines are the board it was priced by";
+                break;
+            case Costruzione::ConExtra:
+                // The garage at what the tables count for it now, nothing else.
+                EXPECT_GT(d.contato, p.contato);
+                EXPECT_EQ(d.totale.ToString(), (p.totale + (d.contato - p.contato)).ToString());
+                break;
+            case Costruzione::PensioneCambiata:
+                EXPECT_EQ(d.totale.ToString(), d.contato.ToString()) << "a board changed is priced from the lists now";
+                EXPECT_NE(d.totale.ToString(), p.totale.ToString());
+                break;
+            }
+            if (caso.cosa == Costruzione::RigheArchiviate) {
+                EXPECT_EQ(d.righe, p.righe) << "the stored lines as they were";
+            }
+            EXPECT_EQ(dopo.at(altra).totale.ToString(), prima.at(altra).totale.ToString());
+            EXPECT_EQ(dopo.at(altra).righe, prima.at(altra).righe);
+            EXPECT_EQ(Prezzo(n).ToString(), (d.totale + dopo.at(altra).totale).ToString());
+            EXPECT_EQ(ContoRotto(n), "");
+            for (auto& r : listino)
+                db::OpenDatabase("Tariffari.mdb")
+                    .Execute("UPDATE Tariffari SET Importo = ? WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?",
+                             {r["Importo"], db::Value(static_cast<int32_t>(demo::Hotel)), "BASSA", r["CodiceVoce"]});
+            primo += days{7};
+            prese_.clear();
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoPrezziRighe,
                          ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
                                            Foglio{"Stagionale", true, "ArranPreno2"}),

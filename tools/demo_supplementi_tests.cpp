@@ -15,6 +15,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
+#include "tools/conto_tabelle.h"
 #include "tools/demo_conto_fixture.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
@@ -134,6 +135,18 @@ protected:
         return t;
     }
 
+    // The nights the room's lines charge its supplement on.
+    int NottiSupplemento(int32_t n, const std::string& camera) {
+        int notti = 0;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and VoceAddebito = ?",
+                                 {demo::Hotel, n, "*" + camera, kVoceCamera}))
+            for (std::string d = core::DataVideo(r["DataInizio"].AsString());
+                 core::DataArchivio(d) < r["DataFine"].AsString(); d = core::SommaGiorni(d, 1))
+                ++notti;
+        return notti;
+    }
+
     std::set<std::string> prese_;
 };
 
@@ -143,10 +156,10 @@ protected:
 // (3,00 and 6,00), or both: built on the new card and saved, then built
 // again on the stored booking, then again once the booking has its own
 // composition of the board; or saved without lines and built first on the
-// stored booking, with or without that composition. Every build charges
-// every supplement on every night: 412,00 of board, 472,00 with the room's,
-// 430,00 with the company's, 490,00 with both; and each stay is what the
-// tables count.
+// stored booking, with or without that composition. Every build, and the
+// save of a room without lines, charges every supplement on every night:
+// 412,00 of board, 472,00 with the room's, 430,00 with the company's,
+// 490,00 with both; and each stay is what the tables count.
 TEST_P(DemoSupplementi, EveryBuildChargesTheRoomsAndTheCompanysSupplements) {
     enum class Strada { SchedaNuova, PrimaSullArchiviata, PrimaConComposizione };
     struct Caso {
@@ -185,7 +198,8 @@ TEST_P(DemoSupplementi, EveryBuildChargesTheRoomsAndTheCompanysSupplements) {
 
         Scheda(s, nome, c.ditta, dal, camera, nuova);
         DemoStrade::Salva(s, n);
-        EXPECT_EQ(Totale(n, camera).ToString(), (nuova ? atteso : Currency(412)).ToString()) << "as saved";
+        // The save charges them as a build does, lines or none.
+        EXPECT_EQ(Totale(n, camera).ToString(), atteso.ToString()) << "as saved";
         EXPECT_EQ(Contate(n), "");
         const auto costruita = [&](const char* come) {
             SCOPED_TRACE(come);
@@ -198,6 +212,82 @@ TEST_P(DemoSupplementi, EveryBuildChargesTheRoomsAndTheCompanysSupplements) {
         if (nuova) costruita("built again on the stored booking");
         if (c.strada != Strada::PrimaSullArchiviata) Composizione(n);
         costruita(nuova ? "built again with the booking's own composition" : "first built on the stored booking");
+    }
+}
+
+// A double of two persons on breakfast over four low nights, saved
+// without lines, its room's supplement (10,00 a night) registered before
+// the save or only after it; then a garage night typed on its sheet, with
+// the room's lines built by Enter in "Arrangiamento" first or by the typed
+// line itself, "&Esci", "Co&nferma camere", "&Registra". Registered before,
+// the save charged it: 40,00 over the board the tables count. Registered
+// after, the room was stored without it and keeps that total. Either way
+// the garage adds what the tables count for it alone.
+TEST_P(DemoSupplementi, TheSaveChargesTheRoomsSupplementsAsABuildAndAnExtraAddsItsOwnPriceOnly) {
+    struct Caso {
+        const char* nome;
+        bool primaDelSalvataggio, costruita;
+    };
+    const Caso casi[] = {{"registered before the save, the garage typed", true, false},
+                         {"registered before the save, built then the garage", true, true},
+                         {"registered after the save, the garage typed", false, false},
+                         {"registered after the save, built then the garage", false, true}};
+    const auto conto = [&](int32_t n) {
+        for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel))
+            if (c.prenotazione == n) return c;
+        return conto_tabelle::Camera{};
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days dal = Bassa(30, 5);
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string camera = Libera(dal);
+        if (camera.empty()) {
+            dal = Bassa(static_cast<int>((dal - demo::Oggi()).count()) + 5, 5);
+            prese_.clear();
+            camera = Libera(dal);
+        }
+        ASSERT_FALSE(camera.empty());
+        if (c.primaDelSalvataggio) Supplemento(camera, kVoceCamera);
+        const int32_t n = Prossimo();
+        Scheda(s, std::string("VISTA MARE ") + sigla++, false, dal, camera, false);
+        DemoStrade::Salva(s, n);
+        const std::string arrivo = demo::Aaaammgg(dal), partenza = demo::Aaaammgg(dal + days{4});
+        std::string calendario, listino;
+        for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            calendario = t["Calendario"].AsString();
+            listino = t["Listino"].AsString();
+        }
+        // The board alone, as the tables count it.
+        const Currency pensione =
+            conto_tabelle::Pensione(data, demo::Hotel, calendario, listino, "BB", "", arrivo, partenza);
+        const Currency salvato = Totale(n, camera);
+        EXPECT_EQ(salvato.ToString(), (pensione + (c.primaDelSalvataggio ? Currency(40) : Currency{})).ToString());
+        EXPECT_EQ(Contate(n), "");
+        if (!c.primaDelSalvataggio) Supplemento(camera, kVoceCamera);
+        const conto_tabelle::Camera prima = conto(n);
+
+        Trova(s, n);
+        Scegli(s, camera);
+        ApriFoglio(s, [&](forms::Form& f) {
+            if (c.costruita) DemoConto::Costruisci(f);
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            Digita(f, 11, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{1}));
+        });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        DemoStrade::Salva(s, n);
+
+        const conto_tabelle::Camera dopo = conto(n);
+        const Currency garage = dopo.contato - prima.contato;
+        EXPECT_GT(garage, Currency{});
+        EXPECT_LE(garage, Currency(30)) << "one garage night";
+        EXPECT_EQ(dopo.archiviato.ToString(), (salvato + garage).ToString());
+        EXPECT_EQ(Prezzo(n).ToString(), dopo.archiviato.ToString());
+        EXPECT_EQ(NottiSupplemento(n, camera), 4) << "the room's lines carry its supplement";
+        EXPECT_EQ(ContoRotto(n), "");
     }
 }
 
