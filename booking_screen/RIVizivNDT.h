@@ -253,9 +253,10 @@ public:
         std::vector<guests::EsitoPiano::GiornoTolto> tolti;
     };
     std::optional<PianoDallaScheda> PianoPastiScritto;
-    // The plan window writes a stored booking's plan at once: the plan as
-    // stored before this card first wrote it is kept, and a card left
-    // unsaved puts it back (RimettiPianoPastiScheda); a save forgets it.
+    // The plan window writes a stored booking's plan at once: opened on a
+    // card whose stay is not the stored one, the plan as it stood is kept
+    // (once per card), and a card left unsaved puts it back
+    // (RimettiPianoPastiScheda); a save forgets it.
     struct PianoPastiCaricato {
         int16_t hotel = 0;
         int32_t numero = 0;

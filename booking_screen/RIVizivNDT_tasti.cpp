@@ -53,16 +53,18 @@ void RIVizivNDT::ApriPianoPasti() {
     // An unsaved booking keeps its plan under the working number.
     g.NumeroPianoPasti = g.NumeroPrenotazione != 0 ? g.NumeroPrenotazione : occupancy::NumeroProvvisorio();
     g.TipoPianoPasti = "P";
-    if (g.NumeroPrenotazione > 0 && !PianoPastiPrima)
+    const auto scheda = SoggiornoScheda();
+    const auto registrato = g.NumeroPrenotazione > 0
+                                ? guests::SoggiornoPrenotazione(g.NumeroHotel, g.NumeroPrenotazione)
+                                : std::nullopt;
+    // A plan stored for a stay the card shows and the booking does not hold
+    // is the card's change: the plan as it stood is kept, once per card.
+    if (g.NumeroPrenotazione > 0 && !PianoPastiPrima && scheda != registrato)
         PianoPastiPrima = PianoPastiCaricato{g.NumeroHotel, g.NumeroPrenotazione,
                                              guests::LeggiPianoPasti(g.NumeroHotel, g.NumeroPrenotazione)};
     // The plan stands where this card last stored it, or on the stay stored.
-    const auto scheda = SoggiornoScheda();
     auto& piano = forms::App().Get<guests::PPPasti>();
-    piano.SeguiScheda(PianoPastiScritto ? PianoPastiScritto->soggiorno
-                      : g.NumeroPrenotazione > 0 ? guests::SoggiornoPrenotazione(g.NumeroHotel, g.NumeroPrenotazione)
-                                                 : std::nullopt,
-                      scheda);
+    piano.SeguiScheda(PianoPastiScritto ? PianoPastiScritto->soggiorno : registrato, scheda);
     piano.Show(forms::vbModal);
     if (!piano.Registrato()) return;
     std::vector<guests::EsitoPiano::GiornoTolto> tolti = PianoPastiScritto ? PianoPastiScritto->tolti

@@ -588,7 +588,7 @@ TEST_F(DemoPianoPasti, APlanOverTwoStaysOfOneRoomIsComparedWithEachStayAtEverySa
     const sys_days inizio = Inizio(dopo, 20);
     const std::string camera = Libera(inizio - days{2}, inizio + days{16});
     ASSERT_FALSE(camera.empty());
-    Scheda(s, "DUE SOGGIORNI");
+    Scheda(s, "DUE SOGGIORNI", 4);
     Camera(s, camera, inizio, 3);
     Camera(s, camera, inizio + days{8}, 3);
     ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
