@@ -248,8 +248,22 @@ public:
     // from there. Unset, the plan stands on the booking's stored stay.
     struct PianoDallaScheda {
         std::optional<guests::SoggiornoPiano> soggiorno;
+        // Days dropped as the plan window followed the card's stay, named
+        // at the save.
+        std::vector<guests::EsitoPiano::GiornoTolto> tolti;
     };
     std::optional<PianoDallaScheda> PianoPastiScritto;
+    // The plan window writes a stored booking's plan at once: opened on a
+    // card whose stay is not the stored one, the plan as it stood is kept
+    // (once per card), and a card left unsaved puts it back
+    // (RimettiPianoPastiScheda); a save forgets it.
+    struct PianoPastiCaricato {
+        int16_t hotel = 0;
+        int32_t numero = 0;
+        std::vector<guests::GiornoPiano> righe;
+    };
+    std::optional<PianoPastiCaricato> PianoPastiPrima;
+    void RimettiPianoPastiScheda();
     // From the first arrival to the last departure of the card's room lines,
     // a picked line waiting for its reconfirmation as it was picked.
     std::optional<guests::SoggiornoPiano> SoggiornoScheda() const;

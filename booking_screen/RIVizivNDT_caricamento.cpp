@@ -91,6 +91,16 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
+    // So does a meal plan stored from it.
+    try {
+        RimettiPianoPastiScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere il piano pasti registrato della prenotazione lasciata:\r\n" +
+                          e.Description(),
+                      forms::vbExclamation, "Piano Pasti");
+    }
+    PianoPastiPrima.reset();
     // A split of persons by age typed on the card left unsaved goes back to
     // what the booking held; when it cannot, the clerk hears it and the
     // load goes on.
@@ -417,6 +427,7 @@ void RIVizivNDT::NuovaScheda() {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
+    PianoPastiPrima.reset();
     DimenticaPersoneEta();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
@@ -428,6 +439,7 @@ void RIVizivNDT::NuovaScheda() {
 
 void RIVizivNDT::AzzeraPrenotazione() {
     RimettiPersoneEtaScheda();
+    RimettiPianoPastiScheda();
     NuovaScheda();
     LasciaSchedaNonRegistrata("Prenotazioni");
     Text1(0).SetFocus();

@@ -466,10 +466,11 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         EXPECT_EQ(core::G().NumeroHotel, 1);
         SchedaNuova(s);
     }
-    // A split of persons typed on a stored booking's card is the card's
-    // change until the card is saved: loaded again unsaved, the booking
-    // gets back the split it held.
-    const bool lasciata = std::string(caso.nome) == "PersonsByAge" && caso.ricarica;
+    // A split of persons typed, or a meal plan stored, on a stored booking's
+    // card is the card's change until the card is saved: loaded again
+    // unsaved, the booking gets back what it held.
+    const bool lasciata =
+        (std::string(caso.nome) == "PersonsByAge" || std::string(caso.nome) == "MealPlan") && caso.ricarica;
     EXPECT_EQ(Conta(), prima + (lasciata ? 0 : caso.righe));
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
     if (caso.registro) {

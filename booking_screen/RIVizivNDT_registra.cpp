@@ -300,6 +300,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // decided by the status stored, not by the one on the screen: a booking
     // turned from waiting list into confirmed had nothing posted.
     r.statoRegistrato.clear();
+    r.prezzoPrima = nuova ? std::nullopt : deposits::PrezzoRegistrato(hotel, n);
     if (!nuova) {
         const std::string stato = core::StatoRegistrato(hotel, n);
         r.statoRegistrato = stato;
@@ -443,8 +444,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
     r.personeEtaTolte = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
-    if (const auto soggiorno = guests::SoggiornoPrenotazione(hotel, n))
-        r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu, *soggiorno);
+    r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu);
+    if (PianoPastiScritto) r.pianoPasti.AggiungiTolti(PianoPastiScritto->tolti);
     // 7, 8: voucher, header.
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
@@ -531,10 +532,12 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
     if (!r.extraTolti.empty()) forms::MsgBox(AvvisoExtraTolti(r.extraTolti), forms::vbExclamation, Titolo);
     DimenticaPersoneEta();
+    PianoPastiPrima.reset();
     if (!r.pianoPasti.Vuoto())
         forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");
     if (!r.personeEtaTolte.empty())
         forms::MsgBox(guests::AvvisoPersoneEta(r.personeEtaTolte), forms::vbExclamation, "Tipo Presenze");
+    if (r.prezzoPrima) deposits::AvvisaRicevutoOltre(g.NumeroHotel, n, r.prezzoPrima);
     // The booking is stored whole: a file that cannot be written now is only
     // told, and the others are written all the same. A lost connection is
     // told once: what follows it meets the same.

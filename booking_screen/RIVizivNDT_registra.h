@@ -96,6 +96,9 @@ struct RIVizivNDT::Registrazione {
     // room line unchanged in what prices it keeps its stay total and lines.
     bool totaliPerRiga = false;
     std::optional<text::Currency> prezzoRegistrato;  // the stored price, then
+    // A stored booking's price before the save, whatever changed: receipts
+    // past the price the save stores are said against it.
+    std::optional<text::Currency> prezzoPrima;
     bool terminiRegistrati = false;                  // and the deposit terms are the stored ones
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing

@@ -16,6 +16,7 @@
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "deposits/caparre.h"
 #include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/testo.h"
@@ -52,9 +53,31 @@ void RIVizivNDT::ApriPianoPasti() {
     // An unsaved booking keeps its plan under the working number.
     g.NumeroPianoPasti = g.NumeroPrenotazione != 0 ? g.NumeroPrenotazione : occupancy::NumeroProvvisorio();
     g.TipoPianoPasti = "P";
+    const auto scheda = SoggiornoScheda();
+    const auto registrato = g.NumeroPrenotazione > 0
+                                ? guests::SoggiornoPrenotazione(g.NumeroHotel, g.NumeroPrenotazione)
+                                : std::nullopt;
+    // A plan stored for a stay the card shows and the booking does not hold
+    // is the card's change: the plan as it stood is kept, once per card.
+    if (g.NumeroPrenotazione > 0 && !PianoPastiPrima && scheda != registrato)
+        PianoPastiPrima = PianoPastiCaricato{g.NumeroHotel, g.NumeroPrenotazione,
+                                             guests::LeggiPianoPasti(g.NumeroHotel, g.NumeroPrenotazione)};
+    // The plan stands where this card last stored it, or on the stay stored.
     auto& piano = forms::App().Get<guests::PPPasti>();
+    piano.SeguiScheda(PianoPastiScritto ? PianoPastiScritto->soggiorno : registrato, scheda);
     piano.Show(forms::vbModal);
-    if (piano.Registrato()) PianoPastiScritto = PianoDallaScheda{SoggiornoScheda()};
+    if (!piano.Registrato()) return;
+    std::vector<guests::EsitoPiano::GiornoTolto> tolti = PianoPastiScritto ? PianoPastiScritto->tolti
+                                                                           : std::vector<guests::EsitoPiano::GiornoTolto>{};
+    tolti.insert(tolti.end(), piano.Tolti().begin(), piano.Tolti().end());
+    PianoPastiScritto = PianoDallaScheda{scheda, std::move(tolti)};
+}
+
+void RIVizivNDT::RimettiPianoPastiScheda() {
+    if (!PianoPastiPrima) return;
+    // Kept until it is back: a failure leaves it for the next try.
+    guests::RimettiPianoPasti(PianoPastiPrima->hotel, PianoPastiPrima->numero, PianoPastiPrima->righe);
+    PianoPastiPrima.reset();
 }
 
 std::optional<guests::SoggiornoPiano> RIVizivNDT::SoggiornoScheda() const {
@@ -157,7 +180,10 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
         forms::App().Get<charges::ArranPreno>().Show(forms::vbModal);
     }
     const auto dopo = prezzo();
-    if (prima && dopo && *dopo != *prima) Text1(7).SetText(core::FormattaCampo(*dopo, 2));
+    if (prima && dopo && *dopo != *prima) {
+        Text1(7).SetText(core::FormattaCampo(*dopo, 2));
+        deposits::AvvisaRicevutoOltre(g.NumeroHotel, g.NumeroPrenotazione, prima);
+    }
 }
 
 bool RIVizivNDT::RigaCameraRegistrata() {

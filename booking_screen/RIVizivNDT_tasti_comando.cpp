@@ -197,6 +197,14 @@ void RIVizivNDT::ComandoEsci() {
                       forms::vbExclamation, "Esci");
         return;
     }
+    try {
+        RimettiPianoPastiScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere il piano pasti registrato della prenotazione:\r\n" + e.Description(),
+                      forms::vbExclamation, "Esci");
+        return;
+    }
     if (!ResiduoEliminato(*this, "Esci")) return;
     Unload();
 }

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
+#include "platform/forms/forms.h"
 #include "platform/text/text.h"
 
 namespace deposits {
@@ -213,15 +214,34 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, Currency pre
     }
 }
 
-void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione) {
+std::optional<Currency> PrezzoRegistrato(std::int16_t hotel, std::int32_t prenotazione) {
     db::Recordset t = db::OpenDatabase(core::G().PrefissoStagione + "Scheda_Prenotazione.mdb")
                           .OpenRecordset("SELECT Prezzo FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND "
                                          "NumeroPrenotazione = ?",
                                          {hotel, prenotazione});
-    if (t.Eof()) return;
-    const Currency prezzo = t["Prezzo"].IsNull() ? Currency(0) : t["Prezzo"].AsCurrency();
-    t.Close();
-    RegistraCaparra(hotel, prenotazione, prezzo);
+    if (t.Eof()) return std::nullopt;
+    return t["Prezzo"].IsNull() ? Currency(0) : t["Prezzo"].AsCurrency();
+}
+
+void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione) {
+    if (const auto prezzo = PrezzoRegistrato(hotel, prenotazione)) RegistraCaparra(hotel, prenotazione, *prezzo);
+}
+
+void AvvisaRicevutoOltre(std::int16_t hotel, std::int32_t prenotazione, const std::optional<Currency>& prima) {
+    const auto prezzo = PrezzoRegistrato(hotel, prenotazione);
+    if (!prezzo || (prima && *prima == *prezzo)) return;
+    Currency ricevuto(0);
+    db::Recordset r = db::OpenDatabase(core::G().PrefissoStagione + "Caparre_Prenotazione.mdb")
+                          .OpenRecordset("SELECT ImportoRicevuto FROM Caparre_Prenotazione WHERE NumeroHotel = ? AND "
+                                         "NumeroPrenotazione = ? AND ImportoRicevuto <> 0",
+                                         {hotel, prenotazione});
+    for (; !r.Eof(); r.MoveNext()) ricevuto = ricevuto + r.Field(0).AsCurrency();
+    r.Close();
+    if (ricevuto <= *prezzo) return;
+    forms::MsgBox("Il ricevuto (" + core::FormattaCampo(ricevuto, 2) + ") supera il nuovo prezzo della prenotazione (" +
+                      core::FormattaCampo(*prezzo, 2) + "): " + core::FormattaCampo(ricevuto - *prezzo, 2) +
+                      " da restituire.",
+                  forms::vbExclamation, "Caparre");
 }
 
 }  // namespace deposits

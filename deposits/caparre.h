@@ -1,6 +1,7 @@
 #pragma once
 // Deposit instalments of a booking, laid out from its deposit terms.
 #include <cstdint>
+#include <optional>
 
 #include "platform/text/currency.h"
 
@@ -22,5 +23,15 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione, text::Curren
 // The same on the price stored in the booking's header; a booking without a
 // header keeps its schedule as it is.
 void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione);
+
+// The price stored in the booking's header; none without a header.
+std::optional<text::Currency> PrezzoRegistrato(std::int16_t hotel, std::int32_t prenotazione);
+
+// Every road that stores a booking's price calls this once its change is
+// done, with the price stored before it (none for a booking stored the first
+// time): a price changed to less than what was received is said with what
+// the guest is to be given back ("Caparre"). Nothing is said when the price
+// did not change or the receipts do not pass it.
+void AvvisaRicevutoOltre(std::int16_t hotel, std::int32_t prenotazione, const std::optional<text::Currency>& prima);
 
 }  // namespace deposits

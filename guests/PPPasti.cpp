@@ -4,6 +4,8 @@
 #include <array>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/campi.h"
@@ -97,12 +99,15 @@ void PPPasti::Form_Load() {
     SetCaption("Gestione Piano Pasti su Prenotazione n. " + std::to_string(G().NumeroPianoPasti));
     letta_ = {};
     registrato_ = false;
+    segui_ = std::exchange(prossima_, {});
+    tolti_.clear();
     Leggi();
 }
 
 void PPPasti::Leggi() {
     RigaInModifica = -1;
     List1->Clear();
+    letti_.clear();
     // A quote's plan is no booking's: its number is the quote's.
     if (G().TipoPianoPasti == "P") core::RileggiPrenotazione(letta_, G().NumeroHotel, G().NumeroPianoPasti);
     db::Database d = db::OpenDatabase("PPasti.mdb");
@@ -112,6 +117,7 @@ void PPPasti::Leggi() {
             const std::string data = rs["DataRif"].AsString();
             double c[8];
             for (int i = 0; i < 8; ++i) c[i] = rs[Campi[i]].AsDouble();
+            std::copy(std::begin(c), std::end(c), letti_[text::Trim(data)].begin());
             List1->AddItem(RigaPianoPasti(core::DataVideo(data), c));
         }
     } else {
@@ -227,6 +233,23 @@ void PPPasti::T_Click(int Index) {
             }
             std::copy(std::begin(c), std::end(c), contatori[i].begin());
         }
+        std::vector<std::string> giorni(List1->ListCount());
+        for (int i = 0; i < List1->ListCount(); ++i) giorni[i] = core::DataArchivio(List1->List(i));
+        // Stored on a card whose stay moved since the plan was: the days the
+        // clerk set on the new stay are put right, the rest follows the stay.
+        std::vector<EsitoPiano::GiornoTolto> tolti;
+        std::vector<std::optional<std::string>> nuovi(giorni.begin(), giorni.end());
+        const bool segue = segui_.first && segui_.second && !(*segui_.first == *segui_.second);
+        if (segue) {
+            std::vector<GiornoPiano> righe;
+            std::set<std::string> fermi;
+            for (size_t i = 0; i < giorni.size(); ++i) {
+                righe.push_back({giorni[i], contatori[i]});
+                const auto letto = letti_.find(giorni[i]);
+                if (letto == letti_.end() || letto->second != contatori[i]) fermi.insert(giorni[i]);
+            }
+            nuovi = SeguiGiorni(righe, *segui_.first, *segui_.second, fermi, tolti);
+        }
         const bool scritta = core::ScritturaFinestra(Titolo, [&] {
             // A quote's plan is no booking's: its number is the quote's.
             std::optional<core::CambioDaFinestra> cambio;
@@ -236,13 +259,13 @@ void PPPasti::T_Click(int Index) {
             d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
             db::Recordset rs = d.OpenRecordset("PPasti");
             for (int i = 0; i < List1->ListCount(); ++i) {
-                const std::string riga = List1->List(i);
+                if (!nuovi[i]) continue;
                 rs.AddNew();
                 rs["NumeroHotel"] = G().NumeroHotel;
                 rs["Tipo"] = G().TipoPianoPasti;
                 rs["NumeroPrenotazione"] = G().NumeroPianoPasti;
                 rs["CodiceCliente"] = 0;
-                rs["DataRif"] = core::DataArchivio(riga);
+                rs["DataRif"] = *nuovi[i];
                 for (int k = 0; k < 8; ++k) rs[Campi[k]] = contatori[i][k];
                 rs.Update();
             }
@@ -250,6 +273,15 @@ void PPPasti::T_Click(int Index) {
             tr.Commit();
             if (cambio) cambio->Conferma();
         });
+        if (scritta && segue) {
+            // The plan now stands on the card's stay, as the list shows it.
+            tolti_.insert(tolti_.end(), tolti.begin(), tolti.end());
+            segui_.first = segui_.second;
+            Leggi();
+        } else if (scritta) {
+            letti_.clear();
+            for (size_t i = 0; i < giorni.size(); ++i) letti_[giorni[i]] = contatori[i];
+        }
         // Refused: the plan as it is stored now.
         if (!scritta) Leggi();
         registrato_ = registrato_ || scritta;

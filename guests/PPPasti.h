@@ -4,10 +4,15 @@
 // copy; "&Registra" replaces the stored plan in PPasti by it.
 // Inputs: G().NumeroPianoPasti (the booking, the working number when not
 // saved) and G().TipoPianoPasti ("P").
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/versione.h"
+#include "guests/piano_pasti_soggiorno.h"
 #include "platform/forms/forms.h"
 
 namespace guests {
@@ -36,8 +41,24 @@ public:
     // Whether "&Registra" stored the list since the window opened.
     bool Registrato() const { return registrato_; }
 
+    // For the next opening: the plan stands on `prima`, the booking's card
+    // shows `scheda`. When they differ, "&Registra" counts only the days the
+    // clerk set on `scheda` (typed anew or changed) as put right, and the
+    // rest of the plan follows the stay there (SeguiGiorni).
+    void SeguiScheda(std::optional<SoggiornoPiano> prima, std::optional<SoggiornoPiano> scheda) {
+        prossima_ = {std::move(prima), std::move(scheda)};
+    }
+    // The days "&Registra" dropped following the stay since the window opened.
+    const std::vector<EsitoPiano::GiornoTolto>& Tolti() const { return tolti_; }
+
 private:
     bool registrato_ = false;
+    using Soggiorni = std::pair<std::optional<SoggiornoPiano>, std::optional<SoggiornoPiano>>;
+    Soggiorni prossima_, segui_;
+    std::vector<EsitoPiano::GiornoTolto> tolti_;
+    // The stored plan as read ("YYYYMMDD" and counts): what the clerk set is
+    // what differs from it.
+    std::map<std::string, std::array<double, 8>> letti_;
     int RigaInModifica = -1;  // the line being edited, -1 a new one
     // The booking as the plan was read: a plan read before another
     // workstation's change of the booking is not written over it.

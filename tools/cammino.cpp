@@ -18,6 +18,7 @@ std::string Descrivi(const Azione& a) {
     const bool chiede = a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                         a.tipo == Tipo::Rinumera || a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione ||
                         a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
+                        a.tipo == Tipo::PianoFinestra || a.tipo == Tipo::PianoLasciato ||
                         a.tipo == Tipo::PersoneEta || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
                                                        a.strada != Strada::Preventivo);
     if (!chiede) return Racconta(a);
@@ -141,18 +142,20 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
                                  Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto,
                                  Tipo::SpostaAnnullata, Tipo::PersoneEta,
-                                 Tipo::ExtraListino, Tipo::CostruzioneListino};
+                                 Tipo::ExtraListino, Tipo::CostruzioneListino, Tipo::PianoFinestra, Tipo::PianoLasciato};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
                a.tipo == Tipo::Rinumera || a.tipo == Tipo::Togli || a.tipo == Tipo::ManualeDate ||
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
-               a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
-               a.tipo == Tipo::PersoneEta || a.tipo == Tipo::ExtraListino || a.tipo == Tipo::CostruzioneListino;
+               a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoFinestra ||
+               a.tipo == Tipo::PianoLasciato || a.tipo == Tipo::PersoneEta || a.tipo == Tipo::ExtraListino ||
+               a.tipo == Tipo::CostruzioneListino;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.
-    if ((a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto) &&
+    if ((a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoFinestra ||
+         a.tipo == Tipo::PianoLasciato) &&
         (stanze.size() != 1 || DaOggi(stanze[0].arrivo) <= 1))
         a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
@@ -186,11 +189,11 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                     }
             if (a.altro.empty()) a.quantita = 1 + a_caso(3);
         }
-        if (a.tipo == Tipo::PianoPasti) {
+        if (a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoFinestra) {
             const int spostamento = 1 + a_caso(3);
             a.arrivo = a.partenza = a_caso(2) == 0 ? spostamento : -std::min(spostamento, DaOggi(s.arrivo) - 1);
         }
-        if (a.tipo == Tipo::PianoCorretto) {
+        if (a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoLasciato) {
             // Moved either way, and now and then a night longer or shorter.
             const int spostamento = 1 + a_caso(3);
             const int notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
@@ -402,7 +405,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
     if (a.tipo == Tipo::Listino) a.valore = "0541 " + std::to_string(100000 + a_caso(900000));
     if (a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio || a.tipo == Tipo::Rinumera ||
         a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti ||
-        a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PersoneEta)
+        a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoFinestra || a.tipo == Tipo::PianoLasciato ||
+        a.tipo == Tipo::PersoneEta)
         a.registra = a_caso(2) == 0;
     if (a.tipo == Tipo::Ricevi) {
         a.riga = a_caso(1000);

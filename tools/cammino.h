@@ -52,6 +52,10 @@ enum class Tipo {
                     // changed, the lists put back
     PianoPasti,     // the booking's meal plan filled over the room's stay, then the stay moved
     PianoCorretto,  // the room's stay changed, the meal plan put right on it before the save
+    PianoFinestra,  // the meal plan filled over the room's stay and saved, the stay moved, the plan
+                    // window stored unchanged on the old days, saved
+    PianoLasciato,  // the meal plan filled and saved, the stay changed, the plan put right on it, the
+                    // card left unsaved (the booking loaded again), saved unchanged
     SpostaAnnullata, // "C&ambia Htl" to the second hotel, the closing save there left at the operator's
                      // code: the move undone, the channel's availability files compared with the counters
     PersoneEta,     // a line's persons split by age, saved; then the line given room `altro` (blank:

@@ -68,6 +68,9 @@ protected:
                       // A deposit corrected above the booking's price is
                       // what the guest paid: the clerk records it.
                       {forms::StartsWith("Con questo incasso il ricevuto ("), forms::vbYes},
+                      // A price lowered below what was received: the save
+                      // (or the sheet's close) says what to give back.
+                      {forms::StartsWith("Il ricevuto ("), forms::vbOK},
                       {"ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", forms::vbYes},
                       {"Cambio il periodo per tutte le camere di questa prenotazione?", tutte},
                       {forms::StartsWith("ATTENZIONE!\r\nConfermando questa operazione tutte le camere"), tutte},
@@ -103,9 +106,11 @@ protected:
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
         if (a.tipo == Tipo::SchedaLasciata) return SchedaLasciata(schermo, a);
         if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
-            a.tipo == Tipo::PersoneEta) {
+            a.tipo == Tipo::PianoFinestra || a.tipo == Tipo::PianoLasciato || a.tipo == Tipo::PersoneEta) {
             Carica(*schermo, a.n);
             if (a.tipo == Tipo::PianoCorretto) return PianoCorretto(schermo, a);
+            if (a.tipo == Tipo::PianoFinestra) return PianoFinestra(schermo, a);
+            if (a.tipo == Tipo::PianoLasciato) return PianoLasciato(schermo, a);
             if (a.tipo == Tipo::PersoneEta) return PersoneEta(schermo, a);
             return a.tipo == Tipo::Pensione ? Pensione(schermo, a) : PianoPasti(schermo, a);
         }
@@ -200,6 +205,8 @@ protected:
         case Tipo::Pensione:
         case Tipo::PianoPasti:
         case Tipo::PianoCorretto:
+        case Tipo::PianoFinestra:
+        case Tipo::PianoLasciato:
         case Tipo::PersoneEta:
         case Tipo::SchedaLasciata: return;  // above
         case Tipo::Listino: Listino(s, a); return;

@@ -1,7 +1,10 @@
 #pragma once
-// The walk's action on a meal plan the clerk puts right before the save
-// (tools/demo_cammino_tests.cpp): the plan stands where the clerk left it,
-// and the save does not move it again.
+// The walk's actions on a meal plan beside a changed stay
+// (tools/demo_cammino_tests.cpp): a plan the clerk puts right before the
+// save stands where the clerk left it, and the save does not move it again;
+// a plan window stored unchanged after a move does not pin the plan to the
+// old days; a plan put right for a move left unsaved goes back.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +70,152 @@ protected:
             intermedie_.push_back({a.n, "stay moved to " + dal + "-" + al + ", its meal plan put right on it before the "
                                         "save: the plan holds the days " + InFila({giorni.begin(), giorni.end()}) +
                                         (colazioni.empty() ? "" : ", other breakfasts than typed on" + colazioni) +
+                                        (detto ? ", and the save spoke of it" : "")});
+    }
+    // The booking's plan as stored: day to breakfasts.
+    std::map<std::string, long> PianoMemorizzato(int32_t n) {
+        std::map<std::string, long> piano;
+        for (auto& r : data.rows("PPasti.mdb", "PPasti", "NumeroHotel = ? and Tipo = 'P' and NumeroPrenotazione = ?",
+                                 {demo::Hotel, n}))
+            piano[r["DataRif"].AsString()] += static_cast<long>(r["Colazione"].AsDouble());
+        return piano;
+    }
+    static std::string InFilaPiano(const std::map<std::string, long>& piano) {
+        std::string s;
+        for (const auto& [g, c] : piano) s += (s.empty() ? "" : " ") + g + ":" + std::to_string(c);
+        return s;
+    }
+    // The plan from "Ora Arrivo" filled over the stay from `dal` to `al`
+    // (its other days deleted), the k-th day k + 1 breakfasts, "&Registra".
+    void RiempiPiano(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        ui.expectDialog("PPPasti", [&](forms::Form& f) {
+            auto& p = static_cast<guests::PPPasti&>(f);
+            for (int i = p.List1->ListCount() - 1; i >= 0; --i) {
+                const std::string g = core::DataArchivio(p.List1->List(i).substr(0, 10));
+                if (g >= dal && g <= al) continue;
+                p.List1->SetListIndex(i);
+                ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+                p.T(1).click();
+            }
+            Invio(p.Text1(0), core::DataVideo(dal));
+            Invio(p.Text1(1), core::DataVideo(al));
+            for (int i = 0; i < p.List1->ListCount(); ++i) {
+                p.List1->SetListIndex(-1);
+                p.List1->SetListIndex(i);
+                p.Text1(3).SetText(std::to_string(i + 1));
+                p.T(3).click();
+            }
+            p.T(0).click();
+            p.T(2).click();
+        });
+        s.Text1(8).dblClick();
+        ui.verifyAllExpectationsMet();
+    }
+    // The room's stored stay, "YYYYMMDD".
+    std::pair<std::string, std::string> StayMemorizzato(const Azione& a) {
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?",
+                                 {demo::Hotel, a.n, a.camera}))
+            return {c["DataArrivo"].AsString(), c["DataPartenza"].AsString()};
+        return {};
+    }
+
+    // Booking `n`'s plan filled over its one room's stay and saved; the
+    // stay then moved (its length kept), the plan window opened on the old
+    // days and stored unchanged, the booking saved: the plan moved with the
+    // stay, day by day, and the save has nothing to say of it.
+    void PianoFinestra(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        const auto [dal, al] = StayMemorizzato(a);
+        if (dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        RiempiPiano(s, dal, al);
+        Registra(s, a.n);
+        Carica(s, a.n);
+        const std::map<std::string, long> prima = PianoMemorizzato(a.n);
+        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        Date(s, a);
+        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text());
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        ui.expectDialog("PPPasti", [&](forms::Form& f) {
+            auto& p = static_cast<guests::PPPasti&>(f);
+            p.T(0).click();
+            p.T(2).click();
+        });
+        s.Text1(8).dblClick();
+        ui.verifyAllExpectationsMet();
+        const size_t visti = ui.visti.size();
+        Registra(s, a.n);
+        const days spostamento = Giorno(nuovoDal) - Giorno(dal);
+        std::map<std::string, long> attesi;
+        for (const auto& [g, c] : prima) attesi[demo::Aaaammgg(Giorno(g) + spostamento)] = c;
+        const std::map<std::string, long> dopo = PianoMemorizzato(a.n);
+        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
+                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
+        if (dopo != attesi || detto)
+            intermedie_.push_back({a.n, "stay moved from " + dal + " to " + nuovoDal + ", its plan window stored "
+                                        "unchanged before the save: the plan holds " + InFilaPiano(dopo) + " for " +
+                                        InFilaPiano(attesi) + (detto ? ", and the save spoke of it" : "")});
+    }
+
+    // Booking `n`'s plan filled over its one room's stay and saved; the
+    // stay then changed, the plan put right on it (the days outside deleted,
+    // the stay filled, three breakfasts each, "&Registra"), and the card left
+    // unsaved by loading the booking again: the plan is back as stored, and
+    // a save with nothing changed keeps it and says nothing of it.
+    void PianoLasciato(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        const auto [dal, al] = StayMemorizzato(a);
+        if (dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        RiempiPiano(s, dal, al);
+        Registra(s, a.n);
+        Carica(s, a.n);
+        const std::map<std::string, long> prima = PianoMemorizzato(a.n);
+        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        Date(s, a);
+        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text()),
+                          nuovoAl = core::DataArchivio(s.Text1(16).Text());
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        ui.expectDialog("PPPasti", [&](forms::Form& f) {
+            auto& p = static_cast<guests::PPPasti&>(f);
+            const auto giorno = [&](int i) { return core::DataArchivio(p.List1->List(i).substr(0, 10)); };
+            for (int i = p.List1->ListCount() - 1; i >= 0; --i) {
+                if (giorno(i) >= nuovoDal && giorno(i) <= nuovoAl) continue;
+                p.List1->SetListIndex(i);
+                ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+                p.T(1).click();
+            }
+            Invio(p.Text1(0), core::DataVideo(nuovoDal));
+            Invio(p.Text1(1), core::DataVideo(nuovoAl));
+            for (int i = 0; i < p.List1->ListCount(); ++i) {
+                p.List1->SetListIndex(-1);
+                p.List1->SetListIndex(i);
+                p.Text1(3).SetText("3");
+                p.T(3).click();
+            }
+            p.T(0).click();
+            p.T(2).click();
+        });
+        s.Text1(8).dblClick();
+        ui.verifyAllExpectationsMet();
+        Carica(s, a.n);
+        const std::map<std::string, long> lasciato = PianoMemorizzato(a.n);
+        const size_t visti = ui.visti.size();
+        Registra(s, a.n);
+        const std::map<std::string, long> dopo = PianoMemorizzato(a.n);
+        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
+                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
+        if (lasciato != prima || dopo != prima || detto)
+            intermedie_.push_back({a.n, "stay changed to " + nuovoDal + "-" + nuovoAl + ", its plan put right on it, the "
+                                        "card left unsaved: the plan held " + InFilaPiano(lasciato) + " then " + InFilaPiano(dopo) +
+                                        " after a save, for " + InFilaPiano(prima) +
                                         (detto ? ", and the save spoke of it" : "")});
     }
 };

@@ -97,6 +97,16 @@ std::string Racconta(const Azione& a) {
         return camera + ": the line picked, arrival " + giorni(a.arrivo) + " departure " + giorni(a.partenza) +
                " days, \"Co&nferma camere\"; meal plan (\"Ora arr.\" double click): the days outside the new stay "
                "deleted, the stay filled, three breakfasts a day, \"&Registra\"; \"&Registra\"";
+    case Tipo::PianoFinestra:
+        return camera + ": meal plan (\"Ora arr.\" double click) over the stay, its other days deleted, k + 1 "
+               "breakfasts on the k-th day, \"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) +
+               " days, \"Co&nferma camere\"; meal plan, \"&Registra\" unchanged; \"&Registra\"";
+    case Tipo::PianoLasciato:
+        return camera + ": meal plan (\"Ora arr.\" double click) over the stay, its other days deleted, k + 1 "
+               "breakfasts on the k-th day, \"&Registra\"; \"&Registra\"; the line picked, arrival " +
+               giorni(a.arrivo) + " departure " + giorni(a.partenza) +
+               " days, \"Co&nferma camere\"; meal plan put right on the new stay, \"&Registra\"; the booking "
+               "loaded again; \"&Registra\"";
     case Tipo::PianoPasti:
         return camera + ": meal plan (\"Ora arr.\" double click) filled over the stay, two breakfasts a day, " +
                "\"&Registra\"; \"&Registra\"; the line picked, moved " + giorni(a.arrivo) + " days, " +

@@ -77,6 +77,50 @@ TEST_P(CamminoPianoPasti, AMealPlanPutRightBeforeTheSaveStaysAsSet) {
     EXPECT_EQ(piano, attesi);
 }
 
+// A plan window stored unchanged on the old days after a move (later,
+// earlier), and a move left unsaved after the plan was put right on it
+// (moved, longer, shorter): each breaks no rule of the walk.
+TEST_P(CamminoPianoPasti, APlanWindowStoredAfterAMoveAndAMoveLeftUnsavedBreakNothing) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    Azione nuova;
+    nuova.tipo = Tipo::Nuova;
+    nuova.nome = "VIANDANTE FINESTRA";
+    for (const demo::Camera& c : demo::Camere())
+        if (c.tipo == "DBL" && nuova.camera.empty()) nuova.camera = c.numero;
+    nuova.arrivo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+    nuova.notti = 4;
+    nuova.valore = "HB";
+    const std::vector<int32_t> prima = Numeri(data);
+    {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, nuova)) rotte += "\n  " + r.Descrivi();
+        ASSERT_EQ(rotte, "") << Descrivi(nuova);
+    }
+    Azione base;
+    base.camera = nuova.camera;
+    for (const int32_t n : Numeri(data))
+        if (std::find(prima.begin(), prima.end(), n) == prima.end()) base.n = n;
+    ASSERT_GT(base.n, 0) << "the new card was stored";
+    std::vector<Azione> azioni;
+    const auto aggiungi = [&](Tipo tipo, int arrivo, int partenza) {
+        Azione a = base;
+        a.tipo = tipo;
+        a.arrivo = arrivo;
+        a.partenza = partenza;
+        azioni.push_back(a);
+    };
+    aggiungi(Tipo::PianoFinestra, 2, 2);
+    aggiungi(Tipo::PianoFinestra, -1, -1);
+    aggiungi(Tipo::PianoLasciato, 2, 2);
+    aggiungi(Tipo::PianoLasciato, -1, 0);
+    aggiungi(Tipo::PianoLasciato, 0, -1);
+    for (const Azione& a : azioni) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        EXPECT_EQ(rotte, "") << Descrivi(a);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoPianoPasti, ::testing::Values(CasoCammino{false, 0}, CasoCammino{true, 0}),
                          [](const ::testing::TestParamInfo<CasoCammino>& i) {
                              return std::string(i.param.stagionale ? "ArranPreno2" : "ArranPreno");

@@ -3,7 +3,11 @@
 // them with their counts, a longer one keeps the plan and the save names the
 // new days the plan has nothing for. The plan follows from the stay it
 // stands on: a plan the clerk put right on the changed stay before the save
-// is left as set, on a stored booking and on a new card alike. Driven as the
+// is left as set, on a stored booking and on a new card alike; a plan
+// window stored on the old days after a move counts only the days the clerk
+// set on the new stay as put right; a plan stored from a card left unsaved
+// goes back; and each save compares the plan with every stay of the
+// booking, naming what does not match. Driven as the
 // clerk does: the plan filled from "Ora Arrivo", the stay changed on its
 // room line, the booking saved.
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -130,6 +135,31 @@ protected:
         s.Text1(8).pressKey(forms::vbKeyF1);
         ui.verifyAllExpectationsMet();
     }
+    // The plan from "Ora Arrivo" (F1) as it stands: `fa` on the window,
+    // "&Registra", "&Esci".
+    void Finestra(RIVizivNDT& s, const std::function<void(guests::PPPasti&)>& fa) {
+        ui.expectDialog("PPPasti", [&](forms::Form& f) {
+            auto& p = static_cast<guests::PPPasti&>(f);
+            fa(p);
+            p.T(0).click();
+            p.T(2).click();
+        });
+        s.Text1(8).focus();
+        s.Text1(8).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    }
+    // The window's line of day `d` given `cene` dinners.
+    void Cene(guests::PPPasti& p, sys_days d, int cene) {
+        for (int k = 0; k < p.List1->ListCount(); ++k) {
+            if (DaVideo(p.List1->List(k).substr(0, 10)) != d) continue;
+            p.List1->SetListIndex(-1);
+            p.List1->SetListIndex(k);
+            p.Text1(5).SetText(std::to_string(cene));
+            p.T(3).click();
+            return;
+        }
+        ADD_FAILURE() << "no plan line on " << demo::Ggmmaaaa(d);
+    }
     // "DD/MM/YYYY" as a day.
     static sys_days DaVideo(const std::string& g) {
         return sys_days{year{std::stoi(g.substr(6, 4))} / std::stoi(g.substr(3, 2)) / std::stoi(g.substr(0, 2))};
@@ -145,8 +175,8 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
-    static std::string Giorno(sys_days d, int colazioni) {
-        return demo::Aaaammgg(d) + " " + std::to_string(colazioni) + "/2";
+    static std::string Giorno(sys_days d, int colazioni, int cene = 2) {
+        return demo::Aaaammgg(d) + " " + std::to_string(colazioni) + "/" + std::to_string(cene);
     }
     // A box's text with "+N" / "-N" (N digits) read as the day N days from `inizio`.
     static std::string Giorni(std::string testo, sys_days inizio) {
@@ -376,7 +406,7 @@ TEST_F(DemoPianoPasti, ANewCardsMealPlanFollowsItsStayAtTheFirstSave) {
          "Il piano pasti non ha più i giorni tolti dal soggiorno: il +3 (4 colazioni, 2 cene).\r\n" +
              std::string(Verifica)},
         {"the plan before the room line", true, 2, 3, false, {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
-         "Il piano pasti ha giorni fuori dal soggiorno: dal +0 al +1.\r\n"
+         "Il piano pasti ha giorni fuori dal soggiorno: il +0 (1 colazione, 2 cene), il +1 (2 colazioni, 2 cene).\r\n"
          "Il piano pasti non ha i nuovi giorni del soggiorno: dal +4 al +5.\r\n" +
              std::string(Completa)},
         {"the plan before the room line, on its days", true, 0, 3, false, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
@@ -410,6 +440,205 @@ TEST_F(DemoPianoPasti, ANewCardsMealPlanFollowsItsStayAtTheFirstSave) {
         for (const auto& [giorno, colazioni] : c.piano) attesi.push_back(Giorno(inizio + days{giorno}, colazioni));
         EXPECT_EQ(Giorni(n), attesi);
     }
+}
+
+// A plan window stored on a card whose stay moved since the plan was, with
+// the window still on the old days: only the days the clerk set on the new
+// stay are put right; the rest of the plan follows the stay. A double on
+// half board for three nights with its plan saved (k + 1 breakfasts, 2
+// dinners on the k-th day); loaded, its line moved, the window stored as
+// the case says, and the booking saved.
+TEST_F(DemoPianoPasti, APlanWindowStoredAfterAMoveFollowsTheStayButForTheDaysSetOnIt) {
+    struct Caso {
+        const char* caso;
+        int arrivo, notti;                           // the line then: days after the stored arrival, nights
+        std::function<void(guests::PPPasti&, sys_days)> finestra;  // on the window, from the stored arrival
+        std::vector<std::tuple<int, int, int>> piano;  // (day, breakfasts, dinners)
+        std::string avviso = "";
+        int ritorna = -99;  // the line moved again before the save to this arrival
+    };
+    const auto niente = [](guests::PPPasti&, sys_days) {};
+    const std::vector<Caso> casi{
+        {"stored unchanged", 2, 3, niente, {{2, 1, 2}, {3, 2, 2}, {4, 3, 2}, {5, 4, 2}}},
+        {"a dinner changed on an old day only", 2, 3,
+         [this](guests::PPPasti& p, sys_days d) { Cene(p, d + days{1}, 5); },
+         {{2, 1, 2}, {3, 2, 5}, {4, 3, 2}, {5, 4, 2}}},
+        {"a dinner changed on a day of the new stay", 2, 3,
+         [this](guests::PPPasti& p, sys_days d) { Cene(p, d + days{2}, 5); },
+         {{2, 3, 5}, {3, 2, 2}, {5, 4, 2}},
+         "Il piano pasti non ha più i giorni tolti dal soggiorno: il +0 (1 colazione, 2 cene).\r\n"
+         "Il piano pasti non ha i nuovi giorni del soggiorno: il +4.\r\n" + std::string(Completa)},
+        {"put right without changing the shared days", 2, 3,
+         [this](guests::PPPasti& p, sys_days d) {
+             for (int k = p.List1->ListCount() - 1; k >= 0; --k) {
+                 if (DaVideo(p.List1->List(k).substr(0, 10)) >= d + days{2}) continue;
+                 p.List1->SetListIndex(k);
+                 ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes,
+                                 forms::vbQuestion | forms::vbDefaultButton2);
+                 p.T(1).click();
+             }
+             Invio(p.Text1(0), demo::Ggmmaaaa(d + days{2}));
+             Invio(p.Text1(1), demo::Ggmmaaaa(d + days{5}));
+         },
+         {{2, 3, 2}, {3, 4, 2}, {4, 0, 0}, {5, 0, 0}}},
+        {"shortened, stored unchanged", 0, 2, niente, {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}},
+         "Il piano pasti non ha più i giorni tolti dal soggiorno: il +3 (4 colazioni, 2 cene).\r\n" +
+             std::string(Verifica)},
+        {"stored unchanged, then moved back where it was stored", 2, 3, niente,
+         {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 4, 2}}, "", 0},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    int dopo = 60;
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const sys_days inizio = Inizio(dopo, 20);
+        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+        ASSERT_FALSE(camera.empty());
+        const std::string nome = std::string("FINESTRA ") + sigla++;
+        Scheda(s, nome);
+        Camera(s, camera, inizio, 3);
+        Registra(s);
+        const int32_t n = Numero(nome);
+        ASSERT_GT(n, 0);
+        Trova(s, n);
+        Piano(s, inizio, inizio + days{3});
+        Trova(s, n);
+
+        Sposta(s, camera, inizio, inizio + days{c.arrivo}, c.notti);
+        Finestra(s, [&](guests::PPPasti& p) {
+            // The window shows the plan where it is stored.
+            EXPECT_EQ(DaVideo(p.List1->List(0).substr(0, 10)), inizio);
+            c.finestra(p, inizio);
+        });
+        if (c.ritorna != -99) Sposta(s, camera, inizio + days{c.arrivo}, inizio + days{c.ritorna}, 3);
+        Registra(s, Giorni(c.avviso, inizio));
+
+        std::vector<std::string> attesi;
+        for (const auto& [giorno, colazioni, cene] : c.piano) attesi.push_back(Giorno(inizio + days{giorno}, colazioni, cene));
+        EXPECT_EQ(Giorni(n), attesi);
+    }
+}
+
+// The plan put right on a moved stay, the card then left unsaved: the plan
+// goes back to what the booking held, and the next save, unchanged, keeps
+// it there and says nothing.
+TEST_F(DemoPianoPasti, APlanPutRightForAMoveLeftUnsavedIsPutBack) {
+    struct Caso {
+        const char* caso;
+        std::function<RIVizivNDT&(RIVizivNDT&, int32_t)> lascia;
+    };
+    const std::vector<Caso> casi{
+        {"another booking loaded", [this](RIVizivNDT& s, int32_t) -> RIVizivNDT& {
+             Trova(s, 2);
+             return s;
+         }},
+        {"the same booking loaded again", [this](RIVizivNDT& s, int32_t n) -> RIVizivNDT& {
+             Trova(s, n);
+             return s;
+         }},
+        {"&Esci", [this](RIVizivNDT& s, int32_t) -> RIVizivNDT& {
+             s.Tasto(4).click();
+             ui.verifyAllExpectationsMet();
+             return CopiaAvviata();
+         }},
+    };
+    int dopo = 60;
+    char sigla = 'A';
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        RIVizivNDT* s = &CopiaAvviata();
+        const sys_days inizio = Inizio(dopo, 20);
+        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+        ASSERT_FALSE(camera.empty());
+        const std::string nome = std::string("LASCIATA ") + sigla++;
+        Scheda(*s, nome);
+        Camera(*s, camera, inizio, 3);
+        Registra(*s);
+        const int32_t n = Numero(nome);
+        ASSERT_GT(n, 0);
+        Trova(*s, n);
+        Piano(*s, inizio, inizio + days{3});
+        const std::vector<std::string> prima = Giorni(n);
+        ASSERT_EQ(prima.size(), 4u);
+
+        Trova(*s, n);
+        Sposta(*s, camera, inizio, inizio + days{2}, 3);
+        Piano(*s, inizio + days{2}, inizio + days{5},
+              [&](sys_days g) { return Conti{10 + static_cast<int>((g - inizio).count()), 2}; }, true);
+        EXPECT_NE(Giorni(n), prima) << "the window stores the plan at once";
+        s = &c.lascia(*s, n);
+        EXPECT_EQ(Giorni(n), prima);
+
+        Trova(*s, n);
+        Registra(*s);
+        EXPECT_EQ(Giorni(n), prima);
+    }
+}
+
+// One room on two stays, one plan over both (two breakfasts, two dinners,
+// two adults on each day of a stay, nothing in between); the second stay
+// moved two days later. At each save the plan is compared with the stays as
+// stored, each on its own: its days on no night of either stay are named
+// with their counts, and the stay's days it lacks; a save with nothing
+// changed names them again, until the clerk puts the plan right.
+TEST_F(DemoPianoPasti, APlanOverTwoStaysOfOneRoomIsComparedWithEachStayAtEverySave) {
+    auto& s = ui.start<RIVizivNDT>();
+    int dopo = 60;
+    const sys_days inizio = Inizio(dopo, 20);
+    const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+    ASSERT_FALSE(camera.empty());
+    Scheda(s, "DUE SOGGIORNI", 4);
+    Camera(s, camera, inizio, 3);
+    Camera(s, camera, inizio + days{8}, 3);
+    ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                    forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+    Registra(s);
+    const int32_t n = Numero("DUE SOGGIORNI");
+    ASSERT_GT(n, 0);
+    Trova(s, n);
+    const auto conta = [&](sys_days g) {
+        const int d = static_cast<int>((g - inizio).count());
+        return d <= 3 || d >= 8 ? Conti{2, 2, 2} : Conti{};
+    };
+    Piano(s, inizio, inizio + days{11}, conta);
+    ASSERT_EQ(Giorni(n).size(), 12u);
+    const std::vector<std::string> piano = Giorni(n);
+
+    const std::string avviso = Giorni("Il piano pasti ha giorni fuori dal soggiorno: dal +8 al +9 (2 colazioni, 2 cene, "
+                                      "2 adulti al giorno).\r\n"
+                                      "Il piano pasti non ha i nuovi giorni del soggiorno: dal +12 al +13.\r\n" +
+                                          std::string(Completa),
+                                      inizio);
+    const auto discordanti = [&] {
+        ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                        forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+    };
+    Trova(s, n);
+    ScegliPeriodo(s, camera, demo::Aaaammgg(inizio + days{8}));
+    Invio(s.Text1(15), demo::Ggmmaaaa(inizio + days{10}));
+    Invio(s.Text1(31), "3");
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", forms::vbNo,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    discordanti();
+    Registra(s, avviso);
+    EXPECT_EQ(Giorni(n), piano) << "the plan stays as stored";
+
+    Trova(s, n);
+    discordanti();
+    Registra(s, avviso);
+
+    // Put right: the days between the stays emptied, the new days filled.
+    Trova(s, n);
+    Piano(s, inizio, inizio + days{13}, [&](sys_days g) {
+        const int d = static_cast<int>((g - inizio).count());
+        return d <= 3 || d >= 10 ? Conti{2, 2, 2} : Conti{0, 0, 0};
+    });
+    Trova(s, n);
+    discordanti();
+    Registra(s);
 }
 
 }  // namespace
