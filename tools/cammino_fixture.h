@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_canali.h"
+#include "tools/cammino_cambi_riga.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCanali {
+class Cammino : public CamminoCambiRiga {
 protected:
     // Whether the line's period was offered to every room of the booking.
     bool PeriodoATutte() const {
@@ -102,6 +102,7 @@ protected:
         }
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
         if (a.tipo == Tipo::SchedaLasciata) return SchedaLasciata(schermo, a);
+        if (a.tipo == Tipo::CambioRiga) return CambioRiga(schermo, a);
         if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
             a.tipo == Tipo::PersoneEta) {
             Carica(*schermo, a.n);
@@ -201,7 +202,8 @@ protected:
         case Tipo::PianoPasti:
         case Tipo::PianoCorretto:
         case Tipo::PersoneEta:
-        case Tipo::SchedaLasciata: return;  // above
+        case Tipo::SchedaLasciata:
+        case Tipo::CambioRiga: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::ExtraListino: ExtraListino(s, a); return;
         case Tipo::Rinumera:
@@ -371,7 +373,8 @@ protected:
         case Tipo::Occupata:
         case Tipo::Chiave:
         case Tipo::Supplementi:
-        case Tipo::SchedaLasciata: return true;
+        case Tipo::SchedaLasciata:
+        case Tipo::CambioRiga: return true;
         default: return false;
         }
     }
