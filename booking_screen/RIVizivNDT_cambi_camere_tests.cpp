@@ -286,6 +286,9 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
         {"given the room taken", "103", {}, true},
         {"dropped", "", {}, false},
     };
+    for (const char* n : {"101", "103"})
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
     int32_t numero = 42;
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);

@@ -179,9 +179,10 @@ struct Lettura {
     // The booking rows over the stay, but for the nights a room change
     // of the booking took its guests out of the row's room before the
     // stay asked begins; then the changes of other bookings that put their
-    // guests in a room on those nights (`cambio` for those).
+    // guests in a room on those nights (`cambio` for those); the changes
+    // of booking `propri` (the one asking, 0 none) are no other's.
     template <class Fn, class FnCambio>
-    void Prenotazioni(const std::optional<int32_t>& escluso, Fn fn, FnCambio cambio) const {
+    void Prenotazioni(const std::optional<int32_t>& escluso, Fn fn, FnCambio cambio, int32_t propri = 0) const {
         struct Riga {
             db::Value camera;
             int32_t prenotazione;
@@ -215,7 +216,7 @@ struct Lettura {
             db::Recordset rs = db::OpenDatabase("Cambio_Prenotazione.mdb").OpenRecordset(sql, p);
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int32_t b = static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong());
-                if (escluso && b == *escluso) continue;
+                if ((escluso && b == *escluso) || (propri != 0 && b == propri)) continue;
                 cambi.push_back({b, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
                                  text::Trim(rs["NumeroCameraD"].AsString())});
             }
@@ -270,7 +271,8 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
         Lettura propria = l;
         // The nights the booking's own change took its guests out of the room
         // are not asked of the room: another booking may hold them.
-        if (const int32_t io = n > 0 ? n : ospitiDi > 0 ? ospitiDi : n == NumeroProvvisorio() ? n : 0; io != 0) {
+        const int32_t io = n > 0 ? n : ospitiDi > 0 ? ospitiDi : n == NumeroProvvisorio() ? n : 0;
+        if (io != 0) {
             const std::string via =
                 LasciataDal(camera, propria.dal, propria.al, io, CambiDellaPrenotazione(g.NumeroHotel, io));
             if (!via.empty() && via > propria.dal) propria.al = via;
@@ -282,7 +284,8 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
             },
             [&](const std::string&, int32_t prenotazione, const std::string& stato) {
                 cambi.emplace_back(-static_cast<long long>(prenotazione), stato);
-            });
+            },
+            io);
         r.prenotazioni.insert(r.prenotazioni.begin(), cambi.begin(), cambi.end());
     }
     return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi);
