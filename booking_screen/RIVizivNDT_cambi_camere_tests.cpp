@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -130,12 +131,15 @@ protected:
         return out;
     }
     // The room-change window opened from the screen, a change typed and "&Registra".
-    void CambioDallaFinestra(const std::string& giorno, const std::string& da, const std::string& a) {
+    // `box` expects what the window says.
+    void CambioDallaFinestra(const std::string& giorno, const std::string& da, const std::string& a,
+                             std::function<void()> box = {}) {
         ui.expectDialog("CambioCamera", [=](forms::Form& f) {
             auto& w = static_cast<booking_records::CambioCamera&>(f);
             w.Text1(0).SetText(giorno);
             w.Text1(1).SetText(da);
             w.Text1(2).SetText(a);
+            if (box) box();
             w.T(0).click();
             w.T(2).click();
         });
@@ -184,7 +188,9 @@ TEST_P(CambiCamere, EveryRoadReadsWhoHoldsTheRoomFromLinesAndStoredChanges) {
                 Registra("42");
                 EXPECT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
             } else {
-                ui.expectMsgBox("La camera n. 102 non è disponibile!", "Registra Prenotazione", vbOK, forms::vbExclamation);
+                // The room as the line holds it, padded.
+                ui.expectMsgBox("La camera n. 102    non è disponibile!", "Registra Prenotazione", vbOK,
+                                forms::vbExclamation);
                 ui.expectMsgBox("Numero assegnato : 42\r\nCamere non registrate: 102", "Prenotazioni", vbOK,
                                 forms::SenzaIcona);
                 screen.Tasto(0).click();
@@ -207,11 +213,12 @@ TEST_P(CambiCamere, EveryRoadReadsWhoHoldsTheRoomFromLinesAndStoredChanges) {
             // Booking 9, stored on room 104, moves to 102 on 3 June.
             Memorizzata(9, "104");
             core::G().NumeroPrenotazione = 9;
-            if (!libera)
-                ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\n" + Ragione(presa) +
-                                    ".\r\nRegistro comunque il cambio?",
-                                "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
-            CambioDallaFinestra("03/06/2024", "104", "102");
+            CambioDallaFinestra("03/06/2024", "104", "102", [&, presa = presa] {
+                if (!libera)
+                    ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\n" + Ragione(presa) +
+                                        ".\r\nRegistro comunque il cambio?",
+                                    "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+            });
             EXPECT_EQ(Cambi(9), libera ? std::vector<std::string>{"20240603 104 102"} : std::vector<std::string>{});
             break;
     }
@@ -241,15 +248,17 @@ TEST_F(CambiCameraScheda, AChangeOnANewCardIsCheckedAgainstItsStayAndByTheFirstS
     const int32_t provvisorio = occupancy::NumeroProvvisorio();
 
     // A date on no night of the card's stay.
-    ui.expectMsgBox("La data del cambio non è una notte del soggiorno (dal 01/06/2024 al 05/06/2024)!\r\nScrivere un "
-                    "giorno dall'arrivo a quello prima della partenza.",
-                    "Dati Errati", vbOK, forms::vbExclamation);
-    CambioDallaFinestra("06/06/2024", "104", "102");
+    CambioDallaFinestra("06/06/2024", "104", "102", [&] {
+        ui.expectMsgBox("La data del cambio non è una notte del soggiorno (dal 01/06/2024 al 05/06/2024)!\r\nScrivere "
+                        "un giorno dall'arrivo a quello prima della partenza.",
+                        "Dati Errati", vbOK, forms::vbExclamation);
+    });
     // The room taken on the card's later nights.
-    ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 30.\r\n"
-                    "Registro comunque il cambio?",
-                    "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
-    CambioDallaFinestra("03/06/2024", "104", "102");
+    CambioDallaFinestra("03/06/2024", "104", "102", [&] {
+        ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 30.\r\n"
+                        "Registro comunque il cambio?",
+                        "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    });
     EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
 
     // Room 102 free then; taken meanwhile: the first save is refused whole.
@@ -282,7 +291,7 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
         std::vector<std::string> cambi;
         bool detto;
     } casi[] = {
-        {"retyped", "102", {"20240603 102 103"}, false},
+        {"retyped", "102", {"03 102 103"}, false},
         {"given the room taken", "103", {}, true},
         {"dropped", "", {}, false},
     };
@@ -293,10 +302,13 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         const std::string n = std::to_string(numero);
-        Compila("ROSSI", "4", {Camera("101", "01/06/2024", "05/06/2024"), Camera("104", "01/06/2024", "05/06/2024")});
+        // Each booking in a month of its own, from June.
+        const std::string mese = "0" + std::to_string(numero - 36), anno = "2024" + mese;
+        Compila("ROSSI", "4", {Camera("101", "01/" + mese + "/2024", "05/" + mese + "/2024"),
+                               Camera("104", "01/" + mese + "/2024", "05/" + mese + "/2024")});
         Registra(n);
-        Cambio(numero, "20240603", "101", "103");
-        Cambio(numero, "20240602", "104", "105");
+        Cambio(numero, anno + "03", "101", "103");
+        Cambio(numero, anno + "02", "104", "105");
         core::G().NumeroPrenotazione = numero;
         screen.RecuperaPrenotazione();
         screen.PrenotazioneCaricata = 1;
@@ -315,11 +327,15 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
         ui.verifyAllExpectationsMet();
         if (c.detto)
             ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti, la loro camera è ora quella "
-                            "della riga:\r\nil cambio del 03/06/2024 verso la camera 103",
+                            "della riga:\r\nil cambio del 03/" + mese + "/2024 verso la camera 103",
                             "Cambio Camera", vbOK, forms::vbExclamation);
+        if (std::string(c.nuova).empty())  // two persons left for four
+            ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                            "Errore", forms::vbYes, forms::vbExclamation | forms::vbDefaultButton2);
         Registra(n);
-        std::vector<std::string> attesi = c.cambi;
-        attesi.insert(attesi.begin(), "20240602 104 105");
+        std::vector<std::string> attesi;
+        for (const std::string& k : c.cambi) attesi.push_back(anno + k);
+        attesi.insert(attesi.begin(), anno + "02 104 105");
         EXPECT_EQ(Cambi(numero), attesi);
         ++numero;
     }

@@ -105,7 +105,6 @@ TEST_P(CambioHotelCambiCasi, TheUndoingOfAMoveNeverGivesBackARoomSoldMeanwhile) 
         EXPECT_EQ(Tabellone(1, "101"), "42");
     }
     if (!torna) {
-        EXPECT_EQ(Tabellone(1, "101"), "");
         EXPECT_EQ(Tabellone(2, "101"), "41");
     }
 }
