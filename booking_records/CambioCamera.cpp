@@ -29,37 +29,34 @@ std::string DataArchivio(const std::string& d) {
     return parte(6, 4) + parte(3, 2) + parte(0, 2);
 }
 
-// The departure of the stay the guests change rooms in: the stored line that
-// holds the change's night; with none (a booking not yet saved) the change's
-// night alone, as DD/MM/YYYY.
-std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::string& lasciata, const std::string& data) {
-    const std::vector<SoggiornoCambio> soggiorni = SoggiorniDelCambio(hotel, n, lasciata);
-    if (const SoggiornoCambio* s = SoggiornoDellaNotte(soggiorni, data)) return core::DataDaArchivio(s->partenza);
+// The departure of the nights the change puts the guests in the room taken,
+// as the free-room check reads a stored change: to the end of the stay it
+// falls in, or to the booking's next change out of that room; with no stay
+// to hold it (a card with no room line yet) the change's night alone, as
+// DD/MM/YYYY.
+std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
+                              const std::string& lasciata, const std::string& presa, const std::string& data) {
+    const occupancy::CambioRegistrato cambio{n, data, text::Trim(lasciata), text::Trim(presa)};
+    if (const auto notti = occupancy::NottiDelCambio(cambio, soggiorni, occupancy::CambiDellaPrenotazione(hotel, n)))
+        return core::DataDaArchivio(notti->al);
     return core::SommaGiorni(core::DataDaArchivio(data), 1);
 }
 
 // Whether the room taken may be stored: free on the change's nights by the
-// booking screen's own free-room check (out of service, a guest in house,
-// another booking of a status that holds its rooms) and by the other
-// bookings' stored changes into it, or taken and the clerk goes on all the
-// same.
-bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::string& lasciata, const std::string& presa,
-                          const std::string& data) {
+// free-room check every road reads (out of service, a guest in house,
+// another booking's line or stored change of a status that holds its
+// rooms), or taken and the clerk goes on all the same.
+bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
+                          const std::string& lasciata, const std::string& presa, const std::string& data) {
     auto& g = core::G();
     const std::string dal = core::DataDaArchivio(data);
-    const std::string al = PartenzaDelCambio(hotel, n, lasciata, data);
+    const std::string al = PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data);
     // The check leaves its finding in the shared values the booking screen
     // reads after its own checks: they are put back as they were.
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
-    bool libera = occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
-    std::string ragione = g.TestoAppoggio;
-    if (libera) {
-        if (const int32_t altra = CambioInCamera(hotel, presa, data, core::DataArchivio(al), n)) {
-            libera = false;
-            ragione = "Trovato Cambio Camera della Prenotazione n. " + std::to_string(altra);
-        }
-    }
+    const bool libera = occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
+    const std::string ragione = g.TestoAppoggio;
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
     if (libera) return true;
@@ -196,8 +193,9 @@ void CambioCamera::T_Click(int Index) {
             return;
         }
         // A change on no night of the stay moves nobody: refused, naming
-        // the stay. A booking not yet saved has no stored stay to hold it to.
-        const std::vector<SoggiornoCambio> soggiorni = SoggiorniDelCambio(g.NumeroHotel, g.NumeroPrenotazione, lasciata);
+        // the stay. A card not yet saved is held to the stay on its screen.
+        const std::vector<SoggiornoCambio> soggiorni =
+            SoggiorniDelCambio(g.NumeroHotel, g.NumeroPrenotazione, lasciata, SoggiorniSchermo);
         if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) {
             forms::MsgBox("La data del cambio non è una notte del soggiorno (" + DescriviSoggiorni(soggiorni) +
                               ")!\r\nScrivere un giorno dall'arrivo a quello prima della partenza.",
@@ -211,7 +209,7 @@ void CambioCamera::T_Click(int Index) {
             Text1(2).SetFocus();
             return;
         }
-        if (!CameraPresaAccettata(g.NumeroHotel, g.NumeroPrenotazione, lasciata, presa, data)) {
+        if (!CameraPresaAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data)) {
             Text1(2).SetFocus();
             return;
         }

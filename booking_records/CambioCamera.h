@@ -4,7 +4,10 @@
 // change touches neither the occupancy nor the booking's rooms.
 #include <string>
 
+#include <vector>
+
 #include "core/versione.h"
+#include "occupancy/cambi.h"
 #include "platform/forms/forms.h"
 
 namespace booking_records {
@@ -22,6 +25,10 @@ public:
     // The booking screen's from-date and room, set by the caller before it
     // shows the window; read once when the window loads.
     std::string DataSchermo, CameraSchermo;
+    // For a card not yet saved, its room lines as the screen holds them
+    // (YYYYMMDD, each with its room and the card's status): the stay a
+    // change is checked against until the first save stores it.
+    std::vector<occupancy::SoggiornoCambio> SoggiorniSchermo;
 
     void Form_Load() override;
     void AggiornaLista();

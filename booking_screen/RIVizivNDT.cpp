@@ -1,6 +1,9 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "availability/aperture.h"
 #include "booking_records/CambioCamera.h"
+#include "booking_screen/riga_camera_preno.h"
+#include "core/registrazione.h"
+#include "occupancy/cambi.h"
 #include "companies/aperture.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
@@ -134,6 +137,17 @@ void RIVizivNDT::Tasto_Click(int Index) {
         // The guests leave the room of the booked line taken from the list;
         // the room field may hold a room being typed, or nothing after a load.
         cambio.CameraSchermo = RigaSceltaInSospeso ? text::Trim(CameraScelta) : std::string();
+        // A card not yet saved has no stored stay: its change is held to the
+        // lines on the screen.
+        cambio.SoggiorniSchermo.clear();
+        if (core::G().NumeroPrenotazione <= 0)
+            for (int i = 0; i < List1(2).ListCount(); ++i) {
+                const RigaCameraPreno riga = RigaCameraPreno::Parse(List1(2).List(i));
+                occupancy::SoggiornoCambio s{core::DataDaVideo(riga.Arrivo), core::DataDaVideo(riga.Partenza),
+                                             text::Trim(text::Left(Combo1->Text(), 1)), riga.Persone > 0,
+                                             text::Trim(riga.NumeroCamera)};
+                if (s.arrivo.size() == 8 && s.arrivo < s.partenza) cambio.SoggiorniSchermo.push_back(std::move(s));
+            }
         cambio.Show(forms::vbModal);
         break;
     }

@@ -38,6 +38,7 @@
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/versione.h"
+#include "occupancy/cambi.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
@@ -214,6 +215,8 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     // closing save would leave it without its room.
     if (postata) {
         std::string occupata;
+        // The booking's room changes go with it, and take their rooms there too.
+        const auto cambi = occupancy::NottiDeiCambi(sorgente, vecchio, File(TabelleSpostate[Camere]));
         {
             NelHotel nellaDestinazione(destinazione);
             for (const Riga& camera : s.foto.righe[1]) {
@@ -229,6 +232,11 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
                     break;
                 }
             }
+            for (const auto& [cambio, notti] : cambi)
+                if (occupata.empty() && notti && notti->persone && occupancy::TieneCamere(notti->stato) &&
+                    !occupancy::CtrlCameraOccupata(cambio.presa, core::DataDaArchivio(notti->dal),
+                                                   core::DataDaArchivio(notti->al), "P", 0))
+                    occupata = cambio.presa;
         }
         if (!occupata.empty())
             throw db::Error(3197, "la camera n. " + occupata + " non è disponibile nell'hotel n. " + Numero(destinazione) +
@@ -282,6 +290,43 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     return s;
 }
 
+// The source hotel's rooms another workstation took while the booking was
+// away: the way back would give each of them to two bookings.
+struct CamereNonRiportate {
+    std::vector<std::string> camere;  // each with what holds it
+};
+
+// The booking back under its number in the source hotel, in the way back's
+// change: each of its room lines and room changes checked there as a save
+// checks them, or the way back is refused naming what holds them.
+void RiportabileNellaSorgente(const Istantanea& foto, int16_t sorgente, int32_t vecchio) {
+    const auto cambi = occupancy::NottiDeiCambi(sorgente, vecchio, File(TabelleSpostate[Camere]));
+    NelHotel nellaSorgente(sorgente);
+    CamereNonRiportate occupate;
+    const auto controlla = [&](const std::string& camera, const std::string& arrivo, const std::string& partenza) {
+        if (!occupancy::CtrlCameraOccupata(camera, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P",
+                                           vecchio))
+            occupate.camere.push_back("la camera n. " + camera + " (" + G().TestoAppoggio + ")");
+    };
+    for (const Riga& camera : foto.righe[Camere]) {
+        std::string numero, arrivo, partenza, stato;
+        long persone = 0;
+        for (const auto& [nome, valore] : camera) {
+            if (text::EqualsNoCase(nome, "NumeroCamera")) numero = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "TipoPrenotazione")) stato = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "NumeroPersone") && !valore.IsNull()) persone = static_cast<long>(valore.AsLong());
+        }
+        if (numero.empty() || arrivo.size() != 8 || partenza.size() != 8 || persone <= 0 || !occupancy::TieneCamere(stato))
+            continue;
+        controlla(numero, arrivo, partenza);
+    }
+    for (const auto& [cambio, notti] : cambi)
+        if (notti && notti->persone && occupancy::TieneCamere(notti->stato)) controlla(cambio.presa, notti->dal, notti->al);
+    if (!occupate.camere.empty()) throw occupate;
+}
+
 // The booking under the new number back to its hotel and number, as the
 // snapshot holds it, under the booking lock, as one change; what the target
 // hotel's occupancy holds of it goes. Returns what the source hotel's
@@ -301,7 +346,9 @@ Uscite AnnullaSpostamento(const Spostamento& fatto, int16_t sorgente, int32_t ve
     if (Postata(destinazione, nuovo)) Posta(destinazione, nuovo, 0);
     Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
-    if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
+    const bool postata = Postata(sorgente, vecchio);
+    if (postata) RiportabileNellaSorgente(foto, sorgente, vecchio);
+    if (postata) Posta(sorgente, vecchio, 1);
     Uscite canali;
     AlteaCamere(canali, fatto.camere, -1);  // out of the target hotel's tables
     CanaliCamereTornate(canali, sorgente, vecchio, fatto.camere);
@@ -480,6 +527,7 @@ void RIVizivNDT::CambiaHotelPreno() {
                 spostata = g.NumeroPrenotazione != nuovo;
                 if (!spostata) {
                     errore.reset();
+                    std::vector<std::string> prese;
                     Uscite canali;
                     {
                         core::BloccoPrenotazioni blocco;
@@ -489,10 +537,22 @@ void RIVizivNDT::CambiaHotelPreno() {
                             canali = AnnullaSpostamento(*fatto, sorgente, vecchio, destinazione);
                         } catch (const db::Error& e) {
                             errore = e;
+                        } catch (const CamereNonRiportate& e) {
+                            prese = e.camere;
                         }
                         g.NumeroHotel = destinazione;
                     }
-                    if (!errore) {
+                    if (!prese.empty()) {
+                        // Kept where the move stored it: the rooms it had are another booking's now.
+                        std::string elenco;
+                        for (const std::string& c : prese) elenco += "\r\n" + c;
+                        forms::MsgBox("La prenotazione non è stata registrata e non può tornare nell'hotel n. " +
+                                          Numero(sorgente) + ": nel frattempo vi sono state occupate" + elenco +
+                                          ".\r\nLa prenotazione resta registrata come n. " + Numero(nuovo) +
+                                          " dell'hotel n. " + Numero(destinazione) + ".",
+                                      forms::vbExclamation, Titolo);
+                        nuovaScheda = true;
+                    } else if (!errore) {
                         // The channels that heard of the move hear of its undoing.
                         ScriviCanali(canali);
                         g.NumeroPrenotazione = vecchio;

@@ -10,6 +10,7 @@
 #include "booking_screen/nel_hotel.h"
 #include "booking_screen/camere_comuni.h"
 #include "booking_screen/camere_stessa_chiave.h"
+#include "occupancy/cambi.h"
 
 #include <utility>
 
@@ -17,6 +18,33 @@
 #include "platform/db/collegamento.h"
 
 namespace booking_screen {
+
+namespace {
+
+// The room changes of a booking as the save leaves its lines: a change that
+// holds nights it did not hold before the save (every change of a card
+// saved for the first time, which moves them from its working number) must
+// find its room free on them, as a line does, or nothing is stored.
+void ControllaCambi(int16_t hotel, int32_t n,
+                    const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& prima,
+                    const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& dopo) {
+    CamereNonDisponibili occupate;
+    for (const auto& [c, notti] : dopo) {
+        if (!notti || !notti->persone || !occupancy::TieneCamere(notti->stato)) continue;
+        const bool tenute = std::any_of(prima.begin(), prima.end(), [&](const auto& p) {
+            return p.first.data == c.data && p.first.lasciata == c.lasciata && p.first.presa == c.presa && p.second &&
+                   p.second->persone && occupancy::TieneCamere(p.second->stato) && p.second->dal == notti->dal &&
+                   p.second->al == notti->al;
+        });
+        if (tenute) continue;
+        if (!occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal), core::DataDaArchivio(notti->al),
+                                           "P", n))
+            occupate.camere.push_back(c.presa + " (cambio camera del " + core::DataDaArchivio(c.data) + ")");
+    }
+    if (!occupate.camere.empty()) throw occupate;
+}
+
+}  // namespace
 
 RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
     const auto ferma = [&](forms::Control& campo, const char* testo, const char* titolo) {
@@ -263,6 +291,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.pianoPasti = {};
     r.personeEtaTolte.clear();
     r.extraTolti.clear();
+    r.cambiTolti.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -440,7 +469,12 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // stored the plan from it.
     const auto pianoSu = PianoPastiScritto ? PianoPastiScritto->soggiorno
                                            : nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
+    const std::string righeCamere = g.PrefissoStagione + "Camere_Prenotazione.mdb";
+    const auto cambiPrima = nuova ? decltype(occupancy::NottiDeiCambi(hotel, n, righeCamere)){}
+                                  : occupancy::NottiDeiCambi(hotel, n, righeCamere);
     RegistraCamere(r);  // 2 to 6
+    r.cambiTolti = occupancy::TogliCambiSulPosto(hotel, n);
+    ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere));
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
     r.personeEtaTolte = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
@@ -531,6 +565,12 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     for (const CameraMantenuta& c : r.camereMantenute)
         forms::MsgBox("La camera n. " + c.richiesta + " non è disponibile!", forms::vbExclamation, Titolo);
     if (!r.extraTolti.empty()) forms::MsgBox(AvvisoExtraTolti(r.extraTolti), forms::vbExclamation, Titolo);
+    if (!r.cambiTolti.empty()) {
+        std::string elenco;
+        for (const std::string& c : r.cambiTolti) elenco += "\r\n" + c;
+        forms::MsgBox("I cambi camera che non spostano più nessuno sono stati tolti, la loro camera è ora quella della "
+                      "riga:" + elenco, forms::vbExclamation, "Cambio Camera");
+    }
     DimenticaPersoneEta();
     PianoPastiPrima.reset();
     if (!r.pianoPasti.Vuoto())

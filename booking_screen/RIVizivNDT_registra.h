@@ -87,6 +87,7 @@ struct RIVizivNDT::Registrazione {
     guests::EsitoPiano pianoPasti;  // what the meal plan lost or lacks with the new stay
     std::vector<std::string> personeEtaTolte;  // splits of persons by age that no longer fit their lines
     std::vector<charges::NotteTolta> extraTolti;  // nights of extras typed on part of a stay it no longer has
+    std::vector<std::string> cambiTolti;  // room changes their line's new room left moving nobody
     // A stored booking saved with nothing changed that prices it: its price,
     // room totals and deposit instalments stay as stored, whatever the price
     // lists say today.

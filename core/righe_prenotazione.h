@@ -73,6 +73,7 @@ struct TabellaRigheRiga {
     const char* campoNumero;  // the field holding the booking's number
     ChiaveRiga chiave;
     const char* campoData;  // the row's day inside its line's stay, nullptr when it has none
+    const char* campoCamera = "NumeroCamera";  // a ChiaveRiga::Camera row's room
 };
 
 inline constexpr TabellaRigheRiga TabelleRigheRiga[] = {
@@ -81,6 +82,9 @@ inline constexpr TabellaRigheRiga TabelleRigheRiga[] = {
     {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", ChiaveRiga::Camera, "DataArrivo"},
     {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", ChiaveRiga::TipoECamera, nullptr},
     {"PPasti", "PPasti.mdb", "NumeroPrenotazione", ChiaveRiga::Soggiorno, "DataRif"},
+    // A room change hangs off the line whose room it leaves, on its date.
+    {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", ChiaveRiga::Camera, "DataCambio",
+     "NumeroCameraP"},
 };
 
 }  // namespace core

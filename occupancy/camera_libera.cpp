@@ -3,9 +3,11 @@
 // workstations stored up to that moment; CamereOccupate reads them once for
 // many rooms of one stay, and both judge the rows found by the same rules.
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "core/globals.h"
+#include "occupancy/cambi.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -64,6 +66,19 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
             const StatoPrenotazione* s = StatoDi(stato);
             if (!s || !s->tieneCamere) continue;
             libera = false;
+            if (trovata < 0) {
+                // Another booking's stored room change into the room (the
+                // status of the stay it falls in), found before the lines.
+                if (!prima) {
+                    prima.emplace(false, trovata);
+                    certa = true;
+                } else if (*prima != std::pair(false, trovata)) {
+                    certa = false;
+                }
+                g.PrenotazioneTrovata = 0;
+                g.TestoAppoggio = "Trovato Cambio Camera della Prenotazione n. " + std::to_string(-trovata);
+                continue;
+            }
             const bool allotment = s->contatore == ContatoreStato::Allotment;
             if (!prima) {
                 prima.emplace(allotment, trovata);
@@ -99,8 +114,18 @@ constexpr const char* kOspiti =
     "SELECT NumeroCamera, NumeroProgressivo, NumeroPrenotazione FROM Scheda_Cliente WHERE NumeroHotel = ?{camera} "
     "AND Partito <> ? AND DataArrivo < ? AND DataPartenza > ? AND NumeroProgressivo > 0";
 constexpr const char* kPrenotazioni =
-    "SELECT NumeroCamera, NumeroPrenotazione, TipoPrenotazione FROM Camere_Prenotazione WHERE NumeroHotel = ?{camera} "
-    "AND DataArrivo < ? AND DataPartenza > ? AND NumeroPersone > 0 AND NumeroPrenotazione > 0";
+    "SELECT NumeroCamera, NumeroPrenotazione, TipoPrenotazione, DataArrivo, DataPartenza FROM Camere_Prenotazione "
+    "WHERE NumeroHotel = ?{camera} AND DataArrivo < ? AND DataPartenza > ? AND NumeroPersone > 0 AND "
+    "NumeroPrenotazione > 0";
+// Stored bookings' room changes that may put guests in a room, or take them
+// out of one, on the nights asked: those dated before the nights end (and,
+// for every room, from the first arrival of the lines met, since a change
+// falls in a stay of its booking); for one room, those into it or out of it.
+constexpr const char* kCambi =
+    "SELECT NumeroPrenotazione, DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE "
+    "NumeroHotel = ? AND NumeroPrenotazione > 0 AND DataCambio < ?{camera} ORDER BY DataCambio, NumeroPrenotazione";
+constexpr const char* kCambiCamera = " AND (NumeroCameraP = ? OR NumeroCameraD = ?)";
+constexpr const char* kCambiDal = " AND DataCambio >= ?";
 
 // The text for one room (its number bound after the hotel) or for every room.
 std::string Testo(const char* sql, bool unaCamera) {
@@ -119,6 +144,7 @@ std::string Testo(const char* sql, bool unaCamera, std::string_view altro, std::
 
 // The rows of the stay for one room (`camera`) or for every room of the
 // hotel (nullopt), each handed to `fn` with its room.
+constexpr const char* FileRighe = "Camere_Prenotazione.mdb";
 struct Lettura {
     int16_t hotel;
     std::string dal, al;  // YYYYMMDD
@@ -150,16 +176,71 @@ struct Lettura {
         for (; !rs.Eof(); rs.MoveNext())
             fn(rs["NumeroCamera"], rs["NumeroProgressivo"].AsLong(), rs["NumeroPrenotazione"].AsLong());
     }
-    template <class Fn>
-    void Prenotazioni(const std::optional<int32_t>& escluso, Fn fn) const {
-        db::Params p = Valori({al, dal});
-        if (escluso) p.emplace_back(*escluso);
-        db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
-        db::Recordset rs =
-            d.OpenRecordset(Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
-                                  " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"), p);
-        for (; !rs.Eof(); rs.MoveNext())
-            fn(rs["NumeroCamera"], rs["NumeroPrenotazione"].AsLong(), text::Trim(rs["TipoPrenotazione"].AsString()));
+    // The booking rows over the stay, but for the nights a room change
+    // of the booking took its guests out of the row's room before the
+    // stay asked begins; then the changes of other bookings that put their
+    // guests in a room on those nights (`cambio` for those); the changes
+    // of booking `propri` (the one asking, 0 none) are no other's.
+    template <class Fn, class FnCambio>
+    void Prenotazioni(const std::optional<int32_t>& escluso, Fn fn, FnCambio cambio, int32_t propri = 0) const {
+        struct Riga {
+            db::Value camera;
+            int32_t prenotazione;
+            std::string stato, arrivo, partenza;
+        };
+        std::vector<Riga> righe;
+        {
+            db::Params p = Valori({al, dal});
+            if (escluso) p.emplace_back(*escluso);
+            db::Database d = db::OpenDatabase(FileRighe);
+            db::Recordset rs =
+                d.OpenRecordset(Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
+                                      " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"), p);
+            for (; !rs.Eof(); rs.MoveNext())
+                righe.push_back({rs["NumeroCamera"].Get(), static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong()),
+                                 text::Trim(rs["TipoPrenotazione"].AsString()), rs["DataArrivo"].AsString(),
+                                 rs["DataPartenza"].AsString()});
+        }
+        std::vector<CambioRegistrato> cambi;
+        if (CiSonoCambi() && (camera || !righe.empty())) {
+            db::Params p{hotel, al};
+            std::string sql = text::Replace(kCambi, "{camera}", camera ? kCambiCamera : kCambiDal);
+            if (camera) {
+                p.emplace_back(*camera);
+                p.emplace_back(*camera);
+            } else {
+                std::string primo = righe.front().arrivo;
+                for (const Riga& r : righe) primo = std::min(primo, r.arrivo);
+                p.emplace_back(primo);
+            }
+            db::Recordset rs = db::OpenDatabase("Cambio_Prenotazione.mdb").OpenRecordset(sql, p);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int32_t b = static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong());
+                if ((escluso && b == *escluso) || (propri != 0 && b == propri)) continue;
+                cambi.push_back({b, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
+                                 text::Trim(rs["NumeroCameraD"].AsString())});
+            }
+        }
+        for (const Riga& r : righe) {
+            if (!cambi.empty() && !r.camera.IsNull()) {
+                const std::string lasciata =
+                    LasciataDal(r.camera.AsString(), r.arrivo, r.partenza, r.prenotazione, cambi);
+                if (!lasciata.empty() && lasciata <= dal) continue;
+            }
+            fn(r.camera, r.prenotazione, r.stato);
+        }
+        // The stays of each booking's room left, read once.
+        std::map<std::pair<int32_t, std::string>, std::vector<SoggiornoCambio>> soggiorni;
+        for (const CambioRegistrato& c : cambi) {
+            if (camera && !text::EqualsNoCase(c.presa, text::Trim(*camera))) continue;
+            auto k = soggiorni.find({c.prenotazione, text::UCase(c.lasciata)});
+            if (k == soggiorni.end())
+                k = soggiorni.emplace(std::pair(c.prenotazione, text::UCase(c.lasciata)),
+                                      SoggiorniDelCambio(hotel, c.prenotazione, c.lasciata, FileRighe)).first;
+            const std::optional<NottiCambio> notti = NottiDelCambio(c, k->second, cambi);
+            if (!notti || !notti->persone || !TieneCamere(notti->stato)) continue;
+            if (notti->dal < al && notti->al > dal) cambio(c.presa, c.prenotazione, notti->stato);
+        }
     }
 };
 
@@ -183,9 +264,30 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
         r.ospiti.emplace_back(progressivo, prenotazione);
     });
     const auto escluso = altrePrenotazioni ? Escluso(n, g) : std::nullopt;
-    if (escluso) l.Prenotazioni(*escluso, [&](const db::Field&, long long prenotazione, std::string stato) {
-        r.prenotazioni.emplace_back(prenotazione, std::move(stato));
-    });
+    if (escluso) {
+        // A booking's stored room change is told apart by its number made
+        // negative, and read before the lines, whose reason then stands.
+        std::vector<std::pair<long long, std::string>> cambi;
+        Lettura propria = l;
+        // The nights the booking's own change took its guests out of the room
+        // are not asked of the room: another booking may hold them.
+        const int32_t io = n > 0 ? n : ospitiDi > 0 ? ospitiDi : n == NumeroProvvisorio() ? n : 0;
+        if (io != 0) {
+            const std::string via =
+                LasciataDal(camera, propria.dal, propria.al, io, CambiDellaPrenotazione(g.NumeroHotel, io));
+            if (!via.empty() && via > propria.dal) propria.al = via;
+        }
+        propria.Prenotazioni(
+            *escluso,
+            [&](const db::Value&, long long prenotazione, std::string stato) {
+                r.prenotazioni.emplace_back(prenotazione, std::move(stato));
+            },
+            [&](const std::string&, int32_t prenotazione, const std::string& stato) {
+                cambi.emplace_back(-static_cast<long long>(prenotazione), stato);
+            },
+            io);
+        r.prenotazioni.insert(r.prenotazioni.begin(), cambi.begin(), cambi.end());
+    }
     return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi);
 }
 
@@ -207,10 +309,8 @@ CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& par
     core::Globals& g = core::G();
     const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), std::nullopt};
     // A row without a room number is no room's: `NumeroCamera = ?` never meets it.
-    const auto righe = [&](const db::Field& camera) -> Righe* {
-        const db::Value v = camera.Get();
-        return v.IsNull() ? nullptr : &camere_[Piega(v.AsString())];
-    };
+    const auto righeDi = [&](const db::Value& v) -> Righe* { return v.IsNull() ? nullptr : &camere_[Piega(v.AsString())]; };
+    const auto righe = [&](const db::Field& camera) -> Righe* { return righeDi(camera.Get()); };
     l.Inagibili([&](const db::Field& camera) {
         if (Righe* r = righe(camera)) r->inagibile = true;
     });
@@ -219,9 +319,16 @@ CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& par
     });
     const auto escluso = Escluso(n, g);
     prenotazioni_ = escluso.has_value();
-    if (escluso) l.Prenotazioni(*escluso, [&](const db::Field& camera, long long prenotazione, std::string stato) {
-        if (Righe* r = righe(camera)) r->prenotazioni.emplace_back(prenotazione, std::move(stato));
-    });
+    if (escluso)
+        l.Prenotazioni(
+            *escluso,
+            [&](const db::Value& camera, long long prenotazione, std::string stato) {
+                if (Righe* r = righeDi(camera)) r->prenotazioni.emplace_back(prenotazione, std::move(stato));
+            },
+            [&](const std::string& camera, int32_t prenotazione, const std::string& stato) {
+                auto& v = camere_[Piega(camera)].prenotazioni;
+                v.insert(v.begin(), {-static_cast<long long>(prenotazione), stato});
+            });
 }
 
 bool CamereOccupate::Libera(const std::string& camera) {

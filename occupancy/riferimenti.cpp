@@ -33,7 +33,7 @@ void EliminaRiferimenti(std::string& camera, int32_t prenotazione) {
     for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga)
         if (t.chiave == core::ChiaveRiga::Camera)
             db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " +
-                                                 t.campoNumero + " = ? AND NumeroCamera = ?",
+                                                 t.campoNumero + " = ? AND " + t.campoCamera + " = ?",
                                              {hotel, prenotazione, camera});
 }
 
@@ -163,7 +163,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
+            const std::string camera = text::Trim(rs[t.campoCamera].AsString());
             if (camera.empty()) continue;  // rows without a room belong to no single line
             for (const CameraRinumerata& c : camere) {
                 if (text::Trim(c.vecchia).empty() || !text::EqualsNoCase(camera, text::Trim(c.vecchia))) continue;
@@ -172,7 +172,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
                 const bool nelSoggiorno = arrivo.size() == 8 && !c.arrivo.empty() && c.arrivo <= arrivo && arrivo < c.partenza;
                 if (!c.tutta && !nelSoggiorno) continue;
                 rs.Edit();
-                rs["NumeroCamera"] = text::Trim(c.nuova);
+                rs[t.campoCamera] = text::Trim(c.nuova);
                 rs.Update();
                 break;
             }
@@ -230,7 +230,7 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
             std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
             {hotel, prenotazione});
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (!via.count(text::UCase(text::Trim(rs["NumeroCamera"].AsString())))) continue;
+            if (!via.count(text::UCase(text::Trim(rs[t.campoCamera].AsString())))) continue;
             rs.Delete();
         }
     }

@@ -142,7 +142,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::TrePeriodi, Tipo::Lontana, Tipo::ParteSegnata, Tipo::PeriodoOltre,
                                  Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto,
                                  Tipo::SpostaAnnullata, Tipo::PersoneEta,
-                                 Tipo::ExtraListino, Tipo::CostruzioneListino, Tipo::PianoFinestra, Tipo::PianoLasciato};
+                                 Tipo::ExtraListino, Tipo::CostruzioneListino, Tipo::PianoFinestra, Tipo::PianoLasciato,
+                                 Tipo::CambioRiga};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
@@ -150,7 +151,7 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
                a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoFinestra ||
                a.tipo == Tipo::PianoLasciato || a.tipo == Tipo::PersoneEta || a.tipo == Tipo::ExtraListino ||
-               a.tipo == Tipo::CostruzioneListino;
+               a.tipo == Tipo::CostruzioneListino || a.tipo == Tipo::CambioRiga;
     };
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.
@@ -188,6 +189,31 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                         break;
                     }
             if (a.altro.empty()) a.quantita = 1 + a_caso(3);
+        }
+        if (a.tipo == Tipo::CambioRiga) {
+            // A coming stay of a room of two nights at least: the change to
+            // a room of its type free from its night on, the line to one
+            // free over the stay (now and then the change's own), and a new
+            // card on the room the change takes or the one the line left.
+            const int notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
+            if (!s.numero.empty() && notti >= 2 && DaOggi(s.arrivo) >= 1) {
+                a.dal = 1 + a_caso(notti - 1);
+                const std::string cambio = demo::Aaaammgg(Giorno(s.arrivo) + days{a.dal});
+                std::vector<std::string> perCambio, perRiga;
+                for (const demo::Camera& c : demo::Camere()) {
+                    if (c.tipo != s.tipo || c.numero == s.numero) continue;
+                    if (Libera(data, c.numero, cambio, s.partenza)) perCambio.push_back(c.numero);
+                    if (Libera(data, c.numero, s.arrivo, s.partenza)) perRiga.push_back(c.numero);
+                }
+                if (!perCambio.empty() && !perRiga.empty()) {
+                    a.altro = perCambio[static_cast<size_t>(a_caso(static_cast<int>(perCambio.size())))];
+                    a.valore = a_caso(4) == 0 ? a.altro : perRiga[static_cast<size_t>(a_caso(static_cast<int>(perRiga.size())))];
+                    a.voce = a_caso(2) == 0 ? a.altro : s.numero;
+                    for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
+                    a.nome = "CAMBIATI " + a.nome;
+                }
+            }
+            if (a.altro.empty()) a.tipo = Tipo::Salva;
         }
         if (a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoFinestra) {
             const int spostamento = 1 + a_caso(3);

@@ -64,8 +64,10 @@ enum class Tipo {
                     // "&Esci"; then the new booking drawn as Nuova saved on the screen again
     ExtraListino,   // every price list's items but the garage raised, a garage night typed on the
                     // room's sheet, the booking saved, the lists put back
-    CostruzioneListino  // every price list's items raised, Enter in "Arrangiamento" on the room's
+    CostruzioneListino, // every price list's items raised, Enter in "Arrangiamento" on the room's
                         // sheet, the booking saved, the lists put back
+    CambioRiga      // a room change stored on a line ("Cam&bio"), the line given room `valore`, then a
+                    // new card on room `voce` (tools/cammino_cambi_riga.h)
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_canali.h"
+#include "tools/cammino_cambi_riga.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCanali {
+class Cammino : public CamminoCambiRiga {
 protected:
     // Whether the line's period was offered to every room of the booking.
     bool PeriodoATutte() const {
@@ -105,6 +105,7 @@ protected:
         }
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
         if (a.tipo == Tipo::SchedaLasciata) return SchedaLasciata(schermo, a);
+        if (a.tipo == Tipo::CambioRiga) return CambioRiga(schermo, a);
         if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
             a.tipo == Tipo::PianoFinestra || a.tipo == Tipo::PianoLasciato || a.tipo == Tipo::PersoneEta) {
             Carica(*schermo, a.n);
@@ -208,7 +209,8 @@ protected:
         case Tipo::PianoFinestra:
         case Tipo::PianoLasciato:
         case Tipo::PersoneEta:
-        case Tipo::SchedaLasciata: return;  // above
+        case Tipo::SchedaLasciata:
+        case Tipo::CambioRiga: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::ExtraListino: ExtraListino(s, a); return;
         case Tipo::CostruzioneListino: CostruzioneListino(s, a); return;
@@ -379,7 +381,8 @@ protected:
         case Tipo::Occupata:
         case Tipo::Chiave:
         case Tipo::Supplementi:
-        case Tipo::SchedaLasciata: return true;
+        case Tipo::SchedaLasciata:
+        case Tipo::CambioRiga: return true;
         default: return false;
         }
     }

@@ -85,6 +85,12 @@ std::string Racconta(const Azione& a) {
     case Tipo::Listino:
         return "every price list's items raised by 10,00; \"&Trova\" " + n + ", phone " + a.valore +
                ", \"&Registra\"; the lists put back";
+    case Tipo::CambioRiga:
+        return camera + ": \"Cam&bio\" from room " + a.camera + " to room " + a.altro + " on night +" +
+               std::to_string(a.dal) + " of the stay, \"&Registra\" (\"No\" if the room is held); the line given " +
+               "\"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"; then a new card of " + a.nome +
+               " on room " + a.voce + " from the change's night to the departure, \"Co&nferma camere\", " +
+               "\"&Registra\" where it is free";
     case Tipo::ExtraListino:
         return "every price list's items but the garage (11) raised by 10,00; " + camera +
                ": sheet, item 11 typed on the stay's first night, \"&Registra\", \"&Esci\"; \"Co&nferma camere\", "

@@ -15,6 +15,7 @@
 #include "charges/arrangiamento.h"
 #include "core/dates.h"
 #include "tools/cammino_postazioni.h"
+#include "tools/cammino_tenute.h"
 
 namespace cammino_prova {
 
@@ -177,19 +178,9 @@ protected:
     }
 
     // Every room a booking holding its rooms has on nights another such
-    // booking holds it too.
+    // booking holds it too, by its lines and its stored room changes.
     std::vector<Rottura> TenuteDueVolte() {
-        struct Tenuta {
-            int32_t n;
-            std::string dal, al;
-        };
-        std::map<std::string, std::vector<Tenuta>> camere;
-        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
-            const std::string camera = text::Trim(c["NumeroCamera"].AsString());
-            if (camera.empty() || !Tiene(text::Trim(c["TipoPrenotazione"].AsString()))) continue;
-            camere[camera].push_back({static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c["DataArrivo"].AsString(),
-                                      c["DataPartenza"].AsString()});
-        }
+        const std::map<std::string, std::vector<Tenuta>> camere = CamereTenute(data, demo::Hotel);
         std::vector<Rottura> rotte;
         for (const auto& [camera, tenute] : camere)
             for (size_t i = 0; i < tenute.size(); ++i)

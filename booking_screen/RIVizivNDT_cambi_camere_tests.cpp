@@ -1,0 +1,345 @@
+// Who holds a room on a night, on every road that asks: room 102 on 3-5
+// June taken by another booking's line, by another booking's stored room
+// change into it, or freed by another booking's change out of it, asked by
+// the typed room, "Co&nferma camere", the save, the automatic assignment and
+// the room-change window. Then a change typed on a card not yet saved,
+// checked against the card's stay and again by the first save; and the
+// changes following their line's room at the save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "booking_records/CambioCamera.h"
+#include "booking_screen/registra_test_fixture.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+#include "testsupport/server_tests.h"
+
+namespace booking_screen::test {
+namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("*/CambiCamere.*");
+RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
+
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+
+// How booking 7 stands towards room 102 on 3-5 June.
+enum class Presa { DaPrenotazione, DaCambio, LiberataDaCambio };
+const char* Nome(Presa p) {
+    switch (p) {
+        case Presa::DaPrenotazione: return "TakenByABooking";
+        case Presa::DaCambio: return "TakenByAChange";
+        default: return "FreedByAChange";
+    }
+}
+enum class Strada { Digitata, Confermata, Registrata, Automatica, Finestra };
+const char* Nome(Strada s) {
+    switch (s) {
+        case Strada::Digitata: return "TypedRoom";
+        case Strada::Confermata: return "Confirmed";
+        case Strada::Registrata: return "Saved";
+        case Strada::Automatica: return "Assigned";
+        default: return "ChangeWindow";
+    }
+}
+
+class CambiBase : public Registrazione {
+protected:
+    CambiBase() {
+        core::G().DataOggi = "20240520";
+        for (const char* n : {"102", "104"})
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    }
+    // Booking n stored with one room line for `arrivo`-`partenza` (YYYYMMDD).
+    void Memorizzata(int32_t n, const std::string& camera, const std::string& arrivo = "20240601",
+                     const std::string& partenza = "20240605", const std::string& stato = "C") {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"TipoPrenotazione", stato}, {"NomeCliente", "BIANCHI"},
+                  {"NumeroPersone", 2}, {"Prezzo", 400}, {"DataRegistrazione", "20240510"}, {"DataModifica", "20240510"},
+                  {"CodiceDitta", 0}, {"CodiceAgenzia", 0}, {"CodiceAllotment", 0}, {"Operatore", " "}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", arrivo}, {"DataPartenza", partenza}, {"TipoPrenotazione", stato},
+                  {"NumeroPersone", 2}, {"Trattamento", "BB"}, {"Prezzo", 100}, {"Totale", 400}, {"GiorniTariffa", 1}});
+    }
+    void Cambio(int32_t n, const std::string& data_, const std::string& da, const std::string& a) {
+        data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", n}, {"DataCambio", data_},
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+    }
+    void Togli(const std::string& file, const std::string& tabella, int32_t n) {
+        db::OpenDatabase(file).Execute("DELETE FROM " + tabella + " WHERE NumeroPrenotazione = ?", {n});
+    }
+    // Booking 7 towards room 102 on 3-5 June, as the case has it.
+    void Booking7(Presa p) {
+        switch (p) {
+            case Presa::DaPrenotazione: Memorizzata(7, "102"); break;
+            case Presa::DaCambio:
+                Memorizzata(7, "101");
+                Cambio(7, "20240603", "101", "102");
+                break;
+            case Presa::LiberataDaCambio:
+                Memorizzata(7, "102");
+                Cambio(7, "20240603", "102", "103");
+                break;
+        }
+    }
+    static std::string Ragione(Presa p) {
+        return p == Presa::DaCambio ? "Trovato Cambio Camera della Prenotazione n. 7" : "Trovata Prenotazione n. 7";
+    }
+    // A new card for VERDI, two persons, one DBL line for 3-5 June on `camera` ("" by type) confirmed.
+    void NuovaRiga(const std::string& camera) {
+        screen.Text1(0).type("verdi");
+        screen.Text1(4).type("2");
+        screen.Text1(10).type("010624");
+        screen.Text1(15).SetText("03/06/2024");
+        screen.Text1(16).SetText("05/06/2024");
+        screen.Text1(17).SetText("1");
+        screen.Text1(18).SetText(camera);
+        screen.Text1(19).SetText("DBL");
+        screen.Text1(20).SetText("2");
+        screen.Text1(21).SetText("bb");
+        screen.Text1(22).SetText("90");
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    std::vector<std::string> Stanze(int32_t n) {
+        std::vector<std::string> out;
+        for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
+            out.push_back(text::Trim(r["NumeroCamera"].AsString()) + " " + r["DataArrivo"].AsString() + "-" +
+                          r["DataPartenza"].AsString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::string> Cambi(int32_t n) {
+        std::vector<std::string> out;
+        for (auto& r : data.rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
+            out.push_back(r["DataCambio"].AsString() + " " + text::Trim(r["NumeroCameraP"].AsString()) + " " +
+                          text::Trim(r["NumeroCameraD"].AsString()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The room-change window opened from the screen, a change typed and "&Registra".
+    // `box` expects what the window says.
+    void CambioDallaFinestra(const std::string& giorno, const std::string& da, const std::string& a,
+                             std::function<void()> box = {}) {
+        ui.expectDialog("CambioCamera", [=](forms::Form& f) {
+            auto& w = static_cast<booking_records::CambioCamera&>(f);
+            w.Text1(0).SetText(giorno);
+            w.Text1(1).SetText(da);
+            w.Text1(2).SetText(a);
+            if (box) box();
+            w.T(0).click();
+            w.T(2).click();
+        });
+        screen.Tasto(14).click();
+        ui.verifyAllExpectationsMet();
+    }
+};
+
+class CambiCamere : public CambiBase, public ::testing::WithParamInterface<std::tuple<Presa, Strada>> {};
+
+TEST_P(CambiCamere, EveryRoadReadsWhoHoldsTheRoomFromLinesAndStoredChanges) {
+    const auto& [presa, strada] = GetParam();
+    Booking7(presa);
+    const bool libera = presa == Presa::LiberataDaCambio;
+    const std::string occupata = "La camera non è disponibile!\r\n" + Ragione(presa);
+    switch (strada) {
+        case Strada::Digitata: {
+            screen.Text1(15).SetText("03/06/2024");
+            screen.Text1(16).SetText("05/06/2024");
+            if (!libera) ui.expectMsgBox(occupata, "Disponibilità", vbOK, forms::vbExclamation);
+            screen.Text1(18).SetText("102");
+            screen.Text1(18).pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(text::Trim(screen.Text1(18).Text()), libera ? "102" : "");
+            break;
+        }
+        case Strada::Confermata:
+            if (!libera) ui.expectMsgBox(occupata, "Disponibilità", vbOK, forms::vbExclamation);
+            NuovaRiga("102");
+            EXPECT_EQ(screen.List1(2).ListCount(), libera ? 1 : 0);
+            if (libera) {
+                Registra("42");
+                EXPECT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
+            }
+            break;
+        case Strada::Registrata: {
+            // The line confirmed while the room was free; booking 7 stored
+            // meanwhile: the save's own test reads it.
+            Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", 7);
+            Togli("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", 7);
+            NuovaRiga("102");
+            ASSERT_EQ(screen.List1(2).ListCount(), 1);
+            Togli("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 7);
+            Booking7(presa);
+            if (libera) {
+                Registra("42");
+                EXPECT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
+            } else {
+                // The room as the line holds it, padded.
+                ui.expectMsgBox("La camera n. 102    non è disponibile!", "Registra Prenotazione", vbOK,
+                                forms::vbExclamation);
+                ui.expectMsgBox("Numero assegnato : 42\r\nCamere non registrate: 102", "Prenotazioni", vbOK,
+                                forms::SenzaIcona);
+                screen.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(Stanze(42), std::vector<std::string>{});
+            }
+            break;
+        }
+        case Strada::Automatica:
+            NuovaRiga("");
+            ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbNo, forms::vbQuestion);
+            screen.List1(2).select(0);
+            ui.verifyAllExpectationsMet();
+            ASSERT_EQ(screen.List1(2).ListCount(), 1);
+            EXPECT_EQ(RigaCameraPreno::Parse(screen.List1(2).List(0)).NumeroCamera, libera ? "102" : "104");
+            break;
+        case Strada::Finestra:
+            // Booking 9, stored on room 104, moves to 102 on 3 June.
+            Memorizzata(9, "104");
+            core::G().NumeroPrenotazione = 9;
+            CambioDallaFinestra("03/06/2024", "104", "102", [&, presa = presa] {
+                if (!libera)
+                    ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\n" + Ragione(presa) +
+                                        ".\r\nRegistro comunque il cambio?",
+                                    "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+            });
+            EXPECT_EQ(Cambi(9), libera ? std::vector<std::string>{"20240603 104 102"} : std::vector<std::string>{});
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, CambiCamere,
+                         ::testing::Combine(::testing::Values(Presa::DaPrenotazione, Presa::DaCambio,
+                                                              Presa::LiberataDaCambio),
+                                            ::testing::Values(Strada::Digitata, Strada::Confermata, Strada::Registrata,
+                                                              Strada::Automatica, Strada::Finestra)),
+                         [](const auto& info) {
+                             return std::string(Nome(std::get<1>(info.param))) + "_" + Nome(std::get<0>(info.param));
+                         });
+
+class CambiCameraScheda : public CambiBase {};
+
+// A change typed on a card not yet saved is held to the stay on the card as
+// a stored booking's is to its stored stay, and the first save, which moves
+// it from the working number, checks it again.
+TEST_F(CambiCameraScheda, AChangeOnANewCardIsCheckedAgainstItsStayAndByTheFirstSave) {
+    // Room 102 taken by booking 30 from 4 June only: the change's own night is free.
+    Memorizzata(30, "102", "20240604", "20240607");
+    screen.Text1(0).type("verdi");
+    screen.Text1(4).type("2");
+    screen.Text1(10).type("010624");
+    screen.List1(2).AddItem(Camera("104", "01/06/2024", "05/06/2024").Build());
+    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+
+    // A date on no night of the card's stay.
+    CambioDallaFinestra("06/06/2024", "104", "102", [&] {
+        ui.expectMsgBox("La data del cambio non è una notte del soggiorno (dal 01/06/2024 al 05/06/2024)!\r\nScrivere "
+                        "un giorno dall'arrivo a quello prima della partenza.",
+                        "Dati Errati", vbOK, forms::vbExclamation);
+    });
+    // The room taken on the card's later nights.
+    CambioDallaFinestra("03/06/2024", "104", "102", [&] {
+        ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 30.\r\n"
+                        "Registro comunque il cambio?",
+                        "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+    });
+    EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
+
+    // Room 102 free then; taken meanwhile: the first save is refused whole.
+    Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", 30);
+    CambioDallaFinestra("03/06/2024", "104", "102");
+    EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 104 102"});
+    Memorizzata(31, "102", "20240604", "20240607");
+    ui.expectMsgBox("La camera n. 102 (cambio camera del 03/06/2024) non è disponibile!\r\nLa prenotazione non è stata "
+                    "registrata.",
+                    "Registra Prenotazione", vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Stanze(42), std::vector<std::string>{});
+    EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 104 102"});
+
+    // Free again: the save moves it and stores the booking.
+    Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", 31);
+    Registra("42");
+    EXPECT_EQ(Cambi(42), std::vector<std::string>{"20240603 104 102"});
+    EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
+}
+
+// A stored change hangs off the line whose room it leaves: the line's room
+// retyped carries it, a line given the room the change takes leaves it
+// moving nobody (it goes, and the save says so), a dropped line takes it along.
+TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
+    const struct {
+        const char* caso;
+        const char* nuova;  // the room line 101 is given; "" dropped
+        std::vector<std::string> cambi;
+        bool detto;
+    } casi[] = {
+        {"retyped", "102", {"03 102 103"}, false},
+        {"given the room taken", "103", {}, true},
+        {"dropped", "", {}, false},
+    };
+    for (const char* n : {"101", "103"})
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    int32_t numero = 42;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string n = std::to_string(numero);
+        // Each booking in a month of its own, from June.
+        const std::string mese = "0" + std::to_string(numero - 36), anno = "2024" + mese;
+        Compila("ROSSI", "4", {Camera("101", "01/" + mese + "/2024", "05/" + mese + "/2024"),
+                               Camera("104", "01/" + mese + "/2024", "05/" + mese + "/2024")});
+        Registra(n);
+        Cambio(numero, anno + "03", "101", "103");
+        Cambio(numero, anno + "02", "104", "105");
+        core::G().NumeroPrenotazione = numero;
+        screen.RecuperaPrenotazione();
+        screen.PrenotazioneCaricata = 1;
+        const int riga = RigaCameraPreno::Parse(screen.List1(2).List(0)).NumeroCamera == "101" ? 0 : 1;
+        screen.List1(2).select(riga);
+        if (std::string(c.nuova).empty()) {
+            // Another line picked instead: the first one goes.
+            ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                            "Selezione camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+            screen.List1(2).select(0);
+            ui.verifyAllExpectationsMet();
+        } else {
+            screen.Text1(18).SetText(c.nuova);
+        }
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (c.detto)
+            ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti, la loro camera è ora quella "
+                            "della riga:\r\nil cambio del 03/" + mese + "/2024 verso la camera 103",
+                            "Cambio Camera", vbOK, forms::vbExclamation);
+        if (std::string(c.nuova).empty())  // two persons left for four
+            ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                            "Errore", forms::vbYes, forms::vbExclamation | forms::vbDefaultButton2);
+        Registra(n);
+        std::vector<std::string> attesi;
+        for (const std::string& k : c.cambi) attesi.push_back(anno + k);
+        attesi.insert(attesi.begin(), anno + "02 104 105");
+        EXPECT_EQ(Cambi(numero), attesi);
+        ++numero;
+    }
+}
+
+}  // namespace
+}  // namespace booking_screen::test

@@ -1,0 +1,119 @@
+// The stored room changes read as records that put guests in a room: one
+// reading, shared by the free-room check and the room-change window.
+#include <algorithm>
+
+#include "core/caricamento.h"
+#include "core/globals.h"
+#include "occupancy/cambi.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/text/text.h"
+
+namespace occupancy {
+
+namespace {
+
+constexpr const char* FileCambi = "Cambio_Prenotazione.mdb";  // one file for every season
+constexpr const char* Righe =
+    "SELECT DataArrivo, DataPartenza, TipoPrenotazione, NumeroPersone FROM Camere_Prenotazione "
+    "WHERE NumeroHotel = ? and NumeroPrenotazione = ?";
+constexpr const char* DellaCamera = " and NumeroCamera = ?";
+constexpr const char* Ordine = " ORDER BY DataArrivo, DataPartenza";
+constexpr const char* DellaPrenotazione =
+    "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE NumeroHotel = ? and "
+    "NumeroPrenotazione = ? ORDER BY DataCambio, NumeroCameraP";
+
+std::vector<SoggiornoCambio> Leggi(const std::string& file, int16_t hotel, int32_t n, const std::string* camera) {
+    std::vector<SoggiornoCambio> v;
+    db::Params p{hotel, n};
+    if (camera) p.emplace_back(*camera);
+    db::Recordset rs =
+        db::OpenDatabase(file).OpenRecordset(std::string(Righe) + (camera ? DellaCamera : "") + Ordine, p);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        SoggiornoCambio s{rs["DataArrivo"].AsString(), rs["DataPartenza"].AsString(),
+                          text::Trim(rs["TipoPrenotazione"].AsString()), rs["NumeroPersone"].AsLong() > 0};
+        if (!s.arrivo.empty() && s.arrivo < s.partenza) v.push_back(std::move(s));
+    }
+    return v;
+}
+
+}  // namespace
+
+bool CiSonoCambi() { return db::FileExists(FileCambi); }
+
+std::vector<SoggiornoCambio> SoggiorniDelCambio(int16_t hotel, int32_t n, const std::string& lasciata,
+                                                const std::string& file) {
+    std::vector<SoggiornoCambio> v = Leggi(file, hotel, n, &lasciata);
+    if (v.empty()) v = Leggi(file, hotel, n, nullptr);
+    return v;
+}
+
+const SoggiornoCambio* SoggiornoDellaNotte(const std::vector<SoggiornoCambio>& soggiorni, const std::string& data) {
+    for (const SoggiornoCambio& s : soggiorni)
+        if (s.arrivo <= data && data < s.partenza) return &s;
+    return nullptr;
+}
+
+namespace {
+
+bool StessaCamera(const std::string& a, const std::string& b) { return text::EqualsNoCase(text::Trim(a), text::Trim(b)); }
+
+}  // namespace
+
+std::optional<NottiCambio> NottiDelCambio(const CambioRegistrato& c, const std::vector<SoggiornoCambio>& soggiorni,
+                                          const std::vector<CambioRegistrato>& cambi) {
+    const SoggiornoCambio* s = SoggiornoDellaNotte(soggiorni, c.data);
+    if (!s) return std::nullopt;
+    NottiCambio notti{c.data, s->partenza, s->stato, s->persone};
+    // Up to the same booking's next change out of the room taken.
+    for (const CambioRegistrato& d : cambi)
+        if (d.prenotazione == c.prenotazione && d.data > c.data && d.data < notti.al && StessaCamera(d.lasciata, c.presa))
+            notti.al = d.data;
+    return notti;
+}
+
+std::string LasciataDal(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                        int32_t prenotazione, const std::vector<CambioRegistrato>& cambi) {
+    std::string dal;
+    for (const CambioRegistrato& d : cambi)
+        if (d.prenotazione == prenotazione && arrivo <= d.data && d.data < partenza && StessaCamera(d.lasciata, camera) &&
+            (dal.empty() || d.data < dal))
+            dal = d.data;
+    return dal;
+}
+
+std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
+    std::vector<CambioRegistrato> v;
+    if (!CiSonoCambi()) return v;
+    db::Recordset rs = db::OpenDatabase(FileCambi).OpenRecordset(DellaPrenotazione, {hotel, n});
+    for (; !rs.Eof(); rs.MoveNext())
+        v.push_back({n, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
+                     text::Trim(rs["NumeroCameraD"].AsString())});
+    return v;
+}
+
+std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,
+                                                                                  const std::string& file) {
+    std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> v;
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    for (const CambioRegistrato& c : cambi)
+        v.emplace_back(c, NottiDelCambio(c, SoggiorniDelCambio(hotel, n, c.lasciata, file), cambi));
+    return v;
+}
+
+std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n) {
+    std::vector<std::string> tolti;
+    if (!CiSonoCambi()) return tolti;
+    db::Database d = db::OpenDatabase(FileCambi);
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT * FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? ORDER BY DataCambio", {hotel, n});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (!StessaCamera(rs["NumeroCameraP"].AsString(), rs["NumeroCameraD"].AsString())) continue;
+        tolti.push_back("il cambio del " + core::DataDaArchivio(rs["DataCambio"].AsString()) + " verso la camera " +
+                        text::Trim(rs["NumeroCameraD"].AsString()));
+        rs.Delete();
+    }
+    return tolti;
+}
+
+}  // namespace occupancy

@@ -1,0 +1,67 @@
+#pragma once
+// The stored room changes read as records that put guests in a room (the
+// free-room check of occupancy.h reads them through these).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace occupancy {
+
+// A stored room change ("Cambio_Prenotazione", one file for every season)
+// puts the booking's guests in the room it moves to from its date to the
+// departure of the stay it falls in, or to the same booking's next change
+// out of that room; the room it leaves is free from that date on, or from
+// the booking's first change out of it, for the rest of the stay. The
+// free-room check reads both, so that every road that asks who holds a room
+// on a night (the room entry, the confirmation, the save, the hotel move and
+// its undoing, the automatic assignment, the room-change window) has one
+// answer.
+struct CambioRegistrato {
+    int32_t prenotazione = 0;
+    std::string data, lasciata, presa;  // YYYYMMDD; rooms trimmed
+};
+// A stored room line's stay, YYYYMMDD (departure excluded), with its status.
+struct SoggiornoCambio {
+    std::string arrivo, partenza, stato;
+    bool persone = false;  // the line lodges somebody
+    std::string camera{};  // the line's room, where the reader needs it
+};
+// Whether the changes' file is there: a file never written holds no change.
+bool CiSonoCambi();
+// The stays a change of booking `n` from room `lasciata` can fall in, read
+// from `file` (a season's room lines): the booking's lines of that room;
+// with none (a room taken by an earlier change, a line by type) every line
+// of the booking. Empty for a booking with no line (one not yet saved).
+std::vector<SoggiornoCambio> SoggiorniDelCambio(int16_t hotel, int32_t n, const std::string& lasciata,
+                                                const std::string& file);
+// The first of `soggiorni` that holds the night `data` (YYYYMMDD); nullptr none.
+const SoggiornoCambio* SoggiornoDellaNotte(const std::vector<SoggiornoCambio>& soggiorni, const std::string& data);
+// The nights a change puts its guests in the room it takes, from `soggiorni`
+// (the stays it can fall in, as SoggiorniDelCambio reads them) and `cambi`
+// (its booking's changes, at least those out of the room it takes after its
+// date); nullopt when its date is on no night of them.
+struct NottiCambio {
+    std::string dal, al;  // YYYYMMDD, `al` excluded
+    std::string stato;    // the status of the stay it falls in
+    bool persone = false;
+};
+std::optional<NottiCambio> NottiDelCambio(const CambioRegistrato& c, const std::vector<SoggiornoCambio>& soggiorni,
+                                          const std::vector<CambioRegistrato>& cambi);
+// The night from which booking `prenotazione`'s line of `camera` over
+// `arrivo`-`partenza` (YYYYMMDD) is left by the booking's first change out of
+// it among `cambi`; "" when no change leaves it in that stay.
+std::string LasciataDal(const std::string& camera, const std::string& arrivo, const std::string& partenza,
+                        int32_t prenotazione, const std::vector<CambioRegistrato>& cambi);
+// Booking n's changes, by date.
+std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n);
+// Deletes booking n's changes that take their guests to the room they leave
+// (their line was given that room), naming each as the clerk reads it.
+std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n);
+// Booking n's changes, each with the nights it holds by the booking's lines
+// as `file` stores them (nullopt: on no night of them).
+std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,
+                                                                                  const std::string& file);
+
+}  // namespace occupancy
