@@ -262,6 +262,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.camereMantenute.clear();
     r.pianoPasti = {};
     r.personeEtaTolte.clear();
+    r.personeEtaRipartite.clear();
     r.extraTolti.clear();
     r.uscite.clear();
     r.testata = db::Recordset();
@@ -442,7 +443,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     RegistraCamere(r);  // 2 to 6
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
-    r.personeEtaTolte = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
+    {
+        guests::EsitoPersoneEta eta = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
+        r.personeEtaTolte = std::move(eta.tolte);
+        r.personeEtaRipartite = std::move(eta.ripartite);
+    }
     if (const auto soggiorno = guests::SoggiornoPrenotazione(hotel, n))
         r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu, *soggiorno);
     // 7, 8: voucher, header.
@@ -533,6 +538,8 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     DimenticaPersoneEta();
     if (!r.pianoPasti.Vuoto())
         forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");
+    if (!r.personeEtaRipartite.empty())
+        forms::MsgBox(guests::AvvisoPersoneEtaRipartite(r.personeEtaRipartite), forms::vbInformation, "Tipo Presenze");
     if (!r.personeEtaTolte.empty())
         forms::MsgBox(guests::AvvisoPersoneEta(r.personeEtaTolte), forms::vbExclamation, "Tipo Presenze");
     // The booking is stored whole: a file that cannot be written now is only
