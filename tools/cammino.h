@@ -58,8 +58,10 @@ enum class Tipo {
                     // `quantita` persons) and saved
     SchedaLasciata, // a new card of `altro` with a meal plan and a split of persons by age left with
                     // "&Esci"; then the new booking drawn as Nuova saved on the screen again
-    ExtraListino    // every price list's items but the garage raised, a garage night typed on the
+    ExtraListino,   // every price list's items but the garage raised, a garage night typed on the
                     // room's sheet, the booking saved, the lists put back
+    AnnullaEta      // a line picked, one person more and its split typed ("+" in "Pers"), then
+                    // "&Cancella", not for good
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
