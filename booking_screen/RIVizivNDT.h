@@ -458,6 +458,10 @@ private:
     // False, said, when the window could not be handed its line.
     bool ApriPersonePerEta();
     void RimettiPersoneEtaScheda();
+    // The split kept aside for booking n of the hotel, if this card kept one
+    // (nullptr otherwise): for a road that leaves the card by a change of
+    // its own (a cancellation) to put it back within that change.
+    const guests::RighePersoneEta* PersoneEtaDaRimettere(int16_t hotel, int32_t n) const;
     // The card's record of moves and of the stored split forgotten: saved,
     // or no longer the card's.
     void DimenticaPersoneEta();

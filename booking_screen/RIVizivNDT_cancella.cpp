@@ -29,6 +29,7 @@
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/versione.h"
+#include "guests/persone_eta_righe.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
@@ -112,8 +113,10 @@ bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata&
 // The table work, under the booking lock, as one change. Returns what is
 // left for once the lock is free; nullopt when nothing was stored to cancel,
 // and nothing was written.
+// `personeEta`: the split the booking held before the card changed it,
+// which the cancelled booking keeps in place of the one typed on the card.
 std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva,
-                                          const std::string& operatore) {
+                                          const std::string& operatore, const guests::RighePersoneEta* personeEta) {
     auto& g = G();
     const std::string prefisso = g.PrefissoStagione;
     const std::string oggi = files::TodayYYYYMMDD();
@@ -201,6 +204,8 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
         dbCamere.Execute(std::string("UPDATE Camere_Prenotazione SET TipoPrenotazione = 'A' WHERE ") + Chiave, chiave);
         core::FallisciSe("cancella-camere");
     }
+    // The card is left unsaved: what it typed goes, within the same change.
+    if (personeEta && !elimina) guests::RimettiPersoneEta(hotel, n, *personeEta);
     modifica.Conferma();
     return uscite;
 }
@@ -287,7 +292,8 @@ void RIVizivNDT::CancellaPrenotazione() {
                 else if (n > 0 && (core::CaricataAltra(hotel, n) || !core::CaricamentoAttuale(hotel, n)))
                     superata = true;
                 else
-                    uscite = EseguiCancellazione(hotel, n, motivo, definitiva, operatore);
+                    uscite = EseguiCancellazione(hotel, n, motivo, definitiva, operatore,
+                                                 PersoneEtaDaRimettere(hotel, n));
             } catch (const db::Error& e) {
                 errore = e;
             }

@@ -1,6 +1,7 @@
 // The split of persons by age beside the booking screen's room lines: the
 // window opened from "Pers", the lines given another key on the card, and
-// the stored split put back when a card is left unsaved.
+// the stored split put back when a card is left unsaved (a cancellation
+// included, within its own change).
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/persone_eta.h"
 #include "core/globals.h"
@@ -34,6 +35,11 @@ void RIVizivNDT::RimettiPersoneEtaScheda() {
     // Kept until it is back: a failure leaves it for the next try.
     guests::RimettiPersoneEta(PersoneEtaPrima->hotel, PersoneEtaPrima->numero, PersoneEtaPrima->righe);
     PersoneEtaPrima.reset();
+}
+
+const guests::RighePersoneEta* RIVizivNDT::PersoneEtaDaRimettere(int16_t hotel, int32_t n) const {
+    if (!PersoneEtaPrima || PersoneEtaPrima->hotel != hotel || PersoneEtaPrima->numero != n) return nullptr;
+    return &PersoneEtaPrima->righe;
 }
 
 void RIVizivNDT::DimenticaPersoneEta() {

@@ -290,6 +290,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.camereMantenute.clear();
     r.pianoPasti = {};
     r.personeEtaTolte.clear();
+    r.personeEtaRipartite.clear();
     r.extraTolti.clear();
     r.cambiTolti.clear();
     r.uscite.clear();
@@ -477,7 +478,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere));
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
-    r.personeEtaTolte = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
+    {
+        guests::EsitoPersoneEta eta = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
+        r.personeEtaTolte = std::move(eta.tolte);
+        r.personeEtaRipartite = std::move(eta.ripartite);
+    }
     r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu);
     if (PianoPastiScritto) r.pianoPasti.AggiungiTolti(PianoPastiScritto->tolti);
     // 7, 8: voucher, header.
@@ -575,6 +580,8 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     PianoPastiPrima.reset();
     if (!r.pianoPasti.Vuoto())
         forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");
+    if (!r.personeEtaRipartite.empty())
+        forms::MsgBox(guests::AvvisoPersoneEtaRipartite(r.personeEtaRipartite), forms::vbInformation, "Tipo Presenze");
     if (!r.personeEtaTolte.empty())
         forms::MsgBox(guests::AvvisoPersoneEta(r.personeEtaTolte), forms::vbExclamation, "Tipo Presenze");
     if (r.prezzoPrima) deposits::AvvisaRicevutoOltre(g.NumeroHotel, n, r.prezzoPrima);

@@ -86,6 +86,7 @@ struct RIVizivNDT::Registrazione {
     std::vector<CameraMantenuta> camereMantenute;
     guests::EsitoPiano pianoPasti;  // what the meal plan lost or lacks with the new stay
     std::vector<std::string> personeEtaTolte;  // splits of persons by age that no longer fit their lines
+    std::vector<std::string> personeEtaRipartite;  // splits of persons by age shared out between keys
     std::vector<charges::NotteTolta> extraTolti;  // nights of extras typed on part of a stay it no longer has
     std::vector<std::string> cambiTolti;  // room changes their line's new room left moving nobody
     // A stored booking saved with nothing changed that prices it: its price,

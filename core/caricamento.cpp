@@ -2,6 +2,7 @@
 #include "core/caricamento.h"
 
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -33,7 +34,9 @@ std::vector<std::string> TipiCameraAllotment(int16_t hotel, std::string_view tip
 }
 
 void CancellaPersoneSenzaPrenotazione(int16_t hotel) {
-    db::OpenDatabase("ARGB_Prenotazione.mdb")
+    const std::string file =
+        (TabellaDellaStagione("ARGB_Prenotazione") ? G().PrefissoStagione : std::string()) + "ARGB_Prenotazione.mdb";
+    db::OpenDatabase(file)
         .Execute("DELETE FROM ARGB_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = 0", {hotel});
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
 #include "core/testo.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/db.h"
@@ -123,6 +124,11 @@ namespace {
 struct TabellaLaterale {
     const char *file, *tabella;
 };
+// The file each is written in for the season open now, as the declaration
+// of a booking's rows names it.
+std::string FileLaterale(const TabellaLaterale& t) {
+    return (TabellaDellaStagione(t.tabella) ? G().PrefissoStagione : std::string()) + t.file;
+}
 constexpr TabellaLaterale LateraliPerNumero[] = {
     {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione"},
     {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione"},
@@ -136,8 +142,8 @@ constexpr TabellaLaterale LateraliPerNumero[] = {
 bool RigheProvvisorie(int16_t hotel, int32_t provvisorio) {
     const db::Params chiave{hotel, provvisorio};
     for (const TabellaLaterale& t : LateraliPerNumero) {
-        if (!Presente(t.file, t.tabella)) continue;
-        if (!db::OpenDatabase(t.file)
+        if (!Presente(FileLaterale(t), t.tabella)) continue;
+        if (!db::OpenDatabase(FileLaterale(t))
                  .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella +
                                     " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
                                 chiave)
@@ -159,8 +165,8 @@ bool RigheProvvisorie(int16_t hotel, int32_t provvisorio) {
 
 void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
     for (const TabellaLaterale& t : LateraliPerNumero) {
-        if (!Presente(t.file, t.tabella)) continue;
-        db::OpenDatabase(t.file).Execute(std::string("UPDATE ") + t.tabella +
+        if (!Presente(FileLaterale(t), t.tabella)) continue;
+        db::OpenDatabase(FileLaterale(t)).Execute(std::string("UPDATE ") + t.tabella +
                                              " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
                                          {numero, hotel, provvisorio});
     }

@@ -10,6 +10,7 @@
 // the key by which each hangs off it: the roads that renumber, move or drop
 // a line read that declaration.
 #include <iterator>
+#include <string_view>
 
 namespace core {
 
@@ -37,7 +38,7 @@ inline constexpr TabellaRighePrenotazione TabelleRighePrenotazione[] = {
     {"Files_Prenotazione", "Files_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
     {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
     {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", true, false},
-    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", false, true, true},
+    {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
     {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false, true},
     {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", false, true},
     {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false, true},
@@ -49,6 +50,15 @@ inline constexpr TabellaRighePrenotazione TabelleRighePrenotazione[] = {
     {"Modalita_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, true},
     {"RifAllot_Prenotazione", "RifAllot_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
 };
+
+// Whether a table of the booking's rows lives in the season's files (its
+// file takes PrefissoStagione): what every road that opens it by another
+// declaration reads.
+constexpr bool TabellaDellaStagione(std::string_view tabella) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (tabella == t.tabella) return t.stagione;
+    return false;
+}
 
 // How a table's rows hang off a line of the booking.
 enum class ChiaveRiga {

@@ -11,6 +11,7 @@
 #include "core/valori_digitati.h"
 #include "core/versione.h"
 #include "guests/numeri.h"
+#include "guests/persone_eta_righe.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -18,12 +19,6 @@
 namespace guests {
 
 using core::G;
-
-namespace {
-
-constexpr const char* FileARGB = "ARGB_Prenotazione.mdb";
-
-}  // namespace
 
 void ARBG::Form_Load() { CentreOnScreen(); }
 
@@ -37,7 +32,7 @@ void ARBG::Form_Activate() {
     NumeroCamera = text::Trim(riga(3));
 
     letta_ = core::LeggiPrenotazione(G().NumeroHotel, Prenotazione);
-    db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
+    db::Database d = db::OpenDatabase(FilePersoneEta());
     db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
     double conti[4] = {static_cast<double>(Persone), 0, 0, 0};  // a new split: every person an adult
     if (rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
@@ -126,7 +121,7 @@ void ARBG::T_Click(int Index) {
         // reopened, it shows what is stored.
         core::ScritturaFinestra("Persone per Eta", [&] {
             core::CambioDaFinestra cambio(G().NumeroHotel, Prenotazione, "Persone per Eta", &letta_);
-            db::Database d = db::OpenDatabase(G().PrefissoStagione + FileARGB);
+            db::Database d = db::OpenDatabase(FilePersoneEta());
             db::Recordset rs = d.OpenRecordset("Select * From ARGB_Prenotazione Where " + Criterio(), Parametri());
             if (!rs.FindFirst("NumeroPrenotazione = ?", {Prenotazione})) {
                 rs.AddNew();

@@ -25,6 +25,15 @@ const core::TabellaRigheRiga& Tabella() {
     throw db::Error(3078, "Persone per età: nessuna tabella dichiarata.");
 }
 
+}  // namespace
+
+std::string FilePersoneEta() {
+    const core::TabellaRigheRiga& t = Tabella();
+    return (core::TabellaDellaStagione(t.tabella) ? core::G().PrefissoStagione : std::string()) + t.file;
+}
+
+namespace {
+
 std::string Criterio(const core::TabellaRigheRiga& t) {
     return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
 }
@@ -39,6 +48,15 @@ struct Riga {
 std::string Nome(const std::string& tipo, const std::string& camera) {
     const std::string c = text::Trim(camera), t = text::Trim(tipo);
     return c.empty() ? "le camere " + t + " senza numero" : "la camera " + c + " (" + t + ")";
+}
+
+// "1 adulti, 3 ragazzi": the classes a split holds.
+std::string Conti(const Riga& r) {
+    constexpr const char* nomi[] = {"adulti", "ragazzi", "bambini", "gratis"};
+    std::string testo;
+    for (int i = 0; i < 4; ++i)
+        if (r.conti[i] > 1e-9) testo += (testo.empty() ? "" : ", ") + TestoNumero(r.conti[i]) + " " + nomi[i];
+    return testo.empty() ? "nessuna persona" : testo;
 }
 
 }  // namespace
@@ -63,9 +81,10 @@ void RegistraSpostamento(std::vector<PersoneEtaSpostate>& spostate, const Person
     spostate.push_back(s);
 }
 
-std::vector<std::string> AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate) {
+EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate) {
     const core::TabellaRigheRiga& t = Tabella();
-    if (!db::FileExists(t.file)) return {};
+    EsitoPersoneEta esito;
+    if (!db::FileExists(FilePersoneEta())) return esito;
     // The persons of the stored lines on each key.
     std::map<std::string, double> persone;
     {
@@ -77,7 +96,7 @@ std::vector<std::string> AllineaPersoneEta(int16_t hotel, int32_t n, const std::
             persone[ChiavePersoneEta(rs["TipoCamera"].AsString(), rs["NumeroCamera"].AsString())] +=
                 rs["NumeroPersone"].IsNull() ? 0.0 : rs["NumeroPersone"].AsDouble();
     }
-    db::Database d = db::OpenDatabase(t.file);
+    db::Database d = db::OpenDatabase(FilePersoneEta());
     std::map<std::string, Riga> righe;
     {
         db::Recordset rs =
@@ -93,52 +112,97 @@ std::vector<std::string> AllineaPersoneEta(int16_t hotel, int32_t n, const std::
     }
     const std::map<std::string, Riga> prima = righe;
 
-    // The keys each moved line left, and where its lines went.
-    std::map<std::string, std::set<std::string>> destinazioni;
-    std::map<std::string, const PersoneEtaSpostate*> verso;
+    // The keys each moved line left, and the keys its lines went to, in the
+    // order they went.
+    std::map<std::string, std::vector<const PersoneEtaSpostate*>> destinazioni;
     for (const PersoneEtaSpostate& s : spostate) {
-        const std::string da = ChiavePersoneEta(s.tipo, s.camera);
-        destinazioni[da].insert(ChiavePersoneEta(s.tipoNuovo, s.cameraNuova));
-        verso[da] = &s;
+        auto& dove = destinazioni[ChiavePersoneEta(s.tipo, s.camera)];
+        const std::string a = ChiavePersoneEta(s.tipoNuovo, s.cameraNuova);
+        if (std::none_of(dove.begin(), dove.end(), [&](const PersoneEtaSpostate* x) {
+                return ChiavePersoneEta(x->tipoNuovo, x->cameraNuova) == a;
+            }))
+            dove.push_back(&s);
     }
-    // Moved in two steps: what leaves every key is taken first, so that two
-    // lines that swap keys swap their rows.
-    std::vector<std::pair<std::string, Riga>> arrivano;
+    // A split is never lost because a line of its key moved: the lines left
+    // on the key keep what their persons hold, and the rest goes with the
+    // moved lines, each taking what its persons hold (the last one the rest,
+    // for the check below to judge). What leaves every key is taken first,
+    // so that what arrives is not taken for a key's own.
+    struct Resto {
+        std::string da;
+        Riga riga;
+    };
+    std::vector<Resto> resti;
     for (const auto& [da, dove] : destinazioni) {
-        if (dove.size() != 1 || persone.count(da) || !righe.count(da)) continue;
-        Riga r = righe[da];
-        righe.erase(da);
-        r.tipo = text::Trim(verso[da]->tipoNuovo);
-        r.camera = text::Trim(verso[da]->cameraNuova);
-        arrivano.emplace_back(*dove.begin(), r);
+        const auto r = righe.find(da);
+        if (r == righe.end()) continue;
+        const auto p = persone.find(da);
+        const double restano = p == persone.end() ? 0.0 : p->second;
+        if (r->second.Somma() <= restano + 1e-9) continue;  // the lines left hold it all
+        Riga resto = r->second;
+        double posti = restano;
+        for (int i = 0; i < 4; ++i) {
+            const double tiene = std::min(r->second.conti[i], std::max(posti, 0.0));
+            r->second.conti[i] = tiene;
+            resto.conti[i] -= tiene;
+            posti -= tiene;
+        }
+        if (r->second.Somma() <= 1e-9) righe.erase(r);
+        resti.push_back({da, resto});
     }
-    for (auto& [a, r] : arrivano) {
-        auto [it, nuova] = righe.try_emplace(a, r);
-        if (!nuova)
-            for (int i = 0; i < 4; ++i) it->second.conti[i] += r.conti[i];
+    std::map<std::string, std::vector<std::pair<std::string, Riga>>> parti;  // for the save to say
+    for (Resto& resto : resti) {
+        const auto& dove = destinazioni[resto.da];
+        if (const auto r = righe.find(resto.da); r != righe.end()) parti[resto.da].emplace_back(resto.da, r->second);
+        for (size_t k = 0; k < dove.size() && resto.riga.Somma() > 1e-9; ++k) {
+            const std::string a = ChiavePersoneEta(dove[k]->tipoNuovo, dove[k]->cameraNuova);
+            Riga arriva = resto.riga;
+            if (k + 1 < dove.size()) {
+                const auto p = persone.find(a);
+                const auto gia = righe.find(a);
+                double posti = (p == persone.end() ? 0.0 : p->second) - (gia == righe.end() ? 0.0 : gia->second.Somma());
+                for (int i = 0; i < 4; ++i) {
+                    arriva.conti[i] = std::min(resto.riga.conti[i], std::max(posti, 0.0));
+                    posti -= arriva.conti[i];
+                }
+            }
+            if (arriva.Somma() <= 1e-9) continue;
+            for (int i = 0; i < 4; ++i) resto.riga.conti[i] -= arriva.conti[i];
+            arriva.tipo = text::Trim(dove[k]->tipoNuovo);
+            arriva.camera = text::Trim(dove[k]->cameraNuova);
+            parti[resto.da].emplace_back(a, arriva);
+            auto [it, nuova] = righe.try_emplace(a, arriva);
+            if (!nuova)
+                for (int i = 0; i < 4; ++i) it->second.conti[i] += arriva.conti[i];
+        }
     }
 
     // A key no stored line has is a dropped line's; a split over its lines'
     // persons would be taken for theirs.
-    std::vector<std::string> tolte;
     for (auto it = righe.begin(); it != righe.end();) {
         const auto p = persone.find(it->first);
         if (p == persone.end()) {
-            // A line by type whose rooms were given apart: its split is
-            // the rooms' together, and none of them alone.
-            if (destinazioni.count(it->first))
-                tolte.push_back(Nome(it->second.tipo, it->second.camera) + ": " + TestoNumero(it->second.Somma()) +
-                                " persone suddivise, ora su più camere");
             it = righe.erase(it);
             continue;
         }
         if (it->second.Somma() > p->second + 1e-9) {
-            tolte.push_back(Nome(it->second.tipo, it->second.camera) + ": " + TestoNumero(it->second.Somma()) +
-                            " persone suddivise, " + TestoNumero(p->second) + " sulle sue righe");
+            esito.tolte.push_back(Nome(it->second.tipo, it->second.camera) + ": " + TestoNumero(it->second.Somma()) +
+                                  " persone suddivise, " + TestoNumero(p->second) + " sulle sue righe");
             it = righe.erase(it);
             continue;
         }
         ++it;
+    }
+    // Each split shared by more than one key is said as it is now stored.
+    for (const auto& [da, quote] : parti) {
+        if (quote.size() < 2) continue;
+        std::string testo = Nome(prima.at(da).tipo, prima.at(da).camera) + " (" + Conti(prima.at(da)) + "): ";
+        for (size_t k = 0; k < quote.size(); ++k) {
+            const auto r = righe.find(quote[k].first);
+            testo += (k ? "; " : "") + Nome(quote[k].second.tipo, quote[k].second.camera) + " " +
+                     Conti(quote[k].second) + (r == righe.end() ? " (non registrata)" : "");
+        }
+        esito.ripartite.push_back(testo);
     }
 
     const auto uguali = [](const Riga& a, const Riga& b) {
@@ -149,7 +213,7 @@ std::vector<std::string> AllineaPersoneEta(int16_t hotel, int32_t n, const std::
     auto b = righe.cbegin();
     for (auto a = prima.cbegin(); !cambiate && a != prima.cend(); ++a, ++b)
         cambiate = a->first != b->first || !uguali(a->second, b->second);
-    if (!cambiate) return tolte;
+    if (!cambiate) return esito;
 
     d.Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + Criterio(t), {hotel, n});
     db::Recordset rs = d.OpenRecordset(t.tabella);
@@ -163,7 +227,14 @@ std::vector<std::string> AllineaPersoneEta(int16_t hotel, int32_t n, const std::
         for (int i = 0; i < 4; ++i) rs[Campi[i]] = r.conti[i];
         rs.Update();
     }
-    return tolte;
+    return esito;
+}
+
+std::string AvvisoPersoneEtaRipartite(const std::vector<std::string>& ripartite) {
+    std::string testo = "La suddivisione delle persone per età delle camere che hanno cambiato numero o tipo è stata "
+                        "divisa fra le loro righe:";
+    for (const std::string& r : ripartite) testo += "\r\n" + r;
+    return testo + "\r\nControllarla dal campo Pers (+).";
 }
 
 std::string AvvisoPersoneEta(const std::vector<std::string>& tolte) {
@@ -176,8 +247,8 @@ std::string AvvisoPersoneEta(const std::vector<std::string>& tolte) {
 RighePersoneEta LeggiPersoneEta(int16_t hotel, int32_t n) {
     const core::TabellaRigheRiga& t = Tabella();
     RighePersoneEta righe;
-    if (!db::FileExists(t.file)) return righe;
-    db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(
+    if (!db::FileExists(FilePersoneEta())) return righe;
+    db::Recordset rs = db::OpenDatabase(FilePersoneEta()).OpenRecordset(
         std::string("SELECT * FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " + t.campoNumero + " = ?", {hotel, n});
     for (; !rs.Eof(); rs.MoveNext()) {
         std::map<std::string, db::Value> r;
@@ -207,7 +278,7 @@ void RimettiPersoneEta(int16_t hotel, int32_t n, const RighePersoneEta& prima) {
     core::LetturaPrenotazione letta = core::LeggiPrenotazione(hotel, n);
     try {
         core::CambioDaFinestra cambio(hotel, n, "Persone per Eta", &letta);
-        db::Database d = db::OpenDatabase(t.file);
+        db::Database d = db::OpenDatabase(FilePersoneEta());
         d.Execute(std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " + t.campoNumero + " = ?",
                   {hotel, n});
         db::Recordset rs = d.OpenRecordset(t.tabella);

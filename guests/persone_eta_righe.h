@@ -15,6 +15,11 @@
 
 namespace guests {
 
+// The file of the split for the season open now, as the declaration of a
+// line's rows names it: the window, the save and every road that moves,
+// clears or puts the split back open this one.
+std::string FilePersoneEta();
+
 // A line of the card given another key: its type and room (blank: by type)
 // before and after.
 struct PersoneEtaSpostate {
@@ -29,14 +34,24 @@ std::string ChiavePersoneEta(const std::string& tipo, const std::string& camera)
 // line brought back to its first key leaves no entry.
 void RegistraSpostamento(std::vector<PersoneEtaSpostate>& spostate, const PersoneEtaSpostate& s);
 
-// In the save's change, once the booking's room lines are stored: each row
-// of a key a moved line left with no stored line on it passes to the line's
-// new key (summed on a row already there) when the key's lines all went to
-// one key; a row whose key has no stored line left goes; a row holding more
-// persons than the stored lines of its key goes too. Returns, for the save to
-// name, the keys whose split went for that (room or type, persons split,
-// persons of the lines).
-std::vector<std::string> AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate);
+// In the save's change, once the booking's room lines are stored: a row
+// whose key a moved line left keeps what the stored lines left on the key
+// hold (its classes in order, adults first); the rest goes with the moved
+// lines to their new keys (summed on a row already there), each taking what
+// its persons hold and the last one the rest. A row whose key has no stored
+// line left goes; a row holding more persons than the stored lines of its
+// key goes too.
+struct EsitoPersoneEta {
+    // The keys whose split went for holding more than their lines (room or
+    // type, persons split, persons of the lines).
+    std::vector<std::string> tolte;
+    // The splits shared out between keys, each with its shares as stored.
+    std::vector<std::string> ripartite;
+};
+EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate);
+
+// The text the save shows for the splits shared out.
+std::string AvvisoPersoneEtaRipartite(const std::vector<std::string>& ripartite);
 
 // The text the save shows for what AllineaPersoneEta returned.
 std::string AvvisoPersoneEta(const std::vector<std::string>& tolte);

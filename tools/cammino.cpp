@@ -160,6 +160,15 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
         (stanze.size() != 1 || DaOggi(stanze[0].arrivo) <= 1))
         a.tipo = Tipo::Salva;
     if (a.tipo == Tipo::Togli && stanze.size() < 2) a.tipo = Tipo::Salva;
+    // Now and then (an even booking: no draw, so the seeds' walks stay as
+    // they were) the cancellation comes after a split typed on its first line.
+    if (a.tipo == Tipo::Annulla && !stanze.empty() && n % 2 == 0) {
+        a.tipo = Tipo::AnnullaEta;
+        a.camera = stanze[0].numero;
+        a.tipoRiga = stanze[0].tipo;
+        a.giorno = DaOggi(stanze[0].arrivo);
+        return a;
+    }
     if ((a.tipo == Tipo::Aggiungi || a.tipo == Tipo::StessoTipo || a.tipo == Tipo::TrePeriodi ||
          a.tipo == Tipo::ParteSegnata || a.tipo == Tipo::PeriodoOltre) &&
         stanze.empty())

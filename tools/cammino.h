@@ -66,8 +66,10 @@ enum class Tipo {
                     // room's sheet, the booking saved, the lists put back
     CostruzioneListino, // every price list's items raised, Enter in "Arrangiamento" on the room's
                         // sheet, the booking saved, the lists put back
-    CambioRiga      // a room change stored on a line ("Cam&bio"), the line given room `valore`, then a
+    CambioRiga,     // a room change stored on a line ("Cam&bio"), the line given room `valore`, then a
                     // new card on room `voce` (tools/cammino_cambi_riga.h)
+    AnnullaEta      // a line picked, one person more and its split typed ("+" in "Pers"), then
+                    // "&Cancella", not for good
 };
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };

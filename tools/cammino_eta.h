@@ -11,6 +11,7 @@
 
 #include "core/righe_prenotazione.h"
 #include "guests/PPPasti.h"
+#include "guests/persone_eta_righe.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "tools/cammino_extra.h"
@@ -84,6 +85,101 @@ protected:
         Registra(s, a.n);
         if (const std::string fuori = SplitFuoriRiga(a.n); !fuori.empty())
             intermedie_.push_back({a.n, "persons by age after the line's change:" + fuori});
+    }
+
+    // Every booking's split of persons by age (persons split, rows as
+    // stored) beside its lines (how many, their persons on each key).
+    struct ImprontaEta {
+        double split = 0;
+        long righe = 0;
+        std::map<std::string, double> persone;  // "TYPE/ROOM"
+        std::vector<std::string> righeEta;       // "TYPE/ROOM a/r/b/g", sorted
+    };
+    std::map<int32_t, ImprontaEta> ImpronteEta() {
+        std::map<int32_t, ImprontaEta> impronte;
+        const auto chiave = [](std::map<std::string, db::Value>& r) {
+            return text::UCase(text::Trim(r["TipoCamera"].AsString())) + "/" + text::Trim(r["NumeroCamera"].AsString());
+        };
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
+            ImprontaEta& i = impronte[static_cast<int32_t>(c["NumeroPrenotazione"].AsLong())];
+            ++i.righe;
+            i.persone[chiave(c)] += c["NumeroPersone"].AsDouble();
+        }
+        if (!db::FileExists("ARGB_Prenotazione.mdb")) return impronte;
+        for (auto& r : data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
+            ImprontaEta& i = impronte[static_cast<int32_t>(r["NumeroPrenotazione"].AsLong())];
+            std::string riga = chiave(r) + " ";
+            for (const char* c : {"Adulti", "Ragazzi", "Bambini", "Gratis"}) {
+                i.split += r[c].AsDouble();
+                riga += std::to_string(static_cast<long>(r[c].AsDouble())) + (std::string(c) == "Gratis" ? "" : "/");
+            }
+            i.righeEta.push_back(riga);
+        }
+        for (auto& [n, i] : impronte) std::sort(i.righeEta.begin(), i.righeEta.end());
+        return impronte;
+    }
+
+    // After any action: no stored booking's split sits on a key none of its
+    // lines has or over the persons of its lines there; and a split never
+    // loses persons while the booking keeps every line it had and the
+    // persons to hold them, unless the save named it (a line moved shares
+    // its split out, and says so).
+    std::vector<Rottura> ControllaEta(const std::map<int32_t, ImprontaEta>& prima) {
+        std::vector<Rottura> rotte;
+        const bool nominata = std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
+            return v.find("non corrisponde più alle persone delle camere") != std::string::npos;
+        });
+        const std::map<int32_t, ImprontaEta> dopo = ImpronteEta();
+        for (const auto& [n, i] : dopo) {
+            if (n <= 0) continue;  // a working number's rows are the card's under way
+            std::string fuori;
+            for (const std::string& riga : i.righeEta) {
+                const std::string chiave = riga.substr(0, riga.find(' '));
+                double somma = 0;
+                std::string conti = riga.substr(riga.find(' ') + 1);
+                for (size_t da = 0; da <= conti.size();) {
+                    size_t a = conti.find('/', da);
+                    if (a == std::string::npos) a = conti.size();
+                    somma += std::stod(conti.substr(da, a - da));
+                    da = a + 1;
+                }
+                const auto p = i.persone.find(chiave);
+                if (p == i.persone.end())
+                    fuori += " split of " + chiave + " with no line on it;";
+                else if (somma > p->second + 1e-9)
+                    fuori += " split of " + chiave + " holds " + std::to_string(static_cast<int>(somma)) +
+                             " persons for " + std::to_string(static_cast<int>(p->second)) + ";";
+            }
+            if (!fuori.empty()) rotte.push_back({n, "persons by age:" + fuori});
+            const auto p = prima.find(n);
+            if (p == prima.end() || nominata || i.split + 1e-9 >= p->second.split || i.righe < p->second.righe)
+                continue;
+            double persone = 0;
+            for (const auto& [k, q] : i.persone) persone += q;
+            if (persone + 1e-9 < p->second.split) continue;
+            rotte.push_back({n, "persons by age: the split lost " +
+                                    std::to_string(static_cast<int>(p->second.split - i.split)) +
+                                    " persons with every line kept and no word"});
+        }
+        return rotte;
+    }
+
+    // AnnullaEta: the line picked, one person more in "Pers" and "+" (1
+    // adult, the others teenagers), then "&Cancella" (Yes, a reason, not for
+    // good): the cancelled booking keeps the split it had stored.
+    void AnnullaEta(RIVizivNDT& s, const Azione& a) {
+        const std::vector<std::string> prima = ImpronteEta()[a.n].righeEta;
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        s.Text1(20).SetText(std::to_string(static_cast<long>(text::Val(s.Text1(20).Text())) + 1));
+        DividiPersone(s);
+        if (ImpronteEta()[a.n].righeEta == prima)
+            intermedie_.push_back({a.n, "the split typed on the stored booking's card was not stored at once"});
+        Annulla(s, a.n);
+        if (const std::vector<std::string> dopo = ImpronteEta()[a.n].righeEta; dopo != prima) {
+            std::string d;
+            for (const std::string& r : dopo) d += " " + r;
+            intermedie_.push_back({a.n, "the cancelled booking kept the split typed on its card:" + d});
+        }
     }
 
     // The rows under the working number, of every table of a booking's rows.

@@ -88,7 +88,10 @@ protected:
                       // name a booking of those nights already has is another.
                       {"Assegnazione camere automatico?", forms::vbNo},
                       {forms::MatchesRegex("Trovata Prenotazione n\\. [0-9]+\r\nContinuo\\?"), forms::vbYes},
-                      {forms::StartsWith("Una prenotazione legata ad un allotment non può essere trasferita"), forms::vbOK}};
+                      {forms::StartsWith("Una prenotazione legata ad un allotment non può essere trasferita"), forms::vbOK},
+                      // A line moved off a key its split shares with other
+                      // lines: the split is shared out, and said.
+                      {forms::StartsWith(guests::AvvisoPersoneEtaRipartite({}).substr(0, 60)), forms::vbOK}};
         if (a.tipo == Tipo::Togli || a.tipo == Tipo::TrePeriodi)
             ui.ammessi.push_back(
                 {forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata"), forms::vbYes});
@@ -163,6 +166,7 @@ protected:
             return;
         case Tipo::DueRicevute: DueRicevute(s, a); return;
         case Tipo::Annulla: Annulla(s, a.n); return;
+        case Tipo::AnnullaEta: AnnullaEta(s, a); return;
         case Tipo::Riconferma: {
             const std::vector<std::string> prima = Memorizzata(a.n);
             const long stanze = data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -309,6 +313,7 @@ protected:
         std::vector<Rottura> rotte;
         visti_.emplace_back();
         intermedie_.clear();
+        const auto eta = ImpronteEta();
         try {
             Esegui(s, a);
         } catch (const std::exception& e) {
@@ -322,6 +327,8 @@ protected:
             return rotte;
         }
         for (Rottura& r : intermedie_)
+            if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
+        for (Rottura& r : ControllaEta(eta))
             if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
         for (Rottura& r : Controlla(*s)) rotte.push_back(std::move(r));
         return rotte;

@@ -48,6 +48,9 @@ std::string Racconta(const Azione& a) {
     case Tipo::Correggi:
         return n + ": deposit window, received row pick " + std::to_string(a.riga) + " corrected to " + a.valore;
     case Tipo::Annulla: return n + ": \"&Cancella\", not for good";
+    case Tipo::AnnullaEta:
+        return camera + ": the line picked, one person more in \"Pers\", \"+\", 1 adult and the others teenagers, " +
+               "\"&Registra\"; \"&Cancella\", not for good";
     case Tipo::Riconferma: return n + ": status confirmed, \"&Registra\"";
     case Tipo::Nuova: {
         std::string d = "new card (\"&Esci\", the screen again): " + a.nome + ", room " + a.camera + " from today +" +

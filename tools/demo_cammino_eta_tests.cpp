@@ -34,7 +34,8 @@ protected:
 // a room of booking 2 and on a new booking's; a new card typed with a meal
 // plan and a split and left with "&Esci", before the next guest's booking.
 // The split stays on the line's key, never over its persons, and the card
-// left passes nothing on.
+// left passes nothing on; a split typed before a cancellation is not kept
+// by the cancelled booking.
 TEST_P(CamminoEtaTracciato, TheSplitOfPersonsFollowsItsLineAndACardLeftPassesNothingOn) {
     RIVizivNDT* s = &ui.start<RIVizivNDT>();
     const int dopo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
@@ -76,6 +77,17 @@ TEST_P(CamminoEtaTracciato, TheSplitOfPersonsFollowsItsLineAndACardLeftPassesNot
         }
     ASSERT_EQ(azioni.size(), 2u);
     Percorri(s, azioni);
+    // Then a split typed on the new booking's card, and the booking
+    // cancelled: it keeps the split it had stored.
+    const std::vector<cammino::estrazioni::Stanza> stanze = cammino::estrazioni::Stanze(data, nuova);
+    ASSERT_FALSE(stanze.empty());
+    Azione annulla;
+    annulla.tipo = Tipo::AnnullaEta;
+    annulla.n = nuova;
+    annulla.camera = stanze.front().numero;
+    annulla.tipoRiga = stanze.front().tipo;
+    annulla.giorno = cammino::estrazioni::DaOggi(stanze.front().arrivo);
+    Percorri(s, {annulla});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoEtaTracciato,

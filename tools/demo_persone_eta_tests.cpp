@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "core/globals.h"
+#include "core/righe_prenotazione.h"
 #include "guests/persone_eta_righe.h"
 #include "occupancy/occupancy.h"
+#include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/server_tests.h"
@@ -73,8 +76,10 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
     }
-    // "&Registra"; `avviso` the persons-by-age box the save says, if any.
-    void Registra(RIVizivNDT& s, const std::string& avviso = "") {
+    // "&Registra"; `ripartita` the box saying how a split was shared out
+    // (its rows, without the heading), `avviso` the box naming a split
+    // dropped (its start), if any.
+    void Registra(RIVizivNDT& s, const std::string& avviso = "", const std::string& ripartita = "") {
         // The booking's persons are its lines'.
         long persone = 0;
         for (int i = 0; i < s.List1(2).ListCount(); ++i) persone += RigaCameraPreno::Parse(s.List1(2).List(i)).Persone;
@@ -89,6 +94,9 @@ protected:
             ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
                             forms::vbExclamation | forms::vbDefaultButton2);
         Operatore();
+        if (!ripartita.empty())
+            ui.expectMsgBox(guests::AvvisoPersoneEtaRipartite({ripartita}), "Tipo Presenze", forms::vbOK,
+                            forms::vbInformation);
         if (!avviso.empty())
             ui.expectMsgBox(forms::StartsWith(avviso), "Tipo Presenze", forms::vbOK, forms::vbExclamation);
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
@@ -103,9 +111,10 @@ protected:
         return n;
     }
     // The stored split of booking `n`, "TYPE ROOM a/r/b/g" sorted (ROOM "-" for a line by type).
-    std::vector<std::string> Split(int32_t n) {
+    std::vector<std::string> Split(int32_t n, const std::string& file = "ARGB_Prenotazione.mdb") {
         std::vector<std::string> v;
-        for (auto& r : data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+        if (!db::FileExists(file)) return v;
+        for (auto& r : data.rows(file, "ARGB_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
                                  {demo::Hotel, n})) {
             const std::string camera = text::Trim(r["NumeroCamera"].AsString());
             std::string riga = text::Trim(r["TipoCamera"].AsString()) + " " + (camera.empty() ? "-" : camera) + " ";
@@ -133,6 +142,17 @@ protected:
         Registra(s);
         return Numero(nome);
     }
+    // "&Cancella": Yes, a reason, `definitiva` answered, the operator.
+    void Cancella(RIVizivNDT& s, bool definitiva) {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
+                        domanda);
+        Operatore();
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
     static std::string Avviso() {
         return "La suddivisione delle persone per età non corrisponde più alle persone delle camere";
     }
@@ -149,6 +169,8 @@ TEST_F(DemoPersoneEta, TheSplitFollowsItsLineAndNeverOutnumbersItsPersons) {
         bool avviso;  // the save names a split it did not keep
         // The split after the change's save (`a`, `b`, `x` the room the assignment gave, as "@A" "@B" "@X").
         std::vector<std::string> dopo;
+        // How the save says the split was shared out ("" when it says nothing).
+        std::string ripartita = "";
     };
     const std::vector<Caso> casi{
         {"a room retyped 1 -> 2",
@@ -210,7 +232,69 @@ TEST_F(DemoPersoneEta, TheSplitFollowsItsLineAndNeverOutnumbersItsPersons) {
              Invio(s.Text1(20), "1");
              s.Tasto(10).click();
          },
-         true, {}},
+         // The double left keeps what its 2 persons hold; the single, for 1,
+         // cannot take the other 2.
+         true, {"DBL - 2/0/0/0"},
+         "le camere DBL senza numero (3 adulti, 1 bambini): le camere DBL senza numero 2 adulti; le camere SGL "
+         "senza numero 1 adulti, 1 bambini (non registrata)"},
+        {"one of two doubles by type sharing a split given a room typed in \"N.Cam.\"",
+         [this](RIVizivNDT& s, sys_days d, const std::string&, const std::string&) {
+             Linea(s, d, 3, "", "DBL", 2, {2});
+             Linea(s, d + days{5}, 2, "", "DBL", 2);
+             ScegliPeriodo(s, "", demo::Aaaammgg(d + days{5}), "DBL");
+             Dividi(s, "4/0/0/0", {1, 2, 1});
+             s.Tasto(10).click();
+         },
+         {"DBL - 1/2/1/0"},
+         [this](RIVizivNDT& s, sys_days d, const std::string& a, const std::string&) {
+             ScegliPeriodo(s, "", demo::Aaaammgg(d + days{5}), "DBL");
+             Invio(s.Text1(18), a);
+             s.Tasto(10).click();
+         },
+         false, {"DBL - 1/1/0/0", "DBL @A 0/1/1/0"},
+         "le camere DBL senza numero (1 adulti, 2 ragazzi, 1 bambini): le camere DBL senza numero 1 adulti, 1 "
+         "ragazzi; la camera @A (DBL) 1 ragazzi, 1 bambini"},
+        {"one of two doubles by type sharing a split given a room by the automatic assignment",
+         [this](RIVizivNDT& s, sys_days d, const std::string&, const std::string&) {
+             Linea(s, d, 3, "", "DBL", 2, {2});
+             Linea(s, d + days{5}, 2, "", "DBL", 2);
+             ScegliPeriodo(s, "", demo::Aaaammgg(d + days{5}), "DBL");
+             Dividi(s, "4/0/0/0", {3, 1});
+             s.Tasto(10).click();
+         },
+         {"DBL - 3/1/0/0"},
+         [this](RIVizivNDT& s, sys_days d, const std::string&, const std::string&) {
+             ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", forms::vbYes,
+                             forms::vbQuestion);
+             for (int i = 0; i < s.List1(2).ListCount(); ++i)
+                 if (RigaCameraPreno::Parse(s.List1(2).List(i)).Arrivo == Video(demo::Aaaammgg(d))) s.List1(2).select(i);
+             s.Tasto(10).click();
+         },
+         false, {"DBL - 2/0/0/0", "DBL @X 1/1/0/0"},
+         "le camere DBL senza numero (3 adulti, 1 ragazzi): le camere DBL senza numero 2 adulti; la camera @X (DBL) "
+         "1 adulti, 1 ragazzi"},
+        {"both doubles by type sharing a split given rooms apart",
+         [this](RIVizivNDT& s, sys_days d, const std::string&, const std::string&) {
+             Linea(s, d, 3, "", "DBL", 2, {2});
+             Linea(s, d + days{5}, 2, "", "DBL", 2);
+             ScegliPeriodo(s, "", demo::Aaaammgg(d + days{5}), "DBL");
+             Dividi(s, "4/0/0/0", {2, 2});
+             s.Tasto(10).click();
+         },
+         {"DBL - 2/2/0/0"},
+         [this](RIVizivNDT& s, sys_days d, const std::string& a, const std::string& b) {
+             ScegliPeriodo(s, "", demo::Aaaammgg(d + days{5}), "DBL");
+             Invio(s.Text1(18), a);
+             s.Tasto(10).click();
+             ScegliPeriodo(s, "", demo::Aaaammgg(d), "DBL");
+             Invio(s.Text1(18), b);
+             s.Tasto(10).click();
+         },
+         false, {"DBL @A 2/0/0/0", "DBL @B 0/2/0/0"},
+         "le camere DBL senza numero (2 adulti, 2 ragazzi): la camera @A (DBL) 2 adulti; la camera @B (DBL) 2 "
+         "ragazzi"},
         {"a split typed again on a stored line and saved",
          [this](RIVizivNDT& s, sys_days d, const std::string& a, const std::string&) { Linea(s, d, 3, a, "DBL", 2, {1, 1}); },
          {"DBL @A 1/1/0/0"},
@@ -243,11 +327,21 @@ TEST_F(DemoPersoneEta, TheSplitFollowsItsLineAndNeverOutnumbersItsPersons) {
         EXPECT_EQ(Split(n), sostituisci(c.prima, ""));
 
         Trova(s, n);
+        const std::vector<std::string> stanzePrima = Stanze(n);
         c.cambio(s, primo, a, b);
         ui.verifyAllExpectationsMet();
-        Registra(s, c.avviso ? Avviso() : "");
-        const std::vector<std::string> stanze = Stanze(n);
-        EXPECT_EQ(Split(n), sostituisci(c.dopo, stanze.empty() ? "" : stanze.front()));
+        // The room the assignment gave, as the card shows it: one the
+        // booking had no line of.
+        std::string x;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const std::string st = RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera;
+            if (!st.empty() && std::find(stanzePrima.begin(), stanzePrima.end(), st) == stanzePrima.end()) x = st;
+        }
+        std::string ripartita = c.ripartita;
+        for (const auto& [segno, valore] : {std::pair{"@A", a}, {"@B", b}, {"@X", x}})
+            if (const size_t p = ripartita.find(segno); p != std::string::npos) ripartita.replace(p, 2, valore);
+        Registra(s, c.avviso ? Avviso() : "", ripartita);
+        EXPECT_EQ(Split(n), sostituisci(c.dopo, x));
     }
 }
 
@@ -295,6 +389,16 @@ TEST_F(DemoPersoneEta, ASplitTypedOnACardLeftUnsavedIsPutBack) {
              s.Tasto(4).click();
              ui.verifyAllExpectationsMet();
          }},
+        // The cancelled booking stays stored (status A): its split is the
+        // one stored before the card, within the cancellation's change.
+        {"&Cancella, not for good", [this](RIVizivNDT& s) {
+             const int32_t n = core::G().NumeroPrenotazione;
+             Cancella(s, false);
+             EXPECT_LE(core::G().NumeroPrenotazione, 0) << "a new card after the cancellation";
+             for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                      "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+                 EXPECT_EQ(text::Trim(t["TipoPrenotazione"].AsString()), "A");
+         }},
     };
     int dopo = 40;
     char sigla = 'A';
@@ -319,6 +423,88 @@ TEST_F(DemoPersoneEta, ASplitTypedOnACardLeftUnsavedIsPutBack) {
         c.lascia(s);
         EXPECT_EQ(Split(n), prima);
     }
+}
+
+// With an archived season open, the split lives in that season's file on
+// every road: the window, a new card's first save, a line given another
+// room, a card left unsaved, a cancellation, a deletion for good. The
+// current season's file is never touched.
+TEST_F(DemoPersoneEta, AnArchivedSeasonsSplitLivesInThatSeasonsFileOnEveryRoad) {
+    // Option ")": the season is chosen at the start.
+    std::string opzioni;
+    for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
+        opzioni = text::Trim(h["CodiceAssistenza"].AsString());
+    db::OpenDatabase("AnagraficaHotels.mdb")
+        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
+    // The season's files as the current ones stand, the split's among them.
+    db::OpenDatabase("ARGB_Prenotazione.mdb");
+    std::vector<std::string> copiati;
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        if (t.stagione && db::FileExists(t.file) &&
+            std::find(copiati.begin(), copiati.end(), t.file) == copiati.end()) {
+            copiati.emplace_back(t.file);
+            db::CopyFile(t.file, "2025" + std::string(t.file));
+        }
+    ASSERT_NE(std::find(copiati.begin(), copiati.end(), std::string("ARGB_Prenotazione.mdb")), copiati.end());
+    const auto corrente = [&] {
+        return data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = ?", {demo::Hotel});
+    };
+    const auto primaCorrente = corrente();
+    db::CloseAll();
+    ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
+    RIVizivNDT& s = CopiaAvviata();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(core::G().PrefissoStagione, "2025");
+    const std::string file = "2025ARGB_Prenotazione.mdb";
+
+    const sys_days primo = Bassa(40, 10);
+    const std::vector<std::string> libere = Libere("DBL", primo - days{1}, primo + days{10});
+    ASSERT_GE(libere.size(), 2u);
+    const std::string a = libere[0], b = libere[1];
+    // A new card's split, typed under the working number, moves with it.
+    Invio(s.Text1(0), "ETA STAGIONE");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    Linea(s, primo, 3, a, "DBL", 2, {1, 1});
+    Registra(s);
+    int32_t n = 0;
+    for (auto& c : data.rows("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, "ETA STAGIONE"}))
+        n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Split(n, file), std::vector<std::string>{"DBL " + a + " 1/1/0/0"});
+    EXPECT_TRUE(Split(occupancy::NumeroProvvisorio(), file).empty());
+
+    // The line given another room: the split follows it.
+    Trova(s, n);
+    ScegliPeriodo(s, a, demo::Aaaammgg(primo));
+    Invio(s.Text1(18), b);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    Registra(s);
+    EXPECT_EQ(Split(n, file), std::vector<std::string>{"DBL " + b + " 1/1/0/0"});
+
+    // Typed on the card and left unsaved: put back.
+    const auto digita = [&] {
+        Trova(s, n);
+        ScegliPeriodo(s, b, demo::Aaaammgg(primo));
+        s.Text1(20).SetText("3");
+        Dividi(s, "2/1/0/0", {1, 2});
+        EXPECT_EQ(Split(n, file), std::vector<std::string>{"DBL " + b + " 1/2/0/0"}) << "the window writes at once";
+    };
+    digita();
+    Trova(s, 2);
+    EXPECT_EQ(Split(n, file), std::vector<std::string>{"DBL " + b + " 1/1/0/0"});
+    // Typed, then the booking cancelled: put back within the cancellation.
+    digita();
+    Cancella(s, false);
+    EXPECT_EQ(Split(n, file), std::vector<std::string>{"DBL " + b + " 1/1/0/0"});
+    // Deleted for good: the split goes with it.
+    Trova(s, n);
+    Cancella(s, true);
+    EXPECT_TRUE(Split(n, file).empty());
+
+    EXPECT_EQ(corrente(), primaCorrente) << "the current season's split was touched";
 }
 
 }  // namespace
