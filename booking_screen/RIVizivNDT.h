@@ -264,6 +264,8 @@ public:
     };
     std::optional<PianoPastiCaricato> PianoPastiPrima;
     void RimettiPianoPastiScheda();
+    // The plan kept aside for booking `n` of `hotel`, or none.
+    const std::vector<guests::GiornoPiano>* PianoPastiDaRimettere(int16_t hotel, int32_t n) const;
     // From the first arrival to the last departure of the card's room lines,
     // a picked line waiting for its reconfirmation as it was picked.
     std::optional<guests::SoggiornoPiano> SoggiornoScheda() const;

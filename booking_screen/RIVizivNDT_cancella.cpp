@@ -30,6 +30,7 @@
 #include "core/testo.h"
 #include "core/versione.h"
 #include "guests/persone_eta_righe.h"
+#include "guests/piano_pasti_soggiorno.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
@@ -116,7 +117,8 @@ bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata&
 // `personeEta`: the split the booking held before the card changed it,
 // which the cancelled booking keeps in place of the one typed on the card.
 std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva,
-                                          const std::string& operatore, const guests::RighePersoneEta* personeEta) {
+                                          const std::string& operatore, const guests::RighePersoneEta* personeEta,
+                                          const std::vector<guests::GiornoPiano>* pianoPasti) {
     auto& g = G();
     const std::string prefisso = g.PrefissoStagione;
     const std::string oggi = files::TodayYYYYMMDD();
@@ -206,6 +208,7 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     }
     // The card is left unsaved: what it typed goes, within the same change.
     if (personeEta && !elimina) guests::RimettiPersoneEta(hotel, n, *personeEta);
+    if (pianoPasti && !elimina) guests::RimettiPianoPasti(hotel, n, *pianoPasti);
     modifica.Conferma();
     return uscite;
 }
@@ -293,7 +296,7 @@ void RIVizivNDT::CancellaPrenotazione() {
                     superata = true;
                 else
                     uscite = EseguiCancellazione(hotel, n, motivo, definitiva, operatore,
-                                                 PersoneEtaDaRimettere(hotel, n));
+                                                 PersoneEtaDaRimettere(hotel, n), PianoPastiDaRimettere(hotel, n));
             } catch (const db::Error& e) {
                 errore = e;
             }

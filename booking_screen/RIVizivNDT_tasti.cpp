@@ -80,6 +80,11 @@ void RIVizivNDT::RimettiPianoPastiScheda() {
     PianoPastiPrima.reset();
 }
 
+const std::vector<guests::GiornoPiano>* RIVizivNDT::PianoPastiDaRimettere(int16_t hotel, int32_t n) const {
+    if (!PianoPastiPrima || PianoPastiPrima->hotel != hotel || PianoPastiPrima->numero != n) return nullptr;
+    return &PianoPastiPrima->righe;
+}
+
 std::optional<guests::SoggiornoPiano> RIVizivNDT::SoggiornoScheda() const {
     std::vector<std::string> righe;
     for (int i = 0; i < List1(2).ListCount(); ++i) righe.push_back(List1(2).List(i));
