@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
@@ -165,7 +166,7 @@ struct Lettura {
 
 }  // namespace
 
-int32_t NumeroProvvisorio() { return -files::PCLocal(); }
+int32_t NumeroProvvisorio() { return core::NumeroDiLavoro(); }
 
 namespace {
 
