@@ -43,15 +43,16 @@ void RIVizivNDT::Form_Load() {
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;
         G().GiorniMese = core::Globals{}.GiorniMese;
+        // The copy's slot, before anything takes its working number.
+        core::PrendiPostazione();
         avviataDaPreventivo_ = files::Exists(core::NomeFileAvvio());
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
-        core::PrendiPostazione();
         // A second copy on this workstation (a line of the day detail, a
         // quote's booking, the chart's new booking) would open exactly over
         // the screen it came from: it is set off and named, so that the
         // clerk tells the two apart.
-        secondaScheda_ = !G().PrimaCopiaPostazione;
+        secondaScheda_ = G().CopiaPostazione > 0;
         if (secondaScheda_)
             Move(Left() + kScostamentoSecondaScheda, Top() + kScostamentoSecondaScheda, Width(), Height());
         // A damaged file a save needs is said now, naming it: the start
@@ -75,7 +76,7 @@ void RIVizivNDT::Form_Load() {
         // A damaged bookings file is said now, naming it: the lists would
         // show an empty archive and only the first save would fail.
         core::ControllaArchiviPrenotazioni();
-        // A card this workstation left unsaved when it last ended is no
+        // A card the copy that held this slot before left unsaved is no
         // part of the next one: cleared once the files it touches are known
         // sound, so that a damaged one is named as damage.
         try {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "booking_screen/riga_camera_preno.h"
 #include "core/Operatore.h"
 #include "core/accesso.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "platform/db/db.h"
@@ -498,13 +500,50 @@ TEST_F(Avvio, LeftoverPersonRowsOfThisWorkstationAreRemoved) {
     EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = -2"), 0);
 }
 
-TEST_F(Avvio, ASecondCopyOnTheWorkstationLeavesTheFirstCopysRowsAlone) {
-    data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -2}});
-    files::DataFolderLock primaCopia("Postazione2.lck");
-    ASSERT_TRUE(primaCopia.TryLock(0));
-    Start();
-    EXPECT_FALSE(G().PrimaCopiaPostazione);
-    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 1);
+// Each copy takes the first slot of the workstation no running copy holds,
+// and with it its working number: the start clears what a copy that has
+// ended left under that number, and leaves the running copies' rows alone.
+// With every slot held, the start is refused and nothing is cleared.
+TEST_F(Avvio, EachCopyTakesAFreeSlotOfTheWorkstationAndClearsOnlyItsNumber) {
+    const int32_t numeri[] = {-2, -1000000002, -2000000002, -1, -1000000001};
+    const struct {
+        std::vector<int> tenute;  // slots held by running copies
+        int presa;                // the slot the start takes, -1 none
+    } casi[] = {{{}, 0}, {{0}, 1}, {{1}, 0}, {{0, 1}, 2}, {{0, 2}, 1}, {{0, 1, 2}, -1}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(::testing::PrintToString(c.tenute));
+        db::OpenDatabase("ARGB_Prenotazione.mdb").Execute("DELETE FROM ARGB_Prenotazione");
+        for (int32_t n : numeri)
+            data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}});
+        std::vector<std::unique_ptr<files::DataFolderLock>> copie;
+        for (int copia : c.tenute) {
+            copie.push_back(std::make_unique<files::DataFolderLock>(core::NomeBloccoCopia(2, copia)));
+            ASSERT_TRUE(copie.back()->TryLock(0));
+        }
+        if (c.presa < 0)
+            ui.expectMsgBox("Sulla postazione n. 2 sono già aperte 3 copie del programma, quante la postazione ne "
+                            "può tenere.\r\nChiuderne una prima di aprirne un'altra.",
+                            "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Start();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(s.WasUnloaded(), c.presa < 0);
+        const int32_t mio = c.presa < 0 ? 0 : core::NumeroDiLavoro(2, c.presa);
+        if (c.presa >= 0) {
+            EXPECT_EQ(G().CopiaPostazione, c.presa);
+            EXPECT_EQ(G().NumeroPrenotazione, mio);
+            EXPECT_EQ(s.SSFrame1(0).Caption(), "Scheda Prenotazione (" + std::to_string(mio) + ")");
+            EXPECT_EQ(s.Caption().find("Seconda") != std::string::npos, c.presa > 0) << s.Caption();
+        }
+        for (int32_t n : numeri)
+            EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione = ?", {n}),
+                      n == mio ? 0 : 1)
+                << n;
+        if (!s.WasUnloaded()) s.Unload();
+        EXPECT_FALSE(G().BloccoPostazione) << "the slot is let go with the program";
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+    }
 }
 
 TEST_F(Avvio, AStartThatCannotGoOnSaysWhyAndEnds) {

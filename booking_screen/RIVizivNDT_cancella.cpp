@@ -129,9 +129,7 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     db::Database dbTestata = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb");
     const std::vector<RigaCamera> camere = CamereCanale(dbCamere, hotel, n);
     const Testata testata = LeggiTestata(dbTestata, hotel, n);
-    // A second copy of the program on this workstation shares the working
-    // number: the rows under it are the first copy's.
-    const bool elimina = definitiva && (n > 0 || g.PrimaCopiaPostazione);
+    const bool elimina = definitiva;
     // A cancellation that cancels nothing writes nothing: no history row,
     // no new stamp.
     if (!QualcosaDaCancellare(hotel, n, elimina, testata, camere)) return std::nullopt;

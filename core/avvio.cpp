@@ -10,6 +10,7 @@
 
 #include "core/archivi_registrazione.h"
 #include "core/colonne.h"
+#include "core/copia_programma.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/modifica.h"
@@ -130,12 +131,12 @@ std::string LeggiPassaggioAvvio() {
         g.NumeroPreventivo = 0;
         g.NomePreventivo.clear();
         g.CamerePreventivo.clear();
-        g.NumeroPrenotazionePreventivo = -files::PCLocal();
+        g.NumeroPrenotazionePreventivo = NumeroDiLavoro();
         return avviso;
     }
     // A number the hotel has no booking under would be saved as it is, past
     // the counter, and the counter would later hand it out again; a negative
-    // one is another workstation's unsaved booking.
+    // one is another copy's unsaved booking.
     const int32_t numero = g.NumeroPrenotazionePreventivo;
     if (numero != 0 && (numero < 0 || !PrenotazioneRegistrata(g.NumeroHotel, numero))) {
         avviso = "Il file di passaggio " + NomeFileAvvio() + " indica la prenotazione n. " + std::to_string(numero) +
@@ -143,7 +144,7 @@ std::string LeggiPassaggioAvvio() {
                  "Si apre una nuova prenotazione: il numero le sarà assegnato alla registrazione.";
         g.NumeroPrenotazionePreventivo = 0;
     }
-    if (g.NumeroPrenotazionePreventivo == 0) g.NumeroPrenotazionePreventivo = -files::PCLocal();
+    if (g.NumeroPrenotazionePreventivo == 0) g.NumeroPrenotazionePreventivo = NumeroDiLavoro();
     return avviso;
 }
 
@@ -324,20 +325,27 @@ std::string ControllaArchiviPresenti() {
 }
 
 void PrendiPostazione() {
-    auto blocco = std::make_shared<files::DataFolderLock>("Postazione" + std::to_string(files::PCLocal()) + ".lck");
-    G().PrimaCopiaPostazione = blocco->TryLock(0);
-    G().BloccoPostazione = G().PrimaCopiaPostazione ? std::move(blocco) : nullptr;
+    // A screen loaded again in the same run is the same copy.
+    if (G().BloccoPostazione && G().BloccoPostazione->Locked()) return;
+    // The first free slot: a slot a copy still holds is that copy's, with
+    // the rows under its working number.
+    const int pc = files::PCLocal();
+    const int copie = CopieDellaPostazione(pc);
+    for (int copia = 0; copia < copie; ++copia) {
+        auto blocco = std::make_shared<files::DataFolderLock>(NomeBloccoCopia(pc, copia));
+        if (!blocco->TryLock(0)) continue;
+        G().CopiaPostazione = copia;
+        G().BloccoPostazione = std::move(blocco);
+        return;
+    }
+    throw ErroreAvvio("Sulla postazione n. " + std::to_string(pc) + " sono già aperte " + std::to_string(copie) +
+                      " copie del programma, quante la postazione ne può tenere." + vbCrLf +
+                      "Chiuderne una prima di aprirne un'altra.");
 }
 
 void LasciaPostazione() { G().BloccoPostazione.reset(); }
 
-void RiprendiPostazione() {
-    // A second lock object of this process would find the first one's lock
-    // taken and, failing, let it go.
-    if (!G().PrimaCopiaPostazione) PrendiPostazione();
-}
-
-void CancellaResiduiPostazione() { CancellaResiduoPreno(-files::PCLocal(), false); }
+void CancellaResiduiPostazione() { CancellaResiduoPreno(NumeroDiLavoro(), false); }
 
 void RiempiPreparazioni(forms::Control& combo) {
     combo.Clear();

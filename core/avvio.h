@@ -60,17 +60,15 @@ std::string LeggiPassaggioAvvio();
 // Whether the hotel register (AnagraficaHotels) has the hotel.
 bool HotelRegistrato(int numeroHotel);
 
-// Holds the workstation's lock for the run when no other copy of the program
-// holds it; sets PrimaCopiaPostazione.
+// Takes, for the run, the first slot of the workstation that no running
+// copy of the program holds (core/copia_programma.h), and so this copy's
+// working number and code; ErroreAvvio when every slot is held.
 void PrendiPostazione();
 void LasciaPostazione();
-// A copy that found the lock held takes it once the copy that held it has
-// ended: it is then the one whose unsaved rows the working number holds.
-void RiprendiPostazione();
 
-// Removes every row a card of this workstation never saved left under its
-// working number (CancellaResiduoPreno; only in the first copy on the
-// workstation): the next new card starts from none of them.
+// Removes every row a card never saved left under this copy's working
+// number (CancellaResiduoPreno): the copy that held the slot before has
+// ended, and the next new card starts from none of them.
 void CancellaResiduiPostazione();
 
 void RiempiPreparazioni(forms::Control& combo);

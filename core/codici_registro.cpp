@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
@@ -39,7 +40,7 @@ int32_t NuovoCodiceRegistro(const std::string& campo, int varBook) {
     return static_cast<int32_t>(codice);
 }
 
-int32_t CodiceSchedaNuova() { return -files::PCLocal(); }
+int32_t CodiceSchedaNuova() { return NumeroDiLavoro(); }
 
 void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice) {
     // Names from the declarations alone: no outside text reaches the statement.

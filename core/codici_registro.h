@@ -15,11 +15,11 @@ namespace core {
 // given. db::Error on a failure.
 int32_t NuovoCodiceRegistro(const std::string& campo, int varBook);
 
-// The working code of a new card of a register on this workstation
-// (-PCLocal): the code box shows it until the first save draws the card's
-// code, and the rows typed for the card meanwhile live under it. Each
-// workstation has its own, as it has its own working booking number, so two
-// new cards typed at once on two workstations never share their rows.
+// The working code of a new card of a register in this copy of the program
+// (its working number, core/copia_programma.h): the code box shows it until
+// the first save draws the card's code, and the rows typed for the card
+// meanwhile live under it. Each copy on each workstation has its own, so two
+// new cards typed at once in two copies never share their rows.
 int32_t CodiceSchedaNuova();
 
 // Moves the current hotel's rows typed for a new card of the register

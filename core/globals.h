@@ -94,10 +94,11 @@ struct Globals {
         std::string DataDoc1, DataDoc2, DataDoc3;  // DD/MM/YYYY
         std::string ImpoDoc1 = "0", ImpoDoc2 = "0", ImpoDoc3 = "0";
     } AltriDatiPreno;
-    // False when another copy of the program runs on this workstation: the two
-    // share the working number, and the rows under it belong to the first one.
-    bool PrimaCopiaPostazione = true;
-    std::shared_ptr<files::DataFolderLock> BloccoPostazione;  // held by the first copy
+    // The slot this copy of the program holds on its workstation, and the
+    // lock that holds it for the run (core/copia_programma.h): its working
+    // number and code are its own.
+    int CopiaPostazione = 0;
+    std::shared_ptr<files::DataFolderLock> BloccoPostazione;
     // ---- booking screen buttons: hand-overs to archives, searches and listings ----
     int32_t CodiceDaAprire = 0;                // customer code the customer archive opens on
     std::string Param1, Param2, Param3, Param4, Param5, Param6, Param7, Param8;  // listing parameters

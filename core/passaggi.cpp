@@ -157,10 +157,8 @@ std::optional<DatiAvvio> LeggiFileAvvio() {
 }
 
 bool AvviaNuovaCopia() {
-    // The new copy shares this workstation's working number: the lock tells
-    // it that the rows under that number are ours, even when the copy that
-    // started this one has ended since.
-    RiprendiPostazione();
+    // The new copy takes a slot of its own on the workstation, and with it a
+    // working number of its own: what this copy typed stays this copy's.
     std::string errore;
     if (process::CurrentLauncher().StartSelf({}, errore)) return true;
     forms::MsgBox(errore, forms::vbExclamation, "Avvio programma");

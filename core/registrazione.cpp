@@ -139,30 +139,6 @@ constexpr TabellaLaterale LateraliPerNumero[] = {
 
 }  // namespace
 
-bool RigheProvvisorie(int16_t hotel, int32_t provvisorio) {
-    const db::Params chiave{hotel, provvisorio};
-    for (const TabellaLaterale& t : LateraliPerNumero) {
-        if (!Presente(FileLaterale(t), t.tabella)) continue;
-        if (!db::OpenDatabase(FileLaterale(t))
-                 .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella +
-                                    " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                chiave)
-                 .Eof())
-            return true;
-    }
-    if (Presente("Arrangiamento.mdb", "Arrangiamento") &&
-        !db::OpenDatabase("Arrangiamento.mdb")
-             .OpenRecordset("SELECT NumeroHotel FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
-                            "Left(NumeroCamera,1) = ?",
-                            {hotel, provvisorio, "*"})
-             .Eof())
-        return true;
-    return Presente("PPasti.mdb", "PPasti") &&
-           !db::OpenDatabase("PPasti.mdb")
-                .OpenRecordset("SELECT NumeroHotel FROM PPasti WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", chiave)
-                .Eof();
-}
-
 void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
     for (const TabellaLaterale& t : LateraliPerNumero) {
         if (!Presente(FileLaterale(t), t.tabella)) continue;

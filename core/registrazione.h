@@ -53,8 +53,6 @@ void CollegaPreventivo(int16_t hotel, int32_t preventivo, int32_t provvisorio, i
 // dated notes, market segments, charge lines, meal plan) move from the
 // working number to the booking's number.
 void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero);
-// Whether any of those side rows is stored under the working number.
-bool RigheProvvisorie(int16_t hotel, int32_t provvisorio);
 
 // The voucher row of the booking, when the voucher number is given and the
 // booking has a company (preferred) or an agency; otherwise a stored row

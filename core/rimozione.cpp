@@ -17,10 +17,6 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n) {
 }
 
 void CancellaResiduoPreno(int32_t n, bool attendi) {
-    // A second copy of the program on this workstation shares the working
-    // number with the first, whose unsaved booking those rows are.
-    if (n < 0 && !G().PrimaCopiaPostazione) return;
-
     // The booking lock, which first undoes what a dead process left
     // unfinished: rows put back by that could otherwise outlive this removal.
     // Rows under the working number are this workstation's alone: the start

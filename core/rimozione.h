@@ -1,6 +1,7 @@
 #pragma once
 // Removal of the rows a booking number left without a header: the rows of a
-// new card never saved (under the working number, -PCLocal) or of a booking
+// new card never saved (under the copy's working number,
+// core/copia_programma.h) or of a booking
 // whose header has gone.
 #include <cstdint>
 
@@ -25,11 +26,9 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n);
 // new card), so it takes the data folder's booking lock itself (waiting up
 // to 30 s; Error 3260 when another workstation keeps it). Never call it while
 // this process holds that lock: two holders in one process block each other.
-// A second copy of the program on this workstation (which shares the working
-// number) leaves a working number's rows alone: they belong to the first copy.
 // With `attendi` false (the start), a working number's rows are dropped
-// without the lock when another workstation holds it: they are this
-// workstation's alone. Failures are db::Error and pass to the caller.
+// without the lock when another workstation holds it: they are this copy's
+// alone. Failures are db::Error and pass to the caller.
 void CancellaResiduoPreno(int32_t n, bool attendi = true);
 
 }  // namespace core

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "core/avvio.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/rimozione.h"
 #include "platform/db/db.h"
@@ -146,14 +150,44 @@ TEST_F(Rimozione, AnArchivedSeasonClearsItsOwnFiles) {
     EXPECT_EQ(Rimaste(data, "", 2, provvisorio), stagionali) << "the current season's files are another season's";
 }
 
-TEST_F(Rimozione, ASecondCopyOnTheWorkstationLeavesTheWorkingNumberAlone) {
-    Semina("", 2, provvisorio);
-    Semina("", 2, 40);
-    G().PrimaCopiaPostazione = false;
-    CancellaResiduoPreno(provvisorio);
-    EXPECT_EQ(Rimaste(data, "", 2, provvisorio), Tutte()) << "those rows are the first copy's unsaved booking";
-    CancellaResiduoPreno(40);
-    EXPECT_EQ(Rimaste(data, "", 2, 40), SenzaTestataRestano());
+// Each copy of the program on a workstation clears under its own working
+// number alone: the other copies' unsaved cards, on this workstation and on
+// another, keep theirs.
+TEST_F(Rimozione, EachCopyClearsItsOwnWorkingNumberOnly) {
+    const int32_t numeri[] = {NumeroDiLavoro(3, 0), NumeroDiLavoro(3, 1), NumeroDiLavoro(3, 2), NumeroDiLavoro(4, 1)};
+    for (int copia = 0; copia < CopieDellaPostazione(3); ++copia) {
+        SCOPED_TRACE(copia);
+        for (int32_t n : numeri) Semina("", 2, n);
+        G().CopiaPostazione = copia;
+        CancellaResiduiPostazione();
+        for (int32_t n : numeri) EXPECT_EQ(Rimaste(data, "", 2, n), n == NumeroDiLavoro() ? "" : Tutte()) << n;
+        for (int32_t n : numeri) CancellaResiduoPreno(n);
+    }
+}
+
+// The working numbers of every copy on every workstation are distinct, lie
+// below every stored number and fit a Long field; each workstation runs as
+// many copies as fit.
+TEST(NumeroDiLavoro, EveryCopyOfEveryWorkstationHasANumberOfItsOwn) {
+    const struct {
+        int pc, copie;
+    } casi[] = {{1, 3}, {2, 3}, {999, 3}, {147483647, 3}, {147483648, 2}, {999999999, 2}};
+    std::set<int32_t> visti;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.pc);
+        EXPECT_EQ(CopieDellaPostazione(c.pc), c.copie);
+        EXPECT_EQ(NumeroDiLavoro(c.pc, 0), -c.pc) << "the first copy keeps the number a copy alone has always had";
+        for (int copia = 0; copia < c.copie; ++copia) {
+            const int32_t n = NumeroDiLavoro(c.pc, copia);
+            EXPECT_LT(n, 0);
+            EXPECT_GT(n, std::numeric_limits<int32_t>::min());
+            EXPECT_EQ(-static_cast<int64_t>(n), c.pc + copia * kPassoCopie);
+            EXPECT_TRUE(visti.insert(n).second) << n;
+        }
+    }
+    EXPECT_EQ(NumeroDiLavoro(1, 1), -1000000001);
+    EXPECT_EQ(NomeBloccoCopia(7, 0), "Postazione7.lck");
+    EXPECT_EQ(NomeBloccoCopia(7, 2), "Postazione7-3.lck");
 }
 
 }  // namespace

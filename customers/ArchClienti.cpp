@@ -451,7 +451,7 @@ void ArchClienti::Inserisci() {
     Text1(1).SetFocus();
 }
 
-// The rows typed under this workstation's working code (discounts, default
+// The rows typed under this copy's working code (discounts, default
 // segments) belong to the new card on screen alone: whatever puts that card
 // away unsaved takes them away with it, so the next new card saved here
 // never gets them.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "booking_records/InsSegmenti.h"
+#include "core/avvio.h"
+#include "core/copia_programma.h"
 #include "customers/ScontoAbituali.h"
 #include "customers/archclienti_test_fixture.h"
 #include "platform/db/schema.h"
@@ -73,45 +75,64 @@ protected:
     }
 };
 
-// Workstation 2 types RIST 10 on its new card and waits; workstation 1 types
-// BAR 15 on its own new card and saves ROSSI MARIO; workstation 2 then saves
-// its card. Each customer has the rows typed on its own card, and nothing is
-// left under either working code.
+// A second card (RIST 10) is typed and waits; the first card (BAR 15) is
+// typed and saved as ROSSI MARIO; the second card is then saved. Each
+// customer has the rows typed on its own card, and nothing is left under
+// either working code: on two workstations, and in two copies of the
+// program on one workstation (each holding its slot as the program's start
+// takes it), whose opening of the register clears its own code only.
 TEST_F(SchedaNuovaPostazione, TwoNewCardsTypedAtOnceKeepTheirOwnRows) {
-    Pipe scritta, registrata;
-    const pid_t seconda = Postazione(2, [&] {
-        ArchClienti& f = Apri(0);
-        ASSERT_EQ(f.Text1(0).Text(), "-2");
-        Sconto(f, 1, "10");
-        Segmento(f, "LEI");
-        scritta.Send();
-        ASSERT_TRUE(registrata.Wait(60000));
-        f.Text1(1).type("BIANCHI LUCA");
-        NoNote();
-        f.Tasto(0).click();
-        f.Unload();
-    });
-    const pid_t prima = Postazione(1, [&] {
-        ASSERT_TRUE(scritta.Wait(60000));
-        ArchClienti& f = Apri(0);
-        ASSERT_EQ(f.Text1(0).Text(), "-1");
-        Sconto(f, 0, "15");
-        Segmento(f, "BUS");
-        f.Text1(1).type("ROSSI MARIO");
-        NoNote();
-        f.Tasto(0).click();
-        f.Unload();
-        registrata.Send();
-    });
-    EXPECT_TRUE(Finita(prima));
-    EXPECT_TRUE(Finita(seconda));
+    const struct {
+        const char* caso;
+        int postazioneSeconda, postazionePrima;
+    } casi[] = {{"two workstations", 2, 1}, {"two copies on one workstation", 1, 1}};
+    int32_t codice = 57;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const int32_t rossi = ++codice, bianchi = ++codice;
+        // The card typed second in time is the slot taken second.
+        const int32_t lavoroSeconda = core::NumeroDiLavoro(c.postazioneSeconda, 0);
+        const int32_t lavoroPrima = core::NumeroDiLavoro(c.postazionePrima, c.postazionePrima == c.postazioneSeconda ? 1 : 0);
+        Pipe scritta, registrata;
+        const pid_t seconda = Postazione(c.postazioneSeconda, [&] {
+            core::PrendiPostazione();
+            ArchClienti& f = Apri(0);
+            ASSERT_EQ(f.Text1(0).Text(), std::to_string(lavoroSeconda));
+            Sconto(f, 1, "10");
+            Segmento(f, "LEI");
+            scritta.Send();
+            ASSERT_TRUE(registrata.Wait(60000));
+            f.Text1(1).type("BIANCHI LUCA " + std::to_string(bianchi));
+            NoNote();
+            f.Tasto(0).click();
+            f.Unload();
+            core::LasciaPostazione();
+        });
+        const pid_t prima = Postazione(c.postazionePrima, [&] {
+            ASSERT_TRUE(scritta.Wait(60000));
+            core::PrendiPostazione();
+            ArchClienti& f = Apri(0);
+            ASSERT_EQ(f.Text1(0).Text(), std::to_string(lavoroPrima));
+            EXPECT_EQ(Righe(lavoroSeconda), (Lines{"RIST 10", "LEI"})) << "the other card's rows, after this opening";
+            Sconto(f, 0, "15");
+            Segmento(f, "BUS");
+            f.Text1(1).type("ROSSI MARIO " + std::to_string(rossi));
+            NoNote();
+            f.Tasto(0).click();
+            f.Unload();
+            core::LasciaPostazione();
+            registrata.Send();
+        });
+        EXPECT_TRUE(Finita(prima));
+        EXPECT_TRUE(Finita(seconda));
 
-    EXPECT_EQ(CodiceDi("ROSSI MARIO"), 58);
-    EXPECT_EQ(CodiceDi("BIANCHI LUCA"), 59);
-    EXPECT_EQ(Righe(58), (Lines{"BAR 15", "BUS"}));
-    EXPECT_EQ(Righe(59), (Lines{"RIST 10", "LEI"}));
-    for (const db::WorkingCodeTable& t : db::WorkingCodeTables("Clienti"))
-        EXPECT_EQ(data.count(t.file, t.table, t.column + " < 0"), 0) << t.table;
+        EXPECT_EQ(CodiceDi("ROSSI MARIO " + std::to_string(rossi)), rossi);
+        EXPECT_EQ(CodiceDi("BIANCHI LUCA " + std::to_string(bianchi)), bianchi);
+        EXPECT_EQ(Righe(rossi), (Lines{"BAR 15", "BUS"}));
+        EXPECT_EQ(Righe(bianchi), (Lines{"RIST 10", "LEI"}));
+        for (const db::WorkingCodeTable& t : db::WorkingCodeTables("Clienti"))
+            EXPECT_EQ(data.count(t.file, t.table, t.column + " < 0"), 0) << t.table;
+    }
 }
 
 // Whatever puts a new card away unsaved takes its rows with it: the next new

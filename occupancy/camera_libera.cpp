@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "occupancy/cambi.h"
 #include "occupancy/occupancy.h"
@@ -246,7 +247,7 @@ struct Lettura {
 
 }  // namespace
 
-int32_t NumeroProvvisorio() { return -files::PCLocal(); }
+int32_t NumeroProvvisorio() { return core::NumeroDiLavoro(); }
 
 namespace {
 

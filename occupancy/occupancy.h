@@ -213,7 +213,7 @@ bool TieneCamere(std::string_view lettera);
 // not out of service, no guest in house, no other booking holding it. On a
 // finding the reason is left in core::G().TestoAppoggio and the allotment
 // block found in core::G().PrenotazioneTrovata. `n` says whose rows are no
-// conflict: n > 0 booking n's own; the workstation's working number the
+// conflict: n > 0 booking n's own; this copy's working number the
 // allotment block core::G().CodiceAllotment; 0 (the save of a booking not
 // drawn from an allotment, whose rows are already taken out) none.
 // `ospitiDi` > 0 names a booking whose guests in house are no conflict
@@ -258,7 +258,8 @@ private:
     bool liberaDopo_ = false;            // the room asked last was free
 };
 
-// Minus the workstation number: the number unsaved rows are kept under.
+// This copy's working number (core::NumeroDiLavoro): the number a card's
+// rows are kept under until its first save.
 int32_t NumeroProvvisorio();
 
 }  // namespace occupancy

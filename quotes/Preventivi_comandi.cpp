@@ -10,9 +10,7 @@
 #include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "core/preventivo.h"
-#include "core/registrazione.h"
 #include "core/testo.h"
-#include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -130,16 +128,6 @@ void Preventivi::Cancella() {
 
 void Preventivi::Prenota() {
     core::Globals& g = G();
-    // The copy started next shares this workstation's working number: the
-    // side rows of the unsaved booking on this screen would pass to the
-    // quote's booking when that one is saved.
-    if (g.NumeroPrenotazione <= 0 && core::RigheProvvisorie(g.NumeroHotel, occupancy::NumeroProvvisorio())) {
-        forms::MsgBox("La prenotazione non ancora registrata sullo schermo ha già dati collegati (persone, note, "
-                      "cambi camera, segmenti, addebiti o piano pasti).\r\nRegistrarla o cancellarla prima di "
-                      "creare la prenotazione dal preventivo.",
-                      forms::vbExclamation, "Preventivo");
-        return;
-    }
     if (List1(1).ListCount() > 0) {
         if (!Salva(ModoGrezzo)) return;
         ElencoPreventivi(" ");

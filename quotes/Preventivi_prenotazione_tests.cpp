@@ -1,27 +1,26 @@
 // A quote handed over to a new booking in a second copy of the program: the
 // hand-over file, the booking screen filled from it, the rooms confirmed and
 // given free rooms, and what the booking save stores.
+#include "core/copia_programma.h"
 #include "quotes/preventivi_test_fixture.h"
 
 using namespace preventivi_test;
 
 namespace {
 
-// The second copy works under this workstation's working number too: while
-// the unsaved booking on the screen has rows under it, the hand-over waits.
-TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingHoldTheHandOver) {
+// The copy the quote's booking starts works under a working number of its
+// own: rows under this copy's number (persons by age, a note, a room change,
+// a charge line) never hold the hand-over, and stay with this copy's card.
+TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingNeverHoldTheHandOver) {
     struct Caso {
         const char* righe;
         std::function<void()> aggiungi;
-        bool rifiuta;
     } casi[] = {
-        {"none", [] {}, false},
-        {"persons by age", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }, true},
-        {"note", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }, true},
-        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}}); }, true},
-        {"charge line", [this] { data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", "*12"}}); }, true},
-        {"another workstation's", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -2}}); }, false},
-        {"another hotel's", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 2}, {"NumeroPrenotazione", -3}}); }, false},
+        {"none", [] {}},
+        {"persons by age", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }},
+        {"note", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }},
+        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}}); }},
+        {"charge line", [this] { data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", "*12"}}); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.righe);
@@ -29,31 +28,33 @@ TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingHoldTheHandOver) {
             db::OpenDatabase(std::string(t) + ".mdb").Execute(std::string("DELETE FROM ") + t);
         files::Delete("RIViziv3.txt");
         c.aggiungi();
+        const long righe = data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione") +
+                           data.count("Note_Prenotazione.mdb", "Note_Prenotazione") +
+                           data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione") +
+                           data.count("Arrangiamento.mdb", "Arrangiamento");
         G().NumeroPreventivo = 0;
         G().NumeroPrenotazione = -3;
         const size_t avviate = ui.started().size();
         Apri([&](Preventivi& f) {
             Intestazione(f);
-            if (c.rifiuta) {
-                ui.expectMsgBox(forms::StartsWith("La prenotazione non ancora registrata sullo schermo ha già dati collegati"),
-                                "Preventivo", vbOK, forms::vbExclamation);
-                f.Tasto(4).click();
-                EXPECT_TRUE(f.IsLoaded());
-                f.Tasto(3).click();
-            } else {
-                Salva("neri");
-                f.Tasto(4).click();
-            }
+            Salva("neri");
+            f.Tasto(4).click();
         });
-        EXPECT_EQ(files::Exists("RIViziv3.txt"), !c.rifiuta);
-        EXPECT_EQ(ui.started().size(), avviate + (c.rifiuta ? 0 : 1));
+        EXPECT_TRUE(files::Exists("RIViziv3.txt"));
+        EXPECT_EQ(ui.started().size(), avviate + 1);
+        EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione") +
+                      data.count("Note_Prenotazione.mdb", "Note_Prenotazione") +
+                      data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione") +
+                      data.count("Arrangiamento.mdb", "Arrangiamento"),
+                  righe);
     }
     ui.verifyAllExpectationsMet();
 }
 
-// The first copy goes on after the hand-over and may add rows under the
-// working number: the second copy's start leaves them to it, also when the
-// first copy was itself started by a copy that has ended since.
+// The first copy goes on after the hand-over and may add rows under its
+// working number: the second copy's start leaves them to it. When the first
+// copy was itself started by a copy that has ended since, the new copy takes
+// the slot that copy left, and clears what it left under its number.
 TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
     for (const bool avviataDaUnaCopiaFinita : {false, true}) {
         SCOPED_TRACE(avviataDaUnaCopiaFinita);
@@ -61,16 +62,19 @@ TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
             db::OpenDatabase(std::string(t) + ".mdb").Execute(std::string("DELETE FROM ") + t);
         core::ResetGlobals();
         files::SetWorkstation({3, 0, ""});
+        // The copy that opens the quote, in the slot it holds.
+        const int slotPrima = avviataDaUnaCopiaFinita ? 1 : 0;
+        auto primaCopia = std::make_shared<files::DataFolderLock>(core::NomeBloccoCopia(3, slotPrima));
+        ASSERT_TRUE(primaCopia->TryLock(0));
+        G().CopiaPostazione = slotPrima;
+        G().BloccoPostazione = primaCopia;
+        const int32_t numeroPrima = core::NumeroDiLavoro(3, slotPrima);
         G().NumeroHotel = 1;
-        G().NumeroPrenotazione = -3;
+        G().NumeroPrenotazione = numeroPrima;
         G().NumeroPreventivo = 0;
-        std::optional<files::DataFolderLock> primaCopia;
-        if (avviataDaUnaCopiaFinita) {
-            G().PrimaCopiaPostazione = false;  // the lock was held at its start, by the copy now gone
-        } else {
-            primaCopia.emplace("Postazione3.lck");
-            ASSERT_TRUE(primaCopia->TryLock(0));
-        }
+        // What the copy that ended left under its number.
+        if (avviataDaUnaCopiaFinita)
+            data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
         const size_t avviate = ui.started().size();
         Apri([this](Preventivi& f) {
             Intestazione(f);
@@ -79,18 +83,20 @@ TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
         });
         ASSERT_EQ(ui.started().size(), avviate + 1);
         // The first copy runs on.
-        const std::shared_ptr<files::DataFolderLock> bloccoPrimaCopia = G().BloccoPostazione;
-        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
-        data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}});
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", numeroPrima}});
+        data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", numeroPrima}});
 
         core::ResetGlobals();
         files::SetWorkstation({3, 0, ""});
         auto& schermo = ui.start<booking_screen::RIVizivNDT>();
         EXPECT_NE(schermo.Text1(29).Text(), "0");
-        EXPECT_FALSE(G().PrimaCopiaPostazione);
-        EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione = -3"), 1);
-        EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = -3"), 1);
+        EXPECT_EQ(G().CopiaPostazione, avviataDaUnaCopiaFinita ? 0 : 1);
+        EXPECT_NE(core::NumeroDiLavoro(), numeroPrima);
+        EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione = ?", {numeroPrima}), 1);
+        EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione = ?", {numeroPrima}), 1);
+        EXPECT_EQ(data.count("Note_Prenotazione.mdb", "Note_Prenotazione"), 1) << "the ended copy's note is cleared";
         schermo.Unload();
+        primaCopia.reset();
     }
     ui.verifyAllExpectationsMet();
 }

@@ -21,6 +21,7 @@
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "guests/PPPasti.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/db/db.h"
@@ -220,6 +221,40 @@ protected:
         ::kill(postazione, SIGKILL);
         Finita(postazione);
         return false;
+    }
+    // The plan filled from "Ora Arrivo" (F1) from `dal` to `al`: 2 breakfasts a day.
+    void Piano(RIVizivNDT& s, sys_days dal, sys_days al) {
+        ui.expectDialog("PPPasti", [&](forms::Form& f) {
+            auto& p = static_cast<guests::PPPasti&>(f);
+            Invio(p.Text1(0), demo::Ggmmaaaa(dal));
+            Invio(p.Text1(1), demo::Ggmmaaaa(al));
+            for (int k = 0; k < p.List1->ListCount(); ++k) {
+                p.List1->SetListIndex(k);
+                p.Text1(3).SetText("2");
+                p.T(3).click();
+            }
+            p.T(0).click();
+            p.T(2).click();
+        });
+        s.Text1(8).focus();
+        s.Text1(8).pressKey(forms::vbKeyF1);
+        ui.verifyAllExpectationsMet();
+    }
+    // A double by type for 2 in the room fields, split 1 adult + 1 teenager with "+" in "Pers".
+    void Persone(RIVizivNDT& s) {
+        s.Text1(18).SetText("");
+        s.Text1(19).SetText("DBL");
+        s.Text1(20).focus();
+        s.Text1(20).SetText("2");
+        s.Text1(20).SetSelStart(1);
+        ui.expectDialog("ARBG", [&](forms::Form& f) {
+            f["Text1"](0).focus();
+            f["Text1"](0).SetText("");
+            f["Text1"](0).type("1\r");
+            f["T"](0).click();
+        });
+        s.Text1(20).type("+");
+        ui.verifyAllExpectationsMet();
     }
     // The booking saved from the screen, with the operator's code.
     void Salva(RIVizivNDT& s, int32_t n) {

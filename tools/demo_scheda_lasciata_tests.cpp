@@ -12,7 +12,6 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/righe_prenotazione.h"
-#include "guests/PPPasti.h"
 #include "occupancy/occupancy.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
@@ -28,40 +27,6 @@ using namespace demo_prova;
 
 class DemoSchedaLasciata : public DemoStrade {
 protected:
-    // The plan filled from "Ora Arrivo" (F1) from `dal` to `al`: 2 breakfasts a day.
-    void Piano(RIVizivNDT& s, sys_days dal, sys_days al) {
-        ui.expectDialog("PPPasti", [&](forms::Form& f) {
-            auto& p = static_cast<guests::PPPasti&>(f);
-            Invio(p.Text1(0), demo::Ggmmaaaa(dal));
-            Invio(p.Text1(1), demo::Ggmmaaaa(al));
-            for (int k = 0; k < p.List1->ListCount(); ++k) {
-                p.List1->SetListIndex(k);
-                p.Text1(3).SetText("2");
-                p.T(3).click();
-            }
-            p.T(0).click();
-            p.T(2).click();
-        });
-        s.Text1(8).focus();
-        s.Text1(8).pressKey(forms::vbKeyF1);
-        ui.verifyAllExpectationsMet();
-    }
-    // A double by type for 2 in the room fields, split 1 adult + 1 teenager with "+" in "Pers".
-    void Persone(RIVizivNDT& s) {
-        s.Text1(18).SetText("");
-        s.Text1(19).SetText("DBL");
-        s.Text1(20).focus();
-        s.Text1(20).SetText("2");
-        s.Text1(20).SetSelStart(1);
-        ui.expectDialog("ARBG", [&](forms::Form& f) {
-            f["Text1"](0).focus();
-            f["Text1"](0).SetText("");
-            f["Text1"](0).type("1\r");
-            f["T"](0).click();
-        });
-        s.Text1(20).type("+");
-        ui.verifyAllExpectationsMet();
-    }
     // The rows under the working number, table by table, of every table a
     // booking's rows are kept in.
     std::string Provvisorie() {

@@ -1,0 +1,38 @@
+#pragma once
+// The copies of the program running on one workstation. The chart's new
+// booking, a line of the day detail and a quote's booking start another copy
+// of the program beside the one that asked; each copy types its own new
+// card, so each has a working number (the booking card's number before its
+// first save, and a register's new card code) of its own, never the same as
+// another copy's on this or another workstation.
+//
+// A copy holds the lock of its slot on the workstation for the whole run: the
+// first copy slot 0, whose working number is -PCLocal (what one copy alone
+// has always used), the next slot 1, and so on. A copy that ended, however
+// it ended, let its slot go; the next copy that takes the slot finds the
+// rows its number still holds from that copy, and clears them.
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+// Working numbers lie below 0, where no stored booking or card is; the slots
+// of one workstation lie a step apart, wider than any workstation's number
+// (PCLocal has nine digits at most), so no two workstations' slots meet.
+inline constexpr int64_t kPassoCopie = 1'000'000'000;
+
+// How many copies workstation `pc` can run at once: as many slots as keep
+// the working number within a Long field.
+int CopieDellaPostazione(int pc);
+
+// The working number of slot `copia` of workstation `pc`.
+int32_t NumeroDiLavoro(int pc, int copia);
+
+// The working number of this copy: its workstation's, in the slot it holds
+// (slot 0 until it takes one).
+int32_t NumeroDiLavoro();
+
+// The name of the lock that holds slot `copia` of workstation `pc`.
+std::string NomeBloccoCopia(int pc, int copia);
+
+}  // namespace core
