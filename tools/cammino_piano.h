@@ -17,20 +17,10 @@ namespace cammino_prova {
 
 class CamminoPiano : public CamminoEta {
 protected:
-    // Booking `n`'s one room's stay changed and confirmed; then its meal
-    // plan, from "Ora Arrivo", put right on the new stay: the days outside
-    // it deleted, its days filled, three breakfasts each, "&Registra". The
-    // booking saved: the plan holds the new stay's days, three breakfasts
-    // each, and the save has nothing to say of it.
-    void PianoCorretto(RIVizivNDT*& schermo, const Azione& a) {
-        RIVizivNDT& s = *schermo;
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+    // The meal plan put right on the stay from `dal` to `al` (YYYYMMDD): its
+    // days outside deleted, the stay's days added, 3 breakfasts on each,
+    // "&Registra" of the plan window ("Ora arr." double click).
+    void PianoSulSoggiorno(RIVizivNDT& s, const std::string& dal, const std::string& al) {
         ui.expectDialog("PPPasti", [&](forms::Form& f) {
             auto& p = static_cast<guests::PPPasti&>(f);
             const auto giorno = [&](int i) { return core::DataArchivio(p.List1->List(i).substr(0, 10)); };
@@ -54,6 +44,23 @@ protected:
         });
         s.Text1(8).dblClick();
         ui.verifyAllExpectationsMet();
+    }
+
+    // Booking `n`'s one room's stay changed and confirmed; then its meal
+    // plan, from "Ora Arrivo", put right on the new stay: the days outside
+    // it deleted, its days filled, three breakfasts each, "&Registra". The
+    // booking saved: the plan holds the new stay's days, three breakfasts
+    // each, and the save has nothing to say of it.
+    void PianoCorretto(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        Date(s, a);
+        const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        PianoSulSoggiorno(s, dal, al);
         Registra(s, a.n);
         std::multiset<std::string> giorni;
         std::string colazioni;
@@ -182,29 +189,7 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
-        ui.expectDialog("PPPasti", [&](forms::Form& f) {
-            auto& p = static_cast<guests::PPPasti&>(f);
-            const auto giorno = [&](int i) { return core::DataArchivio(p.List1->List(i).substr(0, 10)); };
-            for (int i = p.List1->ListCount() - 1; i >= 0; --i) {
-                if (giorno(i) >= nuovoDal && giorno(i) <= nuovoAl) continue;
-                p.List1->SetListIndex(i);
-                ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes,
-                                forms::vbQuestion | forms::vbDefaultButton2);
-                p.T(1).click();
-            }
-            Invio(p.Text1(0), core::DataVideo(nuovoDal));
-            Invio(p.Text1(1), core::DataVideo(nuovoAl));
-            for (int i = 0; i < p.List1->ListCount(); ++i) {
-                p.List1->SetListIndex(-1);
-                p.List1->SetListIndex(i);
-                p.Text1(3).SetText("3");
-                p.T(3).click();
-            }
-            p.T(0).click();
-            p.T(2).click();
-        });
-        s.Text1(8).dblClick();
-        ui.verifyAllExpectationsMet();
+        PianoSulSoggiorno(s, nuovoDal, nuovoAl);
         Carica(s, a.n);
         const std::map<std::string, long> lasciato = PianoMemorizzato(a.n);
         const size_t visti = ui.visti.size();

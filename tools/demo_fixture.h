@@ -168,6 +168,17 @@ protected:
         ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
         ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
     }
+    // "&Cancella": Yes, a reason, `definitiva` answered, the operator.
+    void Cancella(RIVizivNDT& s, bool definitiva) {
+        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
+                        domanda);
+        Operatore();
+        s.Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+    }
     void Operatore() {
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
     }

@@ -142,17 +142,6 @@ protected:
         Registra(s);
         return Numero(nome);
     }
-    // "&Cancella": Yes, a reason, `definitiva` answered, the operator.
-    void Cancella(RIVizivNDT& s, bool definitiva) {
-        const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
-        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
-        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
-        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
-                        domanda);
-        Operatore();
-        s.Tasto(1).click();
-        ui.verifyAllExpectationsMet();
-    }
     static std::string Avviso() {
         return "La suddivisione delle persone per età non corrisponde più alle persone delle camere";
     }

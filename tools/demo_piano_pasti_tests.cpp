@@ -542,6 +542,11 @@ TEST_F(DemoPianoPasti, APlanPutRightForAMoveLeftUnsavedIsPutBack) {
              ui.verifyAllExpectationsMet();
              return CopiaAvviata();
          }},
+        // The cancelled booking stays stored (status A) with the plan it held.
+        {"&Cancella, not for good", [this](RIVizivNDT& s, int32_t) -> RIVizivNDT& {
+             Cancella(s, false);
+             return s;
+         }},
     };
     int dopo = 60;
     char sigla = 'A';
@@ -569,6 +574,7 @@ TEST_F(DemoPianoPasti, APlanPutRightForAMoveLeftUnsavedIsPutBack) {
         EXPECT_NE(Giorni(n), prima) << "the window stores the plan at once";
         s = &c.lascia(*s, n);
         EXPECT_EQ(Giorni(n), prima);
+        if (std::string_view(c.caso).starts_with("&Cancella")) continue;
 
         Trova(*s, n);
         Registra(*s);
