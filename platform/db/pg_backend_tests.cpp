@@ -181,11 +181,42 @@ TEST(FolderTransactions, RollbacksAfterSnapshotsKeepTheSessionsTemporaryTablesBo
 // file's schema, the library's schema, the database's temporary tables) is
 // refused by the file's check naming the file and that right; a statement
 // the server refuses for the temporary tables names that right too. The
-// database's right is taken from everyone for a moment: put back at once.
+// database's right is taken from everyone, so the folder lives in a database
+// of its own: the other tests' users, reading the shared one at the same
+// time, never see it taken.
 TEST(DirittiServer, TheRightsEveryReadingPassesThroughAreAskedNamingFileAndRight) {
     TestDataFolder data;
-    const std::string server = TestServerBackend();
-    if (server.empty()) GTEST_SKIP() << "a server's rights";
+    const std::string condiviso = TestServerBackend();
+    if (condiviso.empty()) GTEST_SKIP() << "a server's rights";
+    const std::string database = "riviziv_diritti_" + std::to_string(::getpid());
+    const std::string ruolo = "riviziv_letture_" + std::to_string(::getpid());
+    const auto esegui = [&](const std::string& testo) {
+        PGconn* c = PQconnectdb(condiviso.c_str());
+        PGresult* r = PQexec(c, testo.c_str());
+        const bool fatto = PQresultStatus(r) == PGRES_COMMAND_OK;
+        EXPECT_TRUE(fatto) << testo << ": " << PQerrorMessage(c);
+        PQclear(r);
+        PQfinish(c);
+        return fatto;
+    };
+    // Dropped with what the role holds there, also when an assertion stops
+    // the test; the data layer's sessions on it are ended first.
+    struct Pulizia {
+        std::string server, database, ruolo;
+        ~Pulizia() {
+            db::CloseAll();
+            PGconn* c = PQconnectdb(server.c_str());
+            PQclear(PQexec(c, ("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)").c_str()));
+            PQclear(PQexec(c, ("DROP ROLE IF EXISTS " + ruolo).c_str()));
+            PQfinish(c);
+        }
+    } pulizia{condiviso, database, ruolo};
+    esegui("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+    ASSERT_TRUE(esegui("CREATE DATABASE " + database + " TEMPLATE template0 ENCODING 'UTF8'"));
+    const std::string server = condiviso + " dbname=" + database;
+    CopiaSulServerDiProva(server, data.serverPrefix());
+    data.writeText(db::kFileServer, {server, data.serverPrefix()});
+    db::CloseAll();
     AddScheda(1, "ROSSI");
     PGconn* c = PQconnectdb(server.c_str());
     ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
@@ -195,24 +226,8 @@ TEST(DirittiServer, TheRightsEveryReadingPassesThroughAreAskedNamingFileAndRight
             << testo << ": " << PQresultErrorMessage(r);
         PQclear(r);
     };
-    std::string database;
-    {
-        PGresult* r = PQexec(c, "SELECT current_database()");
-        database = PQgetvalue(r, 0, 0);
-        PQclear(r);
-    }
-    const std::string ruolo = "riviziv_letture_" + std::to_string(::getpid());
     const std::string schema = db::pg::NomeSchema(data.serverPrefix(), "ProvaSchedario.mdb");
     sql("CREATE ROLE " + ruolo + " LOGIN");
-    struct Pulizia {
-        std::string server, sql;
-        ~Pulizia() {
-            PGconn* c = PQconnectdb(server.c_str());
-            PQclear(PQexec(c, sql.c_str()));
-            PQfinish(c);
-        }
-    } pulizia{server, "GRANT TEMPORARY ON DATABASE \"" + database + "\" TO PUBLIC; DROP OWNED BY " + ruolo +
-                          "; DROP ROLE " + ruolo};
     for (const std::string& s : {std::string("jet"), schema}) {
         sql("GRANT USAGE ON SCHEMA \"" + s + "\" TO " + ruolo);
         sql("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA \"" + s + "\" TO " + ruolo);
