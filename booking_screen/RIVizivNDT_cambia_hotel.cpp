@@ -35,6 +35,7 @@
 #include "core/modifica.h"
 #include "core/righe_prenotazione.h"
 #include "core/registrazione.h"
+#include "core/stagione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -122,10 +123,9 @@ void Ripristina(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16
 }
 
 // What the occupancy tables hold of a booking follows its stored status, as
-// the save decides it. An archived season is not on the planning board,
-// which shows the current one.
+// the save decides it; an archived season's booking holds nothing there.
 bool Postata(int16_t hotel, int32_t numero) {
-    if (!G().PrefissoStagione.empty()) return false;
+    if (!core::StagioneCorrente()) return false;
     const std::string stato = core::StatoRegistrato(hotel, numero);
     return occupancy::TieneCamere(stato);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/stagione.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -196,9 +197,8 @@ void AggiornaWuBook(int32_t numeroPrenotazione) {
 }
 
 std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazione) {
-    // The room rows and counters read are the current season's: a booking of
-    // an archived season shares its number with another booking of today.
-    if (!G().PrefissoStagione.empty()) return std::nullopt;
+    // The room rows and counters read are the current season's.
+    if (!StagioneCorrente()) return std::nullopt;
 
     struct Mappa {
         const char* file;
@@ -263,7 +263,7 @@ void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const
 }
 
 void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione) {
-    if (!G().PrefissoStagione.empty()) return;  // see AggiornaWuBook
+    if (!StagioneCorrente()) return;
     const int16_t hotel = G().NumeroHotel;
     struct Voce {
         std::string camera, arrivo, partenza, azione, riferimento;

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "core/stagione.h"
 
 #include <memory>
 
@@ -70,5 +71,7 @@ bool ErroreDiFile(const std::exception& e) {
 Globals& G() { return Instance(); }
 
 void ResetGlobals() { Instance() = Globals{}; }
+
+bool StagioneCorrente() { return G().PrefissoStagione.empty(); }
 
 }  // namespace core

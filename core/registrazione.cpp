@@ -99,7 +99,7 @@ bool PrenotazioneRegistrata(int16_t hotel, int32_t numero) {
 }
 
 std::string StatoRegistrato(int16_t hotel, int32_t numero) {
-    db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb")
+    db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + "Scheda_Prenotazione.mdb")
                            .OpenRecordset("SELECT TipoPrenotazione FROM Scheda_Prenotazione WHERE NumeroHotel = ? "
                                           "AND NumeroPrenotazione = ?",
                                           {hotel, numero});

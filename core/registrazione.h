@@ -40,7 +40,9 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel);
 // scratch-copy hotel has none.
 bool PrenotazioneRegistrata(int16_t hotel, int32_t numero);
 
-// The header status stored for the booking ("" when it has no header).
+// The header status stored for the booking in the season the clerk opened
+// (PrefissoStagione), where the save and the cancellation write it ("" when
+// it has no header).
 std::string StatoRegistrato(int16_t hotel, int32_t numero);
 
 // The quote's headers of the hotel (`NomiPreventivi`) get the booking number,

@@ -158,6 +158,8 @@ Colore ColoreCella(std::string_view categoria, std::string_view utente, long cod
 // now. Only kind "P" does anything. Taking out blanks only the nights that
 // still hold this booking. A room line with a bad date shows "Errore
 // riscontrato nella Prenotazione n. " + n and nothing at all is posted.
+// With an archived season open nothing is posted or taken out: the board
+// and the counters are the current season's (core::StagioneCorrente).
 void AggiornaDisponibilita(const std::string& tipo, int32_t prenotazione, int16_t segno);
 
 // The board alone, for one room of one booking (all its stay rows with

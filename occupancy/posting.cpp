@@ -20,6 +20,7 @@
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/stagione.h"
 #include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "occupancy/posting_interno.h"
@@ -456,7 +457,9 @@ void Errore(int32_t n) {
 
 void AggiornaDisponibilita(const std::string& tipo, int32_t n, int16_t segno) {
     using namespace interno;
-    if (tipo != "P") return;
+    // The posting reads the current season's rows: with an archived season
+    // open, number n there is another booking than the one saved.
+    if (tipo != "P" || !core::StagioneCorrente()) return;
     const int16_t hotel = core::G().NumeroHotel;
     const std::optional<PostingLetto> letto = LeggiPosting(hotel, n);
     if (!letto) return;

@@ -20,9 +20,12 @@
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/righe_prenotazione.h"
+#include "occupancy/occupancy.h"
+#include "occupancy/riconta.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/ricostruzione.h"
+#include "platform/files/clock.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/forms/headless.h"
@@ -497,6 +500,119 @@ TEST_F(DemoArchiviMancanti, ANewBookingInAnArchivedSeasonTakesANumberThatSeasonH
     EXPECT_EQ(testateDopo, testate);
     EXPECT_EQ(camereDopo, camere);
     EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione > ?", {0}), 0);
+}
+
+// A booking of an archived season shares its number with one of today's.
+// Loaded with that season open and saved, or cancelled not for good, it
+// leaves the board and its counters as they were: what the save or the
+// cancellation takes off first is decided by the status stored in the
+// season's own files, and neither of them posts a booking of another season
+// on the board, which holds the current season's bookings. Saved on a
+// waiting list (which posted nothing) over today's confirmed booking; saved
+// confirmed over today's booking on a waiting list; cancelled, confirmed in
+// both seasons.
+TEST_F(DemoArchiviMancanti, AnArchivedSeasonsBookingSavedOrCancelledLeavesTheBookingOfTodayWithItsNumberOnTheBoard) {
+    enum class Azione { Salva, Cancella };
+    const struct {
+        const char* nome;
+        const char* statoArchiviato;
+        const char* statoCorrente;
+        Azione azione;
+    } casi[] = {
+        {"saved on the waiting list, confirmed today", "W", "C", Azione::Salva},
+        {"saved confirmed, on the waiting list today", "C", "W", Azione::Salva},
+        {"cancelled not for good, confirmed in both seasons", "C", "C", Azione::Cancella},
+    };
+    db::OpenDatabase("AnagraficaHotels.mdb")
+        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {")", 1});
+    CopiaInStagione2025();
+    // Today's confirmed booking with nights to come, its rooms numbered, no
+    // allotment and no deposit received: the archived one of its number is
+    // its copy.
+    const std::string oggi = demo::Aaaammgg(demo::Oggi());
+    int32_t n = 0;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and TipoPrenotazione = ?",
+                             {demo::Hotel, "C"})) {
+        const auto numero = static_cast<int32_t>(t["NumeroPrenotazione"].AsLong());
+        if (text::Trim(t["Operatore"].AsString()) == "A" || text::Trim(t["Operatore"].AsString()) == "D") continue;
+        const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                      "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, numero});
+        if (camere.empty() ||
+            std::any_of(camere.begin(), camere.end(), [&](const auto& c) {
+                return text::Trim(c.at("NumeroCamera").AsString()).empty() || c.at("DataPartenza").AsString() <= oggi;
+            }))
+            continue;
+        if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                       "NumeroPrenotazione = ? and CodiceCliente = 0 and ImportoRicevuto > 0", {numero}) > 0)
+            continue;
+        n = numero;
+        break;
+    }
+    ASSERT_GT(n, 0);
+    const auto differenze = [&] {
+        core::G().NumeroHotel = demo::Hotel;
+        return occupancy::DifferenzeOccupazione(demo::Hotel, oggi, demo::Aaaammgg(demo::Oggi() + days{400}));
+    };
+    // The booking's status in both of its files, of the season (prefix) given.
+    const auto stato = [&](const std::string& prefisso, const char* lettera) {
+        for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"})
+            db::OpenDatabase(prefisso + tabella + ".mdb")
+                .Execute(std::string("UPDATE ") + tabella +
+                             " SET TipoPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                         {lettera, demo::Hotel, n});
+    };
+    const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // Today's booking stored with its status, and posted as it holds.
+        core::ResetGlobals();
+        core::G().NumeroHotel = demo::Hotel;
+        occupancy::AggiornaDisponibilita("P", n, 0);
+        stato("", c.statoCorrente);
+        if (occupancy::TieneCamere(c.statoCorrente)) occupancy::AggiornaDisponibilita("P", n, 1);
+        stato("2025", c.statoArchiviato);
+        db::OpenDatabase("2025Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET DataModifica = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                     {"20250101", demo::Hotel, n});
+        db::CloseAll();
+        ASSERT_EQ(differenze(), std::vector<std::string>{});
+        const std::vector<std::string> tabellone = Tabellone("Disponibilita.mdb");
+        db::CloseAll();
+
+        ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(core::G().PrefissoStagione, "2025");
+        Trova(s, n);
+        ASSERT_EQ(text::Left(s.Combo1->Text(), 1), c.statoArchiviato);
+        if (c.azione == Azione::Salva) {
+            ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+            s.Tasto(0).click();
+        } else {
+            ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+            ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+            ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbNo, domanda);
+            s.Tasto(1).click();
+        }
+        ui.verifyAllExpectationsMet();
+        Chiudi();
+        core::ResetGlobals();
+
+        // The archived booking is what was saved or cancelled; today's is as it was.
+        auto archiviata = data.rows("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                    "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
+        ASSERT_EQ(archiviata.size(), 1u);
+        EXPECT_EQ(text::Trim(archiviata[0]["TipoPrenotazione"].AsString()),
+                  c.azione == Azione::Cancella ? "A" : c.statoArchiviato);
+        EXPECT_EQ(archiviata[0]["DataModifica"].AsString(), files::TodayYYYYMMDD());
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ? and TipoPrenotazione = ?",
+                             {demo::Hotel, n, c.statoCorrente}),
+                  1);
+        EXPECT_EQ(Tabellone("Disponibilita.mdb"), tabellone);
+        EXPECT_EQ(differenze(), std::vector<std::string>{});
+        db::CloseAll();
+    }
 }
 
 // On the server, a workstation's user (a LOGIN role, not the superuser)
