@@ -226,6 +226,7 @@ TEST_F(CambioHotel, TheBookingsSideRowsMoveWithIt) {
     RigheLaterali(1, 42);
     RigheLaterali(1, 43);
     Dialogo({1, 0, ""});
+    PianoSenzaGiorni();
     ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
     ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     screen.Tasto(CambiaHtl).click();
@@ -260,6 +261,7 @@ TEST_F(CambioHotel, ASaveThatDoesNotTakePlaceTakesTheBookingBack) {
     EXPECT_EQ(Contatore(2), 41);
     // The screen's copy is the stored booking again: completed, it saves.
     screen.Text1(0).SetText("ROSSI");
+    PianoSenzaGiorni();
     ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
     ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     screen.Tasto(0).click();

@@ -584,7 +584,6 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
         forms::MsgBox(guests::AvvisoPersoneEtaRipartite(r.personeEtaRipartite), forms::vbInformation, "Tipo Presenze");
     if (!r.personeEtaTolte.empty())
         forms::MsgBox(guests::AvvisoPersoneEta(r.personeEtaTolte), forms::vbExclamation, "Tipo Presenze");
-    if (r.prezzoPrima) deposits::AvvisaRicevutoOltre(g.NumeroHotel, n, r.prezzoPrima);
     // The booking is stored whole: a file that cannot be written now is only
     // told, and the others are written all the same. A lost connection is
     // told once: what follows it meets the same.
@@ -600,6 +599,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
             return false;
         }
     };
+    if (r.prezzoPrima) dopo([&] { deposits::AvvisaRicevutoOltre(g.NumeroHotel, n, r.prezzoPrima); });
     // 13: without its parameters the report runner would print another booking.
     const bool parametriStampa = dopo([&] { core::ScriviParametriStampa(g.NumeroHotel, n); });
     for (const auto& uscita : r.uscite) dopo(uscita);

@@ -165,6 +165,13 @@ protected:
             data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
                      {h, n, {"TipoCamera", "DBL"}, {"NumeroCamera", "101"}, {"Adulti", 1}});
     }
+    // The side rows' meal plan holds the first night only: every save names
+    // the nights it lacks.
+    void PianoSenzaGiorni() {
+        ui.expectMsgBox("Il piano pasti non ha i nuovi giorni del soggiorno: dal 02/06/2024 al 03/06/2024.\r\n"
+                        "Completarlo dal campo Ora Arrivo (F1).",
+                        "Piano Pasti", forms::vbOK, forms::vbExclamation);
+    }
     long RigheLog() { return data.count("Storico.mdb", "Storico", "Operazione Like 'Trasferita*'"); }
     // Booking 42 as it stood in hotel 1 before the move.
     void ExpectAncoraNellHotel1() {
