@@ -514,13 +514,31 @@ void ArchListini::Aumenta(bool percentuale) {
     const auto valore = text::ParseItalianAmount(Text1(campo).Text());
     db::Database d = Tariffari();
     if (valore) {
-        db::Recordset voci = d.OpenRecordset("Tariffari");
         const db::Params criterio{G().NumeroHotel, text::Trim(Sigla())};
-        for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
+        const auto nuovo = [&](db::Recordset& voci) {
             const Currency importo = voci["Importo"].AsCurrency();
-            const Currency nuovo = percentuale ? Aumentato(importo, *valore) : importo + *valore;
+            return percentuale ? Aumentato(importo, *valore) : importo + *valore;
+        };
+        // Every price the raise would give is one the item's own box takes,
+        // or nothing is raised: a list is never left half raised, nor with a
+        // price no item could be saved with.
+        {
+            db::Recordset voci = d.OpenRecordset("Tariffari");
+            for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
+                if (core::ValoreNeiLimiti(nuovo(voci), LimitiImporto)) continue;
+                forms::MsgBox("Aumento non eseguito: la voce " + voci["CodiceVoce"].AsString() + " avrebbe un importo di " +
+                                  core::CifreEsatte(nuovo(voci).ToDouble()) +
+                                  ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.",
+                              forms::vbExclamation, Caption());
+                Text1(campo).SetFocus();
+                return;
+            }
+        }
+        db::Recordset voci = d.OpenRecordset("Tariffari");
+        for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
+            const Currency prezzo = nuovo(voci);
             voci.Edit();
-            voci["Importo"] = nuovo;
+            voci["Importo"] = prezzo;
             voci.Update();
         }
     }

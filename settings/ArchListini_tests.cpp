@@ -17,7 +17,7 @@
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.AWholeListDeleted*");
+RIVIZIV_SERVER_TESTS("Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:Listini.AWholeListDeleted*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -334,6 +334,38 @@ TEST_F(Listini, ARaiseByAPercentageIsCountedInDecimalToTheCent) {
         ArchListini& f = Apri(sigla);
         f.Text1(7).type(std::string(c.percento) + "\r");
         EXPECT_EQ(Importo(sigla, 10), Euro(c.atteso));
+        f.Unload();
+    }
+}
+
+// A raise that would give any item a price its own box refuses (below 0,00,
+// above 9.999.999,99, a third decimal) raises nothing and says which item.
+TEST_F(Listini, ARaiseThatWouldGiveAPriceTheItemRefusesRaisesNothing) {
+    const struct {
+        int campo;  // 7 by percentage, 8 by amount
+        const char* valore;
+        const char* voce;  // the item named, or "" when the raise is taken
+    } casi[] = {{7, "-150", "10"}, {8, "-20", "10"}, {8, "-10,005", "10"}, {8, "99999999", "10"},
+                {7, "50", "20"},   {8, "5", ""},     {7, "-100", ""}};
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.campo == 7 ? "% " : "+ ") + c.valore);
+        const std::string sigla = "R" + std::to_string(++n);
+        Testata(1, sigla, "ESTATE");
+        Voce(sigla, 10, Euro(1000));
+        Voce(sigla, 20, Euro(900000000));
+        ArchListini& f = Apri(sigla);
+        if (*c.voce)
+            ui.expectMsgBox(forms::StartsWith(std::string("Aumento non eseguito: la voce ") + c.voce + " "),
+                            f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Text1(c.campo).type(std::string(c.valore) + "\r");
+        ui.verifyAllExpectationsMet();
+        if (*c.voce) {
+            EXPECT_EQ(Importo(sigla, 10), Euro(1000));
+            EXPECT_EQ(Importo(sigla, 20), Euro(900000000));
+        } else {
+            EXPECT_NE(Importo(sigla, 10), Euro(1000)) << "the raise is taken";
+        }
         f.Unload();
     }
 }
