@@ -178,7 +178,8 @@ TEST(FolderTransactions, RollbacksAfterSnapshotsKeepTheSessionsTemporaryTablesBo
 
 // A workstation's user (a LOGIN role, not the superuser) holding every
 // table's rights but one of the rights every reading passes through (its
-// file's schema, the library's schema, the database's temporary tables) is
+// file's schema, the library's schema, functions and version table, the
+// database's temporary tables) is
 // refused by the file's check naming the file and that right; a statement
 // the server refuses for the temporary tables names that right too. The
 // database's right is taken from everyone, so the folder lives in a database
@@ -259,6 +260,15 @@ TEST(DirittiServer, TheRightsEveryReadingPassesThroughAreAskedNamingFileAndRight
         {"REVOKE USAGE ON SCHEMA jet FROM " + ruolo, "GRANT USAGE ON SCHEMA jet TO " + ruolo,
          "3033 L'utente del server dei dati indicato nel file ServerDati.txt non ha il permesso USAGE sullo schema jet, "
          "che tiene le funzioni del programma" + chiedi + "USAGE sullo schema jet)."},
+        // (As a database whose default privileges take EXECUTE from PUBLIC
+        // leaves the functions the library installs.)
+        {"REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA jet FROM PUBLIC",
+         "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA jet TO PUBLIC",
+         "3033 L'utente del server dei dati indicato nel file ServerDati.txt non ha il permesso EXECUTE sulla funzione "
+         "jet.byte_campo del programma" + chiedi + "EXECUTE sulle funzioni dello schema jet)."},
+        {"REVOKE SELECT ON jet.versione FROM " + ruolo, "GRANT SELECT ON jet.versione TO " + ruolo,
+         "3033 L'utente del server dei dati indicato nel file ServerDati.txt non ha il permesso SELECT sulla tabella "
+         "jet.versione del programma" + chiedi + "SELECT sulla tabella jet.versione)."},
         {"REVOKE TEMPORARY ON DATABASE \"" + database + "\" FROM PUBLIC",
          "GRANT TEMPORARY ON DATABASE \"" + database + "\" TO PUBLIC",
          "3051 Il file ProvaSchedario.mdb non può essere letto da questa postazione: l'utente del server dei dati non ha il "
@@ -348,3 +358,4 @@ TEST(FolderTransactions, AFailedCommitForgetsTheFilesMadeInIt) {
 }
 
 }  // namespace
+

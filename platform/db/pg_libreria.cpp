@@ -461,13 +461,30 @@ int VersioneServer(PGconn* c) {
 }  // namespace
 
 void VerificaUsoLibreria(PGconn* c) {
-    const Risultato r =
-        Esegui(c, "SELECT 1 FROM pg_namespace WHERE nspname = 'jet' AND NOT has_schema_privilege(oid, 'USAGE')");
-    if (PQntuples(r.get()) > 0)
-        throw Error(3033, "L'utente del server dei dati indicato nel file " + std::string(kFileServer) +
-                              " non ha il permesso USAGE sullo schema jet, che tiene le funzioni del programma "
-                              "(chiedere all'amministratore del server di concedergli il permesso USAGE sullo schema "
-                              "jet).");
+    // One question for every right the library's use needs: its schema, each
+    // of its functions (which every translated statement may call; a database
+    // whose default privileges take EXECUTE from PUBLIC leaves the functions
+    // the library installs without it) and the reading of its version table.
+    const Risultato r = Esegui(
+        c,
+        "SELECT * FROM ("
+        "SELECT 'USAGE', 'sullo schema jet, che tiene le funzioni del programma', 'sullo schema jet', 0 FROM pg_namespace "
+        "WHERE nspname = 'jet' AND NOT has_schema_privilege(oid, 'USAGE') "
+        "UNION ALL "
+        "SELECT 'EXECUTE', 'sulla funzione jet.' || p.proname || ' del programma', 'sulle funzioni dello schema jet', 1 "
+        "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "WHERE n.nspname = 'jet' AND NOT has_function_privilege(p.oid, 'EXECUTE') "
+        "UNION ALL "
+        "SELECT 'SELECT', 'sulla tabella jet.' || t.relname || ' del programma', 'sulla tabella jet.' || t.relname, 2 "
+        "FROM pg_class t JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "WHERE n.nspname = 'jet' AND t.relkind = 'r' AND NOT has_table_privilege(t.oid, 'SELECT') "
+        ") AS d(diritto, oggetto, concedi, ordine) ORDER BY ordine, oggetto COLLATE \"C\" LIMIT 1");
+    if (PQntuples(r.get()) == 0) return;
+    const std::string diritto = PQgetvalue(r.get(), 0, 0);
+    throw Error(3033, "L'utente del server dei dati indicato nel file " + std::string(kFileServer) + " non ha il permesso " +
+                          diritto + " " + PQgetvalue(r.get(), 0, 1) +
+                          " (chiedere all'amministratore del server di "
+                          "concedergli il permesso " + diritto + " " + PQgetvalue(r.get(), 0, 2) + ").");
 }
 
 int VersioneLibreria() { return kVersione; }

@@ -41,10 +41,11 @@ long long ChiaveLibreria();
 // db::Error; a database whose encoding is not UTF8 is refused (kErroreServer).
 void InstallaLibreria(PGconn* c);
 
-// Every statement of the program reads through the library's schema: a user
-// who may not use it is told so, with the right to grant and the setting
-// file that names the user (Error 3033), before any statement meets it.
-// Nothing is said of a schema not there yet.
+// Every statement of the program reads through the library: a user who may
+// not use its schema, call its functions or read its version is told so,
+// naming the object, the right to grant and the setting file that names the
+// user (Error 3033), before any statement meets it. Nothing is said of a
+// schema not there yet.
 void VerificaUsoLibreria(PGconn* c);
 
 }  // namespace db::pg
