@@ -206,4 +206,40 @@ TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsIts
     EXPECT_EQ(clienti[2].at("CAP").AsString(), "20121");
 }
 
+// A workbook whose package keeps it in a folder of its own, naming its
+// parts relative to it, is imported whole: each guest, a shared name, a
+// postcode with its zeros.
+TEST_F(LibriScritti, AWorkbookKeptWhereItsRelationshipsSayIsImportedWhole) {
+    Contatore(40);
+    const std::string percorso = files::PathFor("clienti.xlsx").string();
+    std::ofstream(percorso, std::ios::binary) << testsupport::libri_detail::Zip(
+        {{"_rels/.rels", R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/officeDocument" )"
+                         R"(Target="lavoro/libro.xml"/></Relationships>)"},
+         {"lavoro/libro.xml",
+          R"(<workbook xmlns:r="r"><sheets><sheet name="Clienti" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+         {"lavoro/_rels/libro.xml.rels",
+          R"(<Relationships><Relationship Id="rId1" Target="./fogli/foglio%201.xml"/>)"
+          R"(<Relationship Id="rId2" Type="http://x/relationships/sharedStrings" Target="../testi/condivisi.xml"/>)"
+          R"(<Relationship Id="rId3" Type="http://x/relationships/styles" Target="/stili.xml"/></Relationships>)"},
+         {"testi/condivisi.xml", "<sst><si><t>ROSSI ANNA</t></si><si><t>VERDI LUCA</t></si></sst>"},
+         {"stili.xml", R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="00000"/></numFmts>)"
+                       R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)"},
+         {"lavoro/fogli/foglio 1.xml",
+          R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>184</v></c></row>)"
+          R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" s="1"><v>20121</v></c></row></sheetData></worksheet>)"}});
+    Impostazioni(percorso, "Clienti", {"CognomeNome,A", "Email,C", "CAP,B"});
+    Apri([&](ImportaCliXLS& w) {
+        Acquisite(2);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    const auto clienti = Clienti();
+    ASSERT_EQ(clienti.size(), 2u);
+    EXPECT_EQ(clienti[0].at("CognomeNome").AsString(), "ROSSI ANNA");
+    EXPECT_EQ(clienti[0].at("CAP").AsString(), "00184");
+    EXPECT_EQ(clienti[1].at("CognomeNome").AsString(), "VERDI LUCA");
+    EXPECT_EQ(clienti[1].at("CAP").AsString(), "20121");
+    EXPECT_EQ(ContatoreClienti(), 42);
+}
+
 }  // namespace

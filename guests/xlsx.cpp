@@ -230,8 +230,57 @@ std::string Giorno(double seriale, bool sistema1904) {
 }
 
 // A relationship's target as the part's name in the zip: relative to the
-// workbook's folder, or from the archive's root when it starts with "/".
-std::string Bersaglio(const std::string& d) { return d[0] == '/' ? d.substr(1) : "xl/" + d; }
+// folder of the part whose relationships name it (`cartella`, "xl/" for the
+// usual workbook), or from the archive's root when it starts with "/"; its
+// "." and ".." steps walked and its escaped characters ("%20") decoded, as
+// the package's names are. A target that climbs above the root is named as
+// written: no part has that name.
+std::string Bersaglio(const std::string& cartella, const std::string& d) {
+    std::string decodificato;
+    for (size_t i = 0; i < d.size(); ++i) {
+        int alto = 0, basso = 0;
+        const auto cifra = [](char c, int& v) {
+            if (c >= '0' && c <= '9') return v = c - '0', true;
+            if (c >= 'a' && c <= 'f') return v = c - 'a' + 10, true;
+            if (c >= 'A' && c <= 'F') return v = c - 'A' + 10, true;
+            return false;
+        };
+        if (d[i] == '%' && i + 2 < d.size() && cifra(d[i + 1], alto) && cifra(d[i + 2], basso)) {
+            decodificato += char(alto * 16 + basso);
+            i += 2;
+        } else {
+            decodificato += d[i];
+        }
+    }
+    const std::string intero = decodificato[0] == '/' ? decodificato.substr(1) : cartella + decodificato;
+    std::vector<std::string> passi;
+    size_t da = 0;
+    for (;;) {
+        const size_t a = intero.find('/', da);
+        const std::string passo = intero.substr(da, a == std::string::npos ? std::string::npos : a - da);
+        if (passo == "..") {
+            if (passi.empty()) return d;
+            passi.pop_back();
+        } else if (!passo.empty() && passo != ".") {
+            passi.push_back(passo);
+        }
+        if (a == std::string::npos) break;
+        da = a + 1;
+    }
+    std::string nome;
+    for (const std::string& p : passi) nome += (nome.empty() ? "" : "/") + p;
+    return nome;
+}
+
+// The folder of a part ("xl/" for "xl/workbook.xml"), and the part that
+// holds its relationships ("xl/_rels/workbook.xml.rels").
+std::string Cartella(const std::string& parte) {
+    const size_t barra = parte.rfind('/');
+    return barra == std::string::npos ? std::string() : parte.substr(0, barra + 1);
+}
+std::string RelazioniDi(const std::string& parte) {
+    return Cartella(parte) + "_rels/" + parte.substr(Cartella(parte).size()) + ".rels";
+}
 
 // Whether a relationship's type ends with `/tipo`.
 bool DiTipo(const std::string& tipo, std::string_view fine) {
@@ -245,6 +294,7 @@ bool DiTipo(const std::string& tipo, std::string_view fine) {
 // relationship of another type: they are not listed.
 class Relazioni : public LettoreParte {
 public:
+    explicit Relazioni(std::string cartella) : cartella_(std::move(cartella)) {}
     std::map<std::string, std::string> parti;
     std::string condivise, stili;
     void Inizio(std::string_view nome, const char** a) override {
@@ -252,9 +302,23 @@ public:
         const std::string tipo = Attr(a, "Type");
         const std::string d = Attr(a, "Target");
         if (d.empty()) return;
-        if (DiTipo(tipo, "sharedStrings")) condivise = Bersaglio(d);
-        else if (DiTipo(tipo, "styles")) stili = Bersaglio(d);
-        else if (tipo.empty() || DiTipo(tipo, "worksheet")) parti[Attr(a, "Id")] = Bersaglio(d);
+        if (DiTipo(tipo, "sharedStrings")) condivise = Bersaglio(cartella_, d);
+        else if (DiTipo(tipo, "styles")) stili = Bersaglio(cartella_, d);
+        else if (tipo.empty() || DiTipo(tipo, "worksheet")) parti[Attr(a, "Id")] = Bersaglio(cartella_, d);
+    }
+
+private:
+    std::string cartella_;
+};
+
+// The package's own relationships: the part that holds the workbook.
+class Documento : public LettoreParte {
+public:
+    std::string libro;
+    void Inizio(std::string_view nome, const char** a) override {
+        const std::string d = Attr(a, "Target");
+        if (nome == "Relationship" && libro.empty() && !d.empty() && DiTipo(Attr(a, "Type"), "officeDocument"))
+            libro = Bersaglio("", d);
     }
 };
 
@@ -383,11 +447,19 @@ public:
     // What a part expands to is not weighed here: what reading it costs is
     // bounded by the caps of the process that reads (libro_separato.cpp).
     bool Apri() {
-        for (const char* parte : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
-            if (!zip_.Esiste(parte)) return errore_ = std::string("Nel file manca la parte ") + parte + ".", false;
-        Relazioni rels;
+        // The workbook is where the package's relationships say; a package
+        // without them keeps it where every spreadsheet program does.
+        std::string libro = "xl/workbook.xml";
+        if (zip_.Esiste("_rels/.rels")) {
+            Documento documento;
+            if (!Leggi("_rels/.rels", documento)) return false;
+            if (!documento.libro.empty()) libro = documento.libro;
+        }
+        for (const std::string& parte : {libro, RelazioniDi(libro)})
+            if (!zip_.Esiste(parte)) return errore_ = "Nel file manca la parte " + parte + ".", false;
+        Relazioni rels(Cartella(libro));
         Schede schede;
-        if (!Leggi("xl/_rels/workbook.xml.rels", rels) || !Leggi("xl/workbook.xml", schede)) return false;
+        if (!Leggi(RelazioniDi(libro), rels) || !Leggi(libro, schede)) return false;
         sistema1904_ = schede.sistema1904;
         for (const auto& [nome, id] : schede.schede) {
             auto it = rels.parti.find(id);

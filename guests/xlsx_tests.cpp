@@ -567,3 +567,86 @@ TEST_F(LibroXlsx, AWholeNumberFormatIsShownAsTheSpreadsheetShowsIt) {
 }
 
 }  // namespace
+
+
+namespace {
+
+// The workbook and each part it names lie where the relationships say: the
+// package's own name the workbook (in any folder), the workbook's name its
+// worksheets, shared strings and styles, relative to its folder ("./",
+// "../") or from the root, with escaped characters ("%20"). A part named
+// and not there, or named above the package's root, is refused naming it.
+TEST_F(LibroXlsx, EveryPartIsFoundWhereTheRelationshipsNameIt) {
+    const std::string foglio =
+        R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><r><t>M&amp;</t></r>)"
+        R"(<r><rPr/><t>I</t></r></is></c><c r="C1" s="1"><v>184</v></c></row></sheetData></worksheet>)";
+    const std::string libro = R"(<workbook xmlns:r="r"><sheets><sheet name="Clienti" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const auto rels = [](const std::string& foglio, const std::string& testi, const std::string& stili) {
+        return R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/worksheet" Target=")" + foglio +
+               R"("/><Relationship Id="rId2" Type="http://x/relationships/sharedStrings" Target=")" + testi +
+               R"("/><Relationship Id="rId3" Type="http://x/relationships/styles" Target=")" + stili +
+               R"("/></Relationships>)";
+    };
+    const std::string testi = "<sst><si><t>ROSSI</t></si></sst>";
+    const std::string stili = R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="00000"/></numFmts>)"
+                              R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)";
+    const std::string pacchetto =
+        R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/officeDocument" Target="/lavoro/libro.xml"/>)"
+        R"(</Relationships>)";
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<std::string, std::string>> parti;
+        std::string motivo;  // "" read
+    };
+    const std::vector<Caso> casi{
+        {"relative steps",
+         {{"xl/workbook.xml", libro},
+          {"xl/_rels/workbook.xml.rels", rels("./worksheets/../worksheets/sheet1.xml", "../xl/sharedStrings.xml", "./styles.xml")},
+          {"xl/sharedStrings.xml", testi}, {"xl/styles.xml", stili}, {"xl/worksheets/sheet1.xml", foglio}},
+         ""},
+        {"escaped characters",
+         {{"xl/workbook.xml", libro},
+          {"xl/_rels/workbook.xml.rels", rels("worksheets/foglio%201.xml", "testi%20condivisi.xml", "/xl/styles.xml")},
+          {"xl/testi condivisi.xml", testi}, {"xl/styles.xml", stili}, {"xl/worksheets/foglio 1.xml", foglio}},
+         ""},
+        {"the workbook in another folder",
+         {{"_rels/.rels", pacchetto},
+          {"lavoro/libro.xml", libro},
+          {"lavoro/_rels/libro.xml.rels", rels("fogli/uno.xml", "testi.xml", "/stili/stili.xml")},
+          {"lavoro/testi.xml", testi}, {"stili/stili.xml", stili}, {"lavoro/fogli/uno.xml", foglio}},
+         ""},
+        {"the workbook's relationships missing",
+         {{"_rels/.rels", pacchetto}, {"lavoro/libro.xml", libro}, {"lavoro/fogli/uno.xml", foglio}},
+         "Nel file manca la parte lavoro/_rels/libro.xml.rels."},
+        {"shared strings named and not there",
+         {{"xl/workbook.xml", libro},
+          {"xl/_rels/workbook.xml.rels", rels("worksheets/sheet1.xml", "sharedStrings.xml", "styles.xml")},
+          {"xl/styles.xml", stili}, {"xl/worksheets/sheet1.xml", foglio}},
+         "Nel file manca la parte xl/sharedStrings.xml."},
+        {"shared strings named above the root",
+         {{"xl/workbook.xml", libro},
+          {"xl/_rels/workbook.xml.rels", rels("worksheets/sheet1.xml", "../../sharedStrings.xml", "styles.xml")},
+          {"xl/sharedStrings.xml", testi}, {"xl/styles.xml", stili}, {"xl/worksheets/sheet1.xml", foglio}},
+         "Nel file manca la parte ../../sharedStrings.xml."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = Scrivi("parti.xlsx", Zip(c.parti, true));
+        for (bool separato : {false, true}) {
+            std::string motivo = "da sostituire";
+            auto letto = separato ? guests::ApriLibro(p, &motivo) : guests::ApriXlsx(p, &motivo);
+            if (!c.motivo.empty()) {
+                EXPECT_FALSE(letto);
+                EXPECT_EQ(motivo, c.motivo);
+                continue;
+            }
+            ASSERT_TRUE(letto) << motivo;
+            EXPECT_EQ(letto->Fogli(), std::vector<std::string>{"Clienti"});
+            EXPECT_EQ(letto->Cella("A", 1), "ROSSI");
+            EXPECT_EQ(letto->Cella("B", 1), "M&I");
+            EXPECT_EQ(letto->Cella("C", 1), "00184");
+        }
+    }
+}
+
+}  // namespace
