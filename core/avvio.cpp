@@ -296,6 +296,7 @@ std::string ControllaArchiviPresenti() {
             throw db::Error(3260, "Il file " + ricostruiti.front() +
                                       " non c'è tra gli archivi dei dati, e un'altra postazione sta registrando: "
                                       "avviare di nuovo il programma tra poco.");
+        std::vector<db::RebuildStep> rifare;
         for (const std::string& f : mancanti) {
             if (!db::IsRebuiltFile(f)) {
                 db::OpenDatabase(f);
@@ -306,7 +307,7 @@ std::string ControllaArchiviPresenti() {
             const bool interrotto = db::RebuildUnfinished(f);
             if (db::FileExists(f) && !interrotto) continue;
             const db::Rebuild rifai = db::RebuildOf(f);
-            db::RebuildWhole(f, [rifai] {
+            rifare.emplace_back(f, [rifai] {
                 if (rifai) rifai();
                 FallisciSe("ricostruito");
             });
@@ -317,6 +318,9 @@ std::string ControllaArchiviPresenti() {
             if (const std::string perso = db::NotRecountedIn(f); !perso.empty())
                 persi += std::string(vbCrLf) + "- " + f + ": " + perso + ";";
         }
+        // As one: a kill before the last has ended leaves every one to be
+        // made again and said by the next start.
+        db::RebuildWhole(rifare);
     }
     if (!persi.empty())
         detto += std::string(vbCrLf) + "Dalle prenotazioni non si può contare di nuovo:" +

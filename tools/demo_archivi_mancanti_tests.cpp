@@ -371,45 +371,67 @@ TEST_F(DemoArchiviMancanti, AnArchivedSeasonMissingAFileOfItsBookingsIsRefusedWh
 // written but before its end) leaves nothing the next start takes as whole:
 // in the folder the file is marked unfinished, on the server it is not there
 // at all (made in the change the kill took back). The next start makes it
-// again and says so; the board is then the one the saves left.
+// again and says so; the board is then the one the saves left. Two files
+// missing are made again as one: the counters already whole when the
+// board's recount is killed are made, and said, again with it, so what
+// neither can count again is never left unsaid. A start killed again at the
+// same moment of the second try leaves the same.
 TEST_F(DemoArchiviMancanti, ARebuildCutByAKillIsMadeAgainByTheNextStart) {
     const bool server = !TestServerBackend().empty();
     const struct {
-        const char* file;
+        std::vector<std::string> file;
         const char* passo;
-    } casi[] = {{"Disponibilita.mdb", "riconteggio"}, {"Disponibilita.mdb", "ricostruito"}, {"Contatori.mdb", "ricostruito"}};
+        int uccisioni;
+    } casi[] = {{{"Disponibilita.mdb"}, "riconteggio", 1},
+                {{"Disponibilita.mdb"}, "ricostruito", 1},
+                {{"Contatori.mdb"}, "ricostruito", 1},
+                {{"Contatori.mdb", "Disponibilita.mdb"}, "riconteggio", 1},
+                {{"Contatori.mdb", "Disponibilita.mdb"}, "ricostruito", 1},
+                {{"Disponibilita.mdb"}, "riconteggio", 2},
+                {{"Contatori.mdb", "Disponibilita.mdb"}, "riconteggio", 2}};
     for (const auto& c : casi) {
-        const std::string f = c.file;
-        SCOPED_TRACE(f + " killed at " + c.passo);
-        Togli(f);
-        const int esito = InChild([&] {
+        std::string nomi;
+        for (const std::string& f : c.file) nomi += f + " ";
+        SCOPED_TRACE(nomi + "killed at " + c.passo + " " + std::to_string(c.uccisioni) + " time(s)");
+        for (const std::string& f : c.file) Togli(f);
+        for (int volta = 0; volta < c.uccisioni; ++volta) {
+            const int esito = InChild([&] {
+                db::CloseAll();
+                core::AzioneAlPasso(c.passo, [] { ::kill(::getpid(), SIGKILL); });
+                Avvia();
+                return 0;  // not killed: the step was never reached
+            });
+            EXPECT_EQ(esito, -1);
             db::CloseAll();
-            core::AzioneAlPasso(c.passo, [] { ::kill(::getpid(), SIGKILL); });
-            Avvia();
-            return 0;  // not killed: the step was never reached
-        });
-        EXPECT_EQ(esito, -1);
-        db::CloseAll();
-        if (server) EXPECT_FALSE(db::FileExists(f));
-        else EXPECT_TRUE(db::RebuildUnfinished(f));
-        ui.expectMsgBox(forms::StartsWith("Il file " + f +
-                                          (server ? " non c'era tra gli archivi dei dati: è stato creato di nuovo, e "
-                                                  : " era rimasto a metà della sua ricostruzione, interrotta: è stato "
-                                                    "creato di nuovo, e ")),
-                        "Avvio", forms::vbOK, forms::vbInformation);
+            for (const std::string& f : c.file) {
+                if (server) EXPECT_FALSE(db::FileExists(f)) << f;
+                else EXPECT_TRUE(db::RebuildUnfinished(f)) << f;
+            }
+        }
+        // One box names every file made again, and what each could not count again.
+        std::string attesa = "^";
+        for (const std::string& f : c.file)
+            attesa += "(?=[\\s\\S]*Il file " + f +
+                      (server ? " non c'era tra gli archivi dei dati: è stato creato di nuovo, e "
+                              : " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e ") +
+                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
+        attesa += "Il file [\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
+        ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation);
         RIVizivNDT& s = Avvia();
         ui.verifyAllExpectationsMet();
         EXPECT_FALSE(s.WasUnloaded());
         Chiudi();
-        EXPECT_FALSE(db::RebuildUnfinished(f));
-        if (f == "Disponibilita.mdb") EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
-        else EXPECT_EQ(RigheDi(f), 0);
+        for (const std::string& f : c.file) {
+            EXPECT_FALSE(db::RebuildUnfinished(f)) << f;
+            if (f == "Disponibilita.mdb") EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
+            else EXPECT_EQ(RigheDi(f), 0);
+        }
         // Whole now: the next start says nothing.
         RIVizivNDT& ancora = Avvia();
         ui.verifyAllExpectationsMet();
         EXPECT_FALSE(ancora.WasUnloaded());
         Chiudi();
-        Rimetti(f);
+        for (const std::string& f : c.file) Rimetti(f);
     }
 }
 

@@ -226,33 +226,47 @@ bool RebuildUnfinished(std::string_view fileName) {
 }
 
 void RebuildWhole(std::string_view fileName, const std::function<void()>& build) {
+    RebuildWhole(std::vector<RebuildStep>{{std::string(fileName), build}});
+}
+
+void RebuildWhole(const std::vector<RebuildStep>& rebuilds) {
+    if (rebuilds.empty()) return;
     if (AtomicAcrossFiles()) {
         // Made and filled in one change: until its commit no other session
-        // sees the file, and a session that dies leaves none.
+        // sees the files, and a session that dies leaves none.
         FolderTransaction whole;
-        OpenDatabase(fileName);
-        if (build) build();
+        for (const auto& [fileName, build] : rebuilds) {
+            OpenDatabase(fileName);
+            if (build) build();
+        }
         whole.Commit();
         return;
     }
-    const std::string mark = MarkOfRebuild(fileName);
-    if (!files::Exists(mark) && !files::WriteAll(mark, "Ricostruzione di " + std::string(fileName) + " in corso.\r\n"))
-        throw Error(3051, "Impossibile scrivere il file " + mark + " nella cartella dei dati: il file " +
-                              std::string(fileName) + " non è stato creato di nuovo.");
-    try {
-        if (FileExists(fileName)) DeleteFile(fileName);
-        OpenDatabase(fileName);
-        if (build) build();
-    } catch (...) {
-        // Absent, it is made again by the next start; the mark may stay.
-        try {
-            DeleteFile(fileName);
-            files::Delete(mark);
-        } catch (...) {
-        }
-        throw;
+    // Every mark before the first file is touched, and none taken away
+    // until the last has ended.
+    for (const auto& rebuild : rebuilds) {
+        const std::string& fileName = rebuild.first;
+        const std::string mark = MarkOfRebuild(fileName);
+        if (!files::Exists(mark) && !files::WriteAll(mark, "Ricostruzione di " + fileName + " in corso.\r\n"))
+            throw Error(3051, "Impossibile scrivere il file " + mark + " nella cartella dei dati: il file " + fileName +
+                                  " non è stato creato di nuovo.");
     }
-    files::Delete(mark);
+    for (const auto& [fileName, build] : rebuilds) {
+        try {
+            if (FileExists(fileName)) DeleteFile(fileName);
+            OpenDatabase(fileName);
+            if (build) build();
+        } catch (...) {
+            // Absent, it is made again by the next start; the marks stay, so
+            // the files made before it are made again with it.
+            try {
+                DeleteFile(fileName);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    for (const auto& rebuild : rebuilds) files::Delete(MarkOfRebuild(rebuild.first));
 }
 
 void CloseAll() {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -29,6 +31,13 @@ std::string NotRecountedIn(std::string_view fileName);
 // fails leaves the file absent and passes the failure on. The caller holds
 // the booking lock.
 void RebuildWhole(std::string_view fileName, const std::function<void()>& build);
+// Several files made again as one: each is said unfinished (or, on the
+// server, held in the one transaction) until every one has ended, so that a
+// kill after the first and before the last leaves every one to be made
+// again, and said again, by the next start: none is left whole with what it
+// lost unsaid.
+using RebuildStep = std::pair<std::string, std::function<void()>>;
+void RebuildWhole(const std::vector<RebuildStep>& files);
 // Whether a rebuild of the file was cut before its end: the file, there or
 // not, is to be made again. Never where one transaction holds every file.
 bool RebuildUnfinished(std::string_view fileName);
