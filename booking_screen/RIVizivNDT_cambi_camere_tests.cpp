@@ -4,7 +4,8 @@
 // the typed room, "Co&nferma camere", the save, the automatic assignment and
 // the room-change window. Then a change typed on a card not yet saved,
 // checked against the card's stay and again by the first save; and the
-// changes following their line's room at the save.
+// changes following their line's room at the save, and a change deleted
+// checked for the room it gives back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -338,6 +339,49 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
         attesi.insert(attesi.begin(), anno + "02 104 105");
         EXPECT_EQ(Cambi(numero), attesi);
         ++numero;
+    }
+}
+
+
+// Deleting a stored change gives the guests back the room it left, from its
+// date to the end of the stay: that room is checked as a room a change takes
+// is, against the booking that took it meanwhile.
+TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
+    const struct {
+        const char* caso;
+        bool venduta;  // room 104 sold to booking 10 on 3-5 June after the change
+        int risposta;  // to "Cancello comunque il cambio?"
+        bool resta;
+    } casi[] = {
+        {"left room still free", false, 0, false},
+        {"left room sold, the clerk stops", true, vbNo, true},
+        {"left room sold, the clerk goes on", true, vbYes, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Memorizzata(9, "104");
+        Cambio(9, "20240603", "104", "102");
+        if (c.venduta) Memorizzata(10, "104", "20240603", "20240605");
+        core::G().NumeroPrenotazione = 9;
+        ui.expectDialog("CambioCamera", [&](forms::Form& f) {
+            auto& w = static_cast<booking_records::CambioCamera&>(f);
+            w.List1(0).select(0);
+            ASSERT_EQ(text::Trim(w.Text1(1).Text()), "104");
+            if (c.venduta)
+                ui.expectMsgBox("La camera 104 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. "
+                                "10.\r\nCancello comunque il cambio?",
+                                "Cambio Camera", c.risposta, forms::vbQuestion | forms::vbDefaultButton2);
+            w.T(1).click();
+            w.T(2).click();
+        });
+        screen.Tasto(14).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Cambi(9), c.resta ? std::vector<std::string>{"20240603 104 102"} : std::vector<std::string>{});
+        for (int32_t n : {9, 10}) {
+            Togli("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", n);
+            Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", n);
+            Togli("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", n);
+        }
     }
 }
 
