@@ -71,9 +71,11 @@ bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio
 // Whether the stored change of the room left on the date may go: the room
 // it left is given back to the guests from that date, to the end of the
 // stay or the booking's next change out of it, and is checked as a room
-// taken is.
+// taken is. A change on no night of the stay (the stay moved since) gives
+// back nothing.
 bool CancellazioneAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
                             const std::string& lasciata, const std::string& data) {
+    if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) return true;
     for (const occupancy::CambioRegistrato& c : occupancy::CambiDellaPrenotazione(hotel, n))
         if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata)))
             return CameraAccettata(hotel, n, soggiorni, c.presa, c.lasciata, data, "Cancello comunque il cambio?");

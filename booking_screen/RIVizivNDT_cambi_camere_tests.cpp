@@ -348,22 +348,28 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
 // is, against the booking that took it meanwhile.
 TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
     // Booking 9 on 104 for 1-5 June moves to 102 on 3 June (or, in a chain,
-    // on 2 June, and on to 103 on 4 June: the later link is deleted).
+    // on 2 June, and on to 103 on 4 June: the later link is deleted; or its
+    // stay moved since to 10-14 June, and the change moves nobody).
     const struct {
         const char* caso;
         bool catena;
         bool venduta;  // the room the deleted change left sold to booking 10 from that date
         int risposta;  // to "Cancello comunque il cambio?"
+        bool spostata = false;
     } casi[] = {
         {"left room still free", false, false, 0},
         {"left room sold, the clerk stops", false, true, vbNo},
         {"left room sold, the clerk goes on", false, true, vbYes},
         {"a chain's later link, its left room still free", true, false, 0},
         {"a chain's later link, its left room sold, the clerk stops", true, true, vbNo},
+        {"on no night of the stay, its left room sold that night", false, true, 0, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
-        Memorizzata(9, "104");
+        if (c.spostata)
+            Memorizzata(9, "104", "20240610", "20240614");
+        else
+            Memorizzata(9, "104");
         std::vector<std::string> cambi{"20240603 104 102"};
         if (c.catena) {
             Cambio(9, "20240602", "104", "102");
@@ -380,7 +386,7 @@ TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
             auto& w = static_cast<booking_records::CambioCamera&>(f);
             w.List1(0).select(c.catena ? 1 : 0);
             ASSERT_EQ(text::Trim(w.Text1(1).Text()), lasciata);
-            if (c.venduta)
+            if (c.venduta && !c.spostata)
                 ui.expectMsgBox("La camera " + lasciata + " non è libera dal " + dal +
                                     "/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 10.\r\nCancello comunque il "
                                     "cambio?",
@@ -390,7 +396,7 @@ TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
         });
         screen.Tasto(14).click();
         ui.verifyAllExpectationsMet();
-        if (!c.venduta || c.risposta == vbYes) cambi.pop_back();
+        if (!c.venduta || c.spostata || c.risposta == vbYes) cambi.pop_back();
         EXPECT_EQ(Cambi(9), cambi);
         for (int32_t n : {9, 10}) {
             Togli("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", n);
