@@ -42,12 +42,15 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
     return core::SommaGiorni(core::DataDaArchivio(data), 1);
 }
 
-// Whether the room taken may be stored: free on the change's nights by the
-// free-room check every road reads (out of service, a guest in house,
-// another booking's line or stored change of a status that holds its
-// rooms), or taken and the clerk goes on all the same.
-bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
-                          const std::string& lasciata, const std::string& presa, const std::string& data) {
+// Whether the guests may be put in room `presa` from `data` on: free on the
+// nights they would hold it by the free-room check every road reads (out of
+// service, a guest in house, another booking's line or stored change of a
+// status that holds its rooms), or taken and the clerk goes on all the same
+// (`domanda`). A change stored puts them in the room it takes; a change
+// deleted puts them back in the room it left.
+bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
+                     const std::string& lasciata, const std::string& presa, const std::string& data,
+                     const std::string& domanda) {
     auto& g = core::G();
     const std::string dal = core::DataDaArchivio(data);
     const std::string al = PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data);
@@ -61,8 +64,22 @@ bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoC
     g.PrenotazioneTrovata = trovata;
     if (libera) return true;
     return forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" +
-                             ragione + ".\r\nRegistro comunque il cambio?",
+                             ragione + ".\r\n" + domanda,
                          forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") == forms::vbYes;
+}
+
+// Whether the stored change of the room left on the date may go: the room
+// it left is given back to the guests from that date, to the end of the
+// stay or the booking's next change out of it, and is checked as a room
+// taken is. A change on no night of the stay (the stay moved since) gives
+// back nothing.
+bool CancellazioneAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
+                            const std::string& lasciata, const std::string& data) {
+    if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) return true;
+    for (const occupancy::CambioRegistrato& c : occupancy::CambiDellaPrenotazione(hotel, n))
+        if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata)))
+            return CameraAccettata(hotel, n, soggiorni, c.presa, c.lasciata, data, "Cancello comunque il cambio?");
+    return true;  // nothing stored to delete
 }
 
 // Records (or, registra false, removes) the change of the room left on the
@@ -209,10 +226,15 @@ void CambioCamera::T_Click(int Index) {
             Text1(2).SetFocus();
             return;
         }
-        if (!CameraPresaAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data)) {
+        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data,
+                             "Registro comunque il cambio?")) {
             Text1(2).SetFocus();
             return;
         }
+    } else if (!CancellazioneAccettata(g.NumeroHotel, g.NumeroPrenotazione,
+                                       SoggiorniDelCambio(g.NumeroHotel, g.NumeroPrenotazione, lasciata, SoggiorniSchermo),
+                                       lasciata, data)) {
+        return;
     }
     bool occupato = false;
     std::optional<db::Error> errore;

@@ -4,7 +4,8 @@
 // the typed room, "Co&nferma camere", the save, the automatic assignment and
 // the room-change window. Then a change typed on a card not yet saved,
 // checked against the card's stay and again by the first save; and the
-// changes following their line's room at the save.
+// changes following their line's room at the save, and a change deleted
+// checked for the room it gives back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -338,6 +339,70 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
         attesi.insert(attesi.begin(), anno + "02 104 105");
         EXPECT_EQ(Cambi(numero), attesi);
         ++numero;
+    }
+}
+
+
+// Deleting a stored change gives the guests back the room it left, from its
+// date to the end of the stay: that room is checked as a room a change takes
+// is, against the booking that took it meanwhile.
+TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
+    // Booking 9 on 104 for 1-5 June moves to 102 on 3 June (or, in a chain,
+    // on 2 June, and on to 103 on 4 June: the later link is deleted; or its
+    // stay moved since to 10-14 June, and the change moves nobody).
+    const struct {
+        const char* caso;
+        bool catena;
+        bool venduta;  // the room the deleted change left sold to booking 10 from that date
+        int risposta;  // to "Cancello comunque il cambio?"
+        bool spostata = false;
+    } casi[] = {
+        {"left room still free", false, false, 0},
+        {"left room sold, the clerk stops", false, true, vbNo},
+        {"left room sold, the clerk goes on", false, true, vbYes},
+        {"a chain's later link, its left room still free", true, false, 0},
+        {"a chain's later link, its left room sold, the clerk stops", true, true, vbNo},
+        {"on no night of the stay, its left room sold that night", false, true, 0, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        if (c.spostata)
+            Memorizzata(9, "104", "20240610", "20240614");
+        else
+            Memorizzata(9, "104");
+        std::vector<std::string> cambi{"20240603 104 102"};
+        if (c.catena) {
+            Cambio(9, "20240602", "104", "102");
+            Cambio(9, "20240604", "102", "103");
+            cambi = {"20240602 104 102", "20240604 102 103"};
+        } else {
+            Cambio(9, "20240603", "104", "102");
+        }
+        // The nights the deletion gives back, and their room.
+        const std::string lasciata = c.catena ? "102" : "104", dal = c.catena ? "04" : "03";
+        if (c.venduta) Memorizzata(10, lasciata, "202406" + dal, "20240605");
+        core::G().NumeroPrenotazione = 9;
+        ui.expectDialog("CambioCamera", [&](forms::Form& f) {
+            auto& w = static_cast<booking_records::CambioCamera&>(f);
+            w.List1(0).select(c.catena ? 1 : 0);
+            ASSERT_EQ(text::Trim(w.Text1(1).Text()), lasciata);
+            if (c.venduta && !c.spostata)
+                ui.expectMsgBox("La camera " + lasciata + " non è libera dal " + dal +
+                                    "/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 10.\r\nCancello comunque il "
+                                    "cambio?",
+                                "Cambio Camera", c.risposta, forms::vbQuestion | forms::vbDefaultButton2);
+            w.T(1).click();
+            w.T(2).click();
+        });
+        screen.Tasto(14).click();
+        ui.verifyAllExpectationsMet();
+        if (!c.venduta || c.spostata || c.risposta == vbYes) cambi.pop_back();
+        EXPECT_EQ(Cambi(9), cambi);
+        for (int32_t n : {9, 10}) {
+            Togli("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", n);
+            Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", n);
+            Togli("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", n);
+        }
     }
 }
 
