@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "core/copia_programma.h"
 #include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
 
@@ -155,6 +156,16 @@ bool RIVizivNDT::TitolareDaStato() {
 
 void RIVizivNDT::RegistraPreno() {
     Registrazione r;
+    // A new booking takes the rows typed under this copy's working number:
+    // none once another copy holds the number, asked before any question.
+    if (G().NumeroPrenotazione <= 0) {
+        try {
+            core::ControllaNumeroDiLavoro(occupancy::NumeroProvvisorio());
+        } catch (const core::PostazionePersa& e) {
+            forms::MsgBox(e.Description() + "\r\nLa prenotazione non è stata registrata.", forms::vbCritical, Titolo);
+            return ChiudiRegistrazione(r);
+        }
+    }
     switch (CtrlPreno()) {
     case EsitoControllo::Valida:
         break;

@@ -8,6 +8,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_records/AltreInfoPreno.h"
 #include "booking_records/CosaCercare.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/rimozione.h"
@@ -40,9 +41,14 @@ bool Scrivi(const std::string& nome, const std::vector<std::string>& righe, cons
 // the data server is no failure to drop them (the look for the booking's
 // header meets it first, on a stored booking too): it goes on to be said
 // alone, as every action of the screen says it.
-bool ResiduoEliminato(RIVizivNDT& s, const char* titolo) {
+// `esci`: the program is left after it. A copy whose working number another
+// copy took leaves all the same, the rows under the number left to that copy.
+bool ResiduoEliminato(RIVizivNDT& s, const char* titolo, bool esci = false) {
     try {
         s.EliminaResiduoSenzaTestata();
+    } catch (const core::PostazionePersa& e) {
+        forms::MsgBox(e.Description(), forms::vbCritical, titolo);
+        return esci;
     } catch (const db::Error& e) {
         if (db::CollegamentoPerso(e)) throw;
         forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
@@ -205,7 +211,7 @@ void RIVizivNDT::ComandoEsci() {
                       forms::vbExclamation, "Esci");
         return;
     }
-    if (!ResiduoEliminato(*this, "Esci")) return;
+    if (!ResiduoEliminato(*this, "Esci", true)) return;
     Unload();
 }
 

@@ -329,14 +329,16 @@ std::string ControllaArchiviPresenti() {
 }
 
 void PrendiPostazione() {
-    // A screen loaded again in the same run is the same copy.
-    if (G().BloccoPostazione && G().BloccoPostazione->Locked()) return;
+    // A screen loaded again in the same run is the same copy, its slot held
+    // for the run even while a server's session that held it is being taken
+    // back (or lost for good: ControllaNumeroDiLavoro says so).
+    if (G().BloccoPostazione) return;
     // The first free slot: a slot a copy still holds is that copy's, with
     // the rows under its working number.
     const int pc = files::PCLocal();
     const int copie = CopieDellaPostazione(pc);
     for (int copia = 0; copia < copie; ++copia) {
-        auto blocco = std::make_shared<files::DataFolderLock>(NomeBloccoCopia(pc, copia));
+        auto blocco = std::make_shared<files::DataFolderLock>(NomeBloccoCopia(pc, copia), files::LockHold::ForTheRun);
         if (!blocco->TryLock(0)) continue;
         G().CopiaPostazione = copia;
         G().BloccoPostazione = std::move(blocco);

@@ -43,6 +43,7 @@ int32_t NuovoCodiceRegistro(const std::string& campo, int varBook) {
 int32_t CodiceSchedaNuova() { return NumeroDiLavoro(); }
 
 void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice) {
+    ControllaNumeroDiLavoro(provvisorio);
     // Names from the declarations alone: no outside text reaches the statement.
     for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
         std::string sql = "UPDATE " + t.table + " SET " + t.column + " = ? WHERE NumeroHotel = ? and " + t.column + " = ?";
@@ -52,6 +53,7 @@ void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32
 }
 
 void CancellaRigheProvvisorie(const std::string& campo, int32_t provvisorio) {
+    ControllaNumeroDiLavoro(provvisorio);
     // Names from the declarations alone: no outside text reaches the statement.
     for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
         std::string sql = "DELETE FROM " + t.table + " WHERE NumeroHotel = ? and " + t.column + " = ?";

@@ -11,8 +11,18 @@
 // has always used), the next slot 1, and so on. A copy that ended, however
 // it ended, let its slot go; the next copy that takes the slot finds the
 // rows its number still holds from that copy, and clears them.
+//
+// On a data server the slot's lock is held by a session of the server, which
+// may end while the copy runs (a restart of the server, a session ended by
+// an administrator, a network cut): the copy takes it back as soon as the
+// server lets it (files::LockHold::ForTheRun). A copy started in between
+// takes the free slot, and clears the rows under its number; from then on
+// the number is that copy's, and this one writes, moves and clears nothing
+// under it (ControllaNumeroDiLavoro), for the rest of its run.
 #include <cstdint>
 #include <string>
+
+#include "platform/db/value.h"
 
 namespace core {
 
@@ -31,6 +41,21 @@ int32_t NumeroDiLavoro(int pc, int copia);
 // The working number of this copy: its workstation's, in the slot it holds
 // (slot 0 until it takes one).
 int32_t NumeroDiLavoro();
+
+// This copy's slot taken by another copy: the box names the workstation and
+// the copy.
+class PostazionePersa : public db::Error {
+public:
+    using db::Error::Error;
+};
+
+// Throws PostazionePersa (3260), naming this workstation and copy, when `n` is this
+// copy's working number and another copy took this copy's slot while the
+// lock was not held: nothing is written, moved or cleared under it any more.
+// Any other number, or a copy that holds no slot: nothing to check. Asks the
+// server (one round trip) where it holds the lock, and throws the lost
+// connection when it cannot be asked.
+void ControllaNumeroDiLavoro(int32_t n);
 
 // The name of the lock that holds slot `copia` of workstation `pc`.
 std::string NomeBloccoCopia(int pc, int copia);

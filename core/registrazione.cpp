@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
 #include "core/testo.h"
@@ -140,6 +141,7 @@ constexpr TabellaLaterale LateraliPerNumero[] = {
 }  // namespace
 
 void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
+    ControllaNumeroDiLavoro(provvisorio);
     for (const TabellaLaterale& t : LateraliPerNumero) {
         if (!Presente(FileLaterale(t), t.tabella)) continue;
         db::OpenDatabase(FileLaterale(t)).Execute(std::string("UPDATE ") + t.tabella +

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
@@ -17,6 +18,7 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n) {
 }
 
 void CancellaResiduoPreno(int32_t n, bool attendi) {
+    ControllaNumeroDiLavoro(n);
     // The booking lock, which first undoes what a dead process left
     // unfinished: rows put back by that could otherwise outlive this removal.
     // Rows under the working number are this workstation's alone: the start

@@ -6,16 +6,25 @@
 // own, saves another guest, types a card and leaves with "&Esci"; the first
 // copy's rows are untouched throughout, and its save takes them all.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "availability/DettaglioDispo.h"
 #include "core/copia_programma.h"
+#include "core/globals.h"
 #include "core/righe_prenotazione.h"
+#include "platform/db/pg_blocchi.h"
+#include "platform/db/pg_errori.h"
+#include "platform/files/lock.h"
 #include "platform/forms/headless.h"
 #include "platform/process/process.h"
 #include "quotes/Preventivi.h"
+#include "testsupport/riavvio.h"
 #include "testsupport/server_tests.h"
 #include "tools/demo_fixture.h"
 
@@ -66,9 +75,43 @@ protected:
             forms::App().DestroyForms();
             db::CloseAll();
             rc = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "copy ended by error %d: %s\n", e.Number(), e.Description().c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "copy ended by %s\n", e.what());
         } catch (...) {
         }
         ::_exit(rc);
+    }
+
+    // The server's process of the session that holds slot `copia` of
+    // workstation 1 now, 0 none.
+    int SessioneDelPosto(int copia) {
+        PGconn* c = PQconnectdb(TestServerBackend().c_str());
+        const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+        const std::string chiave = std::to_string(
+            static_cast<std::uint32_t>(db::pg::ChiaveBlocco(data.serverPrefix(), core::NomeBloccoCopia(1, copia))));
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        PGresult* r = PQexecParams(c,
+                                   "SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                   "AND classid = $1::oid AND objid = $2::oid AND objsubid = 2",
+                                   2, nullptr, valori, nullptr, nullptr, 0);
+        const int pid = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? std::atoi(PQgetvalue(r, 0, 0)) : 0;
+        PQclear(r);
+        PQfinish(c);
+        return pid;
+    }
+    // A new guest typed and saved on the screen: the number it took.
+    int32_t Registra(RIVizivNDT& s, const std::string& nome, sys_days arrivo) {
+        Invio(s.Text1(0), nome);
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        RigaCamera(s, arrivo, 3, "DBL", "BB");
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        return Numero(nome);
     }
 
     // The road that starts the second copy, from the first copy's screen.
@@ -227,6 +270,182 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
         EXPECT_TRUE(Finita(copiaB));
         EXPECT_EQ(Righe(lavoroA), "");
         EXPECT_EQ(Righe(lavoroB), "");
+    }
+}
+
+// On a data server a copy's slot is held by a session of the server, which
+// may end while the copy runs: a restart of the server (every session of the
+// copy ended), or the slot's session alone ended by an administrator. A
+// copy started after that never shares the first copy's working number:
+// either the first copy took its slot back before (the second takes another
+// slot, and each save takes its own rows), or the second took it first
+// (its start clears the rows under the number, which are its own from then
+// on: the first copy refuses its save, and leaves with "&Esci" without
+// clearing them). The second copy taking the slot first is played by a
+// session of the test that waits for it as the ended session lets it go:
+// the first copy's watcher then never wins the race.
+TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStartedThen) {
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a server's session";
+    const struct {
+        const char* nome;
+        bool riavvio;  // every session of the first copy ended, as a restart does
+        bool altri;    // another copy takes the slot before the first takes it back
+    } casi[] = {{"slot's session ended, taken back first", false, false},
+                {"slot's session ended, taken by another first", false, true},
+                {"server restarted, taken back first", true, false},
+                {"server restarted, taken by another first", true, true}};
+    int dopo = 40;
+    char sigla = 'A';
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const sys_days primoA = Bassa(dopo, 10);
+        const sys_days primoB = Bassa(static_cast<int>((primoA - demo::Oggi()).count()) + 20, 10);
+        dopo = static_cast<int>((primoB - demo::Oggi()).count()) + 30;
+        const std::string nomeA = std::string("SESSIONE A") + sigla, nomeB = std::string("SESSIONE B") + sigla;
+        ++sigla;
+        const int32_t lavoro = core::NumeroDiLavoro(1, 0);
+        const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
+        Pipe scritta, finisci, finita, presa, trovata, registrata, chiusa;
+
+        const pid_t copiaA = Copia([&] {
+            auto& s = ui.start<RIVizivNDT>();
+            ui.verifyAllExpectationsMet();
+            ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
+            Invio(s.Text1(0), nomeA);
+            Piano(s, primoA, primoA + days{3});
+            Persone(s);
+            const std::string righe = Righe(lavoro);
+            ASSERT_NE(righe, "");
+            const long pasti = Conta("PPasti.mdb", "PPasti", lavoro);
+            const long eta = Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", lavoro);
+            scritta.Send();
+            ASSERT_TRUE(finisci.Wait(120000));
+            if (caso.riavvio) {
+                RiavviaServerDiProva();
+                // The first read after the restart meets the data session's
+                // end (said to the clerk as on every road); the next reconnects.
+                try {
+                    Conta("PPasti.mdb", "PPasti", lavoro);
+                } catch (const db::Error& e) {
+                    EXPECT_EQ(e.Number(), db::pg::kErroreServer) << e.Description();
+                }
+            }
+            finita.Send();
+            if (!caso.altri) {
+                ASSERT_TRUE(registrata.Wait(120000));
+                EXPECT_EQ(Righe(lavoro), righe) << "the second copy's start and save leave them";
+                Invio(s.Text1(4), "2");
+                Invio(s.Text1(27), demo::Calendario);
+                RigaCamera(s, primoA, 3, "DBL", "BB");
+                Operatore();
+                ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK,
+                                forms::SenzaIcona);
+                s.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                const int32_t n = Numero(nomeA);
+                ASSERT_GT(n, 0);
+                EXPECT_EQ(Conta("PPasti.mdb", "PPasti", n), pasti);
+                EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", n), eta);
+                EXPECT_EQ(Righe(lavoro), "");
+                s.Tasto(4).click();  // "&Esci"
+                ui.verifyAllExpectationsMet();
+                return;
+            }
+            // The slot is another's: the save takes none of the rows under
+            // the number, and says why.
+            ASSERT_TRUE(presa.Wait(120000));
+            Invio(s.Text1(4), "2");
+            Invio(s.Text1(27), demo::Calendario);
+            RigaCamera(s, primoA, 3, "DBL", "BB");
+            ui.expectMsgBox(forms::StartsWith(persa), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            trovata.Send();
+            ASSERT_TRUE(registrata.Wait(120000));
+            // The second copy's card, under the number now: saved by neither
+            // the save nor cleared by the exit of this copy.
+            const std::string seconda = Righe(lavoro);
+            ASSERT_NE(seconda, "");
+            ui.expectMsgBox(forms::StartsWith(persa), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(Numero(nomeA), 0);
+            EXPECT_EQ(Righe(lavoro), seconda);
+            ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+            s.Tasto(4).click();  // "&Esci"
+            ui.verifyAllExpectationsMet();
+            EXPECT_TRUE(s.WasUnloaded());
+            EXPECT_EQ(Righe(lavoro), seconda);
+            chiusa.Send();
+        });
+
+        ASSERT_TRUE(Attendi(scritta, copiaA));
+        const int prima = SessioneDelPosto(0);
+        ASSERT_NE(prima, 0);
+        PGconn* altro = PQconnectdb(TestServerBackend().c_str());
+        ASSERT_EQ(PQstatus(altro), CONNECTION_OK);
+        const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+        const std::string chiave = std::to_string(db::pg::ChiaveBlocco(data.serverPrefix(), core::NomeBloccoCopia(1, 0)));
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        if (caso.altri) {
+            ASSERT_EQ(PQsendQueryParams(altro, "SELECT pg_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori,
+                                        nullptr, nullptr, 0),
+                      1);
+        }
+        finisci.Send();
+        ASSERT_TRUE(Attendi(finita, copiaA));
+        ASSERT_TRUE(EndServerSession(TestServerBackend(), prima));
+        if (caso.altri) {
+            PGresult* r = PQgetResult(altro);
+            EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(altro);
+            PQclear(r);
+            while ((r = PQgetResult(altro))) PQclear(r);
+            presa.Send();
+            // Held until the first copy has found its slot another's.
+            EXPECT_TRUE(Attendi(trovata, copiaA));
+        } else {
+            // Taken back by the first copy, however late its watcher is scheduled.
+            for (int i = 0; i < 3000 && SessioneDelPosto(0) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_NE(SessioneDelPosto(0), prima);
+        }
+        PQfinish(altro);
+
+        const pid_t copiaB = Copia([&] {
+            auto& s = ui.start<RIVizivNDT>();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(core::G().CopiaPostazione, caso.altri ? 0 : 1);
+            const int32_t mio = core::NumeroDiLavoro();
+            if (caso.altri) {
+                // The slot's rows were left by a copy that no longer holds it: cleared.
+                EXPECT_EQ(Righe(lavoro), "");
+                Piano(s, primoB, primoB + days{3});
+                ASSERT_NE(Righe(lavoro), "");
+                registrata.Send();
+                ASSERT_TRUE(chiusa.Wait(120000));
+                const long pasti = Conta("PPasti.mdb", "PPasti", lavoro);
+                const int32_t n = Registra(s, nomeB, primoB);
+                ASSERT_GT(n, 0);
+                EXPECT_EQ(Conta("PPasti.mdb", "PPasti", n), pasti) << "this copy's plan, all of it";
+                EXPECT_EQ(Righe(lavoro), "");
+            } else {
+                EXPECT_NE(Righe(lavoro), "") << "the first copy's card, at this copy's start";
+                const int32_t n = Registra(s, nomeB, primoB);
+                ASSERT_GT(n, 0);
+                EXPECT_EQ(Conta("PPasti.mdb", "PPasti", n), 0) << "the first copy's plan";
+                EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", n), 0)
+                    << "the first copy's persons by age";
+                registrata.Send();
+            }
+            s.Tasto(4).click();  // "&Esci"
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(Righe(mio), "");
+        });
+
+        EXPECT_TRUE(Finita(copiaA));
+        EXPECT_TRUE(Finita(copiaB));
+        EXPECT_EQ(Righe(lavoro), "");
+        EXPECT_EQ(Righe(core::NumeroDiLavoro(1, 1)), "");
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/db/pg_attesa.h"
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
+#include "platform/db/pg_presenza.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
@@ -28,6 +29,9 @@ namespace db::pg {
 namespace {
 
 constexpr const char* kSecondiAttesa = "5";  // how long a connection attempt may take
+// A lock's session is held for hours while idle: no timeout of the server may end it.
+constexpr const char* kOpzioniBlocchi =
+    "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0";
 
 // ---- messages ----------------------------------------------------------------
 
@@ -166,9 +170,7 @@ std::shared_ptr<Collegamento> Apri(const std::string& connessione, int numero) {
     // earlier holder's work (LavoroFinito) can wait at all. Given at connection,
     // a setting the server refuses fails the connection, and says which.
     std::string errore;
-    PGconn* c = Collega(connessione, "riviziv-blocchi", errore,
-                        "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0",
-                        kSecondiAttesa);
+    PGconn* c = Collega(connessione, "riviziv-blocchi", errore, kOpzioniBlocchi, kSecondiAttesa);
     if (!c && numero == 3260 && Raggiunto(connessione)) FallisciCollegamento(connessione, errore);
     if (!c) throw Error(numero, MessaggioCollegamento(connessione, errore.c_str()));
     auto k = std::make_shared<Collegamento>();
@@ -408,7 +410,70 @@ private:
     mutable bool perso_ = false;
 };
 
-std::unique_ptr<files::FolderLockImpl> Fabbrica(std::string_view nome) {
+// A lock of the run (files::LockHold::ForTheRun): on a connection of its
+// own, which the presence's watcher takes back after its session ends
+// (pg_presenza.h), so that the lock is held again before whoever would take
+// it next is likely to ask, an idle workstation's included.
+class BloccoCorsaServer final : public files::FolderLockImpl {
+public:
+    BloccoCorsaServer(ImpostazioneServer impostazione, std::string_view nome)
+        : impostazione_(std::move(impostazione)),
+          nome_(nome),
+          chiave_(ChiaveBlocco(impostazione_.prefisso, nome)) {}
+    ~BloccoCorsaServer() override { Unlock(); }
+
+    bool TryLock(int timeoutMs) override {
+        if (tenuto_ && pid_ != ::getpid()) tenuto_.reset();  // the parent's, seen from a forked child
+        // Taken once for the run: held, taken back now, or lost for good.
+        if (tenuto_) return tenuto_->Verifica();
+        const std::string& connessione = impostazione_.connessione;
+        std::string errore;
+        PGconn* c = Collega(connessione, "riviziv-blocchi", errore, kOpzioniBlocchi, kSecondiAttesa);
+        if (!c) {
+            if (Raggiunto(connessione)) FallisciCollegamento(connessione, errore);
+            throw Error(3260, MessaggioCollegamento(connessione, errore.c_str()));
+        }
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const int esito = Chiama(c, "pg_try_advisory_lock", chiave_);
+            if (esito == 1) {
+                tenuto_ = std::make_unique<BloccoDellaCorsa>(connessione, kOpzioniBlocchi, kClasseBlocchi, chiave_, c);
+                pid_ = ::getpid();
+                return true;
+            }
+            if (esito < 0) {
+                const std::string grezzo = PQerrorMessage(c);
+                const bool vivo = PQstatus(c) == CONNECTION_OK;
+                PQfinish(c);
+                if (vivo)
+                    throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
+                                          kFileServer + "): " + Dettaglio(grezzo.c_str()));
+                FallisciCollegamento(connessione, grezzo);
+            }
+            if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= fine) {
+                PQfinish(c);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Its session ends with the connection, and the lock with it.
+    void Unlock() override { tenuto_.reset(); }
+
+    bool Locked() const override { return tenuto_ && pid_ == ::getpid() && tenuto_->Tenuto(); }
+
+    bool Verify() const override { return tenuto_ && pid_ == ::getpid() && tenuto_->Verifica(); }
+
+private:
+    ImpostazioneServer impostazione_;
+    std::string nome_;
+    std::int32_t chiave_;
+    std::unique_ptr<BloccoDellaCorsa> tenuto_;
+    pid_t pid_ = 0;
+};
+
+std::unique_ptr<files::FolderLockImpl> Fabbrica(std::string_view nome, files::LockHold tenuta) {
     std::optional<ImpostazioneServer> impostazione;
     try {
         impostazione = LeggiImpostazioneServer();
@@ -416,6 +481,8 @@ std::unique_ptr<files::FolderLockImpl> Fabbrica(std::string_view nome) {
         return std::make_unique<BloccoServer>(e, nome);
     }
     if (!impostazione) return nullptr;
+    if (tenuta == files::LockHold::ForTheRun)
+        return std::make_unique<BloccoCorsaServer>(std::move(*impostazione), nome);
     return std::make_unique<BloccoServer>(std::move(*impostazione), nome);
 }
 

@@ -17,6 +17,12 @@
 // what the server has sent; after a network outage nothing may have come
 // although the session is gone, so what must not happen once the lock is
 // lost asks the server first (DataFolderLock::Verify, one round trip).
+//
+// A lock held for the whole run (files::LockHold::ForTheRun, a copy's slot on
+// its workstation) is held on a connection of its own instead, which the
+// presence's watcher takes back after its session ends (pg_presenza.h):
+// Verify() then says whether it is held again, or lost for good to another
+// session that took it meanwhile; TryLock on it does the same once taken.
 #include <cstdint>
 #include <string_view>
 

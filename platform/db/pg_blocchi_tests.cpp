@@ -125,6 +125,22 @@ protected:
         return n;
     }
 
+    // The server's process of the session that holds the lock `nome`, 0 none.
+    int SessioneDelBlocco(const std::string& nome) const {
+        PGconn* c = PQconnectdb(server_.c_str());
+        const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+        const std::string chiave = std::to_string(static_cast<std::uint32_t>(db::pg::ChiaveBlocco(prefisso_, nome)));
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        PGresult* r = PQexecParams(c,
+                                   "SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                   "AND classid = $1::oid AND objid = $2::oid AND objsubid = 2",
+                                   2, nullptr, valori, nullptr, nullptr, 0);
+        const int pid = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? std::atoi(PQgetvalue(r, 0, 0)) : 0;
+        PQclear(r);
+        PQfinish(c);
+        return pid;
+    }
+
     std::string server_, prefisso_;
 };
 
@@ -251,6 +267,76 @@ TEST_F(BlocchiServer, ALostConnectionIsToldToTheHolderNotBelieved) {
     EXPECT_TRUE(lock.TryLock(0));
     EXPECT_NE(db::pg::PidConnessioneBlocchi(), pid);
     EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 1);
+}
+
+// A lock of the run (a copy's slot) outlives the session that held it: taken
+// back as soon as the server lets it, by the watcher or by the first who asks;
+// lost for good when another session took it in between, even once that one
+// let it go. A lock of a piece of work lost meanwhile stays lost.
+TEST_F(BlocchiServer, ALockOfTheRunIsTakenBackAfterItsSessionEndsOrLostForGoodToAnother) {
+    const struct {
+        const char* caso;
+        bool chiesto;  // asked at once, before the watcher's turn
+        bool altri;    // another session takes it as the session ends
+    } casi[] = {{"taken back by the watcher", false, false},
+                {"taken back by the one who asks", true, false},
+                {"taken by another meanwhile", true, true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        DataFolderLock posto("Postazione1-2.lck", files::LockHold::ForTheRun), lavoro;
+        ASSERT_TRUE(posto.TryLock(0));
+        ASSERT_TRUE(lavoro.TryLock(0));
+        EXPECT_TRUE(posto.Verify());
+        EXPECT_EQ(InChild([] { return DataFolderLock("Postazione1-2.lck", files::LockHold::ForTheRun).TryLock(0) ? 1 : 0; }), 0);
+        const int prima = SessioneDelBlocco("Postazione1-2.lck");
+        ASSERT_NE(prima, 0);
+        ASSERT_NE(prima, db::pg::PidConnessioneBlocchi()) << "a connection of its own";
+
+        PGconn* altro = PQconnectdb(server_.c_str());
+        ASSERT_EQ(PQstatus(altro), CONNECTION_OK);
+        const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+        const std::string chiave = std::to_string(db::pg::ChiaveBlocco(prefisso_, "Postazione1-2.lck"));
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        // Waiting as the session ends: the server gives it the lock as it lets it go.
+        if (c.altri) {
+            ASSERT_EQ(PQsendQueryParams(altro, "SELECT pg_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori,
+                                        nullptr, nullptr, 0),
+                      1);
+        }
+        ASSERT_TRUE(EndServerSession(server_, prima));
+        if (c.altri) {
+            PGresult* r = PQgetResult(altro);
+            ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(altro);
+            PQclear(r);
+            while ((r = PQgetResult(altro))) PQclear(r);
+        }
+        if (c.chiesto) {
+            EXPECT_EQ(posto.Verify(), !c.altri);
+        } else {
+            // The watcher's turns, however late it is scheduled.
+            for (int i = 0; i < 1000 && SessioneDelBlocco("Postazione1-2.lck") == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (c.altri) {
+            PQfinish(altro);
+            // Free now, and never taken back: what it guarded was another's in between.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            EXPECT_EQ(TenutiDalServer("Postazione1-2.lck"), 0);
+        } else {
+            PQfinish(altro);
+            EXPECT_NE(SessioneDelBlocco("Postazione1-2.lck"), prima);
+            EXPECT_EQ(TenutiDalServer("Postazione1-2.lck"), 1);
+        }
+        EXPECT_EQ(posto.Verify(), !c.altri);
+        EXPECT_EQ(posto.Locked(), !c.altri);
+        EXPECT_EQ(posto.TryLock(0), !c.altri);
+        // The work's lock was on the other connection, untouched.
+        EXPECT_TRUE(lavoro.Verify());
+        posto.Unlock();
+        lavoro.Unlock();
+        EXPECT_EQ(TenutiDalServer("Postazione1-2.lck"), 0);
+        EXPECT_EQ(TenutiDalServer("RIViziv.lck"), 0);
+    }
 }
 
 // A lock the server refuses while the session stands (here the function is

@@ -399,6 +399,21 @@ TEST_F(DataFolder, LockIsExclusiveAcrossProcesses) {
     EXPECT_EQ(InChild([] { return DataFolderLock().TryLock(0) ? 1 : 0; }), 1);
 }
 
+// Held for the run or for a piece of work, a lock file is held while the
+// process lives.
+TEST_F(DataFolder, ALockOfTheRunIsTheLockFileHeldWhileTheProcessLives) {
+    DataFolderLock lock("Postazione2-2.lck", LockHold::ForTheRun);
+    ASSERT_TRUE(lock.TryLock(0));
+    EXPECT_TRUE(lock.Locked());
+    EXPECT_TRUE(lock.Verify());
+    EXPECT_TRUE(fs::exists("Postazione2-2.lck"));
+    EXPECT_EQ(InChild([] { return DataFolderLock("Postazione2-2.lck", LockHold::ForTheRun).TryLock(100) ? 1 : 0; }), 0);
+    EXPECT_EQ(InChild([] { return DataFolderLock("Postazione2-2.lck").TryLock(0) ? 1 : 0; }), 0);
+    lock.Unlock();
+    EXPECT_FALSE(lock.Verify());
+    EXPECT_EQ(InChild([] { return DataFolderLock("Postazione2-2.lck", LockHold::ForTheRun).TryLock(0) ? 1 : 0; }), 1);
+}
+
 TEST_F(DataFolder, LockIsReleasedWhenItsProcessDiesAndWaitersGetIt) {
     Pipe ready, muori;
     const pid_t pid = ::fork();
@@ -449,9 +464,9 @@ protected:
         static std::string l;
         return l;
     }
-    static std::unique_ptr<FolderLockImpl> OnlyFake(std::string_view name) {
+    static std::unique_ptr<FolderLockImpl> OnlyFake(std::string_view name, LockHold hold) {
         if (name != "Fake.lck") return nullptr;
-        log() += "made ";
+        log() += hold == LockHold::ForTheRun ? "made for the run " : "made ";
         return std::make_unique<Fake>();
     }
     void SetUp() override {
@@ -480,6 +495,9 @@ TEST_F(LockFactory, TheFactoryChoosesPerLockAndTheFileLockStaysForTheRest) {
     }  // the destructor lets go
     EXPECT_EQ(log(), "made try250 unlock try0 unlock ");
     EXPECT_EQ(Entries(), std::vector<std::string>{"RIViziv.lck"});
+    log().clear();
+    DataFolderLock perLaCorsa("Fake.lck", LockHold::ForTheRun);
+    EXPECT_EQ(log(), "made for the run ");
 }
 
 // Every program links the table declarations, which install the data layer's

@@ -32,9 +32,9 @@ void SetFolderLockFactory(FolderLockFactory factory) { Factory().store(factory);
 
 FolderLockFactory CurrentFolderLockFactory() { return Factory().load(); }
 
-DataFolderLock::DataFolderLock(std::string_view lockFile) {
+DataFolderLock::DataFolderLock(std::string_view lockFile, LockHold hold) {
     if (const FolderLockFactory f = Factory().load()) {
-        impl_ = f(lockFile);
+        impl_ = f(lockFile, hold);
         if (impl_) return;
     } else if (Exists(kServerSetting)) {
         struct Refused : FolderLockImpl {

@@ -31,15 +31,25 @@ public:
     virtual bool Verify() const { return Locked(); }
 };
 
+// How long a lock is held. For a piece of work: a lock a server held and lost
+// with the session that held it stays lost, and the next TryLock says so
+// (the work must be done again). For the whole run of the program: where a
+// server holds it, it is taken back as soon as the server lets it, without
+// waiting to be asked; when another process took it meanwhile it is lost
+// for good (Locked() and Verify() false for the rest of the run), since
+// whatever it guarded may have been that other process's meanwhile. A lock
+// file is held while the process lives, either way.
+enum class LockHold { ForWork, ForTheRun };
+
 // Chooses, when a DataFolderLock is made, where the lock named `lockFile` of
 // the current folder is held: an implementation, or nullptr for the lock file.
-using FolderLockFactory = std::unique_ptr<FolderLockImpl> (*)(std::string_view lockFile);
+using FolderLockFactory = std::unique_ptr<FolderLockImpl> (*)(std::string_view lockFile, LockHold hold);
 void SetFolderLockFactory(FolderLockFactory factory);
 FolderLockFactory CurrentFolderLockFactory();
 
 class DataFolderLock {
 public:
-    explicit DataFolderLock(std::string_view lockFile = "RIViziv.lck");
+    explicit DataFolderLock(std::string_view lockFile = "RIViziv.lck", LockHold hold = LockHold::ForWork);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
