@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/db/db.h"
@@ -11,6 +13,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/ricostruzione.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
 #include "platform/files/files.h"
@@ -301,19 +304,61 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     return DrawCounter(db, table, counterField, criterion, params, {});
 }
 
+namespace {
+
+// The highest number a draw of the counter may give: one the counter's own
+// field and every column it numbers can hold, as declared.
+long long HighestDrawable(std::string_view file, std::string_view table, std::string_view counterField,
+                          const std::vector<NumberedTable>& numerate) {
+    long long massimo = std::numeric_limits<long long>::max();
+    const auto limita = [&](std::string_view f, std::string_view t, std::string_view column) {
+        for (const Table* d : DeclaredTables(f))
+            if (text::EqualsNoCase(d->name, t))
+                for (const FieldDecl& c : d->fields)
+                    if (text::EqualsNoCase(c.name, column))
+                        if (const std::optional<WholeRange> r = WholeNumbers(c.type)) massimo = std::min(massimo, r->highest);
+    };
+    limita(file, table, counterField);
+    for (const NumberedTable& t : numerate) limita(t.file, t.table, t.column);
+    return massimo;
+}
+
+// The draw refused: the counter has given the highest number its columns
+// hold. `dove`: the file holding a record stored at that number or past it,
+// when that (and not the counter itself) is what leaves no number.
+[[noreturn]] void CounterExhausted(const std::string& file, std::string_view counterField, long long massimo,
+                                   const std::string& dove) {
+    throw Error(6, "Il contatore " + std::string(counterField) + " (in " + file +
+                       ") ha raggiunto il numero più alto che può dare (" +
+                       text::Format(static_cast<double>(massimo), "#,##0") + ")" +
+                       (dove.empty() ? std::string() : ", già usato in " + dove) +
+                       ": non può dare un altro numero, e il contatore è rimasto com'era.");
+}
+
+}  // namespace
+
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params, std::string_view season) {
     // Names from the declarations alone: no outside text reaches the statements.
     const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
     const std::string crit = "(" + std::string(criterion) + ")";
+    const long long massimo = HighestDrawable(db.Name(), table, counterField, numerate);
+    // The number is drawn for a record still to be written: the draw is not
+    // the action's change. The draw and every climb are one change, so that a
+    // draw refused leaves the counter where it stood.
+    const pg::ScritturaAccessoria accessoria;
+    Transaction tr(db);
+    long long n = 0;
     for (;;) {
-        const long long n = AddToField(db, table, counterField, Value(1), criterion, params).AsLong();
+        n = AddToField(db, table, counterField, Value(1), criterion, params).AsLong();
+        if (n > massimo) CounterExhausted(db.Name(), counterField, massimo, "");
         // A record stored under the number drawn, or above where the counter
         // stands, was not drawn from it: the counter goes up to the highest at
         // once, and draws again until none is. The counter is read after the
         // records, so that numbers other workstations drew meanwhile (and
         // stored) lie below it and cost this draw nothing.
         long long alto = n;  // every record looked at is at or above it
+        std::string piuAlto;  // the file holding it
         bool preso = false;
         for (const NumberedTable& t : numerate) {
             const std::string file = std::string(season) + t.file;
@@ -326,14 +371,19 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                                                p);
             if (rs.Eof() || rs["Alto"].IsNull()) continue;
             if (rs["Basso"].AsLong() == n) preso = true;
-            alto = std::max(alto, rs["Alto"].AsLong());
+            if (rs["Alto"].AsLong() >= alto) {
+                alto = rs["Alto"].AsLong();
+                piuAlto = file;
+            }
         }
         if (!preso) {
-            if (alto == n) return n;
+            if (alto == n) break;
             const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
             const long long contatore = ora.empty() || !ora.front() || ora.front()->IsNull() ? n : ora.front()->AsLong();
-            if (alto <= contatore) return n;
+            if (alto <= contatore) break;
         }
+        // The next draw would pass what the columns hold.
+        if (alto >= massimo) CounterExhausted(db.Name(), counterField, massimo, piuAlto);
         Params p;
         p.reserve(params.size() + 2);
         p.emplace_back(alto);
@@ -343,6 +393,8 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                        std::string(counterField) + " < ? OR " + std::string(counterField) + " Is Null)",
                    p);
     }
+    tr.Commit();
+    return n;
 }
 
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,
