@@ -5,6 +5,7 @@
 #include "core/copia_programma.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/schema.h"
 #include "platform/files/files.h"
 
@@ -32,6 +33,8 @@ void CreaRigaContatori(db::Database& d, int varBook) {
 }  // namespace
 
 int32_t NuovoCodiceRegistro(const std::string& campo, int varBook) {
+    // A code for a card still to be written: no change of the save's.
+    const db::pg::ScritturaAccessoria accessoria;
     db::Database d = db::OpenDatabase("Contatori.mdb");
     CreaRigaContatori(d, varBook);
     // An empty counter counts as 0: the draw gives 1, past every stored code.
