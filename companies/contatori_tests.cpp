@@ -39,13 +39,15 @@ struct Contatore {
 };
 
 std::vector<Contatore> Famiglia() {
+    // A register's code is drawn for a card: the card is said unwritten.
     const auto registro = [](const char* campo, std::function<long long()> estrai, const char* file,
-                             const char* tabella, const char* colonna) {
+                             const char* tabella, const char* colonna, bool scheda = true) {
         return Contatore{campo, 2147483647, std::move(estrai), file, tabella, colonna, [=](long long, bool registrato) {
                              return std::string("Il contatore ") + campo +
                                     " (in Contatori.mdb) ha raggiunto il numero più alto che può dare (2.147.483.647)" +
                                     (registrato ? std::string(", già usato in ") + file : std::string()) +
-                                    ": non può dare un altro numero, e il contatore è rimasto com'era.";
+                                    ": non può dare un altro numero." +
+                                    (scheda ? "\r\nLa scheda non è stata registrata." : "");
                          }};
     };
     return {
@@ -65,7 +67,7 @@ std::vector<Contatore> Famiglia() {
         registro("Agenzie", [] { return companies::NuovoCodiceAgenzia(); }, "AgenzieAbituali.mdb", "AgenzieAbituali",
                  "Codice"),
         registro("Preventivi", [] { return quotes::NuovoNumeroPreventivo(); }, "Preventivi.mdb", "NomiPreventivi",
-                 "Progressivo"),
+                 "Progressivo", false),
     };
 }
 

@@ -609,7 +609,8 @@ TEST_F(SchedaNuova, ACodeAtTheHighestLeavesTheNextNewCardANamedRefusal) {
         ui.expectMsgBox(std::string("Il contatore ") + contatore +
                             " (in Contatori.mdb) ha raggiunto il numero più alto che può dare (2.147.483.647)" +
                             (clienti ? std::string(", già usato in ") + r.file : std::string()) +
-                            ": non può dare un altro numero, e il contatore è rimasto com'era.",
+                            ": non può dare un altro numero.\r\n"
+                            "La scheda non è stata registrata.",
                         clienti ? "Archivio Clienti" : r.nome == std::string("ditte") ? "Archivio Ditte" : "Archivio Agenzie",
                         forms::vbOK, forms::vbExclamation);
         f.Tasto(0).click();

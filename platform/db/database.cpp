@@ -11,6 +11,7 @@
 #include "platform/db/detail.h"
 #include "platform/db/integrita.h"
 #include "platform/db/schema.h"
+#include "platform/db/contatore_esaurito.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/ricostruzione.h"
 #include "platform/db/pg_attesa.h"
@@ -326,13 +327,13 @@ long long HighestDrawable(std::string_view file, std::string_view table, std::st
 // The draw refused: the counter has given the highest number its columns
 // hold. `dove`: the file holding a record stored at that number or past it,
 // when that (and not the counter itself) is what leaves no number.
-[[noreturn]] void CounterExhausted(const std::string& file, std::string_view counterField, long long massimo,
-                                   const std::string& dove) {
-    throw Error(6, "Il contatore " + std::string(counterField) + " (in " + file +
-                       ") ha raggiunto il numero più alto che può dare (" +
-                       text::Format(static_cast<double>(massimo), "#,##0") + ")" +
-                       (dove.empty() ? std::string() : ", già usato in " + dove) +
-                       ": non può dare un altro numero, e il contatore è rimasto com'era.");
+[[noreturn]] void RefuseDraw(const std::string& file, std::string_view counterField, long long massimo,
+                             const std::string& dove) {
+    throw CounterExhausted(6, "Il contatore " + std::string(counterField) + " (in " + file +
+                                  ") ha raggiunto il numero più alto che può dare (" +
+                                  text::Format(static_cast<double>(massimo), "#,##0") + ")" +
+                                  (dove.empty() ? std::string() : ", già usato in " + dove) +
+                                  ": non può dare un altro numero.");
 }
 
 }  // namespace
@@ -343,15 +344,31 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
     const std::string crit = "(" + std::string(criterion) + ")";
     const long long massimo = HighestDrawable(db.Name(), table, counterField, numerate);
+    // Refused before anything is written: a counter at the highest, or a
+    // record stored there (every draw climbs over it), leaves no number.
+    if (const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
+        !ora.empty() && ora.front()) {
+        if (!ora.front()->IsNull() && ora.front()->AsLong() >= massimo) RefuseDraw(db.Name(), counterField, massimo, "");
+        for (const NumberedTable& t : numerate) {
+            const std::string file = std::string(season) + t.file;
+            if (!FileExists(file)) continue;
+            Params p(params.begin(), params.end());
+            p.emplace_back(massimo);
+            Recordset rs = OpenDatabase(file).OpenRecordset("SELECT Max(" + t.column + ") AS Alto FROM " + t.table +
+                                                                " WHERE " + crit + " AND " + t.column + " >= ?",
+                                                            p);
+            if (!rs.Eof() && !rs["Alto"].IsNull()) RefuseDraw(db.Name(), counterField, massimo, file);
+        }
+    }
     // The number is drawn for a record still to be written: the draw is not
-    // the action's change. The draw and every climb are one change, so that a
-    // draw refused leaves the counter where it stood.
+    // the action's change.
     const pg::ScritturaAccessoria accessoria;
-    Transaction tr(db);
     long long n = 0;
     for (;;) {
         n = AddToField(db, table, counterField, Value(1), criterion, params).AsLong();
-        if (n > massimo) CounterExhausted(db.Name(), counterField, massimo, "");
+        // Only another workstation's draw of the last number, or a record
+        // stored at the highest, since the look above.
+        if (n > massimo) RefuseDraw(db.Name(), counterField, massimo, "");
         // A record stored under the number drawn, or above where the counter
         // stands, was not drawn from it: the counter goes up to the highest at
         // once, and draws again until none is. The counter is read after the
@@ -383,7 +400,7 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
             if (alto <= contatore) break;
         }
         // The next draw would pass what the columns hold.
-        if (alto >= massimo) CounterExhausted(db.Name(), counterField, massimo, piuAlto);
+        if (alto >= massimo) RefuseDraw(db.Name(), counterField, massimo, piuAlto);
         Params p;
         p.reserve(params.size() + 2);
         p.emplace_back(alto);
@@ -393,7 +410,6 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                        std::string(counterField) + " < ? OR " + std::string(counterField) + " Is Null)",
                    p);
     }
-    tr.Commit();
     return n;
 }
 

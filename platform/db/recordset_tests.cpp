@@ -701,7 +701,7 @@ TEST_F(Recordsets, ADrawPastWhatTheColumnsHoldIsRefusedAndMovesNothing) {
                                "(2.147.483.647)";
     const std::string piccolo = "Il contatore Piccolo (in ProvaContatori.mdb) ha raggiunto il numero più alto che può "
                                 "dare (32.767)";
-    const std::string resta = ": non può dare un altro numero, e il contatore è rimasto com'era.";
+    const std::string resta = ": non può dare un altro numero.";
     const struct {
         const char* caso;
         const char* campo;
