@@ -21,7 +21,7 @@
 
 RIVIZIV_SERVER_TESTS(
     "SchedaNuova.EveryControlOfEveryRegisterShowsItsOwnRecord*:SchedaNuova.EveryNumericBox*:SchedaNuova.ANumberNoColumn*:"
-    "SchedaNuova.ACodeTyped*");
+    "SchedaNuova.ACodeTyped*:SchedaNuova.ACodeAtTheHighest*");
 
 namespace {
 
@@ -568,6 +568,61 @@ TEST_F(SchedaNuova, ACodeTypedForACompanyOrAnAgencyIsTheWorkingCodeOrOneFromOne)
             }
             f.Unload();
         }
+    }
+}
+
+// A code typed at the highest a code column holds (option D) leaves the
+// register no code for the next new card, as a card stored there by the
+// suite's other programs does: that card's save is refused naming the
+// counter and the highest, never as a failure after a stored change; nothing
+// is stored, the counter stays, and the card stays on screen and closes.
+TEST_F(SchedaNuova, ACodeAtTheHighestLeavesTheNextNewCardANamedRefusal) {
+    core::G().CodiceAssistenza = "D";
+    for (const Registro& r : Registri()) {
+        SCOPED_TRACE(r.nome);
+        const bool clienti = r.nome == std::string("clienti");
+        const char* contatore = clienti ? "Clienti" : r.nome == std::string("ditte") ? "Ditte" : "Agenzie";
+        const auto scrivi = [&](customers::FinestraScheda& f, const std::string& nome) {
+            f.Tasto(7).click();
+            f.Text1(1).type(nome);
+            for (auto [campo, testo] : r.obbligatori) f.Text1(campo).SetText(testo);
+        };
+        if (clienti) {
+            Scheda(r.file, r.tabella, r.campoNome, 2147483647, "ULTIMA",
+                   std::initializer_list<std::pair<std::string, db::Value>>{});
+        } else {
+            customers::FinestraScheda& f = r.apri(ui);
+            scrivi(f, "ULTIMA");
+            ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "2147483647");
+            r.domandeRegistra(ui);
+            f.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            f.Unload();
+        }
+        EXPECT_EQ(Riga(r, "ULTIMA").at("Codice").AsLong(), 2147483647);
+        const Row contatori = data.rows("Contatori.mdb", "Contatori").at(0);
+
+        customers::FinestraScheda& f = r.apri(ui);
+        scrivi(f, "SUCCESSIVA");
+        const std::string lavoro = f.Text1(0).Text();
+        if (!clienti) ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "");
+        ui.expectMsgBox(std::string("Il contatore ") + contatore +
+                            " (in Contatori.mdb) ha raggiunto il numero più alto che può dare (2.147.483.647)" +
+                            (clienti ? std::string(", già usato in ") + r.file : std::string()) +
+                            ": non può dare un altro numero.\r\n"
+                            "La scheda non è stata registrata.",
+                        clienti ? "Archivio Clienti" : r.nome == std::string("ditte") ? "Archivio Ditte" : "Archivio Agenzie",
+                        forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(0).Text(), lavoro);
+        EXPECT_EQ(text::Trim(f.Text1(1).Text()), "SUCCESSIVA");
+        EXPECT_EQ(data.count(r.file, r.tabella, std::string(r.campoNome) + " = ?", {"SUCCESSIVA"}), 0);
+        EXPECT_EQ(data.count(r.file, r.tabella), 1);
+        EXPECT_EQ(data.rows("Contatori.mdb", "Contatori").at(0), contatori);
+        f.Tasto(6).click();
+        ui.verifyAllExpectationsMet();
+        db::OpenDatabase(r.file).Execute(std::string("DELETE FROM ") + r.tabella + " WHERE Codice = 2147483647");
     }
 }
 

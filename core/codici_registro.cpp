@@ -4,7 +4,9 @@
 
 #include "core/copia_programma.h"
 #include "core/globals.h"
+#include "platform/db/contatore_esaurito.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/schema.h"
 #include "platform/files/files.h"
 
@@ -32,10 +34,18 @@ void CreaRigaContatori(db::Database& d, int varBook) {
 }  // namespace
 
 int32_t NuovoCodiceRegistro(const std::string& campo, int varBook) {
+    // A code for a card still to be written: no change of the save's.
+    const db::pg::ScritturaAccessoria accessoria;
     db::Database d = db::OpenDatabase("Contatori.mdb");
     CreaRigaContatori(d, varBook);
     // An empty counter counts as 0: the draw gives 1, past every stored code.
-    const long long codice = db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {1});
+    long long codice = 0;
+    try {
+        codice = db::DrawCounter(d, "Contatori", campo, "NumeroHotel = ?", {1});
+    } catch (const db::CounterExhausted& e) {
+        // Every code drawn here is for a card still to be written.
+        throw db::CounterExhausted(e.Number(), e.Description() + "\r\nLa scheda non è stata registrata.");
+    }
     if (codice < 1 || codice > std::numeric_limits<int32_t>::max()) throw db::Error(6, "Overflow");
     return static_cast<int32_t>(codice);
 }

@@ -9,6 +9,7 @@
 #include "core/testo.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -50,6 +51,8 @@ ContatoreEsaurito::ContatoreEsaurito(int16_t hotel, long long numero)
                        ", il numero più alto che il planning può mostrare.") {}
 
 int32_t NuovoNumeroPrenotazione(int16_t hotel) {
+    // A number for a booking still to be written: no change of the save's.
+    const db::pg::ScritturaAccessoria accessoria;
     db::Database d = db::OpenDatabase("Contatori.mdb");
     // The transaction holds the counters file: no other workstation draws
     // between the counter being brought up to the stored bookings and the draw.
@@ -63,6 +66,8 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     // it is brought up to the highest of them (0 when there is none).
     const long long contatore = std::max(0LL, memorizzato);
     const long long registrato = NumeroPiuAlto(hotel, contatore);
+    // Said before any draw, whatever the counter's field could still hold.
+    if (registrato >= NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, registrato + 1);
     if (registrato > memorizzato)
         d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
                   "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",

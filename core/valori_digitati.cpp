@@ -92,19 +92,6 @@ std::string Cifre(T v) {
     return std::string(buf, r.ptr);
 }
 
-struct Intervallo {
-    long long minimo, massimo;
-};
-
-std::optional<Intervallo> Interi(db::Kind k) {
-    switch (k) {
-    case db::Kind::Byte: return Intervallo{0, 255};
-    case db::Kind::Integer: return Intervallo{-32768, 32767};
-    case db::Kind::Long: return Intervallo{-2147483648LL, 2147483647LL};
-    default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 db::FieldType TipoColonna(std::string_view file, std::string_view tabella, std::string_view colonna) {
@@ -135,12 +122,12 @@ std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType
     const std::string intera = numero.substr(negativo ? 1 : 0, punto == std::string::npos ? std::string::npos
                                                                                            : punto - (negativo ? 1 : 0));
     const size_t decimali = punto == std::string::npos ? 0 : numero.size() - punto - 1;
-    if (const auto intervallo = Interi(tipo.kind)) {
-        const std::string motivo = "accetta solo numeri interi da " + std::to_string(intervallo->minimo) + " a " +
-                                   std::to_string(intervallo->massimo);
+    if (const auto intervallo = db::WholeNumbers(tipo)) {
+        const std::string motivo = "accetta solo numeri interi da " + std::to_string(intervallo->lowest) + " a " +
+                                   std::to_string(intervallo->highest);
         if (decimali > 0 || intera.size() > 10) return motivo;
         const long long n = std::stoll(numero);
-        if (n < intervallo->minimo || n > intervallo->massimo) return motivo;
+        if (n < intervallo->lowest || n > intervallo->highest) return motivo;
         return std::nullopt;
     }
     switch (tipo.kind) {

@@ -3,14 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
 #include "platform/db/integrita.h"
 #include "platform/db/schema.h"
+#include "platform/db/contatore_esaurito.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/ricostruzione.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
 #include "platform/files/files.h"
@@ -315,19 +319,77 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     return DrawCounter(db, table, counterField, criterion, params, {});
 }
 
+namespace {
+
+// The highest number a draw of the counter may give: one the counter's own
+// field and every column it numbers can hold, as declared.
+long long HighestDrawable(std::string_view file, std::string_view table, std::string_view counterField,
+                          const std::vector<NumberedTable>& numerate) {
+    long long massimo = std::numeric_limits<long long>::max();
+    const auto limita = [&](std::string_view f, std::string_view t, std::string_view column) {
+        for (const Table* d : DeclaredTables(f))
+            if (text::EqualsNoCase(d->name, t))
+                for (const FieldDecl& c : d->fields)
+                    if (text::EqualsNoCase(c.name, column))
+                        if (const std::optional<WholeRange> r = WholeNumbers(c.type)) massimo = std::min(massimo, r->highest);
+    };
+    limita(file, table, counterField);
+    for (const NumberedTable& t : numerate) limita(t.file, t.table, t.column);
+    return massimo;
+}
+
+// The draw refused: the counter has given the highest number its columns
+// hold. `dove`: the file holding a record stored at that number or past it,
+// when that (and not the counter itself) is what leaves no number.
+[[noreturn]] void RefuseDraw(const std::string& file, std::string_view counterField, long long massimo,
+                             const std::string& dove) {
+    throw CounterExhausted(6, "Il contatore " + std::string(counterField) + " (in " + file +
+                                  ") ha raggiunto il numero più alto che può dare (" +
+                                  text::Format(static_cast<double>(massimo), "#,##0") + ")" +
+                                  (dove.empty() ? std::string() : ", già usato in " + dove) +
+                                  ": non può dare un altro numero.");
+}
+
+}  // namespace
+
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params, std::string_view season) {
     // Names from the declarations alone: no outside text reaches the statements.
     const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
     const std::string crit = "(" + std::string(criterion) + ")";
+    const long long massimo = HighestDrawable(db.Name(), table, counterField, numerate);
+    // Refused before anything is written: a counter at the highest, or a
+    // record stored there (every draw climbs over it), leaves no number.
+    if (const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
+        !ora.empty() && ora.front()) {
+        if (!ora.front()->IsNull() && ora.front()->AsLong() >= massimo) RefuseDraw(db.Name(), counterField, massimo, "");
+        for (const NumberedTable& t : numerate) {
+            const std::string file = std::string(season) + t.file;
+            if (!FileExists(file)) continue;
+            Params p(params.begin(), params.end());
+            p.emplace_back(massimo);
+            Recordset rs = OpenDatabase(file).OpenRecordset("SELECT Max(" + t.column + ") AS Alto FROM " + t.table +
+                                                                " WHERE " + crit + " AND " + t.column + " >= ?",
+                                                            p);
+            if (!rs.Eof() && !rs["Alto"].IsNull()) RefuseDraw(db.Name(), counterField, massimo, file);
+        }
+    }
+    // The number is drawn for a record still to be written: the draw is not
+    // the action's change.
+    const pg::ScritturaAccessoria accessoria;
+    long long n = 0;
     for (;;) {
-        const long long n = AddToField(db, table, counterField, Value(1), criterion, params).AsLong();
+        n = AddToField(db, table, counterField, Value(1), criterion, params).AsLong();
+        // Only another workstation's draw of the last number, or a record
+        // stored at the highest, since the look above.
+        if (n > massimo) RefuseDraw(db.Name(), counterField, massimo, "");
         // A record stored under the number drawn, or above where the counter
         // stands, was not drawn from it: the counter goes up to the highest at
         // once, and draws again until none is. The counter is read after the
         // records, so that numbers other workstations drew meanwhile (and
         // stored) lie below it and cost this draw nothing.
         long long alto = n;  // every record looked at is at or above it
+        std::string piuAlto;  // the file holding it
         bool preso = false;
         for (const NumberedTable& t : numerate) {
             const std::string file = std::string(season) + t.file;
@@ -340,14 +402,19 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                                                p);
             if (rs.Eof() || rs["Alto"].IsNull()) continue;
             if (rs["Basso"].AsLong() == n) preso = true;
-            alto = std::max(alto, rs["Alto"].AsLong());
+            if (rs["Alto"].AsLong() >= alto) {
+                alto = rs["Alto"].AsLong();
+                piuAlto = file;
+            }
         }
         if (!preso) {
-            if (alto == n) return n;
+            if (alto == n) break;
             const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
             const long long contatore = ora.empty() || !ora.front() || ora.front()->IsNull() ? n : ora.front()->AsLong();
-            if (alto <= contatore) return n;
+            if (alto <= contatore) break;
         }
+        // The next draw would pass what the columns hold.
+        if (alto >= massimo) RefuseDraw(db.Name(), counterField, massimo, piuAlto);
         Params p;
         p.reserve(params.size() + 2);
         p.emplace_back(alto);
@@ -357,6 +424,7 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                        std::string(counterField) + " < ? OR " + std::string(counterField) + " Is Null)",
                    p);
     }
+    return n;
 }
 
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,

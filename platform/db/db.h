@@ -287,13 +287,13 @@ private:
 };
 
 // Adds one to `counterField` of the first row (in stored order) meeting the
-// criterion and returns the new value, in one statement: two workstations
-// never draw the same number. The number is never one stored in the tables
-// the counter numbers (db::NumberedBy, among the rows the criterion picks),
-// and is above every number stored there that was not drawn from the
-// counter: where one is stored under the number drawn, or above where the
-// counter stands, the counter is brought up to the highest and drawn again.
-// No such row: Error 3021.
+// criterion and returns the new value, in one statement: two workstations never
+// draw the same number, never one stored in the tables the counter numbers
+// (db::NumberedBy, among the rows the criterion picks), and above every one
+// stored there not drawn from it (the counter climbs to the highest and draws
+// again). A number past the highest the counter's field or those columns hold
+// is refused, before anything is written: db::CounterExhausted
+// (contatore_esaurito.h). No such row: Error 3021.
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params = {});
 // Adds `amount` to a numeric or Currency field of the first row meeting the

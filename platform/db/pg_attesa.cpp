@@ -162,6 +162,12 @@ void ScritturaConfermata() {
 
 bool ConfermataNellAzione() { return !confermate.empty() && confermate.back(); }
 
+ScritturaAccessoria::ScritturaAccessoria() : prima_(ConfermataNellAzione()) {}
+
+ScritturaAccessoria::~ScritturaAccessoria() {
+    if (!confermate.empty()) confermate.back() = prima_;
+}
+
 bool PersoNellAzione(const std::string& connessione) {
     const Perso* p = InAzione(connessione);
     return p && p->scaduta;

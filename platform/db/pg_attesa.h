@@ -82,6 +82,20 @@ void ScritturaConfermata();
 // Whether a write of the action under way, or of an action within it (a
 // modal dialog it opened), has committed.
 bool ConfermataNellAzione();
+// While one lives, what commits is no change of the action's: a number drawn
+// from a counter for a record the action has still to write. A failure met
+// after it, before the record is written, is said as a change not stored,
+// for nothing the user asked was stored.
+class ScritturaAccessoria {
+public:
+    ScritturaAccessoria();
+    ~ScritturaAccessoria();
+    ScritturaAccessoria(const ScritturaAccessoria&) = delete;
+    ScritturaAccessoria& operator=(const ScritturaAccessoria&) = delete;
+
+private:
+    bool prima_;
+};
 // The waits that reached the bound in this process (for tests).
 long long AtteseScadute();
 

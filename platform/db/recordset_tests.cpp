@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
 #include "testsupport/test_data_folder.h"
@@ -31,9 +32,16 @@ const db::TableDecl kRighe{db::Table{"ProvaRighe.mdb", "Righe",
                                      {db::Index{"Preno", {"NumeroHotel", "NumeroPrenotazione"}}}}};
 const db::TableDecl kContatori{db::Table{"ProvaContatori.mdb", "Contatori",
                                          {{"NumeroHotel", db::Integer}, {"Nome", db::Text(20)}, {"Valore", db::Long},
-                                          {"Totale", db::Currency}},
+                                          {"Totale", db::Currency}, {"Piccolo", db::Integer}},
                                          db::PrimaryKey{"NumeroHotel", "Nome"},
                                          {}}};
+// Records the counters number, with the counter's own criterion fields.
+const db::TableDecl kNumerati{db::Table{"ProvaNumerati.mdb", "Numerati",
+                                        {{"NumeroHotel", db::Integer}, {"Nome", db::Text(20)}, {"Numero", db::Long}},
+                                        {},
+                                        {}}};
+const db::NumberedBy kNumeratiValore{{"Contatori", "Valore", "ProvaNumerati.mdb", "Numerati", "Numero"}};
+const db::NumberedBy kNumeratiPiccolo{{"Contatori", "Piccolo", "ProvaNumerati.mdb", "Numerati", "Numero"}};
 
 class Recordsets : public testing::Test {
 protected:
@@ -682,6 +690,78 @@ TEST_F(Recordsets, CountersAndIncrementsAreDrawnFromTheFirstMatchingRow) {
     EXPECT_EQ(db::AddToField(d, "Contatori", "Totale", 0.2, "NumeroHotel = 1"), Value(Currency::FromRaw(3000)));
     EXPECT_EQ(db::AddToField(d, "Contatori", "Valore", -3, "NumeroHotel = 1"), Value(40));
     EXPECT_EQ(ErrorNumber([&] { db::AddToField(d, "Contatori", "Colore", 1, "NumeroHotel = 1"); }), 3265);
+}
+
+// A draw gives at most the highest number the counter's field and the
+// columns it numbers hold. Past it, the draw is refused naming the counter
+// and that number, and leaves the counter as it stood: a counter at it, or a
+// record stored at it (a number typed by hand) above a counter far below.
+TEST_F(Recordsets, ADrawPastWhatTheColumnsHoldIsRefusedAndMovesNothing) {
+    const std::string valore = "Il contatore Valore (in ProvaContatori.mdb) ha raggiunto il numero più alto che può dare "
+                               "(2.147.483.647)";
+    const std::string piccolo = "Il contatore Piccolo (in ProvaContatori.mdb) ha raggiunto il numero più alto che può "
+                                "dare (32.767)";
+    const std::string resta = ": non può dare un altro numero.";
+    const struct {
+        const char* caso;
+        const char* campo;
+        long long contatore;
+        long long registrato;  // a record stored under this number; 0: none
+        long long dato;        // 0: refused with `rifiuto`
+        std::string rifiuto;
+    } casi[] = {
+        {"Long, one number left", "Valore", 2147483646, 0, 2147483647, ""},
+        {"Long, at the highest", "Valore", 2147483647, 0, 0, valore + resta},
+        {"Long, a record stored at the highest", "Valore", 5, 2147483647, 0,
+         valore + ", già usato in ProvaNumerati.mdb" + resta},
+        {"Long, a record stored one below the highest", "Valore", 5, 2147483646, 2147483647, ""},
+        {"Integer, one number left", "Piccolo", 32766, 0, 32767, ""},
+        {"Integer, at the highest", "Piccolo", 32767, 0, 0, piccolo + resta},
+        {"Integer, a record stored at the highest", "Piccolo", 7, 32767, 0,
+         piccolo + ", già usato in ProvaNumerati.mdb" + resta},
+    };
+    db::Database d = db::OpenDatabase("ProvaContatori.mdb");
+    db::Database numerati = db::OpenDatabase("ProvaNumerati.mdb");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        d.Execute("DELETE FROM Contatori WHERE NumeroHotel = 1");
+        numerati.Execute("DELETE FROM Numerati WHERE NumeroHotel = 1");
+        data.add("ProvaContatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Nome", "X"}, {c.campo, c.contatore}});
+        if (c.registrato)
+            data.add("ProvaNumerati.mdb", "Numerati", {{"NumeroHotel", 1}, {"Nome", "X"}, {"Numero", c.registrato}});
+        const auto estrai = [&] { return db::DrawCounter(d, "Contatori", c.campo, "NumeroHotel = ? and Nome = ?", {1, "X"}); };
+        if (c.dato) {
+            EXPECT_EQ(estrai(), c.dato);
+            EXPECT_EQ(data.rows("ProvaContatori.mdb", "Contatori").at(0).at(c.campo), Value(c.dato));
+            continue;
+        }
+        try {
+            estrai();
+            ADD_FAILURE() << "drawn";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), 6);
+            EXPECT_EQ(e.Description(), c.rifiuto);
+        }
+        EXPECT_EQ(data.rows("ProvaContatori.mdb", "Contatori").at(0).at(c.campo), Value(c.contatore));
+        EXPECT_EQ(data.count("ProvaNumerati.mdb", "Numerati"), c.registrato ? 1 : 0);
+    }
+}
+
+// A number drawn for a record still to be written is not the change the
+// user's action stores: a failure after the draw is no failure after a stored
+// change. A write of the action's own still is, and a later draw keeps it so.
+TEST_F(Recordsets, ADrawIsNoChangeTheActionStored) {
+    const bool server = !TestServerBackend().empty();
+    data.add("ProvaContatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Nome", "X"}, {"Valore", 4}});
+    db::Database d = db::OpenDatabase("ProvaContatori.mdb");
+    const auto estrai = [&] { return db::DrawCounter(d, "Contatori", "Valore", "NumeroHotel = ? and Nome = ?", {1, "X"}); };
+    db::pg::Azione azione;
+    EXPECT_EQ(estrai(), 5);
+    EXPECT_FALSE(db::pg::ConfermataNellAzione());
+    d.Execute("UPDATE Contatori SET Totale = 1 WHERE NumeroHotel = 1");
+    EXPECT_EQ(db::pg::ConfermataNellAzione(), server);
+    EXPECT_EQ(estrai(), 6);
+    EXPECT_EQ(db::pg::ConfermataNellAzione(), server);
 }
 
 TEST_F(Recordsets, ReadingManyRowsSeesEachOnce) {

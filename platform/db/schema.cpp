@@ -281,6 +281,16 @@ int DeclarationStamp(std::string_view fileName) {
 
 namespace db {
 
+std::optional<WholeRange> WholeNumbers(FieldType type) {
+    switch (type.kind) {
+    case Kind::Byte: return WholeRange{0, 255};
+    case Kind::Integer: return WholeRange{-32768, 32767};
+    case Kind::Long:
+    case Kind::Counter: return WholeRange{-2147483648LL, 2147483647LL};
+    default: return std::nullopt;
+    }
+}
+
 std::string StoredTypeName(FieldType type) {
     switch (type.kind) {
     case Kind::Text: return "TEXT(" + std::to_string(type.size) + ")";

@@ -27,6 +27,7 @@
 // Primary key fields are NOT NULL; a Counter that is the whole primary key is
 // the row id, any other Counter is drawn as the highest value plus one.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -200,5 +201,12 @@ std::string DeclarationConflicts(std::string_view fileName);
 // the kind their SQLite affinity suggests, or Unknown).
 std::string StoredTypeName(FieldType type);
 FieldType TypeFromStoredName(std::string_view declared);
+
+// The whole numbers a field of a whole kind (Byte, Integer, Long, Counter)
+// holds, as Jet holds them; nullopt for every other kind.
+struct WholeRange {
+    long long lowest, highest;
+};
+std::optional<WholeRange> WholeNumbers(FieldType type);
 
 }  // namespace db

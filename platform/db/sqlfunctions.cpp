@@ -316,9 +316,8 @@ Value ConvertForField(const Value& v, FieldType type, std::string_view field) {
     case Kind::Long:
     case Kind::Counter: {
         const double d = std::nearbyint(Numeric(v, field));  // half to even, as Jet
-        const double lo = type.kind == Kind::Byte ? 0 : type.kind == Kind::Integer ? -32768 : -2147483648.0;
-        const double hi = type.kind == Kind::Byte ? 255 : type.kind == Kind::Integer ? 32767 : 2147483647.0;
-        if (!(d >= lo && d <= hi)) Overflow(v, field);
+        const WholeRange r = *WholeNumbers(type);
+        if (!(d >= static_cast<double>(r.lowest) && d <= static_cast<double>(r.highest))) Overflow(v, field);
         return Value(static_cast<long long>(d));
     }
     case Kind::YesNo: {
