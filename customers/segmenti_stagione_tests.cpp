@@ -135,6 +135,27 @@ TEST_F(SegmentiStagione, AStoredCardsSegmentsChangeInTheSeasonOpen) {
     }
 }
 
+// The renumbering of the codes is refused while any season's file holds a
+// customer's segments under a code; rows under a new card's working code
+// hold none.
+TEST_F(SegmentiStagione, TheRenumberingLooksAtEverySeasonsSegments) {
+    Contatore(8);
+    Cliente(7, "CLIENTE 7");
+    data.add(File("2025", 7), "TipiClienti",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 7}, {"NSegmento", 1}, {"Sigla", "BUS"}});
+    ArchClienti& f = Apri(7);
+    ui.expectMsgBox(forms::StartsWith("Rinumerazione impossibile"), "Rinumerazione Clienti", forms::vbOK,
+                    forms::vbExclamation);
+    f.Text1(1).pressKey(forms::vbKeyF10);
+    ui.verifyAllExpectationsMet();
+
+    db::OpenDatabase(File("2025", 7)).Execute("UPDATE TipiClienti SET CodiceCliente = ?", {-1});
+    ui.expectMsgBox("Rinumerare tutti i codici dei Clienti?", "Rinumerazione Clienti", forms::vbNo,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    f.Text1(1).pressKey(forms::vbKeyF10);
+    ui.verifyAllExpectationsMet();
+}
+
 // The booking screen, taking a regular customer, copies the customer's
 // defaults of the season open into the booking's own segments.
 struct CasoPrenotazione {
