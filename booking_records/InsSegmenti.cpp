@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/globals.h"
+#include "core/segmenti_clienti.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
@@ -29,7 +30,7 @@ constexpr const char* Criterio = "NumeroHotel = ? and NumeroPrenotazione = ? and
 void InsSegmenti::Form_Load() { CentreOnScreen(); }
 
 std::string InsSegmenti::FileAssegnati() const {
-    return core::G().PrefissoStagione + (Cliente > 1000000 ? "TipiAssegnatiStorico.mdb" : "TipiAssegnati.mdb");
+    return core::FileTipiAssegnati(core::G().PrefissoStagione, Cliente);
 }
 
 void InsSegmenti::Form_Activate() {

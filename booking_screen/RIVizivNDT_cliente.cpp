@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/indesiderati.h"
 #include "core/note_urgenti.h"
+#include "core/segmenti_clienti.h"
 #include "core/versione.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
@@ -43,12 +44,13 @@ std::string TestoCliente(db::Recordset& rs, bool cameraAbituale) {
 // by segment; a segment without a default keeps the booking's row.
 void ScriviSegmenti(int32_t cliente) {
     const core::Globals& g = G();
-    db::Database d = db::OpenDatabase(g.PrefissoStagione + "TipiAssegnati.mdb");
+    db::Database d = db::OpenDatabase(core::FileTipiAssegnati(g.PrefissoStagione, 0));
+    db::Database difetti = db::OpenDatabase(core::FileTipiAssegnati(g.PrefissoStagione, cliente));
     // Written only while the screen's copy of the booking is the stored one.
     auto letta = core::LeggiPrenotazione(g.NumeroHotel, g.NumeroPrenotazione);
     std::optional<core::CambioDaFinestra> cambio;
     for (int n = 1; n <= 5; ++n) {
-        db::Recordset def = d.OpenRecordset(
+        db::Recordset def = difetti.OpenRecordset(
             "Select * From TipiClienti Where NumeroHotel = ? and NumeroPrenotazione = 999999 and CodiceCliente = ? "
             "and NSegmento = ?",
             {g.NumeroHotel, cliente, n});

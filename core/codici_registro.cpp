@@ -4,11 +4,14 @@
 
 #include "core/copia_programma.h"
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
+#include "core/segmenti_clienti.h"
 #include "platform/db/contatore_esaurito.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/db/schema.h"
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 
 namespace core {
 
@@ -52,13 +55,42 @@ int32_t NuovoCodiceRegistro(const std::string& campo, int varBook) {
 
 int32_t CodiceSchedaNuova() { return NumeroDiLavoro(); }
 
+std::string FileRigheProvvisorie(const db::WorkingCodeTable& t, int32_t codice) {
+    if (text::EqualsNoCase(t.file, FileTipiAssegnati("", 0))) return FileTipiAssegnati(G().PrefissoStagione, codice);
+    return TabellaDellaStagione(t.table) ? G().PrefissoStagione + t.file : t.file;
+}
+
 void SpostaRigheProvvisorie(const std::string& campo, int32_t provvisorio, int32_t codice) {
     ControllaNumeroDiLavoro(provvisorio);
+    const int16_t hotel = G().NumeroHotel;
     // Names from the declarations alone: no outside text reaches the statement.
     for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
-        std::string sql = "UPDATE " + t.table + " SET " + t.column + " = ? WHERE NumeroHotel = ? and " + t.column + " = ?";
-        if (!t.filter.empty()) sql += " and " + t.filter;
-        db::OpenDatabase(t.file).Execute(sql, {codice, G().NumeroHotel, provvisorio});
+        const std::string filtro = t.filter.empty() ? std::string() : " and " + t.filter;
+        const std::string da = FileRigheProvvisorie(t, provvisorio);
+        const std::string a = FileRigheProvvisorie(t, codice);
+        db::Database origine = db::OpenDatabase(da);
+        if (text::EqualsNoCase(da, a)) {
+            origine.Execute("UPDATE " + t.table + " SET " + t.column + " = ? WHERE NumeroHotel = ? and " + t.column +
+                                " = ?" + filtro,
+                            {codice, hotel, provvisorio});
+            continue;
+        }
+        // The code's rows live in another file (the historical archive's):
+        // they are written there and leave the working code's.
+        const std::string dove = " WHERE NumeroHotel = ? and " + t.column + " = ?" + filtro;
+        db::Recordset righe = origine.OpenRecordset("SELECT * FROM " + t.table + dove, {hotel, provvisorio});
+        db::Database destinazione = db::OpenDatabase(a);
+        db::Recordset nuove = destinazione.OpenRecordset(t.table);
+        for (; !righe.Eof(); righe.MoveNext()) {
+            nuove.AddNew();
+            for (const std::string& campoRiga : righe.Fields())
+                if (text::EqualsNoCase(campoRiga, t.column))
+                    nuove[campoRiga] = codice;
+                else
+                    nuove[campoRiga] = righe[campoRiga].Get();
+            nuove.Update();
+        }
+        origine.Execute("DELETE FROM " + t.table + dove, {hotel, provvisorio});
     }
 }
 
@@ -68,7 +100,7 @@ void CancellaRigheProvvisorie(const std::string& campo, int32_t provvisorio) {
     for (const db::WorkingCodeTable& t : db::WorkingCodeTables(campo)) {
         std::string sql = "DELETE FROM " + t.table + " WHERE NumeroHotel = ? and " + t.column + " = ?";
         if (!t.filter.empty()) sql += " and " + t.filter;
-        db::OpenDatabase(t.file).Execute(sql, {G().NumeroHotel, provvisorio});
+        db::OpenDatabase(FileRigheProvvisorie(t, provvisorio)).Execute(sql, {G().NumeroHotel, provvisorio});
     }
 }
 

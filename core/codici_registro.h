@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/db/schema.h"
+
 namespace core {
 
 // The next code of the register counted by `campo` of the hotel-1 row of
@@ -21,6 +23,13 @@ int32_t NuovoCodiceRegistro(const std::string& campo, int varBook);
 // meanwhile live under it. Each copy on each workstation has its own, so two
 // new cards typed at once in two copies never share their rows.
 int32_t CodiceSchedaNuova();
+
+// The file that holds the rows of `codice` of a table keeping a register's
+// rows typed for a new card, in the season open: a table of the season's
+// files takes its prefix, the segments' file is also the code's own (the
+// historical archive's customers keep theirs apart). Every road that moves,
+// clears or guards such rows opens the file named here.
+std::string FileRigheProvvisorie(const db::WorkingCodeTable& t, int32_t codice);
 
 // Moves the current hotel's rows typed for a new card of the register
 // `campo` under the working code `provvisorio` to the card's drawn `codice`,

@@ -133,8 +133,9 @@ scheda::StatoScheda SchedaConLog(const std::string& fileScheda, int32_t codice, 
     const std::vector<db::WorkingCodeTable> provvisorie =
         provvisorio ? db::WorkingCodeTables("Clienti") : std::vector<db::WorkingCodeTable>{};
     for (const db::WorkingCodeTable& t : provvisorie)
-        modifica.Ambito(t.file, t.table, "NumeroHotel = ? and (" + t.column + " = ? or " + t.column + " = ?)",
-                        {G().NumeroHotel, *provvisorio, codice});
+        for (int32_t c : {*provvisorio, codice})
+            modifica.Ambito(core::FileRigheProvvisorie(t, c), t.table, "NumeroHotel = ? and " + t.column + " = ?",
+                            {G().NumeroHotel, c});
     modifica.Inizia();
     scrivi();
     if (provvisorio) core::SpostaRigheProvvisorie("Clienti", *provvisorio, codice);

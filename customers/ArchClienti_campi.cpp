@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/note_urgenti.h"
 #include "core/passaggi.h"
+#include "core/segmenti_clienti.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "customers/ArchClienti.h"
@@ -328,10 +329,12 @@ bool ArchClienti::CodiciRiferiti() {
     };
     if (righe("Note_Abituali.mdb", "SELECT * FROM Note_Abituali WHERE NumeroHotel = ? and Tipo = ? and CodiceCliente > ?",
               {1, core::NotaCliente, 0}) ||
-        righe("TipiAssegnati.mdb", "SELECT * FROM TipiClienti WHERE NumeroPrenotazione = ? and CodiceCliente > ?",
-              {999999, 0}) ||
         righe("ScoRep_Abituali.mdb", "SELECT * FROM ScoRepAbi WHERE CodiceCliente > ?", {0}))
         return true;
+    // Every season keeps its customers' segments in its own file.
+    for (const std::string& file : db::ListFiles("*" + core::FileTipiAssegnati("", 0)))
+        if (righe(file, "SELECT * FROM TipiClienti WHERE NumeroPrenotazione = ? and CodiceCliente > ?", {999999, 0}))
+            return true;
     for (const std::string& file : db::ListFiles("*Scheda_Prenotazione.mdb"))
         if (righe(file, "SELECT * FROM Scheda_Prenotazione WHERE CodiceCliente > ?", {0})) return true;
     for (const std::string& nome : files::List("Documenti\\C*.*"))
