@@ -4,9 +4,12 @@
 // save stands where the clerk left it, and the save does not move it again;
 // a plan window stored unchanged after a move does not pin the plan to the
 // old days; a plan put right for a move left unsaved goes back.
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/dates.h"
@@ -53,13 +56,9 @@ protected:
     // each, and the save has nothing to say of it.
     void PianoCorretto(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        const auto nuovo = SoggiornoCambiato(schermo, a);
+        if (!nuovo) return;
+        const auto& [dal, al] = *nuovo;
         PianoSulSoggiorno(s, dal, al);
         Registra(s, a.n);
         std::multiset<std::string> giorni;
@@ -71,8 +70,7 @@ protected:
         }
         std::multiset<std::string> attesi;
         for (sys_days d = Giorno(dal); d <= Giorno(al); d += days{1}) attesi.insert(demo::Aaaammgg(d));
-        const bool detto = std::any_of(ui.visti.begin(), ui.visti.end(),
-                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
+        const bool detto = PianoDetto();
         if (giorni != attesi || !colazioni.empty() || detto)
             intermedie_.push_back({a.n, "stay moved to " + dal + "-" + al + ", its meal plan put right on it before the "
                                         "save: the plan holds the days " + InFila({giorni.begin(), giorni.end()}) +
@@ -134,19 +132,8 @@ protected:
     // stay, day by day, and the save has nothing to say of it.
     void PianoFinestra(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
-        const auto [dal, al] = StayMemorizzato(a);
-        if (dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        RiempiPiano(s, dal, al);
-        Registra(s, a.n);
-        Carica(s, a.n);
-        const std::map<std::string, long> prima = PianoMemorizzato(a.n);
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        const std::optional<PianoPrimaDelCambio> prima = PianoPoiCambio(schermo, a);
+        if (!prima) return;
         ui.expectDialog("PPPasti", [&](forms::Form& f) {
             auto& p = static_cast<guests::PPPasti&>(f);
             p.T(0).click();
@@ -156,16 +143,16 @@ protected:
         ui.verifyAllExpectationsMet();
         const size_t visti = ui.visti.size();
         Registra(s, a.n);
-        const days spostamento = Giorno(nuovoDal) - Giorno(dal);
+        const days spostamento = Giorno(prima->nuovoDal) - Giorno(prima->dal);
         std::map<std::string, long> attesi;
-        for (const auto& [g, c] : prima) attesi[demo::Aaaammgg(Giorno(g) + spostamento)] = c;
+        for (const auto& [g, c] : prima->piano) attesi[demo::Aaaammgg(Giorno(g) + spostamento)] = c;
         const std::map<std::string, long> dopo = PianoMemorizzato(a.n);
-        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
-                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
+        const bool detto = PianoDetto(visti);
         if (dopo != attesi || detto)
-            intermedie_.push_back({a.n, "stay moved from " + dal + " to " + nuovoDal + ", its plan window stored "
-                                        "unchanged before the save: the plan holds " + InFilaPiano(dopo) + " for " +
-                                        InFilaPiano(attesi) + (detto ? ", and the save spoke of it" : "")});
+            intermedie_.push_back({a.n, "stay moved from " + prima->dal + " to " + prima->nuovoDal +
+                                        ", its plan window stored unchanged before the save: the plan holds " +
+                                        InFilaPiano(dopo) + " for " + InFilaPiano(attesi) +
+                                        (detto ? ", and the save spoke of it" : "")});
     }
 
     // Booking `n`'s plan filled over its one room's stay and saved; the
@@ -175,33 +162,48 @@ protected:
     // a save with nothing changed keeps it and says nothing of it.
     void PianoLasciato(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
-        const auto [dal, al] = StayMemorizzato(a);
-        if (dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        RiempiPiano(s, dal, al);
-        Registra(s, a.n);
-        Carica(s, a.n);
-        const std::map<std::string, long> prima = PianoMemorizzato(a.n);
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text()),
-                          nuovoAl = core::DataArchivio(s.Text1(16).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
-        PianoSulSoggiorno(s, nuovoDal, nuovoAl);
+        const std::optional<PianoPrimaDelCambio> prima = PianoPoiCambio(schermo, a);
+        if (!prima) return;
+        PianoSulSoggiorno(s, prima->nuovoDal, prima->nuovoAl);
         Carica(s, a.n);
         const std::map<std::string, long> lasciato = PianoMemorizzato(a.n);
         const size_t visti = ui.visti.size();
         Registra(s, a.n);
         const std::map<std::string, long> dopo = PianoMemorizzato(a.n);
-        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
-                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
-        if (lasciato != prima || dopo != prima || detto)
-            intermedie_.push_back({a.n, "stay changed to " + nuovoDal + "-" + nuovoAl + ", its plan put right on it, the "
-                                        "card left unsaved: the plan held " + InFilaPiano(lasciato) + " then " + InFilaPiano(dopo) +
-                                        " after a save, for " + InFilaPiano(prima) +
-                                        (detto ? ", and the save spoke of it" : "")});
+        const bool detto = PianoDetto(visti);
+        if (lasciato != prima->piano || dopo != prima->piano || detto)
+            intermedie_.push_back({a.n, "stay changed to " + prima->nuovoDal + "-" + prima->nuovoAl +
+                                        ", its plan put right on it, the card left unsaved: the plan held " +
+                                        InFilaPiano(lasciato) + " then " + InFilaPiano(dopo) + " after a save, for " +
+                                        InFilaPiano(prima->piano) + (detto ? ", and the save spoke of it" : "")});
+    }
+
+private:
+    // The room's stored stay, its plan as stored once filled over it, and
+    // the stay typed after.
+    struct PianoPrimaDelCambio {
+        std::string dal;
+        std::map<std::string, long> piano;
+        std::string nuovoDal, nuovoAl;
+    };
+    // Booking `n`'s plan filled over its one room's stored stay, saved, the
+    // booking loaded again; the room's stay then changed and "Co&nferma
+    // camere". Nothing where the confirmation is refused (what follows a
+    // refusal checked).
+    std::optional<PianoPrimaDelCambio> PianoPoiCambio(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        PianoPrimaDelCambio prima;
+        std::string al;
+        std::tie(prima.dal, al) = StayMemorizzato(a);
+        if (prima.dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        RiempiPiano(s, prima.dal, al);
+        Registra(s, a.n);
+        Carica(s, a.n);
+        prima.piano = PianoMemorizzato(a.n);
+        const auto nuovo = SoggiornoCambiato(schermo, a);
+        if (!nuovo) return std::nullopt;
+        std::tie(prima.nuovoDal, prima.nuovoAl) = *nuovo;
+        return prima;
     }
 };
 
