@@ -5,6 +5,7 @@
 // a plan window stored unchanged after a move does not pin the plan to the
 // old days; a plan put right for a move left unsaved goes back.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,6 +25,18 @@ protected:
     // days outside deleted, the stay's days added, 3 breakfasts on each,
     // "&Registra" of the plan window ("Ora arr." double click).
     void PianoSulSoggiorno(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        PianoDelSoggiorno(s, dal, al, [](int) { return 3; });
+    }
+    // The plan from "Ora Arrivo" filled over the stay from `dal` to `al`
+    // (its other days deleted), the k-th day k + 1 breakfasts, "&Registra".
+    void RiempiPiano(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        PianoDelSoggiorno(s, dal, al, [](int k) { return k + 1; });
+    }
+    // The plan window from "Ora Arrivo": its days outside the stay from
+    // `dal` to `al` deleted, the stay's days added, `colazioni(k)`
+    // breakfasts on the k-th day, "&Registra".
+    void PianoDelSoggiorno(RIVizivNDT& s, const std::string& dal, const std::string& al,
+                           const std::function<int(int)>& colazioni) {
         ui.expectDialog("PPPasti", [&](forms::Form& f) {
             auto& p = static_cast<guests::PPPasti&>(f);
             const auto giorno = [&](int i) { return core::DataArchivio(p.List1->List(i).substr(0, 10)); };
@@ -39,7 +52,7 @@ protected:
             for (int i = 0; i < p.List1->ListCount(); ++i) {
                 p.List1->SetListIndex(-1);
                 p.List1->SetListIndex(i);
-                p.Text1(3).SetText("3");
+                p.Text1(3).SetText(std::to_string(colazioni(i)));
                 p.T(3).click();
             }
             p.T(0).click();
@@ -89,33 +102,6 @@ protected:
         std::string s;
         for (const auto& [g, c] : piano) s += (s.empty() ? "" : " ") + g + ":" + std::to_string(c);
         return s;
-    }
-    // The plan from "Ora Arrivo" filled over the stay from `dal` to `al`
-    // (its other days deleted), the k-th day k + 1 breakfasts, "&Registra".
-    void RiempiPiano(RIVizivNDT& s, const std::string& dal, const std::string& al) {
-        ui.expectDialog("PPPasti", [&](forms::Form& f) {
-            auto& p = static_cast<guests::PPPasti&>(f);
-            for (int i = p.List1->ListCount() - 1; i >= 0; --i) {
-                const std::string g = core::DataArchivio(p.List1->List(i).substr(0, 10));
-                if (g >= dal && g <= al) continue;
-                p.List1->SetListIndex(i);
-                ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes,
-                                forms::vbQuestion | forms::vbDefaultButton2);
-                p.T(1).click();
-            }
-            Invio(p.Text1(0), core::DataVideo(dal));
-            Invio(p.Text1(1), core::DataVideo(al));
-            for (int i = 0; i < p.List1->ListCount(); ++i) {
-                p.List1->SetListIndex(-1);
-                p.List1->SetListIndex(i);
-                p.Text1(3).SetText(std::to_string(i + 1));
-                p.T(3).click();
-            }
-            p.T(0).click();
-            p.T(2).click();
-        });
-        s.Text1(8).dblClick();
-        ui.verifyAllExpectationsMet();
     }
     // The room's stored stay, "YYYYMMDD".
     std::pair<std::string, std::string> StayMemorizzato(const Azione& a) {
