@@ -167,7 +167,11 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        // Fewer persons than the line's split of persons by age holds: the
+        // save says the split is not kept, for the clerk to type it again.
+        ui.ammessi.push_back({forms::StartsWith("La suddivisione delle persone per età non corrisponde"), forms::vbOK});
         Registra(s, a.n);
+        ui.ammessi.pop_back();
         // The line as stored now, and its key's rows inside its stay.
         std::string chiave;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
