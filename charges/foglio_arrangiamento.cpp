@@ -214,9 +214,14 @@ std::string FoglioArrangiamento::PartenzaCamera() const { return core::DataVideo
 
 bool FoglioArrangiamento::CameraConRighe() const {
     auto& g = G();
-    return !db::OpenDatabase("Arrangiamento.mdb")
-                .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera,
-                               {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()})
+    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    const std::string righe = std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera;
+    // The key's lines of another stay of the same room (a second period on
+    // the booking) are that stay's, not this one's.
+    if (arrivoCamera_.empty() || partenzaCamera_.empty())
+        return !arr.OpenRecordset(righe, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()}).Eof();
+    return !arr.OpenRecordset(righe + " and DataInizio < ? and DataFine > ?",
+                              {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), partenzaCamera_, arrivoCamera_})
                 .Eof();
 }
 

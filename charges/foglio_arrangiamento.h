@@ -254,8 +254,8 @@ protected:
     // The room's stay as DD/MM/YYYY, from arrival to departure.
     std::string ArrivoCamera() const;
     std::string PartenzaCamera() const;
-    // Whether the room has charge lines stored: a room without any is
-    // priced by its arrangement's items.
+    // Whether the room has charge lines stored inside its stay: a room
+    // without any is priced by its arrangement's items.
     bool CameraConRighe() const;
     // The item whose prices the price boxes hold (a picked line's or the
     // last item code confirmed); 0 for none. Another item's code takes its

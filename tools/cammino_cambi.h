@@ -6,6 +6,8 @@
 // confirmation of a line was refused.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +58,28 @@ protected:
         std::string e;
         for (const std::string& x : v) e += (e.empty() ? "" : "; ") + x;
         return "[" + e + "]";
+    }
+
+    // The picked line's stay changed as the action draws it, then
+    // "Co&nferma camere": the stay typed (YYYYMMDD), or nothing where the
+    // confirmation was refused (what follows the refusal checked).
+    std::optional<std::pair<std::string, std::string>> SoggiornoCambiato(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
+        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        Date(s, a);
+        std::pair<std::string, std::string> nuovo{core::DataArchivio(s.Text1(15).Text()),
+                                                  core::DataArchivio(s.Text1(16).Text())};
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (!Rifiutata()) return nuovo;
+        DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        return std::nullopt;
+    }
+    // Whether a box since the `da`-th seen named days the meal plan lacks.
+    bool PianoDetto(size_t da = 0) const {
+        return std::any_of(ui.visti.begin() + static_cast<long>(da), ui.visti.end(),
+                           [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
     }
 
     // After "Co&nferma camere" refused the line picked: the list is as it
@@ -143,7 +167,11 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        // Fewer persons than the line's split of persons by age holds: the
+        // save says the split is not kept, for the clerk to type it again.
+        ui.ammessi.push_back({forms::StartsWith("La suddivisione delle persone per età non corrisponde"), forms::vbOK});
         Registra(s, a.n);
+        ui.ammessi.pop_back();
         // The line as stored now, and its key's rows inside its stay.
         std::string chiave;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -242,20 +270,12 @@ protected:
         ui.verifyAllExpectationsMet();
         Registra(s, a.n);
         Carica(s, a.n);
-        const std::vector<std::string> lista = Lista(s);
-        const std::vector<std::string> memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text());
-        const std::string nuovoAl = core::DataArchivio(s.Text1(16).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        const auto nuovo = SoggiornoCambiato(schermo, a);
+        if (!nuovo) return;
+        const auto& [nuovoDal, nuovoAl] = *nuovo;
         Registra(s, a.n);
         // Said, the plan is the clerk's to complete.
-        if (std::any_of(ui.visti.begin(), ui.visti.end(),
-                        [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; }))
-            return;
+        if (PianoDetto()) return;
         std::set<std::string> giorni, attesi;
         for (auto& r : data.rows("PPasti.mdb", "PPasti", "NumeroHotel = ? and Tipo = 'P' and NumeroPrenotazione = ?",
                                  {demo::Hotel, a.n}))

@@ -31,6 +31,7 @@ protected:
     void CambioRiga(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
         Carica(s, a.n);
+        const std::vector<std::string> lista = Lista(s);
         if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
         const std::string arrivo = core::DataArchivio(text::Trim(s.Text1(15).Text()));
         const std::string partenza = core::DataArchivio(text::Trim(s.Text1(16).Text()));
@@ -51,12 +52,12 @@ protected:
         const long cambi = data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                                       "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ?",
                                       {demo::Hotel, a.n, a.camera});
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        Invio(s.Text1(18), a.valore);
+        const std::vector<std::string> memorizzata = Memorizzata(a.n);
+        CameraNellaRiga(s, a.valore);
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
         ui.ammessi.push_back({forms::StartsWith("I cambi camera che non spostano più nessuno sono stati tolti"), forms::vbOK});
+        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
         Registra(s, a.n);
         ui.ammessi.pop_back();
         // The change keyed by the room it leaves: the line's new room now.

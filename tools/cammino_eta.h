@@ -76,7 +76,7 @@ protected:
         const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
         if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
         if (!a.altro.empty())
-            Invio(s.Text1(18), a.altro);
+            CameraNellaRiga(s, a.altro);
         else
             Invio(s.Text1(20), std::to_string(a.quantita));
         s.Tasto(10).click();

@@ -4,6 +4,7 @@
 // it does not touch keep what they were stored for, and a build changes no
 // amount.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,37 +25,7 @@ protected:
     // charge lines of its key as stored (the picked one, with the lists put
     // back, is what the tables count, as every room after every action).
     void ExtraListino(RIVizivNDT& s, const Azione& a) {
-        // The picked line's key, and with it a mark of its own.
-        const std::string chiave = text::UCase(text::Trim(charges::CameraRighe(a.camera, a.tipoRiga)));
-        const auto sua = [&](const std::string& k) { return text::UCase(text::Trim(k)).rfind(chiave, 0) == 0; };
-        const auto stanze = [&] {
-            std::map<std::string, std::string> r;
-            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n})) {
-                const std::string k = charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(),
-                                                           c["RigheCamera"].AsString());
-                if (sua(k)) continue;
-                r[k + " " + c["DataArrivo"].AsString()] = c["Totale"].AsCurrency().ToString();
-            }
-            for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                                     {demo::Hotel, a.n})) {
-                const std::string k = l["NumeroCamera"].AsString();
-                if (sua(k)) continue;
-                r["line " + k + " " + l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + " " +
-                  l["Calendario"].AsString() + l["Tariffario"].AsString() + l["NumeroConto"].AsString()] +=
-                    l["ImportoTotale"].AsCurrency().ToString() + ";";
-            }
-            return r;
-        };
-        const auto alza = [&](int importo) {
-            db::OpenDatabase("Tariffari.mdb")
-                .Execute("Update Tariffari Set Importo = Importo + ? Where NumeroHotel = ? and CodiceVoce <> 11",
-                         {db::Value(text::Currency(importo)), db::Value(static_cast<int32_t>(demo::Hotel))});
-        };
-        const std::map<std::string, std::string> prima = stanze();
-        alza(10);
-        try {
-            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        DopoListiniAlzati(s, a, true, "a garage night typed on room " + a.camera + "'s sheet", [&] {
             const std::string arrivo = core::DataArchivio(s.Text1(15).Text());
             const std::string partenza = core::DataArchivio(s.Text1(16).Text());
             const std::string dal = arrivo, al = demo::Aaaammgg(Giorno(arrivo) + days{1});
@@ -70,22 +41,7 @@ protected:
                     ui.verifyAllExpectationsMet();
                 },
                 false);
-            s.Tasto(10).click();
-            ui.verifyAllExpectationsMet();
-            if (!Rifiutata()) Registra(s, a.n);
-        } catch (...) {
-            alza(-10);
-            throw;
-        }
-        alza(-10);
-        const std::map<std::string, std::string> dopo = stanze();
-        for (const auto& [k, v] : prima) {
-            const auto d = dopo.find(k);
-            if (d == dopo.end() || d->second != v)
-                intermedie_.push_back({a.n, "a garage night typed on room " + a.camera +
-                                                "'s sheet after the price lists changed: " + k + " was " + v +
-                                                ", now " + (d == dopo.end() ? std::string("gone") : d->second)});
-        }
+        });
     }
 
     // Every item of every price list raised by 10,00; on the picked line's
@@ -95,34 +51,7 @@ protected:
     // every room line of the booking keeps its stay total, and every room
     // but the picked one its charge lines, as stored.
     void CostruzioneListino(RIVizivNDT& s, const Azione& a) {
-        const std::string chiave = text::UCase(text::Trim(charges::CameraRighe(a.camera, a.tipoRiga)));
-        const auto sua = [&](const std::string& k) { return text::UCase(text::Trim(k)).rfind(chiave, 0) == 0; };
-        const auto archiviate = [&] {
-            std::map<std::string, std::string> r;
-            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}))
-                r[charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(),
-                                       c["RigheCamera"].AsString()) +
-                  " " + c["DataArrivo"].AsString()] += c["Totale"].AsCurrency().ToString() + ";";
-            for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                                     {demo::Hotel, a.n})) {
-                const std::string k = l["NumeroCamera"].AsString();
-                if (sua(k)) continue;
-                r["line " + k + " " + l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + " " +
-                  l["Calendario"].AsString() + l["Tariffario"].AsString() + l["NumeroConto"].AsString()] +=
-                    l["ImportoTotale"].AsCurrency().ToString() + ";";
-            }
-            return r;
-        };
-        const auto alza = [&](int importo) {
-            db::OpenDatabase("Tariffari.mdb")
-                .Execute("Update Tariffari Set Importo = Importo + ? Where NumeroHotel = ?",
-                         {db::Value(text::Currency(importo)), db::Value(static_cast<int32_t>(demo::Hotel))});
-        };
-        const std::map<std::string, std::string> prima = archiviate();
-        alza(10);
-        try {
-            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        DopoListiniAlzati(s, a, false, "a build on room " + a.camera + "'s sheet", [&] {
             ApriFoglio(
                 s,
                 [&](forms::Form& f) {
@@ -132,6 +61,28 @@ protected:
                     ui.verifyAllExpectationsMet();
                 },
                 false);
+        });
+    }
+
+private:
+    // The lists raised by 10,00 (all but the garage where the action adds
+    // a garage night), the picked line chosen, `sulFoglio`, "Co&nferma
+    // camere", "&Registra", the lists put back whatever happened. Then
+    // every room line keeps its stored stay total (all but the picked one
+    // where the action adds to it) and every other key its charge lines.
+    void DopoListiniAlzati(RIVizivNDT& s, const Azione& a, bool aggiunge, const std::string& cosa,
+                           const std::function<void()>& sulFoglio) {
+        const std::map<std::string, std::string> prima = Archiviate(a, aggiunge);
+        const auto alza = [&](int importo) {
+            db::OpenDatabase("Tariffari.mdb")
+                .Execute(aggiunge ? "Update Tariffari Set Importo = Importo + ? Where NumeroHotel = ? and CodiceVoce <> 11"
+                                  : "Update Tariffari Set Importo = Importo + ? Where NumeroHotel = ?",
+                         {db::Value(text::Currency(importo)), db::Value(static_cast<int32_t>(demo::Hotel))});
+        };
+        alza(10);
+        try {
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            sulFoglio();
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
             if (!Rifiutata()) Registra(s, a.n);
@@ -140,14 +91,38 @@ protected:
             throw;
         }
         alza(-10);
-        const std::map<std::string, std::string> dopo = archiviate();
+        const std::map<std::string, std::string> dopo = Archiviate(a, aggiunge);
         for (const auto& [k, v] : prima) {
             const auto d = dopo.find(k);
             if (d == dopo.end() || d->second != v)
-                intermedie_.push_back({a.n, "a build on room " + a.camera + "'s sheet after the price lists changed: " +
-                                                k + " was " + v + ", now " +
+                intermedie_.push_back({a.n, cosa + " after the price lists changed: " + k + " was " + v + ", now " +
                                                 (d == dopo.end() ? std::string("gone") : d->second)});
         }
+    }
+
+    // What booking `a.n`'s rooms are stored for: each room line's stay
+    // total (but the picked line's, where `tranneScelta`) and the charge
+    // lines of every key but the picked line's.
+    std::map<std::string, std::string> Archiviate(const Azione& a, bool tranneScelta) {
+        const std::string chiave = text::UCase(text::Trim(charges::CameraRighe(a.camera, a.tipoRiga)));
+        const auto sua = [&](const std::string& k) { return text::UCase(text::Trim(k)).rfind(chiave, 0) == 0; };
+        std::map<std::string, std::string> r;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n})) {
+            const std::string k = charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(),
+                                                       c["RigheCamera"].AsString());
+            if (tranneScelta && sua(k)) continue;
+            r[k + " " + c["DataArrivo"].AsString()] += c["Totale"].AsCurrency().ToString() + ";";
+        }
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                                 {demo::Hotel, a.n})) {
+            const std::string k = l["NumeroCamera"].AsString();
+            if (sua(k)) continue;
+            r["line " + k + " " + l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString() + " " +
+              l["Calendario"].AsString() + l["Tariffario"].AsString() + l["NumeroConto"].AsString()] +=
+                l["ImportoTotale"].AsCurrency().ToString() + ";";
+        }
+        return r;
     }
 };
 

@@ -246,7 +246,7 @@ protected:
             if (a.tipo == Tipo::Rinumera) {
                 const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
                 attese = Voci(a.n, vecchia, dal, al, "*" + a.valore);
-                Invio(s.Text1(18), a.valore);
+                CameraNellaRiga(s, a.valore);
             }
             if (a.tipo == Tipo::ManualeDate) {
                 Azione foglio = a;

@@ -355,6 +355,15 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
+    // "N.Cam." given `camera` with Enter. A room not free on the line's
+    // nights is refused by the box, which empties itself: the clerk types
+    // the room again, so that "Co&nferma camere" refuses it too and puts
+    // the line back, rather than confirm a line that lost its room.
+    void CameraNellaRiga(RIVizivNDT& s, const std::string& camera) {
+        Invio(s.Text1(18), camera);
+        if (text::Trim(s.Text1(18).Text()).empty() && !text::Trim(camera).empty()) s.Text1(18).SetText(camera);
+    }
+
     // Whether "Co&nferma camere" refused the line: the room taken or out of
     // order, the same room already on the booking's other lines on those
     // nights, or another line of its key. Once the line is taken, its period

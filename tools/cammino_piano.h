@@ -4,9 +4,13 @@
 // save stands where the clerk left it, and the save does not move it again;
 // a plan window stored unchanged after a move does not pin the plan to the
 // old days; a plan put right for a move left unsaved goes back.
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/dates.h"
@@ -21,6 +25,18 @@ protected:
     // days outside deleted, the stay's days added, 3 breakfasts on each,
     // "&Registra" of the plan window ("Ora arr." double click).
     void PianoSulSoggiorno(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        PianoDelSoggiorno(s, dal, al, [](int) { return 3; });
+    }
+    // The plan from "Ora Arrivo" filled over the stay from `dal` to `al`
+    // (its other days deleted), the k-th day k + 1 breakfasts, "&Registra".
+    void RiempiPiano(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        PianoDelSoggiorno(s, dal, al, [](int k) { return k + 1; });
+    }
+    // The plan window from "Ora Arrivo": its days outside the stay from
+    // `dal` to `al` deleted, the stay's days added, `colazioni(k)`
+    // breakfasts on the k-th day, "&Registra".
+    void PianoDelSoggiorno(RIVizivNDT& s, const std::string& dal, const std::string& al,
+                           const std::function<int(int)>& colazioni) {
         ui.expectDialog("PPPasti", [&](forms::Form& f) {
             auto& p = static_cast<guests::PPPasti&>(f);
             const auto giorno = [&](int i) { return core::DataArchivio(p.List1->List(i).substr(0, 10)); };
@@ -36,7 +52,7 @@ protected:
             for (int i = 0; i < p.List1->ListCount(); ++i) {
                 p.List1->SetListIndex(-1);
                 p.List1->SetListIndex(i);
-                p.Text1(3).SetText("3");
+                p.Text1(3).SetText(std::to_string(colazioni(i)));
                 p.T(3).click();
             }
             p.T(0).click();
@@ -53,13 +69,9 @@ protected:
     // each, and the save has nothing to say of it.
     void PianoCorretto(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string dal = core::DataArchivio(s.Text1(15).Text()), al = core::DataArchivio(s.Text1(16).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        const auto nuovo = SoggiornoCambiato(schermo, a);
+        if (!nuovo) return;
+        const auto& [dal, al] = *nuovo;
         PianoSulSoggiorno(s, dal, al);
         Registra(s, a.n);
         std::multiset<std::string> giorni;
@@ -71,8 +83,7 @@ protected:
         }
         std::multiset<std::string> attesi;
         for (sys_days d = Giorno(dal); d <= Giorno(al); d += days{1}) attesi.insert(demo::Aaaammgg(d));
-        const bool detto = std::any_of(ui.visti.begin(), ui.visti.end(),
-                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
+        const bool detto = PianoDetto();
         if (giorni != attesi || !colazioni.empty() || detto)
             intermedie_.push_back({a.n, "stay moved to " + dal + "-" + al + ", its meal plan put right on it before the "
                                         "save: the plan holds the days " + InFila({giorni.begin(), giorni.end()}) +
@@ -92,33 +103,6 @@ protected:
         for (const auto& [g, c] : piano) s += (s.empty() ? "" : " ") + g + ":" + std::to_string(c);
         return s;
     }
-    // The plan from "Ora Arrivo" filled over the stay from `dal` to `al`
-    // (its other days deleted), the k-th day k + 1 breakfasts, "&Registra".
-    void RiempiPiano(RIVizivNDT& s, const std::string& dal, const std::string& al) {
-        ui.expectDialog("PPPasti", [&](forms::Form& f) {
-            auto& p = static_cast<guests::PPPasti&>(f);
-            for (int i = p.List1->ListCount() - 1; i >= 0; --i) {
-                const std::string g = core::DataArchivio(p.List1->List(i).substr(0, 10));
-                if (g >= dal && g <= al) continue;
-                p.List1->SetListIndex(i);
-                ui.expectMsgBox("Sei sicuro?", "Cancella Piano Pasti", forms::vbYes,
-                                forms::vbQuestion | forms::vbDefaultButton2);
-                p.T(1).click();
-            }
-            Invio(p.Text1(0), core::DataVideo(dal));
-            Invio(p.Text1(1), core::DataVideo(al));
-            for (int i = 0; i < p.List1->ListCount(); ++i) {
-                p.List1->SetListIndex(-1);
-                p.List1->SetListIndex(i);
-                p.Text1(3).SetText(std::to_string(i + 1));
-                p.T(3).click();
-            }
-            p.T(0).click();
-            p.T(2).click();
-        });
-        s.Text1(8).dblClick();
-        ui.verifyAllExpectationsMet();
-    }
     // The room's stored stay, "YYYYMMDD".
     std::pair<std::string, std::string> StayMemorizzato(const Azione& a) {
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -134,19 +118,8 @@ protected:
     // stay, day by day, and the save has nothing to say of it.
     void PianoFinestra(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
-        const auto [dal, al] = StayMemorizzato(a);
-        if (dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        RiempiPiano(s, dal, al);
-        Registra(s, a.n);
-        Carica(s, a.n);
-        const std::map<std::string, long> prima = PianoMemorizzato(a.n);
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+        const std::optional<PianoPrimaDelCambio> prima = PianoPoiCambio(schermo, a);
+        if (!prima) return;
         ui.expectDialog("PPPasti", [&](forms::Form& f) {
             auto& p = static_cast<guests::PPPasti&>(f);
             p.T(0).click();
@@ -156,16 +129,16 @@ protected:
         ui.verifyAllExpectationsMet();
         const size_t visti = ui.visti.size();
         Registra(s, a.n);
-        const days spostamento = Giorno(nuovoDal) - Giorno(dal);
+        const days spostamento = Giorno(prima->nuovoDal) - Giorno(prima->dal);
         std::map<std::string, long> attesi;
-        for (const auto& [g, c] : prima) attesi[demo::Aaaammgg(Giorno(g) + spostamento)] = c;
+        for (const auto& [g, c] : prima->piano) attesi[demo::Aaaammgg(Giorno(g) + spostamento)] = c;
         const std::map<std::string, long> dopo = PianoMemorizzato(a.n);
-        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
-                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
+        const bool detto = PianoDetto(visti);
         if (dopo != attesi || detto)
-            intermedie_.push_back({a.n, "stay moved from " + dal + " to " + nuovoDal + ", its plan window stored "
-                                        "unchanged before the save: the plan holds " + InFilaPiano(dopo) + " for " +
-                                        InFilaPiano(attesi) + (detto ? ", and the save spoke of it" : "")});
+            intermedie_.push_back({a.n, "stay moved from " + prima->dal + " to " + prima->nuovoDal +
+                                        ", its plan window stored unchanged before the save: the plan holds " +
+                                        InFilaPiano(dopo) + " for " + InFilaPiano(attesi) +
+                                        (detto ? ", and the save spoke of it" : "")});
     }
 
     // Booking `n`'s plan filled over its one room's stay and saved; the
@@ -175,33 +148,48 @@ protected:
     // a save with nothing changed keeps it and says nothing of it.
     void PianoLasciato(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
-        const auto [dal, al] = StayMemorizzato(a);
-        if (dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        RiempiPiano(s, dal, al);
-        Registra(s, a.n);
-        Carica(s, a.n);
-        const std::map<std::string, long> prima = PianoMemorizzato(a.n);
-        const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
-        if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
-        Date(s, a);
-        const std::string nuovoDal = core::DataArchivio(s.Text1(15).Text()),
-                          nuovoAl = core::DataArchivio(s.Text1(16).Text());
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-        if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
-        PianoSulSoggiorno(s, nuovoDal, nuovoAl);
+        const std::optional<PianoPrimaDelCambio> prima = PianoPoiCambio(schermo, a);
+        if (!prima) return;
+        PianoSulSoggiorno(s, prima->nuovoDal, prima->nuovoAl);
         Carica(s, a.n);
         const std::map<std::string, long> lasciato = PianoMemorizzato(a.n);
         const size_t visti = ui.visti.size();
         Registra(s, a.n);
         const std::map<std::string, long> dopo = PianoMemorizzato(a.n);
-        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
-                                       [](const std::string& v) { return v.find(PianoSenzaGiorni) != std::string::npos; });
-        if (lasciato != prima || dopo != prima || detto)
-            intermedie_.push_back({a.n, "stay changed to " + nuovoDal + "-" + nuovoAl + ", its plan put right on it, the "
-                                        "card left unsaved: the plan held " + InFilaPiano(lasciato) + " then " + InFilaPiano(dopo) +
-                                        " after a save, for " + InFilaPiano(prima) +
-                                        (detto ? ", and the save spoke of it" : "")});
+        const bool detto = PianoDetto(visti);
+        if (lasciato != prima->piano || dopo != prima->piano || detto)
+            intermedie_.push_back({a.n, "stay changed to " + prima->nuovoDal + "-" + prima->nuovoAl +
+                                        ", its plan put right on it, the card left unsaved: the plan held " +
+                                        InFilaPiano(lasciato) + " then " + InFilaPiano(dopo) + " after a save, for " +
+                                        InFilaPiano(prima->piano) + (detto ? ", and the save spoke of it" : "")});
+    }
+
+private:
+    // The room's stored stay, its plan as stored once filled over it, and
+    // the stay typed after.
+    struct PianoPrimaDelCambio {
+        std::string dal;
+        std::map<std::string, long> piano;
+        std::string nuovoDal, nuovoAl;
+    };
+    // Booking `n`'s plan filled over its one room's stored stay, saved, the
+    // booking loaded again; the room's stay then changed and "Co&nferma
+    // camere". Nothing where the confirmation is refused (what follows a
+    // refusal checked).
+    std::optional<PianoPrimaDelCambio> PianoPoiCambio(RIVizivNDT*& schermo, const Azione& a) {
+        RIVizivNDT& s = *schermo;
+        PianoPrimaDelCambio prima;
+        std::string al;
+        std::tie(prima.dal, al) = StayMemorizzato(a);
+        if (prima.dal.empty()) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        RiempiPiano(s, prima.dal, al);
+        Registra(s, a.n);
+        Carica(s, a.n);
+        prima.piano = PianoMemorizzato(a.n);
+        const auto nuovo = SoggiornoCambiato(schermo, a);
+        if (!nuovo) return std::nullopt;
+        std::tie(prima.nuovoDal, prima.nuovoAl) = *nuovo;
+        return prima;
     }
 };
 

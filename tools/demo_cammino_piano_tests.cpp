@@ -20,48 +20,59 @@ namespace {
 
 using namespace cammino_prova;
 
-class CamminoPianoPasti : public Cammino {};
+class CamminoPianoPasti : public Cammino {
+protected:
+    // A new booking of one double after the demo's last departure, where
+    // its stay may move either way: the action that names it (no number
+    // where the card was not stored whole, the break told).
+    Azione NuovaDoppia(RIVizivNDT*& s, const std::string& nome) {
+        Azione nuova;
+        nuova.tipo = Tipo::Nuova;
+        nuova.nome = nome;
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && nuova.camera.empty()) nuova.camera = c.numero;
+        nuova.arrivo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
+        nuova.notti = 4;
+        nuova.valore = "HB";
+        const std::vector<int32_t> prima = Numeri(data);
+        Azione base;
+        base.camera = nuova.camera;
+        const std::string rotte = Rotte(s, nuova);
+        EXPECT_EQ(rotte, "") << Descrivi(nuova);
+        if (!rotte.empty()) return base;
+        for (const int32_t n : Numeri(data))
+            if (std::find(prima.begin(), prima.end(), n) == prima.end()) base.n = n;
+        return base;
+    }
+    // The actions of kind `tipo` on `base`'s room, the stay moved by
+    // (arrival, departure) days each, one after another: none breaks a rule.
+    struct Spostamento {
+        Tipo tipo;
+        int arrivo, partenza;
+    };
+    void Percorri(RIVizivNDT*& s, const Azione& base, const std::vector<Spostamento>& spostamenti) {
+        for (const Spostamento& m : spostamenti) {
+            Azione a = base;
+            a.tipo = m.tipo;
+            a.arrivo = m.arrivo;
+            a.partenza = m.partenza;
+            EXPECT_EQ(Rotte(s, a), "") << Descrivi(a);
+        }
+    }
+    std::string Rotte(RIVizivNDT*& s, const Azione& a) {
+        std::string rotte;
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        return rotte;
+    }
+};
 
 TEST_P(CamminoPianoPasti, AMealPlanPutRightBeforeTheSaveStaysAsSet) {
     RIVizivNDT* s = &ui.start<RIVizivNDT>();
-    // A new booking of one double after the demo's last departure, where
-    // its stay may move either way.
-    Azione nuova;
-    nuova.tipo = Tipo::Nuova;
-    nuova.nome = "VIANDANTE PIANO";
-    for (const demo::Camera& c : demo::Camere())
-        if (c.tipo == "DBL" && nuova.camera.empty()) nuova.camera = c.numero;
-    nuova.arrivo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
-    nuova.notti = 4;
-    nuova.valore = "HB";
-    const std::vector<int32_t> prima = Numeri(data);
-    {
-        std::string rotte;
-        for (const Rottura& r : Passo(s, nuova)) rotte += "\n  " + r.Descrivi();
-        ASSERT_EQ(rotte, "") << Descrivi(nuova);
-    }
-    Azione base;
-    base.camera = nuova.camera;
-    for (const int32_t n : Numeri(data))
-        if (std::find(prima.begin(), prima.end(), n) == prima.end()) base.n = n;
-    ASSERT_GT(base.n, 0) << "the new card was stored";
-    std::vector<Azione> azioni;
-    const auto aggiungi = [&](Tipo tipo, int arrivo, int partenza) {
-        Azione a = base;
-        a.tipo = tipo;
-        a.arrivo = arrivo;
-        a.partenza = partenza;
-        azioni.push_back(a);
-    };
-    aggiungi(Tipo::PianoPasti, 2, 2);
-    aggiungi(Tipo::PianoCorretto, 2, 2);
-    aggiungi(Tipo::PianoCorretto, -1, 0);
-    aggiungi(Tipo::PianoCorretto, 0, -1);
-    for (const Azione& a : azioni) {
-        std::string rotte;
-        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
-        EXPECT_EQ(rotte, "") << Descrivi(a);
-    }
+    const Azione base = NuovaDoppia(s, "VIANDANTE PIANO");
+    ASSERT_GT(base.n, 0) << "the new card was stored whole";
+    Percorri(s, base,
+             {{Tipo::PianoPasti, 2, 2}, {Tipo::PianoCorretto, 2, 2}, {Tipo::PianoCorretto, -1, 0},
+              {Tipo::PianoCorretto, 0, -1}});
     // The last stay's plan is the one the clerk put right on it.
     const auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                   "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, base.n});
@@ -82,43 +93,11 @@ TEST_P(CamminoPianoPasti, AMealPlanPutRightBeforeTheSaveStaysAsSet) {
 // (moved, longer, shorter): each breaks no rule of the walk.
 TEST_P(CamminoPianoPasti, APlanWindowStoredAfterAMoveAndAMoveLeftUnsavedBreakNothing) {
     RIVizivNDT* s = &ui.start<RIVizivNDT>();
-    Azione nuova;
-    nuova.tipo = Tipo::Nuova;
-    nuova.nome = "VIANDANTE FINESTRA";
-    for (const demo::Camera& c : demo::Camere())
-        if (c.tipo == "DBL" && nuova.camera.empty()) nuova.camera = c.numero;
-    nuova.arrivo = static_cast<int>((Giorno(riepilogo.ultimaPartenza) - demo::Oggi()).count()) + 20;
-    nuova.notti = 4;
-    nuova.valore = "HB";
-    const std::vector<int32_t> prima = Numeri(data);
-    {
-        std::string rotte;
-        for (const Rottura& r : Passo(s, nuova)) rotte += "\n  " + r.Descrivi();
-        ASSERT_EQ(rotte, "") << Descrivi(nuova);
-    }
-    Azione base;
-    base.camera = nuova.camera;
-    for (const int32_t n : Numeri(data))
-        if (std::find(prima.begin(), prima.end(), n) == prima.end()) base.n = n;
-    ASSERT_GT(base.n, 0) << "the new card was stored";
-    std::vector<Azione> azioni;
-    const auto aggiungi = [&](Tipo tipo, int arrivo, int partenza) {
-        Azione a = base;
-        a.tipo = tipo;
-        a.arrivo = arrivo;
-        a.partenza = partenza;
-        azioni.push_back(a);
-    };
-    aggiungi(Tipo::PianoFinestra, 2, 2);
-    aggiungi(Tipo::PianoFinestra, -1, -1);
-    aggiungi(Tipo::PianoLasciato, 2, 2);
-    aggiungi(Tipo::PianoLasciato, -1, 0);
-    aggiungi(Tipo::PianoLasciato, 0, -1);
-    for (const Azione& a : azioni) {
-        std::string rotte;
-        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
-        EXPECT_EQ(rotte, "") << Descrivi(a);
-    }
+    const Azione base = NuovaDoppia(s, "VIANDANTE FINESTRA");
+    ASSERT_GT(base.n, 0) << "the new card was stored whole";
+    Percorri(s, base,
+             {{Tipo::PianoFinestra, 2, 2}, {Tipo::PianoFinestra, -1, -1}, {Tipo::PianoLasciato, 2, 2},
+              {Tipo::PianoLasciato, -1, 0}, {Tipo::PianoLasciato, 0, -1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoPianoPasti, ::testing::Values(CasoCammino{false, 0}, CasoCammino{true, 0}),

@@ -380,93 +380,105 @@ TEST_P(DemoPrezziRighe, AnExtraTypedOverTheWholeStayFollowsTheStayAndOneOnSomeNi
 
 // One room booked twice on a card: six nights whose sheet counts its lines
 // every 2 nights ("Add. ogni" 2), then three nights more after a gap, on
-// the room's own board. The low season's list raised, a garage night typed
-// on the first stay's sheet: that stay gains the garage as the list prices
-// it now, while the later stay keeps its package days, its stay total and
-// no charge lines, and the price is the two stays' totals.
+// the room's own board, with no lines. The low season's list raised, a
+// garage night typed on the first night of either stay's sheet: that stay
+// gains the garage as the list prices it now (the later stay has its board
+// built first, as any room without lines of its own, and keeps its stored
+// total for it), while the other stay keeps its package days, its stay
+// total and its charge lines, and the price is the two stays' totals.
 TEST_P(DemoPrezziRighe, ASheetOnOneStayOfARoomBookedTwiceLeavesTheOtherStayAsStored) {
     auto& s = ui.start<RIVizivNDT>();
-    const sys_days primo = Bassa(30, 14);
-    const sys_days secondo = primo + days{8};
-    std::string camera;
-    for (const demo::Camera& c : demo::Camere())
-        if (c.tipo == "DBL" &&
-            occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(primo), demo::Ggmmaaaa(secondo + days{3}), "P", 0)) {
-            camera = c.numero;
-            break;
-        }
-    ASSERT_FALSE(camera.empty());
-    const int32_t n = Prossimo();
-    Invio(s.Text1(0), "DUE SOGGIORNI");
-    Invio(s.Text1(27), demo::Calendario);
-    Riga(s, primo, camera, 6);
-    Scegli(s, camera);
-    ApriFoglio(s, [&](forms::Form& f) {
-        Costruisci(f);
-        f["List1"](0).SetListIndex(0);
-        f["Text1"](8).focus();
-        f["Text1"](8).SetText("2");
-        f["Text1"](8).pressEnter();
-        f["Tasto"](0).click();
-    });
-    s.Tasto(10).click();
-    ui.verifyAllExpectationsMet();
-    Registra(s, n);
-    Riga(s, secondo, camera, 3);
-    Registra(s, n);
-    ASSERT_EQ(ContoRotto(n), "");
-
-    // Each stay by its arrival: its package days, total, count and charge lines.
-    struct Soggiorno {
-        long giorni = 0;
-        Currency totale, contato;
-        std::vector<std::string> righe;
-    };
-    const auto soggiorni = [&] {
-        std::map<std::string, Soggiorno> tutti;
-        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
-            tutti[c["DataArrivo"].AsString()].giorni = static_cast<long>(c["GiorniTariffa"].AsLong());
-        for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel))
-            if (c.prenotazione == n) {
-                tutti[c.arrivo].totale = c.archiviato;
-                tutti[c.arrivo].contato = c.contato;
+    const auto caso = [&](bool sulSecondo) {
+        SCOPED_TRACE(sulSecondo ? "the garage on the later stay" : "the garage on the first stay");
+        const sys_days primo = Bassa(30, 14);
+        const sys_days secondo = primo + days{8};
+        std::string camera;
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(primo),
+                                                                 demo::Ggmmaaaa(secondo + days{3}), "P", 0)) {
+                camera = c.numero;
+                break;
             }
-        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
-                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?", {demo::Hotel, n, "*" + camera}))
-            // A line is the first stay's when it starts before the second arrives.
-            for (auto& [arrivo, st] : tutti)
-                if ((r["DataInizio"].AsString() < demo::Aaaammgg(secondo)) == (arrivo == demo::Aaaammgg(primo)))
-                    st.righe.push_back(r["VoceAddebito"].AsString() + " " + r["DataInizio"].AsString() + "-" +
-                                       r["DataFine"].AsString() + " " + r["ImportoTotale"].AsCurrency().ToString());
-        for (auto& [arrivo, st] : tutti) std::sort(st.righe.begin(), st.righe.end());
-        return tutti;
+        ASSERT_FALSE(camera.empty());
+        const int32_t n = Prossimo();
+        Invio(s.Text1(0), sulSecondo ? "DUE SOGGIORNI SECONDO" : "DUE SOGGIORNI PRIMO");
+        Invio(s.Text1(27), demo::Calendario);
+        Riga(s, primo, camera, 6);
+        Scegli(s, camera);
+        ApriFoglio(s, [&](forms::Form& f) {
+            Costruisci(f);
+            f["List1"](0).SetListIndex(0);
+            f["Text1"](8).focus();
+            f["Text1"](8).SetText("2");
+            f["Text1"](8).pressEnter();
+            f["Tasto"](0).click();
+        });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, n);
+        Riga(s, secondo, camera, 3);
+        Registra(s, n);
+        ASSERT_EQ(ContoRotto(n), "");
+
+        // Each stay by its arrival: its package days, total, count and charge lines.
+        struct Soggiorno {
+            long giorni = 0;
+            Currency totale, contato;
+            std::vector<std::string> righe;
+        };
+        const auto soggiorni = [&] {
+            std::map<std::string, Soggiorno> tutti;
+            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+                tutti[c["DataArrivo"].AsString()].giorni = static_cast<long>(c["GiorniTariffa"].AsLong());
+            for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel))
+                if (c.prenotazione == n) {
+                    tutti[c.arrivo].totale = c.archiviato;
+                    tutti[c.arrivo].contato = c.contato;
+                }
+            for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                     "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                     {demo::Hotel, n, "*" + camera}))
+                // A line is the first stay's when it starts before the second arrives.
+                for (auto& [arrivo, st] : tutti)
+                    if ((r["DataInizio"].AsString() < demo::Aaaammgg(secondo)) == (arrivo == demo::Aaaammgg(primo)))
+                        st.righe.push_back(r["VoceAddebito"].AsString() + " " + r["DataInizio"].AsString() + "-" +
+                                           r["DataFine"].AsString() + " " + r["ImportoTotale"].AsCurrency().ToString());
+            for (auto& [arrivo, st] : tutti) std::sort(st.righe.begin(), st.righe.end());
+            return tutti;
+        };
+        const sys_days arrivoGarage = sulSecondo ? secondo : primo;
+        const std::string garage = demo::Aaaammgg(arrivoGarage),
+                          altro = demo::Aaaammgg(sulSecondo ? primo : secondo);
+        Rialza();
+        const std::map<std::string, Soggiorno> prima = soggiorni();
+        ASSERT_EQ(prima.size(), 2u);
+        ASSERT_EQ(prima.at(demo::Aaaammgg(primo)).giorni, 2);
+        ASSERT_EQ(prima.at(demo::Aaaammgg(secondo)).giorni, 1);
+        ASSERT_EQ(prima.at(demo::Aaaammgg(secondo)).righe.size(), 0u);
+
+        ScegliPeriodo(s, camera, garage);
+        GarageSulFoglio(s, demo::Ggmmaaaa(arrivoGarage), demo::Ggmmaaaa(arrivoGarage + days{1}));
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Registra(s, n, false);
+
+        const std::map<std::string, Soggiorno> dopo = soggiorni();
+        ASSERT_EQ(dopo.size(), 2u);
+        const Soggiorno &p1 = prima.at(garage), &d1 = dopo.at(garage);
+        const Soggiorno &p2 = prima.at(altro), &d2 = dopo.at(altro);
+        EXPECT_EQ(d1.giorni, p1.giorni);
+        EXPECT_GT(d1.contato, p1.contato);
+        EXPECT_EQ(d1.totale.ToString(), (p1.totale + (d1.contato - p1.contato)).ToString())
+            << "the garage at today's list";
+        EXPECT_EQ(d2.giorni, p2.giorni) << "the other stay keeps its package days";
+        EXPECT_EQ(d2.totale.ToString(), p2.totale.ToString()) << "the other stay keeps its total";
+        EXPECT_EQ(d2.righe, p2.righe);
+        EXPECT_EQ(Prezzo(n).ToString(), (d1.totale + d2.totale).ToString());
+        EXPECT_EQ(ContoRotto(n), "");
     };
-    const std::string primoArrivo = demo::Aaaammgg(primo), secondoArrivo = demo::Aaaammgg(secondo);
-    Rialza();
-    const std::map<std::string, Soggiorno> prima = soggiorni();
-    ASSERT_EQ(prima.size(), 2u);
-    ASSERT_EQ(prima.at(primoArrivo).giorni, 2);
-    ASSERT_EQ(prima.at(secondoArrivo).giorni, 1);
-
-    ScegliPeriodo(s, camera, primoArrivo);
-    GarageSulFoglio(s, demo::Ggmmaaaa(primo), demo::Ggmmaaaa(primo + days{1}));
-    s.Tasto(10).click();
-    ui.verifyAllExpectationsMet();
-    Registra(s, n, false);
-
-    const std::map<std::string, Soggiorno> dopo = soggiorni();
-    ASSERT_EQ(dopo.size(), 2u);
-    const Soggiorno &p1 = prima.at(primoArrivo), &d1 = dopo.at(primoArrivo);
-    const Soggiorno &p2 = prima.at(secondoArrivo), &d2 = dopo.at(secondoArrivo);
-    EXPECT_EQ(d1.giorni, 2);
-    EXPECT_GT(d1.contato, p1.contato);
-    EXPECT_EQ(d1.totale.ToString(), (p1.totale + (d1.contato - p1.contato)).ToString()) << "the garage at today's list";
-    EXPECT_EQ(d2.giorni, 1) << "the later stay keeps its package days";
-    EXPECT_EQ(d2.totale.ToString(), p2.totale.ToString()) << "the later stay keeps its total";
-    EXPECT_EQ(d2.righe, p2.righe);
-    EXPECT_EQ(Prezzo(n).ToString(), (d1.totale + d2.totale).ToString());
-    EXPECT_EQ(ContoRotto(n), "");
+    caso(false);
+    caso(true);
 }
 
 // What the clerk does on the first room's sheet of a stored booking of two
