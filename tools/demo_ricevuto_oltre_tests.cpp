@@ -102,6 +102,14 @@ protected:
             .Execute("UPDATE Tariffari SET Importo = Importo - 10 WHERE NumeroHotel = ? AND Sigla = ?",
                      {demo::Hotel, "BASSA"});
     }
+    // What the garage's lines of booking `n` sum to.
+    Currency Garage(int32_t n) {
+        Currency somma;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?", {demo::Hotel, n, kGarage}))
+            somma += r["ImportoTotale"].AsCurrency();
+        return somma;
+    }
     // The picked line given `notti` nights, confirmed.
     void Notti(RIVizivNDT& s, const std::string& camera, int notti) {
         Scegli(s, camera);
@@ -172,24 +180,27 @@ TEST_P(DemoRicevutoOltre, TheSaveSaysWhatWasReceivedBeyondALoweredPrice) {
 // then deleted on the sheet: the price falls by it, and the close says the
 // difference is to be given back. A garage typed again raises it: nothing said.
 TEST_P(DemoRicevutoOltre, TheSheetsCloseSaysWhatWasReceivedBeyondThePriceItLowered) {
-    // Not yet driven on the seasonal sheet: its garage line under option "M"
-    // did not reach the price in this fixture (left open).
-    if (GetParam().stagionale) return;
     auto& s = ui.start<RIVizivNDT>();
     core::G().CodiceAssistenza += "M";
     const sys_days dal = Bassa(40, 6);
     const std::string camera = Libera(dal, 4);
     ASSERT_FALSE(camera.empty());
     const int32_t n = Nuova(s, "RICEVUTO FOGLIO", dal, camera, 4);
-    Scegli(s, camera);
-    ApriFoglio(s, [&](forms::Form& f) {
+    // One night: the seasonal sheet writes a line for each night from the
+    // first date up to the day before the second.
+    const auto garage = [&](forms::Form& f) {
         if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-        Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal));
-    });
+        Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{1}));
+    };
+    Scegli(s, camera);
+    ApriFoglio(s, garage);
     s.Tasto(10).click();
     Salva(s, n);
-    const Currency conGarage = Leggi(n).prezzo;
-    Ricevuto(n, conGarage);
+    const Importi conGarage = Leggi(n, camera);
+    const Currency garageRighe = Garage(n);
+    ASSERT_GT(garageRighe, Currency{}) << "the garage night is charged";
+    EXPECT_EQ(conGarage.prezzo.ToString(), conGarage.righe.ToString()) << "the price is what the room's lines sum to";
+    Ricevuto(n, conGarage.prezzo);
 
     Scegli(s, camera);
     ApriFoglio(s, [&](forms::Form& f) {
@@ -199,21 +210,25 @@ TEST_P(DemoRicevutoOltre, TheSheetsCloseSaysWhatWasReceivedBeyondThePriceItLower
         ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         Operatore();
         f["Tasto"](1).click();
-        AttesoDa(conGarage);
+        Atteso(conGarage.prezzo, conGarage.prezzo - garageRighe);
     });
     ui.verifyAllExpectationsMet();
-    const Importi senza = Leggi(n);
-    ASSERT_LT(senza.prezzo, conGarage) << "the sheet lowered the price";
-    EXPECT_EQ(senza.ricevuto.ToString(), conGarage.ToString());
+    const Importi senza = Leggi(n, camera);
+    EXPECT_EQ(Garage(n).ToString(), Currency{}.ToString()) << "the garage's lines are gone";
+    EXPECT_EQ(senza.prezzo.ToString(), (conGarage.prezzo - garageRighe).ToString()) << "the price fell by the garage";
+    EXPECT_EQ(senza.camera.ToString(), senza.prezzo.ToString());
+    EXPECT_EQ(senza.righe.ToString(), senza.prezzo.ToString());
+    EXPECT_EQ(text::Trim(s.Text1(7).Text()), core::FormattaCampo(senza.prezzo, 2)) << "the price box shows it";
+    EXPECT_EQ(senza.ricevuto.ToString(), conGarage.prezzo.ToString()) << "what was received stays as it was";
 
     // Raised again: the price covers what was received.
     Scegli(s, camera);
-    ApriFoglio(s, [&](forms::Form& f) {
-        if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-        Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal));
-    });
+    ApriFoglio(s, garage);
     ui.verifyAllExpectationsMet();
-    EXPECT_EQ(Leggi(n).prezzo.ToString(), conGarage.ToString());
+    const Importi ancora = Leggi(n, camera);
+    EXPECT_EQ(ancora.prezzo.ToString(), conGarage.prezzo.ToString());
+    EXPECT_EQ(ancora.righe.ToString(), conGarage.prezzo.ToString());
+    EXPECT_EQ(Garage(n).ToString(), garageRighe.ToString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoRicevutoOltre,
