@@ -94,6 +94,34 @@ protected:
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
     }
+    // A booking of a double on half board for three nights from a
+    // low-season day after the last case's (`dopo`, as Inizio), saved and
+    // loaded again, with its plan saved on the stay: k + 1 breakfasts and
+    // 2 dinners on the k-th day. `n` is 0 where it could not be stored.
+    struct Prenotazione {
+        sys_days inizio;
+        std::string camera;
+        int32_t n = 0;
+    };
+    Prenotazione ConPiano(RIVizivNDT& s, int& dopo, const std::string& nome) {
+        Prenotazione p{Inizio(dopo, 20), "", 0};
+        p.camera = Libera(p.inizio - days{2}, p.inizio + days{16});
+        if (p.camera.empty()) {
+            ADD_FAILURE() << "no double free around " << demo::Ggmmaaaa(p.inizio);
+            return p;
+        }
+        Scheda(s, nome);
+        Camera(s, p.camera, p.inizio, 3);
+        Registra(s);
+        p.n = Numero(nome);
+        if (p.n <= 0) {
+            ADD_FAILURE() << nome << " was not stored";
+            return p;
+        }
+        Trova(s, p.n);
+        Piano(s, p.inizio, p.inizio + days{3});
+        return p;
+    }
     // A plan line's counts: breakfasts, dinners, adults.
     struct Conti {
         int colazioni = 0, cene = 0, adulti = 0;
@@ -233,18 +261,8 @@ TEST_F(DemoPianoPasti, TheMealPlanFollowsAMovedShorterOrLongerStay) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("PIANO ") + sigla++;
-
-        Scheda(s, nome);
-        Camera(s, camera, inizio, 3);
-        Registra(s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(s, dopo, std::string("PIANO ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(s, n);
-        Piano(s, inizio, inizio + days{3});
         ASSERT_EQ(Giorni(n).size(), 4u);
 
         Trova(s, n);
@@ -301,17 +319,8 @@ TEST_F(DemoPianoPasti, AMealPlanPutRightBeforeTheSaveIsLeftAsSet) {
     char sigla = 'A';
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("GIUSTO ") + sigla++;
-        Scheda(s, nome);
-        Camera(s, camera, inizio, 3);
-        Registra(s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(s, dopo, std::string("GIUSTO ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(s, n);
-        Piano(s, inizio, inizio + days{3});
         Trova(s, n);
 
         sys_days arrivo = inizio;
@@ -492,17 +501,8 @@ TEST_F(DemoPianoPasti, APlanWindowStoredAfterAMoveFollowsTheStayButForTheDaysSet
     char sigla = 'A';
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("FINESTRA ") + sigla++;
-        Scheda(s, nome);
-        Camera(s, camera, inizio, 3);
-        Registra(s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(s, dopo, std::string("FINESTRA ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(s, n);
-        Piano(s, inizio, inizio + days{3});
         Trova(s, n);
 
         Sposta(s, camera, inizio, inizio + days{c.arrivo}, c.notti);
@@ -553,17 +553,8 @@ TEST_F(DemoPianoPasti, APlanPutRightForAMoveLeftUnsavedIsPutBack) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
         RIVizivNDT* s = &CopiaAvviata();
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("LASCIATA ") + sigla++;
-        Scheda(*s, nome);
-        Camera(*s, camera, inizio, 3);
-        Registra(*s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(*s, dopo, std::string("LASCIATA ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(*s, n);
-        Piano(*s, inizio, inizio + days{3});
         const std::vector<std::string> prima = Giorni(n);
         ASSERT_EQ(prima.size(), 4u);
 
