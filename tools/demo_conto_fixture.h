@@ -14,7 +14,6 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/dates.h"
-#include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
@@ -167,13 +166,9 @@ protected:
     // A double free over the `notti` nights from `dal` that no line of the
     // test took yet; it is taken.
     std::string Libera(sys_days dal, int notti) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
-                prese_.insert(c.numero);
-                return c.numero;
-            }
-        return "";
+        const std::string camera = DoppiaLibera(dal, dal + days{notti}, prese_);
+        if (!camera.empty()) prese_.insert(camera);
+        return camera;
     }
     // The number the next new booking takes.
     int32_t Prossimo() {

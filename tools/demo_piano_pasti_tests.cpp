@@ -37,14 +37,6 @@ using namespace demo_prova;
 
 class DemoPianoPasti : public DemoStrade {
 protected:
-    // A double free over the nights from `dal` up to `al`, but `tranne`.
-    static std::string Libera(sys_days dal, sys_days al, const std::string& tranne = "") {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && c.numero != tranne &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(al), "P", 0))
-                return c.numero;
-        return "";
-    }
     // The first day of a low-season stay of `notti` nights after the last
     // case's, and `dopo` then set past it.
     static sys_days Inizio(int& dopo, int notti) {
@@ -59,13 +51,6 @@ protected:
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
-    }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
     }
     // The new card's guest and persons; a room line of a double on half
     // board for two, confirmed.
@@ -105,7 +90,7 @@ protected:
     };
     Prenotazione ConPiano(RIVizivNDT& s, int& dopo, const std::string& nome) {
         Prenotazione p{Inizio(dopo, 20), "", 0};
-        p.camera = Libera(p.inizio - days{2}, p.inizio + days{16});
+        p.camera = DoppiaLibera(p.inizio - days{2}, p.inizio + days{16});
         if (p.camera.empty()) {
             ADD_FAILURE() << "no double free around " << demo::Ggmmaaaa(p.inizio);
             return p;
@@ -353,8 +338,8 @@ TEST_F(DemoPianoPasti, APeriodCarriedToEveryRoomNamesThePlanDaysItDrops) {
     auto& s = ui.start<RIVizivNDT>();
     int dopo = 60;
     const sys_days inizio = Inizio(dopo, 20);
-    const std::string prima = Libera(inizio - days{2}, inizio + days{16});
-    const std::string seconda = Libera(inizio - days{2}, inizio + days{16}, prima);
+    const std::string prima = DoppiaLibera(inizio - days{2}, inizio + days{16});
+    const std::string seconda = DoppiaLibera(inizio - days{2}, inizio + days{16}, {prima});
     ASSERT_FALSE(prima.empty());
     ASSERT_FALSE(seconda.empty());
     Scheda(s, "PIANO COMUNE", 4);
@@ -426,7 +411,7 @@ TEST_F(DemoPianoPasti, ANewCardsMealPlanFollowsItsStayAtTheFirstSave) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
         const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+        const std::string camera = DoppiaLibera(inizio - days{2}, inizio + days{16});
         ASSERT_FALSE(camera.empty());
         const std::string nome = std::string("NUOVA ") + sigla++;
         Scheda(s, nome);
@@ -583,7 +568,7 @@ TEST_F(DemoPianoPasti, APlanOverTwoStaysOfOneRoomIsComparedWithEachStayAtEverySa
     auto& s = ui.start<RIVizivNDT>();
     int dopo = 60;
     const sys_days inizio = Inizio(dopo, 20);
-    const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+    const std::string camera = DoppiaLibera(inizio - days{2}, inizio + days{16});
     ASSERT_FALSE(camera.empty());
     Scheda(s, "DUE SOGGIORNI", 4);
     Camera(s, camera, inizio, 3);
