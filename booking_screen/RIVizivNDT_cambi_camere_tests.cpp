@@ -98,21 +98,7 @@ protected:
         return p == Presa::DaCambio ? "Trovato Cambio Camera della Prenotazione n. 7" : "Trovata Prenotazione n. 7";
     }
     // A new card for VERDI, two persons, one DBL line for 3-5 June on `camera` ("" by type) confirmed.
-    void NuovaRiga(const std::string& camera) {
-        screen.Text1(0).type("verdi");
-        screen.Text1(4).type("2");
-        screen.Text1(10).type("010624");
-        screen.Text1(15).SetText("03/06/2024");
-        screen.Text1(16).SetText("05/06/2024");
-        screen.Text1(17).SetText("1");
-        screen.Text1(18).SetText(camera);
-        screen.Text1(19).SetText("DBL");
-        screen.Text1(20).SetText("2");
-        screen.Text1(21).SetText("bb");
-        screen.Text1(22).SetText("90");
-        screen.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-    }
+    void NuovaRiga(const std::string& camera) { Registrazione::NuovaRiga(camera, "03/06/2024", "05/06/2024", "010624"); }
     std::vector<std::string> Stanze(int32_t n) {
         std::vector<std::string> out;
         for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",

@@ -86,20 +86,7 @@ protected:
 
     // A new card for VERDI, two persons, and one DBL line for 1-3 June on
     // `camera` ("" by type) confirmed.
-    void NuovaRiga(const std::string& camera) {
-        screen.Text1(0).type("verdi");
-        screen.Text1(4).type("2");
-        screen.Text1(15).SetText("01/06/2024");
-        screen.Text1(16).SetText("03/06/2024");
-        screen.Text1(17).SetText("1");
-        screen.Text1(18).SetText(camera);
-        screen.Text1(19).SetText("DBL");
-        screen.Text1(20).SetText("2");
-        screen.Text1(21).SetText("bb");
-        screen.Text1(22).SetText("90");
-        screen.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-    }
+    void NuovaRiga(const std::string& camera) { Registrazione::NuovaRiga(camera, "01/06/2024", "03/06/2024"); }
 
     // "&Trova" by number among every status, and the booking picked.
     void Trova(int32_t n) {

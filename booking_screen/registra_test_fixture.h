@@ -53,6 +53,25 @@ protected:
         screen.List1(2).Clear();
         for (const RigaCameraPreno& c : camere) screen.List1(2).AddItem(c.Build());
     }
+    // A new card for VERDI, two persons (with the option's expiry
+    // `scadenza` when given), and one DBL line from `dal` to `al` on
+    // `camera` ("" by type) confirmed.
+    void NuovaRiga(const std::string& camera, const std::string& dal, const std::string& al,
+                   const std::string& scadenza = "") {
+        screen.Text1(0).type("verdi");
+        screen.Text1(4).type("2");
+        if (!scadenza.empty()) screen.Text1(10).type(scadenza);
+        screen.Text1(15).SetText(dal);
+        screen.Text1(16).SetText(al);
+        screen.Text1(17).SetText("1");
+        screen.Text1(18).SetText(camera);
+        screen.Text1(19).SetText("DBL");
+        screen.Text1(20).SetText("2");
+        screen.Text1(21).SetText("bb");
+        screen.Text1(22).SetText("90");
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
     void Registra(const std::string& numero) {
         ui.expectMsgBox("Numero assegnato : " + numero, "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         screen.Tasto(0).click();

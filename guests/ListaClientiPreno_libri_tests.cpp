@@ -233,14 +233,9 @@ TEST_F(ImportaLibroGruppo, ACellThatCannotBeReadRefusesTheWorkbookAndKeepsTheLis
     };
     scrivi("7");
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
-    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xlsx!\r\n"
-                                            "La cella C3 rimanda al testo condiviso \"7\", che il file non contiene "
-                                            "\\(ne ha 3\\): il file è danneggiato\\."),
-                    "Rooming list", forms::vbOK, forms::vbExclamation);
-    w.Tasto(5).click();
-    ui.verifyAllExpectationsMet();
-    ListaIntatta(w);
+    Rifiutato(w, "ListaGruppo.xlsx",
+              "La cella C3 rimanda al testo condiviso \"7\", che il file non contiene \\(ne ha 3\\): il file è "
+              "danneggiato\\.");
 
     scrivi("1");
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
@@ -268,13 +263,7 @@ TEST_F(ImportaLibroGruppo, AWorkbookPastTheCapOfItsReadingIsRefused) {
            });
     ASSERT_LT(std::filesystem::file_size(files::PathFor("gruppi\\ListaGruppo.xlsx")), 2u << 20);
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
-    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xlsx!\r\n" +
-                                            testsupport::LetturaOltreLaMemoria()),
-                    "Rooming list", forms::vbOK, forms::vbExclamation);
-    w.Tasto(5).click();
-    ui.verifyAllExpectationsMet();
-    ListaIntatta(w);
+    Rifiutato(w, "ListaGruppo.xlsx", testsupport::LetturaOltreLaMemoria());
 }
 
 // An .xls of a few kilobytes whose sheet declares every row and column a
@@ -285,14 +274,9 @@ TEST_F(ImportaLibroGruppo, AnXlsDeclaringMoreCellsThanItHoldsIsRefused) {
         {"", "Camera", "Nome"}, {"", "101", "rossi"}, {"", "101", "bianchi"}};
     testsupport::ScriviXls(files::PathFor("gruppi\\ListaGruppo.xls"), {{"Gruppo", righe, 65536, 256}});
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
-    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n"
-                                            "I fogli del file dichiarano 16\\.777\\.216 celle, più di quante un "
-                                            "file di 5\\.632 byte ne possa contenere\\."),
-                    "Rooming list", forms::vbOK, forms::vbExclamation);
-    w.Tasto(5).click();
-    ui.verifyAllExpectationsMet();
-    ListaIntatta(w);
+    Rifiutato(w, "ListaGruppo.xls",
+              "I fogli del file dichiarano 16\\.777\\.216 celle, più di quante un file di 5\\.632 byte ne possa "
+              "contenere\\.");
 
     testsupport::ScriviXls(files::PathFor("gruppi\\ListaGruppo.xls"), {{"Gruppo", righe}});
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
@@ -321,14 +305,9 @@ TEST_F(ImportaLibroGruppo, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
     for (const std::string& byte :
          {Ole2Libero({{"Workbook", 2, ostile, false}}), Ole2Libero({{"Workbook", 1, ostile, true}})}) {
         scrivi(byte);
-        ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
-        ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n"
-                                                "I fogli del file dichiarano 33\\.554\\.432 celle, più di quante "
-                                                "un file di [0-9.]+ byte ne possa contenere\\."),
-                        "Rooming list", forms::vbOK, forms::vbExclamation);
-        w.Tasto(5).click();
-        ui.verifyAllExpectationsMet();
-        ListaIntatta(w);
+        Rifiutato(w, "ListaGruppo.xls",
+                  "I fogli del file dichiarano 33\\.554\\.432 celle, più di quante un file di [0-9.]+ byte ne "
+                  "possa contenere\\.");
     }
 
     scrivi(Ole2Libero({{"Copia", 2, ostile, true}, {"Workbook", 2, innocuo, true}}));
@@ -354,13 +333,7 @@ TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheR
             SCOPED_TRACE(std::to_string(int(tipo)) + ": " + std::to_string(voci) + (unCorpo ? " su un corpo" : ""));
             std::ofstream(files::PathFor("gruppi\\ListaGruppo.xls"), std::ios::binary | std::ios::trunc)
                 << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
-            ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
-            ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*ListaGruppo\\.xls!\r\n" +
-                                                    testsupport::LetturaOltreLaMemoria()),
-                            "Rooming list", forms::vbOK, forms::vbExclamation);
-            w.Tasto(5).click();
-            ui.verifyAllExpectationsMet();
-            ListaIntatta(w);
+            Rifiutato(w, "ListaGruppo.xls", testsupport::LetturaOltreLaMemoria());
         }
 }
 

@@ -102,6 +102,19 @@ protected:
         EXPECT_EQ(righe[1]["NomeCliente"].AsString(), "VECCHIO NOVE");
         EXPECT_EQ(w.List1->ListCount(), 2);
     }
+    // "Importa" of `nome` from the group folder refused: "Impossibile
+    // leggere il file …`nome`!" and the reason `motivo` (a regular
+    // expression); the guests as they stood.
+    void Rifiutato(ListaClientiPreno& w, const std::string& nome, const std::string& motivo) {
+        std::string file;
+        for (char c : nome) file += c == '.' ? std::string("\\.") : std::string(1, c);
+        ui.expectDialog("SelGrpExcel", Scegli(nome));
+        ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*" + file + "!\r\n" + motivo),
+                        "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        ListaIntatta(w);
+    }
 };
 
 }  // namespace lista_clienti_prova

@@ -7,11 +7,14 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/riga_camera_preno.h"
 #include "core/dates.h"
+#include "platform/db/db.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
@@ -150,6 +153,84 @@ protected:
             p = r["Prezzo"].AsCurrency();
         return p;
     }
+};
+
+// New bookings of doubles on breakfast over the demo, on both sheets: a
+// double free, a room line typed, the number the next booking takes, the
+// save with the card's persons the lines', the low season's lists moved.
+class DemoDoppie : public DemoConto {
+protected:
+    // The garage's charge item.
+    static constexpr long long kGarage = 11;
+
+    // A double free over the `notti` nights from `dal` that no line of the
+    // test took yet; it is taken.
+    std::string Libera(sys_days dal, int notti) {
+        const std::string camera = DoppiaLibera(dal, dal + days{notti}, prese_);
+        if (!camera.empty()) prese_.insert(camera);
+        return camera;
+    }
+    // The number the next new booking takes.
+    int32_t Prossimo() {
+        int32_t n = 0;
+        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
+            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
+        return n;
+    }
+    // A room line typed: `notti` nights from `dal`, `quantita` of room
+    // `camera` (blank: by type) of type DBL for two persons on breakfast;
+    // with `conferma`, "Co&nferma camere".
+    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, int notti = 4, int quantita = 1,
+              bool conferma = true) {
+        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
+        Invio(s.Text1(31), std::to_string(notti));
+        Invio(s.Text1(17), std::to_string(quantita));
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        if (!conferma) return;
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // "&Registra" with the card's persons the lines', the box of lines of
+    // other dates answered; found again with `ritrova`, else the screen is
+    // left on a new card.
+    void Registra(RIVizivNDT& s, int32_t n, bool ritrova = true) {
+        int persone = 0;
+        bool discordanti = false;
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(0));
+            persone += r.Persone;
+            discordanti = discordanti || a.Arrivo != r.Arrivo || a.Partenza != r.Partenza;
+        }
+        Invio(s.Text1(4), std::to_string(persone));
+        if (discordanti)
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+        if (ritrova)
+            Salva(s, n);
+        else
+            DemoStrade::Salva(s, n);
+    }
+    // A garage typed on the sheet of the picked line for the nights from
+    // `dal` to `al` (DD/MM/YYYY), its sheet left as it was otherwise.
+    void GarageSulFoglio(RIVizivNDT& s, const std::string& dal, const std::string& al) {
+        ApriFoglio(s, [&](forms::Form& f) {
+            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+            Digita(f, static_cast<int>(kGarage), dal, al);
+        });
+    }
+    // Every item of the low season's lists moved by `importo`.
+    static void SpostaBassa(int importo) {
+        db::OpenDatabase("Tariffari.mdb")
+            .Execute("UPDATE Tariffari SET Importo = Importo + ? WHERE NumeroHotel = ? AND Sigla = ?",
+                     {db::Value(Currency(importo)), demo::Hotel, "BASSA"});
+    }
+
+    std::set<std::string> prese_;
 };
 
 }  // namespace demo_prova

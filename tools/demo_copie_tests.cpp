@@ -53,13 +53,6 @@ protected:
     long Conta(const char* file, const char* tabella, int32_t n) {
         return data.count(file, tabella, "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
     }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
-    }
     // A copy of the program on workstation 1: a process of its own on the
     // folder; its exit status says whether all went as expected.
     pid_t Copia(const std::function<void()>& lavoro) {

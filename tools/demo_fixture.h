@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "guests/PPPasti.h"
+#include "occupancy/occupancy.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/db/db.h"
@@ -90,6 +92,23 @@ protected:
         core::ResetGlobals();
     }
 
+    // A double free over the nights from `dal` up to `al`, other than `tranne`.
+    static std::string DoppiaLibera(sys_days dal, sys_days al, const std::set<std::string>& tranne = {}) {
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && !tranne.count(c.numero) &&
+                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(al), "P", 0))
+                return c.numero;
+        return "";
+    }
+    // The number of the booking stored for guest `nome` (the last so
+    // stored), 0 when none is.
+    int32_t Numero(const std::string& nome) {
+        int32_t n = 0;
+        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
+                                 {demo::Hotel, nome}))
+            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+        return n;
+    }
     // A booking found by its number with "&Trova" and loaded on the screen.
     void Trova(RIVizivNDT& s, int32_t numero) {
         if (const int i = conto_prenotazioni::RigaPerNumero(ui, s, numero); i >= 0) s.List1(0).select(i);

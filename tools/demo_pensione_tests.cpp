@@ -45,62 +45,15 @@ constexpr Cambio kCambi[] = {
     {"type DBL -> TRP, board BB3, 3 persons", "TRP", 3, "BB3"},
 };
 
-class DemoPensione : public DemoConto {
+class DemoPensione : public DemoDoppie {
 protected:
-    // A double free over `notti` nights from `dal` that no case took yet.
-    std::string Libera(sys_days dal, int notti) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
-                prese_.insert(c.numero);
-                return c.numero;
-            }
-        return "";
-    }
-    int32_t Prossimo() {
-        int32_t n = 0;
-        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
-            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
-        return n;
-    }
     // A room line typed: four nights from `dal`, one room of two persons on
     // breakfast; with `garage`, its sheet built and a garage typed over the
     // stay before "Co&nferma camere".
-    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, bool garage, int quantita = 1, int notti = 4) {
-        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
-        Invio(s.Text1(31), std::to_string(notti));
-        Invio(s.Text1(17), std::to_string(quantita));
-        Invio(s.Text1(18), camera);
-        Invio(s.Text1(19), "DBL");
-        Invio(s.Text1(20), "2");
-        Invio(s.Text1(21), "BB");
-        Invio(s.Text1(28), "1");
-        if (garage) {
-            FoglioConGarage(s, GetParam().stagionale, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}));
-        } else {
-            s.Tasto(10).click();
-            ui.verifyAllExpectationsMet();
-        }
-    }
-    // "&Registra" with the card's persons the lines', and the box lines of
-    // other dates ask.
-    void Registra(RIVizivNDT& s, int32_t n, bool ritrova) {
-        int persone = 0;
-        bool discordanti = false;
-        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
-            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
-            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(0));
-            persone += r.Persone;
-            discordanti = discordanti || a.Arrivo != r.Arrivo || a.Partenza != r.Partenza;
-        }
-        Invio(s.Text1(4), std::to_string(persone));
-        if (discordanti)
-            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
-                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
-        if (ritrova)
-            Salva(s, n);
-        else
-            DemoStrade::Salva(s, n);
+    void RigaGarage(RIVizivNDT& s, sys_days dal, const std::string& camera, bool garage, int quantita = 1,
+                    int notti = 4) {
+        Riga(s, dal, camera, notti, quantita, !garage);
+        if (garage) FoglioConGarage(s, GetParam().stagionale, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}));
     }
     // The stored room row of the line arriving on `arrivo` (YYYYMMDD) with
     // room `camera` (blank: by type): its board, stay total and offer.
@@ -158,8 +111,6 @@ protected:
                                           {demo::Hotel, n, chiave})
                                      .size());
     }
-
-    std::set<std::string> prese_;
 };
 
 // Every change on every kind of line, on a new card before its first save
@@ -202,8 +153,8 @@ TEST_P(DemoPensione, ABuiltLineGivenAnotherBoardTypeOrPersonsIsChargedTheNewBoar
 
             Invio(s.Text1(0), std::string("PENSIONE ") + sigla++);
             Invio(s.Text1(27), demo::Calendario);
-            if (strada.linea == Linea::Marcata) Riga(s, primo, "", false);
-            Riga(s, arrivo, camera, true);
+            if (strada.linea == Linea::Marcata) RigaGarage(s, primo, "", false);
+            RigaGarage(s, arrivo, camera, true);
             const auto cambia = [&] {
                 ScegliPeriodo(s, camera, aaaammgg, "DBL");
                 if (*cambio.tipo) Invio(s.Text1(19), cambio.tipo);
@@ -267,7 +218,7 @@ TEST_P(DemoPensione, ANewLineBesideABuiltLineIsPricedOnItsOwnBoard) {
         const int32_t n = Prossimo();
         Invio(s.Text1(0), std::string("ACCANTO ") + sigla++);
         Invio(s.Text1(27), demo::Calendario);
-        Riga(s, primo, "", true);
+        RigaGarage(s, primo, "", true);
         Registra(s, n, true);
         const Stanza costruita = Memorizzata(n, "", arrivo);
         ASSERT_TRUE(costruita.trovata);
@@ -345,8 +296,8 @@ TEST_P(DemoPensione, ABoardLineTypedOverOnTheSheetGoesWithItsBoard) {
         const int quantita = c.perNumero ? 1 : 2;
         Invio(s.Text1(0), std::string("RITOCCO ") + sigla++);
         Invio(s.Text1(27), demo::Calendario);
-        if (!c.perNumero) Riga(s, primo, "", false, 3, 5);
-        Riga(s, primo, camera, true, quantita);
+        if (!c.perNumero) RigaGarage(s, primo, "", false, 3, 5);
+        RigaGarage(s, primo, camera, true, quantita);
         Registra(s, n, true);
         const Stanza prima = Memorizzata(n, camera, aaaammgg);
         ASSERT_TRUE(prima.trovata);

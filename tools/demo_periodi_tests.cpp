@@ -38,14 +38,6 @@ struct Periodo {
 
 class DemoPeriodi : public DemoConto {
 protected:
-    // A double free over the nights from `dal` up to `al` other than `esclusa`.
-    static std::string Libera(sys_days dal, sys_days al, const std::string& esclusa = "") {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && c.numero != esclusa &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(al), "P", 0))
-                return c.numero;
-        return "";
-    }
     // A room line of two persons on half board typed with Enter and
     // confirmed: the room `camera`, or a double by type when blank; with
     // `foglio`, its sheet built with a garage first.
@@ -218,13 +210,6 @@ protected:
             t += c["Totale"].AsCurrency();
         return t;
     }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
-    }
 };
 
 // For each case a new booking of one double on two or three stays,
@@ -283,7 +268,7 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
             periodi.push_back({demo::Aaaammgg(dal), demo::Aaaammgg(al)});
             dal = al + days{c.attaccati ? 0 : 1};
         }
-        const std::string camera = c.perTipo ? "" : Libera(inizio, inizio + days{9});
+        const std::string camera = c.perTipo ? "" : DoppiaLibera(inizio, inizio + days{9});
         ASSERT_TRUE(c.perTipo || !camera.empty());
         const std::string chiave = c.perTipo ? "DBL" : camera;
         const std::string nome = std::string("PERIODI ") + sigla++;
@@ -336,7 +321,7 @@ TEST_P(DemoPeriodi, ADroppedStayTakesItsNightsLinesAndTheStaysLeftKeepTheirs) {
 
         ScegliPeriodo(s, camera, tolto.arrivo);
         if (c.rinumerato) {
-            const std::string altra = Libera(inizio, inizio + days{9}, camera);
+            const std::string altra = DoppiaLibera(inizio, inizio + days{9}, {camera});
             ASSERT_FALSE(altra.empty());
             Invio(s.Text1(18), altra);
             s.Tasto(10).click();
@@ -417,7 +402,7 @@ TEST_P(DemoPeriodi, AStayPartedInOneSaveHasEachLineInsideItsOwnStay) {
         }
         const Periodo intero{stays.front().arrivo, stays.back().partenza};
         const Periodo sotto{demo::Aaaammgg(inizio), demo::Aaaammgg(inizio + days{7})};
-        const std::string camera = c.perTipo ? "" : Libera(inizio, inizio + days{9});
+        const std::string camera = c.perTipo ? "" : DoppiaLibera(inizio, inizio + days{9});
         ASSERT_TRUE(c.perTipo || !camera.empty());
         const std::string righe = c.marcata ? "2" : "";
         const std::string chiave = c.perTipo ? (c.marcata ? "DBL#2" : "DBL") : camera;
@@ -525,7 +510,7 @@ TEST_P(DemoPeriodi, AMovedStayKeepsItsBoardAsARoomOnOneStayDoes) {
         std::vector<Periodo> periodi;
         for (int i = 0; i < c.periodi; ++i)
             periodi.push_back({demo::Aaaammgg(inizio + days{3 * i}), demo::Aaaammgg(inizio + days{3 * i + 1})});
-        const std::string camera = Libera(inizio, inizio + days{12});
+        const std::string camera = DoppiaLibera(inizio, inizio + days{12});
         ASSERT_FALSE(camera.empty());
         const std::string nome = std::string("SPOSTATO ") + sigla++;
         const size_t spostato = static_cast<size_t>(c.spostato);
@@ -629,7 +614,7 @@ TEST_P(DemoPeriodi, AStaysSheetTakesNoDatesOutsideTheStay) {
     const sys_days inizio = Bassa(60, 8);
     const Periodo primo{demo::Aaaammgg(inizio + days{1}), demo::Aaaammgg(inizio + days{3})};
     const Periodo altro{demo::Aaaammgg(inizio + days{5}), demo::Aaaammgg(inizio + days{6})};
-    const std::string camera = Libera(inizio, inizio + days{8});
+    const std::string camera = DoppiaLibera(inizio, inizio + days{8});
     ASSERT_FALSE(camera.empty());
     Invio(s.Text1(0), "FUORI SOGGIORNO");
     Invio(s.Text1(4), "2");

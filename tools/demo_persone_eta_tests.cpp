@@ -103,13 +103,6 @@ protected:
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
     }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
-    }
     // The stored split of booking `n`, "TYPE ROOM a/r/b/g" sorted (ROOM "-" for a line by type).
     std::vector<std::string> Split(int32_t n, const std::string& file = "ARGB_Prenotazione.mdb") {
         std::vector<std::string> v;

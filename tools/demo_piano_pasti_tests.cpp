@@ -37,14 +37,6 @@ using namespace demo_prova;
 
 class DemoPianoPasti : public DemoStrade {
 protected:
-    // A double free over the nights from `dal` up to `al`, but `tranne`.
-    static std::string Libera(sys_days dal, sys_days al, const std::string& tranne = "") {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && c.numero != tranne &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(al), "P", 0))
-                return c.numero;
-        return "";
-    }
     // The first day of a low-season stay of `notti` nights after the last
     // case's, and `dopo` then set past it.
     static sys_days Inizio(int& dopo, int notti) {
@@ -59,13 +51,6 @@ protected:
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
-    }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
     }
     // The new card's guest and persons; a room line of a double on half
     // board for two, confirmed.
@@ -93,6 +78,34 @@ protected:
         Invio(s.Text1(31), std::to_string(notti));
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
+    }
+    // A booking of a double on half board for three nights from a
+    // low-season day after the last case's (`dopo`, as Inizio), saved and
+    // loaded again, with its plan saved on the stay: k + 1 breakfasts and
+    // 2 dinners on the k-th day. `n` is 0 where it could not be stored.
+    struct Prenotazione {
+        sys_days inizio;
+        std::string camera;
+        int32_t n = 0;
+    };
+    Prenotazione ConPiano(RIVizivNDT& s, int& dopo, const std::string& nome) {
+        Prenotazione p{Inizio(dopo, 20), "", 0};
+        p.camera = DoppiaLibera(p.inizio - days{2}, p.inizio + days{16});
+        if (p.camera.empty()) {
+            ADD_FAILURE() << "no double free around " << demo::Ggmmaaaa(p.inizio);
+            return p;
+        }
+        Scheda(s, nome);
+        Camera(s, p.camera, p.inizio, 3);
+        Registra(s);
+        p.n = Numero(nome);
+        if (p.n <= 0) {
+            ADD_FAILURE() << nome << " was not stored";
+            return p;
+        }
+        Trova(s, p.n);
+        Piano(s, p.inizio, p.inizio + days{3});
+        return p;
     }
     // A plan line's counts: breakfasts, dinners, adults.
     struct Conti {
@@ -233,18 +246,8 @@ TEST_F(DemoPianoPasti, TheMealPlanFollowsAMovedShorterOrLongerStay) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("PIANO ") + sigla++;
-
-        Scheda(s, nome);
-        Camera(s, camera, inizio, 3);
-        Registra(s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(s, dopo, std::string("PIANO ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(s, n);
-        Piano(s, inizio, inizio + days{3});
         ASSERT_EQ(Giorni(n).size(), 4u);
 
         Trova(s, n);
@@ -301,17 +304,8 @@ TEST_F(DemoPianoPasti, AMealPlanPutRightBeforeTheSaveIsLeftAsSet) {
     char sigla = 'A';
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("GIUSTO ") + sigla++;
-        Scheda(s, nome);
-        Camera(s, camera, inizio, 3);
-        Registra(s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(s, dopo, std::string("GIUSTO ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(s, n);
-        Piano(s, inizio, inizio + days{3});
         Trova(s, n);
 
         sys_days arrivo = inizio;
@@ -344,8 +338,8 @@ TEST_F(DemoPianoPasti, APeriodCarriedToEveryRoomNamesThePlanDaysItDrops) {
     auto& s = ui.start<RIVizivNDT>();
     int dopo = 60;
     const sys_days inizio = Inizio(dopo, 20);
-    const std::string prima = Libera(inizio - days{2}, inizio + days{16});
-    const std::string seconda = Libera(inizio - days{2}, inizio + days{16}, prima);
+    const std::string prima = DoppiaLibera(inizio - days{2}, inizio + days{16});
+    const std::string seconda = DoppiaLibera(inizio - days{2}, inizio + days{16}, {prima});
     ASSERT_FALSE(prima.empty());
     ASSERT_FALSE(seconda.empty());
     Scheda(s, "PIANO COMUNE", 4);
@@ -417,7 +411,7 @@ TEST_F(DemoPianoPasti, ANewCardsMealPlanFollowsItsStayAtTheFirstSave) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
         const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+        const std::string camera = DoppiaLibera(inizio - days{2}, inizio + days{16});
         ASSERT_FALSE(camera.empty());
         const std::string nome = std::string("NUOVA ") + sigla++;
         Scheda(s, nome);
@@ -492,17 +486,8 @@ TEST_F(DemoPianoPasti, APlanWindowStoredAfterAMoveFollowsTheStayButForTheDaysSet
     char sigla = 'A';
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("FINESTRA ") + sigla++;
-        Scheda(s, nome);
-        Camera(s, camera, inizio, 3);
-        Registra(s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(s, dopo, std::string("FINESTRA ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(s, n);
-        Piano(s, inizio, inizio + days{3});
         Trova(s, n);
 
         Sposta(s, camera, inizio, inizio + days{c.arrivo}, c.notti);
@@ -553,17 +538,8 @@ TEST_F(DemoPianoPasti, APlanPutRightForAMoveLeftUnsavedIsPutBack) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
         RIVizivNDT* s = &CopiaAvviata();
-        const sys_days inizio = Inizio(dopo, 20);
-        const std::string camera = Libera(inizio - days{2}, inizio + days{16});
-        ASSERT_FALSE(camera.empty());
-        const std::string nome = std::string("LASCIATA ") + sigla++;
-        Scheda(*s, nome);
-        Camera(*s, camera, inizio, 3);
-        Registra(*s);
-        const int32_t n = Numero(nome);
+        const auto [inizio, camera, n] = ConPiano(*s, dopo, std::string("LASCIATA ") + sigla++);
         ASSERT_GT(n, 0);
-        Trova(*s, n);
-        Piano(*s, inizio, inizio + days{3});
         const std::vector<std::string> prima = Giorni(n);
         ASSERT_EQ(prima.size(), 4u);
 
@@ -592,7 +568,7 @@ TEST_F(DemoPianoPasti, APlanOverTwoStaysOfOneRoomIsComparedWithEachStayAtEverySa
     auto& s = ui.start<RIVizivNDT>();
     int dopo = 60;
     const sys_days inizio = Inizio(dopo, 20);
-    const std::string camera = Libera(inizio - days{2}, inizio + days{16});
+    const std::string camera = DoppiaLibera(inizio - days{2}, inizio + days{16});
     ASSERT_FALSE(camera.empty());
     Scheda(s, "DUE SOGGIORNI", 4);
     Camera(s, camera, inizio, 3);

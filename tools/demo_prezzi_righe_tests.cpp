@@ -34,66 +34,16 @@ RIVIZIV_SERVER_TESTS("Fogli/DemoPrezziRighe.*");
 using namespace demo_prova;
 using text::Currency;
 
-constexpr long long kGarage = 11;
-
-class DemoPrezziRighe : public DemoConto {
+class DemoPrezziRighe : public DemoDoppie {
 protected:
-    // A double free over `notti` nights from `dal` that no line took yet.
-    std::string Libera(sys_days dal, int notti) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
-                prese_.insert(c.numero);
-                return c.numero;
-            }
-        return "";
-    }
-    int32_t Prossimo() {
-        int32_t n = 0;
-        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
-            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
-        return n;
-    }
-    // A room line typed and confirmed: `notti` nights from `dal`, one room
-    // of two persons on breakfast.
-    void Riga(RIVizivNDT& s, sys_days dal, const std::string& camera, int notti = 4) {
-        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
-        Invio(s.Text1(31), std::to_string(notti));
-        Invio(s.Text1(17), "1");
-        Invio(s.Text1(18), camera);
-        Invio(s.Text1(19), "DBL");
-        Invio(s.Text1(20), "2");
-        Invio(s.Text1(21), "BB");
-        Invio(s.Text1(28), "1");
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
-    }
-    // "&Registra" with the card's persons the lines', the box of lines of
-    // other dates answered; found again with `ritrova`, else the screen is
-    // left on a new card.
-    void Registra(RIVizivNDT& s, int32_t n, bool ritrova = true) {
-        int persone = 0;
-        bool discordanti = false;
-        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
-            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
-            const RigaCameraPreno a = RigaCameraPreno::Parse(s.List1(2).List(0));
-            persone += r.Persone;
-            discordanti = discordanti || a.Arrivo != r.Arrivo || a.Partenza != r.Partenza;
-        }
-        Invio(s.Text1(4), std::to_string(persone));
-        if (discordanti)
-            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
-                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
-        if (ritrova)
-            Salva(s, n);
-        else
-            DemoStrade::Salva(s, n);
-    }
-    // The price lists of the low season raised by 10,00 on every item.
-    void Rialza() {
-        db::OpenDatabase("Tariffari.mdb")
-            .Execute("UPDATE Tariffari SET Importo = Importo + 10 WHERE NumeroHotel = ? AND Sigla = ?",
-                     {demo::Hotel, "BASSA"});
+    // A double free over six nights from `primo`; when none is left, `primo`
+    // moves on to a later low-season week and the rooms taken are let go.
+    std::string LiberaDa(sys_days& primo) {
+        std::string c = Libera(primo, 6);
+        if (!c.empty()) return c;
+        primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
+        prese_.clear();
+        return Libera(primo, 6);
     }
     // What a room line of booking `n` holds and what the tables count for it.
     struct Stanza {
@@ -116,17 +66,7 @@ protected:
         }
         return stanze;
     }
-    // A garage typed on the sheet of the picked line for the nights from
-    // `dal` to `al` (DD/MM/YYYY), its sheet left as it was otherwise.
-    void GarageSulFoglio(RIVizivNDT& s, const std::string& dal, const std::string& al) {
-        ApriFoglio(s, [&](forms::Form& f) {
-            if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-            Digita(f, static_cast<int>(kGarage), dal, al);
-        });
-    }
     Currency DaRicevere(int32_t n) { return Leggi(n).daRicevere; }
-
-    std::set<std::string> prese_;
 };
 
 // What the clerk changes on the booking's first line (or beside it).
@@ -151,12 +91,7 @@ TEST_P(DemoPrezziRighe, AChangePricesTheLinesItChangesAndEveryOtherKeepsItsStore
             SCOPED_TRACE(std::string(caso.nome) + ", " + std::to_string(linee) + " line(s)");
             std::vector<std::string> camere;
             for (int k = 0; k < linee; ++k) {
-                std::string c = Libera(primo, 6);
-                if (c.empty()) {
-                    primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
-                    prese_.clear();
-                    c = Libera(primo, 6);
-                }
+                const std::string c = LiberaDa(primo);
                 ASSERT_FALSE(c.empty());
                 camere.push_back(c);
             }
@@ -166,7 +101,7 @@ TEST_P(DemoPrezziRighe, AChangePricesTheLinesItChangesAndEveryOtherKeepsItsStore
             for (const std::string& c : camere) Riga(s, primo, c);
             Registra(s, n);
             ASSERT_EQ(ContoRotto(n), "");
-            Rialza();
+            SpostaBassa(10);
             const std::map<std::string, Stanza> prima = Stanze(n);
             const Currency prezzoPrima = Prezzo(n);
 
@@ -246,7 +181,7 @@ TEST_P(DemoPrezziRighe, AGarageNightOnAStoredBookingsSheetAddsItsOwnPriceOnly) {
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, n);
     ASSERT_EQ(ContoRotto(n), "");
-    Rialza();
+    SpostaBassa(10);
     const std::map<std::string, Stanza> prima = Stanze(n);
     const Importi importi = Leggi(n);
     ASSERT_GT(importi.daRicevere, Currency{});
@@ -307,12 +242,7 @@ TEST_P(DemoPrezziRighe, AnExtraTypedOverTheWholeStayFollowsTheStayAndOneOnSomeNi
     for (bool tutte : {true, false})
         for (const Spostamento& sp : spostamenti) {
             SCOPED_TRACE(std::string(sp.nome) + (tutte ? ", garage on every night" : ", garage on some nights"));
-            std::string camera = Libera(primo, 6);
-            if (camera.empty()) {
-                primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
-                prese_.clear();
-                camera = Libera(primo, 6);
-            }
+            const std::string camera = LiberaDa(primo);
             ASSERT_FALSE(camera.empty());
             const int32_t n = Prossimo();
             Invio(s.Text1(0), std::string("SPOSTA ") + sigla++);
@@ -450,7 +380,7 @@ TEST_P(DemoPrezziRighe, ASheetOnOneStayOfARoomBookedTwiceLeavesTheOtherStayAsSto
         const sys_days arrivoGarage = sulSecondo ? secondo : primo;
         const std::string garage = demo::Aaaammgg(arrivoGarage),
                           altro = demo::Aaaammgg(sulSecondo ? primo : secondo);
-        Rialza();
+        SpostaBassa(10);
         const std::map<std::string, Soggiorno> prima = soggiorni();
         ASSERT_EQ(prima.size(), 2u);
         ASSERT_EQ(prima.at(demo::Aaaammgg(primo)).giorni, 2);
@@ -513,12 +443,7 @@ TEST_P(DemoPrezziRighe, ABuildOrRebuildOnAStoredRoomKeepsItsStoredTotal) {
             SCOPED_TRACE(std::string(caso.nome) + (spostamento > 0 ? ", list raised" : ", list lowered"));
             std::vector<std::string> camere;
             for (int k = 0; k < 2; ++k) {
-                std::string c = Libera(primo, 6);
-                if (c.empty()) {
-                    primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
-                    prese_.clear();
-                    c = Libera(primo, 6);
-                }
+                const std::string c = LiberaDa(primo);
                 ASSERT_FALSE(c.empty());
                 camere.push_back(c);
             }

@@ -29,38 +29,14 @@ RIVIZIV_SERVER_TESTS("Fogli/DemoRicevutoOltre.*");
 using namespace demo_prova;
 using text::Currency;
 
-constexpr long long kGarage = 11;
-
-class DemoRicevutoOltre : public DemoConto {
+class DemoRicevutoOltre : public DemoDoppie {
 protected:
-    std::string Libera(sys_days dal, int notti) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal),
-                                                                 demo::Ggmmaaaa(dal + days{notti}), "P", 0))
-                return c.numero;
-        return "";
-    }
-    int32_t Prossimo() {
-        int32_t n = 0;
-        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
-            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
-        return n;
-    }
     // A new booking of one double on breakfast for two, `notti` nights from
     // `dal`, saved and found again.
     int32_t Nuova(RIVizivNDT& s, const std::string& nome, sys_days dal, const std::string& camera, int notti) {
         Invio(s.Text1(0), nome);
         Invio(s.Text1(4), "2");
-        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
-        Invio(s.Text1(31), std::to_string(notti));
-        Invio(s.Text1(17), "1");
-        Invio(s.Text1(18), camera);
-        Invio(s.Text1(19), "DBL");
-        Invio(s.Text1(20), "2");
-        Invio(s.Text1(21), "BB");
-        Invio(s.Text1(28), "1");
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
+        Riga(s, dal, camera, notti);
         const int32_t n = Prossimo();
         Salva(s, n);
         return n;
@@ -96,11 +72,13 @@ protected:
                                             "[0-9.]+,[0-9]{2} da restituire\\."),
                         "Caparre", forms::vbOK, forms::vbExclamation);
     }
-    // The low season's lists lowered by 10,00 on every item.
-    void Abbassa() {
-        db::OpenDatabase("Tariffari.mdb")
-            .Execute("UPDATE Tariffari SET Importo = Importo - 10 WHERE NumeroHotel = ? AND Sigla = ?",
-                     {demo::Hotel, "BASSA"});
+    // What the garage's lines of booking `n` sum to.
+    Currency Garage(int32_t n) {
+        Currency somma;
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and VoceAddebito = ?", {demo::Hotel, n, kGarage}))
+            somma += r["ImportoTotale"].AsCurrency();
+        return somma;
     }
     // The picked line given `notti` nights, confirmed.
     void Notti(RIVizivNDT& s, const std::string& camera, int notti) {
@@ -142,7 +120,7 @@ TEST_P(DemoRicevutoOltre, TheSaveSaysWhatWasReceivedBeyondALoweredPrice) {
         ASSERT_GT(prezzo, Currency{});
         const Currency ricevuto = Currency::FromDouble(prezzo.ToDouble() * c.pagato / 100);
         Ricevuto(n, ricevuto);
-        if (c.abbassa) Abbassa();
+        if (c.abbassa) SpostaBassa(-10);
 
         Trova(s, n);
         if (c.notti == 4)
@@ -159,11 +137,7 @@ TEST_P(DemoRicevutoOltre, TheSaveSaysWhatWasReceivedBeyondALoweredPrice) {
         const Importi dopoSalva = Leggi(n);
         EXPECT_EQ(dopoSalva.ricevuto.ToString(), ricevuto.ToString()) << "what was received stays as it was";
         EXPECT_EQ(dopoSalva.ricevuto > dopoSalva.prezzo, c.detto);
-        if (c.abbassa) {
-            db::OpenDatabase("Tariffari.mdb")
-                .Execute("UPDATE Tariffari SET Importo = Importo + 10 WHERE NumeroHotel = ? AND Sigla = ?",
-                         {demo::Hotel, "BASSA"});
-        }
+        if (c.abbassa) SpostaBassa(10);
     }
 }
 
@@ -172,24 +146,24 @@ TEST_P(DemoRicevutoOltre, TheSaveSaysWhatWasReceivedBeyondALoweredPrice) {
 // then deleted on the sheet: the price falls by it, and the close says the
 // difference is to be given back. A garage typed again raises it: nothing said.
 TEST_P(DemoRicevutoOltre, TheSheetsCloseSaysWhatWasReceivedBeyondThePriceItLowered) {
-    // Not yet driven on the seasonal sheet: its garage line under option "M"
-    // did not reach the price in this fixture (left open).
-    if (GetParam().stagionale) return;
     auto& s = ui.start<RIVizivNDT>();
     core::G().CodiceAssistenza += "M";
     const sys_days dal = Bassa(40, 6);
     const std::string camera = Libera(dal, 4);
     ASSERT_FALSE(camera.empty());
     const int32_t n = Nuova(s, "RICEVUTO FOGLIO", dal, camera, 4);
+    // One night: the seasonal sheet writes a line for each night from the
+    // first date up to the day before the second.
+    const std::string garageDal = demo::Ggmmaaaa(dal), garageAl = demo::Ggmmaaaa(dal + days{1});
     Scegli(s, camera);
-    ApriFoglio(s, [&](forms::Form& f) {
-        if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-        Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal));
-    });
+    GarageSulFoglio(s, garageDal, garageAl);
     s.Tasto(10).click();
     Salva(s, n);
-    const Currency conGarage = Leggi(n).prezzo;
-    Ricevuto(n, conGarage);
+    const Importi conGarage = Leggi(n, camera);
+    const Currency garageRighe = Garage(n);
+    ASSERT_GT(garageRighe, Currency{}) << "the garage night is charged";
+    EXPECT_EQ(conGarage.prezzo.ToString(), conGarage.righe.ToString()) << "the price is what the room's lines sum to";
+    Ricevuto(n, conGarage.prezzo);
 
     Scegli(s, camera);
     ApriFoglio(s, [&](forms::Form& f) {
@@ -199,21 +173,25 @@ TEST_P(DemoRicevutoOltre, TheSheetsCloseSaysWhatWasReceivedBeyondThePriceItLower
         ui.expectMsgBox("Sei sicuro?", "Cancella Arrangiamento", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
         Operatore();
         f["Tasto"](1).click();
-        AttesoDa(conGarage);
+        Atteso(conGarage.prezzo, conGarage.prezzo - garageRighe);
     });
     ui.verifyAllExpectationsMet();
-    const Importi senza = Leggi(n);
-    ASSERT_LT(senza.prezzo, conGarage) << "the sheet lowered the price";
-    EXPECT_EQ(senza.ricevuto.ToString(), conGarage.ToString());
+    const Importi senza = Leggi(n, camera);
+    EXPECT_EQ(Garage(n).ToString(), Currency{}.ToString()) << "the garage's lines are gone";
+    EXPECT_EQ(senza.prezzo.ToString(), (conGarage.prezzo - garageRighe).ToString()) << "the price fell by the garage";
+    EXPECT_EQ(senza.camera.ToString(), senza.prezzo.ToString());
+    EXPECT_EQ(senza.righe.ToString(), senza.prezzo.ToString());
+    EXPECT_EQ(text::Trim(s.Text1(7).Text()), core::FormattaCampo(senza.prezzo, 2)) << "the price box shows it";
+    EXPECT_EQ(senza.ricevuto.ToString(), conGarage.prezzo.ToString()) << "what was received stays as it was";
 
     // Raised again: the price covers what was received.
     Scegli(s, camera);
-    ApriFoglio(s, [&](forms::Form& f) {
-        if (f.Name() == "ArranPreno2" && text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-        Digita(f, static_cast<int>(kGarage), demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal));
-    });
+    GarageSulFoglio(s, garageDal, garageAl);
     ui.verifyAllExpectationsMet();
-    EXPECT_EQ(Leggi(n).prezzo.ToString(), conGarage.ToString());
+    const Importi ancora = Leggi(n, camera);
+    EXPECT_EQ(ancora.prezzo.ToString(), conGarage.prezzo.ToString());
+    EXPECT_EQ(ancora.righe.ToString(), conGarage.prezzo.ToString());
+    EXPECT_EQ(Garage(n).ToString(), garageRighe.ToString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoRicevutoOltre,

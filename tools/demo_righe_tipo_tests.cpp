@@ -158,13 +158,6 @@ protected:
     static bool ConGarage(const std::vector<std::string>& righe) {
         return std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("11 ", 0) == 0; });
     }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                                 "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
-    }
     void PrezzoDaiTotali(int32_t n) {
         Currency somma{};
         for (const Linea& l : Linee(n)) somma += l.totale;

@@ -39,13 +39,6 @@ protected:
         }
         return dove;
     }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
-    }
 };
 
 // The first guest's card: a plan over 3 days and a split of persons typed,

@@ -36,7 +36,7 @@ constexpr int kVoceCamera = 20, kVoceDitta = 21;
 constexpr int kDitta = 2;
 constexpr const char* kNomeDitta = "TECNOSISTEMI SPA";
 
-class DemoSupplementi : public DemoConto {
+class DemoSupplementi : public DemoDoppie {
 protected:
     DemoSupplementi() {
         Voce(kVoceCamera, "SUPPLEMENTO VISTA MARE", 10, 20);
@@ -66,16 +66,6 @@ protected:
             if (liste == "BASSA BASSA ALTA ALTA ") return g;
         }
     }
-    // A double free over the four nights from `dal` that no case took yet.
-    std::string Libera(sys_days dal) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{4}), "P", 0)) {
-                prese_.insert(c.numero);
-                return c.numero;
-            }
-        return "";
-    }
     // A new card `nome` (for the company when `ditta`) of one double of two
     // persons on breakfast, four nights from `dal`; with `costruita`, its
     // sheet built before the line is confirmed.
@@ -101,12 +91,6 @@ protected:
         if (costruita) ApriFoglio(s, [](forms::Form& f) { DemoConto::Costruisci(f); });
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
-    }
-    int32_t Prossimo() {
-        int32_t n = 0;
-        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
-            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
-        return n;
     }
     // The booking's own composition of its board: the items of "BB" for two.
     void Composizione(int32_t n) {
@@ -146,8 +130,6 @@ protected:
                 ++notti;
         return notti;
     }
-
-    std::set<std::string> prese_;
 };
 
 // For each case a double of two persons on breakfast over four nights, two
@@ -183,10 +165,10 @@ TEST_P(DemoSupplementi, EveryBuildChargesTheRoomsAndTheCompanysSupplements) {
     char sigla = 'A';
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
-        std::string camera = Libera(dal);
+        std::string camera = Libera(dal, 4);
         if (camera.empty()) {
             dal = ACavallo(static_cast<int>((dal - demo::Oggi()).count()) + 1);
-            camera = Libera(dal);
+            camera = Libera(dal, 4);
         }
         ASSERT_FALSE(camera.empty());
         if (c.camera) Supplemento(camera, kVoceCamera);
@@ -242,11 +224,11 @@ TEST_P(DemoSupplementi, TheSaveChargesTheRoomsSupplementsAsABuildAndAnExtraAddsI
     char sigla = 'A';
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        std::string camera = Libera(dal);
+        std::string camera = Libera(dal, 4);
         if (camera.empty()) {
             dal = Bassa(static_cast<int>((dal - demo::Oggi()).count()) + 5, 5);
             prese_.clear();
-            camera = Libera(dal);
+            camera = Libera(dal, 4);
         }
         ASSERT_FALSE(camera.empty());
         if (c.primaDelSalvataggio) Supplemento(camera, kVoceCamera);
