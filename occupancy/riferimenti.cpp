@@ -162,20 +162,49 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
         db::Recordset rs = d.OpenRecordset(
             std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
             {hotel, prenotazione});
+        // The rows that move are taken out first and written back under their
+        // new room after: rooms that swap numbers swap rows whose keys (room
+        // and day) would otherwise meet half-way.
+        std::vector<std::map<std::string, db::Value>> spostate;
+        std::set<std::pair<std::string, std::string>> restano;  // (room, day) of the rows that stay
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string camera = text::Trim(rs[t.campoCamera].AsString());
-            if (camera.empty()) continue;  // rows without a room belong to no single line
+            const std::string giorno =
+                t.campoData && !rs[t.campoData].IsNull() ? text::Trim(rs[t.campoData].AsString()) : "";
+            const CameraRinumerata* mossa = nullptr;
             for (const CameraRinumerata& c : camere) {
+                if (camera.empty()) break;  // rows without a room belong to no single line
                 if (text::Trim(c.vecchia).empty() || !text::EqualsNoCase(camera, text::Trim(c.vecchia))) continue;
                 // A sub-account arriving on a night of the stay is the line's.
-                std::string arrivo = t.campoData && !rs[t.campoData].IsNull() ? text::Trim(rs[t.campoData].AsString()) : "";
-                const bool nelSoggiorno = arrivo.size() == 8 && !c.arrivo.empty() && c.arrivo <= arrivo && arrivo < c.partenza;
+                const bool nelSoggiorno =
+                    giorno.size() == 8 && !c.arrivo.empty() && c.arrivo <= giorno && giorno < c.partenza;
                 if (!c.tutta && !nelSoggiorno) continue;
-                rs.Edit();
-                rs[t.campoCamera] = text::Trim(c.nuova);
-                rs.Update();
+                mossa = &c;
                 break;
             }
+            if (!mossa) {
+                restano.emplace(text::UCase(camera), giorno);
+                continue;
+            }
+            std::map<std::string, db::Value> riga;
+            for (const std::string& campo : rs.Fields()) riga[campo] = rs[campo].Get();
+            riga[t.campoCamera] = text::Trim(mossa->nuova);
+            spostate.push_back(std::move(riga));
+            rs.Delete();
+        }
+        // A row moved onto the room and day of a row that stays would stand
+        // for two: the save is refused naming it, before anything is written back.
+        if (t.campoData)
+            for (const auto& riga : spostate) {
+                const std::string camera = text::Trim(riga.at(t.campoCamera).AsString());
+                const std::string giorno = text::Trim(riga.at(t.campoData).AsString());
+                if (!giorno.empty() && restano.count({text::UCase(camera), giorno}))
+                    throw RigaGiaDellaCamera{t.tabella, camera, giorno};
+            }
+        for (const auto& riga : spostate) {
+            rs.AddNew();
+            for (const auto& [campo, valore] : riga) rs[campo] = valore;
+            rs.Update();
         }
     }
     for (const CameraRinumerata& c : camere) {
