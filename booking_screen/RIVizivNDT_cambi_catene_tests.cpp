@@ -21,6 +21,7 @@ namespace {
 
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("CambiCatene.*");
+RIVIZIV_SERVER_TESTS("*/CambiCateneStrade.*");
 
 class CambiCatene : public CambiBase {
 protected:
@@ -86,6 +87,106 @@ TEST_F(CambiCatene, TwoLinesThatSwapRoomsEachCarryTheirChangeOnTheSameDate) {
     EXPECT_FALSE(Libera("109"));
     EXPECT_TRUE(Libera("108", "01/06/2024", "03/06/2024"));
 }
+
+// What the clerk does to the line the chain hangs off.
+enum class Strada { Tolta, ToltaSchedaNuova, Ridigitata, Cancellata };
+
+class CambiCateneStrade : public CambiCatene, public ::testing::WithParamInterface<Strada> {
+protected:
+    // Line 106 moved on to 107 on 2 June and on to 108 on 3 June; line 104 beside it.
+    void Catena(int32_t n) {
+        Cambio(n, "20240602", "106", "107");
+        Cambio(n, "20240603", "107", "108");
+    }
+    // The line of 106 picked, then the other line: the first is dropped.
+    void TogliLa106() {
+        screen.List1(2).select(Riga("106"));
+        ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                        "Selezione camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        screen.List1(2).select(Riga("104"));
+        ui.verifyAllExpectationsMet();
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                        "Errore", vbYes, forms::vbExclamation | forms::vbDefaultButton2);
+    }
+};
+
+// Dropping a line drops every change its guests pass through, the whole
+// chain; its room retyped carries the chain's first link, and the rest
+// follows from the room the first link takes; a cancelled booking keeps its
+// changes but holds no room by them. Who holds 107 and 108 is then read by
+// the check every road reads.
+TEST_P(CambiCateneStrade, AChainOfChangesFollowsTheLineItHangsOff) {
+    const std::vector<RigaCameraPreno> righe{Camera("106", "01/06/2024", "05/06/2024"),
+                                             Camera("104", "01/06/2024", "05/06/2024")};
+    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+    if (GetParam() == Strada::ToltaSchedaNuova) {
+        Compila("ROSSI", "4", righe);
+        Catena(provvisorio);
+    } else {
+        Compila("ROSSI", "4", righe);
+        Registra("42");
+        Catena(42);
+        // The chain holds 107 on the night of 2 June and 108 from 3 June.
+        ASSERT_FALSE(Libera("107", "02/06/2024", "03/06/2024"));
+        ASSERT_TRUE(Libera("107", "03/06/2024", "05/06/2024"));
+        ASSERT_FALSE(Libera("108"));
+        Trova(42);
+    }
+    std::vector<std::string> cambi;
+    bool tiene = false;  // the changes still hold their rooms
+    switch (GetParam()) {
+        case Strada::Tolta:
+            TogliLa106();
+            Registra("42");
+            break;
+        case Strada::ToltaSchedaNuova:
+            TogliLa106();
+            EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
+            Registra("42");
+            break;
+        case Strada::Ridigitata:
+            Ridigita("106", "109");
+            Registra("42");
+            cambi = {"20240602 109 107", "20240603 107 108"};
+            tiene = true;
+            break;
+        case Strada::Cancellata:
+            ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "cliente malato");
+            ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            screen.Tasto(1).click();
+            ui.verifyAllExpectationsMet();
+            cambi = {"20240602 106 107", "20240603 107 108"};
+            break;
+    }
+    EXPECT_EQ(Cambi(42), cambi);
+    EXPECT_EQ(Libera("107", "02/06/2024", "03/06/2024"), !tiene);
+    EXPECT_TRUE(Libera("107", "03/06/2024", "05/06/2024"));
+    EXPECT_EQ(Libera("108"), !tiene);
+    EXPECT_EQ(Libera("108", "01/06/2024", "03/06/2024"), true);
+    if (GetParam() == Strada::Ridigitata) {
+        // The line's guests in 109 up to the first change, and 106 free.
+        EXPECT_FALSE(Libera("109", "01/06/2024", "02/06/2024"));
+        EXPECT_TRUE(Libera("109", "02/06/2024", "05/06/2024"));
+        EXPECT_TRUE(Libera("106", "01/06/2024", "05/06/2024"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, CambiCateneStrade,
+                         ::testing::Values(Strada::Tolta, Strada::ToltaSchedaNuova, Strada::Ridigitata,
+                                           Strada::Cancellata),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Strada::Tolta: return std::string("LineDropped");
+                                 case Strada::ToltaSchedaNuova: return std::string("LineDroppedOnANewCard");
+                                 case Strada::Ridigitata: return std::string("LinesRoomRetyped");
+                                 default: return std::string("BookingCancelled");
+                             }
+                         });
 
 }  // namespace
 }  // namespace booking_screen::test

@@ -473,7 +473,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const std::string righeCamere = g.PrefissoStagione + "Camere_Prenotazione.mdb";
     const auto cambiPrima = nuova ? decltype(occupancy::NottiDeiCambi(hotel, n, righeCamere)){}
                                   : occupancy::NottiDeiCambi(hotel, n, righeCamere);
+    // The changes each dropped line's guests pass through go with the line, whole.
+    const auto catene = nuova ? std::vector<occupancy::CatenaRiga>{}
+                              : occupancy::CateneDelleCamere(hotel, n, CamereTolte, righeCamere);
     RegistraCamere(r);  // 2 to 6
+    occupancy::TogliCatene(hotel, n, catene, righeCamere);
     r.cambiTolti = occupancy::TogliCambiSulPosto(hotel, n);
     ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere));
     core::FallisciSe("camere");
