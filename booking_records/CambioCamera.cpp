@@ -45,9 +45,11 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
 // Whether the room taken may be stored: free on the change's nights by the
 // free-room check every road reads (out of service, a guest in house,
 // another booking's line or stored change of a status that holds its
-// rooms), or taken and the clerk goes on all the same.
+// rooms), or taken and the clerk goes on all the same; then `forzato` tells
+// the nights asked and who held the room.
 bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
-                          const std::string& lasciata, const std::string& presa, const std::string& data) {
+                          const std::string& lasciata, const std::string& presa, const std::string& data,
+                          std::optional<occupancy::CambioForzato>& forzato) {
     auto& g = core::G();
     const std::string dal = core::DataDaArchivio(data);
     const std::string al = PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data);
@@ -60,9 +62,13 @@ bool CameraPresaAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoC
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
     if (libera) return true;
-    return forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" +
-                             ragione + ".\r\nRegistro comunque il cambio?",
-                         forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") == forms::vbYes;
+    if (forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" + ragione +
+                          ".\r\nRegistro comunque il cambio?",
+                      forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") != forms::vbYes)
+        return false;
+    forzato = occupancy::CambioForzato{{n, data, text::Trim(lasciata), text::Trim(presa)}, DataArchivio(dal),
+                                       DataArchivio(al), occupancy::OccupantiCamera(presa, dal, al, "", n)};
+    return true;
 }
 
 // Records (or, registra false, removes) the change of the room left on the
@@ -182,6 +188,7 @@ void CambioCamera::T_Click(int Index) {
         Text1(1).SetFocus();
         return;
     }
+    std::optional<occupancy::CambioForzato> forzato;
     if (Index == 0) {
         // A change without its date or the room taken would say nothing of
         // where the guests sleep: refused, the fields kept to be completed.
@@ -209,7 +216,7 @@ void CambioCamera::T_Click(int Index) {
             Text1(2).SetFocus();
             return;
         }
-        if (!CameraPresaAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data)) {
+        if (!CameraPresaAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data, forzato)) {
             Text1(2).SetFocus();
             return;
         }
@@ -250,8 +257,11 @@ void CambioCamera::T_Click(int Index) {
                       forms::vbExclamation, "Cambio Camera");
         return;
     }
-    if (Index == 0)
+    if (Index == 0) {
         for (int i = 0; i < 3; ++i) Text1(i).SetText("");
+        // Forced on a card not yet saved: its first save is told.
+        if (forzato && g.NumeroPrenotazione <= 0) Forzati.push_back(std::move(*forzato));
+    }
     AggiornaLista();
 }
 

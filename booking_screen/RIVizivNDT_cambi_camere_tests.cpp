@@ -26,6 +26,7 @@ namespace {
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("*/CambiCamere.*");
 RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
+RIVIZIV_SERVER_TESTS("*/CambiCameraForzati.*");
 
 const char* Nome(Presa p) {
     switch (p) {
@@ -177,6 +178,72 @@ TEST_F(CambiCameraScheda, AChangeOnANewCardIsCheckedAgainstItsStayAndByTheFirstS
     EXPECT_EQ(Cambi(42), std::vector<std::string>{"20240603 104 102"});
     EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
 }
+
+// What follows a change the clerk forced on a new card.
+enum class DopoForzato { Niente, CameraPresaDaAltri, SoggiornoCambiato };
+
+class CambiCameraForzati : public CambiBase, public ::testing::WithParamInterface<DopoForzato> {};
+
+// A change forced on a card not yet saved ("Registro comunque il cambio?"
+// answered Yes) is stored by the first save as a stored booking's forced
+// change is, for the same room and nights; but one whose room another
+// workstation took after it was forced, or whose stay moved so that it asks
+// other nights, is checked again and refuses the save.
+TEST_P(CambiCameraForzati, AChangeForcedOnANewCardIsStoredByTheFirstSaveWhileNothingChangedSince) {
+    // Room 102 taken by booking 30 from 4 June.
+    Memorizzata(30, "102", "20240604", "20240607");
+    screen.Text1(0).type("verdi");
+    screen.Text1(4).type("2");
+    screen.Text1(10).type("010624");
+    screen.List1(2).AddItem(Camera("104", "01/06/2024", "05/06/2024").Build());
+    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+    CambioDallaFinestra("03/06/2024", "104", "102", [&] {
+        ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 30.\r\n"
+                        "Registro comunque il cambio?",
+                        "Cambio Camera", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    });
+    ASSERT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 104 102"});
+    switch (GetParam()) {
+        case DopoForzato::Niente: break;
+        case DopoForzato::CameraPresaDaAltri:
+            // Another workstation stores booking 31 on 102 for the night of 3 June.
+            Memorizzata(31, "102", "20240603", "20240604");
+            break;
+        case DopoForzato::SoggiornoCambiato:
+            // The stay now ends on 6 June: the change asks 102 up to then.
+            screen.List1(2).Clear();
+            screen.List1(2).AddItem(Camera("104", "01/06/2024", "06/06/2024").Build());
+            break;
+    }
+    if (GetParam() == DopoForzato::Niente) {
+        Registra("42");
+        EXPECT_EQ(Stanze(42), std::vector<std::string>{"104 20240601-20240605"});
+        EXPECT_EQ(Cambi(42), std::vector<std::string>{"20240603 104 102"});
+        EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
+        // Stored, the change holds 102 on its nights for every road.
+        EXPECT_FALSE(occupancy::CtrlCameraOccupata("102", "03/06/2024", "04/06/2024", "P", 0));
+        EXPECT_EQ(core::G().TestoAppoggio, "Trovato Cambio Camera della Prenotazione n. 42");
+        return;
+    }
+    ui.expectMsgBox("La camera n. 102 (cambio camera del 03/06/2024) non è disponibile!\r\nLa prenotazione non è stata "
+                    "registrata.",
+                    "Registra Prenotazione", vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Stanze(42), std::vector<std::string>{});
+    EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 104 102"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Forzati, CambiCameraForzati,
+                         ::testing::Values(DopoForzato::Niente, DopoForzato::CameraPresaDaAltri,
+                                           DopoForzato::SoggiornoCambiato),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case DopoForzato::Niente: return std::string("NothingSince");
+                                 case DopoForzato::CameraPresaDaAltri: return std::string("RoomTakenByAnotherSince");
+                                 default: return std::string("StayChangedSince");
+                             }
+                         });
 
 // A stored change hangs off the line whose room it leaves: the line's room
 // retyped carries it, a line given the room the change takes leaves it

@@ -186,6 +186,19 @@ void TogliCatene(int16_t hotel, int32_t n, const std::vector<CatenaRiga>& catene
     TogliCambi(hotel, n, via);
 }
 
+bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrato& c, const NottiCambio& notti,
+                int32_t n) {
+    for (const CambioForzato& f : forzati) {
+        if (f.cambio.data != c.data || !StessaCamera(f.cambio.lasciata, c.lasciata) ||
+            !StessaCamera(f.cambio.presa, c.presa) || f.dal != notti.dal || f.al != notti.al)
+            continue;
+        const std::set<std::string> ora = OccupantiCamera(c.presa, core::DataDaArchivio(notti.dal),
+                                                          core::DataDaArchivio(notti.al), "P", n);
+        return std::includes(f.occupanti.begin(), f.occupanti.end(), ora.begin(), ora.end());
+    }
+    return false;
+}
+
 std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n) {
     std::vector<std::string> tolti;
     if (!CiSonoCambi()) return tolti;

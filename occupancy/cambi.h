@@ -3,6 +3,7 @@
 // free-room check of occupancy.h reads them through these).
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,21 @@ std::vector<CatenaRiga> CateneDelleCamere(int16_t hotel, int32_t n, const std::v
 void TogliCatene(int16_t hotel, int32_t n, const std::vector<CatenaRiga>& catene, const std::string& file);
 // Deletes the changes of booking n (a card not saved yet drops its line at once).
 void TogliCambi(int16_t hotel, int32_t n, const std::vector<CambioRegistrato>& cambi);
+// A change the clerk stored on a card not yet saved although its room was
+// taken on its nights ("Registro comunque il cambio?" answered Yes): the
+// nights it was asked for (YYYYMMDD, `al` excluded) and who held the room
+// then (OccupantiCamera).
+struct CambioForzato {
+    CambioRegistrato cambio;
+    std::string dal, al;
+    std::set<std::string> occupanti;
+};
+// Whether the first save of booking n lets change `c` over `notti` take its
+// room though taken: the clerk forced that same change for those same nights
+// and nobody but who held the room then holds it now. A change whose nights
+// moved, or whose room another booking took since, is checked as any other.
+bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrato& c, const NottiCambio& notti,
+                int32_t n);
 // Booking n's changes, each with the nights it holds by the booking's lines
 // as `file` stores them (nullopt: on no night of them).
 std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,
