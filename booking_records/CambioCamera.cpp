@@ -46,11 +46,12 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
 // nights they would hold it by the free-room check every road reads (out of
 // service, a guest in house, another booking's line or stored change of a
 // status that holds its rooms), or taken and the clerk goes on all the same
-// (`domanda`). A change stored puts them in the room it takes; a change
-// deleted puts them back in the room it left.
+// (`domanda`); then `forzato`, when asked for, tells the nights asked and
+// who held the room. A change stored puts them in the room it takes; a
+// change deleted puts them back in the room it left.
 bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
                      const std::string& lasciata, const std::string& presa, const std::string& data,
-                     const std::string& domanda) {
+                     const std::string& domanda, std::optional<occupancy::CambioForzato>* forzato = nullptr) {
     auto& g = core::G();
     const std::string dal = core::DataDaArchivio(data);
     const std::string al = PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data);
@@ -63,9 +64,14 @@ bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
     if (libera) return true;
-    return forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" +
-                             ragione + ".\r\n" + domanda,
-                         forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") == forms::vbYes;
+    if (forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" + ragione +
+                          ".\r\n" + domanda,
+                      forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") != forms::vbYes)
+        return false;
+    if (forzato)
+        *forzato = occupancy::CambioForzato{{n, data, text::Trim(lasciata), text::Trim(presa)}, DataArchivio(dal),
+                                            DataArchivio(al), occupancy::OccupantiCamera(presa, dal, al, "", n)};
+    return true;
 }
 
 // Whether the stored change of the room left on the date may go: the room
@@ -199,6 +205,7 @@ void CambioCamera::T_Click(int Index) {
         Text1(1).SetFocus();
         return;
     }
+    std::optional<occupancy::CambioForzato> forzato;
     if (Index == 0) {
         // A change without its date or the room taken would say nothing of
         // where the guests sleep: refused, the fields kept to be completed.
@@ -227,7 +234,7 @@ void CambioCamera::T_Click(int Index) {
             return;
         }
         if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data,
-                             "Registro comunque il cambio?")) {
+                             "Registro comunque il cambio?", &forzato)) {
             Text1(2).SetFocus();
             return;
         }
@@ -272,8 +279,11 @@ void CambioCamera::T_Click(int Index) {
                       forms::vbExclamation, "Cambio Camera");
         return;
     }
-    if (Index == 0)
+    if (Index == 0) {
         for (int i = 0; i < 3; ++i) Text1(i).SetText("");
+        // Forced on a card not yet saved: its first save is told.
+        if (forzato && g.NumeroPrenotazione <= 0) Forzati.push_back(std::move(*forzato));
+    }
     AggiornaLista();
 }
 

@@ -29,6 +29,10 @@ public:
     // (YYYYMMDD, each with its room and the card's status): the stay a
     // change is checked against until the first save stores it.
     std::vector<occupancy::SoggiornoCambio> SoggiorniSchermo;
+    // The changes stored on such a card though their room was taken, each
+    // with the nights asked and who held the room: what the card's first
+    // save lets pass (the caller collects them once the window closes).
+    std::vector<occupancy::CambioForzato> Forzati;
 
     void Form_Load() override;
     void AggiornaLista();

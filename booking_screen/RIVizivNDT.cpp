@@ -148,7 +148,10 @@ void RIVizivNDT::Tasto_Click(int Index) {
                                              text::Trim(riga.NumeroCamera)};
                 if (s.arrivo.size() == 8 && s.arrivo < s.partenza) cambio.SoggiorniSchermo.push_back(std::move(s));
             }
+        cambio.Forzati.clear();
         cambio.Show(forms::vbModal);
+        if (core::G().NumeroPrenotazione <= 0)
+            CambiForzati.insert(CambiForzati.end(), cambio.Forzati.begin(), cambio.Forzati.end());
         break;
     }
     case 15: ComandoScheda(); break;            // "Scheda"

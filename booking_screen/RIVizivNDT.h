@@ -15,6 +15,7 @@
 #include "customers/registra_abituali.h"
 #include "guests/piano_pasti_soggiorno.h"
 #include "guests/persone_eta_righe.h"
+#include "occupancy/cambi.h"
 #include "platform/db/value.h"
 #include "platform/forms/forms.h"
 
@@ -424,6 +425,9 @@ private:
         long quantita = 0;
     };
     std::vector<std::string> CamereTolte;
+    // The room changes the clerk forced on this card while it has no number
+    // yet, as the change window found them: its first save lets them pass.
+    std::vector<occupancy::CambioForzato> CambiForzati;
     std::vector<Rinumerata> CamereRinumerate;
     // The board, type and persons of the picked line as it was picked; and
     // the keys (charges::CameraRighe) of the lines confirmed with others

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "booking_records/CambioCamera.h"
-#include "booking_screen/registra_test_fixture.h"
+#include "booking_screen/cambi_camere_test_fixture.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -27,13 +27,8 @@ namespace {
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("*/CambiCamere.*");
 RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
+RIVIZIV_SERVER_TESTS("*/CambiCameraForzati.*");
 
-using forms::vbNo;
-using forms::vbOK;
-using forms::vbYes;
-
-// How booking 7 stands towards room 102 on 3-5 June.
-enum class Presa { DaPrenotazione, DaCambio, LiberataDaCambio };
 const char* Nome(Presa p) {
     switch (p) {
         case Presa::DaPrenotazione: return "TakenByABooking";
@@ -51,89 +46,6 @@ const char* Nome(Strada s) {
         default: return "ChangeWindow";
     }
 }
-
-class CambiBase : public Registrazione {
-protected:
-    CambiBase() {
-        core::G().DataOggi = "20240520";
-        for (const char* n : {"102", "104"})
-            data.add("NumeriCamere.mdb", "NumeriCamere",
-                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
-    }
-    // Booking n stored with one room line for `arrivo`-`partenza` (YYYYMMDD).
-    void Memorizzata(int32_t n, const std::string& camera, const std::string& arrivo = "20240601",
-                     const std::string& partenza = "20240605", const std::string& stato = "C") {
-        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
-                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"TipoPrenotazione", stato}, {"NomeCliente", "BIANCHI"},
-                  {"NumeroPersone", 2}, {"Prezzo", 400}, {"DataRegistrazione", "20240510"}, {"DataModifica", "20240510"},
-                  {"CodiceDitta", 0}, {"CodiceAgenzia", 0}, {"CodiceAllotment", 0}, {"Operatore", " "}});
-        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"},
-                  {"QuantitàCamere", 1}, {"DataArrivo", arrivo}, {"DataPartenza", partenza}, {"TipoPrenotazione", stato},
-                  {"NumeroPersone", 2}, {"Trattamento", "BB"}, {"Prezzo", 100}, {"Totale", 400}, {"GiorniTariffa", 1}});
-    }
-    void Cambio(int32_t n, const std::string& data_, const std::string& da, const std::string& a) {
-        data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                 {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", n}, {"DataCambio", data_},
-                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
-    }
-    void Togli(const std::string& file, const std::string& tabella, int32_t n) {
-        db::OpenDatabase(file).Execute("DELETE FROM " + tabella + " WHERE NumeroPrenotazione = ?", {n});
-    }
-    // Booking 7 towards room 102 on 3-5 June, as the case has it.
-    void Booking7(Presa p) {
-        switch (p) {
-            case Presa::DaPrenotazione: Memorizzata(7, "102"); break;
-            case Presa::DaCambio:
-                Memorizzata(7, "101");
-                Cambio(7, "20240603", "101", "102");
-                break;
-            case Presa::LiberataDaCambio:
-                Memorizzata(7, "102");
-                Cambio(7, "20240603", "102", "103");
-                break;
-        }
-    }
-    static std::string Ragione(Presa p) {
-        return p == Presa::DaCambio ? "Trovato Cambio Camera della Prenotazione n. 7" : "Trovata Prenotazione n. 7";
-    }
-    // A new card for VERDI, two persons, one DBL line for 3-5 June on `camera` ("" by type) confirmed.
-    void NuovaRiga(const std::string& camera) { Registrazione::NuovaRiga(camera, "03/06/2024", "05/06/2024", "010624"); }
-    std::vector<std::string> Stanze(int32_t n) {
-        std::vector<std::string> out;
-        for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
-            out.push_back(text::Trim(r["NumeroCamera"].AsString()) + " " + r["DataArrivo"].AsString() + "-" +
-                          r["DataPartenza"].AsString());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    std::vector<std::string> Cambi(int32_t n) {
-        std::vector<std::string> out;
-        for (auto& r : data.rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                                 "NumeroHotel = 1 and NumeroPrenotazione = ?", {n}))
-            out.push_back(r["DataCambio"].AsString() + " " + text::Trim(r["NumeroCameraP"].AsString()) + " " +
-                          text::Trim(r["NumeroCameraD"].AsString()));
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    // The room-change window opened from the screen, a change typed and "&Registra".
-    // `box` expects what the window says.
-    void CambioDallaFinestra(const std::string& giorno, const std::string& da, const std::string& a,
-                             std::function<void()> box = {}) {
-        ui.expectDialog("CambioCamera", [=](forms::Form& f) {
-            auto& w = static_cast<booking_records::CambioCamera&>(f);
-            w.Text1(0).SetText(giorno);
-            w.Text1(1).SetText(da);
-            w.Text1(2).SetText(a);
-            if (box) box();
-            w.T(0).click();
-            w.T(2).click();
-        });
-        screen.Tasto(14).click();
-        ui.verifyAllExpectationsMet();
-    }
-};
 
 class CambiCamere : public CambiBase, public ::testing::WithParamInterface<std::tuple<Presa, Strada>> {};
 
@@ -267,6 +179,72 @@ TEST_F(CambiCameraScheda, AChangeOnANewCardIsCheckedAgainstItsStayAndByTheFirstS
     EXPECT_EQ(Cambi(42), std::vector<std::string>{"20240603 104 102"});
     EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
 }
+
+// What follows a change the clerk forced on a new card.
+enum class DopoForzato { Niente, CameraPresaDaAltri, SoggiornoCambiato };
+
+class CambiCameraForzati : public CambiBase, public ::testing::WithParamInterface<DopoForzato> {};
+
+// A change forced on a card not yet saved ("Registro comunque il cambio?"
+// answered Yes) is stored by the first save as a stored booking's forced
+// change is, for the same room and nights; but one whose room another
+// workstation took after it was forced, or whose stay moved so that it asks
+// other nights, is checked again and refuses the save.
+TEST_P(CambiCameraForzati, AChangeForcedOnANewCardIsStoredByTheFirstSaveWhileNothingChangedSince) {
+    // Room 102 taken by booking 30 from 4 June.
+    Memorizzata(30, "102", "20240604", "20240607");
+    screen.Text1(0).type("verdi");
+    screen.Text1(4).type("2");
+    screen.Text1(10).type("010624");
+    screen.List1(2).AddItem(Camera("104", "01/06/2024", "05/06/2024").Build());
+    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+    CambioDallaFinestra("03/06/2024", "104", "102", [&] {
+        ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 30.\r\n"
+                        "Registro comunque il cambio?",
+                        "Cambio Camera", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    });
+    ASSERT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 104 102"});
+    switch (GetParam()) {
+        case DopoForzato::Niente: break;
+        case DopoForzato::CameraPresaDaAltri:
+            // Another workstation stores booking 31 on 102 for the night of 3 June.
+            Memorizzata(31, "102", "20240603", "20240604");
+            break;
+        case DopoForzato::SoggiornoCambiato:
+            // The stay now ends on 6 June: the change asks 102 up to then.
+            screen.List1(2).Clear();
+            screen.List1(2).AddItem(Camera("104", "01/06/2024", "06/06/2024").Build());
+            break;
+    }
+    if (GetParam() == DopoForzato::Niente) {
+        Registra("42");
+        EXPECT_EQ(Stanze(42), std::vector<std::string>{"104 20240601-20240605"});
+        EXPECT_EQ(Cambi(42), std::vector<std::string>{"20240603 104 102"});
+        EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
+        // Stored, the change holds 102 on its nights for every road.
+        EXPECT_FALSE(occupancy::CtrlCameraOccupata("102", "03/06/2024", "04/06/2024", "P", 0));
+        EXPECT_EQ(core::G().TestoAppoggio, "Trovato Cambio Camera della Prenotazione n. 42");
+        return;
+    }
+    ui.expectMsgBox("La camera n. 102 (cambio camera del 03/06/2024) non è disponibile!\r\nLa prenotazione non è stata "
+                    "registrata.",
+                    "Registra Prenotazione", vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Stanze(42), std::vector<std::string>{});
+    EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 104 102"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Forzati, CambiCameraForzati,
+                         ::testing::Values(DopoForzato::Niente, DopoForzato::CameraPresaDaAltri,
+                                           DopoForzato::SoggiornoCambiato),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case DopoForzato::Niente: return std::string("NothingSince");
+                                 case DopoForzato::CameraPresaDaAltri: return std::string("RoomTakenByAnotherSince");
+                                 default: return std::string("StayChangedSince");
+                             }
+                         });
 
 // A stored change hangs off the line whose room it leaves: the line's room
 // retyped carries it, a line given the room the change takes leaves it

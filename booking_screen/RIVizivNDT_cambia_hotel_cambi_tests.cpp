@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/cambia_hotel_test_fixture.h"
@@ -16,6 +17,7 @@ namespace {
 
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("*/CambioHotelCambiCasi.*");
+RIVIZIV_SERVER_TESTS("CambioHotelCambi.*");
 
 enum class Presa { DaPrenotazione, DaCambio, LiberataDaCambio };
 
@@ -48,6 +50,42 @@ protected:
         return v;
     }
 };
+
+// A chain of changes (101 -> 103 on 1 June, 103 -> 104 on 2 June) goes
+// with its booking, whole: the rooms it held in the hotel left are free, and
+// the target hotel's are held as the chain holds them.
+TEST_F(CambioHotelCambi, AChainOfChangesMovesWholeWithItsBooking) {
+    Prenotazione42();
+    for (const auto& [giorno, da, a] : {std::tuple("20240601", "101", "103"), std::tuple("20240602", "103", "104")})
+        data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 42}, {"DataCambio", giorno},
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+    // Who holds the room on the nights asked in a hotel, by the check every road reads.
+    const auto libera = [](int hotel, const char* camera, const char* dal, const char* al) {
+        const int16_t prima = G().NumeroHotel;
+        G().NumeroHotel = static_cast<int16_t>(hotel);
+        const bool l = occupancy::CtrlCameraOccupata(camera, dal, al, "P", 0);
+        G().NumeroHotel = prima;
+        return l;
+    };
+    ASSERT_FALSE(libera(1, "103", "01/06/2024", "02/06/2024"));
+    ASSERT_FALSE(libera(1, "104", "02/06/2024", "03/06/2024"));
+    Dialogo({1, 0, ""});
+    ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
+    ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    screen.Tasto(CambiaHtl).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Conta("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", 1, 42), 0);
+    EXPECT_EQ(Conta("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", 2, 41), 2);
+    for (const auto& [camera, dal, al] :
+         {std::tuple("103", "01/06/2024", "02/06/2024"), std::tuple("104", "02/06/2024", "03/06/2024")}) {
+        SCOPED_TRACE(camera);
+        EXPECT_TRUE(libera(1, camera, dal, al));
+        EXPECT_FALSE(libera(2, camera, dal, al));
+    }
+    EXPECT_TRUE(libera(2, "103", "02/06/2024", "03/06/2024"));
+    EXPECT_TRUE(libera(2, "104", "01/06/2024", "02/06/2024"));
+}
 
 class CambioHotelCambiCasi : public CambioHotelCambi, public ::testing::WithParamInterface<Presa> {};
 

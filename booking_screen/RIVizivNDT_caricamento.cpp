@@ -88,6 +88,7 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     // this one: reconfirming or dropping it would change this booking.
     DimenticaSceltaCamera();
     CamereTolte.clear();
+    CambiForzati.clear();
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
@@ -424,6 +425,7 @@ void RIVizivNDT::NuovaScheda() {
     g.ContoExtra = conto;
     DimenticaSceltaCamera();
     CamereTolte.clear();
+    CambiForzati.clear();
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();

@@ -16,6 +16,7 @@
 #include "core/liste.h"
 #include "core/registrazione.h"
 #include "core/testo.h"
+#include "occupancy/cambi.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -236,6 +237,12 @@ void RIVizivNDT::EliminaRiferimenti(std::string& Camera, std::int32_t Prenotazio
             {core::DataDaVideo(Trim(ArrivoCameraScelta)), core::DataDaVideo(Trim(PartenzaCameraScelta))}, restano);
         return;
     }
+    // The changes the line's guests pass through go with it, whole.
+    const int16_t hotel = G().NumeroHotel;
+    occupancy::TogliCambi(hotel, Prenotazione,
+                          occupancy::CatenaDellaRiga(Camera, core::DataDaVideo(Trim(ArrivoCameraScelta)),
+                                                     core::DataDaVideo(Trim(PartenzaCameraScelta)),
+                                                     occupancy::CambiDellaPrenotazione(hotel, Prenotazione)));
     occupancy::EliminaRiferimenti(Camera, Prenotazione);
 }
 

@@ -25,10 +25,13 @@ namespace {
 // The room changes of a booking as the save leaves its lines: a change that
 // holds nights it did not hold before the save (every change of a card
 // saved for the first time, which moves them from its working number) must
-// find its room free on them, as a line does, or nothing is stored.
+// find its room free on them, as a line does, or nothing is stored. A change
+// the clerk forced on the card (`forzati`) passes as a stored booking's
+// forced change does, while its nights and the room's holders are as forced.
 void ControllaCambi(int16_t hotel, int32_t n,
                     const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& prima,
-                    const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& dopo) {
+                    const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& dopo,
+                    const std::vector<occupancy::CambioForzato>& forzati) {
     CamereNonDisponibili occupate;
     for (const auto& [c, notti] : dopo) {
         if (!notti || !notti->persone || !occupancy::TieneCamere(notti->stato)) continue;
@@ -37,7 +40,7 @@ void ControllaCambi(int16_t hotel, int32_t n,
                    p.second->persone && occupancy::TieneCamere(p.second->stato) && p.second->dal == notti->dal &&
                    p.second->al == notti->al;
         });
-        if (tenute) continue;
+        if (tenute || occupancy::GiaForzato(forzati, c, *notti, n)) continue;
         if (!occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal), core::DataDaArchivio(notti->al),
                                            "P", n))
             occupate.camere.push_back(c.presa + " (cambio camera del " + core::DataDaArchivio(c.data) + ")");
@@ -484,9 +487,14 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const std::string righeCamere = g.PrefissoStagione + "Camere_Prenotazione.mdb";
     const auto cambiPrima = nuova ? decltype(occupancy::NottiDeiCambi(hotel, n, righeCamere)){}
                                   : occupancy::NottiDeiCambi(hotel, n, righeCamere);
+    // The changes each dropped line's guests pass through go with the line, whole.
+    const auto catene = nuova ? std::vector<occupancy::CatenaRiga>{}
+                              : occupancy::CateneDelleCamere(hotel, n, CamereTolte, righeCamere);
     RegistraCamere(r);  // 2 to 6
+    occupancy::TogliCatene(hotel, n, catene, righeCamere);
     r.cambiTolti = occupancy::TogliCambiSulPosto(hotel, n);
-    ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere));
+    ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere),
+                   nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{});
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
     {

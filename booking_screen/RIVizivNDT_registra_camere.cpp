@@ -256,7 +256,16 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         for (int i = 0; i < List1(2).ListCount() && m.tutta; ++i)
             if (text::EqualsNoCase(Trim(Mid(List1(2).List(i), 12, 6)), m.vecchia)) m.tutta = false;
     }
-    occupancy::RinumeraRiferimenti(n, rinumerate);
+    try {
+        occupancy::RinumeraRiferimenti(n, rinumerate);
+    } catch (const occupancy::RigaGiaDellaCamera& e) {
+        // Refused whole, as a room the save cannot take, naming the row.
+        CamereNonDisponibili occupate;
+        occupate.camere.push_back(e.camera + " (" +
+                                  (e.tabella == std::string("Cambio_Prenotazione") ? "cambio camera" : "sottoconto") +
+                                  " del " + core::DataDaArchivio(e.giorno) + " già registrato per la camera)");
+        throw occupate;
+    }
     {
         // Moved in two steps, so that two rooms that swap numbers swap their keys.
         decltype(periodi) periodiRinumerati;

@@ -101,6 +101,104 @@ std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCam
     return v;
 }
 
+std::vector<CambioRegistrato> CatenaDellaRiga(const std::string& camera, const std::string& arrivo,
+                                              const std::string& partenza, const std::vector<CambioRegistrato>& cambi) {
+    std::vector<CambioRegistrato> catena;
+    std::string dove = text::Trim(camera);
+    if (dove.empty() || arrivo.empty()) return catena;
+    // Each step goes strictly after the one before, so a walk ends; two lines
+    // whose guests swap rooms on one day each keep their own change.
+    for (std::string dal = arrivo, dopo;;) {
+        const CambioRegistrato* prossimo = nullptr;
+        for (const CambioRegistrato& c : cambi)
+            if (StessaCamera(c.lasciata, dove) && c.data >= dal && c.data > dopo && c.data < partenza &&
+                (!prossimo || c.data < prossimo->data))
+                prossimo = &c;
+        if (!prossimo || StessaCamera(prossimo->presa, prossimo->lasciata)) break;
+        catena.push_back(*prossimo);
+        dove = prossimo->presa;
+        dopo = prossimo->data;
+    }
+    return catena;
+}
+
+namespace {
+
+bool StessoCambio(const CambioRegistrato& a, const CambioRegistrato& b) {
+    return a.data == b.data && StessaCamera(a.lasciata, b.lasciata);
+}
+
+constexpr const char* Stanze =
+    "SELECT NumeroCamera, DataArrivo, DataPartenza FROM Camere_Prenotazione WHERE NumeroHotel = ? and "
+    "NumeroPrenotazione = ?";
+
+}  // namespace
+
+std::vector<CatenaRiga> CateneDelleCamere(int16_t hotel, int32_t n, const std::vector<std::string>& camere,
+                                         const std::string& file) {
+    std::vector<CatenaRiga> v;
+    if (camere.empty() || !CiSonoCambi()) return v;
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    if (cambi.empty()) return v;
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(Stanze, {hotel, n});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
+        if (std::none_of(camere.begin(), camere.end(), [&](const std::string& c) { return StessaCamera(c, camera); }))
+            continue;
+        CatenaRiga c{camera, CatenaDellaRiga(camera, rs["DataArrivo"].AsString(), rs["DataPartenza"].AsString(), cambi)};
+        if (!c.cambi.empty()) v.push_back(std::move(c));
+    }
+    return v;
+}
+
+void TogliCambi(int16_t hotel, int32_t n, const std::vector<CambioRegistrato>& cambi) {
+    if (cambi.empty() || !CiSonoCambi()) return;
+    db::Database d = db::OpenDatabase(FileCambi);
+    for (const CambioRegistrato& c : cambi)
+        d.Execute("DELETE FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "
+                  "NumeroCameraP = ? and DataCambio = ?",
+                  {hotel, n, c.lasciata, c.data});
+}
+
+void TogliCatene(int16_t hotel, int32_t n, const std::vector<CatenaRiga>& catene, const std::string& file) {
+    if (catene.empty()) return;
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    std::vector<CambioRegistrato> tenuti;  // reached by a line still stored
+    std::vector<std::string> camere;
+    {
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(Stanze, {hotel, n});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string camera = text::Trim(rs["NumeroCamera"].AsString());
+            camere.push_back(camera);
+            for (const CambioRegistrato& c :
+                 CatenaDellaRiga(camera, rs["DataArrivo"].AsString(), rs["DataPartenza"].AsString(), cambi))
+                tenuti.push_back(c);
+        }
+    }
+    std::vector<CambioRegistrato> via;
+    for (const CatenaRiga& catena : catene) {
+        if (std::any_of(camere.begin(), camere.end(), [&](const std::string& c) { return StessaCamera(c, catena.camera); }))
+            continue;
+        for (const CambioRegistrato& c : catena.cambi)
+            if (std::none_of(tenuti.begin(), tenuti.end(), [&](const CambioRegistrato& t) { return StessoCambio(t, c); }))
+                via.push_back(c);
+    }
+    TogliCambi(hotel, n, via);
+}
+
+bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrato& c, const NottiCambio& notti,
+                int32_t n) {
+    for (const CambioForzato& f : forzati) {
+        if (f.cambio.data != c.data || !StessaCamera(f.cambio.lasciata, c.lasciata) ||
+            !StessaCamera(f.cambio.presa, c.presa) || f.dal != notti.dal || f.al != notti.al)
+            continue;
+        const std::set<std::string> ora = OccupantiCamera(c.presa, core::DataDaArchivio(notti.dal),
+                                                          core::DataDaArchivio(notti.al), "P", n);
+        return std::includes(f.occupanti.begin(), f.occupanti.end(), ora.begin(), ora.end());
+    }
+    return false;
+}
+
 std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n) {
     std::vector<std::string> tolti;
     if (!CiSonoCambi()) return tolti;

@@ -3,6 +3,7 @@
 // free-room check of occupancy.h reads them through these).
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,42 @@ std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n);
 // Deletes booking n's changes that take their guests to the room they leave
 // (their line was given that room), naming each as the clerk reads it.
 std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n);
+// The changes that hang off a line of `camera` over `arrivo`-`partenza`
+// (YYYYMMDD): the booking's first change out of the room on a night of the
+// stay and, from each change, the booking's next change out of the room it
+// took, after its date and before the departure: the rooms the line's guests
+// pass through. By date.
+std::vector<CambioRegistrato> CatenaDellaRiga(const std::string& camera, const std::string& arrivo,
+                                              const std::string& partenza, const std::vector<CambioRegistrato>& cambi);
+// The chains of booking n's lines of `camere` as `file` stores them, read
+// before a save rewrites the lines; keyed by the line's room.
+struct CatenaRiga {
+    std::string camera;
+    std::vector<CambioRegistrato> cambi;
+};
+std::vector<CatenaRiga> CateneDelleCamere(int16_t hotel, int32_t n, const std::vector<std::string>& camere,
+                                         const std::string& file);
+// After the save: deletes, whole, the chain of every line of `catene` whose
+// room no line of booking n in `file` has any more (a line dropped), but
+// for the changes a line still stored reaches through its own chain.
+void TogliCatene(int16_t hotel, int32_t n, const std::vector<CatenaRiga>& catene, const std::string& file);
+// Deletes the changes of booking n (a card not saved yet drops its line at once).
+void TogliCambi(int16_t hotel, int32_t n, const std::vector<CambioRegistrato>& cambi);
+// A change the clerk stored on a card not yet saved although its room was
+// taken on its nights ("Registro comunque il cambio?" answered Yes): the
+// nights it was asked for (YYYYMMDD, `al` excluded) and who held the room
+// then (OccupantiCamera).
+struct CambioForzato {
+    CambioRegistrato cambio;
+    std::string dal, al;
+    std::set<std::string> occupanti;
+};
+// Whether the first save of booking n lets change `c` over `notti` take its
+// room though taken: the clerk forced that same change for those same nights
+// and nobody but who held the room then holds it now. A change whose nights
+// moved, or whose room another booking took since, is checked as any other.
+bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrato& c, const NottiCambio& notti,
+                int32_t n);
 // Booking n's changes, each with the nights it holds by the booking's lines
 // as `file` stores them (nullopt: on no night of them).
 std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,

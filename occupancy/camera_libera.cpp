@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/copia_programma.h"
 #include "core/globals.h"
@@ -37,12 +38,16 @@ std::optional<std::optional<int32_t>> Escluso(int32_t n, const core::Globals& g)
 // reason in TestoAppoggio, an allotment block its number in PrenotazioneTrovata.
 // `esatta` tells whether the rows' order could change that reason.
 bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Globals& g, bool* esatta = nullptr,
-             int32_t ospitiDi = 0) {
+             int32_t ospitiDi = 0, std::set<std::string>* chi = nullptr) {
+    const auto trovato = [&](std::string voce) {
+        if (chi) chi->insert(std::move(voce));
+    };
     bool libera = true, certa = true;
     g.PrenotazioneTrovata = 0;
     if (r.inagibile) {
         libera = false;
         g.TestoAppoggio = "Trovata Camera Inagibile";
+        trovato("inagibile");
     }
     if (ospiti && !r.ospiti.empty()) {
         bool propri = false;
@@ -55,6 +60,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
             libera = false;
             g.TestoAppoggio = "Trovato Cliente n. " + std::to_string(ultima);
             certa = std::all_of(r.ospiti.begin(), r.ospiti.end(), [&](const auto& o) { return o.first == ultima; });
+            for (const auto& o : r.ospiti) trovato("cliente " + std::to_string(o.first));
         }
     }
     if (prenotazioni) {
@@ -67,6 +73,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
             const StatoPrenotazione* s = StatoDi(stato);
             if (!s || !s->tieneCamere) continue;
             libera = false;
+            trovato((trovata < 0 ? "cambio " : "prenotazione ") + std::to_string(trovata < 0 ? -trovata : trovata));
             if (trovata < 0) {
                 // Another booking's stored room change into the room (the
                 // status of the stay it falls in), found before the lines.
@@ -254,7 +261,8 @@ namespace {
 // The free-room check; `altrePrenotazioni` false passes over other
 // bookings' nights, and only a room out of service or a guest in house counts.
 bool Controlla(const std::string& camera, const std::string& arrivo, const std::string& partenza,
-               const std::string& tipo, int32_t n, int32_t ospitiDi, bool altrePrenotazioni) {
+               const std::string& tipo, int32_t n, int32_t ospitiDi, bool altrePrenotazioni,
+               std::set<std::string>* chi = nullptr) {
     core::Globals& g = core::G();
     const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
     Righe r;
@@ -289,7 +297,7 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
             io);
         r.prenotazioni.insert(r.prenotazioni.begin(), cambi.begin(), cambi.end());
     }
-    return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi);
+    return Giudica(r, ospiti, escluso.has_value(), n, g, nullptr, ospitiDi, chi);
 }
 
 }  // namespace
@@ -297,6 +305,19 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n, int32_t ospitiDi) {
     return Controlla(camera, arrivo, partenza, tipo, n, ospitiDi, true);
+}
+
+std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,
+                                      const std::string& partenza, const std::string& tipo, int32_t n) {
+    // The check leaves its reason in the shared values: put back as they were.
+    core::Globals& g = core::G();
+    const std::string testo = g.TestoAppoggio;
+    const int32_t trovata = g.PrenotazioneTrovata;
+    std::set<std::string> chi;
+    Controlla(camera, arrivo, partenza, tipo, n, 0, true, &chi);
+    g.TestoAppoggio = testo;
+    g.PrenotazioneTrovata = trovata;
+    return chi;
 }
 
 bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& arrivo, const std::string& partenza,

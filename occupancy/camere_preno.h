@@ -76,6 +76,12 @@ struct CameraRinumerata {
 // old key as well is copied, so both have it), the sub-accounts
 // arriving in it, and, when the old number keeps no line, every row of it.
 // The guests take the new room's type.
+// A row that would land on the room and day of a row that stays under the
+// new number (a room change, a sub-account) is refused with
+// RigaGiaDellaCamera, before any row of its table is written back.
+struct RigaGiaDellaCamera {
+    std::string tabella, camera, giorno;  // giorno YYYYMMDD
+};
 void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerata>& camere);
 
 // The allotment room type the booking's stored reference gives for the

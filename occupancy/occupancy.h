@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -223,6 +224,13 @@ bool TieneCamere(std::string_view lettera);
 // take its room from it, whatever `n` says of the booking rows.
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n, int32_t ospitiDi = 0);
+
+// Who takes the room on the nights, as CtrlCameraOccupata finds them: each
+// finding by name ("inagibile", "cliente N", "prenotazione N", "cambio N");
+// empty when the room is free. What a change the clerk stored on a taken
+// room was found against, so that a holder come after it is told apart.
+std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,
+                                      const std::string& partenza, const std::string& tipo, int32_t n);
 
 // The same check with other bookings' rows left out: only a period out of
 // service or a guest in house takes the room. For a room line of a booking

@@ -162,20 +162,66 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
         db::Recordset rs = d.OpenRecordset(
             std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
             {hotel, prenotazione});
+        // A row keyed by its room and day (a room change, a sub-account)
+        // whose new key another row holds as the rows are read (rooms that
+        // swap numbers) is taken out and written back once the others have
+        // moved; every other row moves where it stands, in its place.
+        const auto chiave = [&](const std::string& camera) {
+            const std::string giorno =
+                t.campoData && !rs[t.campoData].IsNull() ? text::Trim(rs[t.campoData].AsString()) : "";
+            return std::pair(text::UCase(text::Trim(camera)), giorno);
+        };
+        std::set<std::pair<std::string, std::string>> presenti;
+        if (t.campoData)
+            for (; !rs.Eof(); rs.MoveNext()) presenti.insert(chiave(rs[t.campoCamera].AsString()));
+        std::vector<std::map<std::string, db::Value>> rinviate;
+        std::set<std::pair<std::string, std::string>> finali;  // the keys held once the rows moved in place
+        if (t.campoData && !presenti.empty()) rs.MoveFirst();
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string camera = text::Trim(rs[t.campoCamera].AsString());
-            if (camera.empty()) continue;  // rows without a room belong to no single line
+            const CameraRinumerata* mossa = nullptr;
             for (const CameraRinumerata& c : camere) {
+                if (camera.empty()) break;  // rows without a room belong to no single line
                 if (text::Trim(c.vecchia).empty() || !text::EqualsNoCase(camera, text::Trim(c.vecchia))) continue;
                 // A sub-account arriving on a night of the stay is the line's.
-                std::string arrivo = t.campoData && !rs[t.campoData].IsNull() ? text::Trim(rs[t.campoData].AsString()) : "";
-                const bool nelSoggiorno = arrivo.size() == 8 && !c.arrivo.empty() && c.arrivo <= arrivo && arrivo < c.partenza;
+                const std::string arrivo = chiave(camera).second;
+                const bool nelSoggiorno =
+                    arrivo.size() == 8 && !c.arrivo.empty() && c.arrivo <= arrivo && arrivo < c.partenza;
                 if (!c.tutta && !nelSoggiorno) continue;
-                rs.Edit();
-                rs[t.campoCamera] = text::Trim(c.nuova);
-                rs.Update();
+                mossa = &c;
                 break;
             }
+            if (!mossa) {
+                finali.insert(chiave(camera));
+                continue;
+            }
+            const std::string nuova = text::Trim(mossa->nuova);
+            if (t.campoData && presenti.count(chiave(nuova))) {
+                std::map<std::string, db::Value> riga;
+                for (const std::string& campo : rs.Fields()) riga[campo] = rs[campo].Get();
+                riga[t.campoCamera] = nuova;
+                rinviate.push_back(std::move(riga));
+                rs.Delete();
+                continue;
+            }
+            presenti.insert(chiave(nuova));
+            finali.insert(chiave(nuova));
+            rs.Edit();
+            rs[t.campoCamera] = nuova;
+            rs.Update();
+        }
+        // A row moved onto the room and day of a row that stays would stand
+        // for two: the save is refused naming it.
+        for (const auto& riga : rinviate) {
+            const std::string camera = text::Trim(riga.at(t.campoCamera).AsString());
+            const std::string giorno = riga.at(t.campoData).IsNull() ? "" : text::Trim(riga.at(t.campoData).AsString());
+            if (!finali.insert({text::UCase(camera), giorno}).second)
+                throw RigaGiaDellaCamera{t.tabella, camera, giorno};
+        }
+        for (const auto& riga : rinviate) {
+            rs.AddNew();
+            for (const auto& [campo, valore] : riga) rs[campo] = valore;
+            rs.Update();
         }
     }
     for (const CameraRinumerata& c : camere) {

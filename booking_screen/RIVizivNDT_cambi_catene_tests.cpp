@@ -1,0 +1,192 @@
+// Room changes that hang off a line through its room: two lines that swap
+// rooms, each with a change on the same date, and a chain of changes
+// (106 -> 107 -> 108) on one line, followed on every road that retypes,
+// drops or lets go of the line; and, after each, who holds the rooms by the
+// free-room check every road reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "booking_screen/cambi_camere_test_fixture.h"
+#include "core/globals.h"
+#include "occupancy/occupancy.h"
+#include "platform/text/text.h"
+#include "testsupport/server_tests.h"
+
+namespace booking_screen::test {
+namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("CambiCatene.*");
+RIVIZIV_SERVER_TESTS("*/CambiCateneStrade.*");
+
+class CambiCatene : public CambiBase {
+protected:
+    CambiCatene() {
+        for (const char* n : {"105", "106", "107", "108", "109"})
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    }
+    // The stored booking loaded on the screen, as the clerk finds it.
+    void Trova(int32_t n) {
+        core::G().NumeroPrenotazione = n;
+        screen.RecuperaPrenotazione();
+        screen.PrenotazioneCaricata = 1;
+        ui.verifyAllExpectationsMet();
+    }
+    int Riga(const std::string& camera) {
+        for (int i = 0; i < screen.List1(2).ListCount(); ++i)
+            if (RigaCameraPreno::Parse(screen.List1(2).List(i)).NumeroCamera == camera) return i;
+        ADD_FAILURE() << "no line of room " << camera;
+        return 0;
+    }
+    // The line of `camera` picked and given room `nuova`, confirmed.
+    void Ridigita(const std::string& camera, const std::string& nuova) {
+        screen.List1(2).select(Riga(camera));
+        screen.Text1(18).SetText(nuova);
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // Whether the room is free on 3-5 June for a new booking, by the check every road reads.
+    bool Libera(const std::string& camera, const std::string& dal = "03/06/2024", const std::string& al = "05/06/2024") {
+        return occupancy::CtrlCameraOccupata(camera, dal, al, "P", 0);
+    }
+};
+
+// Two lines of one stay swap their rooms, each with a change on the same
+// date: each change goes with its line, so the guests of the line now on 107
+// still move to 108 on 3 June, and those now on 106 to 109.
+TEST_F(CambiCatene, TwoLinesThatSwapRoomsEachCarryTheirChangeOnTheSameDate) {
+    Compila("ROSSI", "4", {Camera("106", "01/06/2024", "05/06/2024"), Camera("107", "01/06/2024", "05/06/2024")});
+    Registra("42");
+    Cambio(42, "20240603", "106", "108");
+    Cambio(42, "20240603", "107", "109");
+    // A sub-account of each room, from the same arrival: keyed alike by room and day.
+    for (const auto& [camera, nome] : {std::pair("106", "PRIMO"), std::pair("107", "SECONDO")})
+        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+                 {{"Stato", "P"}, {"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NomeCliente", nome},
+                  {"DataArrivo", "20240601"}, {"DataPartenza", "20240605"}, {"NumeroCamera", camera}});
+    Trova(42);
+    // The screen takes no room twice in its list: the swap passes through a third room.
+    Ridigita("106", "105");
+    Ridigita("107", "106");
+    Ridigita("105", "107");
+    Registra("42");
+    EXPECT_EQ(Stanze(42), (std::vector<std::string>{"106 20240601-20240605", "107 20240601-20240605"}));
+    EXPECT_EQ(Cambi(42), (std::vector<std::string>{"20240603 106 109", "20240603 107 108"}));
+    std::vector<std::string> sottoconti;
+    for (auto& r : data.rows("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", "NumeroPrenotazione = 42", {}))
+        sottoconti.push_back(text::Trim(r["NumeroCamera"].AsString()) + " " + text::Trim(r["NomeCliente"].AsString()));
+    std::sort(sottoconti.begin(), sottoconti.end());
+    EXPECT_EQ(sottoconti, (std::vector<std::string>{"106 SECONDO", "107 PRIMO"}));
+    // The rooms the changes take are held from 3 June, and only from then.
+    EXPECT_FALSE(Libera("108"));
+    EXPECT_FALSE(Libera("109"));
+    EXPECT_TRUE(Libera("108", "01/06/2024", "03/06/2024"));
+}
+
+// What the clerk does to the line the chain hangs off.
+enum class Strada { Tolta, ToltaSchedaNuova, Ridigitata, Cancellata };
+
+class CambiCateneStrade : public CambiCatene, public ::testing::WithParamInterface<Strada> {
+protected:
+    // Line 106 moved on to 107 on 2 June and on to 108 on 3 June; line 104 beside it.
+    void Catena(int32_t n) {
+        Cambio(n, "20240602", "106", "107");
+        Cambio(n, "20240603", "107", "108");
+    }
+    // The line of 106 picked, then the other line: the first is dropped.
+    void TogliLa106() {
+        screen.List1(2).select(Riga("106"));
+        ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                        "Selezione camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+        screen.List1(2).select(Riga("104"));
+        ui.verifyAllExpectationsMet();
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                        "Errore", vbYes, forms::vbExclamation | forms::vbDefaultButton2);
+    }
+};
+
+// Dropping a line drops every change its guests pass through, the whole
+// chain; its room retyped carries the chain's first link, and the rest
+// follows from the room the first link takes; a cancelled booking keeps its
+// changes but holds no room by them. Who holds 107 and 108 is then read by
+// the check every road reads.
+TEST_P(CambiCateneStrade, AChainOfChangesFollowsTheLineItHangsOff) {
+    const std::vector<RigaCameraPreno> righe{Camera("106", "01/06/2024", "05/06/2024"),
+                                             Camera("104", "01/06/2024", "05/06/2024")};
+    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+    if (GetParam() == Strada::ToltaSchedaNuova) {
+        Compila("ROSSI", "4", righe);
+        Catena(provvisorio);
+    } else {
+        Compila("ROSSI", "4", righe);
+        Registra("42");
+        Catena(42);
+        // The chain holds 107 on the night of 2 June and 108 from 3 June.
+        ASSERT_FALSE(Libera("107", "02/06/2024", "03/06/2024"));
+        ASSERT_TRUE(Libera("107", "03/06/2024", "05/06/2024"));
+        ASSERT_FALSE(Libera("108"));
+        Trova(42);
+    }
+    std::vector<std::string> cambi;
+    bool tiene = false;  // the changes still hold their rooms
+    switch (GetParam()) {
+        case Strada::Tolta:
+            TogliLa106();
+            Registra("42");
+            break;
+        case Strada::ToltaSchedaNuova:
+            TogliLa106();
+            EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{});
+            Registra("42");
+            break;
+        case Strada::Ridigitata:
+            Ridigita("106", "109");
+            Registra("42");
+            cambi = {"20240602 109 107", "20240603 107 108"};
+            tiene = true;
+            break;
+        case Strada::Cancellata:
+            ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "cliente malato");
+            ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            screen.Tasto(1).click();
+            ui.verifyAllExpectationsMet();
+            cambi = {"20240602 106 107", "20240603 107 108"};
+            break;
+    }
+    EXPECT_EQ(Cambi(42), cambi);
+    EXPECT_EQ(Libera("107", "02/06/2024", "03/06/2024"), !tiene);
+    EXPECT_TRUE(Libera("107", "03/06/2024", "05/06/2024"));
+    EXPECT_EQ(Libera("108"), !tiene);
+    EXPECT_EQ(Libera("108", "01/06/2024", "03/06/2024"), true);
+    if (GetParam() == Strada::Ridigitata) {
+        // The line's guests in 109 up to the first change, and 106 free.
+        EXPECT_FALSE(Libera("109", "01/06/2024", "02/06/2024"));
+        EXPECT_TRUE(Libera("109", "02/06/2024", "05/06/2024"));
+        EXPECT_TRUE(Libera("106", "01/06/2024", "05/06/2024"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, CambiCateneStrade,
+                         ::testing::Values(Strada::Tolta, Strada::ToltaSchedaNuova, Strada::Ridigitata,
+                                           Strada::Cancellata),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Strada::Tolta: return std::string("LineDropped");
+                                 case Strada::ToltaSchedaNuova: return std::string("LineDroppedOnANewCard");
+                                 case Strada::Ridigitata: return std::string("LinesRoomRetyped");
+                                 default: return std::string("BookingCancelled");
+                             }
+                         });
+
+}  // namespace
+}  // namespace booking_screen::test
