@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "booking_screen/conto_prenotazione.h"
 #include "customers/registra_abituali.h"
 #include "guests/piano_pasti_soggiorno.h"
 #include "guests/persone_eta_righe.h"
@@ -271,6 +272,20 @@ public:
     // a picked line waiting for its reconfirmation as it was picked.
     std::optional<guests::SoggiornoPiano> SoggiornoScheda() const;
     void ApriSchedaArrangiamento();
+    // A room's sheet writes a stored booking's charge lines, stay totals,
+    // price and instalments at once, whatever the card holds unsaved (a
+    // board changed on it, say): they are kept as stored before the card's
+    // first sheet and as the sheets left them after each, and a card left
+    // unsaved puts them back (RimettiFogliScheda); a save forgets them.
+    struct FogliScritti {
+        int16_t hotel = 0;
+        int32_t numero = 0;
+        ContoFogli prima, scritto;
+    };
+    std::optional<FogliScritti> FogliPrima;
+    void RimettiFogliScheda();
+    // What the sheets wrote on booking n of the hotel from this card, or none.
+    const FogliScritti* FogliDaRimettere(int16_t hotel, int32_t n) const;
     // The room line in the room fields is one the stored booking has, on
     // the dates it was stored with.
     bool RigaCameraRegistrata();

@@ -118,7 +118,8 @@ bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata&
 // which the cancelled booking keeps in place of the one typed on the card.
 std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::string& motivo, bool definitiva,
                                           const std::string& operatore, const guests::RighePersoneEta* personeEta,
-                                          const std::vector<guests::GiornoPiano>* pianoPasti) {
+                                          const std::vector<guests::GiornoPiano>* pianoPasti,
+                                          const RIVizivNDT::FogliScritti* fogli) {
     auto& g = G();
     const std::string prefisso = g.PrefissoStagione;
     const std::string oggi = files::TodayYYYYMMDD();
@@ -148,6 +149,9 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
                         {hotel, testata.titolare, testata.codiceTitolare});
     for (const RigaCamera& c : camere) modifica.Periodo(hotel, Trim(c.arrivo), Trim(c.partenza));
     modifica.Inizia();
+    // The card is left unsaved: what its sheets wrote goes back first,
+    // checked against the rows as they left them.
+    if (fogli && !elimina) RimettiContoFogli(hotel, n, fogli->prima, fogli->scritto);
 
     // What was posted is decided by the status stored: a status changed on
     // the screen and never saved posted nothing.
@@ -294,7 +298,8 @@ void RIVizivNDT::CancellaPrenotazione() {
                     superata = true;
                 else
                     uscite = EseguiCancellazione(hotel, n, motivo, definitiva, operatore,
-                                                 PersoneEtaDaRimettere(hotel, n), PianoPastiDaRimettere(hotel, n));
+                                                 PersoneEtaDaRimettere(hotel, n), PianoPastiDaRimettere(hotel, n),
+                                                 FogliDaRimettere(hotel, n));
             } catch (const db::Error& e) {
                 errore = e;
             }

@@ -92,6 +92,16 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
+    // What its sheets wrote on its stored rooms goes back as stored.
+    try {
+        RimettiFogliScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere gli addebiti registrati della prenotazione lasciata:\r\n" +
+                          e.Description(),
+                      forms::vbExclamation, "Arrangiamento");
+    }
+    FogliPrima.reset();
     // So does a meal plan stored from it.
     try {
         RimettiPianoPastiScheda();
@@ -430,6 +440,7 @@ void RIVizivNDT::NuovaScheda() {
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
     PianoPastiPrima.reset();
+    FogliPrima.reset();
     DimenticaPersoneEta();
     // The allotment holder goes with the booking it belongs to: a save that
     // did not take place keeps it, or the next one would count the rooms
@@ -440,6 +451,7 @@ void RIVizivNDT::NuovaScheda() {
 }
 
 void RIVizivNDT::AzzeraPrenotazione() {
+    RimettiFogliScheda();
     RimettiPersoneEtaScheda();
     RimettiPianoPastiScheda();
     NuovaScheda();

@@ -597,6 +597,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     }
     DimenticaPersoneEta();
     PianoPastiPrima.reset();
+    FogliPrima.reset();
     if (!r.pianoPasti.Vuoto())
         forms::MsgBox(guests::AvvisoPianoPasti(r.pianoPasti), forms::vbExclamation, "Piano Pasti");
     if (!r.personeEtaRipartite.empty())

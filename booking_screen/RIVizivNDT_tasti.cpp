@@ -80,6 +80,18 @@ void RIVizivNDT::RimettiPianoPastiScheda() {
     PianoPastiPrima.reset();
 }
 
+void RIVizivNDT::RimettiFogliScheda() {
+    if (!FogliPrima) return;
+    // Kept until it is back: a failure leaves it for the next try.
+    RimettiContoFogli(FogliPrima->hotel, FogliPrima->numero, FogliPrima->prima, FogliPrima->scritto);
+    FogliPrima.reset();
+}
+
+const RIVizivNDT::FogliScritti* RIVizivNDT::FogliDaRimettere(int16_t hotel, int32_t n) const {
+    if (!FogliPrima || FogliPrima->hotel != hotel || FogliPrima->numero != n) return nullptr;
+    return &*FogliPrima;
+}
+
 const std::vector<guests::GiornoPiano>* RIVizivNDT::PianoPastiDaRimettere(int16_t hotel, int32_t n) const {
     if (!PianoPastiPrima || PianoPastiPrima->hotel != hotel || PianoPastiPrima->numero != n) return nullptr;
     return &PianoPastiPrima->righe;
@@ -179,11 +191,17 @@ void RIVizivNDT::ApriSchedaArrangiamento() {
         return t["Prezzo"].AsCurrency();
     };
     const auto prima = prezzo();
+    if (g.NumeroPrenotazione > 0 &&
+        (!FogliPrima || FogliPrima->hotel != g.NumeroHotel || FogliPrima->numero != g.NumeroPrenotazione)) {
+        const ContoFogli registrato = LeggiContoFogli(g.NumeroHotel, g.NumeroPrenotazione);
+        FogliPrima = FogliScritti{g.NumeroHotel, g.NumeroPrenotazione, registrato, registrato};
+    }
     if (core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S") {
         seasonal_pricing::ApriArranPreno2();
     } else {
         forms::App().Get<charges::ArranPreno>().Show(forms::vbModal);
     }
+    if (FogliPrima) FogliPrima->scritto = LeggiContoFogli(FogliPrima->hotel, FogliPrima->numero);
     const auto dopo = prezzo();
     if (prima && dopo && *dopo != *prima) {
         Text1(7).SetText(core::FormattaCampo(*dopo, 2));

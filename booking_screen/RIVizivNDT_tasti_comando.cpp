@@ -196,6 +196,14 @@ void RIVizivNDT::EliminaResiduoSenzaTestata() {
 void RIVizivNDT::ComandoEsci() {
     // On failure the program stays open to try again.
     try {
+        RimettiFogliScheda();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox("Impossibile rimettere gli addebiti registrati della prenotazione:\r\n" + e.Description(),
+                      forms::vbExclamation, "Esci");
+        return;
+    }
+    try {
         RimettiPersoneEtaScheda();
     } catch (const db::Error& e) {
         if (db::CollegamentoPerso(e)) throw;

@@ -1,12 +1,15 @@
 #include "booking_screen/conto_prenotazione.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "charges/conto_camera.h"
 #include "core/avvio.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/versione.h"
 #include "deposits/caparre.h"
 #include "platform/db/db.h"
 #include "platform/text/currency.h"
@@ -73,6 +76,120 @@ void RicontaContoMemorizzato(int16_t hotel, int32_t n, const charges::RigheStanz
     t["Prezzo"] = camere;
     t.Update();
     deposits::RegistraCaparra(hotel, n, camere);
+}
+
+
+namespace {
+
+// Criteria of the rows a sheet writes, on the hotel and the booking's number.
+constexpr const char* CriterioRighe = "NumeroHotel = ? AND CodiceCliente = ?";
+// The instalments the price lays out: the outstanding ones, whoever they are of.
+constexpr const char* CriterioCaparre = "NumeroHotel = ? AND NumeroPrenotazione = ? AND ImportoRicevuto = 0";
+
+// Every column of every row; compared by their texts, sorted, as the rows
+// come back from the tables in no order of theirs.
+RigheIntere LeggiRigheIntere(const std::string& file, const std::string& tabella, const char* criterio, int16_t hotel,
+                             int32_t n) {
+    RigheIntere r;
+    if (!db::FileExists(file) || !db::IsKnownTable(file, tabella)) return r;
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset("SELECT * FROM " + tabella + " WHERE " + criterio, {hotel, n});
+    const std::vector<std::string> campi = rs.Fields();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string testo;
+        auto& riga = r.righe.emplace_back();
+        for (const std::string& c : campi) {
+            const db::Value v = rs[c].Get();
+            testo += c + (v.IsNull() ? std::string("\x01") : "=" + v.AsString()) + '\x02';
+            riga.emplace_back(c, v);
+        }
+        r.testi.push_back(std::move(testo));
+    }
+    std::sort(r.testi.begin(), r.testi.end());
+    return r;
+}
+
+// The rows of `tabella` meeting the criterion replaced by `righe`, in one
+// transaction of the file.
+void RiscriviRighe(const std::string& file, const std::string& tabella, const char* criterio, int16_t hotel, int32_t n,
+                   const RigheIntere& righe) {
+    db::Database d = db::OpenDatabase(file);
+    db::Transaction tr(d);
+    d.Execute("DELETE FROM " + tabella + " WHERE " + criterio, {hotel, n});
+    if (!righe.righe.empty()) {
+        db::Recordset rs = d.OpenRecordset(tabella);
+        for (const auto& riga : righe.righe) {
+            rs.AddNew();
+            for (const auto& [campo, valore] : riga) rs[campo] = valore;
+            rs.Update();
+        }
+    }
+    tr.Commit();
+}
+
+std::string ChiaveStanza(db::Recordset& c) {
+    return charges::StanzaDellaRiga(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(),
+                                    c["RigheCamera"].AsString(), c["DataArrivo"].AsString(),
+                                    c["DataPartenza"].AsString());
+}
+
+}  // namespace
+
+ContoFogli LeggiContoFogli(int16_t hotel, int32_t n) {
+    const std::string prefisso = core::G().PrefissoStagione;
+    ContoFogli conto;
+    {
+        db::Recordset t = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
+                              .OpenRecordset("SELECT Prezzo FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND "
+                                             "NumeroPrenotazione = ?",
+                                             {hotel, n});
+        if (t.Eof()) return conto;
+        conto.prezzo = t["Prezzo"].AsCurrency();
+    }
+    for (db::Recordset c = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
+                               .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND "
+                                              "NumeroPrenotazione = ?",
+                                              {hotel, n});
+         !c.Eof(); c.MoveNext())
+        conto.totali[ChiaveStanza(c)] = c["Totale"].AsCurrency();
+    conto.righe = LeggiRigheIntere(prefisso + "Arrangiamento.mdb", "Arrangiamento", CriterioRighe, hotel, n);
+    conto.caparre = LeggiRigheIntere(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioCaparre,
+                                     hotel, n);
+    return conto;
+}
+
+bool RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto) {
+    if (n <= 0 || prima == scritto) return true;
+    core::CambioDaFinestra cambio(hotel, n, "Arrangiamento");
+    const ContoFogli ora = LeggiContoFogli(hotel, n);
+    if (ora == prima) return true;
+    // Saved or changed since by another road: what it holds is not the sheets' to take back.
+    if (ora != scritto || !ora.prezzo || !prima.prezzo) return false;
+    const std::string prefisso = core::G().PrefissoStagione;
+    if (!(ora.righe == prima.righe))
+        RiscriviRighe(prefisso + "Arrangiamento.mdb", "Arrangiamento", CriterioRighe, hotel, n, prima.righe);
+    if (ora.totali != prima.totali) {
+        db::Database d = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb");
+        db::Transaction tr(d);
+        for (db::Recordset c = d.OpenRecordset(
+                 "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
+             !c.Eof(); c.MoveNext()) {
+            const auto t = prima.totali.find(ChiaveStanza(c));
+            if (t == prima.totali.end() || t->second == c["Totale"].AsCurrency()) continue;
+            c.Edit();
+            c["Totale"] = t->second;
+            c.Update();
+        }
+        tr.Commit();
+    }
+    if (ora.prezzo != prima.prezzo)
+        db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET Prezzo = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                     {*prima.prezzo, hotel, n});
+    if (!(ora.caparre == prima.caparre))
+        RiscriviRighe(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioCaparre, hotel, n,
+                      prima.caparre);
+    cambio.Conferma();
+    return true;
 }
 
 }  // namespace booking_screen

@@ -2,8 +2,15 @@
 // The stored account of a booking, counted again after its charge lines
 // changed outside its save.
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "charges/conto_camera.h"
+#include "platform/db/value.h"
+#include "platform/text/currency.h"
 
 namespace booking_screen {
 
@@ -18,5 +25,32 @@ namespace booking_screen {
 // lays them. Runs inside the change that wrote the lines
 // (charges::ImpostaContoPrenotazione).
 void RicontaContoMemorizzato(int16_t hotel, int32_t n, const charges::RigheStanze& prima);
+
+}  // namespace booking_screen
+
+namespace booking_screen {
+
+// What a room's sheet writes at once on a stored booking, as stored at one
+// moment: the booking's charge lines, its rooms' stay totals, its price and
+// its own deposits (the instalments laid out on the price).
+struct RigheIntere {
+    std::vector<std::string> testi;  // each row whole as a text, sorted: what is compared
+    std::vector<std::vector<std::pair<std::string, db::Value>>> righe;  // each row's columns, to write it back
+    bool operator==(const RigheIntere& o) const { return testi == o.testi; }
+};
+struct ContoFogli {
+    RigheIntere righe;                                 // the charge lines
+    std::map<std::string, text::Currency> totali;      // the room rows' stay totals, by row
+    std::optional<text::Currency> prezzo;              // none: the booking is not stored in the hotel
+    RigheIntere caparre;                               // the instalments outstanding
+    bool operator==(const ContoFogli&) const = default;
+};
+ContoFogli LeggiContoFogli(int16_t hotel, int32_t n);
+// A card left unsaved takes back what its sheets wrote on the booking:
+// `prima` is written back when the booking still holds `scritto`, what the
+// sheets left (checked under the booking lock, in one change of the
+// booking); a booking another workstation saved or changed since, deleted
+// or moved keeps what it holds. True when the rows are as `prima` now.
+bool RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto);
 
 }  // namespace booking_screen
