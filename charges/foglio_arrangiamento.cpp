@@ -446,32 +446,25 @@ std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCamp
         core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0) != pacchetto ||
         text::UCase(Trim(OffertaRiga(Combo1->Text()))) != text::UCase(Trim(rs["OffertaS"].AsString())))
         return std::nullopt;
-    return RigaRestata{rs["Calendario"].AsString(), rs["Tariffario"].AsString(), rs["Arrangiamento"].AsString(),
-                       rs["DataInizio"].AsString(), rs["DataFine"].AsString(), rs["VoceAddebito"].AsLong(),
-                       rs["NumeroConto"].AsLong(), unitario, totale};
+    // What the room's lines over the line's nights hold now, the line among them.
+    RigaRestata r{rs["DataInizio"].AsString(), rs["DataFine"].AsString(),
+                  FotografaRighe(RigheCamera(), g.NumeroPrenotazione, rs["DataInizio"].AsString(),
+                                 rs["DataFine"].AsString()),
+                  {}};
+    for (const auto& [chi, importi] : r.prima)
+        for (const auto& importo : importi) r.totale += importo.second;
+    return r;
 }
 
 void FoglioArrangiamento::RicontaRighe(const std::function<bool(db::Recordset&)>& solo,
                                        const std::optional<RigaRestata>& restata) {
     RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true}, nullptr, {},
                        solo);
-    if (!restata) return;
-    auto& g = G();
-    db::Recordset rs =
-        db::OpenDatabase("Arrangiamento.mdb")
-            .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera +
-                               " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
-                               "DataInizio = ? and DataFine = ? and NumeroConto = ?",
-                           {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), restata->calendario,
-                            restata->tariffario, restata->arrangiamento, restata->voce, restata->dal, restata->al,
-                            restata->conto});
-    if (rs.Eof() ||
-        (rs["ImportoUnitario"].AsCurrency() == restata->unitario && rs["ImportoTotale"].AsCurrency() == restata->totale))
-        return;
-    rs.Edit();
-    rs["ImportoUnitario"] = restata->unitario;
-    rs["ImportoTotale"] = restata->totale;
-    rs.Update();
+    // The line keeps what it was stored for; the seasonal sheet's write of a
+    // line over several nights splits it into its nights, which share it.
+    if (restata)
+        RiportaAlTotale(RigheCamera(), G().NumeroPrenotazione, restata->dal, restata->al, restata->prima,
+                        restata->totale);
 }
 
 std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "charges/conto_camera.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
@@ -213,11 +214,12 @@ protected:
     // item, start date and account they hold, with every other field the
     // write takes from them (end date, quantity, unit price and total as
     // the boxes show the line, package days, offer) equal, and the room
-    // keeping its package days. What it was stored with, amounts included.
+    // keeping its package days. Its nights (YYYYMMDD), the room's lines over
+    // them as they were stored, and what those lines add up to.
     struct RigaRestata {
-        std::string calendario, tariffario, arrangiamento, dal, al;
-        long long voce = 0, conto = 0;
-        text::Currency unitario, totale;
+        std::string dal, al;
+        FotoRighe prima;
+        text::Currency totale;
     };
     // Read before the command writes anything; none when the boxes change
     // the line or name none stored.
@@ -227,7 +229,8 @@ protected:
     // A write that restates a stored line (`restata`) changes no amount:
     // the line, found again as it was stored, keeps the amounts it had (a
     // build's share of the stored total among them), whatever the lists
-    // price it at now.
+    // price it at now; written night by night, its nights share them
+    // (charges::RiportaAlTotale).
     void RicontaRighe(const std::function<bool(db::Recordset&)>& solo,
                       const std::optional<RigaRestata>& restata);
     // A build on a stored room restates what the room stands for: the
