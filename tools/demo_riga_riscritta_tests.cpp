@@ -126,11 +126,17 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         const char* colazioneNotteDopo;
         const char* pernottamento;
         const char* pernottamentoNotte;
+        // The seasonal sheet built with no price list in its box: its lines
+        // run over the stay, and the one written again is split into its
+        // nights, which share what it was stored for (26,69 each).
+        bool senzaListino = false;
     };
     const Caso casi[] = {
         {"lists raised, written unchanged", 10, 8, "1", "106.76", "106.76", "26.69", "26.69", "237.24", "59.31"},
         {"lists lowered, written unchanged", -5, 8, "1", "29.07", "29.07", "7.27", "7.27", "314.93", "78.73"},
         {"lists raised, quantity changed", 10, 4, "3", "106.76", "96.00", "26.69", "24.00", "237.24", "59.31"},
+        {"lists raised, built over the stay, written unchanged", 10, 8, "1", "106.76", "106.76", "106.76", "26.69",
+         "237.24", "237.24", true},
     };
     auto& s = ui.start<RIVizivNDT>();
     sys_days primo = Bassa(30, 6);
@@ -146,7 +152,11 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
 
         Sposta(caso.delta);
         Scegli(s, camera);
-        ApriFoglio(s, [](forms::Form& f) { Costruisci(f); });
+        ApriFoglio(s, [&](forms::Form& f) {
+            if (!caso.senzaListino) return Costruisci(f);
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+        });
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         Salva(s, n);
@@ -182,6 +192,9 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
 
         std::map<std::string, std::string> attese = costruite;
         attese[colazione] = Euro(stagionale ? caso.colazioneNotteDopo : caso.colazioneDopo);
+        if (stagionale && caso.senzaListino)
+            for (int notte = 1; notte < 4; ++notte)
+                attese[std::to_string(kColazione) + " " + demo::Aaaammgg(primo + days{notte})] = Euro("26.69");
         EXPECT_EQ(Righe(n, camera), attese);
         Currency somma;
         for (const auto& [chi, importo] : attese) somma += Currency::Parse(importo).value_or(Currency{});
