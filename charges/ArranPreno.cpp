@@ -223,6 +223,7 @@ void ArranPreno::Registra() {
     CambioRighe cambio("Arrangiamento", &lettura_);
     // Read before the room's row takes what the sheet registers.
     const std::optional<Currency> restare = TotaleDaRestare();
+    const std::optional<RigaRestata> restata = registrabile ? RigaNeiCampiRestata() : std::nullopt;
     {
         db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
@@ -306,7 +307,7 @@ void ArranPreno::Registra() {
                        r["Arrangiamento"].AsString() == arrangiamento && r["VoceAddebito"].AsLong() == voce &&
                        r["DataInizio"].AsString() == dal && r["DataFine"].AsString() == alScritta &&
                        r["NumeroConto"].AsLong() == conto;
-            });
+            }, restata);
             Text1(3).SetText("0");
             Label1(3).SetCaption("");
             Text1(4).SetText("1");

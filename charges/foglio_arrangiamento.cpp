@@ -16,6 +16,7 @@
 #include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/storico.h"
+#include "core/valori_digitati.h"
 #include "core/versione.h"
 #include "platform/forms/layout.h"
 
@@ -415,9 +416,55 @@ void FoglioArrangiamento::RicontaCamera() {
     RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true});
 }
 
-void FoglioArrangiamento::RicontaRighe(const std::function<bool(db::Recordset&)>& solo) {
+std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCampiRestata() const {
+    auto& g = G();
+    const auto voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767);
+    const auto conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767);
+    const auto quantita = core::ValoreDigitato(Text1(4).Text());
+    if (!voce || *voce <= 0 || !conto || !quantita) return std::nullopt;
+    // New package days for the room count every line of it again: that is
+    // no restatement, whatever the line holds.
+    const bool digitati = !giorniMostrati_ || Trim(Text1(8).Text()) != *giorniMostrati_;
+    if (digitati && PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text()))) != passoCamera_) return std::nullopt;
+    db::Recordset rs =
+        db::OpenDatabase("Arrangiamento.mdb")
+            .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera +
+                               " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
+                               "DataInizio = ? and NumeroConto = ?",
+                           {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), CodiceRiga(Text1(0).Text()),
+                            CodiceRiga(Text1(1).Text()), CodiceRiga(Text1(2).Text()), *voce,
+                            core::DataArchivio(Text1(12).Text()), *conto});
+    if (rs.Eof()) return std::nullopt;
+    // The line as the sheet shows it when picked: a percentage line by its
+    // percentage, package days by 1 where none were stored.
+    const std::optional<Currency> percentuale = PercentualeRiga(rs["TipoArran"].AsString());
+    const Currency unitario = rs["ImportoUnitario"].AsCurrency(), totale = rs["ImportoTotale"].AsCurrency();
+    const long long pacchetto = rs["Pacchetto"].IsNull() ? 1 : rs["Pacchetto"].AsLong();
+    if (rs["DataFine"].AsString() != core::DataArchivio(Text1(13).Text()) ||
+        rs["Quantità"].AsCurrency() != *quantita || ImportoCampo(Text1(5).Text()) != percentuale.value_or(unitario) ||
+        ImportoCampo(Text1(6).Text()) != totale ||
+        core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0) != pacchetto ||
+        text::UCase(Trim(OffertaRiga(Combo1->Text()))) != text::UCase(Trim(rs["OffertaS"].AsString())))
+        return std::nullopt;
+    // What the room's lines over the line's nights hold now, the line among them.
+    RigaRestata r{rs["DataInizio"].AsString(), rs["DataFine"].AsString(),
+                  FotografaRighe(RigheCamera(), g.NumeroPrenotazione, rs["DataInizio"].AsString(),
+                                 rs["DataFine"].AsString()),
+                  {}};
+    for (const auto& [chi, importi] : r.prima)
+        for (const auto& importo : importi) r.totale += importo.second;
+    return r;
+}
+
+void FoglioArrangiamento::RicontaRighe(const std::function<bool(db::Recordset&)>& solo,
+                                       const std::optional<RigaRestata>& restata) {
     RicontaRigheCamera(RigheCamera(), SoggiornoCamera{arrivoCamera_, partenzaCamera_, passoCamera_, true}, nullptr, {},
                        solo);
+    // The line keeps what it was stored for; the seasonal sheet's write of a
+    // line over several nights splits it into its nights, which share it.
+    if (restata)
+        RiportaAlTotale(RigheCamera(), G().NumeroPrenotazione, restata->dal, restata->al, restata->prima,
+                        restata->totale);
 }
 
 std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {

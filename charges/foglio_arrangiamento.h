@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "charges/conto_camera.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
@@ -209,9 +210,29 @@ protected:
     // package days, each line with its own offer, in the change that wrote
     // them.
     void RicontaCamera();
+    // A stored line a write of the boxes restates: found under the codes,
+    // item, start date and account they hold, with every other field the
+    // write takes from them (end date, quantity, unit price and total as
+    // the boxes show the line, package days, offer) equal, and the room
+    // keeping its package days. Its nights (YYYYMMDD), the room's lines over
+    // them as they were stored, and what those lines add up to.
+    struct RigaRestata {
+        std::string dal, al;
+        FotoRighe prima;
+        text::Currency totale;
+    };
+    // Read before the command writes anything; none when the boxes change
+    // the line or name none stored.
+    std::optional<RigaRestata> RigaNeiCampiRestata() const;
     // The amounts of the lines `solo` accepts (those the command just
     // wrote), each with its own offer; the room's other lines keep theirs.
-    void RicontaRighe(const std::function<bool(db::Recordset&)>& solo);
+    // A write that restates a stored line (`restata`) changes no amount:
+    // the line, found again as it was stored, keeps the amounts it had (a
+    // build's share of the stored total among them), whatever the lists
+    // price it at now; written night by night, its nights share them
+    // (charges::RiportaAlTotale).
+    void RicontaRighe(const std::function<bool(db::Recordset&)>& solo,
+                      const std::optional<RigaRestata>& restata);
     // A build on a stored room restates what the room stands for: the
     // stay total of one room of the sheet's room line as stored, when what
     // prices it is what the room was stored with (its stay, board, package

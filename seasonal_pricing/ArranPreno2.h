@@ -51,7 +51,9 @@ private:
     void InvioVoce();
     void InvioUnitario();
     void Registra();
-    bool RegistraRighe();
+    // `restata`: the stored line the boxes restate (read before anything
+    // was written), which keeps its amounts.
+    bool RegistraRighe(const std::optional<RigaRestata>& restata);
     void Cancella();
     // The lines of a build, all or none.
     template <class Scrivi>

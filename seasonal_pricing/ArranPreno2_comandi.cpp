@@ -59,11 +59,12 @@ void ArranPreno2::Registra() {
             // Read before the room's row takes what the sheet registers.
             const std::optional<Currency> restare =
                 conRighe && !inRipetizione_ && !CameraConRighe() ? TotaleDaRestare() : std::nullopt;
+            const std::optional<RigaRestata> restata = conRighe ? RigaNeiCampiRestata() : std::nullopt;
             db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
             RegistraCamera(rs, offerta);
             if (conRighe) {
                 CostruisciPrimaDellaRiga(restare);
-                alSuoPosto = RegistraRighe();
+                alSuoPosto = RegistraRighe(restata);
             }
             cambio.Conferma();
         }
@@ -95,7 +96,7 @@ void ArranPreno2::Registra() {
 // day before the to-date, replacing the day's line: all the days or none.
 // True when it only replaced one line by a line of the same night, item,
 // codes and end, that no other line of the room shares night and item with.
-bool ArranPreno2::RegistraRighe() {
+bool ArranPreno2::RegistraRighe(const std::optional<RigaRestata>& restata) {
     auto& g = G();
     const auto codice = core::InteroDigitato(Text1(3).Text(), -32768, 32767);
     if (!codice) throw db::Error(6, "Overflow");
@@ -219,7 +220,7 @@ bool ArranPreno2::RegistraRighe() {
     RicontaRighe([&](db::Recordset& r) {
         return r["VoceAddebito"].AsLong() == voce && r["Calendario"].AsString() == calendario &&
                r["Arrangiamento"].AsString() == arrangiamento && scritte.count(r["DataInizio"].AsString()) > 0;
-    });
+    }, restata);
     t.Commit();
     return alSuoPosto;
 }

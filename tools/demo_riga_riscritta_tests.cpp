@@ -1,0 +1,217 @@
+// A line of a stored room written again from its sheet after a build under
+// price lists that have changed since the room was stored. The build shares
+// the room's stored stay total among its lines in proportion to what they
+// cost under the changed lists; the lists then go back. A line picked and
+// written again with nothing changed ("Add. ogni" confirmed with the value
+// it holds) keeps the share it was built with, and the room its stay
+// total; a line written with its quantity changed is priced from the lists
+// as they are, the room's other lines keeping their shares.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "booking_screen/RIVizivNDT.h"
+#include "charges/foglio_arrangiamento.h"
+#include "core/dates.h"
+#include "occupancy/occupancy.h"
+#include "platform/db/db.h"
+#include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "platform/text/text.h"
+#include "tools/conto_tabelle.h"
+#include "tools/demo_conto_fixture.h"
+#include "tools/demo_dati.h"
+#include "testsupport/server_tests.h"
+
+namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Fogli/DemoRigaRiscritta.*");
+
+using namespace demo_prova;
+using text::Currency;
+
+constexpr long long kColazione = 2;
+
+// An amount counted by hand ("106.76") as the tables give it back.
+std::string Euro(const char* importo) { return Currency::Parse(importo).value_or(Currency{}).ToString(); }
+
+class DemoRigaRiscritta : public DemoConto {
+protected:
+    // A double free over `notti` nights from `dal` that no case took yet.
+    std::string Libera(sys_days dal, int notti) {
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
+                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
+                prese_.insert(c.numero);
+                return c.numero;
+            }
+        return "";
+    }
+    int32_t Prossimo() {
+        int32_t n = 0;
+        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
+            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
+        return n;
+    }
+    // A new booking of one double on breakfast for four nights from `dal`,
+    // two persons, saved without charge lines.
+    void Nuova(RIVizivNDT& s, const std::string& nome, sys_days dal, const std::string& camera, int32_t n) {
+        Invio(s.Text1(0), nome);
+        Invio(s.Text1(27), demo::Calendario);
+        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
+        Invio(s.Text1(31), "4");
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Invio(s.Text1(4), "2");
+        Salva(s, n);
+    }
+    // Every item of the low season's list moved by `delta`.
+    void Sposta(int delta) {
+        db::OpenDatabase("Tariffari.mdb")
+            .Execute("UPDATE Tariffari SET Importo = Importo + ? WHERE NumeroHotel = ? AND Sigla = ?",
+                     {db::Value(Currency(delta)), db::Value(static_cast<int32_t>(demo::Hotel)), "BASSA"});
+    }
+    // The room's lines: "item start" to amount.
+    std::map<std::string, std::string> Righe(int32_t n, const std::string& camera) {
+        std::map<std::string, std::string> r;
+        for (auto& l : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ?",
+                                 {demo::Hotel, n, "*" + camera}))
+            r[l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString()] = l["ImportoTotale"].AsCurrency().ToString();
+        return r;
+    }
+    // The room's stay total as stored, and as the tables count it.
+    std::pair<std::string, std::string> Totale(int32_t n) {
+        for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel))
+            if (c.prenotazione == n) return {c.archiviato.ToString(), c.contato.ToString()};
+        return {};
+    }
+
+    std::set<std::string> prese_;
+};
+
+// The build on a stored room of 344,00 (four nights at 70,00 and two
+// breakfasts at 8,00 each night) under the low season's list moved by
+// `delta`, the list put back, then the first breakfast line picked and
+// field `campo` confirmed with `valore`. By hand:
+// - raised by 10 (night 80, breakfast 18): the stay's lines cost 320 and
+//   144 (nightly: 80 and 36), the 344 shared as 237,24 and 106,76 (nightly
+//   59,31 and 26,69);
+// - lowered by 5 (night 65, breakfast 3): 260 and 24 (nightly 65 and 6),
+//   shared as 314,93 and 29,07 (nightly 78,73 and 7,27);
+// - the quantity made 3: the line priced from the list put back, 3
+//   breakfasts at 8,00 on each of its nights: 96,00 over the stay, 24,00
+//   on the seasonal sheet's one night.
+TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneIsPricedFromTheLists) {
+    const bool stagionale = GetParam().stagionale;
+    struct Caso {
+        const char* nome;
+        int delta;
+        int campo;
+        const char* valore;
+        // The breakfast line picked, before and after; every night line and
+        // the other breakfast lines keep theirs.
+        const char* colazionePrima;
+        const char* colazioneDopo;
+        const char* colazioneNottePrima;
+        const char* colazioneNotteDopo;
+        const char* pernottamento;
+        const char* pernottamentoNotte;
+        // The seasonal sheet built with no price list in its box: its lines
+        // run over the stay, and the one written again is split into its
+        // nights, which share what it was stored for (26,69 each).
+        bool senzaListino = false;
+    };
+    const Caso casi[] = {
+        {"lists raised, written unchanged", 10, 8, "1", "106.76", "106.76", "26.69", "26.69", "237.24", "59.31"},
+        {"lists lowered, written unchanged", -5, 8, "1", "29.07", "29.07", "7.27", "7.27", "314.93", "78.73"},
+        {"lists raised, quantity changed", 10, 4, "3", "106.76", "96.00", "26.69", "24.00", "237.24", "59.31"},
+        {"lists raised, built over the stay, written unchanged", 10, 8, "1", "106.76", "106.76", "106.76", "26.69",
+         "237.24", "237.24", true},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 6);
+    char sigla = 'A';
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        std::string camera = Libera(primo, 4);
+        ASSERT_FALSE(camera.empty());
+        const int32_t n = Prossimo();
+        Nuova(s, std::string("RISCRITTA ") + sigla++, primo, camera, n);
+        ASSERT_EQ(ContoRotto(n), "");
+        ASSERT_EQ(Totale(n), std::make_pair(Euro("344"), Euro("344")));
+
+        Sposta(caso.delta);
+        Scegli(s, camera);
+        ApriFoglio(s, [&](forms::Form& f) {
+            if (!caso.senzaListino) return Costruisci(f);
+            f["Text1"](2).focus();
+            f["Text1"](2).pressEnter();
+        });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Salva(s, n);
+        Sposta(-caso.delta);
+
+        const std::string arrivo = demo::Aaaammgg(primo);
+        const std::map<std::string, std::string> costruite = Righe(n, camera);
+        const std::string colazione = std::to_string(kColazione) + " " + arrivo;
+        ASSERT_TRUE(costruite.count(colazione));
+        EXPECT_EQ(costruite.at(colazione), Euro(stagionale ? caso.colazioneNottePrima : caso.colazionePrima));
+        EXPECT_EQ(costruite.at("1 " + arrivo), Euro(stagionale ? caso.pernottamentoNotte : caso.pernottamento));
+        ASSERT_EQ(Totale(n), std::make_pair(Euro("344"), Euro("344")))
+            << "the build changes no amount";
+
+        Scegli(s, camera);
+        ApriFoglio(s, [&](forms::Form& f) {
+            auto& righe = f["List1"](0);
+            int riga = -1;
+            for (int i = 0; i < righe.ListCount() && riga < 0; ++i)
+                if (charges::foglio::CodiceVoce(righe.List(i)) == kColazione &&
+                    core::DataArchivio(charges::foglio::DataInizio(righe.List(i))) == arrivo)
+                    riga = i;
+            ASSERT_GE(riga, 0);
+            righe.SetListIndex(riga);
+            Invio(f["Text1"](caso.campo), caso.valore);
+            f["Tasto"](0).click();
+            ui.verifyAllExpectationsMet();
+        });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        // Saved, the screen left on a new card for the next case.
+        DemoStrade::Salva(s, n);
+
+        std::map<std::string, std::string> attese = costruite;
+        attese[colazione] = Euro(stagionale ? caso.colazioneNotteDopo : caso.colazioneDopo);
+        if (stagionale && caso.senzaListino)
+            for (int notte = 1; notte < 4; ++notte)
+                attese[std::to_string(kColazione) + " " + demo::Aaaammgg(primo + days{notte})] = Euro("26.69");
+        EXPECT_EQ(Righe(n, camera), attese);
+        Currency somma;
+        for (const auto& [chi, importo] : attese) somma += Currency::Parse(importo).value_or(Currency{});
+        const auto [archiviato, contato] = Totale(n);
+        EXPECT_EQ(archiviato, somma.ToString()) << "the room's stay total is its lines'";
+        if (caso.campo == 8) {
+            EXPECT_EQ(archiviato, Euro("344")) << "a line written unchanged changes no amount";
+        }
+        EXPECT_EQ(Prezzo(n).ToString(), archiviato);
+        primo += days{7};
+        prese_.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fogli, DemoRigaRiscritta,
+                         ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
+                                           Foglio{"Stagionale", true, "ArranPreno2"}),
+                         [](const ::testing::TestParamInfo<Foglio>& i) { return std::string(i.param.nome); });
+
+}  // namespace
