@@ -164,7 +164,12 @@ TEST_P(DemoPeriodiExtra, EachStayKeepsItsSupplementAndTheExtraFollowsTheMove) {
             Trova(s, n);
             ScegliPeriodo(s, camera, periodi[i].arrivo);
             ApriFoglio(s, [&](forms::Form& f) {
-                Costruisci(f);
+                // Enter in the arrangement box as the sheet opens: on the
+                // seasonal sheet, with no price list given, one line of each
+                // item over the stay.
+                f["Text1"](2).focus();
+                f["Text1"](2).pressEnter();
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
                 if (i != 0) return;
                 const std::string arrivo = Video(periodi[0].arrivo);
                 Digita(f, Minibar, arrivo, core::SommaGiorni(arrivo, c.oltre ? 4 : 1));
