@@ -77,6 +77,13 @@ void ScriviRigaArrangiamento(db::Database& arrangiamento, const VoceFattura& v, 
     if (scelte.chiave == ChiaveRiga::Giorno) {
         criterio += " and DataInizio = ?";
         valori.emplace_back(riga.dataInizio);
+    } else if (!riga.dataInizio.empty() && !riga.dataFine.empty()) {
+        // A room on several stays of one booking shares its key: the line a
+        // build takes over is the one with a night in this stay, so that the
+        // build of another stay never leaves this one without its item.
+        criterio += " and DataInizio < ? and DataFine > ?";
+        valori.emplace_back(riga.dataFine);
+        valori.emplace_back(riga.dataInizio);
     }
     db::Recordset rs = arrangiamento.OpenRecordset(
         scelte.ordineDataVoce ? "Select * From Arrangiamento Order by DataInizio,VoceAddebito;" : "Arrangiamento");

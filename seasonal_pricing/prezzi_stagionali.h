@@ -23,8 +23,8 @@ text::Currency CalcolaPrezzoStag(const std::string& DataRif, const std::string& 
                                  const std::string& Tariffario, int16_t Voce, text::Currency Valore);
 
 // Which line a build updates: the room's line of the item under the sheet's
-// calendar, price list and arrangement, over the whole stay or on one day.
-// Both compare the room, so that the build of one room never takes over the
+// calendar, price list and arrangement, with a night in the line's stay or
+// starting on its day. Both compare the room, so that the build of one room never takes over the
 // line of another room of the same booking.
 enum class ChiaveRiga { Voce, Giorno };
 

@@ -166,7 +166,7 @@ TEST_F(ScritturaRiga, ANewLineStartsFromTheCallersValuesAndTheItem) {
 // A build run again finds its lines (blank codes included) and keeps what
 // they hold; only the identity, the description and the package days the
 // caller takes from the item change. Another room's line of the same item
-// is never taken over.
+// is never taken over, nor the room's own line on another of its stays.
 TEST_F(ScritturaRiga, ARerunUpdatesTheRoomsOwnLineAndKeepsItsValues) {
     Voce(8, "Culla", 15, nullptr);
     ScelteRiga s;
@@ -179,12 +179,13 @@ TEST_F(ScritturaRiga, ARerunUpdatesTheRoomsOwnLineAndKeepsItsValues) {
         .Execute("UPDATE Arrangiamento SET Quantità = 3, ImportoUnitario = 12, ImportoTotale = 36, NumeroConto = 2, "
                  "OffertaS = 'OLD', Pacchetto = 5 WHERE NumeroCamera = '*101'");
     db::OpenDatabase("VociFattura.mdb").Execute("UPDATE VociFattura SET Descrizione = 'Culla nuova', Pacchetto = 0");
+    // The stay grown at its arrival: the line has nights in it.
     RigaArrangiamento r = Riga(8);
-    r.dataInizio = "20240901";
+    r.dataInizio = "20240731";
     r.offerta = "NEW";
     Scrivi(r, s);
 
-    const auto righe = Righe();
+    auto righe = Righe();
     ASSERT_EQ(righe.size(), 2u);
     const auto& mia = righe[1];
     EXPECT_EQ(righe[0].at("NumeroCamera").AsString(), "*102");
@@ -196,6 +197,20 @@ TEST_F(ScritturaRiga, ARerunUpdatesTheRoomsOwnLineAndKeepsItsValues) {
     EXPECT_EQ(mia.at("OffertaS").AsString(), "OLD");
     EXPECT_EQ(mia.at("Descrizione").AsString(), "Culla nuova");
     EXPECT_EQ(mia.at("Pacchetto").AsLong(), 1);  // an item package of 0 is every day
+
+    // The room again on later nights of the booking: a line of its own.
+    RigaArrangiamento altro = Riga(8);
+    altro.dataInizio = "20240810";
+    altro.dataFine = "20240812";
+    Scrivi(altro, s);
+    righe = Righe();
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[1].at("DataInizio").AsString(), "20240801");
+    EXPECT_EQ(righe[1].at("Quantità").AsDouble(), 3);
+    EXPECT_EQ(righe[2].at("NumeroCamera").AsString(), "*101");
+    EXPECT_EQ(righe[2].at("DataInizio").AsString(), "20240810");
+    EXPECT_EQ(righe[2].at("DataFine").AsString(), "20240812");
+    EXPECT_EQ(righe[2].at("Quantità").AsDouble(), 2);
 }
 
 // A night's line is its own: the same item on another night, or on the same
