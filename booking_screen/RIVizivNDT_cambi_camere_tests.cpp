@@ -291,8 +291,8 @@ TEST_F(CambiCameraScheda, AStoredChangeFollowsItsLinesRoomAtTheSave) {
         screen.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         if (c.detto)
-            ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti, la loro camera è ora quella "
-                            "della riga:\r\nil cambio del 03/" + mese + "/2024 verso la camera 103",
+            ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti:\r\nil cambio del 03/" + mese +
+                                "/2024 verso la camera 103 (la sua camera è ora quella della riga)",
                             "Cambio Camera", vbOK, forms::vbExclamation);
         if (std::string(c.nuova).empty())  // two persons left for four
             ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",

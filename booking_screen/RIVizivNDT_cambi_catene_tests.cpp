@@ -2,7 +2,9 @@
 // rooms, each with a change on the same date, and a chain of changes
 // (106 -> 107 -> 108) on one line, followed on every road that retypes,
 // drops or lets go of the line; and, after each, who holds the rooms by the
-// free-room check every road reads.
+// free-room check every road reads. Then a change its stay no longer
+// covers (moved, shortened, the room's other stay dropped), dropped and
+// named by the save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ namespace {
 // With the tables on the test server too.
 RIVIZIV_SERVER_TESTS("CambiCatene.*");
 RIVIZIV_SERVER_TESTS("*/CambiCateneStrade.*");
+RIVIZIV_SERVER_TESTS("*/CambiFuoriSoggiorno.*");
 
 class CambiCatene : public CambiBase {
 protected:
@@ -185,6 +188,113 @@ INSTANTIATE_TEST_SUITE_P(Strade, CambiCateneStrade,
                                  case Strada::ToltaSchedaNuova: return std::string("LineDroppedOnANewCard");
                                  case Strada::Ridigitata: return std::string("LinesRoomRetyped");
                                  default: return std::string("BookingCancelled");
+                             }
+                         });
+
+// What the clerk does to the stay a change of room 104 falls in.
+enum class Soggiorno { Spostato, AccorciatoPrima, AccorciatoDopo, SecondoTolto, CatenaOltre };
+
+class CambiFuoriSoggiorno : public CambiCatene, public ::testing::WithParamInterface<Soggiorno> {};
+
+// The save drops, and names, every change its booking's stays as stored
+// leave on no night: it would move nobody now, and would come back unasked
+// (over a room sold meanwhile) if the stay grew over its date again. A
+// change whose date is still a night of its stay stays where it is.
+TEST_P(CambiFuoriSoggiorno, AChangeOnNoNightOfItsStayIsDroppedAndNamedByTheSave) {
+    const Soggiorno caso = GetParam();
+    const bool due = caso == Soggiorno::SecondoTolto;
+    std::vector<RigaCameraPreno> righe{Camera("104", "01/06/2024", "05/06/2024")};
+    if (due) righe.push_back(Camera("104", "10/06/2024", "14/06/2024"));
+    Compila("ROSSI", due ? "4" : "2", righe);
+    if (due)
+        ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", vbYes,
+                        forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
+    Registra("42");
+    Cambio(42, "20240603", "104", "102");
+    if (due) Cambio(42, "20240612", "104", "102");
+    if (caso == Soggiorno::CatenaOltre) Cambio(42, "20240604", "102", "105");
+    Trova(42);
+    // What the save keeps, and what its box names.
+    std::vector<std::string> cambi{"20240603 104 102"};
+    std::string tolto;
+    switch (caso) {
+        case Soggiorno::Spostato:
+            screen.List1(2).select(0);
+            screen.Text1(15).SetText("11/06/2024");
+            screen.Text1(16).SetText("15/06/2024");
+            cambi = {};
+            tolto = "il cambio del 03/06/2024 verso la camera 102";
+            break;
+        case Soggiorno::AccorciatoPrima:
+            screen.List1(2).select(0);
+            screen.Text1(16).SetText("03/06/2024");
+            cambi = {};
+            tolto = "il cambio del 03/06/2024 verso la camera 102";
+            break;
+        case Soggiorno::AccorciatoDopo:
+            screen.List1(2).select(0);
+            screen.Text1(16).SetText("04/06/2024");
+            break;
+        case Soggiorno::SecondoTolto: {
+            const int secondo = RigaCameraPreno::Parse(screen.List1(2).List(0)).Arrivo == "10/06/2024" ? 0 : 1;
+            screen.List1(2).select(secondo);
+            ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                            "Selezione camere", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+            screen.List1(2).select(1 - secondo);
+            ui.verifyAllExpectationsMet();
+            tolto = "il cambio del 12/06/2024 verso la camera 102";
+            break;
+        }
+        case Soggiorno::CatenaOltre:
+            screen.List1(2).select(0);
+            screen.Text1(16).SetText("04/06/2024");
+            tolto = "il cambio del 04/06/2024 verso la camera 105";
+            break;
+    }
+    screen.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    if (due)
+        ui.expectMsgBox("ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
+                        "Errore", vbYes, forms::vbExclamation | forms::vbDefaultButton2);
+    if (!tolto.empty())
+        ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti:\r\n" + tolto +
+                            " (la sua data non è più una notte del soggiorno)",
+                        "Cambio Camera", vbOK, forms::vbExclamation);
+    Registra("42");
+    EXPECT_EQ(Cambi(42), cambi);
+    // Who holds the rooms, by the check every road reads.
+    switch (caso) {
+        case Soggiorno::Spostato:
+        case Soggiorno::AccorciatoPrima:
+            EXPECT_TRUE(Libera("102"));
+            EXPECT_TRUE(Libera("102", "11/06/2024", "15/06/2024"));
+            break;
+        case Soggiorno::AccorciatoDopo:
+            EXPECT_FALSE(Libera("102", "03/06/2024", "04/06/2024"));
+            EXPECT_TRUE(Libera("102", "04/06/2024", "05/06/2024"));
+            break;
+        case Soggiorno::SecondoTolto:
+            EXPECT_FALSE(Libera("102"));
+            EXPECT_TRUE(Libera("102", "10/06/2024", "14/06/2024"));
+            EXPECT_TRUE(Libera("104", "10/06/2024", "14/06/2024"));
+            break;
+        case Soggiorno::CatenaOltre:
+            EXPECT_FALSE(Libera("102", "03/06/2024", "04/06/2024"));
+            EXPECT_TRUE(Libera("105", "01/06/2024", "05/06/2024"));
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stays, CambiFuoriSoggiorno,
+                         ::testing::Values(Soggiorno::Spostato, Soggiorno::AccorciatoPrima, Soggiorno::AccorciatoDopo,
+                                           Soggiorno::SecondoTolto, Soggiorno::CatenaOltre),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Soggiorno::Spostato: return std::string("StayMoved");
+                                 case Soggiorno::AccorciatoPrima: return std::string("ShortenedBeforeTheChange");
+                                 case Soggiorno::AccorciatoDopo: return std::string("ShortenedAfterTheChangeKeepsIt");
+                                 case Soggiorno::SecondoTolto: return std::string("SecondOfTwoStaysDropped");
+                                 default: return std::string("ChainsLaterLinkPastTheNewDeparture");
                              }
                          });
 

@@ -492,7 +492,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
                               : occupancy::CateneDelleCamere(hotel, n, CamereTolte, righeCamere);
     RegistraCamere(r);  // 2 to 6
     occupancy::TogliCatene(hotel, n, catene, righeCamere);
-    r.cambiTolti = occupancy::TogliCambiSulPosto(hotel, n);
+    r.cambiTolti = occupancy::TogliCambiCheNonSpostano(hotel, n, righeCamere);
     ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere),
                    nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{});
     core::FallisciSe("camere");
@@ -592,8 +592,8 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     if (!r.cambiTolti.empty()) {
         std::string elenco;
         for (const std::string& c : r.cambiTolti) elenco += "\r\n" + c;
-        forms::MsgBox("I cambi camera che non spostano più nessuno sono stati tolti, la loro camera è ora quella della "
-                      "riga:" + elenco, forms::vbExclamation, "Cambio Camera");
+        forms::MsgBox("I cambi camera che non spostano più nessuno sono stati tolti:" + elenco, forms::vbExclamation,
+                      "Cambio Camera");
     }
     DimenticaPersoneEta();
     PianoPastiPrima.reset();

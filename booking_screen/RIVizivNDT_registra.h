@@ -88,7 +88,7 @@ struct RIVizivNDT::Registrazione {
     std::vector<std::string> personeEtaTolte;  // splits of persons by age that no longer fit their lines
     std::vector<std::string> personeEtaRipartite;  // splits of persons by age shared out between keys
     std::vector<charges::NotteTolta> extraTolti;  // nights of extras typed on part of a stay it no longer has
-    std::vector<std::string> cambiTolti;  // room changes their line's new room left moving nobody
+    std::vector<std::string> cambiTolti;  // room changes the save left moving nobody, dropped
     // A stored booking saved with nothing changed that prices it: its price,
     // room totals and deposit instalments stay as stored, whatever the price
     // lists say today.

@@ -199,16 +199,32 @@ bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrat
     return false;
 }
 
-std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n) {
+std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file) {
     std::vector<std::string> tolti;
     if (!CiSonoCambi()) return tolti;
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    struct Tolto {
+        CambioRegistrato cambio;
+        const char* perche;
+    };
+    std::vector<Tolto> via;
+    for (const CambioRegistrato& c : cambi) {
+        if (StessaCamera(c.lasciata, c.presa))
+            via.push_back({c, "la sua camera è ora quella della riga"});
+        else if (!NottiDelCambio(c, SoggiorniDelCambio(hotel, n, c.lasciata, file), cambi))
+            via.push_back({c, "la sua data non è più una notte del soggiorno"});
+    }
+    if (via.empty()) return tolti;
     db::Database d = db::OpenDatabase(FileCambi);
     db::Recordset rs = d.OpenRecordset(
         "SELECT * FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? ORDER BY DataCambio", {hotel, n});
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (!StessaCamera(rs["NumeroCameraP"].AsString(), rs["NumeroCameraD"].AsString())) continue;
-        tolti.push_back("il cambio del " + core::DataDaArchivio(rs["DataCambio"].AsString()) + " verso la camera " +
-                        text::Trim(rs["NumeroCameraD"].AsString()));
+        const CambioRegistrato riga{n, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
+                                    text::Trim(rs["NumeroCameraD"].AsString())};
+        const auto t = std::find_if(via.begin(), via.end(), [&](const Tolto& x) { return StessoCambio(x.cambio, riga); });
+        if (t == via.end()) continue;
+        tolti.push_back("il cambio del " + core::DataDaArchivio(riga.data) + " verso la camera " + riga.presa + " (" +
+                        t->perche + ")");
         rs.Delete();
     }
     return tolti;

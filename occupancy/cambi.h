@@ -57,9 +57,13 @@ std::string LasciataDal(const std::string& camera, const std::string& arrivo, co
                         int32_t prenotazione, const std::vector<CambioRegistrato>& cambi);
 // Booking n's changes, by date.
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n);
-// Deletes booking n's changes that take their guests to the room they leave
-// (their line was given that room), naming each as the clerk reads it.
-std::vector<std::string> TogliCambiSulPosto(int16_t hotel, int32_t n);
+// Deletes booking n's changes that move nobody any more, naming each as the
+// clerk reads it: one that takes its guests to the room they leave (their
+// line was given that room), and one whose date is on no night of the stays
+// it can fall in as `file` stores them (its line moved or shortened before
+// it, or the room's stay that held it dropped). Such a change would come
+// back unasked if the stay grew over its date again.
+std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file);
 // The changes that hang off a line of `camera` over `arrivo`-`partenza`
 // (YYYYMMDD): the booking's first change out of the room on a night of the
 // stay and, from each change, the booking's next change out of the room it

@@ -84,6 +84,9 @@ protected:
                       // A stay changed takes the nights it lost from the
                       // extras typed on part of it, and says which.
                       {forms::StartsWith(ExtraTolti), forms::vbOK},
+                      // A stay changed off the date of one of its room
+                      // changes: the save drops the change, and names it.
+                      {forms::StartsWith("I cambi camera che non spostano più nessuno sono stati tolti"), forms::vbOK},
                       // A line by type picked stays by type; a caller whose
                       // name a booking of those nights already has is another.
                       {"Assegnazione camere automatico?", forms::vbNo},
