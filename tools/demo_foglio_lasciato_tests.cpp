@@ -33,53 +33,18 @@ RIVIZIV_SERVER_TESTS("Fogli/DemoFoglioLasciato.*");
 using namespace demo_prova;
 using text::Currency;
 
-constexpr long long kGarage = 11;
-
-class DemoFoglioLasciato : public DemoConto {
+class DemoFoglioLasciato : public DemoDoppie {
 protected:
-    // A double free over `notti` nights from `dal` that no line took yet.
-    std::string Libera(sys_days dal, int notti) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
-                prese_.insert(c.numero);
-                return c.numero;
-            }
-        return "";
-    }
-    int32_t Prossimo() {
-        int32_t n = 0;
-        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
-            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
-        return n;
-    }
     // A booking of two doubles on breakfast for four nights from `dal`,
     // typed on a new card and saved, then loaded again.
     std::vector<std::string> Prenota(RIVizivNDT& s, const std::string& nome, sys_days dal, int32_t n) {
         std::vector<std::string> camere{Libera(dal, 6), Libera(dal, 6)};
         Invio(s.Text1(0), nome);
         Invio(s.Text1(27), demo::Calendario);
-        for (const std::string& c : camere) {
-            Invio(s.Text1(15), demo::Ggmmaaaa(dal));
-            Invio(s.Text1(31), "4");
-            Invio(s.Text1(17), "1");
-            Invio(s.Text1(18), c);
-            Invio(s.Text1(19), "DBL");
-            Invio(s.Text1(20), "2");
-            Invio(s.Text1(21), "BB");
-            Invio(s.Text1(28), "1");
-            s.Tasto(10).click();
-            ui.verifyAllExpectationsMet();
-        }
+        for (const std::string& c : camere) Riga(s, dal, c);
         Invio(s.Text1(4), "4");
         Salva(s, n);
         return camere;
-    }
-    // The price lists of the low season raised by 10,00 on every item.
-    void Rialza() {
-        db::OpenDatabase("Tariffari.mdb")
-            .Execute("UPDATE Tariffari SET Importo = Importo + 10 WHERE NumeroHotel = ? AND Sigla = ?",
-                     {demo::Hotel, "BASSA"});
     }
     // What the sheets write, as the tables hold it: each room row's board,
     // stay total and charge lines ("item from-to amount"), the price, and
@@ -116,7 +81,6 @@ protected:
         return t;
     }
 
-    std::set<std::string> prese_;
 };
 
 // What the clerk does on the first room before leaving the card.
@@ -152,7 +116,7 @@ TEST_P(DemoFoglioLasciato, WhatTheSheetsWroteOnACardLeftUnsavedIsPutBack) {
             const int32_t n = Prossimo();
             const std::vector<std::string> camere = Prenota(*s, std::string("LASCIATA ") + sigla++, primo, n);
             ASSERT_EQ(ContoRotto(n), "");
-            Rialza();
+            SpostaBassa(10);
             const Conto prima = Stato(n);
 
             Scegli(*s, camere[0]);
@@ -208,7 +172,7 @@ TEST_P(DemoFoglioLasciato, WhatAnotherWorkstationStoredMeanwhileStays) {
     const sys_days primo = Bassa(30, 8);
     const int32_t n = Prossimo();
     const std::vector<std::string> camere = Prenota(s, "ALTRA POSTAZIONE", primo, n);
-    Rialza();
+    SpostaBassa(10);
     const Conto prima = Stato(n);
     Scegli(s, camere[0]);
     Invio(s.Text1(21), "HB");

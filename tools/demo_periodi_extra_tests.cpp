@@ -113,13 +113,6 @@ protected:
         std::sort(r.begin(), r.end(), [](const Periodo& a, const Periodo& b) { return a.arrivo < b.arrivo; });
         return r;
     }
-    int32_t Numero(const std::string& nome) {
-        int32_t n = 0;
-        for (auto& c : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NomeCliente = ?",
-                                 {demo::Hotel, nome}))
-            n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
-        return n;
-    }
 };
 
 TEST_P(DemoPeriodiExtra, EachStayKeepsItsSupplementAndTheExtraFollowsTheMove) {

@@ -38,47 +38,16 @@ constexpr long long kColazione = 2;
 // An amount counted by hand ("106.76") as the tables give it back.
 std::string Euro(const char* importo) { return Currency::Parse(importo).value_or(Currency{}).ToString(); }
 
-class DemoRigaRiscritta : public DemoConto {
+class DemoRigaRiscritta : public DemoDoppie {
 protected:
-    // A double free over `notti` nights from `dal` that no case took yet.
-    std::string Libera(sys_days dal, int notti) {
-        for (const demo::Camera& c : demo::Camere())
-            if (c.tipo == "DBL" && !prese_.count(c.numero) &&
-                occupancy::CtrlCameraOccupata(c.numero, demo::Ggmmaaaa(dal), demo::Ggmmaaaa(dal + days{notti}), "P", 0)) {
-                prese_.insert(c.numero);
-                return c.numero;
-            }
-        return "";
-    }
-    int32_t Prossimo() {
-        int32_t n = 0;
-        for (auto& c : data.rows("Contatori.mdb", "Contatori", "NumeroHotel = ?", {demo::Hotel}))
-            n = static_cast<int32_t>(c["PrenotazioniHotel"].AsLong()) + 1;
-        return n;
-    }
     // A new booking of one double on breakfast for four nights from `dal`,
     // two persons, saved without charge lines.
     void Nuova(RIVizivNDT& s, const std::string& nome, sys_days dal, const std::string& camera, int32_t n) {
         Invio(s.Text1(0), nome);
         Invio(s.Text1(27), demo::Calendario);
-        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
-        Invio(s.Text1(31), "4");
-        Invio(s.Text1(17), "1");
-        Invio(s.Text1(18), camera);
-        Invio(s.Text1(19), "DBL");
-        Invio(s.Text1(20), "2");
-        Invio(s.Text1(21), "BB");
-        Invio(s.Text1(28), "1");
-        s.Tasto(10).click();
-        ui.verifyAllExpectationsMet();
+        Riga(s, dal, camera);
         Invio(s.Text1(4), "2");
         Salva(s, n);
-    }
-    // Every item of the low season's list moved by `delta`.
-    void Sposta(int delta) {
-        db::OpenDatabase("Tariffari.mdb")
-            .Execute("UPDATE Tariffari SET Importo = Importo + ? WHERE NumeroHotel = ? AND Sigla = ?",
-                     {db::Value(Currency(delta)), db::Value(static_cast<int32_t>(demo::Hotel)), "BASSA"});
     }
     // The room's lines: "item start" to amount.
     std::map<std::string, std::string> Righe(int32_t n, const std::string& camera) {
@@ -96,7 +65,6 @@ protected:
         return {};
     }
 
-    std::set<std::string> prese_;
 };
 
 // The build on a stored room of 344,00 (four nights at 70,00 and two
@@ -150,7 +118,7 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         ASSERT_EQ(ContoRotto(n), "");
         ASSERT_EQ(Totale(n), std::make_pair(Euro("344"), Euro("344")));
 
-        Sposta(caso.delta);
+        SpostaBassa(caso.delta);
         Scegli(s, camera);
         ApriFoglio(s, [&](forms::Form& f) {
             if (!caso.senzaListino) return Costruisci(f);
@@ -160,7 +128,7 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
         Salva(s, n);
-        Sposta(-caso.delta);
+        SpostaBassa(-caso.delta);
 
         const std::string arrivo = demo::Aaaammgg(primo);
         const std::map<std::string, std::string> costruite = Righe(n, camera);
