@@ -466,12 +466,14 @@ TEST_P(DopoIlCommit, IsSaidStoredOnceAndTheWindowsCopyIsTheStoredOne) {
         EXPECT_EQ(core::G().NumeroHotel, 1);
         SchedaNuova(s);
     }
-    // A split of persons typed on a stored booking's card is the card's
-    // change until the card is saved: loaded again unsaved, the booking gets
-    // back what it held. A meal plan stored for the stay the booking holds
-    // stays as stored (only one put right for a stay the card changed goes
-    // back).
-    const bool lasciata = std::string(caso.nome) == "PersonsByAge" && caso.ricarica;
+    // A split of persons typed on a stored booking's card, and what its
+    // rooms' sheets wrote, are the card's change until the card is saved:
+    // loaded again unsaved, the booking gets back what it held. A meal plan
+    // stored for the stay the booking holds stays as stored (only one put
+    // right for a stay the card changed goes back).
+    const std::string nome = caso.nome;
+    const bool lasciata =
+        (nome == "PersonsByAge" || nome == "ChargeSheet" || nome == "SeasonalChargeSheet") && caso.ricarica;
     EXPECT_EQ(Conta(), prima + (lasciata ? 0 : caso.righe));
     EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
     if (caso.registro) {
