@@ -444,7 +444,7 @@ std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCamp
         rs["Quantità"].AsCurrency() != *quantita || ImportoCampo(Text1(5).Text()) != percentuale.value_or(unitario) ||
         ImportoCampo(Text1(6).Text()) != totale ||
         core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0) != pacchetto ||
-        text::UCase(Trim(OffertaRiga(Combo1->Text()))) != text::UCase(Trim(rs["OffertaS"].AsString())))
+        !charges::StessaOfferta(g.NumeroHotel, OffertaRiga(Combo1->Text()), rs["OffertaS"].AsString()))
         return std::nullopt;
     // What the room's lines over the line's nights hold now, the line among them.
     RigaRestata r{rs["DataInizio"].AsString(), rs["DataFine"].AsString(),
@@ -485,7 +485,7 @@ std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {
     // among the offers the sheet lists (the clerk could not pick it).
     const std::string offerta = text::UCase(Trim(OffertaRiga(Combo1->Text())));
     const std::string suaOfferta = text::UCase(Trim(rs["OffertaS"].AsString()));
-    if (offerta != suaOfferta) {
+    if (!charges::StessaOfferta(g.NumeroHotel, offerta, suaOfferta)) {
         bool elencata = false;
         for (int i = 0; i < Combo1->ListCount() && !elencata; ++i)
             elencata = text::UCase(Trim(OffertaRiga(Combo1->List(i)))) == suaOfferta;

@@ -66,6 +66,24 @@ bool Dovuto(long n, long giorno, std::string_view dataRif) {
     return true;
 }
 
+}  // namespace
+
+bool OffertaNormale(int16_t hotel, const std::string& offerta) {
+    const std::string sigla = Trim(offerta);
+    if (sigla.empty() || sigla == "<STAND") return true;
+    return !db::OpenDatabase("OfferteSpeciali.mdb")
+                .OpenRecordset("SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND Standard = 1",
+                               {hotel, sigla})
+                .Eof();
+}
+
+bool StessaOfferta(int16_t hotel, const std::string& una, const std::string& altra) {
+    const std::string a = text::UCase(Trim(una)), b = text::UCase(Trim(altra));
+    return a == b || (OffertaNormale(hotel, una) && OffertaNormale(hotel, altra));
+}
+
+namespace {
+
 // One pricing call: the files it reads stay open for the call.
 struct Listini {
     int16_t hotel;
@@ -93,16 +111,8 @@ struct Listini {
     std::map<std::string, bool> normali{};
     bool Normale(const std::string& offerta) {
         const std::string sigla = Trim(offerta);
-        if (sigla.empty() || sigla == "<STAND") return true;
         auto n = normali.find(sigla);
-        if (n == normali.end())
-            n = normali
-                    .emplace(sigla, Primo("OfferteSpeciali.mdb",
-                                          "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND "
-                                          "Standard = 1",
-                                          {hotel, sigla})
-                                        .has_value())
-                    .first;
+        if (n == normali.end()) n = normali.emplace(sigla, OffertaNormale(hotel, sigla)).first;
         return n->second;
     }
     // The offer a price list is linked to becomes the call's (and the sheet's)

@@ -32,6 +32,14 @@ text::Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const s
                                     int16_t& GiorniTariffa, const std::string& ChiaveCamera,
                                     text::Currency& PrezzoVoce);
 
+// An offer at the standard rate: none, the standard entry ("<STAND"), or an
+// offer hotel `hotel` flags as its standard one. A board item under any of
+// them is priced alike (by the offer linked to the night's price list).
+bool OffertaNormale(int16_t hotel, const std::string& offerta);
+// Whether two offers price a line alike: the same offer, or both at the
+// standard rate.
+bool StessaOfferta(int16_t hotel, const std::string& una, const std::string& altra);
+
 // The stay from DataArrivo up to the day before DataPartenza (DD/MM/YYYY),
 // priced on days 0, n, 2n... with n = GiorniTariffa as each day's call leaves
 // it (below 1 steps one day). ChiaveCamera: the room key (charges::ChiaveCamera).

@@ -4,8 +4,9 @@
 // cost under the changed lists; the lists then go back. A line picked and
 // written again with nothing changed ("Add. ogni" confirmed with the value
 // it holds) keeps the share it was built with, and the room its stay
-// total; a line written with its quantity changed is priced from the lists
-// as they are, the room's other lines keeping their shares.
+// total, as it does when the offer picked is the hotel's standard one (the
+// same rate as none); a line written with its quantity changed is priced
+// from the lists as they are, the room's other lines keeping their shares.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,6 +35,8 @@ using namespace demo_prova;
 using text::Currency;
 
 constexpr long long kColazione = 2;
+// The case's field: the offer box rather than a text box.
+constexpr int kOfferta = -1;
 
 // An amount counted by hand ("106.76") as the tables give it back.
 std::string Euro(const char* importo) { return Currency::Parse(importo).value_or(Currency{}).ToString(); }
@@ -105,6 +108,11 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         {"lists raised, quantity changed", 10, 4, "3", "106.76", "96.00", "26.69", "24.00", "237.24", "59.31"},
         {"lists raised, built over the stay, written unchanged", 10, 8, "1", "106.76", "106.76", "106.76", "26.69",
          "237.24", "237.24", true},
+        // The hotel's standard offer prices a line as no offer does: picking
+        // it changes nothing the line is priced by.
+        {"lists raised, the standard offer picked", 10, kOfferta, "STD", "106.76", "106.76", "26.69", "26.69",
+         "237.24", "59.31"},
+        {"lists raised, no offer picked", 10, kOfferta, "", "106.76", "106.76", "26.69", "26.69", "237.24", "59.31"},
     };
     auto& s = ui.start<RIVizivNDT>();
     sys_days primo = Bassa(30, 6);
@@ -149,7 +157,18 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
                     riga = i;
             ASSERT_GE(riga, 0);
             righe.SetListIndex(riga);
-            Invio(f["Text1"](caso.campo), caso.valore);
+            if (caso.campo == kOfferta) {
+                auto& offerte = f["Combo1"](0);
+                int scelta = -1;
+                for (int i = 0; i < offerte.ListCount(); ++i)
+                    if (*caso.valore ? text::Trim(offerte.List(i)).rfind(caso.valore, 0) == 0
+                                     : text::Trim(offerte.List(i)).empty())
+                        scelta = i;
+                ASSERT_GE(scelta, 0) << "the offer box lists " << caso.valore;
+                offerte.SetListIndex(scelta);
+            } else {
+                Invio(f["Text1"](caso.campo), caso.valore);
+            }
             f["Tasto"](0).click();
             ui.verifyAllExpectationsMet();
         });
@@ -168,7 +187,7 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         for (const auto& [chi, importo] : attese) somma += Currency::Parse(importo).value_or(Currency{});
         const auto [archiviato, contato] = Totale(n);
         EXPECT_EQ(archiviato, somma.ToString()) << "the room's stay total is its lines'";
-        if (caso.campo == 8) {
+        if (caso.campo != 4) {
             EXPECT_EQ(archiviato, Euro("344")) << "a line written unchanged changes no amount";
         }
         EXPECT_EQ(Prezzo(n).ToString(), archiviato);
