@@ -91,6 +91,10 @@ private:
             throw;
         }
         alza(-10);
+        // The picked room's lines now hold the shares of what it was stored
+        // for: a later change of one of them prices that one alone.
+        quoteNuove_.merge(
+            conto_tabelle::QuoteDellaChiave(data, demo::Hotel, a.n, charges::CameraRighe(a.camera, a.tipoRiga)));
         const std::map<std::string, std::string> dopo = Archiviate(a, aggiunge);
         for (const auto& [k, v] : prima) {
             const auto d = dopo.find(k);

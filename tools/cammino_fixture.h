@@ -301,7 +301,7 @@ protected:
     std::vector<Rottura> Controlla(RIVizivNDT& s) {
         std::vector<Rottura> rotte;
         for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
-                            conto_prenotazioni::ImportiSbagliati(data, demo::Hotel),
+                            conto_prenotazioni::ImportiSbagliati(data, demo::Hotel, quote_),
                             conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel), TenuteDueVolte()})
             for (Rottura& r : elenco)
                 if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
@@ -316,6 +316,7 @@ protected:
         std::vector<Rottura> rotte;
         visti_.emplace_back();
         intermedie_.clear();
+        quoteNuove_.clear();
         const auto eta = ImpronteEta();
         try {
             Esegui(s, a);
@@ -334,6 +335,12 @@ protected:
         for (Rottura& r : ControllaEta(eta))
             if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));
         for (Rottura& r : Controlla(*s)) rotte.push_back(std::move(r));
+        // The shares the action's build wrote count from the next action
+        // on: the build itself is checked against the lists. A line the
+        // action wrote again as its nights keeps its share in them.
+        quote_ = conto_tabelle::QuoteTenute(data, demo::Hotel, quote_);
+        quote_.merge(quoteNuove_);
+        quoteNuove_.clear();
         return rotte;
     }
 
@@ -357,7 +364,9 @@ protected:
     std::string Rigioca(const std::vector<Azione>& azioni) {
         const std::vector<std::string> visti = visti_;
         const std::set<int32_t> rotte = rotte_;
+        const conto_tabelle::Quote quote = quote_;
         rotte_.clear();
+        quote_.clear();
         forms::App().DestroyForms();
         TestDataFolder cartella;
         demo::CreaDemo();
@@ -377,6 +386,7 @@ protected:
         forms::App().DestroyForms();
         visti_ = visti;
         rotte_ = rotte;
+        quote_ = quote;
         return rottura;
     }
     // Whether an action stores a booking under a new number (a new card,

@@ -444,6 +444,9 @@ protected:
     booking_screen::RigaCameraPreno scelta_;
     std::vector<Rottura> intermedie_;  // found half way through the action under way
     std::set<int32_t> rotte_;         // the bookings found broken
+    // The lines a build under changed price lists shared a stored room's
+    // total among: counted at their shares while the clerk leaves them be.
+    conto_tabelle::Quote quote_, quoteNuove_;
     std::vector<std::string> visti_;  // the boxes each action was answered, by step
     // Hides the fixture's driver: every box of the walk goes through this one.
     Sportello ui;

@@ -23,7 +23,7 @@ protected:
         constexpr int16_t altro = 2;
         if (!Trasferibile(demo::Hotel, a.n, altro)) return;
         const int32_t la = CambiaHotel(*schermo, "HOTEL BELVEDERE", altro);
-        for (auto elenco : {conto_prenotazioni::Rotture(data, altro), conto_prenotazioni::ImportiSbagliati(data, altro)})
+        for (auto elenco : {conto_prenotazioni::Rotture(data, altro), conto_prenotazioni::ImportiSbagliati(data, altro, quote_)})
             for (const Rottura& r : elenco)
                 if (r.prenotazione == la)
                     intermedie_.push_back({a.n, "in HOTEL BELVEDERE as its booking " + std::to_string(la) + ": " + r.testo});

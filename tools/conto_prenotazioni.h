@@ -182,10 +182,11 @@ inline std::vector<Rottura> Rotture(TestDataFolder& data, int hotel) {
 }
 
 // The room lines whose stay total is not what the tables say the stay
-// costs (tools/conto_tabelle.h): rows that agree on a wrong amount.
-inline std::vector<Rottura> ImportiSbagliati(TestDataFolder& data, int hotel) {
+// costs (tools/conto_tabelle.h): rows that agree on a wrong amount. The
+// lines among `quote` count the shares they were stored with.
+inline std::vector<Rottura> ImportiSbagliati(TestDataFolder& data, int hotel, const conto_tabelle::Quote& quote = {}) {
     std::vector<Rottura> rotte;
-    for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, hotel))
+    for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, hotel, quote))
         rotte.push_back({c.prenotazione, conto_tabelle::Descrivi(c)});
     return rotte;
 }

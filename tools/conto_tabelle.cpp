@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/text/text.h"
@@ -211,6 +212,8 @@ struct Riga {
     // The calendar and list the line was priced with (a quote's room on
     // codes of its own); both blank: the booking's.
     std::string calendario{}, listino{};
+    // The share a build gave it, where it keeps it.
+    std::optional<Currency> quota{};
 };
 
 // The percentage a line keeps in its kind field ("%10"), if any.
@@ -237,7 +240,110 @@ bool Dovuta(long pacchetto, long numero, sys_days notte) {
 
 }  // namespace
 
-std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
+namespace {
+
+using Righe = std::vector<std::map<std::string, db::Value>>;
+
+// A line by what prices it, its dates and amount aside, alike where it is
+// priced alike: no kind and a blank one, package days of none, 0 or 1
+// (every night), any offer at the standard rate.
+QuotaRiga LaQuota(const Tabelle& t, const std::map<std::string, db::Value>& riga) {
+    const auto campo = [&](const char* nome) {
+        const auto v = riga.find(nome);
+        return v == riga.end() || v->second.IsNull() ? std::string() : text::Trim(v->second.AsString());
+    };
+    const std::string pacchetto = campo("Pacchetto");
+    const std::string offerta = Codice(campo("OffertaS"));
+    QuotaRiga q{static_cast<int32_t>(text::Val(campo("CodiceCliente"))), {},
+                Codice(campo("Calendario")), Codice(campo("Tariffario")), campo("DataInizio"), campo("DataFine"),
+                riga.at("ImportoTotale").AsCurrency()};
+    for (const std::string& v :
+         {Codice(campo("NumeroCamera")), Codice(campo("Arrangiamento")), campo("VoceAddebito"), campo("Quantità"),
+          pacchetto.empty() || pacchetto == "0" ? std::string("1") : pacchetto,
+          t.Normale(offerta) ? std::string() : offerta, campo("NumeroConto"), campo("TipoArran")})
+        q.riga += v + "|";
+    return q;
+}
+
+// The calendar and price list a booking is priced under.
+std::pair<std::string, std::string> ListiniDi(TestDataFolder& data, int hotel, int32_t prenotazione) {
+    for (auto& testa : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, prenotazione}))
+        return {testa["Calendario"].AsString(), testa["Listino"].AsString()};
+    return {};
+}
+
+// Which of a booking's lines stand for their stored amount: those that
+// are a line of `quote` as it was stored, or its nights one by one (the
+// seasonal sheet writes a line over several nights again as its nights,
+// which share it, each under the price list that prices its night)
+// summing to what it was stored for.
+std::vector<bool> Condivise(const Tabelle& t, const Righe& righe, const Quote& quote,
+                            const std::pair<std::string, std::string>& listini) {
+    std::vector<QuotaRiga> sue;
+    for (const auto& r : righe) sue.push_back(LaQuota(t, r));
+    const auto lista = [&](const QuotaRiga& q, const std::string& notte) {
+        return q.calendario.empty() && q.listino.empty() ? t.Listino(listini.first, listini.second, notte)
+                                                         : t.Listino(q.calendario, q.listino, notte);
+    };
+    const auto stessoListino = [&](const QuotaRiga& q, const QuotaRiga& r) {
+        return (q.calendario == r.calendario && q.listino == r.listino) || lista(q, r.dal) == lista(r, r.dal);
+    };
+    std::vector<bool> condivise(righe.size(), false);
+    for (const QuotaRiga& q : quote) {
+        std::vector<size_t> dentro;
+        for (size_t i = 0; i < sue.size(); ++i)
+            if (sue[i].prenotazione == q.prenotazione && sue[i].riga == q.riga && stessoListino(q, sue[i]) &&
+                q.dal <= sue[i].dal && sue[i].al <= q.al && sue[i].dal < sue[i].al)
+                dentro.push_back(i);
+        std::sort(dentro.begin(), dentro.end(), [&](size_t x, size_t y) { return sue[x].dal < sue[y].dal; });
+        std::string fin = q.dal;
+        Currency somma{};
+        bool intera = !dentro.empty();
+        for (size_t i : dentro) {
+            intera = intera && sue[i].dal == fin;
+            fin = sue[i].al;
+            somma += sue[i].importo;
+        }
+        if (intera && fin == q.al && somma == q.importo)
+            for (size_t i : dentro) condivise[i] = true;
+    }
+    return condivise;
+}
+
+Righe RigheDi(TestDataFolder& data, int hotel, int32_t prenotazione) {
+    return data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+                     {hotel, prenotazione});
+}
+
+}  // namespace
+
+Quote QuoteDellaChiave(TestDataFolder& data, int hotel, int32_t prenotazione, const std::string& chiave) {
+    const Tabelle t(data, hotel);
+    const std::string k = Codice(chiave);
+    Quote q;
+    for (auto& r : RigheDi(data, hotel, prenotazione)) {
+        const std::string sua = Codice(r["NumeroCamera"].AsString());
+        if (sua == k || sua.rfind(k + "#", 0) == 0) q.insert(LaQuota(t, r));
+    }
+    return q;
+}
+
+Quote QuoteTenute(TestDataFolder& data, int hotel, const Quote& quote) {
+    const Tabelle t(data, hotel);
+    std::set<int32_t> prenotazioni;
+    for (const QuotaRiga& q : quote) prenotazioni.insert(q.prenotazione);
+    Quote tenute;
+    for (int32_t n : prenotazioni) {
+        const Righe righe = RigheDi(data, hotel, n);
+        const std::vector<bool> condivise = Condivise(t, righe, quote, ListiniDi(data, hotel, n));
+        for (size_t i = 0; i < righe.size(); ++i)
+            if (condivise[i]) tenute.insert(LaQuota(t, righe[i]));
+    }
+    return tenute;
+}
+
+std::vector<Camera> Conta(TestDataFolder& data, int hotel, const Quote& quote) {
     const Tabelle t(data, hotel);
     std::vector<Camera> camere;
     for (auto& testa : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel})) {
@@ -248,15 +354,18 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
         const std::string calendario = testa["Calendario"].AsString(), listino = testa["Listino"].AsString();
         const std::string ditta = std::to_string(testa["CodiceDitta"].AsLong());
         std::map<std::string, std::vector<Riga>> righe;  // by room key
-        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
-                                 {hotel, n})) {
+        const Righe archiviate = RigheDi(data, hotel, n);
+        const std::vector<bool> condivise = Condivise(t, archiviate, quote, {calendario, listino});
+        for (size_t i = 0; i < archiviate.size(); ++i) {
+            auto r = archiviate[i];
             const auto dal = Giorno(r["DataInizio"].AsString()), al = Giorno(r["DataFine"].AsString());
             if (!dal || !al) continue;
             righe[Codice(r["NumeroCamera"].AsString())].push_back(
                 {static_cast<long>(r["VoceAddebito"].AsLong()), static_cast<long>(r["Pacchetto"].AsLong()),
                  r["Quantità"].AsDouble(), Codice(r["OffertaS"].AsString()), *dal, *al,
                  static_cast<long>(r["NumeroConto"].AsLong()), Percento(r["TipoArran"].AsString()),
-                 Codice(r["Calendario"].AsString()), Codice(r["Tariffario"].AsString())});
+                 Codice(r["Calendario"].AsString()), Codice(r["Tariffario"].AsString()),
+                 condivise[i] ? std::optional<Currency>(r["ImportoTotale"].AsCurrency()) : std::nullopt});
         }
         // The nights each key's room lines counted so far hold: a line is
         // one room line's, and never counted again for another.
@@ -286,7 +395,8 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
             // The board on the main account, and the percentage lines of the
             // stay: each is charged once, its share of that board.
             Currency pensione{};
-            std::vector<const Riga*> quote;
+            std::vector<const Riga*> percentuali;
+            std::set<const Riga*> inQuota;
             if (arrivo && partenza) {
                 const long durata = (*partenza - *arrivo).count();
                 for (sys_days g = *arrivo; g < *partenza; g += days{passo}) {
@@ -298,6 +408,10 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         if (diAltri(g)) break;
                         if (!(r.dal <= g && g < r.al)) continue;
                         coperta = true;
+                        if (r.quota) {
+                            inQuota.insert(&r);
+                            continue;
+                        }
                         const long suo = (g - r.dal).count();
                         if (!Dovuta(r.pacchetto, suo, g)) continue;
                         const bool propria = !r.calendario.empty() || !r.listino.empty();
@@ -306,7 +420,7 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                         Currency p = t.Prezzo(suaLista, r.voce);
                         const Voce voce = v != t.voci.end() ? v->second : Voce{};
                         if (r.percentuale && (voce.percentuale || voce.percentualeDedotta)) {
-                            if (suo == 0) quote.push_back(&r);
+                            if (suo == 0) percentuali.push_back(&r);
                             continue;
                         }
                         if (voce.pensione)
@@ -328,7 +442,12 @@ std::vector<Camera> Conta(TestDataFolder& data, int hotel) {
                 }
             }
             if (arrivo && partenza) altrui.emplace_back(*arrivo, *partenza);
-            for (const Riga* r : quote) {
+            for (const Riga* r : inQuota) {
+                notti += *r->quota;
+                const auto v = t.voci.find(r->voce);
+                if (v != t.voci.end() && v->second.pensione && r->conto == 1) pensione += *r->quota;
+            }
+            for (const Riga* r : percentuali) {
                 const Currency quota = Quota(pensione, *r->percentuale) * r->quantita;
                 notti += t.voci.at(r->voce).percentualeDedotta ? -quota : quota;
             }
@@ -356,9 +475,9 @@ Currency Pensione(TestDataFolder& data, int hotel, const std::string& calendario
     return totale;
 }
 
-std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel) {
+std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel, const Quote& quote) {
     std::vector<Camera> sbagliate;
-    for (Camera& c : Conta(data, hotel))
+    for (Camera& c : Conta(data, hotel, quote))
         if (c.archiviato != c.contato) sbagliate.push_back(std::move(c));
     return sbagliate;
 }

@@ -39,7 +39,9 @@
 //   nights of account 1 counted above), to the cent;
 // - a line by type (no room number) of quantity N costs N rooms' nights.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/text/currency.h"
@@ -54,9 +56,38 @@ struct Camera {
     text::Currency archiviato, contato;
 };
 
+// The charge lines that stand for their stored amount: a build on a stored
+// room under price lists that changed and went back shares the room's
+// stored total among the lines it writes, and a line the clerk does not
+// touch afterwards keeps its share. Each line is named by every field it
+// is priced by, its nights and the amount it was stored with, so a line
+// written with anything changed, or priced again, is counted from the
+// lists again; written again as its nights, they share it.
+struct QuotaRiga {
+    int32_t prenotazione = 0;
+    std::string riga;     // what prices it, nights, amount and price list aside
+    std::string calendario, listino;  // blank: the booking's
+    std::string dal, al;  // YYYYMMDD
+    text::Currency importo;
+    bool operator<(const QuotaRiga& o) const {
+        const auto a = std::tie(prenotazione, riga, calendario, listino, dal, al),
+                   b = std::tie(o.prenotazione, o.riga, o.calendario, o.listino, o.dal, o.al);
+        return a < b || (a == b && importo < o.importo);
+    }
+};
+using Quote = std::set<QuotaRiga>;
+// Every line of booking `prenotazione` under room key `chiave`
+// (Arrangiamento.NumeroCamera: "*105", "*DBL"; with a line by type's
+// mark, "*DBL#2" too), as it stands.
+Quote QuoteDellaChiave(TestDataFolder& data, int hotel, int32_t prenotazione, const std::string& chiave);
+// The lines that still stand for their shares of `quote`, each as it now
+// lies (a line written again as its nights, night by night).
+Quote QuoteTenute(TestDataFolder& data, int hotel, const Quote& quote);
+
 // Every room line of every stored booking of `hotel`, counted; an
-// allotment block (status "R") is no guest's stay and is left out.
-std::vector<Camera> Conta(TestDataFolder& data, int hotel);
+// allotment block (status "R") is no guest's stay and is left out. A line
+// among `quote` counts its stored amount, once, on the nights it covers.
+std::vector<Camera> Conta(TestDataFolder& data, int hotel, const Quote& quote = {});
 
 // What one room of a stay `arrivo`-`partenza` (YYYYMMDD) costs on the board
 // `arrangiamento` alone, with no charge lines, as the count prices a night no
@@ -66,7 +97,7 @@ text::Currency Pensione(TestDataFolder& data, int hotel, const std::string& cale
                         const std::string& partenza);
 
 // The room lines whose stored stay total is not their count.
-std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel);
+std::vector<Camera> Sbagliate(TestDataFolder& data, int hotel, const Quote& quote = {});
 
 // "room 214 (DBL) 20261220-20261223: stay total 300,00, counted from the tables 290,00"
 std::string Descrivi(const Camera& c);

@@ -61,9 +61,10 @@ protected:
             r[l["VoceAddebito"].AsString() + " " + l["DataInizio"].AsString()] = l["ImportoTotale"].AsCurrency().ToString();
         return r;
     }
-    // The room's stay total as stored, and as the tables count it.
-    std::pair<std::string, std::string> Totale(int32_t n) {
-        for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel))
+    // The room's stay total as stored, and as the tables count it (the
+    // lines among `quote` at the shares they were stored with).
+    std::pair<std::string, std::string> Totale(int32_t n, const conto_tabelle::Quote& quote = {}) {
+        for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel, quote))
             if (c.prenotazione == n) return {c.archiviato.ToString(), c.contato.ToString()};
         return {};
     }
@@ -146,6 +147,7 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         EXPECT_EQ(costruite.at("1 " + arrivo), Euro(stagionale ? caso.pernottamentoNotte : caso.pernottamento));
         ASSERT_EQ(Totale(n), std::make_pair(Euro("344"), Euro("344")))
             << "the build changes no amount";
+        const conto_tabelle::Quote quote = conto_tabelle::QuoteDellaChiave(data, demo::Hotel, n, "*" + camera);
 
         Scegli(s, camera);
         ApriFoglio(s, [&](forms::Form& f) {
@@ -185,8 +187,9 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
         EXPECT_EQ(Righe(n, camera), attese);
         Currency somma;
         for (const auto& [chi, importo] : attese) somma += Currency::Parse(importo).value_or(Currency{});
-        const auto [archiviato, contato] = Totale(n);
+        const auto [archiviato, contato] = Totale(n, quote);
         EXPECT_EQ(archiviato, somma.ToString()) << "the room's stay total is its lines'";
+        EXPECT_EQ(contato, archiviato) << "the lines left as built count their shares, the one changed the lists";
         if (caso.campo != 4) {
             EXPECT_EQ(archiviato, Euro("344")) << "a line written unchanged changes no amount";
         }
