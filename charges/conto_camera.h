@@ -135,20 +135,23 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n);
 
 // A build (or a rebuild) on a stored room restates what the room stands
 // for; it does not price it again. Before it, the room's lines inside its
-// stay are taken down (each by its codes, item, nights and account, with
-// its amounts); after it, RiportaAlTotale gives every line found again the
-// amounts it had, and shares among the lines the build added what the stay
-// total `totale` of one room (as stored) leaves them, in proportion to what
-// each costs now, the cents left over on the dearest: a room stored without
-// lines has its stored total written down line by line, a room rebuilt on
-// its own lines keeps them as they were. Lines the build added that cost
-// nothing now, or a stored total below what the kept lines hold, leave the
-// added lines at what they cost now.
+// stay are taken down (each by all that prices it: codes, item, nights,
+// account, quantity, package days, offer; with its amounts); after it,
+// RiportaAlTotale gives every line found again the amounts it had, and
+// shares among the lines the build added what the stay total `totale` of
+// one room (as stored) leaves them, in proportion to what each costs now,
+// the cents left over on the dearest: a room stored without lines has its
+// stored total written down line by line, a room rebuilt on its own lines
+// keeps them as they were. Lines the build added that cost nothing now, or
+// a stored total below what the kept lines hold, leave the added lines at
+// what they cost now; so does `condividi` false (the build wrote over a
+// line the clerk had set otherwise: what it wrote is priced).
 using FotoRighe = std::map<std::string, std::vector<std::pair<text::Currency, text::Currency>>>;
 FotoRighe FotografaRighe(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
                          const std::string& partenza);
 void RiportaAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
-                     const std::string& partenza, const FotoRighe& prima, text::Currency totale);
+                     const std::string& partenza, const FotoRighe& prima, text::Currency totale,
+                     bool condividi = true);
 
 // What a change of a stored booking's charge lines made outside its save (a
 // sheet's write or build) carries along in the same change: the stay totals

@@ -10,6 +10,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
+#include "charges/tariffe.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -88,12 +89,17 @@ db::Recordset RigheNelSoggiorno(const std::string& camera, int32_t prenotazione,
                        {core::G().NumeroHotel, prenotazione, camera, arrivo, partenza});
 }
 
-// What a line is, whatever it costs.
+// What a line is, whatever it costs: all that prices it, package days of
+// none, 0 and 1 alike (every night), any offer at the standard rate alike.
 std::string Identita(db::Recordset& rs) {
+    const long long pacchetto = rs["Pacchetto"].IsNull() ? 1 : rs["Pacchetto"].AsLong();
+    const std::string offerta = rs["OffertaS"].AsString();
     return text::UCase(Trim(rs["Calendario"].AsString())) + "|" + text::UCase(Trim(rs["Tariffario"].AsString())) + "|" +
            text::UCase(Trim(rs["Arrangiamento"].AsString())) + "|" + std::to_string(rs["VoceAddebito"].AsLong()) + "|" +
            Trim(rs["DataInizio"].AsString()) + "|" + Trim(rs["DataFine"].AsString()) + "|" +
-           std::to_string(rs["NumeroConto"].AsLong());
+           std::to_string(rs["NumeroConto"].AsLong()) + "|" + rs["Quantità"].AsCurrency().ToString() + "|" +
+           std::to_string(pacchetto == 0 ? 1 : pacchetto) + "|" +
+           (OffertaNormale(core::G().NumeroHotel, offerta) ? std::string() : text::UCase(Trim(offerta)));
 }
 
 }  // namespace
@@ -107,7 +113,7 @@ FotoRighe FotografaRighe(const std::string& camera, int32_t prenotazione, const 
 }
 
 void RiportaAlTotale(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
-                     const std::string& partenza, const FotoRighe& prima, Currency totale) {
+                     const std::string& partenza, const FotoRighe& prima, Currency totale, bool condividi) {
     db::Recordset rs = RigheNelSoggiorno(camera, prenotazione, arrivo, partenza);
     std::map<std::string, size_t> usate;
     std::vector<std::optional<Currency>> nuove;  // by line: what a line the build added costs now
@@ -131,7 +137,7 @@ void RiportaAlTotale(const std::string& camera, int32_t prenotazione, const std:
         rs.Update();
     }
     const Currency resto = totale - tenute;
-    if (adesso <= Currency{} || resto < Currency{} || adesso == resto) return;
+    if (!condividi || adesso <= Currency{} || resto < Currency{} || adesso == resto) return;
     std::vector<Currency> quote(nuove.size());
     Currency diviso{};
     std::optional<size_t> cara;

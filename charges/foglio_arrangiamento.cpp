@@ -1,6 +1,7 @@
 // The core the two arrangement sheets share: see foglio_arrangiamento.h.
 #include "charges/foglio_arrangiamento.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "charges/arrangiamento.h"
@@ -533,7 +534,15 @@ bool FoglioArrangiamento::Restata(const std::optional<Currency>& totale, const s
         totale ? FotografaRighe(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_) : FotoRighe{};
     costruisci();
     if (!totale) return false;
-    RiportaAlTotale(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_, prima, *totale);
+    // A build that wrote over a line the clerk had set otherwise (its
+    // quantity, nights, package days or offer) changed what the room stands
+    // for: the lines it wrote are priced, those it left keep their amounts.
+    const FotoRighe dopo = FotografaRighe(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_);
+    const bool ritrovate = std::all_of(prima.begin(), prima.end(), [&](const auto& riga) {
+        const auto d = dopo.find(riga.first);
+        return d != dopo.end() && d->second.size() >= riga.second.size();
+    });
+    RiportaAlTotale(RigheCamera(), g.NumeroPrenotazione, arrivoCamera_, partenzaCamera_, prima, *totale, ritrovate);
     return true;
 }
 

@@ -246,7 +246,8 @@ protected:
     // built before the first line typed on a room without them), within the
     // caller's change; with `totale` (TotaleDaRestare, read before anything
     // the command writes) the lines are brought to it
-    // (charges::RiportaAlTotale). Whether they were.
+    // (charges::RiportaAlTotale), unless the build wrote over a line the
+    // clerk had set otherwise. Whether they were.
     bool Restata(const std::optional<text::Currency>& totale, const std::function<void()>& costruisci);
     bool ConfermaCancella();
     void RegistraCancellazione(const std::string& operatore);

@@ -70,11 +70,13 @@
 #include "tools/cammino_fixture.h"
 #include "testsupport/server_tests.h"
 
-// The walk's offers, its side windows after another workstation moved or deleted the booking, and its
-// extras after the price lists changed, with the data folders on the test server too.
+// The walk's offers, its side windows after another workstation moved or deleted the booking, its
+// extras after the price lists changed and its builds over lines the clerk set, with the data
+// folders on the test server too.
 RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.RoomsAndRows*:Cammino/CamminoTracciato.OffersPicked*:"
                      "Cammino/CamminoTracciato.ASideWindowOpened*:"
-                     "Cammino/CamminoTracciato.AnExtraAfterTheListsChanged*");
+                     "Cammino/CamminoTracciato.AnExtraAfterTheListsChanged*:"
+                     "Cammino/CamminoTracciato.ABuildOverLinesTheClerkSetOtherwise*");
 
 namespace {
 
@@ -672,6 +674,55 @@ TEST_P(CamminoTracciato, RoomsAndRowsFollowOneSourceOnEveryRoad) {
                 rotte_.insert(r.prenotazione);
         }
         EXPECT_EQ(rotte, "") << Descrivi(azioni[k]);
+    }
+}
+
+// A new card's single built with package days of 2 and its first line's
+// quantity made 2; an extra typed by hand and the stay cut by two nights;
+// then an extra typed before any line and the room built again. The build
+// writes the board's lines over those the clerk set otherwise: that is no
+// restatement, and what it wrote is priced from the lists, not given the
+// amounts of the lines it wrote over. The room costs what the tables count.
+TEST_P(CamminoTracciato, ABuildOverLinesTheClerkSetOtherwisePricesWhatItWrote) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    Azione nuova;
+    nuova.tipo = Tipo::Nuova;
+    nuova.camera = "101";
+    nuova.arrivo = 164;
+    nuova.notti = 4;
+    nuova.valore = "BB";
+    nuova.foglio = true;
+    nuova.pacchetto = 2;
+    nuova.quantita = 2;
+    nuova.nome = "SOPRASCRITTA";
+    const auto numeri = [&] {
+        int32_t ultimo = 0;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
+            ultimo = std::max(ultimo, static_cast<int32_t>(r["NumeroPrenotazione"].AsLong()));
+        return ultimo;
+    };
+    const int32_t prima = numeri();
+    std::string rotte;
+    for (const Rottura& r : Passo(s, nuova)) rotte += "\n  " + r.Descrivi();
+    ASSERT_EQ(rotte, "") << Descrivi(nuova);
+    const int32_t n = numeri();
+    ASSERT_GT(n, prima);
+
+    Azione base;
+    base.n = n;
+    base.camera = "101";
+    Azione manuale = base;
+    manuale.tipo = Tipo::ManualeDate;
+    manuale.valore = "12";
+    manuale.partenza = -2;
+    Azione prima_ = base;
+    prima_.tipo = Tipo::Foglio;
+    prima_.sul = Sul::ManualePrima;
+    prima_.valore = "12";
+    for (const Azione& a : {manuale, prima_}) {
+        rotte.clear();
+        for (const Rottura& r : Passo(s, a)) rotte += "\n  " + r.Descrivi();
+        ASSERT_EQ(rotte, "") << Descrivi(a);
     }
 }
 
