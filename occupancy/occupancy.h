@@ -239,6 +239,14 @@ std::set<std::string> OccupantiCamera(const std::string& camera, const std::stri
 bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                                  const std::string& tipo, int32_t n);
 
+// The check of a room a booking of status `stato` (its letter) takes, by a
+// line or a change: a status that holds its rooms asks CtrlCameraOccupata,
+// one that holds none CtrlCameraSenzaPrenotazioni. Every road that checks
+// the room of the booking it works on asks here, so that they all answer
+// alike.
+bool CtrlCameraDelloStato(std::string_view stato, const std::string& camera, const std::string& arrivo,
+                          const std::string& partenza, const std::string& tipo, int32_t n);
+
 // The free-room check of many rooms for one stay: the out-of-service
 // periods, guests in house and bookings of the current hotel over the stay
 // are read once, when it is made. Libera answers as CtrlCameraOccupata would
