@@ -45,9 +45,7 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
 // Whether the guests may be put in room `presa` from `data` on: free on the
 // nights they would hold it by the free-room check every road reads (out of
 // service, a guest in house, another booking's line or stored change of a
-// status that holds its rooms; the last two only for a stay of a status that
-// holds its rooms itself, a booking with no stay yet being checked as one
-// that does), or taken and the clerk goes on all the same
+// status that holds its rooms), or taken and the clerk goes on all the same
 // (`domanda`); then `forzato`, when asked for, tells the nights asked and
 // who held the room. A change stored puts them in the room it takes; a
 // change deleted puts them back in the room it left.
@@ -61,6 +59,9 @@ bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio
     // reads after its own checks: they are put back as they were.
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
+    // Asked by the status of the stay the change falls in, as the line's own
+    // room is: a stay that holds no room passes over other bookings. A
+    // booking with no stay yet is checked as one that holds its rooms.
     const SoggiornoCambio* soggiorno = SoggiornoDellaNotte(soggiorni, data);
     const bool libera = soggiorno ? occupancy::CtrlCameraDelloStato(soggiorno->stato, presa, dal, al, "", n)
                                   : occupancy::CtrlCameraOccupata(presa, dal, al, "", n);

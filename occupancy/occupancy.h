@@ -241,9 +241,11 @@ bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& a
 
 // The check of a room a booking of status `stato` (its letter) takes, by a
 // line or a change: a status that holds its rooms asks CtrlCameraOccupata,
-// one that holds none CtrlCameraSenzaPrenotazioni. Every road that checks
-// the room of the booking it works on asks here, so that they all answer
-// alike.
+// one that holds none CtrlCameraSenzaPrenotazioni. The typed room, the
+// confirmation and the room-change window ask here, so that a room one of
+// them gives is not refused by another; the save and the hotel move, which
+// write a status that holds no room without a check, ask CtrlCameraOccupata
+// for the others.
 bool CtrlCameraDelloStato(std::string_view stato, const std::string& camera, const std::string& arrivo,
                           const std::string& partenza, const std::string& tipo, int32_t n);
 
