@@ -59,7 +59,12 @@ bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio
     // reads after its own checks: they are put back as they were.
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
-    const bool libera = occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
+    // Asked by the status of the stay the change falls in, as the line's own
+    // room is: a stay that holds no room passes over other bookings. A
+    // booking with no stay yet is checked as one that holds its rooms.
+    const SoggiornoCambio* soggiorno = SoggiornoDellaNotte(soggiorni, data);
+    const bool libera = soggiorno ? occupancy::CtrlCameraDelloStato(soggiorno->stato, presa, dal, al, "", n)
+                                  : occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
     const std::string ragione = g.TestoAppoggio;
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;

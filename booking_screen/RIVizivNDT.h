@@ -363,7 +363,6 @@ public:
 
 private:
     // Room confirmation, step by step (RIVizivNDT_conferma.cpp).
-    bool TieneCamere() const;
     bool CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const;
     std::int32_t NumeroEsclusione() const;
     void CambioPeriodoTutte();

@@ -28,6 +28,7 @@ namespace {
 RIVIZIV_SERVER_TESTS("*/CambiCamere.*");
 RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
 RIVIZIV_SERVER_TESTS("*/CambiCameraForzati.*");
+RIVIZIV_SERVER_TESTS("*/StatoCamere.*");
 
 const char* Nome(Presa p) {
     switch (p) {
@@ -130,6 +131,86 @@ INSTANTIATE_TEST_SUITE_P(Strade, CambiCamere,
                                                               Strada::Automatica, Strada::Finestra)),
                          [](const auto& info) {
                              return std::string(Nome(std::get<1>(info.param))) + "_" + Nome(std::get<0>(info.param));
+                         });
+
+// The booking's status decides what the room check may pass over: a status
+// that holds rooms takes 102 only while nobody holds it; an enquiry ("I")
+// holds no room and takes it on nights another booking holds, on every road
+// that checks the room the booking takes: its line's room typed, confirmed,
+// saved, or a room change to it.
+class StatoCamere : public CambiBase,
+                    public ::testing::WithParamInterface<std::tuple<Presa, Strada, const char*>> {};
+
+TEST_P(StatoCamere, EveryRoadOfTheCardsRoomReadsWhetherItsStatusHoldsRooms) {
+    const auto& [presa, strada, stato] = GetParam();
+    Booking7(presa);
+    screen.Combo1->SetText(stato);
+    const bool tiene = occupancy::TieneCamere(std::string(stato, 1));
+    const std::string occupata = "La camera non è disponibile!\r\n" + Ragione(presa);
+    switch (strada) {
+        case Strada::Digitata:
+            screen.Text1(15).SetText("03/06/2024");
+            screen.Text1(16).SetText("05/06/2024");
+            if (tiene) ui.expectMsgBox(occupata, "Disponibilità", vbOK, forms::vbExclamation);
+            screen.Text1(18).SetText("102");
+            screen.Text1(18).pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(text::Trim(screen.Text1(18).Text()), tiene ? "" : "102");
+            break;
+        case Strada::Confermata:
+            if (tiene) ui.expectMsgBox(occupata, "Disponibilità", vbOK, forms::vbExclamation);
+            NuovaRiga("102");
+            ASSERT_EQ(screen.List1(2).ListCount(), tiene ? 0 : 1);
+            if (!tiene) Registra("42");
+            break;
+        case Strada::Registrata:
+            // The line confirmed while the room was free; booking 7 stored meanwhile.
+            Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", 7);
+            Togli("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", 7);
+            NuovaRiga("102");
+            ASSERT_EQ(screen.List1(2).ListCount(), 1);
+            Togli("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 7);
+            Booking7(presa);
+            if (tiene) {
+                ui.expectMsgBox("La camera n. 102    non è disponibile!", "Registra Prenotazione", vbOK,
+                                forms::vbExclamation);
+                ui.expectMsgBox("Numero assegnato : 42\r\nCamere non registrate: 102", "Prenotazioni", vbOK,
+                                forms::SenzaIcona);
+                screen.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+            } else {
+                Registra("42");
+            }
+            break;
+        case Strada::Finestra:
+            // Booking 9, stored with the card's status on room 104, moves to 102 on 3 June.
+            Memorizzata(9, "104", "20240601", "20240605", std::string(stato, 1));
+            core::G().NumeroPrenotazione = 9;
+            CambioDallaFinestra("03/06/2024", "104", "102", [&, presa = presa] {
+                if (tiene)
+                    ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\n" + Ragione(presa) +
+                                        ".\r\nRegistro comunque il cambio?",
+                                    "Cambio Camera", vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+            });
+            EXPECT_EQ(Cambi(9), tiene ? std::vector<std::string>{} : std::vector<std::string>{"20240603 104 102"});
+            return;
+        default: FAIL();
+    }
+    if (strada == Strada::Digitata) return;
+    EXPECT_EQ(Stanze(42), tiene ? std::vector<std::string>{} : std::vector<std::string>{"102 20240603-20240605"});
+    // Booking 7 keeps what it holds whatever the card was given.
+    EXPECT_FALSE(occupancy::CtrlCameraOccupata("102", "03/06/2024", "05/06/2024", "P", 42));
+    EXPECT_EQ(core::G().TestoAppoggio, Ragione(presa));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, StatoCamere,
+                         ::testing::Combine(::testing::Values(Presa::DaPrenotazione, Presa::DaCambio),
+                                            ::testing::Values(Strada::Digitata, Strada::Confermata, Strada::Registrata,
+                                                              Strada::Finestra),
+                                            ::testing::Values("Confermata", "Informazioni")),
+                         [](const auto& info) {
+                             return std::string(Nome(std::get<1>(info.param))) + "_" + Nome(std::get<0>(info.param)) +
+                                    "_" + std::get<2>(info.param);
                          });
 
 class CambiCameraScheda : public CambiBase {};

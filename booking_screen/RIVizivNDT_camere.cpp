@@ -148,7 +148,7 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
             Text1(15).SetFocus();
             return;
         }
-        if (!occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione())) {
+        if (!CameraLibera(camera, dal, al)) {
             const std::string testo = "La camera non è disponibile!" + CrLf + g.TestoAppoggio;
             // Rooms held by an allotment block may be drawn from.
             const bool presa =

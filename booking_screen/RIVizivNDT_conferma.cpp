@@ -440,16 +440,13 @@ bool RIVizivNDT::PensioneCambiata(const std::string& chiave) const {
     return false;
 }
 
-// A waiting-list booking, an enquiry or a cancelled one holds no room: its
-// lines stay on rooms other bookings have taken since, as its save keeps them.
-bool RIVizivNDT::TieneCamere() const { return occupancy::TieneCamere(text::Left(Combo1->Text(), 1)); }
-
-// Whether the room may take the line for the period: a booking that holds
-// no room passes over other bookings' nights, but a room out of service or
-// with a guest in house is nobody's to give.
+// Whether the room may take the line for the period, by the card's status:
+// a waiting-list booking, an enquiry or a cancelled one holds no room and
+// passes over other bookings' nights (its lines stay on rooms taken since,
+// as its save keeps them), but a room out of service or with a guest in
+// house is nobody's to give. "N.Cam." and "Co&nferma camere" ask here.
 bool RIVizivNDT::CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const {
-    if (TieneCamere()) return occupancy::CtrlCameraOccupata(camera, dal, al, "P", NumeroEsclusione());
-    return occupancy::CtrlCameraSenzaPrenotazioni(camera, dal, al, "P", NumeroEsclusione());
+    return occupancy::CtrlCameraDelloStato(text::Left(Combo1->Text(), 1), camera, dal, al, "P", NumeroEsclusione());
 }
 
 // The period just confirmed carried to every line of the booking. Each

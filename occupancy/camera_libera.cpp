@@ -325,6 +325,12 @@ bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& a
     return Controlla(camera, arrivo, partenza, tipo, n, 0, false);
 }
 
+bool CtrlCameraDelloStato(std::string_view stato, const std::string& camera, const std::string& arrivo,
+                          const std::string& partenza, const std::string& tipo, int32_t n) {
+    return TieneCamere(stato) ? CtrlCameraOccupata(camera, arrivo, partenza, tipo, n)
+                              : CtrlCameraSenzaPrenotazioni(camera, arrivo, partenza, tipo, n);
+}
+
 CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& partenza, const std::string& tipo,
                                int32_t n)
     : arrivo_(arrivo), partenza_(partenza), tipo_(tipo), n_(n) {

@@ -239,6 +239,16 @@ std::set<std::string> OccupantiCamera(const std::string& camera, const std::stri
 bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                                  const std::string& tipo, int32_t n);
 
+// The check of a room a booking of status `stato` (its letter) takes, by a
+// line or a change: a status that holds its rooms asks CtrlCameraOccupata,
+// one that holds none CtrlCameraSenzaPrenotazioni. The typed room, the
+// confirmation and the room-change window ask here, so that a room one of
+// them gives is not refused by another; the save and the hotel move, which
+// write a status that holds no room without a check, ask CtrlCameraOccupata
+// for the others.
+bool CtrlCameraDelloStato(std::string_view stato, const std::string& camera, const std::string& arrivo,
+                          const std::string& partenza, const std::string& tipo, int32_t n);
+
 // The free-room check of many rooms for one stay: the out-of-service
 // periods, guests in house and bookings of the current hotel over the stay
 // are read once, when it is made. Libera answers as CtrlCameraOccupata would

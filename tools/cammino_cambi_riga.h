@@ -49,9 +49,15 @@ protected:
         s.Tasto(14).click();
         ui.verifyAllExpectationsMet();
         ui.ammessi.pop_back();
-        const long cambi = data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                                      "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ?",
-                                      {demo::Hotel, a.n, a.camera});
+        // A room booked on two lines of the booking has each stay's changes
+        // apart: only those dated on the picked line's nights are its own.
+        const auto cambiDellaRiga = [&](const std::string& camera) {
+            return data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                              "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ? and DataCambio >= ? and "
+                              "DataCambio < ?",
+                              {demo::Hotel, a.n, camera, arrivo, partenza});
+        };
+        const long cambi = cambiDellaRiga(a.camera);
         const std::vector<std::string> memorizzata = Memorizzata(a.n);
         CameraNellaRiga(s, a.valore);
         s.Tasto(10).click();
@@ -61,12 +67,8 @@ protected:
         Registra(s, a.n);
         ui.ammessi.pop_back();
         // The change keyed by the room it leaves: the line's new room now.
-        const long restano = data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                                        "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ?",
-                                        {demo::Hotel, a.n, a.camera});
-        const long seguite = data.count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                                        "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ?",
-                                        {demo::Hotel, a.n, a.valore});
+        const long restano = cambiDellaRiga(a.camera);
+        const long seguite = cambiDellaRiga(a.valore);
         if (cambi > 0 && (restano > 0 || (seguite == 0 && a.valore != a.altro)))
             intermedie_.push_back({a.n, "the room change of room " + a.camera + " did not follow its line to room " + a.valore});
         // A new card on the room from the change's night: refused where held.
