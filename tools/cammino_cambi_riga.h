@@ -35,7 +35,11 @@ protected:
         if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
         const std::string arrivo = core::DataArchivio(text::Trim(s.Text1(15).Text()));
         const std::string partenza = core::DataArchivio(text::Trim(s.Text1(16).Text()));
-        const std::string giorno = demo::Ggmmaaaa(Giorno(arrivo) + std::chrono::days{a.dal});
+        // A night of the stay as it is now: a shorter replay of the walk
+        // may have left the line fewer nights than it had when drawn.
+        const long soggiorno = static_cast<long>((Giorno(partenza) - Giorno(arrivo)).count());
+        const long dal = std::clamp<long>(a.dal, 0, std::max<long>(0, soggiorno - 1));
+        const std::string giorno = demo::Ggmmaaaa(Giorno(arrivo) + std::chrono::days{dal});
         // The room taken may be held: the clerk does not store the change then.
         ui.ammessi.push_back({forms::StartsWith("La camera " + a.altro + " non è libera dal "), forms::vbNo});
         ui.expectDialog("CambioCamera", [&](forms::Form& f) {

@@ -90,7 +90,8 @@ std::string Racconta(const Azione& a) {
                ", \"&Registra\"; the lists put back";
     case Tipo::CambioRiga:
         return camera + ": \"Cam&bio\" from room " + a.camera + " to room " + a.altro + " on night +" +
-               std::to_string(a.dal) + " of the stay, \"&Registra\" (\"No\" if the room is held); the line given " +
+               std::to_string(a.dal) + " of the stay (its last, where it has fewer), \"&Registra\" (\"No\" if the room "
+               "is held); the line given " +
                "\"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"; then a new card of " + a.nome +
                " on room " + a.voce + " from the change's night to the departure, \"Co&nferma camere\", " +
                "\"&Registra\" where it is free";
