@@ -57,6 +57,10 @@ protected:
                 [&](forms::Form& f) {
                     const std::string arrangiamento = f["Text1"](2).Text();
                     if (text::Trim(arrangiamento).empty()) return;
+                    // The box shows the board of the room's first line: an
+                    // extra typed under an earlier board shows that one, and
+                    // its build is a board the room is not stored on.
+                    altraPensione_ = charges::CodiceRiga(arrangiamento) != charges::CodiceRiga(scelta_.Arrangiamento);
                     Invio(f["Text1"](2), arrangiamento);
                     ui.verifyAllExpectationsMet();
                 },
@@ -72,7 +76,11 @@ private:
     // where the action adds to it) and every other key its charge lines.
     void DopoListiniAlzati(RIVizivNDT& s, const Azione& a, bool aggiunge, const std::string& cosa,
                            const std::function<void()>& sulFoglio) {
-        const std::map<std::string, std::string> prima = Archiviate(a, aggiunge);
+        const std::map<std::string, std::string> prima = Archiviate(a, aggiunge), primaAltre = Archiviate(a, true);
+        const std::string chiave = charges::CameraRighe(a.camera, a.tipoRiga);
+        const conto_tabelle::Quote righe = conto_tabelle::QuoteDellaChiave(data, demo::Hotel, a.n, chiave);
+        bool restata = true;
+        altraPensione_ = false;
         const auto alza = [&](int importo) {
             db::OpenDatabase("Tariffari.mdb")
                 .Execute(aggiunge ? "Update Tariffari Set Importo = Importo + ? Where NumeroHotel = ? and CodiceVoce <> 11"
@@ -86,23 +94,44 @@ private:
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
             if (!Rifiutata()) Registra(s, a.n);
+            // A build that wrote over lines the clerk had set otherwise (the
+            // seasonal build gives a line it takes over its item's package
+            // days), or of a board the room is not stored on, restates
+            // nothing: what it wrote is priced from the lists as they are, the
+            // lines it wrote again as they were keep their amounts where the
+            // board is the room's; the count under the raised lists says so.
+            restata = aggiunge || (!altraPensione_ && conto_tabelle::Ritrovate(
+                                                         righe, conto_tabelle::QuoteDellaChiave(data, demo::Hotel,
+                                                                                                a.n, chiave)));
+            if (!restata) {
+                conto_tabelle::Quote tenute = quote_;
+                tenute.insert(righe.begin(), righe.end());
+                for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel, tenute))
+                    if (c.prenotazione == a.n && (text::Trim(a.camera).empty() ? c.numero.empty() && c.tipo == a.tipoRiga
+                                                                               : c.numero == text::Trim(a.camera)))
+                        intermedie_.push_back({a.n, cosa + ", which wrote over lines set otherwise, under the lists "
+                                                           "raised: " + conto_tabelle::Descrivi(c)});
+            }
         } catch (...) {
             alza(-10);
             throw;
         }
         alza(-10);
         // The picked room's lines now hold the shares of what it was stored
-        // for: a later change of one of them prices that one alone.
-        quoteNuove_.merge(
-            conto_tabelle::QuoteDellaChiave(data, demo::Hotel, a.n, charges::CameraRighe(a.camera, a.tipoRiga)));
-        const std::map<std::string, std::string> dopo = Archiviate(a, aggiunge);
-        for (const auto& [k, v] : prima) {
+        // for: a later change of one of them prices that one alone. Lines
+        // priced under the raised lists count their amounts from now on.
+        const conto_tabelle::Quote scritte = conto_tabelle::QuoteDellaChiave(data, demo::Hotel, a.n, chiave);
+        (restata ? quoteNuove_ : quote_).insert(scritte.begin(), scritte.end());
+        const std::map<std::string, std::string> dopo = Archiviate(a, aggiunge || !restata);
+        for (const auto& [k, v] : restata ? prima : primaAltre) {
             const auto d = dopo.find(k);
             if (d == dopo.end() || d->second != v)
                 intermedie_.push_back({a.n, cosa + " after the price lists changed: " + k + " was " + v + ", now " +
                                                 (d == dopo.end() ? std::string("gone") : d->second)});
         }
     }
+
+    bool altraPensione_ = false;  // the build was of another board than the room's
 
     // What booking `a.n`'s rooms are stored for: each room line's stay
     // total (but the picked line's, where `tranneScelta`) and the charge

@@ -245,8 +245,8 @@ namespace {
 using Righe = std::vector<std::map<std::string, db::Value>>;
 
 // A line by what prices it, its dates and amount aside, alike where it is
-// priced alike: no kind and a blank one, package days of none, 0 or 1
-// (every night), any offer at the standard rate.
+// priced alike: package days of none, 0 or 1 (every night), any offer at
+// the standard rate, a kind that keeps no percentage.
 QuotaRiga LaQuota(const Tabelle& t, const std::map<std::string, db::Value>& riga) {
     const auto campo = [&](const char* nome) {
         const auto v = riga.find(nome);
@@ -260,7 +260,8 @@ QuotaRiga LaQuota(const Tabelle& t, const std::map<std::string, db::Value>& riga
     for (const std::string& v :
          {Codice(campo("NumeroCamera")), Codice(campo("Arrangiamento")), campo("VoceAddebito"), campo("Quantità"),
           pacchetto.empty() || pacchetto == "0" ? std::string("1") : pacchetto,
-          t.Normale(offerta) ? std::string() : offerta, campo("NumeroConto"), campo("TipoArran")})
+          t.Normale(offerta) ? std::string() : offerta, campo("NumeroConto"),
+          campo("TipoArran").rfind('%', 0) == 0 ? campo("TipoArran") : std::string()})
         q.riga += v + "|";
     return q;
 }
@@ -327,6 +328,15 @@ Quote QuoteDellaChiave(TestDataFolder& data, int hotel, int32_t prenotazione, co
         if (sua == k || sua.rfind(k + "#", 0) == 0) q.insert(LaQuota(t, r));
     }
     return q;
+}
+
+bool Ritrovate(const Quote& prima, const Quote& dopo) {
+    return std::all_of(prima.begin(), prima.end(), [&](const QuotaRiga& p) {
+        return std::any_of(dopo.begin(), dopo.end(), [&](const QuotaRiga& d) {
+            return std::tie(p.prenotazione, p.riga, p.calendario, p.listino, p.dal, p.al) ==
+                   std::tie(d.prenotazione, d.riga, d.calendario, d.listino, d.dal, d.al);
+        });
+    });
 }
 
 Quote QuoteTenute(TestDataFolder& data, int hotel, const Quote& quote) {

@@ -80,6 +80,10 @@ using Quote = std::set<QuotaRiga>;
 // (Arrangiamento.NumeroCamera: "*105", "*DBL"; with a line by type's
 // mark, "*DBL#2" too), as it stands.
 Quote QuoteDellaChiave(TestDataFolder& data, int hotel, int32_t prenotazione, const std::string& chiave);
+// Whether every line of `prima` is among `dopo` as it was, its amount
+// aside: a build that wrote them all again restates the room; one that
+// wrote over any of them changed what it stands for.
+bool Ritrovate(const Quote& prima, const Quote& dopo);
 // The lines that still stand for their shares of `quote`, each as it now
 // lies (a line written again as its nights, night by night).
 Quote QuoteTenute(TestDataFolder& data, int hotel, const Quote& quote);
