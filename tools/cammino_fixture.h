@@ -32,7 +32,8 @@ protected:
     // The period carried to every room may leave a room refused on its own
     // beside a line of its key at another price: the save then refuses the
     // whole booking with the one-key box and writes nothing, and the card
-    // is left. Any other save that stores nothing is a fault.
+    // is left, which puts back what its sheets wrote. Any other save that
+    // stores nothing is a fault.
     void RegistraDopoPeriodo(RIVizivNDT*& schermo, int32_t n, const std::vector<std::string>& memorizzata) {
         const size_t visti = ui.visti.size();
         if (RegistraForse(*schermo)) return;
@@ -40,13 +41,14 @@ protected:
                                         [](const std::string& v) { return v.find("registrate insieme!") != std::string::npos; });
         if (!chiave)
             intermedie_.push_back({n, "\"&Registra\" after the period carried to every room stored nothing"});
-        else if (Memorizzata(n) != memorizzata)
-            intermedie_.push_back({n, "\"&Registra\" refused two lines of one key after the period carried to every "
-                                      "room, yet the booking's rows changed"});
         ui.ammessiSe.push_back({[](const std::string&, const std::string&) { return true; }, forms::vbYes});
         schermo->Tasto(4).click();
         ui.ammessiSe.pop_back();
         schermo = &ui.start<RIVizivNDT>();
+        // The card left: what its sheets wrote is put back too.
+        if (chiave && Memorizzata(n) != memorizzata)
+            intermedie_.push_back({n, "\"&Registra\" refused two lines of one key after the period carried to every "
+                                      "room and the card was left, yet the booking's rows changed"});
     }
 
     void Esegui(RIVizivNDT*& schermo, const Azione& a) {
@@ -260,6 +262,8 @@ protected:
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
             if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
+            // The dates typed may be carried to every room, as on the dates' own road.
+            if (a.tipo == Tipo::ManualeDate && PeriodoATutte()) return RegistraDopoPeriodo(schermo, a.n, memorizzata);
             Registra(s, a.n);
             // A room's registered supplement is the room's, not the line's:
             // whether it follows the guest is not this check's to tell.
