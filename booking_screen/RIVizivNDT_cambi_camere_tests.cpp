@@ -16,6 +16,7 @@
 
 #include "booking_records/CambioCamera.h"
 #include "booking_screen/cambi_camere_test_fixture.h"
+#include "booking_screen/linea_test_fixture.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -29,6 +30,7 @@ RIVIZIV_SERVER_TESTS("*/CambiCamere.*");
 RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
 RIVIZIV_SERVER_TESTS("*/CambiCameraForzati.*");
 RIVIZIV_SERVER_TESTS("*/StatoCamere.*");
+RIVIZIV_SERVER_TESTS("*/StatoConfermato.*");
 
 const char* Nome(Presa p) {
     switch (p) {
@@ -212,6 +214,42 @@ INSTANTIATE_TEST_SUITE_P(Strade, StatoCamere,
                              return std::string(Nome(std::get<1>(info.param))) + "_" + Nome(std::get<0>(info.param)) +
                                     "_" + std::get<2>(info.param);
                          });
+
+// An enquiry saved on room 102 over the nights booking 7 holds, found
+// again and confirmed: the confirmed card now holds rooms, and 102 is no
+// longer its to take; the save is refused whole.
+class StatoConfermato : public CambiBase, public ::testing::WithParamInterface<Presa> {};
+
+TEST_P(StatoConfermato, AnEnquiryOnATakenRoomConfirmedLaterIsRefusedTheRoom) {
+    Booking7(GetParam());
+    screen.Combo1->SetText("Informazioni");
+    NuovaRiga("102");
+    ASSERT_EQ(screen.List1(2).ListCount(), 1);
+    Registra("42");
+    ASSERT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
+
+    linea_prova::TrovaNumero42(ui, screen);
+    ASSERT_EQ(screen.List1(0).ListCount(), 1);
+    screen.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(core::G().NumeroPrenotazione, 42);
+    screen.Combo1->SetText("Confermata");
+    ui.expectMsgBox("La camera n. 102 non è disponibile!\r\nLa prenotazione non è stata registrata.",
+                    "Registra Prenotazione", vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    // Nothing of the save is stored: the booking stays the enquiry it was.
+    EXPECT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
+    EXPECT_EQ(data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1 and NumeroPrenotazione = 42")
+                  .at(0)["TipoPrenotazione"]
+                  .AsString(),
+              "I");
+    EXPECT_FALSE(occupancy::CtrlCameraOccupata("102", "03/06/2024", "05/06/2024", "P", 42));
+    EXPECT_EQ(core::G().TestoAppoggio, Ragione(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, StatoConfermato, ::testing::Values(Presa::DaPrenotazione, Presa::DaCambio),
+                         [](const auto& info) { return std::string(Nome(info.param)); });
 
 class CambiCameraScheda : public CambiBase {};
 
