@@ -38,6 +38,8 @@ using text::Currency;
 constexpr long long kColazione = 2;
 // The case's field: the offer box rather than a text box.
 constexpr int kOfferta = -1;
+// The case's step: the offer box emptied before the room is built again.
+constexpr int kSenzaOfferta = -2;
 
 // An amount counted by hand ("106.76") as the tables give it back.
 std::string Euro(const char* importo) { return Currency::Parse(importo).value_or(Currency{}).ToString(); }
@@ -310,7 +312,7 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
     const bool stagionale = GetParam().stagionale;
     struct Caso {
         const char* nome;
-        int campo;  // 0: nothing changed
+        int campo;  // 0: nothing changed; kSenzaOfferta: the rebuild's offer box emptied
         const char* valore;
         // The room's stay total at the end, by hand from its lines: the
         // nights' shares 237,24 (59,31 a night), the other breakfasts' 26,69
@@ -320,6 +322,9 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
     };
     const Caso casi[] = {
         {"nothing changed", 0, "", "344", "344"},
+        // The room's offer STD on the card, none picked on the sheet at the
+        // rebuild: the same rate.
+        {"no offer on the sheet at the rebuild", kSenzaOfferta, "", "344", "344"},
         // 3 breakfasts at 8,00: 96,00 over the stay, 24,00 on its night.
         {"quantity", 4, "3", "333.24", "341.31"},
         // 15 % off: 54,40 over the stay, 13,60 on its night.
@@ -344,7 +349,16 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
         const auto costruisci = [&](bool ultima) {
             SpostaBassa(10);
             Scegli(s, camera);
-            ApriFoglio(s, [&](forms::Form& f) { Costruisci(f); });
+            ApriFoglio(s, [&](forms::Form& f) {
+                if (ultima && caso.campo == kSenzaOfferta) {
+                    auto& offerte = f["Combo1"](0);
+                    ASSERT_EQ(text::Trim(text::Left(offerte.Text(), 6)), "STD");
+                    for (int i = 0; i < offerte.ListCount(); ++i)
+                        if (text::Trim(offerte.List(i)).empty()) offerte.SetListIndex(i);
+                    ASSERT_EQ(text::Trim(offerte.Text()), "");
+                }
+                Costruisci(f);
+            });
             s.Tasto(10).click();
             ui.verifyAllExpectationsMet();
             if (ultima)
@@ -356,7 +370,7 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
         costruisci(false);
         const std::string arrivo = demo::Aaaammgg(primo);
         const std::map<std::string, std::string> costruite = Righe(n, camera);
-        if (caso.campo != 0) {
+        if (caso.campo != 0 && caso.campo != kSenzaOfferta) {
             Scegli(s, camera);
             ApriFoglio(s, [&](forms::Form& f) {
                 if (caso.campo == kOfferta) return ScriviOfferta(f, arrivo, caso.valore);
@@ -383,7 +397,7 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
         EXPECT_EQ(Totale(n).first, somma.ToString()) << "the room's stay total is its lines'";
         EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
         EXPECT_EQ(Totale(n).first, Euro(stagionale ? caso.totaleStagionale : caso.totale));
-        if (caso.campo == 0) {
+        if (caso.campo == 0 || caso.campo == kSenzaOfferta) {
             EXPECT_EQ(righe, costruite) << "a build with nothing changed keeps every share";
         }
         // A line the build left as the clerk set it keeps what it held.
