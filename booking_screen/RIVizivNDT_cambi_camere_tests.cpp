@@ -16,6 +16,7 @@
 
 #include "booking_records/CambioCamera.h"
 #include "booking_screen/cambi_camere_test_fixture.h"
+#include "booking_screen/linea_test_fixture.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -29,6 +30,7 @@ RIVIZIV_SERVER_TESTS("*/CambiCamere.*");
 RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
 RIVIZIV_SERVER_TESTS("*/CambiCameraForzati.*");
 RIVIZIV_SERVER_TESTS("*/StatoCamere.*");
+RIVIZIV_SERVER_TESTS("*/StatoConfermato.*");
 
 const char* Nome(Presa p) {
     switch (p) {
@@ -211,6 +213,76 @@ INSTANTIATE_TEST_SUITE_P(Strade, StatoCamere,
                          [](const auto& info) {
                              return std::string(Nome(std::get<1>(info.param))) + "_" + Nome(std::get<0>(info.param)) +
                                     "_" + std::get<2>(info.param);
+                         });
+
+// A booking of a status that holds no room (an enquiry, the waiting list)
+// saved on room 102 over the nights booking 7 holds, found again and
+// confirmed: the confirmed card now holds rooms, and 102 is no longer its
+// to take; the save is refused whole.
+class StatoConfermato : public CambiBase,
+                        public ::testing::WithParamInterface<std::tuple<Presa, const char*>> {
+protected:
+    // Booking 42 found again and its status made "Confermata", then saved:
+    // refused because of room 102 (`come`: by its change of that day), the
+    // booking left as it was stored.
+    void ConfermataRifiutata(const std::string& come = "") {
+        linea_prova::TrovaNumero42(ui, screen);
+        ASSERT_EQ(screen.List1(0).ListCount(), 1);
+        screen.List1(0).select(0);
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(core::G().NumeroPrenotazione, 42);
+        screen.Combo1->SetText("Confermata");
+        ui.expectMsgBox("La camera n. 102" + come + " non è disponibile!\r\nLa prenotazione non è stata registrata.",
+                        "Registra Prenotazione", vbOK, forms::vbExclamation);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                            "NumeroHotel = 1 and NumeroPrenotazione = 42")
+                      .at(0)["TipoPrenotazione"]
+                      .AsString(),
+                  std::string(std::get<1>(GetParam()), 1));
+    }
+};
+
+TEST_P(StatoConfermato, ALineOnATakenRoomConfirmedLaterIsRefused) {
+    const auto& [presa, stato] = GetParam();
+    Booking7(presa);
+    screen.Combo1->SetText(stato);
+    NuovaRiga("102");
+    ASSERT_EQ(screen.List1(2).ListCount(), 1);
+    Registra("42");
+    ASSERT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
+    ConfermataRifiutata();
+    // Nothing of the save is stored: the booking stays as it was.
+    EXPECT_EQ(Stanze(42), std::vector<std::string>{"102 20240603-20240605"});
+    EXPECT_FALSE(occupancy::CtrlCameraOccupata("102", "03/06/2024", "05/06/2024", "P", 42));
+    EXPECT_EQ(core::G().TestoAppoggio, Ragione(presa));
+}
+
+// The same by a room change: booking 42 on 104, moved to 102 on 4 June by
+// the change window while it held no room, then confirmed.
+TEST_P(StatoConfermato, AChangeToATakenRoomConfirmedLaterIsRefused) {
+    const auto& [presa, stato] = GetParam();
+    Booking7(presa);
+    screen.Combo1->SetText(stato);
+    NuovaRiga("104");
+    Registra("42");
+    linea_prova::TrovaNumero42(ui, screen);
+    screen.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    CambioDallaFinestra("04/06/2024", "104", "102");
+    ASSERT_EQ(Cambi(42), std::vector<std::string>{"20240604 104 102"});
+    ConfermataRifiutata(" (cambio camera del 04/06/2024)");
+    EXPECT_EQ(Cambi(42), std::vector<std::string>{"20240604 104 102"});
+    EXPECT_EQ(Stanze(42), std::vector<std::string>{"104 20240603-20240605"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, StatoConfermato,
+                         ::testing::Combine(::testing::Values(Presa::DaPrenotazione, Presa::DaCambio),
+                                            ::testing::Values("Informazioni", "Waiting List")),
+                         [](const auto& info) {
+                             return std::string(Nome(std::get<0>(info.param))) + "_" +
+                                    (std::get<1>(info.param)[0] == 'I' ? "Informazioni" : "WaitingList");
                          });
 
 class CambiCameraScheda : public CambiBase {};

@@ -236,6 +236,32 @@ TEST_F(Tariffe, StandardOfferCodeTakesTheFirstStandardOfferOfTheDate) {
     EXPECT_EQ(Giorno("01/07/2024"), Euro("9"));
 }
 
+// Two offers price a line alike when they are the same or both at the
+// standard rate, by the hotel's own flag: hotel 1 flags STD standard, hotel
+// 2 has an STD that is a real offer.
+TEST_F(Tariffe, OffersAtTheStandardRateAreAlikeByTheHotelsOwnFlag) {
+    Offerta("STD", {}, "20000101", "20991231", 1);
+    Offerta("EARLY", {{"ScontoApplicato", 15.0}});
+    data.add("OfferteSpeciali.mdb", "OfferteSpeciali",
+             {{"NumeroHotel", 2}, {"Sigla", "STD"}, {"Standard", 0}, {"DataInizio", "20000101"},
+              {"DataFine", "20991231"}});
+    struct Caso {
+        int16_t hotel;
+        const char *una, *altra;
+        bool stessa;
+    } casi[] = {
+        {1, "STD", "", true},       {1, "", "STD   ", true},    {1, "<STAND", "STD", true},
+        {1, "", " ", true},         {1, "EARLY", "", false},    {1, "STD", "EARLY", false},
+        {1, "EARLY", "early", true}, {2, "STD", "", false},     {2, "", "STD", false},
+        {2, "STD", "STD", true},    {2, "<STAND", "", true},    {2, "EARLY", "STD", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.hotel) + " '" + c.una + "' '" + c.altra + "'");
+        EXPECT_EQ(charges::StessaOfferta(c.hotel, c.una, c.altra), c.stessa);
+        EXPECT_EQ(charges::StessaOfferta(c.hotel, c.altra, c.una), c.stessa);
+    }
+}
+
 TEST_F(Tariffe, StayTotalStepsByThePackageDays) {
     Voce(1, "", "0");
     Riga(1, 1, "10", 1, "20240101", "20241231");

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/foglio_arrangiamento.h"
@@ -37,6 +38,8 @@ using text::Currency;
 constexpr long long kColazione = 2;
 // The case's field: the offer box rather than a text box.
 constexpr int kOfferta = -1;
+// The case's step: the offer box emptied before the room is built again.
+constexpr int kSenzaOfferta = -2;
 
 // An amount counted by hand ("106.76") as the tables give it back.
 std::string Euro(const char* importo) { return Currency::Parse(importo).value_or(Currency{}).ToString(); }
@@ -67,6 +70,28 @@ protected:
         for (const conto_tabelle::Camera& c : conto_tabelle::Conta(data, demo::Hotel, quote))
             if (c.prenotazione == n) return {c.archiviato.ToString(), c.contato.ToString()};
         return {};
+    }
+
+    // The breakfast line of night `arrivo` (YYYYMMDD) picked on the sheet,
+    // the offer `sigla` (blank: the empty entry) picked, the line written.
+    void ScriviOfferta(forms::Form& f, const std::string& arrivo, const std::string& sigla) {
+        auto& righe = f["List1"](0);
+        int riga = -1;
+        for (int i = 0; i < righe.ListCount() && riga < 0; ++i)
+            if (charges::foglio::CodiceVoce(righe.List(i)) == kColazione &&
+                core::DataArchivio(charges::foglio::DataInizio(righe.List(i))) == arrivo)
+                riga = i;
+        ASSERT_GE(riga, 0);
+        righe.SetListIndex(riga);
+        auto& offerte = f["Combo1"](0);
+        int scelta = -1;
+        for (int i = 0; i < offerte.ListCount(); ++i)
+            if (!sigla.empty() ? text::Trim(offerte.List(i)).rfind(sigla, 0) == 0 : text::Trim(offerte.List(i)).empty())
+                scelta = i;
+        ASSERT_GE(scelta, 0) << "the offer box lists " << sigla;
+        offerte.SetListIndex(scelta);
+        f["Tasto"](0).click();
+        ui.verifyAllExpectationsMet();
     }
 
 };
@@ -194,6 +219,191 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
             EXPECT_EQ(archiviato, Euro("344")) << "a line written unchanged changes no amount";
         }
         EXPECT_EQ(Prezzo(n).ToString(), archiviato);
+        primo += days{7};
+        prese_.clear();
+    }
+}
+
+// The stored room of 344,00 built under the low season's list raised by
+// 10 and the list put back (as above: the first breakfast line holds
+// 106,76 of it, 26,69 on the seasonal sheet's night), the first breakfast
+// line then written again with the offers `scelte` picked one after the
+// other, each written and the booking saved. An offer at the standard rate
+// ("STD", flagged so, or none) after another at the standard rate leaves
+// the line its share; a real offer prices the line from the lists, and the
+// room's stay total is then its lines' sum.
+TEST_P(DemoRigaRiscritta, OffersPickedOneAfterTheOtherOnAStoredLine) {
+    const bool stagionale = GetParam().stagionale;
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> scelte;
+        // The line's amount at the end, nullptr: its share.
+        const char* dopo;
+        const char* dopoNotte;
+    };
+    const Caso casi[] = {
+        {"the standard offer, then none", {"STD", ""}, nullptr, nullptr},
+        {"none, then the standard offer, then none", {"", "STD", ""}, nullptr, nullptr},
+        // 15 % off the stay's 64,00 (16,00 a night) of breakfasts at the
+        // list put back: a stay of four nights qualifies.
+        {"the early booking offer", {"EARLY"}, "54.40", "13.60"},
+        // Off from the eighth night only: the list's price.
+        {"the standard offer, then the long stay offer", {"STD", "LUNGO"}, "64", "16"},
+        // Back to the standard rate from a real offer: priced, not the share.
+        {"the early booking offer, then the standard one", {"EARLY", "STD"}, "64", "16"},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 6);
+    char sigla = 'A';
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        std::string camera = Libera(primo, 4);
+        ASSERT_FALSE(camera.empty());
+        const int32_t n = Prossimo();
+        Nuova(s, std::string("OFFERTE ") + sigla++, primo, camera, n);
+        SpostaBassa(10);
+        Scegli(s, camera);
+        ApriFoglio(s, [&](forms::Form& f) { Costruisci(f); });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Salva(s, n);
+        SpostaBassa(-10);
+        const std::string arrivo = demo::Aaaammgg(primo);
+        const std::string colazione = std::to_string(kColazione) + " " + arrivo;
+        const std::map<std::string, std::string> costruite = Righe(n, camera);
+        ASSERT_EQ(costruite.at(colazione), Euro(stagionale ? "26.69" : "106.76"));
+
+        for (size_t i = 0; i < caso.scelte.size(); ++i) {
+            const char* scelta = caso.scelte[i];
+            SCOPED_TRACE(scelta);
+            Scegli(s, camera);
+            ApriFoglio(s, [&](forms::Form& f) { ScriviOfferta(f, arrivo, scelta); });
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            // The last save leaves the screen on a new card for the next case.
+            if (i + 1 == caso.scelte.size())
+                DemoStrade::Salva(s, n);
+            else
+                Salva(s, n);
+        }
+        const std::map<std::string, std::string> righe = Righe(n, camera);
+        std::map<std::string, std::string> attese = costruite;
+        if (caso.dopo) attese[colazione] = Euro(stagionale ? caso.dopoNotte : caso.dopo);
+        EXPECT_EQ(righe, attese) << "the line priced or kept, the room's other lines keep their shares";
+        Currency somma;
+        for (const auto& [chi, importo] : righe) somma += Currency::Parse(importo).value_or(Currency{});
+        EXPECT_EQ(Totale(n).first, somma.ToString()) << "the room's stay total is its lines'";
+        EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
+        if (!caso.dopo) {
+            EXPECT_EQ(Totale(n).first, Euro("344"));
+        }
+        primo += days{7};
+        prese_.clear();
+    }
+}
+
+// The stored room of 344,00 built under the low season's list raised by
+// 10, the list put back, the first breakfast line changed in field `campo`
+// (none: left as built) and saved; then the list raised again, the room
+// built again and saved, the list put back. Whatever the build kept or
+// priced, the room's stay total is its lines' sum, and a room whose lines
+// were left as built keeps its stored total and its lines their shares.
+TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
+    const bool stagionale = GetParam().stagionale;
+    struct Caso {
+        const char* nome;
+        int campo;  // 0: nothing changed; kSenzaOfferta: the rebuild's offer box emptied
+        const char* valore;
+        // The room's stay total at the end, by hand from its lines: the
+        // nights' shares 237,24 (59,31 a night), the other breakfasts' 26,69
+        // a night, the line changed priced from the list put back.
+        const char* totale;
+        const char* totaleStagionale;
+    };
+    const Caso casi[] = {
+        {"nothing changed", 0, "", "344", "344"},
+        // The room's offer STD on the card, none picked on the sheet at the
+        // rebuild: the same rate.
+        {"no offer on the sheet at the rebuild", kSenzaOfferta, "", "344", "344"},
+        // 3 breakfasts at 8,00: 96,00 over the stay, 24,00 on its night.
+        {"quantity", 4, "3", "333.24", "341.31"},
+        // 15 % off: 54,40 over the stay, 13,60 on its night.
+        {"offer", kOfferta, "EARLY", "291.64", "330.91"},
+        // Every second night counted: the room's lines priced again at the
+        // list put back (nights 70,00 twice, breakfasts 16,00 twice: 172,00).
+        // The seasonal build writes its nights' lines by one night again, over
+        // the package days the clerk typed on the first breakfast: that line
+        // is priced under the raised list (2 at 18,00), the others kept.
+        {"package days", 8, "2", "172", "192"},
+    };
+    auto& s = ui.start<RIVizivNDT>();
+    sys_days primo = Bassa(30, 6);
+    char sigla = 'A';
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        std::string camera = Libera(primo, 4);
+        ASSERT_FALSE(camera.empty());
+        const int32_t n = Prossimo();
+        Nuova(s, std::string("RICOSTRUITA ") + sigla++, primo, camera, n);
+        // The last save leaves the screen on a new card for the next case.
+        const auto costruisci = [&](bool ultima) {
+            SpostaBassa(10);
+            Scegli(s, camera);
+            ApriFoglio(s, [&](forms::Form& f) {
+                if (ultima && caso.campo == kSenzaOfferta) {
+                    auto& offerte = f["Combo1"](0);
+                    ASSERT_EQ(text::Trim(text::Left(offerte.Text(), 6)), "STD");
+                    for (int i = 0; i < offerte.ListCount(); ++i)
+                        if (text::Trim(offerte.List(i)).empty()) offerte.SetListIndex(i);
+                    ASSERT_EQ(text::Trim(offerte.Text()), "");
+                }
+                Costruisci(f);
+            });
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            if (ultima)
+                DemoStrade::Salva(s, n);
+            else
+                Salva(s, n);
+            SpostaBassa(-10);
+        };
+        costruisci(false);
+        const std::string arrivo = demo::Aaaammgg(primo);
+        const std::map<std::string, std::string> costruite = Righe(n, camera);
+        if (caso.campo != 0 && caso.campo != kSenzaOfferta) {
+            Scegli(s, camera);
+            ApriFoglio(s, [&](forms::Form& f) {
+                if (caso.campo == kOfferta) return ScriviOfferta(f, arrivo, caso.valore);
+                auto& righe = f["List1"](0);
+                for (int i = 0; i < righe.ListCount(); ++i)
+                    if (charges::foglio::CodiceVoce(righe.List(i)) == kColazione &&
+                        core::DataArchivio(charges::foglio::DataInizio(righe.List(i))) == arrivo) {
+                        righe.SetListIndex(i);
+                        break;
+                    }
+                Invio(f["Text1"](caso.campo), caso.valore);
+                f["Tasto"](0).click();
+                ui.verifyAllExpectationsMet();
+            });
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            Salva(s, n);
+        }
+        const std::map<std::string, std::string> cambiate = Righe(n, camera);
+        costruisci(true);
+        const std::map<std::string, std::string> righe = Righe(n, camera);
+        Currency somma;
+        for (const auto& [chi, importo] : righe) somma += Currency::Parse(importo).value_or(Currency{});
+        EXPECT_EQ(Totale(n).first, somma.ToString()) << "the room's stay total is its lines'";
+        EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
+        EXPECT_EQ(Totale(n).first, Euro(stagionale ? caso.totaleStagionale : caso.totale));
+        if (caso.campo == 0 || caso.campo == kSenzaOfferta) {
+            EXPECT_EQ(righe, costruite) << "a build with nothing changed keeps every share";
+        }
+        // A line the build left as the clerk set it keeps what it held.
+        if (caso.campo == 4 || caso.campo == kOfferta) {
+            EXPECT_EQ(righe, cambiate);
+        }
         primo += days{7};
         prese_.clear();
     }
