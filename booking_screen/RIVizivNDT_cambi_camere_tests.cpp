@@ -292,12 +292,7 @@ class CambiCameraScheda : public CambiBase {};
 // it from the working number, checks it again.
 TEST_F(CambiCameraScheda, AChangeOnANewCardIsCheckedAgainstItsStayAndByTheFirstSave) {
     // Room 102 taken by booking 30 from 4 June only: the change's own night is free.
-    Memorizzata(30, "102", "20240604", "20240607");
-    screen.Text1(0).type("verdi");
-    screen.Text1(4).type("2");
-    screen.Text1(10).type("010624");
-    screen.List1(2).AddItem(Camera("104", "01/06/2024", "05/06/2024").Build());
-    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+    const int32_t provvisorio = SchedaNuovaSu104();
 
     // A date on no night of the card's stay.
     CambioDallaFinestra("06/06/2024", "104", "102", [&] {
@@ -345,12 +340,7 @@ class CambiCameraForzati : public CambiBase, public ::testing::WithParamInterfac
 // other nights, is checked again and refuses the save.
 TEST_P(CambiCameraForzati, AChangeForcedOnANewCardIsStoredByTheFirstSaveWhileNothingChangedSince) {
     // Room 102 taken by booking 30 from 4 June.
-    Memorizzata(30, "102", "20240604", "20240607");
-    screen.Text1(0).type("verdi");
-    screen.Text1(4).type("2");
-    screen.Text1(10).type("010624");
-    screen.List1(2).AddItem(Camera("104", "01/06/2024", "05/06/2024").Build());
-    const int32_t provvisorio = occupancy::NumeroProvvisorio();
+    const int32_t provvisorio = SchedaNuovaSu104();
     CambioDallaFinestra("03/06/2024", "104", "102", [&] {
         ui.expectMsgBox("La camera 102 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata Prenotazione n. 30.\r\n"
                         "Registro comunque il cambio?",

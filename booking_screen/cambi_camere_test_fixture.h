@@ -71,6 +71,16 @@ protected:
     }
     // A new card for VERDI, two persons, one DBL line for 3-5 June on `camera` ("" by type) confirmed.
     void NuovaRiga(const std::string& camera) { Registrazione::NuovaRiga(camera, "03/06/2024", "05/06/2024", "010624"); }
+    // Room 102 taken by booking 30 from 4 June; a new card of VERDI typed
+    // on room 104 for 1-5 June, not saved. Its working number.
+    int32_t SchedaNuovaSu104() {
+        Memorizzata(30, "102", "20240604", "20240607");
+        screen.Text1(0).type("verdi");
+        screen.Text1(4).type("2");
+        screen.Text1(10).type("010624");
+        screen.List1(2).AddItem(Camera("104", "01/06/2024", "05/06/2024").Build());
+        return occupancy::NumeroProvvisorio();
+    }
     std::vector<std::string> Stanze(int32_t n) {
         std::vector<std::string> out;
         for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",

@@ -72,9 +72,8 @@ protected:
         return {};
     }
 
-    // The breakfast line of night `arrivo` (YYYYMMDD) picked on the sheet,
-    // the offer `sigla` (blank: the empty entry) picked, the line written.
-    void ScriviOfferta(forms::Form& f, const std::string& arrivo, const std::string& sigla) {
+    // The breakfast line of night `arrivo` (YYYYMMDD) picked on the sheet.
+    static void ScegliColazione(forms::Form& f, const std::string& arrivo) {
         auto& righe = f["List1"](0);
         int riga = -1;
         for (int i = 0; i < righe.ListCount() && riga < 0; ++i)
@@ -83,6 +82,9 @@ protected:
                 riga = i;
         ASSERT_GE(riga, 0);
         righe.SetListIndex(riga);
+    }
+    // The offer `sigla` (blank: the empty entry) picked in the sheet's box.
+    static void ScegliOfferta(forms::Form& f, const std::string& sigla) {
         auto& offerte = f["Combo1"](0);
         int scelta = -1;
         for (int i = 0; i < offerte.ListCount(); ++i)
@@ -90,8 +92,20 @@ protected:
                 scelta = i;
         ASSERT_GE(scelta, 0) << "the offer box lists " << sigla;
         offerte.SetListIndex(scelta);
+    }
+    // The breakfast line of night `arrivo` picked, the offer `sigla`
+    // picked, the line written.
+    void ScriviOfferta(forms::Form& f, const std::string& arrivo, const std::string& sigla) {
+        ScegliColazione(f, arrivo);
+        ScegliOfferta(f, sigla);
         f["Tasto"](0).click();
         ui.verifyAllExpectationsMet();
+    }
+    // The sum of the amounts of lines as Righe gives them.
+    static std::string Somma(const std::map<std::string, std::string>& righe) {
+        Currency somma;
+        for (const auto& [chi, importo] : righe) somma += Currency::Parse(importo).value_or(Currency{});
+        return somma.ToString();
     }
 
 };
@@ -176,26 +190,11 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
 
         Scegli(s, camera);
         ApriFoglio(s, [&](forms::Form& f) {
-            auto& righe = f["List1"](0);
-            int riga = -1;
-            for (int i = 0; i < righe.ListCount() && riga < 0; ++i)
-                if (charges::foglio::CodiceVoce(righe.List(i)) == kColazione &&
-                    core::DataArchivio(charges::foglio::DataInizio(righe.List(i))) == arrivo)
-                    riga = i;
-            ASSERT_GE(riga, 0);
-            righe.SetListIndex(riga);
-            if (caso.campo == kOfferta) {
-                auto& offerte = f["Combo1"](0);
-                int scelta = -1;
-                for (int i = 0; i < offerte.ListCount(); ++i)
-                    if (*caso.valore ? text::Trim(offerte.List(i)).rfind(caso.valore, 0) == 0
-                                     : text::Trim(offerte.List(i)).empty())
-                        scelta = i;
-                ASSERT_GE(scelta, 0) << "the offer box lists " << caso.valore;
-                offerte.SetListIndex(scelta);
-            } else {
+            ScegliColazione(f, arrivo);
+            if (caso.campo == kOfferta)
+                ScegliOfferta(f, caso.valore);
+            else
                 Invio(f["Text1"](caso.campo), caso.valore);
-            }
             f["Tasto"](0).click();
             ui.verifyAllExpectationsMet();
         });
@@ -210,10 +209,8 @@ TEST_P(DemoRigaRiscritta, ALineWrittenAgainUnchangedKeepsItsShareAndAChangedOneI
             for (int notte = 1; notte < 4; ++notte)
                 attese[std::to_string(kColazione) + " " + demo::Aaaammgg(primo + days{notte})] = Euro("26.69");
         EXPECT_EQ(Righe(n, camera), attese);
-        Currency somma;
-        for (const auto& [chi, importo] : attese) somma += Currency::Parse(importo).value_or(Currency{});
         const auto [archiviato, contato] = Totale(n, quote);
-        EXPECT_EQ(archiviato, somma.ToString()) << "the room's stay total is its lines'";
+        EXPECT_EQ(archiviato, Somma(attese)) << "the room's stay total is its lines'";
         EXPECT_EQ(contato, archiviato) << "the lines left as built count their shares, the one changed the lists";
         if (caso.campo != 4) {
             EXPECT_EQ(archiviato, Euro("344")) << "a line written unchanged changes no amount";
@@ -290,10 +287,8 @@ TEST_P(DemoRigaRiscritta, OffersPickedOneAfterTheOtherOnAStoredLine) {
         std::map<std::string, std::string> attese = costruite;
         if (caso.dopo) attese[colazione] = Euro(stagionale ? caso.dopoNotte : caso.dopo);
         EXPECT_EQ(righe, attese) << "the line priced or kept, the room's other lines keep their shares";
-        Currency somma;
-        for (const auto& [chi, importo] : righe) somma += Currency::Parse(importo).value_or(Currency{});
-        EXPECT_EQ(Totale(n).first, somma.ToString()) << "the room's stay total is its lines'";
-        EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
+        EXPECT_EQ(Totale(n).first, Somma(righe)) << "the room's stay total is its lines'";
+        EXPECT_EQ(Prezzo(n).ToString(), Somma(righe));
         if (!caso.dopo) {
             EXPECT_EQ(Totale(n).first, Euro("344"));
         }
@@ -351,11 +346,9 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
             Scegli(s, camera);
             ApriFoglio(s, [&](forms::Form& f) {
                 if (ultima && caso.campo == kSenzaOfferta) {
-                    auto& offerte = f["Combo1"](0);
-                    ASSERT_EQ(text::Trim(text::Left(offerte.Text(), 6)), "STD");
-                    for (int i = 0; i < offerte.ListCount(); ++i)
-                        if (text::Trim(offerte.List(i)).empty()) offerte.SetListIndex(i);
-                    ASSERT_EQ(text::Trim(offerte.Text()), "");
+                    ASSERT_EQ(text::Trim(text::Left(f["Combo1"](0).Text(), 6)), "STD");
+                    ScegliOfferta(f, "");
+                    ASSERT_EQ(text::Trim(f["Combo1"](0).Text()), "");
                 }
                 Costruisci(f);
             });
@@ -374,13 +367,7 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
             Scegli(s, camera);
             ApriFoglio(s, [&](forms::Form& f) {
                 if (caso.campo == kOfferta) return ScriviOfferta(f, arrivo, caso.valore);
-                auto& righe = f["List1"](0);
-                for (int i = 0; i < righe.ListCount(); ++i)
-                    if (charges::foglio::CodiceVoce(righe.List(i)) == kColazione &&
-                        core::DataArchivio(charges::foglio::DataInizio(righe.List(i))) == arrivo) {
-                        righe.SetListIndex(i);
-                        break;
-                    }
+                ScegliColazione(f, arrivo);
                 Invio(f["Text1"](caso.campo), caso.valore);
                 f["Tasto"](0).click();
                 ui.verifyAllExpectationsMet();
@@ -392,10 +379,8 @@ TEST_P(DemoRigaRiscritta, ARoomBuiltAgainAfterALineWasChanged) {
         const std::map<std::string, std::string> cambiate = Righe(n, camera);
         costruisci(true);
         const std::map<std::string, std::string> righe = Righe(n, camera);
-        Currency somma;
-        for (const auto& [chi, importo] : righe) somma += Currency::Parse(importo).value_or(Currency{});
-        EXPECT_EQ(Totale(n).first, somma.ToString()) << "the room's stay total is its lines'";
-        EXPECT_EQ(Prezzo(n).ToString(), somma.ToString());
+        EXPECT_EQ(Totale(n).first, Somma(righe)) << "the room's stay total is its lines'";
+        EXPECT_EQ(Prezzo(n).ToString(), Somma(righe));
         EXPECT_EQ(Totale(n).first, Euro(stagionale ? caso.totaleStagionale : caso.totale));
         if (caso.campo == 0 || caso.campo == kSenzaOfferta) {
             EXPECT_EQ(righe, costruite) << "a build with nothing changed keeps every share";
