@@ -45,7 +45,9 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
 }
 
 // What the free-room check every road reads finds in room `presa` on the
-// nights a change from `lasciata` on `data` puts the guests in it: out of
+// nights a change from `lasciata` on `data` puts the guests in it (it falls
+// in one of `soggiorni`, the stays of the booking's lines `righe` it can
+// fall in): out of
 // service, a guest in house, another booking's line or stored change of a
 // status that holds its rooms and, for a change being stored (`proprio`),
 // the booking's own other lines and changes. Asked by the status of the stay
@@ -58,10 +60,10 @@ struct Esame {
     std::set<std::string> chi;  // every holder found, as the clerk reads it
 };
 
-Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe, const std::string& lasciata,
-                    const std::string& presa, const std::string& data, const occupancy::CambioRegistrato* proprio) {
+Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
+                    const std::vector<SoggiornoCambio>& soggiorni, const std::string& lasciata, const std::string& presa,
+                    const std::string& data, const occupancy::CambioRegistrato* proprio) {
     auto& g = core::G();
-    const std::vector<SoggiornoCambio> soggiorni = occupancy::SoggiorniDellaCamera(righe, lasciata);
     Esame e{core::DataDaArchivio(data), PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data), {}, {}};
     // The check leaves its finding in the shared values the booking screen
     // reads after its own checks: they are put back as they were.
@@ -91,10 +93,11 @@ Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>
 // when free): the write, under the booking lock, asks the room again and
 // goes on only while nobody else holds it. A change stored puts the guests
 // in the room it takes; a change deleted puts them back in the room it left.
-bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe, const std::string& lasciata,
+bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
+                     const std::vector<SoggiornoCambio>& soggiorni, const std::string& lasciata,
                      const std::string& presa, const std::string& data, const occupancy::CambioRegistrato* proprio,
                      const std::string& domanda, std::set<std::string>& accettati, Esame* esame = nullptr) {
-    const Esame e = EsaminaCamera(hotel, n, righe, lasciata, presa, data, proprio);
+    const Esame e = EsaminaCamera(hotel, n, righe, soggiorni, lasciata, presa, data, proprio);
     if (esame) *esame = e;
     accettati = e.chi;
     if (e.chi.empty()) return true;
@@ -112,14 +115,14 @@ struct CameraNonPiuLibera {
 struct Ricontrollo {
     int16_t hotel = 0;
     int32_t n = 0;
-    std::vector<SoggiornoCambio> righe;
+    std::vector<SoggiornoCambio> righe, soggiorni;
     std::string lasciata, presa, data;
     std::optional<occupancy::CambioRegistrato> proprio;
     std::set<std::string> accettati;
     const char* esito = "";  // "registrato" or "cancellato"
 
     void operator()() const {
-        const Esame e = EsaminaCamera(hotel, n, righe, lasciata, presa, data, proprio ? &*proprio : nullptr);
+        const Esame e = EsaminaCamera(hotel, n, righe, soggiorni, lasciata, presa, data, proprio ? &*proprio : nullptr);
         // Named by what was not there when the clerk was asked.
         std::string nuovi;
         for (const std::string& c : e.chi)
@@ -141,9 +144,10 @@ bool CancellazioneAccettata(int16_t hotel, int32_t n, const std::vector<Soggiorn
     if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) return true;
     for (const occupancy::CambioRegistrato& c : occupancy::CambiDellaPrenotazione(hotel, n))
         if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata))) {
-            ricontrollo = Ricontrollo{hotel, n, righe, c.presa, c.lasciata, data, std::nullopt, {}, "cancellato"};
-            return CameraAccettata(hotel, n, righe, c.presa, c.lasciata, data, nullptr, "Cancello comunque il cambio?",
-                                   ricontrollo->accettati);
+            ricontrollo =
+                Ricontrollo{hotel, n, righe, soggiorni, c.presa, c.lasciata, data, std::nullopt, {}, "cancellato"};
+            return CameraAccettata(hotel, n, righe, soggiorni, c.presa, c.lasciata, data, nullptr,
+                                   "Cancello comunque il cambio?", ricontrollo->accettati);
         }
     return true;  // nothing stored to delete
 }
@@ -324,9 +328,10 @@ void CambioCamera::T_Click(int Index) {
             return;
         }
         const occupancy::CambioRegistrato cambio{g.NumeroPrenotazione, data, text::Trim(lasciata), text::Trim(presa)};
-        ricontrollo = Ricontrollo{g.NumeroHotel, g.NumeroPrenotazione, righe, lasciata, presa, data, cambio, {}, "registrato"};
+        ricontrollo = Ricontrollo{g.NumeroHotel, g.NumeroPrenotazione, righe, soggiorni, lasciata, presa, data, cambio, {},
+                                  "registrato"};
         Esame esame;
-        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, righe, lasciata, presa, data, &cambio,
+        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, righe, soggiorni, lasciata, presa, data, &cambio,
                              "Registro comunque il cambio?", ricontrollo->accettati, &esame)) {
             Text1(2).SetFocus();
             return;
