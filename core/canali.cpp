@@ -180,7 +180,8 @@ std::vector<std::string> RigheDisponibilita(const DisponibilitaCanale& d) {
                 const std::string slot = text::Mid(contatori["Libere"].AsString(), (g - 1) * 5 + 1, 5);
                 valore = long(text::Val(slot));
             }
-            if (libere) valore = libere(tipo, data, valore);
+            if (libere)
+                valore = libere(tipo, data, valore, std::find(d.mossi.begin(), d.mossi.end(), tipo) != d.mossi.end());
             if (valore) riga += std::to_string(*valore);
             riga += ",";
         }
@@ -261,24 +262,25 @@ std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazion
     // over the nights they move them.
     if (Cambi().tipi)
         if (const std::optional<DisponibilitaCanale> c = Cambi().tipi(G().NumeroHotel, numeroPrenotazione))
-            UnisciDisponibilita(risultato, DisponibilitaDeiTipi(c->tipi, c->primo, c->ultimo));
+            UnisciDisponibilita(risultato, DisponibilitaDeiTipiMossi(c->tipi, c->primo, c->ultimo));
     if (!risultato) return std::nullopt;
     // A malformed date fails the change that reads it, not the file after it.
     GiornoDa(risultato->primo), GiornoDa(risultato->ultimo);
     return risultato;
 }
 
-std::optional<DisponibilitaCanale> DisponibilitaDeiTipi(const std::vector<std::string>& tipi, const std::string& primo,
+std::optional<DisponibilitaCanale> DisponibilitaDeiTipiMossi(const std::vector<std::string>& tipi, const std::string& primo,
                                                         const std::string& ultimo) {
     if (!StagioneCorrente()) return std::nullopt;
     const Mappa* mappa = MappaCanale();
     if (!mappa) return std::nullopt;
-    DisponibilitaCanale d{G().NumeroHotel, {}, primo, ultimo};
+    DisponibilitaCanale d{G().NumeroHotel, {}, primo, ultimo, {}};
     {
         db::Recordset rooms = db::OpenDatabase(mappa->file).OpenRecordset("Rooms");
         for (const std::string& tipo : tipi) AggiungiTipo(d, rooms, *mappa, text::Trim(tipo));
     }
     if (d.tipi.empty()) return std::nullopt;
+    d.mossi = d.tipi;
     GiornoDa(d.primo), GiornoDa(d.ultimo);
     return d;
 }
@@ -291,6 +293,8 @@ void UnisciDisponibilita(std::optional<DisponibilitaCanale>& a, const std::optio
     }
     for (const std::string& tipo : b->tipi)
         if (std::find(a->tipi.begin(), a->tipi.end(), tipo) == a->tipi.end()) a->tipi.push_back(tipo);
+    for (const std::string& tipo : b->mossi)
+        if (std::find(a->mossi.begin(), a->mossi.end(), tipo) == a->mossi.end()) a->mossi.push_back(tipo);
     a->primo = std::min(a->primo, b->primo);
     a->ultimo = std::max(a->ultimo, b->ultimo);
 }

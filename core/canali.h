@@ -44,15 +44,21 @@ struct DisponibilitaCanale {
     int16_t hotel = 0;
     std::vector<std::string> tipi;
     std::string primo, ultimo;
+    // Those of `tipi` whose rooms stored room changes move (or moved): a
+    // month the counters keep no record of is told as the chart shows it,
+    // the type's rooms less what the changes hold, since an empty value
+    // would leave a channel with the count an earlier file told.
+    std::vector<std::string> mossi;
 };
 // The booking's; the types of the rooms its stored changes move its guests
 // between are told with them, the period widened to the nights they move them.
 // nullopt when there is nothing to tell (no mapping, no known type).
 std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazione);
-// The same for the types `tipi` over `primo`-`ultimo` (YYYYMMDD) of the
-// current hotel: those the mapping database knows, in the order given.
-std::optional<DisponibilitaCanale> DisponibilitaDeiTipi(const std::vector<std::string>& tipi, const std::string& primo,
-                                                        const std::string& ultimo);
+// The same for the types `tipi` of the current hotel whose rooms stored
+// changes move over `primo`-`ultimo` (YYYYMMDD): those the mapping database
+// knows, in the order given.
+std::optional<DisponibilitaCanale> DisponibilitaDeiTipiMossi(const std::vector<std::string>& tipi,
+                                                             const std::string& primo, const std::string& ultimo);
 // `a` widened to tell `b` too: its types added, its period joined.
 void UnisciDisponibilita(std::optional<DisponibilitaCanale>& a, const std::optional<DisponibilitaCanale>& b);
 // Writes the file of `d` with the free rooms the board holds as the file is
@@ -76,9 +82,10 @@ struct CambiCanale {
     std::optional<DisponibilitaCanale> (*tipi)(int16_t hotel, int32_t n) = nullptr;
     // For one file: the free rooms of `tipo` on `giorno` (YYYYMMDD) from what
     // the counters hold (nullopt: no record of that month), with what the
-    // changes move; nullopt tells no value.
+    // changes move; nullopt tells no value. `mosso`: a type whose rooms
+    // changes move, told even without a record.
     using Libere = std::function<std::optional<long>(const std::string& tipo, const std::string& giorno,
-                                                     std::optional<long> registrate)>;
+                                                     std::optional<long> registrate, bool mosso)>;
     Libere (*libere)(int16_t hotel) = nullptr;
 };
 void ImpostaCambiCanale(const CambiCanale& c);

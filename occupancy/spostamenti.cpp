@@ -250,8 +250,9 @@ std::optional<core::DisponibilitaCanale> CambiPerCanale(int16_t hotel, int32_t n
 
 core::CambiCanale::Libere LiberePerCanale(int16_t hotel) {
     auto conti = std::make_shared<ContatoriConCambi>(hotel);
-    return [conti](const std::string& tipo, const std::string& giorno,
-                   std::optional<long> registrate) -> std::optional<long> {
+    auto camere = std::make_shared<std::map<std::string, long>>();  // by type, read once
+    return [conti, camere, hotel](const std::string& tipo, const std::string& giorno, std::optional<long> registrate,
+                                  bool mosso) -> std::optional<long> {
         const int anno = int(text::Val(giorno.substr(0, 4))), mese = int(text::Val(giorno.substr(4, 2)));
         const int g = int(text::Val(giorno.substr(6, 2)));
         // Only the free rooms are told: a record stands in for the stored one
@@ -262,6 +263,12 @@ core::CambiCanale::Libere LiberePerCanale(int16_t hotel) {
             registrato->Libere = ScriviGiorno(registrato->Libere, 5, g, FormatoContatore(*registrate));
         }
         const std::optional<TestiTipi> t = conti->Mese(anno, mese, tipo, registrato ? &*registrato : nullptr);
+        if (!t && mosso) {
+            // No record and nothing moved: the type's rooms, all free.
+            auto q = camere->find(tipo);
+            if (q == camere->end()) q = camere->emplace(tipo, interno::CamereDelTipo(hotel, tipo)).first;
+            return q->second;
+        }
         if (!t) return std::nullopt;
         return LeggiContatore(LeggiGiorno(t->Libere, 5, g));
     };
@@ -276,7 +283,7 @@ std::optional<core::DisponibilitaCanale> DisponibilitaDeiCambi(int32_t n, const 
         notti.emplace_back(c, NottiDelCambio(c, SoggiorniDelCambio(hotel, n, c.lasciata, FileRighe), registrati));
     const std::optional<core::DisponibilitaCanale> d = TipiDeiCambi(hotel, notti);
     if (!d) return std::nullopt;
-    return core::DisponibilitaDeiTipi(d->tipi, d->primo, d->ultimo);
+    return core::DisponibilitaDeiTipiMossi(d->tipi, d->primo, d->ultimo);
 }
 
 }  // namespace occupancy
