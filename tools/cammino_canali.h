@@ -12,6 +12,7 @@
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/testo.h"
+#include "occupancy/spostamenti.h"
 #include "platform/files/files.h"
 #include "tools/cammino_piano.h"
 
@@ -98,9 +99,11 @@ private:
         return t;
     }
     // The availability lines as the first hotel's counters hold them now,
-    // for the types and days of `righe`: the rooms free of each type on each
-    // day (nothing for a day the counters have no row of).
+    // with what the stored room changes move (as the chart shows them), for
+    // the types and days of `righe`: the rooms free of each type on each day
+    // (nothing for a day the counters have no row of and no change moves).
     std::vector<std::string> Contatori(const std::vector<std::string>& righe) {
+        occupancy::ContatoriConCambi conti(demo::Hotel);
         std::vector<std::string> out;
         for (const std::string& riga : righe) {
             const std::vector<std::string> c = Campi(riga);
@@ -113,10 +116,14 @@ private:
                 const std::string giorno = core::DataArchivio(core::SommaGiorni(c[0], static_cast<int>(k - 3)));
                 const auto mese = data.rows("Disponibilita.mdb", "DisponibilitàTipi", "NumeroHotel = ? and AMT = ?",
                                             {demo::Hotel, giorno.substr(0, 6) + c[1]});
-                if (!mese.empty()) {
+                std::optional<occupancy::TestiTipi> registrato;
+                if (!mese.empty()) registrato = occupancy::TestiTipi{mese[0].at("Libere").AsString(), "", "", "", ""};
+                const std::optional<occupancy::TestiTipi> visto =
+                    conti.Mese(std::stoi(giorno.substr(0, 4)), std::stoi(giorno.substr(4, 2)), c[1],
+                               registrato ? &*registrato : nullptr);
+                if (visto) {
                     const int d = std::stoi(giorno.substr(6, 2));
-                    const std::string libere = mese[0].at("Libere").AsString();
-                    attesa += std::to_string(static_cast<long>(text::Val(text::Mid(libere, (d - 1) * 5 + 1, 5))));
+                    attesa += std::to_string(static_cast<long>(text::Val(text::Mid(visto->Libere, (d - 1) * 5 + 1, 5))));
                 }
                 attesa += ",";
             }
