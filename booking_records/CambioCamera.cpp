@@ -104,9 +104,8 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     db::Database d = db::OpenDatabase(File);
     // The booking's own changes: the number may be another season's too.
     const core::MarcaPrenotazione marca = core::MarcaDi(hotel, n);
-    db::Params chiave;
-    const std::string propri = marca.Criterio("Cambio_Prenotazione", "NumeroPrenotazione", chiave);
-    db::Params valori = chiave;
+    db::Params valori;
+    const std::string propri = marca.Criterio("Cambio_Prenotazione", "NumeroPrenotazione", valori);
     valori.emplace_back(lasciata);
     valori.emplace_back(data);
     db::Recordset rs = d.OpenRecordset(
@@ -114,7 +113,7 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     const bool trovato = !rs.Eof();
     if (!registra && !trovato) return;
     core::ModificaPrenotazione modifica("CambioCamera");
-    modifica.Ambito(File, "Cambio_Prenotazione", propri, chiave);
+    modifica.Ambito(File, "Cambio_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
     modifica.Rinnova(hotel, n);
     modifica.Segui(letta);
     modifica.Inizia();

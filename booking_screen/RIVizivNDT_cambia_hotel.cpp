@@ -168,13 +168,12 @@ std::string RigaNota(int16_t sorgente, const std::string& messaggio, const std::
 void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& foto, const core::MarcaPrenotazione& marca,
                        int16_t destinazione, int32_t nuovo) {
     const int16_t sorgente = marca.hotel;
+    // Every row under both keys: the copy put back on a failure holds
+    // another season's rows as they are.
     for (const TabellaSpostata& t : TabelleSpostate) {
-        const std::string file = File(t);
-        for (const core::MarcaPrenotazione& m : {marca, marca.Altrove(destinazione, nuovo)}) {
-            db::Params p;
-            const std::string criterio = Criterio(t, m, p);
-            modifica.Ambito(file, t.tabella, criterio, p);
-        }
+        const std::string file = File(t), criterio = std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
+        modifica.Ambito(file, t.tabella, criterio, {sorgente, marca.numero});
+        modifica.Ambito(file, t.tabella, criterio, {destinazione, nuovo});
     }
     for (const Riga& camera : foto.righe[1]) {
         std::string arrivo, partenza;

@@ -153,11 +153,10 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     modifica.Ambito(prefisso + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", Chiave, chiave);
     modifica.Ambito(prefisso + "Camere_Prenotazione.mdb", "Camere_Prenotazione", Chiave, chiave);
     for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-        if (Presente(t)) {
-            db::Params p;
-            const std::string criterio = CriterioTabella(t, marca, p);
-            modifica.Ambito(FileLaterale(t), t.tabella, criterio, p);
-        }
+        // Every row under the number: the copy put back on a failure holds
+        // another season's rows as they are.
+        if (Presente(t))
+            modifica.Ambito(FileLaterale(t), t.tabella, std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?", chiave);
     if (testata.titolare == "A" || testata.titolare == "D")
         modifica.Ambito("Allotments.mdb", "Riserva", "NumeroHotel = ? and TipoDitta = ? and CodiceDitta = ?",
                         {hotel, testata.titolare, testata.codiceTitolare});

@@ -24,25 +24,15 @@ using namespace demo_prova;
 
 class DemoStagioni : public DemoStrade, public ::testing::WithParamInterface<bool> {
 protected:
-    // Season 2025: the season files as they stand, booking 2 among them,
-    // registered a year before today's; chosen at the start (option ")").
+    // Season 2025: the season files as they stand, booking 2 among them;
+    // chosen at the start (option ")").
     RIVizivNDT& Stagione2025() {
         std::string opzioni;
         for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
             opzioni = text::Trim(h["CodiceAssistenza"].AsString());
         db::OpenDatabase("AnagraficaHotels.mdb")
             .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
-        std::vector<std::string> copiati;
-        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-            if (t.stagione && db::FileExists(t.file) &&
-                std::find(copiati.begin(), copiati.end(), t.file) == copiati.end()) {
-                copiati.emplace_back(t.file);
-                db::CopyFile(t.file, "2025" + std::string(t.file));
-            }
-        db::OpenDatabase("2025Scheda_Prenotazione.mdb")
-            .Execute("UPDATE Scheda_Prenotazione SET DataRegistrazione = ? WHERE NumeroHotel = ?",
-                     {demo::Aaaammgg(demo::Oggi() - std::chrono::days{365}), demo::Hotel});
-        db::CloseAll();
+        CopiaInStagione2025();
         ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
         RIVizivNDT& s = CopiaAvviata();
         ui.verifyAllExpectationsMet();
