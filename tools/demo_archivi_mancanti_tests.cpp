@@ -133,21 +133,6 @@ protected:
         db::CloseAll();
     }
 
-    // The files of a booking's own rows that an archived season has, copied
-    // to season 2025: the names copied.
-    static std::vector<std::string> CopiaInStagione2025() {
-        std::vector<std::string> copiati;
-        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
-            const std::string archiviato = "2025" + std::string(t.file);
-            if (!t.stagione || !db::FileExists(t.file) ||
-                std::find(copiati.begin(), copiati.end(), archiviato) != copiati.end())
-                continue;
-            db::CopyFile(t.file, archiviato);
-            copiati.push_back(archiviato);
-        }
-        db::CloseAll();
-        return copiati;
-    }
     static void SenzaPrenotazioniIn(const std::vector<std::string>& file) {
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
             for (const std::string& f : file)
@@ -332,12 +317,7 @@ TEST_F(DemoArchiviMancanti, AnArchivedSeasonMissingAFileOfItsBookingsIsRefusedWh
     db::OpenDatabase("AnagraficaHotels.mdb")
         .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {")", 1});
     std::vector<std::string> stagione;
-    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
-        if (!t.stagione || std::find(stagione.begin(), stagione.end(), t.file) != stagione.end()) continue;
-        stagione.emplace_back(t.file);
-        if (db::FileExists(t.file)) db::CopyFile(t.file, "2025" + std::string(t.file));
-    }
-    db::CloseAll();
+    for (const std::string& f : CopiaInStagione2025()) stagione.push_back(f.substr(4));
     const auto sceltaStagione = [&] {
         ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
     };

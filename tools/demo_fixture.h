@@ -22,6 +22,7 @@
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
 #include "deposits/CaparrePreno.h"
 #include "guests/PPPasti.h"
 #include "occupancy/occupancy.h"
@@ -157,6 +158,27 @@ protected:
         ui.verifyAllExpectationsMet();
         s.Tasto(10).click();
         ui.verifyAllExpectationsMet();
+    }
+    // The files of a booking's own rows copied to archived season 2025, its
+    // bookings registered a year before today's ones of the same number, as
+    // an archived season's are (their rows in the files every season shares
+    // are told apart by that): the names copied.
+    static std::vector<std::string> CopiaInStagione2025() {
+        std::vector<std::string> copiati;
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+            const std::string archiviato = "2025" + std::string(t.file);
+            if (!t.stagione || !db::FileExists(t.file) ||
+                std::find(copiati.begin(), copiati.end(), archiviato) != copiati.end())
+                continue;
+            db::CopyFile(t.file, archiviato);
+            copiati.push_back(archiviato);
+        }
+        if (db::FileExists("2025Scheda_Prenotazione.mdb"))
+            db::OpenDatabase("2025Scheda_Prenotazione.mdb")
+                .Execute("UPDATE Scheda_Prenotazione SET DataRegistrazione = ?",
+                         {demo::Aaaammgg(demo::Oggi() - std::chrono::days{365})});
+        db::CloseAll();
+        return copiati;
     }
     // The copy of the program a window started ("&Prenot."): this one's
     // windows closed, and its booking screen started afresh on the folder.

@@ -420,19 +420,12 @@ TEST_F(DemoPersoneEta, AnArchivedSeasonsSplitLivesInThatSeasonsFileOnEveryRoad) 
         .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
     // The season's files as the current ones stand, the split's among them.
     db::OpenDatabase("ARGB_Prenotazione.mdb");
-    std::vector<std::string> copiati;
-    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-        if (t.stagione && db::FileExists(t.file) &&
-            std::find(copiati.begin(), copiati.end(), t.file) == copiati.end()) {
-            copiati.emplace_back(t.file);
-            db::CopyFile(t.file, "2025" + std::string(t.file));
-        }
-    ASSERT_NE(std::find(copiati.begin(), copiati.end(), std::string("ARGB_Prenotazione.mdb")), copiati.end());
+    const std::vector<std::string> copiati = CopiaInStagione2025();
+    ASSERT_NE(std::find(copiati.begin(), copiati.end(), std::string("2025ARGB_Prenotazione.mdb")), copiati.end());
     const auto corrente = [&] {
         return data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = ?", {demo::Hotel});
     };
     const auto primaCorrente = corrente();
-    db::CloseAll();
     ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
     RIVizivNDT& s = CopiaAvviata();
     ui.verifyAllExpectationsMet();
