@@ -2,8 +2,9 @@
 // The walk's action on what the channels are told: the booking moved to the
 // other hotel and its closing save there left at the operator's code, so
 // that the move is undone; the channel's availability files then say what
-// the first hotel's counters hold.
+// the first hotel's counters hold, its room changes counted.
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/testo.h"
 #include "platform/files/files.h"
 #include "tools/cammino_piano.h"
+#include "tools/cammino_tenute.h"
 
 namespace cammino_prova {
 
@@ -99,8 +101,23 @@ private:
     }
     // The availability lines as the first hotel's counters hold them now,
     // for the types and days of `righe`: the rooms free of each type on each
-    // day (nothing for a day the counters have no row of).
+    // day (nothing for a day the counters have no row of). The counters
+    // count the rooms the lines hold; the channel is told what the room
+    // check answers, the stored room changes counted: a change takes a room
+    // of its type from its date and gives back the one it leaves.
     std::vector<std::string> Contatori(const std::vector<std::string>& righe) {
+        const auto conCambi = CamereTenute(data, demo::Hotel), senza = CamereTenute(data, demo::Hotel, false);
+        const auto tenute = [](const std::map<std::string, std::vector<Tenuta>>& camere, const std::string& tipo,
+                               const std::string& giorno) {
+            long quante = 0;
+            for (const demo::Camera& c : demo::Camere()) {
+                if (c.tipo != tipo) continue;
+                const auto t = camere.find(c.numero);
+                if (t == camere.end()) continue;
+                for (const Tenuta& x : t->second) quante += x.dal <= giorno && giorno < x.al ? 1 : 0;
+            }
+            return quante;
+        };
         std::vector<std::string> out;
         for (const std::string& riga : righe) {
             const std::vector<std::string> c = Campi(riga);
@@ -116,7 +133,9 @@ private:
                 if (!mese.empty()) {
                     const int d = std::stoi(giorno.substr(6, 2));
                     const std::string libere = mese[0].at("Libere").AsString();
-                    attesa += std::to_string(static_cast<long>(text::Val(text::Mid(libere, (d - 1) * 5 + 1, 5))));
+                    const std::string tipo = text::Trim(c[1]);
+                    attesa += std::to_string(static_cast<long>(text::Val(text::Mid(libere, (d - 1) * 5 + 1, 5))) -
+                                             (tenute(conCambi, tipo, giorno) - tenute(senza, tipo, giorno)));
                 }
                 attesa += ",";
             }
