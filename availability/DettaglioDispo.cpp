@@ -8,10 +8,12 @@
 
 #include "availability/Disponibilita.h"
 #include "availability/aperture.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "occupancy/occupancy.h"
+#include "occupancy/spostamenti.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
@@ -38,6 +40,9 @@ const std::string SchedeGiorno =
     "Select NumeroPrenotazione, NomeCliente, Ditta, Agenzia, TipoPrenotazione, DataScadenza From Scheda_Prenotazione "
     "Where NumeroHotel = ? and NumeroPrenotazione In " +
     SoggiorniGiorno("Camere_Prenotazione", "NumeroPrenotazione");
+constexpr const char* RigheDellaPrenotazione =
+    "Select NumeroCamera, DataArrivo, DataPartenza From Camere_Prenotazione Where NumeroHotel = ? and "
+    "NumeroPrenotazione = ? and NumeroPersone > 0";
 constexpr const char* RiservaGiorno = "Select * From Riserva Where NumeroHotel = ? and DataAllotments = ?";
 constexpr const char* RiservaCamera =
     "NumeroHotel = ? and NumeroPrenotazione = ? and DataAllotments = ? and TipoCamere = ? and NumeroCamera = ?";
@@ -285,10 +290,50 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
             LeggiAddebiti(arrangiamenti, "Camere_Prenotazione", "NumeroPrenotazione", hotel, giorno);
         std::optional<db::Recordset> riserva;  // opened for the first allotment block of the day
 
+        // The guests of a booking whose stored room changes move them are
+        // listed in the room they sleep in on the day, as the free-room
+        // check holds it: a line's room up to the change out of it, then the
+        // room each change takes.
+        const std::set<int32_t> spostate = occupancy::PrenotazioniConCambi(
+            hotel, giorno, core::DataArchivio(core::SommaGiorni(GiornoDettaglio, 1)));
+        std::map<long long, std::pair<std::vector<occupancy::RigaSpostabile>, std::vector<occupancy::Tratto>>> tratti;
+        occupancy::TipiDelleCamere tipiCamere(hotel);
+        // The rooms and types the line of booking `numero` over `arrivo`-`partenza` holds on the day.
+        auto doveDorme = [&](long long numero, const std::string& camera, const std::string& tipo,
+                             const std::string& arrivo, const std::string& partenza) {
+            std::vector<std::pair<std::string, std::string>> dove;
+            if (!spostate.contains(static_cast<int32_t>(numero))) {
+                dove.emplace_back(camera, tipo);
+                return dove;
+            }
+            auto t = tratti.find(numero);
+            if (t == tratti.end()) {
+                std::vector<occupancy::RigaSpostabile> righe;
+                db::Recordset rs = camere.OpenRecordset(RigheDellaPrenotazione, {hotel, numero});
+                for (; !rs.Eof(); rs.MoveNext())
+                    righe.push_back({text::Trim(rs["NumeroCamera"].AsString()), rs["DataArrivo"].AsString(),
+                                     rs["DataPartenza"].AsString()});
+                const int32_t n = static_cast<int32_t>(numero);
+                std::vector<occupancy::Tratto> pezzi =
+                    occupancy::TrattiDelleRighe(n, righe, occupancy::NottiDeiCambi(hotel, n, "Camere_Prenotazione.mdb"));
+                t = tratti.emplace(numero, std::pair(std::move(righe), std::move(pezzi))).first;
+            }
+            const auto& [righe, pezzi] = t->second;
+            const auto riga = std::find_if(righe.begin(), righe.end(), [&](const occupancy::RigaSpostabile& r) {
+                return text::EqualsNoCase(r.camera, text::Trim(camera)) && r.arrivo == arrivo && r.partenza == partenza;
+            });
+            if (riga == righe.end()) {
+                dove.emplace_back(camera, tipo);
+                return dove;
+            }
+            for (const occupancy::Tratto& p : pezzi)
+                if (p.riga == size_t(riga - righe.begin()) && p.dal <= giorno && giorno < p.al)
+                    dove.emplace_back(p.daCambio ? p.camera : camera, p.daCambio ? tipiCamere.Di(p.camera) : tipo);
+            return dove;
+        };
+
         db::Recordset rs = camere.OpenRecordset(CamereGiorno, {hotel, giorno, giorno});
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string tipo = rs["TipoCamera"].AsString();
-            if (!tipoAmmesso(tipo)) continue;
             if (rs["NumeroPersone"].AsLong() <= 0) continue;
             const long long numero = rs["NumeroPrenotazione"].AsLong();
             auto t = testate.find(numero);
@@ -296,37 +341,44 @@ std::vector<std::string> DettaglioDispo::RigheGiorno() const {
             const Testata& testata = t->second;
             if (!EtichettaAmmette(EtichettaRiga, testata.stato)) continue;
 
-            const std::string camera = rs["NumeroCamera"].AsString();
-            RigaDettaglio r;
-            r.cliente = Taglia(testata.cliente, 30);
-            r.ditta = Taglia(testata.ditta, 25);
-            r.agenzia = Taglia(testata.agenzia, 25);
-            long long quantita = 0;
-            if (testata.stato == "R") {
-                if (!riserva) riserva = allotments.OpenRecordset(RiservaGiorno, {hotel, giorno});
-                if (riserva->FindFirst(RiservaCamera, {hotel, numero, giorno, tipo, camera}) ||
-                    riserva->FindFirst(RiservaTipo, {hotel, numero, giorno, tipo}))
-                    quantita = (*riserva)["CamereNonUtilizzate"].AsLong();
-            } else {
-                quantita = rs["QuantitàCamere"].AsLong();
+            const std::string cameraRiga = rs["NumeroCamera"].AsString();
+            const std::string tipoRiga = rs["TipoCamera"].AsString();
+            for (const auto& [camera, tipo] : doveDorme(numero, cameraRiga, tipoRiga, rs["DataArrivo"].AsString(),
+                                                        rs["DataPartenza"].AsString())) {
+                if (!tipoAmmesso(tipo)) continue;
+                RigaDettaglio r;
+                r.cliente = Taglia(testata.cliente, 30);
+                r.ditta = Taglia(testata.ditta, 25);
+                r.agenzia = Taglia(testata.agenzia, 25);
+                long long quantita = 0;
+                if (testata.stato == "R") {
+                    if (!riserva) riserva = allotments.OpenRecordset(RiservaGiorno, {hotel, giorno});
+                    if (riserva->FindFirst(RiservaCamera, {hotel, numero, giorno, tipoRiga, cameraRiga}) ||
+                        riserva->FindFirst(RiservaTipo, {hotel, numero, giorno, tipoRiga}))
+                        quantita = (*riserva)["CamereNonUtilizzate"].AsLong();
+                } else {
+                    quantita = rs["QuantitàCamere"].AsLong();
+                }
+                r.quantita = Taglia(std::to_string(quantita), 3);
+                r.tipo = Taglia(tipo, 5);
+                r.camera = Taglia(camera, 6);
+                r.arrivo = rs["DataArrivo"].AsString();
+                r.partenza = rs["DataPartenza"].AsString();
+                r.genere = "Pren";
+                r.numero = std::to_string(numero);
+                r.stato = StatoPrenotazione(testata.stato);
+                if (testata.stato == "O" && text::Trim(testata.scadenza).size() == 8)
+                    r.scadenza = text::Trim(testata.scadenza);
+                // The line's charges and price are its own, wherever its guests sleep.
+                auto [codice, importo] = Somma(addebiti, numero, "*" + cameraRiga);
+                if (importo == text::Currency(0)) importo = rs["Prezzo"].AsCurrency();
+                if (text::Trim(codice).empty()) codice = rs["Trattamento"].AsString();
+                r.importo = importo;
+                r.arrangiamento = codice;
+                r.trattamento = trattamento(text::Trim(codice));
+                r.persone = static_cast<int>(rs["NumeroPersone"].AsLong());
+                aggiungi(r, static_cast<int>(quantita));
             }
-            r.quantita = Taglia(std::to_string(quantita), 3);
-            r.tipo = Taglia(tipo, 5);
-            r.camera = Taglia(camera, 6);
-            r.arrivo = rs["DataArrivo"].AsString();
-            r.partenza = rs["DataPartenza"].AsString();
-            r.genere = "Pren";
-            r.numero = std::to_string(numero);
-            r.stato = StatoPrenotazione(testata.stato);
-            if (testata.stato == "O" && text::Trim(testata.scadenza).size() == 8) r.scadenza = text::Trim(testata.scadenza);
-            auto [codice, importo] = Somma(addebiti, numero, "*" + camera);
-            if (importo == text::Currency(0)) importo = rs["Prezzo"].AsCurrency();
-            if (text::Trim(codice).empty()) codice = rs["Trattamento"].AsString();
-            r.importo = importo;
-            r.arrangiamento = codice;
-            r.trattamento = trattamento(text::Trim(codice));
-            r.persone = static_cast<int>(rs["NumeroPersone"].AsLong());
-            aggiungi(r, static_cast<int>(quantita));
         }
     }
 

@@ -189,6 +189,7 @@ const occupancy::TestiTipi* ContatoriTipi::Mese(const std::string& data, std::st
             if (db::CollegamentoPerso(e)) throw;
             // A record that cannot be read counts as none.
         }
+        t = cambi_.Mese(Numero(data, 6, 4), Numero(data, 3, 2), tipo, t ? &*t : nullptr);
         it = mesi_.emplace(amt, std::move(t)).first;
     }
     return it->second ? &*it->second : nullptr;

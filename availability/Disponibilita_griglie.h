@@ -6,8 +6,9 @@
 // clears and lays out the whole grid itself; the recordsets handed in are
 // positioned but left open.
 //
-// The counters are read through the recordset handed in as they stand; each
-// (month, type) record is read once per drawing.
+// The counters are read through the recordset handed in as they stand, with
+// what the stored room changes move between types (the free-room check's
+// answer); each (month, type) record is read once per drawing.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,22 +16,26 @@
 #include <string_view>
 
 #include "occupancy/occupancy.h"
+#include "occupancy/spostamenti.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
 namespace availability {
 
-// The counters records of one hotel, read once per drawing.
+// The counters records of one hotel, read once per drawing, as the chart
+// shows them: with the moves of the stored room changes.
 class ContatoriTipi {
 public:
-    ContatoriTipi(db::Recordset& rs, int16_t hotel) : rs_(rs), hotel_(hotel) {}
+    ContatoriTipi(db::Recordset& rs, int16_t hotel) : rs_(rs), hotel_(hotel), cambi_(hotel) {}
     // The record of the month of `data` ("DD/MM/YYYY") for the type (trimmed),
-    // nullptr when there is none or it cannot be read.
+    // nullptr when there is none (or it cannot be read) and no change moves
+    // a room of the type that month.
     const occupancy::TestiTipi* Mese(const std::string& data, std::string_view tipo);
 
 private:
     db::Recordset& rs_;
     int16_t hotel_;
+    occupancy::ContatoriConCambi cambi_;
     std::map<std::string, std::optional<occupancy::TestiTipi>> mesi_;
 };
 

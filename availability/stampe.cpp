@@ -1,6 +1,7 @@
 #include "availability/stampe.h"
 
 #include "availability/Disponibilita.h"
+#include "availability/Disponibilita_griglie.h"
 #include "availability/aperture.h"
 
 #include <map>
@@ -107,20 +108,17 @@ struct Conteggi {
     }
 };
 
-Conteggi LeggiConteggi(db::Recordset& contatori, const std::string& data, const std::string& sigla) {
+// Read as the chart reads them: with what the stored room changes move.
+Conteggi LeggiConteggi(ContatoriTipi& contatori, const std::string& data, const std::string& sigla) {
     Conteggi c;
-    const int giorno = std::stoi(data.substr(0, 2)), mese = std::stoi(data.substr(3, 2));
-    const int anno = std::stoi(data.substr(6, 4));
-    const std::string amt = occupancy::ChiaveMese(anno, mese, sigla);
-    if (!contatori.FindFirst("NumeroHotel = ? and AMT = ?", {core::G().NumeroHotel, amt})) return c;
+    const occupancy::TestiTipi* mese = contatori.Mese(data, text::Trim(sigla));
+    if (!mese) return c;
     c.trovato = true;
-    auto slot = [&](const char* campo) {
-        return occupancy::LeggiContatore(occupancy::LeggiGiorno(contatori[campo].AsString(), 5, giorno));
-    };
-    c.occupate = slot("Occupate");
-    c.confermate = slot("Confermate");
-    c.opzionate = slot("Opzionate");
-    c.allotment = slot("Allotment");
+    const ConteggiGiorno g = availability::LeggiConteggi(*mese, std::stoi(data.substr(0, 2)));
+    c.occupate = g.occupate;
+    c.confermate = g.confermate;
+    c.opzionate = g.opzionate;
+    c.allotment = g.allotment;
     return c;
 }
 
@@ -160,6 +158,7 @@ void Scrivi(const std::vector<std::string>& righe) {
 
 void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
                          const std::string& nomeHotel) {
+    ContatoriTipi conti(contatori, core::G().NumeroHotel);
     std::optional<PuntatoreOccupato> occupato(std::in_place);
     const std::vector<std::string> date = DatePeriodo(periodo);
     std::vector<std::string> righe = Intestazione(nomeHotel, date, true);
@@ -176,7 +175,7 @@ void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Re
         CellaUso(all, "All.");
         CellaUso(lib, "Lib.");
         for (int d = 1; d <= kGiorni; ++d) {
-            Conteggi c = LeggiConteggi(contatori, date[d - 1], sigla);
+            Conteggi c = LeggiConteggi(conti, date[d - 1], sigla);
             long libere = quantita - (c.trovato ? c.Prese() : 0);
             totali[d - 1] += libere;
             CellaValore(occ, d, c.occupate);
@@ -200,6 +199,7 @@ void StampaDisponibilita(const std::string& periodo, db::Recordset& tipi, db::Re
 
 void ScriviCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Recordset& contatori,
                         const std::string& nomeHotel, bool libere) {
+    ContatoriTipi conti(contatori, core::G().NumeroHotel);
     const std::vector<std::string> date = DatePeriodo(periodo);
     std::vector<std::string> righe = Intestazione(nomeHotel, date, false);
     const std::string separatore = LineaBox(char(195), kOriz, char(197), char(180));
@@ -210,7 +210,7 @@ void ScriviCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Rec
         std::string riga = corpo;
         CellaTipo(riga, sigla);  // as stored, leading blanks included
         for (int d = 1; d <= kGiorni; ++d) {
-            Conteggi c = LeggiConteggi(contatori, date[d - 1], sigla);
+            Conteggi c = LeggiConteggi(conti, date[d - 1], sigla);
             long prese = c.trovato ? c.Prese() : 0;
             long v = libere ? quantita - prese : prese;
             totali[d - 1] += v;
@@ -239,6 +239,7 @@ void StampaCamereLibere(const std::string& periodo, db::Recordset& tipi, db::Rec
 
 void ScriviTotaliDispo(const std::string& periodo, db::Recordset& categorie, db::Recordset& membri,
                        db::Recordset& contatori, const std::string& nomeHotel, bool libere) {
+    ContatoriTipi conti(contatori, core::G().NumeroHotel);
     const int16_t hotel = core::G().NumeroHotel;
     const std::vector<std::string> date = DatePeriodo(periodo);
     std::vector<std::string> righe = Intestazione(nomeHotel, date, false);
@@ -275,7 +276,7 @@ void ScriviTotaliDispo(const std::string& periodo, db::Recordset& categorie, db:
         for (int d = 1; d <= kGiorni; ++d) {
             Conteggi somma;
             for (const std::string& t : tipi) {
-                Conteggi c = LeggiConteggi(contatori, date[d - 1], text::Trim(t));
+                Conteggi c = LeggiConteggi(conti, date[d - 1], text::Trim(t));
                 if (!c.trovato) continue;
                 somma.occupate += c.occupate;
                 somma.confermate += c.confermate;

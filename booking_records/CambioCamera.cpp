@@ -5,6 +5,7 @@
 
 #include "booking_records/cambi_camera.h"
 #include "core/campi.h"
+#include "core/canali.h"
 #include "core/caricamento.h"
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
@@ -13,6 +14,7 @@
 #include "core/testo.h"
 #include "core/versione.h"
 #include "occupancy/occupancy.h"
+#include "occupancy/spostamenti.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -248,6 +250,14 @@ void CambioCamera::T_Click(int Index) {
                                        lasciata, data)) {
         return;
     }
+    // What the channels heard of the change stored on that date out of that
+    // room, read before it is replaced or deleted.
+    const bool canale = core::LeggiParametro(core::ParametroDisponibilitaCanale) == "S";
+    std::optional<core::DisponibilitaCanale> diCanale;
+    if (canale)
+        for (const occupancy::CambioRegistrato& c : occupancy::CambiDellaPrenotazione(g.NumeroHotel, g.NumeroPrenotazione))
+            if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata)))
+                diCanale = occupancy::DisponibilitaDeiCambi(g.NumeroPrenotazione, {c});
     bool occupato = false;
     std::optional<db::Error> errore;
     std::string superata;
@@ -289,7 +299,26 @@ void CambioCamera::T_Click(int Index) {
         // Forced on a card not yet saved: its first save is told.
         if (forzato && g.NumeroPrenotazione <= 0) Forzati.push_back(std::move(*forzato));
     }
+    if (canale) AvvisaCanali(Index == 0, data, lasciata, presa, diCanale);
     AggiornaLista();
+}
+
+// The channels hear of the rooms of both types, the one left and the one
+// taken, over the nights the change stored (or deleted) moves the guests:
+// the free rooms they count changed with it. The change stays stored when the
+// file cannot be written; the clerk is told.
+void CambioCamera::AvvisaCanali(bool registrato, const std::string& data, const std::string& lasciata,
+                                const std::string& presa, std::optional<core::DisponibilitaCanale> d) {
+    const auto& g = core::G();
+    try {
+        if (registrato)
+            core::UnisciDisponibilita(
+                d, occupancy::DisponibilitaDeiCambi(g.NumeroPrenotazione, {{g.NumeroPrenotazione, data,
+                                                                            text::Trim(lasciata), text::Trim(presa)}}));
+        if (d) core::ScriviDisponibilitaCanale(*d);
+    } catch (const db::Error& e) {
+        forms::MsgBox(core::ErroreDopoRegistrazione(e, "del cambio camera"), forms::vbExclamation, "Cambio Camera");
+    }
 }
 
 }  // namespace booking_records

@@ -2,10 +2,11 @@
 // Room changes of the booking NumeroPrenotazione: on a date the guests leave
 // one room for another. One row per booking, room left and date; recording a
 // change touches neither the occupancy nor the booking's rooms.
+#include <optional>
 #include <string>
-
 #include <vector>
 
+#include "core/canali.h"
 #include "core/versione.h"
 #include "occupancy/cambi.h"
 #include "platform/forms/forms.h"
@@ -41,6 +42,8 @@ public:
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
 private:
+    void AvvisaCanali(bool registrato, const std::string& data, const std::string& lasciata, const std::string& presa,
+                      std::optional<core::DisponibilitaCanale> d);
     // The booking as the list was read: a change written from a list read
     // before another workstation changed, moved or deleted the booking is refused.
     core::LetturaPrenotazione letta_;

@@ -157,27 +157,64 @@ void ScriviFileCanale(const std::vector<std::string>& righe) {
     if (!files::WriteLines(nome, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + nome);
 }
 
+CambiCanale& Cambi() {
+    static CambiCanale c;
+    return c;
+}
+
 // The lines of `d`'s file: every line's values start on the period's first
 // day, so that day heads every line; the free rooms as the counters hold
-// them now.
+// them now, with what the stored room changes move.
 std::vector<std::string> RigheDisponibilita(const DisponibilitaCanale& d) {
     const long da = GiornoDa(d.primo), a = GiornoDa(d.ultimo);
     db::Recordset contatori = db::OpenDatabase("Disponibilita.mdb").OpenRecordset("DisponibilitàTipi");
+    const CambiCanale::Libere libere = Cambi().libere ? Cambi().libere(d.hotel) : CambiCanale::Libere();
     std::vector<std::string> righe;
     for (const std::string& tipo : d.tipi) {
         std::string riga = GGMMAAAA(d.primo) + "," + tipo + ",Avail,";
         for (long giorno = da; giorno <= a; ++giorno) {
             const std::string data = YYYYMMDD(giorno);
+            std::optional<long> valore;
             if (contatori.FindFirst("NumeroHotel = ? and AMT = ?", {d.hotel, data.substr(0, 6) + tipo})) {
                 const int g = Cifre(data, 6, 2);
                 const std::string slot = text::Mid(contatori["Libere"].AsString(), (g - 1) * 5 + 1, 5);
-                riga += std::to_string(long(text::Val(slot)));
+                valore = long(text::Val(slot));
             }
+            if (libere) valore = libere(tipo, data, valore);
+            if (valore) riga += std::to_string(*valore);
             riga += ",";
         }
         righe.push_back(std::move(riga));
     }
     return righe;
+}
+
+// The mapping database of the channel set up in the data folder and the
+// criterion a type is found by; nullptr when there is none.
+struct Mappa {
+    const char* file;
+    const char* criterio;
+};
+const Mappa* MappaCanale() {
+    static constexpr Mappa mappe[] = {
+        {"Wubook.mdb", "Sigla = ?"},
+        {"VBooking.mdb", "Sigla = ?"},
+        {"HotelBB.mdb", "QXRooms = ?"},
+        {"Madeep.mdb", "Sigla = ?"},
+        {"ParityRate.mdb", "QXRooms = ?"},
+        {"LeoRevoo.mdb", "QXRooms = ?"},
+        {"SimpleBooking.mdb", "QXRooms = ?"},
+        {"QX_IB_Base.mdb", "RoomCodeQX = ? and RoomLevel = 1"},
+    };
+    const auto mappa = std::find_if(std::begin(mappe), std::end(mappe),
+                                    [](const Mappa& m) { return db::FileExists(m.file); });
+    return mappa == std::end(mappe) ? nullptr : mappa;
+}
+
+// Adds `codice` to d's types when the channel knows it and it is not there yet.
+void AggiungiTipo(DisponibilitaCanale& d, db::Recordset& rooms, const Mappa& mappa, const std::string& codice) {
+    if (codice.empty() || std::find(d.tipi.begin(), d.tipi.end(), codice) != d.tipi.end()) return;
+    if (rooms.FindFirst(mappa.criterio, {codice})) d.tipi.push_back(codice);
 }
 
 }  // namespace
@@ -199,24 +236,8 @@ void AggiornaWuBook(int32_t numeroPrenotazione) {
 std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazione) {
     // The room rows and counters read are the current season's.
     if (!StagioneCorrente()) return std::nullopt;
-
-    struct Mappa {
-        const char* file;
-        const char* criterio;
-    };
-    static constexpr Mappa mappe[] = {
-        {"Wubook.mdb", "Sigla = ?"},
-        {"VBooking.mdb", "Sigla = ?"},
-        {"HotelBB.mdb", "QXRooms = ?"},
-        {"Madeep.mdb", "Sigla = ?"},
-        {"ParityRate.mdb", "QXRooms = ?"},
-        {"LeoRevoo.mdb", "QXRooms = ?"},
-        {"SimpleBooking.mdb", "QXRooms = ?"},
-        {"QX_IB_Base.mdb", "RoomCodeQX = ? and RoomLevel = 1"},
-    };
-    const auto mappa = std::find_if(std::begin(mappe), std::end(mappe),
-                                    [](const Mappa& m) { return db::FileExists(m.file); });
-    if (mappa == std::end(mappe)) return std::nullopt;  // no channel set up in this data folder
+    const Mappa* mappa = MappaCanale();
+    if (!mappa) return std::nullopt;  // no channel set up in this data folder
 
     DisponibilitaCanale d;
     d.hotel = G().NumeroHotel;
@@ -234,11 +255,47 @@ std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazion
             d.ultimo = d.ultimo.empty() ? partenza : std::max(d.ultimo, partenza);
         }
     }
-    if (d.tipi.empty()) return std::nullopt;
+    std::optional<DisponibilitaCanale> risultato;
+    if (!d.tipi.empty()) risultato = std::move(d);
+    // The types of the rooms the booking's changes move its guests between,
+    // over the nights they move them.
+    if (Cambi().tipi)
+        if (const std::optional<DisponibilitaCanale> c = Cambi().tipi(G().NumeroHotel, numeroPrenotazione))
+            UnisciDisponibilita(risultato, DisponibilitaDeiTipi(c->tipi, c->primo, c->ultimo));
+    if (!risultato) return std::nullopt;
     // A malformed date fails the change that reads it, not the file after it.
+    GiornoDa(risultato->primo), GiornoDa(risultato->ultimo);
+    return risultato;
+}
+
+std::optional<DisponibilitaCanale> DisponibilitaDeiTipi(const std::vector<std::string>& tipi, const std::string& primo,
+                                                        const std::string& ultimo) {
+    if (!StagioneCorrente()) return std::nullopt;
+    const Mappa* mappa = MappaCanale();
+    if (!mappa) return std::nullopt;
+    DisponibilitaCanale d{G().NumeroHotel, {}, primo, ultimo};
+    {
+        db::Recordset rooms = db::OpenDatabase(mappa->file).OpenRecordset("Rooms");
+        for (const std::string& tipo : tipi) AggiungiTipo(d, rooms, *mappa, text::Trim(tipo));
+    }
+    if (d.tipi.empty()) return std::nullopt;
     GiornoDa(d.primo), GiornoDa(d.ultimo);
     return d;
 }
+
+void UnisciDisponibilita(std::optional<DisponibilitaCanale>& a, const std::optional<DisponibilitaCanale>& b) {
+    if (!b) return;
+    if (!a) {
+        a = b;
+        return;
+    }
+    for (const std::string& tipo : b->tipi)
+        if (std::find(a->tipi.begin(), a->tipi.end(), tipo) == a->tipi.end()) a->tipi.push_back(tipo);
+    a->primo = std::min(a->primo, b->primo);
+    a->ultimo = std::max(a->ultimo, b->ultimo);
+}
+
+void ImpostaCambiCanale(const CambiCanale& c) { Cambi() = c; }
 
 void ScriviDisponibilitaCanale(const DisponibilitaCanale& d) {
     // Another workstation's change moves the counters while holding the

@@ -8,6 +8,7 @@
 // read or written throws (db::Error, or ErroreFile for the exchange files),
 // and inside a save the save's failure handling takes it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,14 +45,43 @@ struct DisponibilitaCanale {
     std::vector<std::string> tipi;
     std::string primo, ultimo;
 };
+// The booking's; the types of the rooms its stored changes move its guests
+// between are told with them, the period widened to the nights they move them.
 // nullopt when there is nothing to tell (no mapping, no known type).
 std::optional<DisponibilitaCanale> DisponibilitaDaDire(int32_t numeroPrenotazione);
+// The same for the types `tipi` over `primo`-`ultimo` (YYYYMMDD) of the
+// current hotel: those the mapping database knows, in the order given.
+std::optional<DisponibilitaCanale> DisponibilitaDeiTipi(const std::vector<std::string>& tipi, const std::string& primo,
+                                                        const std::string& ultimo);
+// `a` widened to tell `b` too: its types added, its period joined.
+void UnisciDisponibilita(std::optional<DisponibilitaCanale>& a, const std::optional<DisponibilitaCanale>& b);
 // Writes the file of `d` with the free rooms the board holds as the file is
 // written: the counters are read and the file written under the booking
 // lock (taken here unless this process holds it), so that no other
 // workstation's change comes between, and no file written later says less
 // than the board. A lock that cannot be had is ErroreFile 75.
 void ScriviDisponibilitaCanale(const DisponibilitaCanale& d);
+
+// A stored room change moves a booking's guests from one room, and so from
+// one type, to another without touching the counters, which keep what the
+// booking's lines posted. What a channel is told is what the free-room check
+// holds, changes included: the occupancy engine, which reads the changes as
+// that check does, registers how (this layer cannot call it directly).
+// Without it (this layer's own tests) the files tell the counters as stored
+// and the types of the booking's lines only.
+struct CambiCanale {
+    // The types of the rooms that booking n's stored changes move its
+    // guests between (current hotel) and the nights they move them
+    // (`primo`-`ultimo`, YYYYMMDD, whatever a channel knows); nullopt none.
+    std::optional<DisponibilitaCanale> (*tipi)(int16_t hotel, int32_t n) = nullptr;
+    // For one file: the free rooms of `tipo` on `giorno` (YYYYMMDD) from what
+    // the counters hold (nullopt: no record of that month), with what the
+    // changes move; nullopt tells no value.
+    using Libere = std::function<std::optional<long>(const std::string& tipo, const std::string& giorno,
+                                                     std::optional<long> registrate)>;
+    Libere (*libere)(int16_t hotel) = nullptr;
+};
+void ImpostaCambiCanale(const CambiCanale& c);
 
 // The room snapshot "TebaideStore.txt" the booking load leaves for the
 // room-change file: a first line "*" + hotel + "," + booking ties it to the

@@ -72,6 +72,13 @@ void LeggiTesti(db::Recordset& rs, TestiMonitor& t) { LeggiCampi(rs, t, TestiDel
 void LeggiTesti(db::Recordset& rs, TestiTipi& t) { LeggiCampi(rs, t, TestiDeiTipi); }
 void ScriviTesti(db::Recordset& rs, const TestiMonitor& t) { ScriviCampi(rs, t, TestiDelMonitor); }
 
+long CamereDelTipo(int16_t hotel, std::string_view tipo) {
+    db::Database tipi = db::OpenDatabase("TipiCamere.mdb");
+    db::Recordset t = tipi.OpenRecordset("SELECT Quantita FROM TipiCamere WHERE NumeroHotel = ? AND Trim(Sigla) = ?",
+                                         {hotel, text::Trim(tipo)});
+    return t.Eof() ? 0 : long(t["Quantita"].AsLong());
+}
+
 TestiMonitor MonitorVuoto() {
     TestiMonitor t;
     for (const auto& c : TestiDelMonitor) t.*c.testo = std::string(size_t(Giorni * c.larghezza), ' ');
@@ -187,11 +194,7 @@ MeseTipi ApriMeseTipi(db::Database& d, int16_t hotel, int anno, int mese, std::s
     db::Recordset rs =
         d.OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ? AND AMT = ?", {hotel, chiave});
     if (rs.Eof()) {
-        long camere = 0;
-        db::Database tipi = db::OpenDatabase("TipiCamere.mdb");
-        db::Recordset t = tipi.OpenRecordset("SELECT Quantita FROM TipiCamere WHERE NumeroHotel = ? AND Trim(Sigla) = ?",
-                                             {hotel, text::Trim(tipo)});
-        if (!t.Eof()) camere = t["Quantita"].AsLong();
+        const long camere = interno::CamereDelTipo(hotel, tipo);
         std::string libere, zeri;
         for (int g = 0; g < Giorni; ++g) {
             libere += FormatoContatore(camere);

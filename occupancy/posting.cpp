@@ -13,6 +13,7 @@
 // keeps in memory.
 #include "core/modifica.h"
 #include "occupancy/riconta.h"
+#include "occupancy/spostamenti.h"
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -36,6 +37,9 @@ namespace {
 const bool riconteggioRegistrato = (core::ImpostaRiconteggio(&RicontaOccupazione), true);
 // The start that makes the board's file again beside stored bookings recounts it whole.
 const bool ricostruzioneRegistrata = (db::SetRebuild("Disponibilita.mdb", &RicontaTutteLePrenotazioni), true);
+// The channels' availability files count the rooms as the free-room check
+// holds them, stored room changes included.
+const bool cambiCanaleRegistrati = (core::ImpostaCambiCanale({&CambiPerCanale, &LiberePerCanale}), true);
 }  // namespace
 
 namespace interno {

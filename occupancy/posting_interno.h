@@ -37,6 +37,9 @@ void LeggiTesti(db::Recordset& rs, TestiMonitor& t);
 void LeggiTesti(db::Recordset& rs, TestiTipi& t);
 void ScriviTesti(db::Recordset& rs, const TestiMonitor& t);
 TestiMonitor MonitorVuoto();
+// The rooms of the type (`TipiCamere.Quantita`, 0 without a row): what a new
+// counters record has free on every day.
+long CamereDelTipo(int16_t hotel, std::string_view tipo);
 
 // A month a writer edits as a copy of the texts of `Fonte`, the record of
 // the archive (held) or a month the recount keeps (referred to, `Fonte&`).
