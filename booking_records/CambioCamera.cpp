@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "core/modifica.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -103,12 +104,19 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     if (const std::string motivo = core::MotivoLetturaSuperata(letta); !motivo.empty())
         throw core::PrenotazioneSuperata(motivo);
     db::Database d = db::OpenDatabase(File);
-    db::Recordset rs = d.OpenRecordset("Cambio_Prenotazione");
-    const bool trovato = rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCameraP = ? and DataCambio = ?",
-                                      {hotel, n, lasciata, data});
+    // The booking's own changes: the number may be another season's too.
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, n);
+    db::Params chiave;
+    const std::string propri = marca.Criterio("Cambio_Prenotazione", "NumeroPrenotazione", chiave);
+    db::Params valori = chiave;
+    valori.emplace_back(lasciata);
+    valori.emplace_back(data);
+    db::Recordset rs = d.OpenRecordset(
+        "SELECT * FROM Cambio_Prenotazione WHERE " + propri + " and NumeroCameraP = ? and DataCambio = ?", valori);
+    const bool trovato = !rs.Eof();
     if (!registra && !trovato) return;
     core::ModificaPrenotazione modifica("CambioCamera");
-    modifica.Ambito(File, "Cambio_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
+    modifica.Ambito(File, "Cambio_Prenotazione", propri, chiave);
     modifica.Rinnova(hotel, n);
     modifica.Segui(letta);
     modifica.Inizia();
@@ -122,6 +130,7 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
             rs["DataCambio"] = data;
             rs["NumeroPrenotazione"] = n;
             rs["NumeroCameraP"] = lasciata;
+            rs[core::CampoMarca] = marca.Valore();
         } else {
             rs.Edit();
         }
@@ -147,9 +156,11 @@ void CambioCamera::AggiornaLista() {
     const auto& g = core::G();
     core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     List1->Clear();
+    db::Params chiave;
+    const std::string propri = core::LeggiMarca(g.NumeroHotel, g.NumeroPrenotazione, g.PrefissoStagione)
+                                   .Criterio("Cambio_Prenotazione", "NumeroPrenotazione", chiave);
     db::Recordset rs = db::OpenDatabase(File).OpenRecordset(
-        "SELECT * FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? ORDER BY DataCambio;",
-        {g.NumeroHotel, g.NumeroPrenotazione});
+        "SELECT * FROM Cambio_Prenotazione WHERE " + propri + " ORDER BY DataCambio;", chiave);
     for (; !rs.Eof(); rs.MoveNext())
         List1->AddItem(core::DataDaArchivio(rs["DataCambio"].AsString()) + " " +
                        text::PadRight(rs["NumeroCameraP"].AsString(), 6) + " --> " +

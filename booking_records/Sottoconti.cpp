@@ -8,6 +8,7 @@
 #include "core/disponi_colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -19,9 +20,26 @@ namespace booking_records {
 
 namespace {
 
-constexpr const char* CriterioPreno = "NumeroHotel = ? and NumeroPrenotazione = ?";
-constexpr const char* CriterioChiave =
-    "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and DataArrivo = ?";
+constexpr const char* Tab = "Sottoconto_Prenotazione";
+
+// The booking's own sub-accounts (the number may be another season's too,
+// core/righe_stagione.h): the criterion and its values; `scrive` for a write,
+// which refuses two bookings that cannot be told apart.
+core::MarcaPrenotazione Marca(bool scrive = false) {
+    const auto& g = core::G();
+    return scrive ? core::MarcaDi(g.NumeroHotel, g.NumeroPrenotazione)
+                  : core::LeggiMarca(g.NumeroHotel, g.NumeroPrenotazione, g.PrefissoStagione);
+}
+std::string CriterioPreno(const core::MarcaPrenotazione& m, db::Params& p) {
+    return m.Criterio(Tab, "NumeroPrenotazione", p);
+}
+std::string CriterioChiave(const core::MarcaPrenotazione& m, db::Params& p, const std::string& camera,
+                           const std::string& arrivo) {
+    std::string c = CriterioPreno(m, p) + " and NumeroCamera = ? and DataArrivo = ?";
+    p.emplace_back(camera);
+    p.emplace_back(arrivo);
+    return c;
+}
 
 db::Recordset Tabella() {
     return db::OpenDatabase(core::G().PrefissoStagione + "Sottoconto_Prenotazione.mdb")
@@ -50,9 +68,11 @@ long Numero(const std::string& s) {
     return n;
 }
 
-db::Params Chiave(const std::string& camera, const std::string& arrivo) {
-    const auto& g = core::G();
-    return {g.NumeroHotel, g.NumeroPrenotazione, camera, arrivo};
+// Finds the booking's sub-account of the room and arrival in `rs`.
+bool Trova(db::Recordset& rs, const core::MarcaPrenotazione& m, const std::string& camera, const std::string& arrivo) {
+    db::Params p;
+    const std::string c = CriterioChiave(m, p, camera, arrivo);
+    return rs.FindFirst(c, p);
 }
 
 }  // namespace
@@ -74,8 +94,9 @@ void Sottoconti::Ricarica() {
     core::RileggiPrenotazione(letta_, g.NumeroHotel, g.NumeroPrenotazione);
     db::Recordset rs = Tabella();
     List1->Clear();
-    core::CaricaListaColonne(rs, CriterioPreno, {g.NumeroHotel, g.NumeroPrenotazione}, *List1, Label1(4),
-                             g.ColonneLista1, 9999);
+    db::Params p;
+    const std::string criterio = CriterioPreno(Marca(), p);
+    core::CaricaListaColonne(rs, criterio, p, *List1, Label1(4), g.ColonneLista1, 9999);
 }
 
 void Sottoconti::Svuota() {
@@ -100,7 +121,7 @@ void Sottoconti::List1_Click() {
     const std::string arrivo = AData(text::Mid(riga, 23, 10));
     const std::string camera = text::Trim(text::Mid(riga, 47, 6));
     db::Recordset rs = Tabella();
-    if (!rs.FindFirst(CriterioChiave, Chiave(camera, arrivo))) return;
+    if (!Trova(rs, Marca(), camera, arrivo)) return;
     const char* campi[] = {"NomeCliente", "DataArrivo", "DataPartenza", "Arrangiamento",
                            "OraArrivo",   "NumeroPersone", "NumeroCamera", "Note"};
     for (int i = 0; i < 8; ++i) {
@@ -186,12 +207,14 @@ void Sottoconti::Tasto_Click(int Index) {
         Normalizza();
         const bool scritta = core::ScritturaFinestra("Sottoconti", [&] {
             core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Sottoconti", &letta_);
+            const core::MarcaPrenotazione marca = Marca(true);
             db::Recordset rs = Tabella();
-            if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
+            if (Trova(rs, marca, Text1(6).Text(), AData(Text1(1).Text()))) {
                 rs.Edit();
             } else {
                 rs.AddNew();
                 rs["Stato"] = std::string("A");
+                rs[core::CampoMarca] = marca.Valore();
             }
             rs["NumeroHotel"] = g.NumeroHotel;
             rs["NumeroPrenotazione"] = g.NumeroPrenotazione;
@@ -217,8 +240,9 @@ void Sottoconti::Tasto_Click(int Index) {
         if (core::ConfermaCancellazione("Cancella Sottoconti")) {
             Normalizza();
             db::Recordset rs = Tabella();
-            if (rs.FindFirst(CriterioChiave, Chiave(Text1(6).Text(), AData(Text1(1).Text())))) {
+            if (Trova(rs, Marca(), Text1(6).Text(), AData(Text1(1).Text()))) {
                 core::ScritturaFinestra("Cancella Sottoconti", [&] {
+                    Marca(true);  // two bookings that cannot be told apart: refused
                     const std::string voce =
                         "Cancellato Sottoconto della Prenotazione n. " + std::to_string(g.NumeroPrenotazione);
                     core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Cancella Sottoconti", &letta_,

@@ -37,6 +37,7 @@
 #include "core/registrazione.h"
 #include "core/stagione.h"
 #include "core/storico.h"
+#include "core/righe_stagione.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "occupancy/cambi.h"
@@ -66,8 +67,10 @@ std::string File(const TabellaSpostata& t) { return (t.stagione ? G().PrefissoSt
 db::Database Apri(const TabellaSpostata& t) { return db::OpenDatabase(File(t)); }
 // A side file never written holds no row of the booking: it is not created for the move.
 bool Presente(size_t i) { return !TabelleSpostate[i].laterale || db::FileExists(File(TabelleSpostate[i])); }
-std::string Criterio(const TabellaSpostata& t) {
-    return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
+// The booking's rows of the table under `marca`'s hotel and number: in a
+// file every season shares, those its mark picks (core/righe_stagione.h).
+std::string Criterio(const TabellaSpostata& t, const core::MarcaPrenotazione& marca, db::Params& valori) {
+    return marca.Criterio(t.tabella, t.campoNumero, valori);
 }
 
 using cambia_hotel::Istantanea;
@@ -75,14 +78,15 @@ using cambia_hotel::Riga;
 using cambia_hotel::PortaRighe;
 using cambia_hotel::PrezziNotteNellaDestinazione;
 
-Istantanea Fotografa(int16_t hotel, int32_t numero) {
+Istantanea Fotografa(const core::MarcaPrenotazione& marca) {
     Istantanea foto;
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
         std::vector<Riga>& righe = foto.righe.emplace_back();
         if (!Presente(i)) continue;
-        db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t),
-                                                 {hotel, numero});
+        db::Params p;
+        const std::string criterio = Criterio(t, marca, p);
+        db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + criterio, p);
         if (rs.Eof()) continue;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             Riga& r = righe.emplace_back();
@@ -96,17 +100,26 @@ Istantanea Fotografa(int16_t hotel, int32_t numero) {
 // target hotel and the new number, or still under the source and the old
 // one, is replaced by the rows taken before the move. The other tables a
 // save writes hold nothing under the new number but what a broken save left.
-void Ripristina(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16_t destinazione, int32_t nuovo) {
+// `marca`: the booking's, under the source hotel and the old number.
+void Ripristina(const Istantanea& foto, const core::MarcaPrenotazione& marca, int16_t destinazione, int32_t nuovo) {
+    const int16_t sorgente = marca.hotel;
+    const int32_t vecchio = marca.numero;
+    const core::MarcaPrenotazione arrivata = marca.Altrove(destinazione, nuovo);
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
         if (!Presente(i) && foto.righe[i].empty()) continue;
         db::Database d = Apri(t);
         db::Transaction tr(d);
-        const std::string cancella = std::string("DELETE FROM ") + t.tabella + " WHERE " + Criterio(t);
-        if (nuovo != 0) d.Execute(cancella, {destinazione, nuovo});
-        d.Execute(cancella, {sorgente, vecchio});
-        db::Recordset rs =
-            d.OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t), {sorgente, vecchio});
+        const auto cancella = [&](const core::MarcaPrenotazione& m) {
+            db::Params p;
+            const std::string criterio = Criterio(t, m, p);
+            d.Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + criterio, p);
+        };
+        if (nuovo != 0) cancella(arrivata);
+        cancella(marca);
+        db::Params p;
+        const std::string criterio = Criterio(t, marca, p);
+        db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + criterio, p);
         for (const Riga& r : foto.righe[i]) {
             rs.AddNew();
             for (const auto& [nome, valore] : r) rs[nome] = valore;
@@ -117,8 +130,9 @@ void Ripristina(const Istantanea& foto, int16_t sorgente, int32_t vecchio, int16
     if (nuovo == 0) return;
     for (const core::TabellaPrenotazione& t : core::TabellePrenotazione) {
         db::Database d = db::OpenDatabase(core::FileTabellaPrenotazione(t));
-        d.Execute(std::string("DELETE FROM ") + t.Tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                  {destinazione, nuovo});
+        db::Params p;
+        const std::string criterio = arrivata.Criterio(t.Tabella, "NumeroPrenotazione", p);
+        d.Execute(std::string("DELETE FROM ") + t.Tabella + " WHERE " + criterio, p);
     }
 }
 
@@ -151,12 +165,16 @@ std::string RigaNota(int16_t sorgente, const std::string& messaggio, const std::
 // Both keys of the booking in every table the move carries, in the files it
 // writes them in, and the days of its stay in both hotels: what a change of
 // the move may touch besides the booking's own tables.
-void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& foto, int16_t sorgente, int32_t vecchio,
+void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& foto, const core::MarcaPrenotazione& marca,
                        int16_t destinazione, int32_t nuovo) {
+    const int16_t sorgente = marca.hotel;
     for (const TabellaSpostata& t : TabelleSpostate) {
         const std::string file = File(t);
-        modifica.Ambito(file, t.tabella, Criterio(t), {sorgente, vecchio});
-        modifica.Ambito(file, t.tabella, Criterio(t), {destinazione, nuovo});
+        for (const core::MarcaPrenotazione& m : {marca, marca.Altrove(destinazione, nuovo)}) {
+            db::Params p;
+            const std::string criterio = Criterio(t, m, p);
+            modifica.Ambito(file, t.tabella, criterio, p);
+        }
     }
     for (const Riga& camera : foto.righe[1]) {
         std::string arrivo, partenza;
@@ -170,6 +188,9 @@ void AmbitiSpostamento(core::ModificaPrenotazione& modifica, const Istantanea& f
 }
 
 struct Spostamento {
+    // What tells the booking's rows apart in the files every season shares,
+    // under the source hotel and the old number.
+    core::MarcaPrenotazione marca;
     Istantanea foto;  // the booking's rows before the move, for the way back
     int32_t nuovo = 0;
     // The booking's rooms as the source hotel held them, and what its
@@ -190,22 +211,25 @@ struct CopiaSuperata {};
 Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione, const std::string& rigaNota) {
     if (!core::CaricamentoAttuale(sorgente, vecchio)) throw CopiaSuperata{};
     Spostamento s;
-    s.foto = Fotografa(sorgente, vecchio);
+    s.marca = core::MarcaDi(sorgente, vecchio);
+    s.foto = Fotografa(s.marca);
     if (s.foto.righe[0].empty()) throw db::Error(3021, "Prenotazione non trovata");
     core::ModificaPrenotazione modifica("CambiaHotel");
     modifica.Prenotazione(sorgente, vecchio);
     const int32_t nuovo = s.nuovo = core::NuovoNumeroPrenotazione(destinazione);
     modifica.NumeroNuovo(destinazione, nuovo);
-    AmbitiSpostamento(modifica, s.foto, sorgente, vecchio, destinazione, nuovo);
+    AmbitiSpostamento(modifica, s.foto, s.marca, destinazione, nuovo);
     modifica.Inizia();
+    const core::MarcaPrenotazione giunta = s.marca.Altrove(destinazione, nuovo);
 
     // Rows already under the new number belong to no booking of this move:
     // they are neither mixed with the booking's nor removed.
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];
         if (!Presente(i)) continue;
-        db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + Criterio(t),
-                                                 {destinazione, nuovo});
+        db::Params p;
+        const std::string criterio = Criterio(t, giunta, p);
+        db::Recordset rs = Apri(t).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + criterio, p);
         if (!rs.Eof())
             throw db::Error(3022, "la prenotazione n. " + Numero(nuovo) + " esiste già nell'hotel n. " + Numero(destinazione));
     }
@@ -258,7 +282,7 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
         const db::Params vecchiaChiave{sorgente, vecchio};
         if (i == Note) {
             db::Recordset rs = d.OpenRecordset("SELECT * FROM Note_Prenotazione WHERE NumeroPrenotazione = ?", {vecchio});
-            if (rs.FindFirst(Criterio(t), vecchiaChiave)) {
+            if (rs.FindFirst("NumeroHotel = ? AND NumeroPrenotazione = ?", vecchiaChiave)) {
                 rs.Edit();
                 rs["Notes"] = rs["Notes"].AsString() + "\r\n" + rigaNota;
             } else {
@@ -271,9 +295,15 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
         } else if (i == Arrangiamento) {
             PortaRighe(d, s.foto, sorgente, vecchio, destinazione, nuovo);
         } else {
-            d.Execute(std::string("UPDATE ") + t.tabella + " SET NumeroHotel = ?, " + t.campoNumero + " = ? WHERE " +
-                          Criterio(t),
-                      {destinazione, nuovo, sorgente, vecchio});
+            // In a file every season shares the rows carry the booking's
+            // mark with them, those stored before it included.
+            const bool marcata = core::TabellaConMarca(t.tabella);
+            db::Params p{destinazione, nuovo};
+            if (marcata) p.emplace_back(s.marca.Valore());
+            const std::string criterio = Criterio(t, s.marca, p);
+            d.Execute(std::string("UPDATE ") + t.tabella + " SET NumeroHotel = ?, " + t.campoNumero + " = ?" +
+                          (marcata ? std::string(", ") + core::CampoMarca + " = ?" : std::string()) + " WHERE " + criterio,
+                      p);
         }
         tr.Commit();
         if (i == 0) core::FallisciSe("sposta-righe");
@@ -338,13 +368,13 @@ Uscite AnnullaSpostamento(const Spostamento& fatto, int16_t sorgente, int32_t ve
     core::ModificaPrenotazione modifica("AnnullaCambiaHotel");
     modifica.Prenotazione(sorgente, vecchio);
     modifica.Prenotazione(destinazione, nuovo);
-    AmbitiSpostamento(modifica, foto, sorgente, vecchio, destinazione, nuovo);
+    AmbitiSpostamento(modifica, foto, fatto.marca, destinazione, nuovo);
     for (const core::TabellaPrenotazione& t : core::TabellePrenotazione)
         modifica.Ambito(core::FileTabellaPrenotazione(t), t.Tabella, "NumeroHotel = ? and NumeroPrenotazione = ?",
                         {destinazione, nuovo});
     modifica.Inizia();
     if (Postata(destinazione, nuovo)) Posta(destinazione, nuovo, 0);
-    Ripristina(foto, sorgente, vecchio, destinazione, nuovo);
+    Ripristina(foto, fatto.marca, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
     const bool postata = Postata(sorgente, vecchio);
     if (postata) RiportabileNellaSorgente(foto, sorgente, vecchio);

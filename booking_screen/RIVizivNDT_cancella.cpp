@@ -26,6 +26,7 @@
 #include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/righe_prenotazione.h"
+#include "core/righe_stagione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/versione.h"
@@ -63,11 +64,15 @@ std::string FileLaterale(const core::TabellaRighePrenotazione& t) {
 bool Presente(const core::TabellaRighePrenotazione& t) {
     return Laterale(t) && (!t.laterale || db::FileExists(FileLaterale(t)));
 }
-std::string CriterioTabella(const core::TabellaRighePrenotazione& t) {
-    return std::string("NumeroHotel = ? AND ") + t.campoNumero + " = ?";
+// The booking's rows of the table: in a file every season shares, those
+// its mark picks (core/righe_stagione.h). `valori` gets the values.
+std::string CriterioTabella(const core::TabellaRighePrenotazione& t, const core::MarcaPrenotazione& marca,
+                            db::Params& valori) {
+    return marca.Criterio(t.tabella, t.campoNumero, valori);
 }
-std::string CriterioLaterale(const core::TabellaRighePrenotazione& t) {
-    std::string c = CriterioTabella(t);
+std::string CriterioLaterale(const core::TabellaRighePrenotazione& t, const core::MarcaPrenotazione& marca,
+                             db::Params& valori) {
+    std::string c = CriterioTabella(t, marca, valori);
     if (std::string_view(t.tabella) == "Caparre_Prenotazione") c += " AND CodiceCliente = 0";
     return c;
 }
@@ -97,17 +102,19 @@ Testata LeggiTestata(db::Database& d, int16_t hotel, int32_t n) {
 
 // Whether the booking has anything stored that the cancellation would
 // change: its header, its rooms, or (deleted for good) a side row.
-bool QualcosaDaCancellare(int16_t hotel, int32_t n, bool elimina, const Testata& testata,
+bool QualcosaDaCancellare(const core::MarcaPrenotazione& marca, bool elimina, const Testata& testata,
                           const std::vector<RigaCamera>& camere) {
     if (testata.trovata || !camere.empty()) return true;
     if (!elimina) return false;
-    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-        if (Presente(t) && !db::OpenDatabase(FileLaterale(t))
-                                .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE " +
-                                                   CriterioLaterale(t),
-                                               {hotel, n})
-                                .Eof())
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+        if (!Presente(t)) continue;
+        db::Params p;
+        const std::string criterio = CriterioLaterale(t, marca, p);
+        if (!db::OpenDatabase(FileLaterale(t))
+                 .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE " + criterio, p)
+                 .Eof())
             return true;
+    }
     return false;
 }
 
@@ -131,9 +138,12 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     const std::vector<RigaCamera> camere = CamereCanale(dbCamere, hotel, n);
     const Testata testata = LeggiTestata(dbTestata, hotel, n);
     const bool elimina = definitiva;
+    // The booking's rows in the files every season shares, and none of
+    // another season's booking of the number.
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, n);
     // A cancellation that cancels nothing writes nothing: no history row,
     // no new stamp.
-    if (!QualcosaDaCancellare(hotel, n, elimina, testata, camere)) return std::nullopt;
+    if (!QualcosaDaCancellare(marca, elimina, testata, camere)) return std::nullopt;
 
     // What the change may touch, copied before anything is written: the
     // booking's own rows in the files of the season open now, the usage of
@@ -143,7 +153,11 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     modifica.Ambito(prefisso + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", Chiave, chiave);
     modifica.Ambito(prefisso + "Camere_Prenotazione.mdb", "Camere_Prenotazione", Chiave, chiave);
     for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-        if (Presente(t)) modifica.Ambito(FileLaterale(t), t.tabella, CriterioTabella(t), chiave);
+        if (Presente(t)) {
+            db::Params p;
+            const std::string criterio = CriterioTabella(t, marca, p);
+            modifica.Ambito(FileLaterale(t), t.tabella, criterio, p);
+        }
     if (testata.titolare == "A" || testata.titolare == "D")
         modifica.Ambito("Allotments.mdb", "Riserva", "NumeroHotel = ? and TipoDitta = ? and CodiceDitta = ?",
                         {hotel, testata.titolare, testata.codiceTitolare});
@@ -200,9 +214,11 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
         dbCamere.Execute(std::string("DELETE FROM Camere_Prenotazione WHERE ") + Chiave, chiave);
         core::FallisciSe("cancella-camere");
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-            if (Presente(t))
-                db::OpenDatabase(FileLaterale(t))
-                    .Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + CriterioLaterale(t), chiave);
+            if (Presente(t)) {
+                db::Params p;
+                const std::string criterio = CriterioLaterale(t, marca, p);
+                db::OpenDatabase(FileLaterale(t)).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + criterio, p);
+            }
         core::FallisciSe("cancella-laterali");
     } else if (!definitiva) {
         dbCamere.Execute(std::string("UPDATE Camere_Prenotazione SET TipoPrenotazione = 'A' WHERE ") + Chiave, chiave);

@@ -95,7 +95,8 @@ protected:
             {"NumeroHotel", h},           {"NumeroPrenotazione", n},     {"NumeroCamera", "101"}, {"NumeroCameraP", "101"},
             {"DataCambio", "20240601"},   {"DataArrivo", "20240601"},    {"NumeroCliente", 1},    {"CodiceCliente", 0},
             {"TipoCameraPre", "DBL"},     {"NSegmento", 1},              {"NVoucher", "V1"},      {"DataRif", "20240601"},
-            {"Tipo", "P"},                {"CodiceVoce", 5},             {"Modalita", "TELEFONO"}};
+            {"Tipo", "P"},                {"CodiceVoce", 5},             {"Modalita", "TELEFONO"},
+            {"Registrazione", " "}};
         for (const auto& [file, tabella] : Laterali) {
             db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
             rs.AddNew();

@@ -8,6 +8,7 @@
 #include "booking_screen/riga_camera_preno.h"
 #include "booking_screen/camere_comuni.h"
 #include "booking_screen/caselle.h"
+#include "core/righe_stagione.h"
 #include "core/avvio.h"
 #include "core/canali.h"
 #include "core/dates.h"
@@ -273,6 +274,10 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
         }
         core::FallisciSe("carica-camere");
         CaricaCamere(hotel, tipo);
+        // Rows of the files every season shares that cannot be told to be
+        // this booking's or another season's are left out of it: said once.
+        if (const std::string avviso = core::AvvisoRigheIndistinte(hotel, numero); !avviso.empty())
+            forms::MsgBox(avviso, forms::vbExclamation, "Carica prenotazione");
     } else {
         // The screen must not go on under a number it did not load: a save
         // would store what it shows under that number. A new booking starts.

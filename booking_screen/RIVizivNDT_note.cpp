@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
@@ -27,10 +28,13 @@ constexpr std::string_view kCriterioNota =
 // DD/MM/YYYY as the stored YYYYMMDD, cut by position.
 std::string ChiaveData(const std::string& data) { return core::DataArchivio(data); }
 
-db::Recordset NoteDellaPrenotazione(std::int16_t hotel, std::int32_t numero) {
+// The booking's own notes: the file is every season's, and the number may
+// be another season's booking's too (core/righe_stagione.h).
+db::Recordset NoteDellaPrenotazione(const core::MarcaPrenotazione& marca) {
+    db::Params p;
+    const std::string criterio = marca.Criterio("Note_Prenotazione_dett", "NumeroPrenotazione", p);
     return db::OpenDatabase("Note_Prenotazione_dett.mdb")
-        .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroHotel = ? and NumeroPrenotazione = ?",
-                       {hotel, numero});
+        .OpenRecordset("Select * From Note_Prenotazione_dett Where " + criterio, p);
 }
 
 }  // namespace
@@ -47,11 +51,13 @@ void RIVizivNDT::RegistraNota() {
     auto letta = core::LeggiPrenotazione(hotel, numero);
     const bool scritta = core::ScritturaFinestra("Note", [&] {
         core::CambioDaFinestra cambio(hotel, numero, "Nota", &letta);
-        db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
+        const core::MarcaPrenotazione marca = core::MarcaDi(hotel, numero);
+        db::Recordset rs = NoteDellaPrenotazione(marca);
         if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
             rs.Edit();
         } else {
             rs.AddNew();
+            rs[core::CampoMarca] = marca.Valore();
             rs["NumeroHotel"] = hotel;
             rs["DataRif"] = chiave;
             rs["NumeroPrenotazione"] = numero;
@@ -75,13 +81,14 @@ void RIVizivNDT::RegistraNota() {
 void RIVizivNDT::CancellaNota() {
     const std::int16_t hotel = G().NumeroHotel;
     const std::int32_t numero = G().NumeroPrenotazione;
-    db::Recordset rs = NoteDellaPrenotazione(hotel, numero);
+    db::Recordset rs = NoteDellaPrenotazione(core::LeggiMarca(hotel, numero, G().PrefissoStagione));
     const std::string data = Text1(39).Text();
     const std::string chiave = Trim(data).empty() ? data : ChiaveData(data);
     if (rs.FindFirst(kCriterioNota, {hotel, numero, Text1(40).Text(), chiave})) {
         auto letta = core::LeggiPrenotazione(hotel, numero);
         core::ScritturaFinestra("Note", [&] {
             core::CambioDaFinestra cambio(hotel, numero, "Cancella Nota", &letta);
+            core::MarcaDi(hotel, numero);  // two bookings that cannot be told apart: refused
             rs.Delete();
             cambio.Conferma();
         });

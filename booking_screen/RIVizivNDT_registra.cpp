@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "core/righe_stagione.h"
 #include "core/copia_programma.h"
 #include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
@@ -389,14 +390,21 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     db::Recordset& t = r.testata;
     // The operator's personal code is a secret: the header keeps who saved
     // the booking by name.
+    // The booking's rows in the files every season shares are told apart by
+    // its registration: a stored one's own rows stored before the mark take
+    // it now; a new one's rows take the registration its header will store.
+    std::optional<core::RegistrazioneNuova> registrazione;
     if (t.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
         t.Edit();
         if (t["IdUser"].IsNull() || VuotoTrim(t["IdUser"].AsString())) t["IdUser"] = FormattaCampo(g.OperatoreCorrente, 0);
+        core::SegnaRighe(core::MarcaDi(hotel, n));
     } else {
         t.AddNew();
         t["IdUser"] = FormattaCampo(g.OperatoreCorrente, 0);
         t["DataRegistrazione"] = oggi;
-        t["OraRegistrazione"] = files::NowHHMM();
+        const std::string ora = files::NowHHMM();
+        t["OraRegistrazione"] = ora;
+        registrazione.emplace(hotel, n, oggi, ora);
     }
     // A booking drawn from an allotment holder's block is stored as "Da
     // Allotment" whatever the box shows: only that status cuts the block,

@@ -151,7 +151,7 @@ protected:
                  {h, n, {"NumeroCameraP", "101"}, {"DataCambio", "20240602"}});
         data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
                  {h, n, {"NumeroCamera", "101"}, {"DataArrivo", "20240601"}});
-        data.add("Voucher_Prenotazione.mdb", "Voucher_Prenotazione", {h, n, {"NVoucher", "V1"}});
+        data.add("Voucher_Prenotazione.mdb", "Voucher_Prenotazione", {h, n, {"NVoucher", "V1"}, {"Registrazione", " "}});
         data.add("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett",
                  {h, n, {"NumeroCamera", "101"}, {"DataRif", "20240602"}, {"Testo", "FIORI"}});
         data.add("TipiAssegnati.mdb", "TipiClienti", {h, n, {"CodiceCliente", 0}, {"NSegmento", 1}});

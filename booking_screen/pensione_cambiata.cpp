@@ -10,6 +10,7 @@
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -74,7 +75,7 @@ void RifaiPensione(const RigaCameraPreno& riga) {
     // items typed over on the sheet (the plain sheet marks them typed),
     // which are the build's all the same. A line of another item typed on
     // the sheet (a garage) and a percentage line are not.
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     VociDellaCostruzione voci(numero);
     bool costruita = false, altra = false;
     std::string calendario, tariffario, offerta;

@@ -7,6 +7,7 @@
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -44,7 +45,7 @@ ArranPreno::ArranPreno() : FoglioArrangiamento("ArranPreno") { CreaControlli(); 
 void ArranPreno::CaricaRighe() {
     auto& g = G();
     g.TestoAppoggio = kCriterioCamera;
-    db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
+    db::Recordset rs = db::OpenDatabase(core::FileArrangiamento()).OpenRecordset("Arrangiamento");
     Label1(10).SetCaption(core::CaricaListaColonne(rs, kCriterioCamera, {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()},
                                                    List1(0), Label1(8), g.ColonneLista6, 9999));
 }
@@ -61,7 +62,7 @@ void ArranPreno::Form_Activate() {
 
     ImpostaColonne();
     {
-        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
+        db::Recordset rs = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione"))
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
                                               {g.NumeroPrenotazione});
         CaricaCamera(rs);
@@ -71,7 +72,7 @@ void ArranPreno::Form_Activate() {
     const std::string arrTipo = CercaArrangiamentoCamera(g.CameraArrangiamento);
     Text1(2).SetText(arrTipo);
     {
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
+        db::Recordset rs = db::OpenDatabase(core::FileArrangiamento()).OpenRecordset("Arrangiamento");
         // The room line's own arrangement comes before its type's default.
         if (!CaricaCodici(rs) && Riempito(g.ArrangiamentoPreno)) Text1(2).SetText(g.ArrangiamentoPreno);
     }
@@ -90,7 +91,7 @@ void ArranPreno::List1_Click(int Index) {
     if (Index == 0) {
         RigaNeiCampi(riga);
         RigaScelta = static_cast<int16_t>(lista.ListIndex());
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
+        db::Recordset rs = db::OpenDatabase(core::FileArrangiamento()).OpenRecordset("Arrangiamento");
         rigaPresa_.reset();
         if (!TrovaRigaNeiCampi(rs, static_cast<long long>(text::Val(Text1(3).Text())))) return;
         rigaPresa_ = RigaPresa{rs["Calendario"].AsString(), rs["Tariffario"].AsString(), rs["Arrangiamento"].AsString(),
@@ -225,7 +226,7 @@ void ArranPreno::Registra() {
     const std::optional<Currency> restare = TotaleDaRestare();
     const std::optional<RigaRestata> restata = registrabile ? RigaNeiCampiRestata() : std::nullopt;
     {
-        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
+        db::Recordset rs = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione"))
                                .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
                                               {g.NumeroPrenotazione});
         RegistraCamera(rs, offerta);
@@ -242,7 +243,7 @@ void ArranPreno::Registra() {
         // typed by hand joins the arrangement's lines instead of standing
         // in for them.
         if (registrabile && !CameraConRighe()) Restata(restare, [&] { CostruisciRighe(); });
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
+        db::Recordset rs = db::OpenDatabase(core::FileArrangiamento()).OpenRecordset("Arrangiamento");
         const std::string calendario = CodiceRiga(Text1(0).Text()), tariffario = CodiceRiga(Text1(1).Text()),
                           arrangiamento = CodiceRiga(Text1(2).Text()), dal = DataArchivio(Text1(12).Text());
         const std::string criterio = std::string(kCriterioCamera) +
@@ -332,7 +333,7 @@ void ArranPreno::Cancella() {
     if (!ConfermaCancella()) return;
     {
         CambioRighe cambio("Cancella Arrangiamento", &lettura_);
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb").OpenRecordset("Arrangiamento");
+        db::Recordset rs = db::OpenDatabase(core::FileArrangiamento()).OpenRecordset("Arrangiamento");
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
             if (!List1(0).Selected(i)) continue;

@@ -11,6 +11,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -196,7 +197,7 @@ std::vector<NotteTolta> NottiDigitateParziali(db::Database& arr, const std::stri
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri) {
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
-    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -242,7 +243,7 @@ void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const So
                        const std::vector<SoggiornoCamera>& restano) {
     const auto arrivo = Giorno(tolto.arrivo), partenza = Giorno(tolto.partenza);
     if (!arrivo || !partenza || *arrivo >= *partenza) return;
-    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, tolto.partenza, tolto.arrivo});
     std::vector<std::map<std::string, db::Value>> parti;
@@ -295,7 +296,7 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
             if (stati[k].first <= notte && notte < stati[k].second) return static_cast<int>(k);
         return -1;
     };
-    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(kRigheCamera, {core::G().NumeroHotel, prenotazione, camera});
     std::vector<std::map<std::string, db::Value>> parti;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -350,7 +351,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     auto& g = core::G();
     const bool condivisa = !altri.empty();
     const int16_t hotel = g.NumeroHotel;
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     const std::optional<long> arrivo = Giorno(soggiorno.arrivo), partenza = Giorno(soggiorno.partenza);
     const bool periodo = arrivo && partenza && *arrivo < *partenza;
     const bool taglia = periodo && !soggiorno.soloImporti;

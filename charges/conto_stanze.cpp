@@ -11,6 +11,7 @@
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -47,7 +48,7 @@ std::string StanzaDellaRiga(const std::string& camera, const std::string& tipo, 
 RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
     RigheStanze stanze;
     const std::string prefisso = core::G().PrefissoStagione;
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     for (db::Recordset c = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
                                .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND "
                                               "NumeroPrenotazione = ?",
@@ -84,7 +85,7 @@ namespace {
 // The lines of a room inside its stay, in stored order.
 db::Recordset RigheNelSoggiorno(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
                                 const std::string& partenza) {
-    return db::OpenDatabase("Arrangiamento.mdb")
+    return db::OpenDatabase(core::FileArrangiamento())
         .OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
                        {core::G().NumeroHotel, prenotazione, camera, arrivo, partenza});
 }

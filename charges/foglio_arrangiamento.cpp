@@ -8,6 +8,7 @@
 #include "charges/conto_camera.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/accesso.h"
 #include "core/campi.h"
 #include "core/colonne.h"
@@ -100,9 +101,9 @@ CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* lett
         }
     }
     auto& m = p_->modifica.emplace(operazione);
-    m.Ambito("Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
+    m.Ambito(core::FileArrangiamento(), "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
-    m.Ambito("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+    m.Ambito(core::FileRighePrenotazione("Camere_Prenotazione"), "Camere_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});
     // The price and the deposits laid on it follow the lines in this change.
     m.Ambito(g.PrefissoStagione + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
@@ -216,7 +217,7 @@ std::string FoglioArrangiamento::PartenzaCamera() const { return core::DataVideo
 
 bool FoglioArrangiamento::CameraConRighe() const {
     auto& g = G();
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     const std::string righe = std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera;
     // The key's lines of another stay of the same room (a second period on
     // the booking) are that stay's, not this one's.
@@ -428,7 +429,7 @@ std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCamp
     const bool digitati = !giorniMostrati_ || Trim(Text1(8).Text()) != *giorniMostrati_;
     if (digitati && PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text()))) != passoCamera_) return std::nullopt;
     db::Recordset rs =
-        db::OpenDatabase("Arrangiamento.mdb")
+        db::OpenDatabase(core::FileArrangiamento())
             .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera +
                                " and Calendario = ? and Tariffario = ? and Arrangiamento = ? and VoceAddebito = ? and "
                                "DataInizio = ? and NumeroConto = ?",
@@ -474,7 +475,7 @@ std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {
     if (g.NumeroPrenotazione <= 0 || periodoDelloSchermo_ || !(arrivoCamera_ < partenzaCamera_) ||
         !core::CtrlData(std::string_view(ArrivoCamera())) || !core::CtrlData(std::string_view(PartenzaCamera())))
         return std::nullopt;
-    db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
+    db::Recordset rs = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione"))
                            .OpenRecordset("Select * From Camere_Prenotazione Where NumeroPrenotazione = ?",
                                           {g.NumeroPrenotazione});
     // A row never priced stands for no amount.
@@ -500,7 +501,7 @@ std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {
         return std::nullopt;
     // The codes the room stands on: its lines', else the booking's as stored.
     std::string calendario, listino;
-    db::Recordset righe = db::OpenDatabase("Arrangiamento.mdb")
+    db::Recordset righe = db::OpenDatabase(core::FileArrangiamento())
                               .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera +
                                                  " and DataInizio < ? and DataFine > ?",
                                              {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera(), partenzaCamera_,
@@ -566,7 +567,7 @@ void FoglioArrangiamento::Esci() {
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       "Uscita senza arrangiamento") == forms::vbYes) {
         CambioRighe cambio("Cancella Arrangiamento", &lettura_);
-        db::OpenDatabase("Arrangiamento.mdb")
+        db::OpenDatabase(core::FileArrangiamento())
             .Execute(std::string("DELETE FROM Arrangiamento WHERE ") + CriterioRigheCamera,
                      {g.NumeroHotel, g.NumeroPrenotazione, RigheCamera()});
         cambio.Conferma();

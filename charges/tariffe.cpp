@@ -8,6 +8,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
+#include "core/righe_stagione.h"
 #include "core/avvio.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -241,7 +242,7 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
     // A blank key is a room line with no lines of its own.
     std::optional<db::Recordset> dellaChiave;
     if (!Trim(ChiaveCamera).empty())
-        dellaChiave = db::OpenDatabase("Arrangiamento.mdb")
+        dellaChiave = db::OpenDatabase(core::FileArrangiamento())
                           .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
                                          "DataInizio <= ? AND DataFine > ? AND NumeroCamera = ?",
                                          {hotel, NumeroPrenotazione, l.data, l.data, camera});
@@ -426,7 +427,7 @@ Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, Currency Percentu
          !v.Eof(); v.MoveNext())
         pensione.push_back(v["Codice"].AsLong());
     Currency totale = 0;
-    for (db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
+    for (db::Recordset rs = db::OpenDatabase(core::FileArrangiamento())
                                 .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? "
                                                "AND NumeroCamera = ? AND NumeroConto = 1",
                                                {hotel, NumeroPrenotazione, CameraRighe(NumeroCamera, TipoCamera, Righe)});
@@ -482,7 +483,7 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     const std::string camera = CameraRighe(dati.camera, dati.tipoCamera, dati.righe);
     const std::string calendario = CodiceRiga(dati.calendario), tariffario = CodiceRiga(dati.tariffario);
     const std::string codice = CodiceRiga(dati.arrangiamento);
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     // The room's lines: the key's lines with a night in the room's stay,
     // when it is known (the key's other lines are another room line's, the
     // room again on other dates or another line of the type).
@@ -598,10 +599,12 @@ EsitoArrangiamento RicostruisciArrangiamento(const DatiArrangiamento& dati) {
     for (const long voce : SupplementiRegistrati(dati.camera)) aggiorna(Passo::Supplemento, voce, 1.0, 0);
     if (core::Opzione('M') && preno > 0) {
         bool trovate = false;
+        // The booking's own composition: the file is every season's.
+        db::Params chiave;
+        const std::string criterio = core::LeggiMarca(hotel, preno, core::G().PrefissoStagione)
+                                         .Criterio("ArrangiamentoPersonale", "NumeroPrenotazione", chiave);
         for (db::Recordset p = db::OpenDatabase("ArrangiamentoPersonale.mdb")
-                                   .OpenRecordset("SELECT * FROM ArrangiamentoPersonale WHERE NumeroHotel = ? AND "
-                                                  "NumeroPrenotazione = ?",
-                                                  {hotel, preno});
+                                   .OpenRecordset("SELECT * FROM ArrangiamentoPersonale WHERE " + criterio, chiave);
              !p.Eof(); p.MoveNext()) {
             trovate = true;
             aggiorna(Passo::Personale, static_cast<long>(p["CodiceVoce"].AsLong()), p["Quantita"].AsDouble(), 0);

@@ -1,4 +1,5 @@
 #include "core/avvio.h"
+#include "core/stagione.h"
 
 #include <unistd.h>
 
@@ -60,6 +61,16 @@ bool PrefissoValido(std::string_view p) {
 }  // namespace
 
 bool Opzione(char lettera) { return G().CodiceAssistenza.find(lettera) != std::string::npos; }
+
+std::vector<std::string> StagioniArchiviate() {
+    constexpr std::string_view scheda = "Scheda_Prenotazione.mdb";
+    std::vector<std::string> prefissi;
+    for (const std::string& nome : db::ListFiles("*SCHEDA_PRENOTAZIONE.MDB")) {
+        const std::string prefisso = nome.substr(0, nome.size() - scheda.size());
+        if (!prefisso.empty() && PrefissoValido(prefisso)) prefissi.push_back(prefisso);
+    }
+    return prefissi;
+}
 
 void LeggiSetupPre() {
     // The start's first look at the data folder: a folder the copy tool left
@@ -183,19 +194,6 @@ std::string FileConPrenotazioni(const std::vector<std::string>& presenti, const 
         if (!db::OpenDatabase(file).OpenRecordset(sql, {0}).Eof()) return file;
     }
     return {};
-}
-
-// The prefixes of the archived seasons the folder holds: each file named as
-// a season's headers ("2025Scheda_Prenotazione.mdb") whose prefix could
-// name database files.
-std::vector<std::string> StagioniArchiviate() {
-    constexpr std::string_view scheda = "Scheda_Prenotazione.mdb";
-    std::vector<std::string> prefissi;
-    for (const std::string& nome : db::ListFiles("*SCHEDA_PRENOTAZIONE.MDB")) {
-        const std::string prefisso = nome.substr(0, nome.size() - scheda.size());
-        if (!prefisso.empty() && PrefissoValido(prefisso)) prefissi.push_back(prefisso);
-    }
-    return prefissi;
 }
 
 // The file of a booking's own rows, of the current season or of any archived

@@ -62,8 +62,10 @@ TEST(BookingTables, VoucherRifAllotAndCountersStoreAndReload) {
     TestDataFolder data;
     auto v = StoreAndReload(data, "Voucher_Prenotazione.mdb", "Voucher_Prenotazione",
                             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"TipoDitta", "D"}, {"Totale", "150,00"},
-                             {"Pagato", 0}, {"DaPagare", "150,00"}, {"DataEmissione", " "}});
+                             {"Pagato", 0}, {"DaPagare", "150,00"}, {"DataEmissione", " "},
+                             {"Registrazione", "202401311205"}});
     EXPECT_EQ(v["DaPagare"].AsCurrency(), text::Currency(150));
+    EXPECT_EQ(v["Registrazione"], db::Value("202401311205"));
     auto a = StoreAndReload(data, "RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
                             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "101"},
                              {"TipoCameraPre", "DBL"}, {"TipoCameraAll", "DUS"}});

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
+#include "core/righe_stagione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 
@@ -59,10 +60,14 @@ std::vector<std::string> DocumentiAcconto(int16_t hotel, int32_t prenotazione) {
 }
 
 std::vector<std::string> RigheNoteDettaglio(int16_t hotel, int32_t prenotazione) {
+    // The booking's own notes: the file is every season's.
+    db::Params p;
+    const std::string criterio = LeggiMarca(hotel, prenotazione, G().PrefissoStagione)
+                                     .Criterio("Note_Prenotazione_dett", "NumeroPrenotazione", p);
     db::Recordset rs = db::OpenDatabase("Note_Prenotazione_dett.mdb")
-                           .OpenRecordset("Select * From Note_Prenotazione_dett Where NumeroHotel = ? and "
-                                          "NumeroPrenotazione = ? Order by DataRif,NumeroCamera",
-                                          {hotel, prenotazione});
+                           .OpenRecordset("Select * From Note_Prenotazione_dett Where " + criterio +
+                                              " Order by DataRif,NumeroCamera",
+                                          p);
     std::vector<std::string> righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string data = rs["DataRif"].AsString();

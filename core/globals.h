@@ -71,6 +71,15 @@ struct Globals {
     std::vector<CameraPreventivo> CamerePreventivo;
     int32_t CodiceTitolareAllotment = 0;       // allotment holder of the booking on the screen, 0 none
     // ---- the booking save: read from the screen's booking, left for the next steps ----
+    // The registration of the booking whose first save is writing it
+    // (DataRegistrazione + OraRegistrazione): its header is stored last, and
+    // its rows in the files every season shares are told by it meanwhile
+    // (core/righe_stagione.h). Empty outside that save.
+    struct {
+        int16_t hotel = 0;
+        int32_t numero = 0;
+        std::string marca;
+    } RegistrazioneInCorso;
     int32_t CodiceDittaPreno = 0;              // company billed, 0 none
     std::string OffertaArrangiamento;          // special offer chosen on the arrangement sheet
     int16_t Food = 0, Beverage = 0;            // accounts of food and beverage charges (the save makes 0 into 1)

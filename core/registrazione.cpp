@@ -6,6 +6,7 @@
 #include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
+#include "core/righe_stagione.h"
 #include "core/testo.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/db.h"
@@ -119,9 +120,9 @@ void CollegaPreventivo(int16_t hotel, int32_t preventivo, int32_t provvisorio, i
                      {numero, hotel, preventivo});
     if (Presente("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"))
         db::OpenDatabase("ArrangiamentoPersonale.mdb")
-            .Execute("UPDATE ArrangiamentoPersonale SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND "
-                     "Preventivo = ? AND NumeroPrenotazione = ? AND CodiceCliente = 0",
-                     {numero, hotel, preventivo, provvisorio});
+            .Execute("UPDATE ArrangiamentoPersonale SET NumeroPrenotazione = ?, Registrazione = ? WHERE NumeroHotel = ? "
+                     "AND Preventivo = ? AND NumeroPrenotazione = ? AND CodiceCliente = 0",
+                     {numero, MarcaDi(hotel, numero).Valore(), hotel, preventivo, provvisorio});
 }
 
 namespace {
@@ -147,23 +148,29 @@ constexpr TabellaLaterale LateraliPerNumero[] = {
 
 void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
     ControllaNumeroDiLavoro(provvisorio);
-    for (const TabellaLaterale& t : LateraliPerNumero) {
-        if (!Presente(FileLaterale(t), t.tabella)) continue;
-        db::OpenDatabase(FileLaterale(t)).Execute(std::string("UPDATE ") + t.tabella +
-                                             " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                         {numero, hotel, provvisorio});
-    }
+    // In the files every season shares the rows take the booking's mark as
+    // they take its number.
+    const std::string marca = MarcaDi(hotel, numero).Valore();
+    const auto sposta = [&](const std::string& file, const std::string& tabella) {
+        if (!Presente(file, tabella)) return;
+        if (TabellaConMarca(tabella))
+            db::OpenDatabase(file).Execute("UPDATE " + tabella + " SET NumeroPrenotazione = ?, " + CampoMarca +
+                                               " = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                           {numero, marca, hotel, provvisorio});
+        else
+            db::OpenDatabase(file).Execute("UPDATE " + tabella +
+                                               " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                           {numero, hotel, provvisorio});
+    };
+    for (const TabellaLaterale& t : LateraliPerNumero) sposta(FileLaterale(t), t.tabella);
     // Charge lines keep the booking in CodiceCliente; only the booking's own
     // lines ("*" + room) move.
-    if (Presente("Arrangiamento.mdb", "Arrangiamento"))
-        db::OpenDatabase("Arrangiamento.mdb")
+    if (Presente(FileArrangiamento(), "Arrangiamento"))
+        db::OpenDatabase(FileArrangiamento())
             .Execute("UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
                      "Left(NumeroCamera,1) = ?",
                      {numero, hotel, provvisorio, "*"});
-    if (Presente("PPasti.mdb", "PPasti"))
-        db::OpenDatabase("PPasti.mdb")
-            .Execute("UPDATE PPasti SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                     {numero, hotel, provvisorio});
+    sposta("PPasti.mdb", "PPasti");
 }
 
 void RegistraVoucher(int16_t hotel, int32_t numero, std::string_view nVoucher, int32_t codiceDitta,
@@ -174,14 +181,20 @@ void RegistraVoucher(int16_t hotel, int32_t numero, std::string_view nVoucher, i
     // stored, and a stored one keeps its values.
     const bool ditta = codiceDitta > 0, agenzia = !ditta && codiceAgenzia > 0;
     if (!ditta && !agenzia) return;
-    db::Recordset rs = db::OpenDatabase("Voucher_Prenotazione.mdb").OpenRecordset("Voucher_Prenotazione");
-    if (rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, numero})) {
+    // The row of this booking alone: the number may be another season's too.
+    const MarcaPrenotazione marca = MarcaDi(hotel, numero);
+    db::Params chiave;
+    const std::string criterio = marca.Criterio("Voucher_Prenotazione", "NumeroPrenotazione", chiave);
+    db::Recordset rs = db::OpenDatabase("Voucher_Prenotazione.mdb")
+                           .OpenRecordset("SELECT * FROM Voucher_Prenotazione WHERE " + criterio, chiave);
+    if (!rs.Eof()) {
         rs.Edit();
     } else {
         rs.AddNew();
     }
     rs["NumeroHotel"] = hotel;
     rs["NumeroPrenotazione"] = numero;
+    rs[CampoMarca] = marca.Valore();
     rs["CodiceCliente"] = 0;
     rs["CodiceDitta"] = ditta ? codiceDitta : codiceAgenzia;
     rs["TipoDitta"] = ditta ? "D" : "A";

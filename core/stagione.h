@@ -1,5 +1,7 @@
 #pragma once
 // The season the clerk opened at the start, against the current one.
+#include <string>
+#include <vector>
 
 namespace core {
 
@@ -9,5 +11,10 @@ namespace core {
 // channels' availability and room files) would find there another booking
 // than an archived season's, which shares its number with one of today.
 bool StagioneCorrente();
+
+// The prefixes of the archived seasons the folder holds: each file named as
+// a season's headers ("2025Scheda_Prenotazione.mdb") whose prefix could
+// name database files.
+std::vector<std::string> StagioniArchiviate();
 
 }  // namespace core

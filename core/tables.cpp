@@ -66,8 +66,10 @@ const TableDecl VoucherPrenotazione{Table{
     {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"CodiceCliente", Long}, {"CodiceDitta", Long},
      {"TipoDitta", Text(1)}, {"NVoucher", Text(255)}, {"Totale", Currency}, {"Pagato", Currency},
      {"DaPagare", Currency}, {"TipoDocumento", Text(255)}, {"NDocumento", Long}, {"Contatore", Long},
-     {"DataEmissione", Text(8)}, {"DataPagamento", Text(8)}},
-    PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
+     {"DataEmissione", Text(8)}, {"DataPagamento", Text(8)}, {"Registrazione", Text(12)}},
+    // One row per booking: two seasons' bookings of one number are told
+    // apart by their registration (core/righe_stagione.h).
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "Registrazione"},
     {PerNumero()}}};
 
 const TableDecl Contatori{Table{

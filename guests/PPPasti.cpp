@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/righe_stagione.h"
 #include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -85,8 +86,21 @@ void AvvisoRiga(const std::string& riga) {
                   forms::vbOKOnly + forms::vbExclamation, Titolo);
 }
 
-std::string Criterio() { return "NumeroHotel = ? and Tipo = ? and NumeroPrenotazione = ?"; }
-db::Params Parametri() { return {G().NumeroHotel, G().TipoPianoPasti, G().NumeroPianoPasti}; }
+// A booking's plan is told apart from another season's booking of the
+// number by its mark (core/righe_stagione.h); a quote's plan carries none.
+core::MarcaPrenotazione Marca(bool scrive) {
+    if (G().TipoPianoPasti != "P") return {};
+    return scrive ? core::MarcaDi(G().NumeroHotel, G().NumeroPianoPasti)
+                  : core::LeggiMarca(G().NumeroHotel, G().NumeroPianoPasti, G().PrefissoStagione);
+}
+struct Piano {
+    core::MarcaPrenotazione marca;
+    db::Params valori{G().NumeroHotel, G().TipoPianoPasti, G().NumeroPianoPasti};
+    std::string criterio;
+    explicit Piano(bool scrive)
+        : marca(Marca(scrive)),
+          criterio("NumeroHotel = ? and Tipo = ? and NumeroPrenotazione = ?" + marca.Filtro("PPasti", valori)) {}
+};
 
 }  // namespace
 
@@ -111,8 +125,9 @@ void PPPasti::Leggi() {
     // A quote's plan is no booking's: its number is the quote's.
     if (G().TipoPianoPasti == "P") core::RileggiPrenotazione(letta_, G().NumeroHotel, G().NumeroPianoPasti);
     db::Database d = db::OpenDatabase("PPasti.mdb");
+    const Piano piano(G().NumeroPianoPasti == 0);
     if (G().NumeroPianoPasti != 0) {
-        db::Recordset rs = d.OpenRecordset("Select * From PPasti Where " + Criterio() + " Order by DataRif;", Parametri());
+        db::Recordset rs = d.OpenRecordset("Select * From PPasti Where " + piano.criterio + " Order by DataRif;", piano.valori);
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string data = rs["DataRif"].AsString();
             double c[8];
@@ -121,7 +136,7 @@ void PPPasti::Leggi() {
             List1->AddItem(RigaPianoPasti(core::DataVideo(data), c));
         }
     } else {
-        d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
+        d.Execute("Delete From PPasti Where " + piano.criterio, piano.valori);
     }
 }
 
@@ -254,13 +269,15 @@ void PPPasti::T_Click(int Index) {
             // A quote's plan is no booking's: its number is the quote's.
             std::optional<core::CambioDaFinestra> cambio;
             if (G().TipoPianoPasti == "P") cambio.emplace(G().NumeroHotel, G().NumeroPianoPasti, "Piano Pasti", &letta_);
+            const Piano piano(true);
             db::Database d = db::OpenDatabase("PPasti.mdb");
             db::Transaction tr(d);
-            d.Execute("Delete From PPasti Where " + Criterio(), Parametri());
+            d.Execute("Delete From PPasti Where " + piano.criterio, piano.valori);
             db::Recordset rs = d.OpenRecordset("PPasti");
             for (int i = 0; i < List1->ListCount(); ++i) {
                 if (!nuovi[i]) continue;
                 rs.AddNew();
+                rs[core::CampoMarca] = piano.marca.Valore();
                 rs["NumeroHotel"] = G().NumeroHotel;
                 rs["Tipo"] = G().TipoPianoPasti;
                 rs["NumeroPrenotazione"] = G().NumeroPianoPasti;

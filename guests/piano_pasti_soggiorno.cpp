@@ -11,6 +11,7 @@
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "core/versione.h"
 #include "guests/numeri.h"
 #include "platform/db/db.h"
@@ -45,6 +46,19 @@ std::string InArchivio(Giorno g) {
     return s;
 }
 
+// The booking's plan rows: the file is every season's, and its rows are
+// the booking's that its mark picks (core/righe_stagione.h).
+struct PianoDella {
+    core::MarcaPrenotazione marca;
+    db::Params valori;
+    std::string criterio;
+    PianoDella(int16_t hotel, int32_t prenotazione, bool scrive)
+        : marca(scrive ? core::MarcaDi(hotel, prenotazione)
+                       : core::LeggiMarca(hotel, prenotazione, core::G().PrefissoStagione)),
+          valori{hotel, prenotazione},
+          criterio(std::string(Piano) + marca.Filtro("PPasti", valori)) {}
+};
+
 }  // namespace
 
 std::optional<SoggiornoPiano> SoggiornoPrenotazione(int16_t hotel, int32_t prenotazione) {
@@ -71,9 +85,9 @@ struct Riga {
     std::optional<Giorno> giorno;
 };
 
-std::vector<Riga> LeggiPiano(db::Database& d, int16_t hotel, int32_t prenotazione) {
+std::vector<Riga> LeggiPiano(db::Database& d, const PianoDella& piano) {
     std::vector<Riga> righe;
-    db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM PPasti WHERE ") + Piano, {hotel, prenotazione});
+    db::Recordset rs = d.OpenRecordset("SELECT * FROM PPasti WHERE " + piano.criterio, piano.valori);
     for (; !rs.Eof(); rs.MoveNext()) {
         Riga r;
         for (const char* c : Campi) r.valori.push_back(rs[c].Get());
@@ -205,14 +219,15 @@ EsitoPiano SeguiSoggiorno(int16_t hotel, int32_t prenotazione, const std::option
     db::Database d = db::OpenDatabase("PPasti.mdb");
     EsitoPiano esito;
 
+    const PianoDella piano(hotel, prenotazione, true);
     db::Transaction tr(d);
-    std::vector<Riga> righe = LeggiPiano(d, hotel, prenotazione);
+    std::vector<Riga> righe = LeggiPiano(d, piano);
     if (righe.empty()) return {};
     if (prima && !(*prima == *dopo)) {
         std::vector<GiornoPiano> linee;
         for (const Riga& r : righe) linee.push_back(Linea(r));
         const auto giorni = SeguiGiorni(linee, *prima, *dopo, {}, esito.tolti);
-        d.Execute(std::string("DELETE FROM PPasti WHERE ") + Piano, {hotel, prenotazione});
+        d.Execute("DELETE FROM PPasti WHERE " + piano.criterio, piano.valori);
         db::Recordset rs = d.OpenRecordset("PPasti");
         std::vector<Riga> restano;
         for (size_t i = 0; i < righe.size(); ++i) {
@@ -224,6 +239,7 @@ EsitoPiano SeguiSoggiorno(int16_t hotel, int32_t prenotazione, const std::option
             }
             rs.AddNew();
             for (size_t k = 0; k < std::size(Campi); ++k) rs[Campi[k]] = r.valori[k];
+            rs[core::CampoMarca] = piano.marca.Valore();
             rs.Update();
             restano.push_back(std::move(r));
         }
@@ -260,7 +276,7 @@ std::vector<GiornoPiano> LeggiPianoPasti(int16_t hotel, int32_t prenotazione) {
     std::vector<GiornoPiano> v;
     if (!db::FileExists("PPasti.mdb") || !db::IsKnownTable("PPasti.mdb", "PPasti")) return v;
     db::Database d = db::OpenDatabase("PPasti.mdb");
-    for (const Riga& r : LeggiPiano(d, hotel, prenotazione)) v.push_back(Linea(r));
+    for (const Riga& r : LeggiPiano(d, PianoDella(hotel, prenotazione, false))) v.push_back(Linea(r));
     return v;
 }
 
@@ -281,12 +297,14 @@ void RimettiPianoPasti(int16_t hotel, int32_t prenotazione, const std::vector<Gi
     core::LetturaPrenotazione letta = core::LeggiPrenotazione(hotel, prenotazione);
     try {
         core::CambioDaFinestra cambio(hotel, prenotazione, "Piano Pasti", &letta);
+        const PianoDella piano(hotel, prenotazione, true);
         db::Database d = db::OpenDatabase("PPasti.mdb");
         db::Transaction tr(d);
-        d.Execute(std::string("DELETE FROM PPasti WHERE ") + Piano, {hotel, prenotazione});
+        d.Execute("DELETE FROM PPasti WHERE " + piano.criterio, piano.valori);
         db::Recordset rs = d.OpenRecordset("PPasti");
         for (const GiornoPiano& l : prima) {
             rs.AddNew();
+            rs[core::CampoMarca] = piano.marca.Valore();
             rs["NumeroHotel"] = hotel;
             rs["Tipo"] = std::string("P");
             rs["NumeroPrenotazione"] = prenotazione;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/righe_stagione.h"
 #include "core/globals.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
@@ -24,7 +25,7 @@ constexpr const char* kCampiArrangiamento[] = {
 void CopiaArrangiamentoTipo(int32_t prenotazione, const std::string& tipoCamera, const std::string& camera,
                             const std::string& marca) {
     const int16_t hotel = core::G().NumeroHotel;
-    db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database d = db::OpenDatabase(core::FileArrangiamento());
     // The type's lines are read whole first: the copies are written into the
     // same table.
     std::vector<std::map<std::string, db::Value>> righe;

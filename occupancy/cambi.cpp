@@ -1,9 +1,12 @@
 // The stored room changes read as records that put guests in a room: one
-// reading, shared by the free-room check and the room-change window.
+// reading, shared by the free-room check and the room-change window. The
+// file is every season's: a booking's changes are those its mark picks
+// (core/righe_stagione.h).
 #include <algorithm>
 
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "occupancy/cambi.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
@@ -19,9 +22,7 @@ constexpr const char* Righe =
     "WHERE NumeroHotel = ? and NumeroPrenotazione = ?";
 constexpr const char* DellaCamera = " and NumeroCamera = ?";
 constexpr const char* Ordine = " ORDER BY DataArrivo, DataPartenza";
-constexpr const char* DellaPrenotazione =
-    "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE NumeroHotel = ? and "
-    "NumeroPrenotazione = ? ORDER BY DataCambio, NumeroCameraP";
+constexpr const char* Tabella = "Cambio_Prenotazione";
 
 std::vector<SoggiornoCambio> Leggi(const std::string& file, int16_t hotel, int32_t n, const std::string* camera) {
     std::vector<SoggiornoCambio> v;
@@ -85,7 +86,13 @@ std::string LasciataDal(const std::string& camera, const std::string& arrivo, co
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
     std::vector<CambioRegistrato> v;
     if (!CiSonoCambi()) return v;
-    db::Recordset rs = db::OpenDatabase(FileCambi).OpenRecordset(DellaPrenotazione, {hotel, n});
+    // The booking's own changes: the file is every season's.
+    db::Params p;
+    const std::string criterio = core::LeggiMarca(hotel, n, core::G().PrefissoStagione).Criterio(Tabella, "NumeroPrenotazione", p);
+    db::Recordset rs = db::OpenDatabase(FileCambi).OpenRecordset(
+        "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE " + criterio +
+            " ORDER BY DataCambio, NumeroCameraP",
+        p);
     for (; !rs.Eof(); rs.MoveNext())
         v.push_back({n, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
                      text::Trim(rs["NumeroCameraD"].AsString())});
@@ -154,10 +161,14 @@ std::vector<CatenaRiga> CateneDelleCamere(int16_t hotel, int32_t n, const std::v
 void TogliCambi(int16_t hotel, int32_t n, const std::vector<CambioRegistrato>& cambi) {
     if (cambi.empty() || !CiSonoCambi()) return;
     db::Database d = db::OpenDatabase(FileCambi);
-    for (const CambioRegistrato& c : cambi)
-        d.Execute("DELETE FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "
-                  "NumeroCameraP = ? and DataCambio = ?",
-                  {hotel, n, c.lasciata, c.data});
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, n);
+    for (const CambioRegistrato& c : cambi) {
+        db::Params p;
+        const std::string criterio = marca.Criterio(Tabella, "NumeroPrenotazione", p);
+        p.emplace_back(c.lasciata);
+        p.emplace_back(c.data);
+        d.Execute("DELETE FROM Cambio_Prenotazione WHERE " + criterio + " and NumeroCameraP = ? and DataCambio = ?", p);
+    }
 }
 
 void TogliCatene(int16_t hotel, int32_t n, const std::vector<CatenaRiga>& catene, const std::string& file) {
@@ -216,8 +227,9 @@ std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, cons
     }
     if (via.empty()) return tolti;
     db::Database d = db::OpenDatabase(FileCambi);
-    db::Recordset rs = d.OpenRecordset(
-        "SELECT * FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? ORDER BY DataCambio", {hotel, n});
+    db::Params p;
+    const std::string criterio = core::MarcaDi(hotel, n).Criterio(Tabella, "NumeroPrenotazione", p);
+    db::Recordset rs = d.OpenRecordset("SELECT * FROM Cambio_Prenotazione WHERE " + criterio + " ORDER BY DataCambio", p);
     for (; !rs.Eof(); rs.MoveNext()) {
         const CambioRegistrato riga{n, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
                                     text::Trim(rs["NumeroCameraD"].AsString())};

@@ -9,6 +9,7 @@
 
 #include "core/copia_programma.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "occupancy/cambi.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
@@ -130,7 +131,7 @@ constexpr const char* kPrenotazioni =
 // for every room, from the first arrival of the lines met, since a change
 // falls in a stay of its booking); for one room, those into it or out of it.
 constexpr const char* kCambi =
-    "SELECT NumeroPrenotazione, DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE "
+    "SELECT NumeroPrenotazione, DataCambio, NumeroCameraP, NumeroCameraD, Registrazione FROM Cambio_Prenotazione WHERE "
     "NumeroHotel = ? AND NumeroPrenotazione > 0 AND DataCambio < ?{camera} ORDER BY DataCambio, NumeroPrenotazione";
 constexpr const char* kCambiCamera = " AND (NumeroCameraP = ? OR NumeroCameraD = ?)";
 constexpr const char* kCambiDal = " AND DataCambio >= ?";
@@ -222,9 +223,15 @@ struct Lettura {
                 p.emplace_back(primo);
             }
             db::Recordset rs = db::OpenDatabase("Cambio_Prenotazione.mdb").OpenRecordset(sql, p);
+            // The file is every season's, the board the current season's: a
+            // change of another season's booking of the number moves nobody here.
+            std::map<int32_t, core::MarcaPrenotazione> marche;
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int32_t b = static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong());
                 if ((escluso && b == *escluso) || (propri != 0 && b == propri)) continue;
+                auto m = marche.find(b);
+                if (m == marche.end()) m = marche.emplace(b, core::LeggiMarca(hotel, b, "")).first;
+                if (!m->second.Sua(rs["Registrazione"].Get())) continue;
                 cambi.push_back({b, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
                                  text::Trim(rs["NumeroCameraD"].AsString())});
             }

@@ -11,6 +11,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
+#include "core/righe_stagione.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
@@ -27,14 +28,18 @@ void EliminaRiferimenti(std::string& camera, int32_t prenotazione) {
     camera = text::Trim(camera);
     if (camera.empty()) return;
     const int16_t hotel = core::G().NumeroHotel;
-    db::OpenDatabase("Arrangiamento.mdb")
+    db::OpenDatabase(core::FileArrangiamento())
         .Execute("DELETE FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?",
                  {hotel, prenotazione, "*" + camera});
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, prenotazione);
     for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga)
-        if (t.chiave == core::ChiaveRiga::Camera)
-            db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " +
-                                                 t.campoNumero + " = ? AND " + t.campoCamera + " = ?",
-                                             {hotel, prenotazione, camera});
+        if (t.chiave == core::ChiaveRiga::Camera) {
+            db::Params p;
+            const std::string criterio = marca.Criterio(t.tabella, t.campoNumero, p);
+            p.emplace_back(camera);
+            db::OpenDatabase(core::FileRighePrenotazione(t.tabella))
+                .Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + criterio + " AND " + t.campoCamera + " = ?", p);
+        }
 }
 
 void CambiaArrangiamento(std::string& camera, const std::string& tipoCamera, const std::string& arrivoVecchio,
@@ -55,7 +60,7 @@ void TipoListaClienti(std::string& camera, int32_t prenotazione) {
     db::Recordset stanza = registro.OpenRecordset(
         "SELECT TipoCamera FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?", {hotel, camera});
     if (stanza.Eof()) return;
-    db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+    db::OpenDatabase(core::FileRighePrenotazione("ListaClienti_Prenotazione"))
         .Execute("UPDATE ListaClienti_Prenotazione SET TipoCamera = ? WHERE NumeroHotel = ? "
                  "AND NumeroPrenotazione = ? AND NumeroCamera = ?",
                  {stanza["TipoCamera"].AsString(), hotel, prenotazione, camera});
@@ -119,7 +124,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
     const int16_t hotel = core::G().NumeroHotel;
     // Each row is read once and moved once: rooms that swap numbers swap their rows.
     {
-        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        db::Database d = db::OpenDatabase(core::FileArrangiamento());
         db::Recordset rs = d.OpenRecordset(
             "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
             {hotel, prenotazione});
@@ -156,12 +161,13 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             rs.Update();
         }
     }
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, prenotazione);
     for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
         if (t.chiave != core::ChiaveRiga::Camera) continue;
-        db::Database d = db::OpenDatabase(t.file);
-        db::Recordset rs = d.OpenRecordset(
-            std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
-            {hotel, prenotazione});
+        db::Database d = db::OpenDatabase(core::FileRighePrenotazione(t.tabella));
+        db::Params valori;
+        const std::string criterio = marca.Criterio(t.tabella, t.campoNumero, valori);
+        db::Recordset rs = d.OpenRecordset(std::string("Select * From ") + t.tabella + " Where " + criterio, valori);
         // A row keyed by its room and day (a room change, a sub-account)
         // whose new key another row holds as the rows are read (rooms that
         // swap numbers) is taken out and written back once the others have
@@ -236,7 +242,7 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
     // line without one the first five characters of its type.
     std::set<std::string> numeri, tipi;
     {
-        db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
+        db::Database d = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione"));
         db::Recordset rs = d.OpenRecordset(
             "Select NumeroCamera, TipoCamera, RigheCamera From Camere_Prenotazione Where NumeroHotel = ? and "
             "NumeroPrenotazione = ?",
@@ -249,7 +255,7 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
         }
     }
     {
-        db::Database d = db::OpenDatabase("Arrangiamento.mdb");
+        db::Database d = db::OpenDatabase(core::FileArrangiamento());
         db::Recordset rs = d.OpenRecordset(
             "Select * From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? and left(NumeroCamera,1)='*'",
             {hotel, prenotazione});
@@ -269,12 +275,13 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
         if (!c.empty() && !numeri.count(c)) via.insert(c);
     }
     if (via.empty()) return;
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, prenotazione);
     for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
         if (t.chiave != core::ChiaveRiga::Camera) continue;
-        db::Database d = db::OpenDatabase(t.file);
-        db::Recordset rs = d.OpenRecordset(
-            std::string("Select * From ") + t.tabella + " Where NumeroHotel = ? and " + t.campoNumero + " = ?",
-            {hotel, prenotazione});
+        db::Database d = db::OpenDatabase(core::FileRighePrenotazione(t.tabella));
+        db::Params valori;
+        const std::string criterio = marca.Criterio(t.tabella, t.campoNumero, valori);
+        db::Recordset rs = d.OpenRecordset(std::string("Select * From ") + t.tabella + " Where " + criterio, valori);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (!via.count(text::UCase(text::Trim(rs[t.campoCamera].AsString())))) continue;
             rs.Delete();

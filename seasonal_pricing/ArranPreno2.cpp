@@ -7,6 +7,7 @@
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -42,7 +43,7 @@ ArranPreno2::ArranPreno2() : FoglioArrangiamento("ArranPreno2") { CreaControlli(
 // fills the list again after every line it saves.
 void ArranPreno2::CaricaRighe() {
     auto& g = G();
-    db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
+    db::Recordset rs = db::OpenDatabase(core::FileArrangiamento())
                            .OpenRecordset("Select NumeroHotel, VoceAddebito, Descrizione, Quantità, ImportoUnitario, "
                                           "ImportoTotale, NumeroConto, DataInizio, DataFine, Calendario, Tariffario, "
                                           "Arrangiamento From Arrangiamento Where NumeroHotel = ? and CodiceCliente = ? "
@@ -85,7 +86,7 @@ void ArranPreno2::Form_Activate() {
 
     ImpostaColonne();
     {
-        db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+        db::Recordset rs = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione")).OpenRecordset("Camere_Prenotazione");
         CaricaCamera(rs);
     }
     CaricaOfferte();
@@ -93,7 +94,7 @@ void ArranPreno2::Form_Activate() {
     const std::string arrTipo = charges::CercaArrangiamentoCamera(g.CameraArrangiamento);
     Text1(2).SetText(arrTipo);
     {
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
+        db::Recordset rs = db::OpenDatabase(core::FileArrangiamento())
                                .OpenRecordset(kRigheOrdinate, {g.NumeroHotel, g.NumeroPrenotazione});
         // The room line's own arrangement comes before its type's default.
         if (!CaricaCodici(rs) && Riempito(g.ArrangiamentoPreno)) Text1(2).SetText(g.ArrangiamentoPreno);
@@ -114,7 +115,7 @@ void ArranPreno2::List1_Click(int Index) {
     if (Index == 0) {
         RigaSelezionata = static_cast<int16_t>(lista.ListIndex());
         RigaNeiCampi(riga);
-        db::Recordset rs = db::OpenDatabase("Arrangiamento.mdb")
+        db::Recordset rs = db::OpenDatabase(core::FileArrangiamento())
                                .OpenRecordset("Select * From Arrangiamento Order by DataInizio,VoceAddebito;");
         if (!TrovaRigaNeiCampi(rs, CodiceVoce(riga))) return;
         MostraRiga(rs);

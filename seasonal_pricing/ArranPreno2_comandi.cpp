@@ -9,6 +9,7 @@
 #include "charges/arrangiamento.h"
 #include "charges/scheda_arrangiamento.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/accesso.h"
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
@@ -60,7 +61,7 @@ void ArranPreno2::Registra() {
             const std::optional<Currency> restare =
                 conRighe && !inRipetizione_ && !CameraConRighe() ? TotaleDaRestare() : std::nullopt;
             const std::optional<RigaRestata> restata = conRighe ? RigaNeiCampiRestata() : std::nullopt;
-            db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb").OpenRecordset("Camere_Prenotazione");
+            db::Recordset rs = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione")).OpenRecordset("Camere_Prenotazione");
             RegistraCamera(rs, offerta);
             if (conRighe) {
                 CostruisciPrimaDellaRiga(restare);
@@ -111,7 +112,7 @@ bool ArranPreno2::RegistraRighe(const std::optional<RigaRestata>& restata) {
     const double quantita = core::ValoreDigitato(Text1(4).Text()).value_or(Currency{}).ToDouble();
     const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
 
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     std::string descrizione;
     bool conDescrizione = false, riduzione = false, percentuale = false;
     {
@@ -230,7 +231,7 @@ void ArranPreno2::Cancella() {
     if (!ConfermaCancella()) return;
     try {
         CambioRighe cambio("Cancella Arrangiamento", &lettura_);
-        db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+        db::Database arr = db::OpenDatabase(core::FileArrangiamento());
         const int righe = List1(0).ListCount();
         for (int i = 0; i < righe; ++i) {
             if (!List1(0).Selected(i)) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charges/arrangiamento.h"
+#include "core/righe_stagione.h"
 #include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/colonne.h"
@@ -52,7 +53,7 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
 
 template <class Scrivi>
 void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     db::Database voci = db::OpenDatabase("VociFattura.mdb");
     db::Transaction t(arr);
     // The period boxes may hold one line's dates: a build covers the stay.
@@ -70,7 +71,7 @@ void ArranPreno2::ScriviCostruzione(Scrivi&& scrivi) {
 // are counted again for what it now covers.
 void ArranPreno2::TogliDoppie() {
     auto& g = G();
-    db::Database arr = db::OpenDatabase("Arrangiamento.mdb");
+    db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     const auto dopo = [](const std::string& d) { return core::DataArchivio(core::SommaGiorni(core::DataVideo(d), 1)); };
     const auto notte = [&](db::Recordset& r, const std::string& dal) {
         return !arr.OpenRecordset(std::string("Select * From Arrangiamento Where ") + charges::CriterioRigheCamera +

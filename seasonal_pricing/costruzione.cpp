@@ -7,6 +7,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/tariffe.h"
+#include "core/righe_stagione.h"
 #include "core/avvio.h"
 #include "core/dates.h"
 #include "core/globals.h"
@@ -29,7 +30,7 @@ struct VoceFonte {
 
 // Every row the query gives, read by `voce`.
 template <class Leggi>
-std::vector<VoceFonte> Fonte(const char* file, const char* sql, const db::Params& valori, Leggi&& voce) {
+std::vector<VoceFonte> Fonte(const char* file, const std::string& sql, const db::Params& valori, Leggi&& voce) {
     std::vector<VoceFonte> out;
     for (db::Recordset rs = db::OpenDatabase(file).OpenRecordset(sql, valori); !rs.Eof(); rs.MoveNext())
         out.push_back(voce(rs));
@@ -54,9 +55,11 @@ std::vector<VoceFonte> Componenti(const std::string& arrangiamento) {
 }
 
 std::vector<VoceFonte> Composizione() {
-    return Fonte("ArrangiamentoPersonale.mdb",
-                 "Select * From ArrangiamentoPersonale Where NumeroHotel = ? and NumeroPrenotazione = ?",
-                 {G().NumeroHotel, G().NumeroPrenotazione},
+    // The booking's own composition: the file is every season's.
+    db::Params p;
+    const std::string criterio = core::LeggiMarca(G().NumeroHotel, G().NumeroPrenotazione, G().PrefissoStagione)
+                                     .Criterio("ArrangiamentoPersonale", "NumeroPrenotazione", p);
+    return Fonte("ArrangiamentoPersonale.mdb", "Select * From ArrangiamentoPersonale Where " + criterio, p,
                  [](db::Recordset& p) { return VoceFonte{p["CodiceVoce"].AsLong(), p["Quantita"].AsDouble(), Currency{}}; });
 }
 

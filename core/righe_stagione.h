@@ -1,0 +1,114 @@
+#pragma once
+// Which rows of the files every season shares are a booking's.
+//
+// Booking numbers start again in each season, while some tables of a
+// booking's rows (core/righe_prenotazione.h, those whose file takes no
+// season prefix) are one file for every season: under one hotel and number
+// they may hold the rows of today's booking and of an archived season's
+// booking beside it. Each of their rows carries a mark of the booking it
+// belongs to, the header's DataRegistrazione + OraRegistrazione
+// ("YYYYMMDDHHMM"): written once when the header is made, copied with it by
+// the hotel move and by the copy that archives a season, so it keeps
+// telling the booking apart whatever season the booking ends up in.
+//
+// A row without the mark (stored before the mark existed) is the booking's
+// when no other season holds a booking of that hotel and number; otherwise
+// it cannot be told apart, and no road reads, changes, moves or deletes it
+// as the booking's own. Two headers of one hotel and number with the same
+// registration in two seasons cannot be told apart either: the roads that
+// write the booking's rows refuse, naming them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/righe_prenotazione.h"
+#include "platform/db/db.h"
+
+namespace core {
+
+// The column of the mark, in every table of a booking's rows that all the
+// seasons share.
+inline constexpr const char* CampoMarca = "Registrazione";
+inline constexpr int LarghezzaMarca = 12;
+
+// Whether the rows of `tabella` carry the mark: a table of a booking's rows
+// whose file every season shares.
+constexpr bool TabellaConMarca(std::string_view tabella) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (tabella == t.tabella) return !t.stagione;
+    return false;
+}
+
+// The file `tabella` of a booking's rows is read and written in for the
+// season open now (PrefissoStagione + its file where it is a season's).
+std::string FileRighePrenotazione(std::string_view tabella);
+// The booking's charge lines, in the season open now: what every sheet, its
+// put-back and the save read and write.
+std::string FileArrangiamento();
+
+// Two bookings of one hotel and number in two seasons with the same
+// registration: their rows in the shared files cannot be told apart.
+class PrenotazioniIndistinte : public db::Error {
+public:
+    PrenotazioniIndistinte(int16_t hotel, int32_t numero, const std::string& marca, const std::string& stagione);
+};
+
+// The season as the clerk reads it: "corrente" or its prefix.
+std::string NomeStagione(std::string_view prefisso);
+
+// What tells booking `numero` of `hotel` apart in the shared files.
+struct MarcaPrenotazione {
+    int16_t hotel = 0;
+    int32_t numero = 0;
+    std::string marca;          // the header's registration; "" for a working number or no header
+    bool senzaMarca = true;     // rows without a mark are the booking's
+    std::string altraStagione;  // a season that holds a booking of the number too ("" none)
+    std::string indistinta;     // a season whose booking of the number has the same registration ("" none)
+
+    // The part of a criterion that picks, among the rows of `tabella` under
+    // the hotel and number, the booking's own: "" for a table of the
+    // season's files or a working number, else " AND (...)"; its values are
+    // appended to `valori`.
+    std::string Filtro(std::string_view tabella, db::Params& valori) const;
+    // "NumeroHotel = ? AND <campo> = ?" with the filter, and its values.
+    std::string Criterio(std::string_view tabella, std::string_view campo, db::Params& valori) const;
+    // Whether a row holding `marcaRiga` (Null or blank: none) is the booking's.
+    bool Sua(const db::Value& marcaRiga) const;
+    // What a row the booking writes holds in CampoMarca.
+    std::string Valore() const { return marca.empty() ? std::string(" ") : marca; }
+    // The same booking under another hotel and number (the hotel move): only
+    // the rows carrying its mark are its own there.
+    MarcaPrenotazione Altrove(int16_t altroHotel, int32_t altroNumero) const;
+};
+
+// The mark of booking `numero` of `hotel` in season `prefisso`, read from
+// its header there (the first save's registration while that save writes
+// it), and what the other seasons' headers say of its rows.
+MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view prefisso);
+// The same for the season open now; PrenotazioniIndistinte when another
+// season's booking of the number has the same registration.
+MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero);
+
+// While a first save writes booking `numero`, its registration stands for
+// the header it stores last; PrenotazioniIndistinte when another season's
+// booking of the number has the same one.
+class RegistrazioneNuova {
+public:
+    RegistrazioneNuova(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora);
+    ~RegistrazioneNuova();
+    RegistrazioneNuova(const RegistrazioneNuova&) = delete;
+    RegistrazioneNuova& operator=(const RegistrazioneNuova&) = delete;
+};
+
+// The booking's rows without a mark, in every shared table, take its mark
+// (the save): once marked they stay its own after its season is archived.
+// Only where they are its own (no other season holds the number).
+void SegnaRighe(const MarcaPrenotazione& m);
+
+// What the clerk is told at the load of the booking when some of its rows
+// cannot be told apart from another season's booking ("" when none): the
+// tables and the number, or the two bookings of one registration.
+std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero);
+
+}  // namespace core
