@@ -1,6 +1,8 @@
 #include "booking_records/CambioCamera.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "booking_records/cambi_camera.h"
@@ -45,64 +47,141 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
     return core::SommaGiorni(core::DataDaArchivio(data), 1);
 }
 
-// Whether the guests may be put in room `presa` from `data` on: free on the
-// nights they would hold it by the free-room check every road reads (out of
+// What the free-room check every road reads finds in room `presa` on the
+// nights a change from `lasciata` on `data` puts the guests in it: out of
 // service, a guest in house, another booking's line or stored change of a
-// status that holds its rooms), or taken and the clerk goes on all the same
-// (`domanda`); then `forzato`, when asked for, tells the nights asked and
-// who held the room. A change stored puts them in the room it takes; a
-// change deleted puts them back in the room it left.
-bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
-                     const std::string& lasciata, const std::string& presa, const std::string& data,
-                     const std::string& domanda, std::optional<occupancy::CambioForzato>* forzato = nullptr) {
+// status that holds its rooms and, for a change being stored (`proprio`),
+// the booking's own other lines and changes. Asked by the status of the stay
+// the change falls in, as the line's own room is: a stay that holds no room
+// passes over bookings. A booking with no stay yet is checked as one that
+// holds its rooms.
+struct Esame {
+    std::string dal, al;        // DD/MM/YYYY, `al` excluded
+    std::string ragione;        // what was found, as the clerk reads it; "" free
+    std::set<std::string> chi;  // every holder found, as the clerk reads it
+};
+
+Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe, const std::string& lasciata,
+                    const std::string& presa, const std::string& data, const occupancy::CambioRegistrato* proprio) {
     auto& g = core::G();
-    const std::string dal = core::DataDaArchivio(data);
-    const std::string al = PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data);
+    const std::vector<SoggiornoCambio> soggiorni = occupancy::SoggiorniDellaCamera(righe, lasciata);
+    Esame e{core::DataDaArchivio(data), PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data), {}, {}};
     // The check leaves its finding in the shared values the booking screen
     // reads after its own checks: they are put back as they were.
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
-    // Asked by the status of the stay the change falls in, as the line's own
-    // room is: a stay that holds no room passes over other bookings. A
-    // booking with no stay yet is checked as one that holds its rooms.
     const SoggiornoCambio* soggiorno = SoggiornoDellaNotte(soggiorni, data);
-    const bool libera = soggiorno ? occupancy::CtrlCameraDelloStato(soggiorno->stato, presa, dal, al, "", n)
-                                  : occupancy::CtrlCameraOccupata(presa, dal, al, "", n);
-    const std::string ragione = g.TestoAppoggio;
+    const bool prenotazioni = !soggiorno || occupancy::TieneCamere(soggiorno->stato);
+    if (!(prenotazioni ? occupancy::CtrlCameraOccupata(presa, e.dal, e.al, "", n)
+                       : occupancy::CtrlCameraSenzaPrenotazioni(presa, e.dal, e.al, "", n))) {
+        e.ragione = g.TestoAppoggio;
+        e.chi = occupancy::OccupantiCamera(presa, e.dal, e.al, "", n, prenotazioni);
+    }
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
-    if (libera) return true;
-    if (forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + dal + " al " + al + ":\r\n" + ragione +
-                          ".\r\n" + domanda,
-                      forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") != forms::vbYes)
-        return false;
-    if (forzato)
-        *forzato = occupancy::CambioForzato{{n, data, text::Trim(lasciata), text::Trim(presa)}, DataArchivio(dal),
-                                            DataArchivio(al), occupancy::OccupantiCamera(presa, dal, al, "", n)};
-    return true;
+    if (proprio && prenotazioni)
+        if (const auto propria = occupancy::TenutaDallaPrenotazione(
+                text::Trim(presa), data, DataArchivio(e.al), righe, occupancy::CambiDellaPrenotazione(hotel, n), *proprio)) {
+            if (e.ragione.empty()) e.ragione = *propria;
+            e.chi.insert(*propria);
+        }
+    return e;
 }
+
+// Whether the guests may be put in room `presa` from `data` on: free on the
+// nights they would hold it (EsaminaCamera), or taken and the clerk goes on
+// all the same (`domanda`). `accettati` gets who held the room then (empty
+// when free): the write, under the booking lock, asks the room again and
+// goes on only while nobody else holds it. A change stored puts the guests
+// in the room it takes; a change deleted puts them back in the room it left.
+bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe, const std::string& lasciata,
+                     const std::string& presa, const std::string& data, const occupancy::CambioRegistrato* proprio,
+                     const std::string& domanda, std::set<std::string>& accettati, Esame* esame = nullptr) {
+    const Esame e = EsaminaCamera(hotel, n, righe, lasciata, presa, data, proprio);
+    if (esame) *esame = e;
+    accettati = e.chi;
+    if (e.chi.empty()) return true;
+    return forms::MsgBox("La camera " + text::Trim(presa) + " non è libera dal " + e.dal + " al " + e.al + ":\r\n" +
+                             e.ragione + ".\r\n" + domanda,
+                         forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") == forms::vbYes;
+}
+
+// The room check made again under the booking lock, before anything is
+// written: another workstation may have stored a booking on the room since
+// the clerk was asked. Its refusal, as the window tells it once the lock is free.
+struct CameraNonPiuLibera {
+    std::string testo;
+};
+struct Ricontrollo {
+    int16_t hotel = 0;
+    int32_t n = 0;
+    std::vector<SoggiornoCambio> righe;
+    std::string lasciata, presa, data;
+    std::optional<occupancy::CambioRegistrato> proprio;
+    std::set<std::string> accettati;
+    const char* esito = "";  // "registrato" or "cancellato"
+
+    void operator()() const {
+        const Esame e = EsaminaCamera(hotel, n, righe, lasciata, presa, data, proprio ? &*proprio : nullptr);
+        // Named by what was not there when the clerk was asked.
+        std::string nuovi;
+        for (const std::string& c : e.chi)
+            if (!accettati.count(c)) nuovi += c + ".\r\n";
+        if (nuovi.empty()) return;
+        throw CameraNonPiuLibera{"La camera " + text::Trim(presa) + " non è libera dal " + e.dal + " al " + e.al +
+                                 ":\r\n" + nuovi + "Il cambio camera non è stato " + esito + "."};
+    }
+};
 
 // Whether the stored change of the room left on the date may go: the room
 // it left is given back to the guests from that date, to the end of the
 // stay or the booking's next change out of it, and is checked as a room
-// taken is. A change on no night of the stay (the stay moved since) gives
-// back nothing.
-bool CancellazioneAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& soggiorni,
-                            const std::string& lasciata, const std::string& data) {
+// taken is (`ricontrollo`, when there is one, is that check for the write).
+// A change on no night of the stay (the stay moved since) gives back nothing.
+bool CancellazioneAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
+                            const std::string& lasciata, const std::string& data, std::optional<Ricontrollo>& ricontrollo) {
+    const std::vector<SoggiornoCambio> soggiorni = occupancy::SoggiorniDellaCamera(righe, lasciata);
     if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) return true;
     for (const occupancy::CambioRegistrato& c : occupancy::CambiDellaPrenotazione(hotel, n))
-        if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata)))
-            return CameraAccettata(hotel, n, soggiorni, c.presa, c.lasciata, data, "Cancello comunque il cambio?");
+        if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata))) {
+            ricontrollo = Ricontrollo{hotel, n, righe, c.presa, c.lasciata, data, std::nullopt, {}, "cancellato"};
+            return CameraAccettata(hotel, n, righe, c.presa, c.lasciata, data, nullptr, "Cancello comunque il cambio?",
+                                   ricontrollo->accettati);
+        }
     return true;  // nothing stored to delete
+}
+
+// The later changes the deletion of the change of room `lasciata` on `data`
+// leaves moving nobody (a chain's later links): named to the clerk, who may
+// delete them with it. Those that moved nobody before are not its doing.
+std::vector<occupancy::CambioCheNonSposta> LasciatiSenzaOspiti(int16_t hotel, int32_t n,
+                                                               const std::vector<SoggiornoCambio>& righe,
+                                                               const std::string& lasciata, const std::string& data) {
+    const std::vector<occupancy::CambioRegistrato> cambi = occupancy::CambiDellaPrenotazione(hotel, n);
+    std::vector<occupancy::CambioRegistrato> restano;
+    for (const occupancy::CambioRegistrato& c : cambi)
+        if (!(c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata)))) restano.push_back(c);
+    if (restano.size() == cambi.size()) return {};
+    const std::vector<occupancy::CambioCheNonSposta> prima = occupancy::CambiCheNonSpostano(righe, cambi);
+    std::vector<occupancy::CambioCheNonSposta> dopo = occupancy::CambiCheNonSpostano(righe, restano);
+    std::erase_if(dopo, [&](const occupancy::CambioCheNonSposta& d) {
+        return std::any_of(prima.begin(), prima.end(), [&](const occupancy::CambioCheNonSposta& p) {
+            return p.cambio.data == d.cambio.data && text::EqualsNoCase(p.cambio.lasciata, d.cambio.lasciata);
+        });
+    });
+    return dopo;
 }
 
 // Records (or, registra false, removes) the change of the room left on the
 // date, under the booking lock, as a change of the booking that is all or
-// nothing.
+// nothing; a removal takes `ancheTolti` (changes it leaves moving nobody)
+// with it. The room is asked again first (`ricontrollo`).
 void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& data, const std::string& lasciata,
-                  const std::string& presa, core::LetturaPrenotazione& letta) {
+                  const std::string& presa, core::LetturaPrenotazione& letta, const std::optional<Ricontrollo>& ricontrollo,
+                  const std::vector<occupancy::CambioCheNonSposta>& ancheTolti) {
     if (const std::string motivo = core::MotivoLetturaSuperata(letta); !motivo.empty())
         throw core::PrenotazioneSuperata(motivo);
+    if (ricontrollo) (*ricontrollo)();
     db::Database d = db::OpenDatabase(File);
     // The booking's own changes: the number may be another season's too.
     const core::MarcaPrenotazione marca = core::MarcaDi(hotel, n);
@@ -122,6 +201,10 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     modifica.Inizia();
     if (!registra) {
         rs.Delete();
+        for (const occupancy::CambioCheNonSposta& c : ancheTolti)
+            d.Execute("DELETE FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "
+                      "NumeroCameraP = ? and DataCambio = ?",
+                      {hotel, n, c.cambio.lasciata, c.cambio.data});
     } else {
         if (!trovato) {
             rs.AddNew();
@@ -224,6 +307,9 @@ void CambioCamera::T_Click(int Index) {
         return;
     }
     std::optional<occupancy::CambioForzato> forzato;
+    std::optional<Ricontrollo> ricontrollo;
+    std::vector<occupancy::CambioCheNonSposta> ancheTolti;
+    const std::vector<SoggiornoCambio> righe = RigheDelCambio(g.NumeroHotel, g.NumeroPrenotazione, SoggiorniSchermo);
     if (Index == 0) {
         // A change without its date or the room taken would say nothing of
         // where the guests sleep: refused, the fields kept to be completed.
@@ -236,8 +322,7 @@ void CambioCamera::T_Click(int Index) {
         }
         // A change on no night of the stay moves nobody: refused, naming
         // the stay. A card not yet saved is held to the stay on its screen.
-        const std::vector<SoggiornoCambio> soggiorni =
-            SoggiorniDelCambio(g.NumeroHotel, g.NumeroPrenotazione, lasciata, SoggiorniSchermo);
+        const std::vector<SoggiornoCambio> soggiorni = occupancy::SoggiorniDellaCamera(righe, lasciata);
         if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) {
             forms::MsgBox("La data del cambio non è una notte del soggiorno (" + DescriviSoggiorni(soggiorni) +
                               ")!\r\nScrivere un giorno dall'arrivo a quello prima della partenza.",
@@ -251,15 +336,32 @@ void CambioCamera::T_Click(int Index) {
             Text1(2).SetFocus();
             return;
         }
-        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, soggiorni, lasciata, presa, data,
-                             "Registro comunque il cambio?", &forzato)) {
+        const occupancy::CambioRegistrato cambio{g.NumeroPrenotazione, data, text::Trim(lasciata), text::Trim(presa)};
+        ricontrollo = Ricontrollo{g.NumeroHotel, g.NumeroPrenotazione, righe, lasciata, presa, data, cambio, {}, "registrato"};
+        Esame esame;
+        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, righe, lasciata, presa, data, &cambio,
+                             "Registro comunque il cambio?", ricontrollo->accettati, &esame)) {
             Text1(2).SetFocus();
             return;
         }
-    } else if (!CancellazioneAccettata(g.NumeroHotel, g.NumeroPrenotazione,
-                                       SoggiorniDelCambio(g.NumeroHotel, g.NumeroPrenotazione, lasciata, SoggiorniSchermo),
-                                       lasciata, data)) {
-        return;
+        if (!esame.chi.empty())
+            forzato = occupancy::CambioForzato{cambio, DataArchivio(esame.dal), DataArchivio(esame.al), esame.chi};
+    } else {
+        if (!CancellazioneAccettata(g.NumeroHotel, g.NumeroPrenotazione, righe, lasciata, data, ricontrollo)) return;
+        // The later links of a chain this one leaves moving nobody: the clerk
+        // is told, and they go with it only when the clerk says so (the next
+        // save of the booking drops those still moving nobody, naming them).
+        ancheTolti = LasciatiSenzaOspiti(g.NumeroHotel, g.NumeroPrenotazione, righe, lasciata, data);
+        if (!ancheTolti.empty()) {
+            std::string elenco;
+            for (const occupancy::CambioCheNonSposta& c : ancheTolti) elenco += "\r\n" + occupancy::DescriviCambioTolto(c);
+            if (forms::MsgBox("Senza il cambio del " + core::DataDaArchivio(data) +
+                                  " questi cambi non spostano più nessuno:" + elenco +
+                                  "\r\nLa prossima registrazione della prenotazione li toglie.\r\nLi cancello ora "
+                                  "insieme al cambio?",
+                              forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, "Cambio Camera") != forms::vbYes)
+                ancheTolti.clear();
+        }
     }
     // What the channels heard of the change stored on that date out of that
     // room, read before it is replaced or deleted.
@@ -271,21 +373,31 @@ void CambioCamera::T_Click(int Index) {
                 diCanale = occupancy::DisponibilitaDeiCambi(g.NumeroPrenotazione, {c});
     bool occupato = false;
     std::optional<db::Error> errore;
-    std::string superata;
+    std::string superata, presaNelFrattempo;
     {
         core::BloccoPrenotazioni blocco;
         try {
             if (!blocco.Prendi(30000))
                 occupato = true;
             else
-                ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa, letta_);
+                ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa, letta_, ricontrollo,
+                             ancheTolti);
         } catch (const db::Error& e) {
             // Stored, or perhaps: said as such where every window says it.
             if (core::NonFallitaLaScrittura(e)) throw;
             errore = e;
         } catch (const core::PrenotazioneSuperata& e) {
             superata = e.what();
+        } catch (const CameraNonPiuLibera& e) {
+            presaNelFrattempo = e.testo;
         }
+    }
+    // Taken meanwhile by another workstation: nothing written, the fields
+    // keep what was typed, to be asked again.
+    if (!presaNelFrattempo.empty()) {
+        forms::MsgBox(presaNelFrattempo, forms::vbExclamation, "Cambio Camera");
+        AggiornaLista();
+        return;
     }
     // The list as stored now; the fields keep what was typed.
     if (!superata.empty()) {

@@ -119,8 +119,9 @@ TEST_F(CambiCamera, AFailureLeavesTheChangesAsTheyWereAndIsToldWithTheLockFree) 
 // A change names its date and the room taken, or it is refused; a room
 // taken that another booking holds on the change's nights (from the date to
 // the departure of the room left) is told naming that booking, and stored
-// only when the clerk goes on. A status that holds no room, a departure on
-// the change's day and the booking's own rooms take nothing.
+// only when the clerk goes on, and so is a room the booking's own other line
+// holds. A status that holds no room and a departure on the change's day take
+// nothing.
 TEST_F(CambiCamera, ARoomTakenElsewhereIsToldAndAChangeWithoutDateOrRoomIsRefused) {
     auto camera = [&](int32_t n, const char* numero, const char* dal, const char* al, const char* stato) {
         data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -158,7 +159,15 @@ TEST_F(CambiCamera, ARoomTakenElsewhereIsToldAndAChangeWithoutDateOrRoomIsRefuse
          forms::vbYes, true},
         {"a waiting list's room", "11/01/2027", "108", "", 0, true},
         {"left on the change's day", "11/01/2027", "109", "", 0, true},
-        {"the booking's own room", "11/01/2027", "111", "", 0, true},
+        // Two parties of one booking in one room are asked as another booking's are.
+        {"the booking's own other room, No", "11/01/2027", "111",
+         "La camera 111 non è libera dal 11/01/2027 al 13/01/2027:\r\nTrovata la stessa prenotazione (riga dal "
+         "09/01/2027 al 13/01/2027).\r\nRegistro comunque il cambio?",
+         forms::vbNo, false},
+        {"the booking's own other room, Yes", "11/01/2027", "111",
+         "La camera 111 non è libera dal 11/01/2027 al 13/01/2027:\r\nTrovata la stessa prenotazione (riga dal "
+         "09/01/2027 al 13/01/2027).\r\nRegistro comunque il cambio?",
+         forms::vbYes, true},
         {"no date", "", "112", Data, 0, false},
         {"a date that is none", "31/02/2027", "112", Data, 0, false},
         {"no room taken", "11/01/2027", "", Camera, 0, false},

@@ -9,14 +9,15 @@
 
 namespace booking_records {
 
+std::vector<SoggiornoCambio> RigheDelCambio(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& schermo) {
+    if (n > 0)
+        return occupancy::RigheDellaPrenotazione(hotel, n, core::G().PrefissoStagione + "Camere_Prenotazione.mdb");
+    return schermo;
+}
+
 std::vector<SoggiornoCambio> SoggiorniDelCambio(int16_t hotel, int32_t n, const std::string& lasciata,
                                                 const std::vector<SoggiornoCambio>& schermo) {
-    if (n > 0)
-        return occupancy::SoggiorniDelCambio(hotel, n, lasciata, core::G().PrefissoStagione + "Camere_Prenotazione.mdb");
-    std::vector<SoggiornoCambio> v;
-    for (const SoggiornoCambio& s : schermo)
-        if (text::EqualsNoCase(text::Trim(s.camera), text::Trim(lasciata))) v.push_back(s);
-    return v.empty() ? schermo : v;
+    return occupancy::SoggiorniDellaCamera(RigheDelCambio(hotel, n, schermo), lasciata);
 }
 
 std::string DescriviSoggiorni(const std::vector<SoggiornoCambio>& soggiorni) {

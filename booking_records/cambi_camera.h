@@ -12,6 +12,9 @@ namespace booking_records {
 using occupancy::SoggiornoCambio;
 using occupancy::SoggiornoDellaNotte;
 
+// Booking n's room lines, each with its room: as stored, or for a card not
+// yet saved (no stored line) as the screen holds them (`schermo`).
+std::vector<SoggiornoCambio> RigheDelCambio(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& schermo);
 // The stays a change of booking `n` from room `lasciata` can fall in: the
 // booking's stored lines of that room; with none (a room taken by an
 // earlier change, a line by type) every stored line of the booking. A card

@@ -5,7 +5,9 @@
 // the room-change window. Then a change typed on a card not yet saved,
 // checked against the card's stay and again by the first save; and the
 // changes following their line's room at the save, and a change deleted
-// checked for the room it gives back.
+// checked for the room it gives back. Then a change into a room the same
+// booking holds, by another of its lines or an earlier change, asked on
+// every road that stores one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ RIVIZIV_SERVER_TESTS("CambiCameraScheda.*");
 RIVIZIV_SERVER_TESTS("*/CambiCameraForzati.*");
 RIVIZIV_SERVER_TESTS("*/StatoCamere.*");
 RIVIZIV_SERVER_TESTS("*/StatoConfermato.*");
+RIVIZIV_SERVER_TESTS("CambiStessaPrenotazione.*");
 
 const char* Nome(Presa p) {
     switch (p) {
@@ -510,6 +513,118 @@ TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
             Togli("Camere_Prenotazione.mdb", "Camere_Prenotazione", n);
             Togli("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", n);
         }
+    }
+}
+
+
+// A change into a room the same booking already holds on its nights, by
+// another of its lines (up to the booking's first change out of that room)
+// or by another of its changes, puts two of its parties in one room: asked
+// as a room another booking holds, and stored only when the clerk goes on.
+class CambiStessaPrenotazione : public CambiBase {
+protected:
+    CambiStessaPrenotazione() {
+        for (const char* n : {"106", "107", "108"})
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    }
+    // Another room line of stored booking n, 1-5 June.
+    void AltraRiga(int32_t n, const std::string& camera) {
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240605"},
+                  {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"Trattamento", "BB"}, {"Prezzo", 100},
+                  {"Totale", 400}, {"GiorniTariffa", 1}});
+    }
+    static std::string Domanda(const std::string& trovata) {
+        return "La camera 107 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata la stessa prenotazione (" + trovata +
+               ").\r\nRegistro comunque il cambio?";
+    }
+};
+
+TEST_F(CambiStessaPrenotazione, AChangeIntoARoomTheBookingHoldsIsAskedInTheWindow) {
+    const std::string riga = "riga dal 01/06/2024 al 05/06/2024";
+    const struct {
+        const char* caso;
+        const char* altra;                // booking 9's second line
+        std::vector<std::string> cambi;   // stored before: "YYYYMMDD left taken"
+        std::string trovata;              // "" not asked
+        int risposta;
+        bool registrato;
+    } casi[] = {
+        {"another of its lines, No", "107", {}, riga, vbNo, false},
+        {"another of its lines, Yes", "107", {}, riga, vbYes, true},
+        {"its earlier change", "104", {"20240602 104 107"}, "cambio del 02/06/2024 dalla camera 104", vbNo, false},
+        {"its line's room, left before by its change", "107", {"20240602 107 108"}, "", 0, true},
+        {"its earlier change, out of the room again", "104", {"20240602 104 107", "20240603 107 104"}, "", 0, true},
+        {"the same change typed again", "104", {"20240603 106 107"}, "", 0, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Memorizzata(9, "106");
+        AltraRiga(9, c.altra);
+        for (const std::string& l : c.cambi) Cambio(9, l.substr(0, 8), l.substr(9, 3), l.substr(13, 3));
+        core::G().NumeroPrenotazione = 9;
+        CambioDallaFinestra("03/06/2024", "106", "107", [&] {
+            if (!c.trovata.empty())
+                ui.expectMsgBox(Domanda(c.trovata), "Cambio Camera", c.risposta, forms::vbQuestion | forms::vbDefaultButton2);
+        });
+        std::vector<std::string> attesi = c.cambi;
+        if (c.registrato && std::find(attesi.begin(), attesi.end(), "20240603 106 107") == attesi.end())
+            attesi.push_back("20240603 106 107");
+        std::sort(attesi.begin(), attesi.end());
+        EXPECT_EQ(Cambi(9), attesi);
+        for (const char* file : {"Scheda_Prenotazione", "Camere_Prenotazione", "Cambio_Prenotazione"})
+            Togli(std::string(file) + ".mdb", file, 9);
+    }
+}
+
+// On a card not yet saved the same answer serves: the window asks by the
+// card's own lines, a change the clerk forced is stored by the first save,
+// and a change typed before the card was given a line on the room it takes
+// refuses the first save, which stores nothing.
+TEST_F(CambiStessaPrenotazione, OnANewCardTheWindowAsksAndTheFirstSaveRefusesWhatWasNotAsked) {
+    const struct {
+        const char* caso;
+        bool rigaPrima;  // line 107 on the card before the change is typed
+        int risposta;
+    } casi[] = {
+        {"the line there first, No", true, vbNo},
+        {"the line there first, Yes", true, vbYes},
+        {"the line added after the change", false, 0},
+    };
+    int32_t numero = 42;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const int32_t provvisorio = occupancy::NumeroProvvisorio();
+        std::vector<RigaCameraPreno> righe{Camera("106", "01/06/2024", "05/06/2024")};
+        if (c.rigaPrima) righe.push_back(Camera("107", "01/06/2024", "05/06/2024"));
+        Compila("ROSSI", "4", righe);
+        CambioDallaFinestra("03/06/2024", "106", "107", [&] {
+            if (c.rigaPrima)
+                ui.expectMsgBox(Domanda("riga dal 01/06/2024 al 05/06/2024"), "Cambio Camera", c.risposta,
+                                forms::vbQuestion | forms::vbDefaultButton2);
+        });
+        const bool registrato = !c.rigaPrima || c.risposta == vbYes;
+        ASSERT_EQ(Cambi(provvisorio), registrato ? std::vector<std::string>{"20240603 106 107"} : std::vector<std::string>{});
+        const std::string n = std::to_string(numero);
+        if (c.rigaPrima) {
+            Registra(n);
+            EXPECT_EQ(Cambi(numero), registrato ? std::vector<std::string>{"20240603 106 107"} : std::vector<std::string>{});
+            // Out of the next case's way.
+            for (const char* file : {"Camere_Prenotazione", "Cambio_Prenotazione"})
+                Togli(std::string(file) + ".mdb", file, numero);
+            ++numero;
+            continue;
+        }
+        screen.List1(2).AddItem(Camera("107", "01/06/2024", "05/06/2024").Build());
+        ui.expectMsgBox("La camera n. 107 (cambio camera del 03/06/2024) non è disponibile!\r\nLa prenotazione non è "
+                        "stata registrata.",
+                        "Registra Prenotazione", vbOK, forms::vbExclamation);
+        screen.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Stanze(numero), std::vector<std::string>{});
+        EXPECT_EQ(Cambi(provvisorio), std::vector<std::string>{"20240603 106 107"});
     }
 }
 

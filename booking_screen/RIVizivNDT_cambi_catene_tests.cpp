@@ -4,7 +4,9 @@
 // drops or lets go of the line; and, after each, who holds the rooms by the
 // free-room check every road reads. Then a change its stay no longer
 // covers (moved, shortened, the room's other stay dropped), dropped and
-// named by the save.
+// named by the save; a change out of a room its guests are not in on its
+// date (a chain's later link, its earlier link gone), dropped and named by
+// the save and named by the change window that leaves it so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "booking_screen/cambi_camere_test_fixture.h"
+#include "core/caricamento.h"
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/text/text.h"
@@ -25,6 +28,7 @@ namespace {
 RIVIZIV_SERVER_TESTS("CambiCatene.*");
 RIVIZIV_SERVER_TESTS("*/CambiCateneStrade.*");
 RIVIZIV_SERVER_TESTS("*/CambiFuoriSoggiorno.*");
+RIVIZIV_SERVER_TESTS("CambiSenzaOspiti.*");
 
 class CambiCatene : public CambiBase {
 protected:
@@ -297,6 +301,160 @@ INSTANTIATE_TEST_SUITE_P(Stays, CambiFuoriSoggiorno,
                                  default: return std::string("ChainsLaterLinkPastTheNewDeparture");
                              }
                          });
+
+
+// A chain's link out of a room the guests are not in on its date moves
+// nobody: the save drops it and names it with those its stay no longer
+// covers, and the rooms it took are free to every other booking. A link
+// whose guests are still in its room, by their line or by a link that still
+// moves them, stays.
+class CambiSenzaOspiti : public CambiCatene {};
+
+TEST_F(CambiSenzaOspiti, AChainsLinkOutOfARoomTheGuestsAreNotInIsDroppedAndNamedByTheSave) {
+    const std::string fuori = " (la sua data non è più una notte del soggiorno)";
+    const auto senza = [](const char* camera) {
+        return std::string(" (gli ospiti non sono nella camera ") + camera + " in quella data)";
+    };
+    const struct {
+        const char* caso;
+        std::vector<std::vector<std::string>> catena;  // date (day of June), room left, room taken
+        const char *arrivo, *partenza;                  // the stay of line 106 as saved
+        std::vector<std::string> tolti;                 // the box's lines
+        std::vector<std::string> restano;
+        std::vector<std::vector<std::string>> occupate, libere;  // room, from, to: for another booking
+    } casi[] = {
+        {"the stay moved past the first link",
+         {{"02", "106", "107"}, {"03", "107", "108"}},
+         "03/06/2024",
+         "07/06/2024",
+         {"il cambio del 02/06/2024 verso la camera 107" + fuori, "il cambio del 03/06/2024 verso la camera 108" + senza("107")},
+         {},
+         {},
+         {{"107", "03/06/2024", "07/06/2024"}, {"108", "03/06/2024", "07/06/2024"}}},
+        {"the stay shortened after the first link keeps the chain",
+         {{"02", "106", "107"}, {"03", "107", "108"}},
+         "01/06/2024",
+         "04/06/2024",
+         {},
+         {"20240602 106 107", "20240603 107 108"},
+         {{"107", "02/06/2024", "03/06/2024"}, {"108", "03/06/2024", "04/06/2024"}},
+         {}},
+        {"a link back to the line's room, then on from it",
+         {{"02", "106", "107"}, {"03", "107", "106"}, {"04", "106", "108"}},
+         "03/06/2024",
+         "07/06/2024",
+         {"il cambio del 02/06/2024 verso la camera 107" + fuori, "il cambio del 03/06/2024 verso la camera 106" + senza("107")},
+         {"20240604 106 108"},
+         {{"108", "04/06/2024", "07/06/2024"}},
+         {{"107", "03/06/2024", "07/06/2024"}, {"106", "04/06/2024", "07/06/2024"}}},
+    };
+    int32_t numero = 42;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string n = std::to_string(numero);
+        Compila("ROSSI", "2", {Camera("106", "01/06/2024", "05/06/2024")});
+        Registra(n);
+        for (const auto& l : c.catena) Cambio(numero, "202406" + l[0], l[1], l[2]);
+        Trova(numero);
+        screen.List1(2).select(0);
+        screen.Text1(15).SetText(c.arrivo);
+        screen.Text1(16).SetText(c.partenza);
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (!c.tolti.empty()) {
+            std::string elenco;
+            for (const std::string& t : c.tolti) elenco += "\r\n" + t;
+            ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti:" + elenco, "Cambio Camera",
+                            vbOK, forms::vbExclamation);
+        }
+        Registra(n);
+        EXPECT_EQ(Cambi(numero), c.restano);
+        for (const auto& o : c.occupate) EXPECT_FALSE(Libera(o[0], o[1], o[2])) << o[0] << " " << o[1];
+        for (const auto& l : c.libere) EXPECT_TRUE(Libera(l[0], l[1], l[2])) << l[0] << " " << l[1];
+        // Each case its own booking, out of the next one's way.
+        for (const char* file : {"Camere_Prenotazione", "Cambio_Prenotazione"})
+            Togli(std::string(file) + ".mdb", file, numero);
+        ++numero;
+    }
+}
+
+// Deleting a link in the change window tells the clerk the later links it
+// leaves moving nobody, and deletes them with it only when the clerk says
+// so; links that still move somebody (their guests in their room by their
+// line, or by a link that stays) are not named.
+TEST_F(CambiSenzaOspiti, DeletingALinkInTheWindowNamesTheLaterLinksItLeavesMovingNobody) {
+    const auto senza = [](const char* giorno, const char* presa, const char* lasciata) {
+        return std::string("il cambio del ") + giorno + "/06/2024 verso la camera " + presa +
+               " (gli ospiti non sono nella camera " + lasciata + " in quella data)";
+    };
+    const struct {
+        const char* caso;
+        std::vector<std::string> catena;  // as stored: "YYYYMMDD left taken"
+        int tolto;                        // the one deleted, in the window's list
+        std::vector<std::string> nominati;
+        int risposta;  // to the question, when asked
+        std::vector<std::string> restano;
+    } casi[] = {
+        {"the first of two, its later link kept",
+         {"20240602 106 107", "20240603 107 108"},
+         0,
+         {senza("03", "108", "107")},
+         vbNo,
+         {"20240603 107 108"}},
+        {"the first of two, its later link deleted too",
+         {"20240602 106 107", "20240603 107 108"},
+         0,
+         {senza("03", "108", "107")},
+         vbYes,
+         {}},
+        {"the last link", {"20240602 106 107", "20240603 107 108"}, 1, {}, 0, {"20240602 106 107"}},
+        {"the middle of three",
+         {"20240602 106 107", "20240603 107 108", "20240604 108 109"},
+         1,
+         {senza("04", "109", "108")},
+         vbYes,
+         {"20240602 106 107"}},
+        {"the first of three",
+         {"20240602 106 107", "20240603 107 108", "20240604 108 109"},
+         0,
+         {senza("03", "108", "107"), senza("04", "109", "108")},
+         vbYes,
+         {}},
+        {"a later link out of the line's own room still moves its guests",
+         {"20240602 106 107", "20240603 107 106", "20240604 106 108"},
+         0,
+         {senza("03", "106", "107")},
+         vbYes,
+         {"20240604 106 108"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Memorizzata(9, "106");
+        for (const std::string& l : c.catena) Cambio(9, l.substr(0, 8), l.substr(9, 3), l.substr(13, 3));
+        core::G().NumeroPrenotazione = 9;
+        const std::string giorno = core::DataDaArchivio(c.catena[c.tolto].substr(0, 8));
+        ui.expectDialog("CambioCamera", [&](forms::Form& f) {
+            auto& w = static_cast<booking_records::CambioCamera&>(f);
+            w.List1(0).select(c.tolto);
+            if (!c.nominati.empty()) {
+                std::string elenco;
+                for (const std::string& t : c.nominati) elenco += "\r\n" + t;
+                ui.expectMsgBox("Senza il cambio del " + giorno + " questi cambi non spostano più nessuno:" + elenco +
+                                    "\r\nLa prossima registrazione della prenotazione li toglie.\r\nLi cancello ora "
+                                    "insieme al cambio?",
+                                "Cambio Camera", c.risposta, forms::vbQuestion | forms::vbDefaultButton2);
+            }
+            w.T(1).click();
+            EXPECT_EQ(w.List1->ListCount(), static_cast<int>(c.restano.size()));
+            w.T(2).click();
+        });
+        screen.Tasto(14).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Cambi(9), c.restano);
+        for (const char* file : {"Scheda_Prenotazione", "Camere_Prenotazione", "Cambio_Prenotazione"})
+            Togli(std::string(file) + ".mdb", file, 9);
+    }
+}
 
 }  // namespace
 }  // namespace booking_screen::test

@@ -29,11 +29,15 @@ namespace {
 // find its room free on them, as a line does, or nothing is stored. A change
 // the clerk forced on the card (`forzati`) passes as a stored booking's
 // forced change does, while its nights and the room's holders are as forced.
+// The booking's own other lines and changes (in `file`) hold their rooms
+// against it as another booking's do.
 void ControllaCambi(int16_t hotel, int32_t n,
                     const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& prima,
                     const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& dopo,
-                    const std::vector<occupancy::CambioForzato>& forzati) {
+                    const std::vector<occupancy::CambioForzato>& forzati, const std::string& file) {
     CamereNonDisponibili occupate;
+    std::optional<std::vector<occupancy::SoggiornoCambio>> righe;
+    std::vector<occupancy::CambioRegistrato> cambi;
     for (const auto& [c, notti] : dopo) {
         if (!notti || !notti->persone || !occupancy::TieneCamere(notti->stato)) continue;
         const bool tenute = std::any_of(prima.begin(), prima.end(), [&](const auto& p) {
@@ -42,9 +46,17 @@ void ControllaCambi(int16_t hotel, int32_t n,
                    p.second->al == notti->al;
         });
         if (tenute || occupancy::GiaForzato(forzati, c, *notti, n)) continue;
-        if (!occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal), core::DataDaArchivio(notti->al),
-                                           "P", n))
-            occupate.camere.push_back(c.presa + " (cambio camera del " + core::DataDaArchivio(c.data) + ")");
+        bool libera = occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal),
+                                                    core::DataDaArchivio(notti->al), "P", n);
+        if (libera) {
+            if (!righe) {
+                righe = occupancy::RigheDellaPrenotazione(hotel, n, file);
+                cambi.clear();
+                for (const auto& d : dopo) cambi.push_back(d.first);
+            }
+            libera = !occupancy::TenutaDallaPrenotazione(c.presa, notti->dal, notti->al, *righe, cambi, c);
+        }
+        if (!libera) occupate.camere.push_back(c.presa + " (cambio camera del " + core::DataDaArchivio(c.data) + ")");
     }
     if (!occupate.camere.empty()) throw occupate;
 }
@@ -502,7 +514,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     occupancy::TogliCatene(hotel, n, catene, righeCamere);
     r.cambiTolti = occupancy::TogliCambiCheNonSpostano(hotel, n, righeCamere);
     ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere),
-                   nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{});
+                   nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{}, righeCamere);
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
     {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* FileCambi = "Cambio_Prenotazione.mdb";  // one file for every season
 constexpr const char* Righe =
-    "SELECT DataArrivo, DataPartenza, TipoPrenotazione, NumeroPersone FROM Camere_Prenotazione "
+    "SELECT NumeroCamera, DataArrivo, DataPartenza, TipoPrenotazione, NumeroPersone FROM Camere_Prenotazione "
     "WHERE NumeroHotel = ? and NumeroPrenotazione = ?";
 constexpr const char* DellaCamera = " and NumeroCamera = ?";
 constexpr const char* Ordine = " ORDER BY DataArrivo, DataPartenza";
@@ -32,7 +32,8 @@ std::vector<SoggiornoCambio> Leggi(const std::string& file, int16_t hotel, int32
         db::OpenDatabase(file).OpenRecordset(std::string(Righe) + (camera ? DellaCamera : "") + Ordine, p);
     for (; !rs.Eof(); rs.MoveNext()) {
         SoggiornoCambio s{rs["DataArrivo"].AsString(), rs["DataPartenza"].AsString(),
-                          text::Trim(rs["TipoPrenotazione"].AsString()), rs["NumeroPersone"].AsLong() > 0};
+                          text::Trim(rs["TipoPrenotazione"].AsString()), rs["NumeroPersone"].AsLong() > 0,
+                          text::Trim(rs["NumeroCamera"].AsString())};
         if (!s.arrivo.empty() && s.arrivo < s.partenza) v.push_back(std::move(s));
     }
     return v;
@@ -210,21 +211,80 @@ bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrat
     return false;
 }
 
+std::vector<SoggiornoCambio> RigheDellaPrenotazione(int16_t hotel, int32_t n, const std::string& file) {
+    return Leggi(file, hotel, n, nullptr);
+}
+
+std::vector<SoggiornoCambio> SoggiorniDellaCamera(const std::vector<SoggiornoCambio>& righe, const std::string& lasciata) {
+    std::vector<SoggiornoCambio> v;
+    for (const SoggiornoCambio& s : righe)
+        if (StessaCamera(s.camera, lasciata)) v.push_back(s);
+    return v.empty() ? righe : v;
+}
+
+namespace {
+
+// Whether the booking's guests are in room `camera` on the night `data`,
+// before that day's changes: by a line of the room over the night that no
+// change of `vivi` took them out of before it; by a change of `vivi` into the
+// room before the night, whose stay holds the night, that no later one took
+// them out of again; or by a line without a room number over the night,
+// whose guests may be in any room.
+bool OspitiNellaCamera(const std::string& camera, const std::string& data, const std::vector<SoggiornoCambio>& righe,
+                       const std::vector<CambioRegistrato>& vivi) {
+    // Taken out of the room on a day from `dal` (`incluso`: that day too) to the night asked.
+    const auto usciti = [&](const std::string& dal, bool incluso) {
+        return std::any_of(vivi.begin(), vivi.end(), [&](const CambioRegistrato& d) {
+            return StessaCamera(d.lasciata, camera) && (incluso ? d.data >= dal : d.data > dal) && d.data < data;
+        });
+    };
+    for (const SoggiornoCambio& r : righe) {
+        if (!(r.arrivo <= data && data < r.partenza)) continue;
+        if (text::Trim(r.camera).empty()) return true;
+        if (StessaCamera(r.camera, camera) && !usciti(r.arrivo, true)) return true;
+    }
+    for (const CambioRegistrato& e : vivi) {
+        if (!StessaCamera(e.presa, camera) || e.data >= data) continue;
+        const SoggiornoCambio* s = SoggiornoDellaNotte(SoggiorniDellaCamera(righe, e.lasciata), e.data);
+        if (s && data < s->partenza && !usciti(e.data, false)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<CambioCheNonSposta> CambiCheNonSpostano(const std::vector<SoggiornoCambio>& righe,
+                                                    const std::vector<CambioRegistrato>& cambi) {
+    std::vector<CambioRegistrato> ordinati = cambi;
+    std::stable_sort(ordinati.begin(), ordinati.end(),
+                     [](const CambioRegistrato& a, const CambioRegistrato& b) { return a.data < b.data; });
+    // Those that move somebody, each read after the ones before it: a change
+    // that moves nobody puts nobody in the room it takes.
+    std::vector<CambioRegistrato> vivi;
+    std::vector<CambioCheNonSposta> via;
+    for (const CambioRegistrato& c : ordinati) {
+        if (StessaCamera(c.lasciata, c.presa))
+            via.push_back({c, "la sua camera è ora quella della riga"});
+        else if (!NottiDelCambio(c, SoggiorniDellaCamera(righe, c.lasciata), cambi))
+            via.push_back({c, "la sua data non è più una notte del soggiorno"});
+        else if (!OspitiNellaCamera(c.lasciata, c.data, righe, vivi))
+            via.push_back({c, "gli ospiti non sono nella camera " + text::Trim(c.lasciata) + " in quella data"});
+        else
+            vivi.push_back(c);
+    }
+    return via;
+}
+
+std::string DescriviCambioTolto(const CambioCheNonSposta& c) {
+    return "il cambio del " + core::DataDaArchivio(c.cambio.data) + " verso la camera " + text::Trim(c.cambio.presa) +
+           " (" + c.perche + ")";
+}
+
 std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file) {
     std::vector<std::string> tolti;
     if (!CiSonoCambi()) return tolti;
-    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
-    struct Tolto {
-        CambioRegistrato cambio;
-        const char* perche;
-    };
-    std::vector<Tolto> via;
-    for (const CambioRegistrato& c : cambi) {
-        if (StessaCamera(c.lasciata, c.presa))
-            via.push_back({c, "la sua camera è ora quella della riga"});
-        else if (!NottiDelCambio(c, SoggiorniDelCambio(hotel, n, c.lasciata, file), cambi))
-            via.push_back({c, "la sua data non è più una notte del soggiorno"});
-    }
+    const std::vector<CambioCheNonSposta> via =
+        CambiCheNonSpostano(RigheDellaPrenotazione(hotel, n, file), CambiDellaPrenotazione(hotel, n));
     if (via.empty()) return tolti;
     db::Database d = db::OpenDatabase(FileCambi);
     db::Params p;
@@ -233,13 +293,39 @@ std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, cons
     for (; !rs.Eof(); rs.MoveNext()) {
         const CambioRegistrato riga{n, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
                                     text::Trim(rs["NumeroCameraD"].AsString())};
-        const auto t = std::find_if(via.begin(), via.end(), [&](const Tolto& x) { return StessoCambio(x.cambio, riga); });
+        const auto t = std::find_if(via.begin(), via.end(),
+                                    [&](const CambioCheNonSposta& x) { return StessoCambio(x.cambio, riga); });
         if (t == via.end()) continue;
-        tolti.push_back("il cambio del " + core::DataDaArchivio(riga.data) + " verso la camera " + riga.presa + " (" +
-                        t->perche + ")");
+        tolti.push_back(DescriviCambioTolto(*t));
         rs.Delete();
     }
     return tolti;
+}
+
+std::optional<std::string> TenutaDallaPrenotazione(const std::string& camera, const std::string& dal,
+                                                   const std::string& al, const std::vector<SoggiornoCambio>& righe,
+                                                   const std::vector<CambioRegistrato>& cambi,
+                                                   const CambioRegistrato& escluso) {
+    std::vector<CambioRegistrato> altri;
+    for (const CambioRegistrato& c : cambi)
+        if (!StessoCambio(c, escluso)) altri.push_back(c);
+    for (const SoggiornoCambio& r : righe) {
+        if (!r.persone || !StessaCamera(r.camera, camera)) continue;
+        // Up to the booking's first change out of the room in the line's stay.
+        const std::string via = LasciataDal(camera, r.arrivo, r.partenza, escluso.prenotazione, altri);
+        const std::string fine = via.empty() ? r.partenza : via;
+        if (r.arrivo < al && dal < fine)
+            return "Trovata la stessa prenotazione (riga dal " + core::DataDaArchivio(r.arrivo) + " al " +
+                   core::DataDaArchivio(r.partenza) + ")";
+    }
+    for (const CambioRegistrato& c : altri) {
+        if (!StessaCamera(c.presa, camera)) continue;
+        const std::optional<NottiCambio> notti = NottiDelCambio(c, SoggiorniDellaCamera(righe, c.lasciata), altri);
+        if (notti && notti->persone && notti->dal < al && dal < notti->al)
+            return "Trovata la stessa prenotazione (cambio del " + core::DataDaArchivio(c.data) + " dalla camera " +
+                   text::Trim(c.lasciata) + ")";
+    }
+    return std::nullopt;
 }
 
 }  // namespace occupancy

@@ -57,13 +57,45 @@ std::string LasciataDal(const std::string& camera, const std::string& arrivo, co
                         int32_t prenotazione, const std::vector<CambioRegistrato>& cambi);
 // Booking n's changes, by date.
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n);
-// Deletes booking n's changes that move nobody any more, naming each as the
-// clerk reads it: one that takes its guests to the room they leave (their
-// line was given that room), and one whose date is on no night of the stays
-// it can fall in as `file` stores them (its line moved or shortened before
-// it, or the room's stay that held it dropped). Such a change would come
-// back unasked if the stay grew over its date again.
+// Booking n's room lines in `file` (a season's room lines), each with its
+// room: the stays its changes can fall in.
+std::vector<SoggiornoCambio> RigheDellaPrenotazione(int16_t hotel, int32_t n, const std::string& file);
+// Among a booking's lines (`righe`, each with its room) the stays a change
+// out of room `lasciata` can fall in, by the rule of SoggiorniDelCambio.
+std::vector<SoggiornoCambio> SoggiorniDellaCamera(const std::vector<SoggiornoCambio>& righe, const std::string& lasciata);
+// A change that moves nobody, and why, as the clerk reads it.
+struct CambioCheNonSposta {
+    CambioRegistrato cambio;
+    std::string perche;
+};
+// The changes among `cambi` (one booking's) that move nobody by its lines
+// `righe`: one that takes its guests to the room they leave (their line was
+// given that room); one whose date is on no night of the stays it can fall
+// in (its line moved or shortened before it, or the room's stay that held
+// it dropped); and one out of a room the guests are not in on its date (the
+// link of a chain whose earlier link moves nobody). Read by date, each after
+// those before it; a line without a room number may hold its guests in any
+// room. By date.
+std::vector<CambioCheNonSposta> CambiCheNonSpostano(const std::vector<SoggiornoCambio>& righe,
+                                                    const std::vector<CambioRegistrato>& cambi);
+// "il cambio del DD/MM/YYYY verso la camera R (why)".
+std::string DescriviCambioTolto(const CambioCheNonSposta& c);
+// Deletes booking n's changes that move nobody any more by its lines as
+// `file` stores them (CambiCheNonSpostano), naming each as the clerk reads
+// it. Such a change would come back unasked if the stay grew over its date
+// again, or an earlier link came back.
 std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file);
+// Whether the booking itself holds room `camera` on a night of `dal`-`al`
+// (YYYYMMDD, `al` excluded) by another of its lines (`righe`, each with its
+// room), up to its first change out of the room, or by another of its
+// changes (`cambi`) into the room: every change of the booking but
+// `escluso` (the one being stored, found by its date and room left). Two
+// parties of one booking in one room are asked as another booking's are.
+// The holder as the clerk reads it; nullopt none.
+std::optional<std::string> TenutaDallaPrenotazione(const std::string& camera, const std::string& dal,
+                                                   const std::string& al, const std::vector<SoggiornoCambio>& righe,
+                                                   const std::vector<CambioRegistrato>& cambi,
+                                                   const CambioRegistrato& escluso);
 // The changes that hang off a line of `camera` over `arrivo`-`partenza`
 // (YYYYMMDD): the booking's first change out of the room on a night of the
 // stay and, from each change, the booking's next change out of the room it

@@ -48,7 +48,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
     if (r.inagibile) {
         libera = false;
         g.TestoAppoggio = "Trovata Camera Inagibile";
-        trovato("inagibile");
+        trovato(g.TestoAppoggio);
     }
     if (ospiti && !r.ospiti.empty()) {
         bool propri = false;
@@ -61,7 +61,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
             libera = false;
             g.TestoAppoggio = "Trovato Cliente n. " + std::to_string(ultima);
             certa = std::all_of(r.ospiti.begin(), r.ospiti.end(), [&](const auto& o) { return o.first == ultima; });
-            for (const auto& o : r.ospiti) trovato("cliente " + std::to_string(o.first));
+            for (const auto& o : r.ospiti) trovato("Trovato Cliente n. " + std::to_string(o.first));
         }
     }
     if (prenotazioni) {
@@ -74,7 +74,6 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
             const StatoPrenotazione* s = StatoDi(stato);
             if (!s || !s->tieneCamere) continue;
             libera = false;
-            trovato((trovata < 0 ? "cambio " : "prenotazione ") + std::to_string(trovata < 0 ? -trovata : trovata));
             if (trovata < 0) {
                 // Another booking's stored room change into the room (the
                 // status of the stay it falls in), found before the lines.
@@ -86,6 +85,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
                 }
                 g.PrenotazioneTrovata = 0;
                 g.TestoAppoggio = "Trovato Cambio Camera della Prenotazione n. " + std::to_string(-trovata);
+                trovato(g.TestoAppoggio);
                 continue;
             }
             const bool allotment = s->contatore == ContatoreStato::Allotment;
@@ -102,6 +102,7 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
                 g.PrenotazioneTrovata = 0;
                 g.TestoAppoggio = "Trovata Prenotazione n. " + std::to_string(trovata);
             }
+            trovato(g.TestoAppoggio);
         }
     }
     if (esatta) *esatta = certa;
@@ -315,13 +316,14 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
 }
 
 std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,
-                                      const std::string& partenza, const std::string& tipo, int32_t n) {
+                                      const std::string& partenza, const std::string& tipo, int32_t n,
+                                      bool altrePrenotazioni) {
     // The check leaves its reason in the shared values: put back as they were.
     core::Globals& g = core::G();
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
     std::set<std::string> chi;
-    Controlla(camera, arrivo, partenza, tipo, n, 0, true, &chi);
+    Controlla(camera, arrivo, partenza, tipo, n, 0, altrePrenotazioni, &chi);
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
     return chi;

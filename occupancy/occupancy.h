@@ -226,11 +226,14 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
                         const std::string& tipo, int32_t n, int32_t ospitiDi = 0);
 
 // Who takes the room on the nights, as CtrlCameraOccupata finds them: each
-// finding by name ("inagibile", "cliente N", "prenotazione N", "cambio N");
-// empty when the room is free. What a change the clerk stored on a taken
+// finding as the clerk reads it ("Trovata Prenotazione n. 8", "Trovato Cambio
+// Camera della Prenotazione n. 8", "Trovato Cliente n. 5"...); empty when the
+// room is free. What a change the clerk stored on a taken
 // room was found against, so that a holder come after it is told apart.
+// `altrePrenotazioni` false: as CtrlCameraSenzaPrenotazioni finds them.
 std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,
-                                      const std::string& partenza, const std::string& tipo, int32_t n);
+                                      const std::string& partenza, const std::string& tipo, int32_t n,
+                                      bool altrePrenotazioni = true);
 
 // The same check with other bookings' rows left out: only a period out of
 // service or a guest in house takes the room. For a room line of a booking
