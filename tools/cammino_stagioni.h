@@ -402,16 +402,19 @@ private:
     }
 
     // Every row of booking `n` of season `stagione` (blank: today's) in the
-    // tables of a booking's rows, as text, sorted.
+    // tables of a booking's rows, as text, sorted: in the files every season
+    // shares, the rows of its mark (and those of none, which are nobody's to
+    // touch while another season holds the number).
     std::vector<std::string> RigheDellaStagione(const std::string& stagione, int32_t n) {
         std::vector<std::string> r;
         std::set<std::string> lette;
+        const std::string marca = MarcaTestata(data, stagione, demo::Hotel, n);
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
             const std::string file = (t.stagione ? stagione : "") + t.file;
             if (!lette.insert(file + "|" + t.tabella).second || !db::FileExists(file)) continue;
             for (const auto& riga : data.rows(file, t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
                                               {demo::Hotel, n})) {
-                if (!t.stagione && !DellaStagione(riga, stagione)) continue;
+                if (!t.stagione && !DellaMarca(riga, marca)) continue;
                 std::string testo = file + " " + t.tabella;
                 for (const auto& [nome, valore] : riga) testo += " " + nome + "=" + valore.AsString();
                 r.push_back(text::ToUtf8(testo));
@@ -420,13 +423,6 @@ private:
         std::sort(r.begin(), r.end());
         return r;
     }
-    // Whether a row of a file every season shares is of season `stagione`:
-    // such a row names no season, and is today's.
-    template <typename Riga>
-    static bool DellaStagione(const Riga&, const std::string& stagione) {
-        return stagione.empty();
-    }
-
     std::string opzioni_;  // the hotel's options as the walk found them (" " first: read)
 };
 

@@ -35,15 +35,47 @@ struct CambioTenuto {
     int32_t n;
     std::string data, da, a;  // YYYYMMDD; rooms upper-cased and trimmed
 };
-// The stored room changes of `hotel` the walk reads for today's season.
+// What tells booking `n` of `hotel` in season `stagione` (a file prefix;
+// blank: today's) apart in the files every season shares: its header's
+// registration, date and time, which each of its rows there carries ("" for
+// no header).
+inline std::string MarcaTestata(TestDataFolder& data, const std::string& stagione, int16_t hotel, int32_t n) {
+    const std::string file = stagione + "Scheda_Prenotazione.mdb";
+    if (!db::FileExists(file)) return {};
+    for (auto& t : data.rows(file, "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
+        const std::string giorno = text::Trim(t["DataRegistrazione"].AsString());
+        return giorno.empty() ? std::string() : giorno + text::Trim(t["OraRegistrazione"].AsString());
+    }
+    return {};
+}
+// Whether a row of a file every season shares, carrying `riga`'s mark, may
+// be the booking of mark `marca`: its own mark, or none (a row stored before
+// the marks, which no road may take for another season's either).
+template <typename Riga>
+bool DellaMarca(const Riga& riga, const std::string& marca) {
+    const auto m = riga.find("Registrazione");
+    const std::string sua = m == riga.end() || m->second.IsNull() ? std::string() : text::Trim(m->second.AsString());
+    return sua.empty() || sua == marca;
+}
+
+// The stored room changes of `hotel` the walk reads for today's season: of
+// its bookings, by their mark.
 inline std::vector<CambioTenuto> CambiTenuti(TestDataFolder& data, int16_t hotel) {
     std::vector<CambioTenuto> cambi;
     if (!db::FileExists("Cambio_Prenotazione.mdb")) return cambi;
+    std::map<int32_t, std::string> marche;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel}))
+        marche[static_cast<int32_t>(t["NumeroPrenotazione"].AsLong())] =
+            text::Trim(t["DataRegistrazione"].AsString()).empty()
+                ? std::string()
+                : text::Trim(t["DataRegistrazione"].AsString()) + text::Trim(t["OraRegistrazione"].AsString());
     for (auto& c : data.rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione > 0",
-                             {hotel}))
-        cambi.push_back({static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c["DataCambio"].AsString(),
-                         text::UCase(text::Trim(c["NumeroCameraP"].AsString())),
+                             {hotel})) {
+        const auto n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
+        if (!DellaMarca(c, marche[n])) continue;
+        cambi.push_back({n, c["DataCambio"].AsString(), text::UCase(text::Trim(c["NumeroCameraP"].AsString())),
                          text::UCase(text::Trim(c["NumeroCameraD"].AsString()))});
+    }
     return cambi;
 }
 
