@@ -276,7 +276,8 @@ public:
     // price and instalments at once, whatever the card holds unsaved (a
     // board changed on it, say): they are kept as stored before the card's
     // first sheet and as the sheets left them after each, and a card left
-    // unsaved puts them back (RimettiFogliScheda); a save forgets them.
+    // unsaved puts them back, or says what stays where it cannot
+    // (RimettiFogliScheda); a save forgets them.
     struct FogliScritti {
         int16_t hotel = 0;
         int32_t numero = 0;

@@ -93,13 +93,15 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
-    // What its sheets wrote on its stored rooms goes back as stored.
+    // What its sheets wrote on its stored rooms goes back as stored. When it
+    // cannot now, the card that could try again is going: the clerk hears
+    // that the sheets' amounts stay.
     try {
         RimettiFogliScheda();
     } catch (const db::Error& e) {
         if (db::CollegamentoPerso(e)) throw;
         forms::MsgBox("Impossibile rimettere gli addebiti registrati della prenotazione lasciata:\r\n" +
-                          e.Description(),
+                          e.Description() + "\r\nRestano quelli scritti dai fogli.",
                       forms::vbExclamation, "Arrangiamento");
     }
     FogliPrima.reset();

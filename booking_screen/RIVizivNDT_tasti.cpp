@@ -82,9 +82,12 @@ void RIVizivNDT::RimettiPianoPastiScheda() {
 
 void RIVizivNDT::RimettiFogliScheda() {
     if (!FogliPrima) return;
-    // Kept until it is back: a failure leaves it for the next try.
-    RimettiContoFogli(FogliPrima->hotel, FogliPrima->numero, FogliPrima->prima, FogliPrima->scritto);
+    // Kept until it is back or said to stay: an error leaves it for the
+    // caller, to try again or to say what stays.
+    const std::string restano =
+        RimettiContoFogli(FogliPrima->hotel, FogliPrima->numero, FogliPrima->prima, FogliPrima->scritto);
     FogliPrima.reset();
+    if (!restano.empty()) forms::MsgBox(restano, forms::vbExclamation, "Arrangiamento");
 }
 
 const RIVizivNDT::FogliScritti* RIVizivNDT::FogliDaRimettere(int16_t hotel, int32_t n) const {

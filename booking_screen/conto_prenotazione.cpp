@@ -9,6 +9,8 @@
 #include "core/avvio.h"
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/modifica.h"
+#include "core/testo.h"
 #include "core/versione.h"
 #include "deposits/caparre.h"
 #include "platform/db/db.h"
@@ -45,7 +47,11 @@ void RicontaContoMemorizzato(int16_t hotel, int32_t n, const charges::RigheStanz
             } else if (x.quante == 0 && y.quante > 0 && y.tutteLeNotti) {
                 // Built now: the lines are the room's whole stay.
                 tenuto = y.somma * volte;
-            } else if (x.quante == 0 && y.quante == 0 && x.giorniTariffa == y.giorniTariffa && x.offerta == y.offerta) {
+            } else if (y.quante == 0 && x.giorniTariffa == y.giorniTariffa && x.offerta == y.offerta) {
+                // Left without lines on the board and stay it was stored
+                // with, whether it had lines or never did: nothing that
+                // prices it changed, and it keeps its stored total, as the
+                // save keeps it. Today's lists are for what is priced anew.
                 tenuto = c["Totale"].AsCurrency();
             }
         }
@@ -157,16 +163,46 @@ ContoFogli LeggiContoFogli(int16_t hotel, int32_t n) {
     return conto;
 }
 
-bool RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto) {
-    if (n <= 0 || prima == scritto) return true;
+namespace {
+
+// What the booking holds now, said when the sheets' rows stay on it.
+std::string ContoRimasto(int16_t hotel, int32_t n, const ContoFogli& ora) {
+    const std::string numero = "La prenotazione n. " + std::to_string(n);
+    if (!ora.prezzo)
+        return numero + " non è più registrata in questo hotel: quanto scritto dai fogli non è stato rimesso come era.";
+    text::Currency ricevuto, daRicevere;
+    db::Recordset r = db::OpenDatabase(core::G().PrefissoStagione + "Caparre_Prenotazione.mdb")
+                          .OpenRecordset("SELECT Importo, ImportoRicevuto FROM Caparre_Prenotazione WHERE "
+                                         "NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                         {hotel, n});
+    for (; !r.Eof(); r.MoveNext()) {
+        const text::Currency v = r["ImportoRicevuto"].IsNull() ? text::Currency() : r["ImportoRicevuto"].AsCurrency();
+        if (v != text::Currency())
+            ricevuto += v;
+        else if (!r["Importo"].IsNull())
+            daRicevere += r["Importo"].AsCurrency();
+    }
+    return numero + " è stata cambiata dopo i fogli di questa scheda: quanto scritto dai fogli resta.\r\nPrezzo " +
+           core::FormattaCampo(*ora.prezzo, 2) + ", ricevuto " + core::FormattaCampo(ricevuto, 2) + ", da ricevere " +
+           core::FormattaCampo(daRicevere, 2) + ".";
+}
+
+}  // namespace
+
+std::string RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto) {
+    if (n <= 0 || prima == scritto) return {};
     core::CambioDaFinestra cambio(hotel, n, "Arrangiamento");
     const ContoFogli ora = LeggiContoFogli(hotel, n);
-    if (ora == prima) return true;
-    // Saved or changed since by another road: what it holds is not the sheets' to take back.
-    if (ora != scritto || !ora.prezzo || !prima.prezzo) return false;
+    if (ora == prima) return {};
+    // Saved or changed since by another road: what it holds is not the
+    // sheets' to take back. The instalments are the deposit window's too.
+    if (!ora.prezzo || !prima.prezzo || !(ora.righe == scritto.righe) || ora.totali != scritto.totali ||
+        ora.prezzo != scritto.prezzo)
+        return ContoRimasto(hotel, n, ora);
     const std::string prefisso = core::G().PrefissoStagione;
     if (!(ora.righe == prima.righe))
         RiscriviRighe(prefisso + "Arrangiamento.mdb", "Arrangiamento", CriterioRighe, hotel, n, prima.righe);
+    core::FallisciSe("fogli-rimessi");
     if (ora.totali != prima.totali) {
         db::Database d = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb");
         db::Transaction tr(d);
@@ -185,11 +221,17 @@ bool RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const 
         db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
             .Execute("UPDATE Scheda_Prenotazione SET Prezzo = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
                      {*prima.prezzo, hotel, n});
-    if (!(ora.caparre == prima.caparre))
-        RiscriviRighe(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioCaparre, hotel, n,
-                      prima.caparre);
+    if (ora.caparre == scritto.caparre) {
+        if (!(ora.caparre == prima.caparre))
+            RiscriviRighe(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioCaparre, hotel, n,
+                          prima.caparre);
+    } else if (!(prima.caparre == scritto.caparre)) {
+        // Received since on instalments the sheets laid out: the receipt
+        // stays, and what is still due is the price put back less it.
+        deposits::RegistraCaparra(hotel, n, *prima.prezzo);
+    }
     cambio.Conferma();
-    return true;
+    return {};
 }
 
 }  // namespace booking_screen

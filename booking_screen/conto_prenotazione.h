@@ -18,8 +18,10 @@ namespace booking_screen {
 // outside its save, against its rooms' lines as they were before it
 // (`prima`): a room row whose lines the change left alone keeps its stay
 // total; one whose lines it changed gains or loses what they did; one whose
-// lines were just built from its board takes their sum, and one left
-// without lines is priced by its board as the save prices it. With
+// lines were just built from its board takes their sum; one left without
+// lines (deleted, or never built) keeps its stored total while its package
+// days and offer are as stored, as the save keeps a room nothing prices
+// anew, and is otherwise priced by its board as the save prices it. With
 // arrangements priced per booking (option "M"), the price is the sum of the
 // rooms with the outstanding deposits laid out again on it, as the save
 // lays them. Runs inside the change that wrote the lines
@@ -46,11 +48,16 @@ struct ContoFogli {
     bool operator==(const ContoFogli&) const = default;
 };
 ContoFogli LeggiContoFogli(int16_t hotel, int32_t n);
-// A card left unsaved takes back what its sheets wrote on the booking:
-// `prima` is written back when the booking still holds `scritto`, what the
-// sheets left (checked under the booking lock, in one change of the
-// booking); a booking another workstation saved or changed since, deleted
-// or moved keeps what it holds. True when the rows are as `prima` now.
-bool RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto);
+// A card left unsaved takes back what its sheets wrote on the booking, in
+// one change of the booking under its lock: the charge lines, stay totals
+// and price go back to `prima` when the booking still holds them as the
+// sheets left them (`scritto`). The instalments outstanding go back with
+// them as they were; when they changed since the sheets (a receipt on the
+// deposit window), what was received stays and the rest is laid out again
+// on the price put back, as a save lays it. A booking saved or changed
+// since by another road, deleted or moved keeps what it holds: the text
+// returned says so, with what stays, for the clerk ("" when the rows are
+// as `prima` now).
+std::string RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto);
 
 }  // namespace booking_screen

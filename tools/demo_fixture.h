@@ -22,6 +22,7 @@
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "deposits/CaparrePreno.h"
 #include "guests/PPPasti.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
@@ -109,9 +110,13 @@ protected:
             n = static_cast<int32_t>(c["NumeroPrenotazione"].AsLong());
         return n;
     }
-    // A booking found by its number with "&Trova" and loaded on the screen.
-    void Trova(RIVizivNDT& s, int32_t numero) {
-        if (const int i = conto_prenotazioni::RigaPerNumero(ui, s, numero); i >= 0) s.List1(0).select(i);
+    // A booking found by its number with "&Trova" and loaded on the screen;
+    // `detta` expects what the load is to say, once the search is done.
+    void Trova(RIVizivNDT& s, int32_t numero, const std::function<void()>& detta = {}) {
+        if (const int i = conto_prenotazioni::RigaPerNumero(ui, s, numero); i >= 0) {
+            if (detta) detta();
+            s.List1(0).select(i);
+        }
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::G().NumeroPrenotazione, numero);
     }
@@ -187,19 +192,53 @@ protected:
         ASSERT_EQ(text::Trim(s.Text1(18).Text()), camera);
         ASSERT_EQ(text::Trim(s.Text1(15).Text()), Video(arrivo));
     }
-    // "&Cancella": Yes, a reason, `definitiva` answered, the operator.
-    void Cancella(RIVizivNDT& s, bool definitiva) {
+    // "&Cancella": Yes, a reason, `definitiva` answered, the operator;
+    // `detta` expects what the cancellation is to say once it is done.
+    void Cancella(RIVizivNDT& s, bool definitiva, const std::function<void()>& detta = {}) {
         const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
         ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
         ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
         ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", definitiva ? forms::vbYes : forms::vbNo,
                         domanda);
         Operatore();
+        if (detta) detta();
         s.Tasto(1).click();
         ui.verifyAllExpectationsMet();
     }
     void Operatore() {
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+    }
+    // The demo has no suite: a receipt's card is not printed, and the first
+    // save of the deposit window says why.
+    void SenzaScheda() {
+        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre", forms::vbOK,
+                        forms::vbInformation);
+    }
+    // An instalment of the booking on the screen received in part today,
+    // from its deposit window ("&Altro...", "&Caparre"): the first one
+    // listed, or the one still to be received that falls due on `scadenza`
+    // (DD/MM/YYYY).
+    void Ricevi(RIVizivNDT& s, const std::string& importo, const std::string& scadenza = "") {
+        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
+        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+            auto& c = static_cast<deposits::CaparrePreno&>(f);
+            ASSERT_GT(c.List1->ListCount(), 0);
+            bool trovata = scadenza.empty();
+            c.List1->SetListIndex(0);
+            for (int i = 0; !trovata && i < c.List1->ListCount(); ++i) {
+                c.List1->SetListIndex(i);
+                trovata = text::Trim(c.Text1(1).Text()) == scadenza && text::Val(text::Trim(c.Text1(3).Text())) == 0;
+            }
+            ASSERT_TRUE(trovata) << "no instalment due on " << scadenza;
+            c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
+            c.Text1(3).SetText(importo);
+            c.Combo1->SetListIndex(1);
+            SenzaScheda();
+            c.Tasto(0).click();
+            c.Tasto(2).click();
+        });
+        s.Tasto(8).click();
+        ui.verifyAllExpectationsMet();
     }
     // A row of the booking screen's room entry typed with Enter, then
     // "Co&nferma camere"; the night's price the screen found.

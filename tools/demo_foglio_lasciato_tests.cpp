@@ -3,10 +3,14 @@
 // left unsaved after it (another booking loaded, "&Cancella" and its new
 // card, "&Esci") takes back what its sheets wrote, whatever they were built
 // from: a board changed on the card and never saved, lists raised since the
-// save, or an extra typed. What another workstation stored meanwhile stays.
+// save, or an extra typed; money received meanwhile on the card's deposit
+// window stays. What another workstation stored meanwhile stays, and the
+// clerk is told what stays; so is a put-back that fails, unless "&Esci"
+// can try it again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -15,6 +19,9 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
+#include "core/dates.h"
+#include "core/modifica.h"
+#include "core/testo.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
@@ -80,7 +87,57 @@ protected:
         for (const auto& [camera, s] : c.stanze) t += "\n" + camera + " " + s;
         return t;
     }
-
+    // Booking 2's price counted from the item prices: each night of its
+    // room at the night's list price of its arrangement; a stay of eight
+    // nights or more has its nights from the eighth on 10 % off under the
+    // long-stay offer the low list carries.
+    Currency PrezzoContato2() {
+        Currency prezzo;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel})) {
+            const std::string dal = Video(c["DataArrivo"].AsString()), al = c["DataPartenza"].AsString();
+            int notti = 0;
+            for (std::string notte = dal; core::DataArchivio(notte) < al; notte = core::SommaGiorni(notte, 1)) ++notti;
+            int k = 0;
+            for (std::string notte = dal; core::DataArchivio(notte) < al; notte = core::SommaGiorni(notte, 1)) {
+                const std::string listino = demo::ListinoDelGiorno(core::DataArchivio(notte));
+                const Currency intera(demo::PrezzoNotte(listino, text::Trim(c["Trattamento"].AsString())));
+                prezzo += ++k >= 8 && notti >= 8 && listino == "BASSA" ? intera * 9 / 10 : intera;
+            }
+        }
+        return prezzo;
+    }
+    // Booking 2's first room picked, a garage night typed on its sheet on
+    // the arrival's night, the line confirmed.
+    void Garage2(RIVizivNDT& s) {
+        Scegli(s, "214");
+        const std::string arrivo = s.Text1(15).Text();
+        GarageSulFoglio(s, arrivo, core::SommaGiorni(arrivo, 1));
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // What is still to be received on each due date (DD/MM/YYYY) of booking `n`.
+    std::map<std::string, std::string> DaRicevere(int32_t n) {
+        std::map<std::string, Currency> dovuto;
+        for (auto& r : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto = 0", {demo::Hotel, n}))
+            dovuto[Video(r["DataScadenza"].AsString())] += r["Importo"].AsCurrency();
+        return Testi(dovuto);
+    }
+    static std::map<std::string, std::string> Testi(const std::map<std::string, Currency>& importi) {
+        std::map<std::string, std::string> t;
+        for (const auto& [data, importo] : importi) t[data] = importo.ToString();
+        return t;
+    }
+    // What the box says of a booking whose sheets' rows stay.
+    static std::string Restano(int32_t n, Currency prezzo, Currency ricevuto, Currency daRicevere) {
+        return "La prenotazione n. " + std::to_string(n) +
+               " è stata cambiata dopo i fogli di questa scheda: quanto scritto dai fogli resta.\r\nPrezzo " +
+               core::FormattaCampo(prezzo, 2) + ", ricevuto " + core::FormattaCampo(ricevuto, 2) + ", da ricevere " +
+               core::FormattaCampo(daRicevere, 2) + ".";
+    }
+    // The garage costs 15,00 a night in either season.
+    static constexpr int kNotteGarage = 15;
 };
 
 // What the clerk does on the first room before leaving the card.
@@ -165,28 +222,183 @@ TEST_P(DemoFoglioLasciato, WhatTheSheetsWroteOnACardLeftUnsavedIsPutBack) {
 }
 
 // The sheet's write, then another workstation's change of the booking's
-// price before the card is left: what that workstation stored is not the
-// card's to take back, and nothing is put back.
+// price before the card is left, by each road: what that workstation
+// stored is not the card's to take back, nothing is put back, and the
+// clerk is told what the booking keeps.
 TEST_P(DemoFoglioLasciato, WhatAnotherWorkstationStoredMeanwhileStays) {
+    struct U {
+        const char* nome;
+        Uscita uscita;
+    };
+    const U uscite[] = {{"another booking loaded", Uscita::AltraPrenotazione},
+                        {"&Cancella, not for good", Uscita::Cancella},
+                        {"&Esci", Uscita::Esci}};
+    sys_days primo = Bassa(30, 8);
+    char sigla = 'A';
+    for (const U& u : uscite) {
+        SCOPED_TRACE(u.nome);
+        auto& s = CopiaAvviata();
+        if (Libera(primo, 6).empty() || Libera(primo, 6).empty())
+            primo = Bassa(static_cast<int>((primo - demo::Oggi()).count()) + 7, 8);
+        prese_.clear();
+        const int32_t n = Prossimo();
+        const std::vector<std::string> camere = Prenota(s, std::string("ALTRA POSTAZIONE ") + sigla++, primo, n);
+        SpostaBassa(10);
+        const Conto prima = Stato(n);
+        Scegli(s, camere[0]);
+        Invio(s.Text1(21), "HB");
+        ApriFoglio(s, [&](forms::Form& f) { Costruisci(f); });
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        Conto scritto = Stato(n);
+        ASSERT_NE(scritto, prima);
+        db::OpenDatabase("Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET Prezzo = Prezzo + 5 WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                     {demo::Hotel, n});
+        scritto.prezzo += Currency(5);
+        const auto detto = [&] {
+            ui.expectMsgBox(Restano(n, scritto.prezzo, Leggi(n).ricevuto, scritto.daRicevere), "Arrangiamento",
+                            forms::vbOK, forms::vbExclamation);
+        };
+        switch (u.uscita) {
+        case Uscita::AltraPrenotazione: Trova(s, 2, detto); break;
+        case Uscita::Cancella: Cancella(s, false, detto); break;
+        case Uscita::Esci:
+            detto();
+            s.Tasto(4).click();
+            ui.verifyAllExpectationsMet();
+            break;
+        }
+        EXPECT_EQ(Stato(n), scritto) << Descrivi(Stato(n));
+        SpostaBassa(-10);
+    }
+}
+
+// Booking 2 (room 214, with the deposit terms: 30 % at once, the rest 30
+// days before the arrival): a garage night typed on the room's sheet prices
+// it 15,00 more and lays its instalments out again; 50,00 received on one
+// of them in the card's own deposit window; the card left unsaved. What the
+// sheet wrote goes back and the receipt stays: the price as counted from
+// the item prices, each due date asking its share of it less what was
+// received on it. The receipts add up from one case to the next; the
+// cancellation comes last.
+TEST_P(DemoFoglioLasciato, AReceiptOnTheDepositWindowStaysAndWhatTheSheetWroteGoesBack) {
+    struct Caso {
+        const char* nome;
+        bool seconda;  // the later instalment, else the first
+        Uscita uscita;
+    };
+    const Caso casi[] = {{"the first instalment, another booking loaded", false, Uscita::AltraPrenotazione},
+                         {"the later instalment, another booking loaded", true, Uscita::AltraPrenotazione},
+                         {"the first instalment, &Esci", false, Uscita::Esci},
+                         {"the later instalment, &Esci", true, Uscita::Esci},
+                         {"the later instalment, &Cancella, not for good", true, Uscita::Cancella}};
+    RIVizivNDT* s = &CopiaAvviata();
+    Trova(*s, 2);
+    const Conto prima = Stato(2);
+    const Currency prezzo = PrezzoContato2();
+    ASSERT_EQ(prima.prezzo.ToString(), prezzo.ToString());
+    ASSERT_EQ(prima.stanze.size(), 1u);
+    // The terms' due dates: the day the booking was stored, and 30 days
+    // before the arrival; the first asks 30 % of the price in whole euros.
+    std::string primaRata, secondaRata;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel}))
+        primaRata = Video(t["DataRegistrazione"].AsString());
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel})) {
+        const std::string a = c["DataArrivo"].AsString();
+        const year_month_day arrivo{year{std::stoi(a.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(a.substr(4, 2)))},
+                                    day{static_cast<unsigned>(std::stoi(a.substr(6, 2)))}};
+        secondaRata = demo::Ggmmaaaa(sys_days{arrivo} - days{30});
+    }
+    ASSERT_NE(primaRata, secondaRata);
+    const auto quota = [](Currency p) { return Currency(p.Raw() * 30 / 100 / Currency::Scale); };
+    const auto attese = [&](Currency p, const std::map<std::string, Currency>& ricevuto) {
+        const auto su = [&](const std::string& d) { return ricevuto.count(d) ? ricevuto.at(d) : Currency(); };
+        return Testi({{primaRata, quota(p) - su(primaRata)}, {secondaRata, p - quota(p) - su(secondaRata)}});
+    };
+    ASSERT_EQ(DaRicevere(2), attese(prezzo, {}));
+
+    std::map<std::string, Currency> ricevuto;
+    Currency totaleRicevuto;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Garage2(*s);
+        const Currency conGarage = prezzo + Currency(kNotteGarage);
+        ASSERT_EQ(Leggi(2).prezzo.ToString(), conGarage.ToString()) << "the sheet writes the stored room at once";
+        ASSERT_EQ(DaRicevere(2), attese(conGarage, ricevuto));
+
+        const std::string rata = c.seconda ? secondaRata : primaRata;
+        Ricevi(*s, "50,00", rata);
+        ricevuto[rata] += Currency(50);
+        totaleRicevuto += Currency(50);
+        ASSERT_EQ(Leggi(2).ricevuto.ToString(), totaleRicevuto.ToString());
+
+        switch (c.uscita) {
+        case Uscita::AltraPrenotazione: Trova(*s, 3); break;
+        case Uscita::Cancella:
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            Cancella(*s, false);
+            break;
+        case Uscita::Esci:
+            s->Tasto(4).click();
+            ui.verifyAllExpectationsMet();
+            s = &CopiaAvviata();
+            break;
+        }
+        const Importi dopo = Leggi(2);
+        EXPECT_EQ(Stato(2).stanze, prima.stanze) << Descrivi(Stato(2));
+        EXPECT_EQ(dopo.prezzo.ToString(), prezzo.ToString());
+        EXPECT_EQ(dopo.ricevuto.ToString(), totaleRicevuto.ToString()) << "what was received stays";
+        EXPECT_EQ(dopo.daRicevere.ToString(), (prezzo - totaleRicevuto).ToString());
+        EXPECT_EQ(DaRicevere(2), attese(prezzo, ricevuto));
+        EXPECT_EQ(ContoRotto(2), "");
+        if (c.uscita != Uscita::Cancella) Trova(*s, 2);
+    }
+}
+
+// The put-back made to fail on its way: its change is undone whole, and
+// the rows stay as the sheet wrote them. "&Esci" says so and keeps the
+// program open with the rows kept for the next try, which puts them back;
+// another booking loaded says that what the sheets wrote stays, and the
+// card that could try again is gone.
+TEST_P(DemoFoglioLasciato, APutBackThatFailsIsTriedAgainOrSaysWhatStays) {
     auto& s = CopiaAvviata();
-    const sys_days primo = Bassa(30, 8);
-    const int32_t n = Prossimo();
-    const std::vector<std::string> camere = Prenota(s, "ALTRA POSTAZIONE", primo, n);
-    SpostaBassa(10);
-    const Conto prima = Stato(n);
-    Scegli(s, camere[0]);
-    Invio(s.Text1(21), "HB");
-    ApriFoglio(s, [&](forms::Form& f) { Costruisci(f); });
-    s.Tasto(10).click();
-    ui.verifyAllExpectationsMet();
-    Conto scritto = Stato(n);
-    ASSERT_NE(scritto, prima);
-    db::OpenDatabase("Scheda_Prenotazione.mdb")
-        .Execute("UPDATE Scheda_Prenotazione SET Prezzo = Prezzo + 5 WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                 {demo::Hotel, n});
-    scritto.prezzo += Currency(5);
     Trova(s, 2);
-    EXPECT_EQ(Stato(n), scritto) << Descrivi(Stato(n));
+    const Conto prima = Stato(2);
+
+    Garage2(s);
+    const Conto scritto = Stato(2);
+    ASSERT_EQ(scritto.prezzo.ToString(), (prima.prezzo + Currency(kNotteGarage)).ToString());
+    core::FallisciAlPasso("fogli-rimessi");
+    ui.expectMsgBox("Impossibile rimettere gli addebiti registrati della prenotazione:\r\nErrore provocato al passo "
+                    "fogli-rimessi.",
+                    "Esci", forms::vbOK, forms::vbExclamation);
+    s.Tasto(4).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Stato(2), scritto) << Descrivi(Stato(2));
+    core::FallisciAlPasso("");
+    s.Tasto(4).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Stato(2), prima) << "the next try puts them back: " << Descrivi(Stato(2));
+
+    auto& t = CopiaAvviata();
+    Trova(t, 2);
+    Garage2(t);
+    ASSERT_EQ(Stato(2), scritto);
+    core::FallisciAlPasso("fogli-rimessi");
+    Trova(t, 3, [&] {
+        ui.expectMsgBox("Impossibile rimettere gli addebiti registrati della prenotazione lasciata:\r\nErrore provocato "
+                        "al passo fogli-rimessi.\r\nRestano quelli scritti dai fogli.",
+                        "Arrangiamento", forms::vbOK, forms::vbExclamation);
+    });
+    core::FallisciAlPasso("");
+    EXPECT_EQ(Stato(2), scritto) << Descrivi(Stato(2));
+    Trova(t, 2);
+    Trova(t, 3);
+    EXPECT_EQ(Stato(2), scritto) << "nothing is put back later: " << Descrivi(Stato(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoFoglioLasciato,

@@ -37,30 +37,6 @@ using text::Currency;
 
 class DemoIncroci : public DemoStrade {
 protected:
-    // The demo has no suite: a receipt's card is not printed, and the first
-    // save of the deposit window says why.
-    void SenzaScheda() {
-        ui.expectMsgBox(forms::StartsWith("La scheda caparra non si stampa: manca il modello"), "Caparre", forms::vbOK,
-                        forms::vbInformation);
-    }
-    // The first instalment of the schedule received in part, from the
-    // deposit window of the booking on the screen.
-    void Ricevi(RIVizivNDT& s, const std::string& importo) {
-        ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });
-        ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
-            auto& c = static_cast<deposits::CaparrePreno&>(f);
-            ASSERT_GT(c.List1->ListCount(), 0);
-            c.List1->SetListIndex(0);
-            c.Text1(2).SetText(demo::Ggmmaaaa(demo::Oggi()));
-            c.Text1(3).SetText(importo);
-            c.Combo1->SetListIndex(1);
-            SenzaScheda();
-            c.Tasto(0).click();
-            c.Tasto(2).click();
-        });
-        s.Tasto(8).click();
-        ui.verifyAllExpectationsMet();
-    }
     // The room line of the booking's first room through its sheet: the first
     // charge line's quantity doubled, registered, the sheet left and the
     // line confirmed again on the screen.
