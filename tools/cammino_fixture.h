@@ -314,7 +314,7 @@ protected:
     std::vector<Rottura> Controlla(RIVizivNDT& s) {
         std::vector<Rottura> rotte;
         for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
-                            conto_prenotazioni::ImportiSbagliati(data, demo::Hotel, quote_),
+                            TotaliSbagliati(),
                             conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel), TenuteDueVolte()})
             for (Rottura& r : elenco)
                 if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));

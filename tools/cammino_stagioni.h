@@ -210,9 +210,48 @@ protected:
         }
         alza(-10);
         const std::vector<std::string> dopo = SenzaCaparre(Importi(a.n));
+        // Kept at its stored total with no line to share it among, the room
+        // stands for that total while the clerk leaves what prices it be.
+        if (dopo == prima && NottiChiave(a.n, chiave.substr(1)).empty())
+            for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                     "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}))
+                if (charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString()) == chiave)
+                    totaliTenuti_.push_back(FirmaCamera(a.n, c));
         if (dopo != prima)
             intermedie_.push_back({a.n, "every line of room " + a.camera + "'s sheet deleted after the lists went up, "
                                         "saved: stored " + InFila(prima) + " before, " + InFila(dopo) + " after"});
+    }
+
+    // The rooms whose stay totals stand as stored though no line shares
+    // them (their lines deleted, the room left as stored): what the count
+    // from the tables cannot price, while each is as it was then.
+    std::vector<std::string> totaliTenuti_;
+    template <typename Riga>
+    static std::string FirmaCamera(int32_t n, Riga& c) {
+        std::string f = std::to_string(n);
+        for (const char* campo : {"NumeroCamera", "TipoCamera", "RigheCamera", "DataArrivo", "DataPartenza", "Trattamento",
+                                  "NumeroPersone", "QuantitàCamere", "GiorniTariffa", "Totale", "TipoPrenotazione"})
+            f += "|" + text::Trim(c[campo].AsString());
+        return f;
+    }
+    // The rooms whose stay total is not their count from the tables, but
+    // those standing for the total they were stored with.
+    std::vector<Rottura> TotaliSbagliati() {
+        std::set<std::string> ora;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
+            ora.insert(FirmaCamera(static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c));
+        std::erase_if(totaliTenuti_, [&](const std::string& f) { return !ora.contains(f); });
+        std::vector<Rottura> rotte;
+        for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel, quote_)) {
+            const std::string inizio = std::to_string(c.prenotazione) + "|" + c.numero + "|" + c.tipo + "|";
+            if (std::any_of(totaliTenuti_.begin(), totaliTenuti_.end(), [&](const std::string& f) {
+                    return f.rfind(inizio, 0) == 0 && f.find("|" + c.arrivo + "|" + c.partenza + "|") != std::string::npos &&
+                           NottiChiave(c.prenotazione, charges::CameraRighe(c.numero, c.tipo).substr(1)).empty();
+                }))
+                continue;
+            rotte.push_back({c.prenotazione, conto_tabelle::Descrivi(c)});
+        }
+        return rotte;
     }
 
     // The changes of booking `n` stored for today's season.
