@@ -222,9 +222,10 @@ protected:
                                         "saved: stored " + InFila(prima) + " before, " + InFila(dopo) + " after"});
     }
 
-    // The rooms whose stay totals stand as stored though no line shares
+    // The rooms whose stay totals stand as stored though no line shared
     // them (their lines deleted, the room left as stored): what the count
-    // from the tables cannot price, while each is as it was then.
+    // from the tables cannot price, while each is as it was then (a build
+    // on it since restates that total, its lines then sharing it).
     std::vector<std::string> totaliTenuti_;
     template <typename Riga>
     static std::string FirmaCamera(int32_t n, Riga& c) {
@@ -245,8 +246,7 @@ protected:
         for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel, quote_)) {
             const std::string inizio = std::to_string(c.prenotazione) + "|" + c.numero + "|" + c.tipo + "|";
             if (std::any_of(totaliTenuti_.begin(), totaliTenuti_.end(), [&](const std::string& f) {
-                    return f.rfind(inizio, 0) == 0 && f.find("|" + c.arrivo + "|" + c.partenza + "|") != std::string::npos &&
-                           NottiChiave(c.prenotazione, charges::CameraRighe(c.numero, c.tipo).substr(1)).empty();
+                    return f.rfind(inizio, 0) == 0 && f.find("|" + c.arrivo + "|" + c.partenza + "|") != std::string::npos;
                 }))
                 continue;
             rotte.push_back({c.prenotazione, conto_tabelle::Descrivi(c)});
