@@ -19,7 +19,8 @@ std::string Descrivi(const Azione& a) {
                         a.tipo == Tipo::Rinumera || a.tipo == Tipo::ManualeDate || a.tipo == Tipo::Pensione ||
                         a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
                         a.tipo == Tipo::PianoFinestra || a.tipo == Tipo::PianoLasciato ||
-                        a.tipo == Tipo::PersoneEta || (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
+                        a.tipo == Tipo::PersoneEta || a.tipo == Tipo::Catena || a.tipo == Tipo::FoglioSvuotato ||
+                        (a.tipo == Tipo::Chiave && a.strada != Strada::Conferma &&
                                                        a.strada != Strada::Preventivo);
     if (!chiede) return Racconta(a);
     return Racconta(a) + " (refused: \"&Registra\", \"" + (a.registra ? "Yes" : "No") + "\" if asked)";
@@ -53,6 +54,13 @@ int Passi() {
 sys_days Giorno(const std::string& aaaammgg) {
     const int n = std::stoi(aaaammgg);
     return sys_days{year{n / 10000} / (n / 100 % 100) / (n % 100)};
+}
+
+std::string UnAnnoPrima(const std::string& aaaammgg) {
+    const year_month_day g{Giorno(aaaammgg)};
+    year_month_day prima{g.year() - years{1}, g.month(), g.day()};
+    if (!prima.ok()) prima = year_month_day{prima.year(), prima.month(), day{28}};
+    return demo::Aaaammgg(sys_days{prima});
 }
 
 using namespace estrazioni;
@@ -143,7 +151,8 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                                  Tipo::Pensione, Tipo::Listino, Tipo::PianoPasti, Tipo::PianoCorretto,
                                  Tipo::SpostaAnnullata, Tipo::PersoneEta,
                                  Tipo::ExtraListino, Tipo::CostruzioneListino, Tipo::PianoFinestra, Tipo::PianoLasciato,
-                                 Tipo::CambioRiga};
+                                 Tipo::CambioRiga, Tipo::Stagione, Tipo::Stagione, Tipo::Catena,
+                                 Tipo::RicevutaLasciata, Tipo::FoglioSvuotato};
     a.tipo = sacco[a_caso(static_cast<int>(std::size(sacco)))];
     const auto perCamera = [&] {
         return a.tipo == Tipo::PaccSchermo || a.tipo == Tipo::Date || a.tipo == Tipo::Foglio ||
@@ -151,8 +160,13 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                a.tipo == Tipo::DuePostazioni || a.tipo == Tipo::ParteDate || a.tipo == Tipo::Pensione ||
                a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoFinestra ||
                a.tipo == Tipo::PianoLasciato || a.tipo == Tipo::PersoneEta || a.tipo == Tipo::ExtraListino ||
-               a.tipo == Tipo::CostruzioneListino || a.tipo == Tipo::CambioRiga;
+               a.tipo == Tipo::CostruzioneListino || a.tipo == Tipo::CambioRiga || a.tipo == Tipo::Catena ||
+               a.tipo == Tipo::RicevutaLasciata || a.tipo == Tipo::FoglioSvuotato;
     };
+    if (a.tipo == Tipo::Stagione) {
+        Stagione(data, rng, a);
+        return a;
+    }
     if (perCamera() && stanze.empty()) a.tipo = Tipo::Salva;
     // The meal plan is the booking's: a booking of one room on coming nights.
     if ((a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto || a.tipo == Tipo::PianoFinestra ||
@@ -223,6 +237,40 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
                 }
             }
             if (a.altro.empty()) a.tipo = Tipo::Salva;
+        }
+        if (a.tipo == Tipo::Catena) {
+            // A coming stay of a room of three nights at least: the first
+            // change on one of its nights but the last, the second the night
+            // after, each to a room of its type free from its night on; the
+            // stay then moved either way, as far as a desk may.
+            const int notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
+            if (!s.numero.empty() && notti >= 3 && DaOggi(s.arrivo) >= 1) {
+                a.dal = 1 + a_caso(notti - 2);
+                const std::string primo = demo::Aaaammgg(Giorno(s.arrivo) + days{a.dal});
+                const std::string secondo = demo::Aaaammgg(Giorno(s.arrivo) + days{a.dal + 1});
+                std::vector<std::string> perPrimo, perSecondo;
+                for (const demo::Camera& c : demo::Camere()) {
+                    if (c.tipo != s.tipo || c.numero == s.numero) continue;
+                    if (Libera(data, c.numero, primo, s.partenza)) perPrimo.push_back(c.numero);
+                    if (Libera(data, c.numero, secondo, s.partenza)) perSecondo.push_back(c.numero);
+                }
+                if (!perPrimo.empty()) {
+                    a.altro = perPrimo[static_cast<size_t>(a_caso(static_cast<int>(perPrimo.size())))];
+                    std::erase(perSecondo, a.altro);
+                }
+                if (!perSecondo.empty())
+                    a.voce = perSecondo[static_cast<size_t>(a_caso(static_cast<int>(perSecondo.size())))];
+                const int spostamento = 1 + a_caso(3);
+                a.arrivo = a_caso(2) == 0 || DaOggi(s.arrivo) <= 1 ? spostamento
+                                                                   : -std::min(spostamento, DaOggi(s.arrivo) - 1);
+                a.partenza = a.arrivo;
+            }
+            if (a.altro.empty() || a.voce.empty()) a.tipo = Tipo::Salva;
+        }
+        if (a.tipo == Tipo::RicevutaLasciata) {
+            a.riga = a_caso(1000);
+            static const char* const quote[] = {"100", "50", "30"};
+            a.valore = quote[a_caso(3)];
         }
         if (a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoFinestra) {
             const int spostamento = 1 + a_caso(3);

@@ -68,9 +68,23 @@ enum class Tipo {
                         // sheet, the booking saved, the lists put back
     CambioRiga,     // a room change stored on a line ("Cam&bio"), the line given room `valore`, then a
                     // new card on room `voce` (tools/cammino_cambi_riga.h)
-    AnnullaEta      // a line picked, one person more and its split typed ("+" in "Pers"), then
+    AnnullaEta,     // a line picked, one person more and its split typed ("+" in "Pers"), then
                     // "&Cancella", not for good
+    Stagione,       // road `via` on booking `n` of the season `valore` (blank: today's; else the archived
+                    // season, a copy of today's made the first time), the other season's booking `n`
+                    // then holding every row it had (tools/cammino_stagioni.h)
+    Catena,         // two room changes on a line ("Cam&bio"), `camera` -> `altro` on night `dal` and
+                    // `altro` -> `voce` the night after, saved; then the stay moved `arrivo` days
+    RicevutaLasciata, // a garage night typed on the line's sheet, a receipt of `valore` % of an
+                      // instalment (pick `riga`) on the card's deposit window, the card left unsaved
+    FoglioSvuotato  // the line's sheet built and saved if it has no line; every list raised 10,00,
+                    // every line of the sheet deleted, "&Esci", "Co&nferma camere", "&Registra"
 };
+// Stagione: what is done on the season's booking.
+enum class Via { Salva, Annulla, Cambio, Foglio };
+// The archived season the walk opens beside today's: its files a copy of
+// today's season's, so that its bookings have today's numbers.
+inline constexpr const char* StagioneArchiviata = "2025";
 // Chiave: how the second line comes onto the first one's key.
 enum class Strada { Conferma, Periodo, Preventivo, NumeroVuoto, Quantita, Arrivo };
 // Foglio: what the sheet is worked with. OffertaCamera: the room's offer
@@ -153,8 +167,13 @@ struct Azione {
     Strada strada = Strada::Conferma;
     std::string altro;
     // After "Co&nferma camere" refused the line: "&Registra", its question
-    // of the line left unconfirmed answered yes (true) or no.
+    // of the line left unconfirmed answered yes (true) or no. Stagione with
+    // Via::Foglio: the card saved (true) or left unsaved.
     bool registra = false;
+    // Stagione: the road; Via::Cambio moves the line of `camera` to room
+    // `altro` on night `dal`; Via::Foglio types item `voce` by hand on the
+    // line's sheet; Via::Annulla deletes for good where `cancellata`.
+    Via via = Via::Salva;
 };
 
 // The statuses whose bookings hold their rooms, for what the walk itself
@@ -197,6 +216,9 @@ std::vector<uint64_t> Semi();
 int Passi();
 
 std::chrono::sys_days Giorno(const std::string& aaaammgg);  // YYYYMMDD
+// The same day a year earlier (29 February: the 28th), YYYYMMDD: the archived
+// season's bookings are today's a year before.
+std::string UnAnnoPrima(const std::string& aaaammgg);
 
 // ---- Drawn from what the current folder holds
 

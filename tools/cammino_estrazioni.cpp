@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "platform/db/db.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
 
@@ -31,9 +32,9 @@ void Foglio(std::mt19937_64& rng, Azione& a) {
 
 }  // namespace
 
-std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
+std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n, const std::string& stagione) {
     std::vector<Stanza> st;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+    for (auto& c : data.rows(stagione + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
                              "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
         st.push_back({text::Trim(c["NumeroCamera"].AsString()), c["DataArrivo"].AsString(),
                       c["DataPartenza"].AsString(), text::Trim(c["TipoCamera"].AsString()),
@@ -44,8 +45,9 @@ std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n) {
 // Whether no booking holds room `numero` on the nights from `dal` to the
 // day before `al` (YYYYMMDD): a waiting list, an enquiry, a cancelled
 // booking and one cancelled with a penalty hold none.
-bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al) {
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al,
+            const std::string& stagione) {
+    for (auto& c : data.rows(stagione + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
                              "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ?",
                              {demo::Hotel, numero, al, dal}))
         if (Tiene(text::Trim(c["TipoPrenotazione"].AsString()))) return false;
@@ -216,6 +218,65 @@ Azione Supplementi(TestDataFolder& data, std::mt19937_64& rng, const std::string
         if (c.numero == a.camera) tipo = c.tipo;
     Nome(data, a, tipo);
     return a;
+}
+
+void Stagione(TestDataFolder& data, std::mt19937_64& rng, Azione& a) {
+    const auto a_caso = [&](int k) { return static_cast<int>(rng() % static_cast<uint64_t>(k)); };
+    a.valore = a_caso(2) == 0 ? StagioneArchiviata : "";
+    a.via = static_cast<Via>(a_caso(4));
+    // Before the archived season is made its bookings are today's.
+    const std::string archiviata = StagioneArchiviata;
+    const bool fatta = db::FileExists(archiviata + "Scheda_Prenotazione.mdb");
+    const std::string file = fatta ? a.valore : "";
+    if (fatta && data.count(archiviata + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                            "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}) == 0) {
+        a.tipo = Tipo::Salva;
+        a.valore.clear();
+        return;
+    }
+    std::string stato;
+    for (auto& t : data.rows(file + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}))
+        stato = text::Trim(t["TipoPrenotazione"].AsString());
+    if (stato.empty()) {  // deleted for good in the archived season
+        a.valore.clear();
+        return Stagione(data, rng, a);
+    }
+    if (a.via == Via::Annulla && (stato == "A" || stato == "P")) a.via = Via::Salva;
+    if (a.via == Via::Annulla) a.cancellata = !a.valore.empty() && a_caso(2) == 0;
+    if (a.via != Via::Cambio && a.via != Via::Foglio) return;
+    const std::vector<Stanza> stanze = Stanze(data, a.n, file);
+    if (stanze.empty()) {
+        a.via = Via::Salva;
+        return;
+    }
+    const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
+    // Read from today's files, the archived season's stay lies a year earlier.
+    const bool spostata = !a.valore.empty() && !fatta;
+    const std::string arrivo = spostata ? UnAnnoPrima(s.arrivo) : s.arrivo;
+    a.camera = s.numero;
+    a.tipoRiga = s.tipo;
+    a.giorno = DaOggi(arrivo);
+    if (a.via == Via::Foglio) {
+        static const char* const voci[] = {"11", "12", "13"};
+        a.voce = voci[a_caso(3)];
+        a.registra = a_caso(2) == 0;
+        return;
+    }
+    // A stay of a room of two nights at least (today's: a coming one), the
+    // change on one of its nights to a room of its type free in that season
+    // from then on.
+    const int notti = static_cast<int>((Giorno(s.partenza) - Giorno(s.arrivo)).count());
+    if (!s.numero.empty() && notti >= 2 && (!a.valore.empty() || DaOggi(s.arrivo) >= 1)) {
+        a.dal = 1 + a_caso(notti - 1);
+        const std::string cambio = demo::Aaaammgg(Giorno(s.arrivo) + days{a.dal});
+        std::vector<std::string> libere;
+        for (const demo::Camera& c : demo::Camere())
+            if (c.tipo == s.tipo && c.numero != s.numero && Libera(data, c.numero, cambio, s.partenza, file))
+                libere.push_back(c.numero);
+        if (!libere.empty()) a.altro = libere[static_cast<size_t>(a_caso(static_cast<int>(libere.size())))];
+    }
+    if (a.altro.empty()) a.via = Via::Salva;
 }
 
 }  // namespace cammino::estrazioni

@@ -18,13 +18,15 @@ struct Stanza {
     std::string tipo, trattamento;
     int quante = 1;
 };
-// Booking `n`'s room lines.
-std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n);
+// Booking `n`'s room lines, in the season of file prefix `stagione` (blank: today's).
+std::vector<Stanza> Stanze(TestDataFolder& data, int32_t n, const std::string& stagione = "");
 
 // Whether no booking holds room `numero` on the nights from `dal` to the
 // day before `al` (YYYYMMDD): a waiting list, an enquiry, a cancelled
-// booking and one cancelled with a penalty hold none.
-bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al);
+// booking and one cancelled with a penalty hold none. In the season of file
+// prefix `stagione` (blank: today's).
+bool Libera(TestDataFolder& data, const std::string& numero, const std::string& dal, const std::string& al,
+            const std::string& stagione = "");
 
 int DaOggi(const std::string& aaaammgg);
 
@@ -53,5 +55,12 @@ Azione Chiave(TestDataFolder& data, std::mt19937_64& rng, const std::string& ult
 // A new card on a room with a registered supplement, on nights after the
 // demo's last departure where the room is free.
 Azione Supplementi(TestDataFolder& data, std::mt19937_64& rng, const std::string& ultimaPartenza);
+
+// Booking `a.n` worked on in today's season or in the archived one (whose
+// files, once copied, hold today's numbers): saved, cancelled (for good now
+// and then in the archived season), a room change stored on one of its
+// lines and saved, or an item typed on a line's sheet and the card saved or
+// left. A booking the archived season does not hold is saved in today's.
+void Stagione(TestDataFolder& data, std::mt19937_64& rng, Azione& a);
 
 }  // namespace cammino::estrazioni

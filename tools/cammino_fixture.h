@@ -5,7 +5,8 @@
 // are in tools/cammino_passi.h, what is read from the tables in
 // tools/cammino_letture.h, the actions in tools/cammino_azioni.h,
 // tools/cammino_righe.h, tools/cammino_postazioni.h, tools/cammino_strade.h,
-// tools/cammino_cambi.h, tools/cammino_extra.h, tools/cammino_eta.h, tools/cammino_piano.h and tools/cammino_canali.h.
+// tools/cammino_cambi.h, tools/cammino_extra.h, tools/cammino_eta.h, tools/cammino_piano.h,
+// tools/cammino_canali.h, tools/cammino_cambi_riga.h and tools/cammino_stagioni.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cammino_cambi_riga.h"
+#include "tools/cammino_stagioni.h"
 
 namespace cammino_prova {
 
-class Cammino : public CamminoCambiRiga {
+class Cammino : public CamminoStagioni {
 protected:
     // Whether the line's period was offered to every room of the booking.
     bool PeriodoATutte() const {
@@ -114,6 +115,10 @@ protected:
         if (a.tipo == Tipo::Preventivo) return Preventivo(schermo, a);
         if (a.tipo == Tipo::SchedaLasciata) return SchedaLasciata(schermo, a);
         if (a.tipo == Tipo::CambioRiga) return CambioRiga(schermo, a);
+        if (a.tipo == Tipo::Stagione) return Stagione(schermo, a);
+        if (a.tipo == Tipo::Catena) return Catena(schermo, a);
+        if (a.tipo == Tipo::RicevutaLasciata) return RicevutaLasciata(schermo, a);
+        if (a.tipo == Tipo::FoglioSvuotato) return FoglioSvuotato(schermo, a);
         if (a.tipo == Tipo::Pensione || a.tipo == Tipo::PianoPasti || a.tipo == Tipo::PianoCorretto ||
             a.tipo == Tipo::PianoFinestra || a.tipo == Tipo::PianoLasciato || a.tipo == Tipo::PersoneEta) {
             Carica(*schermo, a.n);
@@ -219,7 +224,11 @@ protected:
         case Tipo::PianoLasciato:
         case Tipo::PersoneEta:
         case Tipo::SchedaLasciata:
-        case Tipo::CambioRiga: return;  // above
+        case Tipo::CambioRiga:
+        case Tipo::Stagione:
+        case Tipo::Catena:
+        case Tipo::RicevutaLasciata:
+        case Tipo::FoglioSvuotato: return;  // above
         case Tipo::Listino: Listino(s, a); return;
         case Tipo::ExtraListino: ExtraListino(s, a); return;
         case Tipo::CostruzioneListino: CostruzioneListino(s, a); return;
@@ -305,7 +314,7 @@ protected:
     std::vector<Rottura> Controlla(RIVizivNDT& s) {
         std::vector<Rottura> rotte;
         for (auto elenco : {conto_prenotazioni::Rotture(data, demo::Hotel),
-                            conto_prenotazioni::ImportiSbagliati(data, demo::Hotel, quote_),
+                            TotaliSbagliati(),
                             conto_prenotazioni::NonTrovate(data, ui, s, demo::Hotel), TenuteDueVolte()})
             for (Rottura& r : elenco)
                 if (!rotte_.contains(r.prenotazione)) rotte.push_back(std::move(r));

@@ -342,7 +342,8 @@ protected:
     // "&Cancella": the booking kept as cancelled, or deleted for good.
     void Annulla(RIVizivNDT& s, int32_t n, bool definitiva = false) {
         const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
-        if (data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+        // The deposits of the season the screen works in.
+        if (data.count(core::G().PrefissoStagione + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
                        "NumeroHotel = ? and NumeroPrenotazione = ? and ImportoRicevuto > 0", {demo::Hotel, n}) > 0)
             ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
                             domanda);

@@ -95,6 +95,36 @@ std::string Racconta(const Azione& a) {
                "\"N.Cam.\" " + a.valore + ", \"Co&nferma camere\", \"&Registra\"; then a new card of " + a.nome +
                " on room " + a.voce + " from the change's night to the departure, \"Co&nferma camere\", " +
                "\"&Registra\" where it is free";
+    case Tipo::Stagione: {
+        const std::string stagione = a.valore.empty() ? "today's season" : "season " + a.valore + " (chosen at the start)";
+        std::string cosa;
+        switch (a.via) {
+        case Via::Salva: cosa = n + " \"&Registra\" unchanged"; break;
+        case Via::Annulla: cosa = n + " \"&Cancella\", " + (a.cancellata ? "for good" : "not for good"); break;
+        case Via::Cambio:
+            cosa = camera + ": \"Cam&bio\" to room " + a.altro + " on night +" + std::to_string(a.dal) +
+                   " of the stay (\"No\" if the room is held), \"&Registra\"";
+            break;
+        case Via::Foglio:
+            cosa = camera + ": sheet (built if empty), item " + a.voce + " typed by hand, \"&Esci\", \"Co&nferma camere\", " +
+                   (a.registra ? "\"&Registra\"" : "the card left with \"&Esci\"");
+            break;
+        }
+        return "in " + stagione + ", " + cosa + "; the other season's booking " + std::to_string(a.n) +
+               " keeps every row";
+    }
+    case Tipo::Catena:
+        return camera + ": \"Cam&bio\" from room " + a.camera + " to room " + a.altro + " on night +" +
+               std::to_string(a.dal) + ", \"Cam&bio\" from room " + a.altro + " to room " + a.voce +
+               " the night after (\"No\" if a room is held), \"&Registra\"; the line picked, moved " + giorni(a.arrivo) +
+               " days, \"Co&nferma camere\", \"&Registra\"";
+    case Tipo::RicevutaLasciata:
+        return camera + ": sheet, item 11 typed on the stay's first night, \"&Esci\"; deposit window, outstanding " +
+               "row pick " + std::to_string(a.riga) + " received at " + a.valore + " %; the card left with \"&Esci\"";
+    case Tipo::FoglioSvuotato:
+        return camera + ": sheet built and the booking saved where it has no line; every price list's items " +
+               "raised by 10,00; sheet, every line picked, \"&Cancella\", \"&Esci\", \"Co&nferma camere\", " +
+               "\"&Registra\"; the lists put back";
     case Tipo::ExtraListino:
         return "every price list's items but the garage (11) raised by 10,00; " + camera +
                ": sheet, item 11 typed on the stay's first night, \"&Registra\", \"&Esci\"; \"Co&nferma camere\", "
