@@ -92,8 +92,9 @@ Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>
     }
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
-    // A card not yet saved has its lines on the screen: its own holders are
-    // read from them here.
+    // The booking's own lines hold the room too, and a card not yet saved
+    // has its lines, and the nights of its changes, only on the screen: its
+    // own holders are read here from `righe`.
     if (prenotazioni)
         for (const std::string& propria :
              occupancy::TenutaDallaPrenotazione(text::Trim(presa), data, DataArchivio(e.al), righe, cambi, partita.cambio,

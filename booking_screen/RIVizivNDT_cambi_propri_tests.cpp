@@ -155,7 +155,8 @@ class CambiPropriDellaRiga : public CambiPropriBase, public ::testing::WithParam
 
 // The changes that hang off the line being typed are its own guests': its
 // room given the room its change takes (the change then moves nobody and
-// goes at the save), or its own room again while its chain comes back to it.
+// goes at the save), or its own room again while its chain comes back to it;
+// and a change that moves nobody puts nobody in the room it takes.
 TEST_P(CambiPropriDellaRiga, TheLinesOwnChangesNeverHoldItsRoom) {
     const CasoRiga& c = GetParam();
     Memorizzata42(c.cambi);
@@ -175,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
     Righe, CambiPropriDellaRiga,
     ::testing::Values(CasoRiga{"GivenTheRoomItsChangeTakes", {"20240603 106 107"}, "107", {},
                                "il cambio del 03/06/2024 verso la camera 107 (la sua camera è ora quella della riga)"},
+                      // The later change out of 106 is dated when the guests are in 108: it moves nobody.
+                      CasoRiga{"ItsChangeThatMovesNobody", {"20240602 106 108", "20240604 106 107"}, "107",
+                               {"20240602 107 108"},
+                               "il cambio del 04/06/2024 verso la camera 107 (la sua camera è ora quella della riga)"},
                       CasoRiga{"ItsOwnRoomItsChainComingBack", {"20240602 106 107", "20240604 107 106"}, "106",
                                {"20240602 106 107", "20240604 107 106"}, ""}),
     [](const auto& info) { return std::string(info.param.nome); });

@@ -1,6 +1,7 @@
 // The stored room changes read as records that put guests in a room: one
 // reading, shared by the free-room check and the room-change window.
 #include <algorithm>
+#include <type_traits>
 
 #include "core/caricamento.h"
 #include "core/globals.h"
@@ -295,10 +296,18 @@ std::vector<std::string> CambiPropriNellaCamera(const std::string& camera, const
                                                 const std::vector<CambioRegistrato>& cambi,
                                                 const std::vector<CambioRegistrato>& propri) {
     std::vector<std::string> v;
+    // A change that moves nobody puts nobody in the room it takes.
+    const std::vector<CambioCheNonSposta> via = CambiCheNonSpostano(righe, cambi);
+    const auto tra = [&](const auto& elenco, const CambioRegistrato& c) {
+        return std::any_of(elenco.begin(), elenco.end(), [&](const auto& e) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(e)>, CambioCheNonSposta>)
+                return StessoCambio(e.cambio, c);
+            else
+                return StessoCambio(e, c);
+        });
+    };
     for (const CambioRegistrato& c : cambi) {
-        if (!StessaCamera(c.presa, camera) ||
-            std::any_of(propri.begin(), propri.end(), [&](const CambioRegistrato& p) { return StessoCambio(p, c); }))
-            continue;
+        if (!StessaCamera(c.presa, camera) || tra(propri, c) || tra(via, c)) continue;
         const std::optional<NottiCambio> notti = NottiDelCambio(c, SoggiorniDellaCamera(righe, c.lasciata), cambi);
         if (notti && notti->persone && TieneCamere(notti->stato) && notti->dal < al && dal < notti->al)
             v.push_back("Trovata la stessa prenotazione (cambio del " + core::DataDaArchivio(c.data) + " dalla camera " +

@@ -88,7 +88,7 @@ std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, cons
 // The booking's changes among `cambi` that put its guests in room `camera`
 // on a night of `dal`-`al` (YYYYMMDD, `al` excluded) by its lines `righe`
 // (each with its room), in a stay that lodges somebody and holds its rooms,
-// but those of `propri`: the changes of the party the room is asked for
+// but those that move nobody (CambiCheNonSpostano) and those of `propri`: the changes of the party the room is asked for
 // (the chain of the line its guests come from, a change being stored),
 // which never hold a room against it. Each as the clerk reads it, "Trovata
 // la stessa prenotazione (cambio del DD/MM/YYYY dalla camera R)". The one
