@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include "occupancy/test_helpers.h"
+#include "testsupport/server_tests.h"
 
 namespace occupancy {
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("CameraLibera.ABookingsOwnChangesTakeTheRoomFromItsOtherParties");
 
 class CameraLibera : public test::Occupazione {
 protected:
