@@ -47,16 +47,24 @@ std::string PartenzaDelCambio(int16_t hotel, int32_t n, const std::vector<Soggio
     return core::SommaGiorni(core::DataDaArchivio(data), 1);
 }
 
+// The party of the booking that goes into the room asked: the guests of the
+// change being stored or, for a change deleted, of the line they go back to
+// (`riga`; none when no stored line's chain holds the change). Neither the
+// change nor that line's chain holds the room against them.
+struct Partita {
+    occupancy::CambioRegistrato cambio;
+    std::optional<SoggiornoCambio> riga{};
+};
+
 // What the free-room check every road reads finds in room `presa` on the
 // nights a change from `lasciata` on `data` puts the guests in it (it falls
 // in one of `soggiorni`, the stays of the booking's lines `righe` it can
-// fall in): out of
-// service, a guest in house, another booking's line or stored change of a
-// status that holds its rooms and, for a change being stored (`proprio`),
-// the booking's own other lines and changes. Asked by the status of the stay
-// the change falls in, as the line's own room is: a stay that holds no room
-// passes over bookings. A booking with no stay yet is checked as one that
-// holds its rooms.
+// fall in): out of service, a guest in house, another booking's line or
+// stored change of a status that holds its rooms and the booking's own
+// other lines and changes (another party of it: `partita` is the one
+// asking). Asked by the status of the stay the change falls in, as the
+// line's own room is: a stay that holds no room passes over bookings. A
+// booking with no stay yet is checked as one that holds its rooms.
 struct Esame {
     std::string dal, al;        // DD/MM/YYYY, `al` excluded
     std::string ragione;        // what was found, as the clerk reads it; "" free
@@ -65,27 +73,37 @@ struct Esame {
 
 Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
                     const std::vector<SoggiornoCambio>& soggiorni, const std::string& lasciata, const std::string& presa,
-                    const std::string& data, const occupancy::CambioRegistrato* proprio) {
+                    const std::string& data, const Partita& partita) {
     auto& g = core::G();
     Esame e{core::DataDaArchivio(data), PartenzaDelCambio(hotel, n, soggiorni, lasciata, presa, data), {}, {}};
+    const std::vector<occupancy::CambioRegistrato> cambi = occupancy::CambiDellaPrenotazione(hotel, n);
+    std::vector<occupancy::CambioRegistrato> propri{partita.cambio};
+    if (partita.riga)
+        for (const occupancy::CambioRegistrato& c :
+             occupancy::CatenaDellaRiga(partita.riga->camera, partita.riga->arrivo, partita.riga->partenza, cambi))
+            propri.push_back(c);
     // The check leaves its finding in the shared values the booking screen
     // reads after its own checks: they are put back as they were.
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
     const SoggiornoCambio* soggiorno = SoggiornoDellaNotte(soggiorni, data);
     const bool prenotazioni = !soggiorno || occupancy::TieneCamere(soggiorno->stato);
-    if (!(prenotazioni ? occupancy::CtrlCameraOccupata(presa, e.dal, e.al, "", n)
+    if (!(prenotazioni ? occupancy::CtrlCameraOccupata(presa, e.dal, e.al, "", n, 0, propri)
                        : occupancy::CtrlCameraSenzaPrenotazioni(presa, e.dal, e.al, "", n))) {
         e.ragione = g.TestoAppoggio;
-        e.chi = occupancy::OccupantiCamera(presa, e.dal, e.al, "", n, prenotazioni);
+        e.chi = occupancy::OccupantiCamera(presa, e.dal, e.al, "", n, prenotazioni, propri);
     }
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
-    if (proprio && prenotazioni)
-        if (const auto propria = occupancy::TenutaDallaPrenotazione(
-                text::Trim(presa), data, DataArchivio(e.al), righe, occupancy::CambiDellaPrenotazione(hotel, n), *proprio)) {
-            if (e.ragione.empty()) e.ragione = *propria;
-            e.chi.insert(*propria);
+    // The booking's own lines hold the room too, and a card not yet saved
+    // has its lines, and the nights of its changes, only on the screen: its
+    // own holders are read here from `righe`.
+    if (prenotazioni)
+        for (const std::string& propria :
+             occupancy::TenutaDallaPrenotazione(text::Trim(presa), data, DataArchivio(e.al), righe, cambi, partita.cambio,
+                                                partita.riga ? &*partita.riga : nullptr)) {
+            if (e.ragione.empty()) e.ragione = propria;
+            e.chi.insert(propria);
         }
     return e;
 }
@@ -98,9 +116,9 @@ Esame EsaminaCamera(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>
 // in the room it takes; a change deleted puts them back in the room it left.
 bool CameraAccettata(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
                      const std::vector<SoggiornoCambio>& soggiorni, const std::string& lasciata,
-                     const std::string& presa, const std::string& data, const occupancy::CambioRegistrato* proprio,
+                     const std::string& presa, const std::string& data, const Partita& partita,
                      const std::string& domanda, std::set<std::string>& accettati, Esame* esame = nullptr) {
-    const Esame e = EsaminaCamera(hotel, n, righe, soggiorni, lasciata, presa, data, proprio);
+    const Esame e = EsaminaCamera(hotel, n, righe, soggiorni, lasciata, presa, data, partita);
     if (esame) *esame = e;
     accettati = e.chi;
     if (e.chi.empty()) return true;
@@ -120,12 +138,12 @@ struct Ricontrollo {
     int32_t n = 0;
     std::vector<SoggiornoCambio> righe, soggiorni;
     std::string lasciata, presa, data;
-    std::optional<occupancy::CambioRegistrato> proprio;
+    Partita partita;
     std::set<std::string> accettati;
     const char* esito = "";  // "registrato" or "cancellato"
 
     void operator()() const {
-        const Esame e = EsaminaCamera(hotel, n, righe, soggiorni, lasciata, presa, data, proprio ? &*proprio : nullptr);
+        const Esame e = EsaminaCamera(hotel, n, righe, soggiorni, lasciata, presa, data, partita);
         // Named by what was not there when the clerk was asked.
         std::string nuovi;
         for (const std::string& c : e.chi)
@@ -145,11 +163,15 @@ bool CancellazioneAccettata(int16_t hotel, int32_t n, const std::vector<Soggiorn
                             const std::string& lasciata, const std::string& data, std::optional<Ricontrollo>& ricontrollo) {
     const std::vector<SoggiornoCambio> soggiorni = occupancy::SoggiorniDellaCamera(righe, lasciata);
     if (!soggiorni.empty() && !SoggiornoDellaNotte(soggiorni, data)) return true;
-    for (const occupancy::CambioRegistrato& c : occupancy::CambiDellaPrenotazione(hotel, n))
+    const std::vector<occupancy::CambioRegistrato> cambi = occupancy::CambiDellaPrenotazione(hotel, n);
+    for (const occupancy::CambioRegistrato& c : cambi)
         if (c.data == data && text::EqualsNoCase(c.lasciata, text::Trim(lasciata))) {
-            ricontrollo =
-                Ricontrollo{hotel, n, righe, soggiorni, c.presa, c.lasciata, data, std::nullopt, {}, "cancellato"};
-            return CameraAccettata(hotel, n, righe, soggiorni, c.presa, c.lasciata, data, nullptr,
+            // The guests go back to the room they left: the booking's other
+            // parties there on those nights are asked as another booking's.
+            Partita partita{c};
+            if (const SoggiornoCambio* riga = occupancy::RigaDellaCatena(righe, cambi, c)) partita.riga = *riga;
+            ricontrollo = Ricontrollo{hotel, n, righe, soggiorni, c.presa, c.lasciata, data, partita, {}, "cancellato"};
+            return CameraAccettata(hotel, n, righe, soggiorni, c.presa, c.lasciata, data, partita,
                                    "Cancello comunque il cambio?", ricontrollo->accettati);
         }
     return true;  // nothing stored to delete
@@ -340,10 +362,10 @@ void CambioCamera::T_Click(int Index) {
             return;
         }
         const occupancy::CambioRegistrato cambio{g.NumeroPrenotazione, data, text::Trim(lasciata), text::Trim(presa)};
-        ricontrollo = Ricontrollo{g.NumeroHotel, g.NumeroPrenotazione, righe, soggiorni, lasciata, presa, data, cambio, {},
-                                  "registrato"};
+        ricontrollo = Ricontrollo{g.NumeroHotel, g.NumeroPrenotazione, righe, soggiorni, lasciata, presa, data,
+                                  Partita{cambio}, {}, "registrato"};
         Esame esame;
-        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, righe, soggiorni, lasciata, presa, data, &cambio,
+        if (!CameraAccettata(g.NumeroHotel, g.NumeroPrenotazione, righe, soggiorni, lasciata, presa, data, Partita{cambio},
                              "Registro comunque il cambio?", ricontrollo->accettati, &esame)) {
             Text1(2).SetFocus();
             return;

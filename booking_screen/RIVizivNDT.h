@@ -364,7 +364,12 @@ public:
 
 private:
     // Room confirmation, step by step (RIVizivNDT_conferma.cpp).
+    // The room for a line of the room fields: the picked line, when there
+    // is one, is the party asking. The second form names the listed line
+    // (its room and stay, DD/MM/YYYY) whose room is asked for new dates.
     bool CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const;
+    bool CameraLibera(const std::string& camera, const std::string& dal, const std::string& al,
+                      const std::string& daCamera, const std::string& daArrivo, const std::string& daPartenza) const;
     std::int32_t NumeroEsclusione() const;
     void CambioPeriodoTutte();
     // A line picked from List1(2) waits in the room fields for its

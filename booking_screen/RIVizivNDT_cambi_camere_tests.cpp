@@ -521,27 +521,6 @@ TEST_F(CambiCameraScheda, DeletingAChangeChecksTheRoomItGivesBack) {
 // another of its lines (up to the booking's first change out of that room)
 // or by another of its changes, puts two of its parties in one room: asked
 // as a room another booking holds, and stored only when the clerk goes on.
-class CambiStessaPrenotazione : public CambiBase {
-protected:
-    CambiStessaPrenotazione() {
-        for (const char* n : {"106", "107", "108"})
-            data.add("NumeriCamere.mdb", "NumeriCamere",
-                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
-    }
-    // Another room line of stored booking n, 1-5 June.
-    void AltraRiga(int32_t n, const std::string& camera) {
-        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"},
-                  {"QuantitàCamere", 1}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240605"},
-                  {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"Trattamento", "BB"}, {"Prezzo", 100},
-                  {"Totale", 400}, {"GiorniTariffa", 1}});
-    }
-    static std::string Domanda(const std::string& trovata) {
-        return "La camera 107 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata la stessa prenotazione (" + trovata +
-               ").\r\nRegistro comunque il cambio?";
-    }
-};
-
 TEST_F(CambiStessaPrenotazione, AChangeIntoARoomTheBookingHoldsIsAskedInTheWindow) {
     const std::string riga = "riga dal 01/06/2024 al 05/06/2024";
     const struct {

@@ -332,9 +332,13 @@ void RiportabileNellaSorgente(const Istantanea& foto, int16_t sorgente, int32_t 
     const auto cambi = occupancy::NottiDeiCambi(sorgente, vecchio, File(TabelleSpostate[Camere]));
     NelHotel nellaSorgente(sorgente);
     CamereNonRiportate occupate;
+    // The booking comes back as it was: none of its own changes is a party
+    // come into its rooms since.
+    std::vector<occupancy::CambioRegistrato> propri;
+    for (const auto& c : cambi) propri.push_back(c.first);
     const auto controlla = [&](const std::string& camera, const std::string& arrivo, const std::string& partenza) {
         if (!occupancy::CtrlCameraOccupata(camera, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P",
-                                           vecchio))
+                                           vecchio, 0, propri))
             occupate.camere.push_back("la camera n. " + camera + " (" + G().TestoAppoggio + ")");
     };
     for (const Riga& camera : foto.righe[Camere]) {

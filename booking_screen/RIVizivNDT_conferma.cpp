@@ -1,6 +1,7 @@
 // Room confirmation: "Co&nferma camere" turns the room line typed in the
 // room fields into a line of the booked-rooms list List1(2), or puts back a
 // line picked from it for a change.
+#include <algorithm>
 #include <set>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "charges/arrangiamento.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/registrazione.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
 #include "occupancy/occupancy.h"
@@ -445,8 +447,39 @@ bool RIVizivNDT::PensioneCambiata(const std::string& chiave) const {
 // passes over other bookings' nights (its lines stay on rooms taken since,
 // as its save keeps them), but a room out of service or with a guest in
 // house is nobody's to give. "N.Cam." and "Co&nferma camere" ask here.
+// The booking's own stored changes hold their rooms against its other
+// lines; those of the line being typed are its own guests': the changes
+// that hang off it as stored, under its room and under the numbers it had
+// before it was given another in "N.Cam." (they follow it at the save).
 bool RIVizivNDT::CameraLibera(const std::string& camera, const std::string& dal, const std::string& al) const {
-    return occupancy::CtrlCameraDelloStato(text::Left(Combo1->Text(), 1), camera, dal, al, "P", NumeroEsclusione());
+    return RigaSceltaInSospeso ? CameraLibera(camera, dal, al, CameraScelta, ArrivoCameraScelta, PartenzaCameraScelta)
+                               : CameraLibera(camera, dal, al, "", "", "");
+}
+
+bool RIVizivNDT::CameraLibera(const std::string& camera, const std::string& dal, const std::string& al,
+                              const std::string& daCamera, const std::string& daArrivo,
+                              const std::string& daPartenza) const {
+    const core::Globals& g = G();
+    std::vector<occupancy::CambioRegistrato> propri;
+    if (g.NumeroPrenotazione > 0 && !Trim(daCamera).empty()) {
+        const std::vector<occupancy::CambioRegistrato> cambi =
+            occupancy::CambiDellaPrenotazione(g.NumeroHotel, g.NumeroPrenotazione);
+        std::vector<std::pair<std::string, std::pair<std::string, std::string>>> righe{
+            {Trim(daCamera), {daArrivo, daPartenza}}};
+        for (size_t k = 0; k < righe.size(); ++k)
+            for (const Rinumerata& r : CamereRinumerate)
+                if (!r.vecchia.empty() && text::EqualsNoCase(r.nuova, righe[k].first) &&
+                    std::none_of(righe.begin(), righe.end(),
+                                 [&](const auto& x) { return text::EqualsNoCase(x.first, r.vecchia); }))
+                    righe.push_back({r.vecchia, {r.arrivo, r.partenza}});
+        for (const auto& [stanza, soggiorno] : righe)
+            for (const occupancy::CambioRegistrato& c :
+                 occupancy::CatenaDellaRiga(stanza, core::DataDaVideo(Trim(soggiorno.first)),
+                                            core::DataDaVideo(Trim(soggiorno.second)), cambi))
+                propri.push_back(c);
+    }
+    return occupancy::CtrlCameraDelloStato(text::Left(Combo1->Text(), 1), camera, dal, al, "P", NumeroEsclusione(),
+                                           propri);
 }
 
 // The period just confirmed carried to every line of the booking. Each
@@ -474,7 +507,7 @@ void RIVizivNDT::CambioPeriodoTutte() {
         auto libera = [&] {
             if (camera.empty()) return true;
             std::string motivo;
-            if (!CameraLibera(camera, dal, al))
+            if (!CameraLibera(camera, dal, al, camera, prima.Arrivo, prima.Partenza))
                 motivo = g.TestoAppoggio;
             else if (Sovrapposta(List1(2), camera, dal, al, i))
                 motivo = "La camera è già stata assegnata!";

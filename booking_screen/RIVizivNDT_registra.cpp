@@ -30,14 +30,28 @@ namespace {
 // the clerk forced on the card (`forzati`) passes as a stored booking's
 // forced change does, while its nights and the room's holders are as forced.
 // The booking's own other lines and changes (in `file`) hold their rooms
-// against it as another booking's do.
+// against it as another booking's do. The save writes its lines again
+// before it reads its changes, so a change that keeps its nights is asked
+// here of the booking's own holders its room did not have before the save
+// (its lines as stored then, `righePrima`): a line come onto the room on
+// those nights is asked as the line's own check asks another booking's change.
 void ControllaCambi(int16_t hotel, int32_t n,
                     const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& prima,
                     const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& dopo,
-                    const std::vector<occupancy::CambioForzato>& forzati, const std::string& file) {
+                    const std::vector<occupancy::CambioForzato>& forzati, const std::string& file,
+                    const std::vector<occupancy::SoggiornoCambio>& righePrima) {
     CamereNonDisponibili occupate;
     std::optional<std::vector<occupancy::SoggiornoCambio>> righe;
-    std::vector<occupancy::CambioRegistrato> cambi;
+    std::vector<occupancy::CambioRegistrato> cambi, cambiPrima;
+    for (const auto& p : prima) cambiPrima.push_back(p.first);
+    const auto tenutaOra = [&](const occupancy::CambioRegistrato& c, const occupancy::NottiCambio& notti) {
+        if (!righe) {
+            righe = occupancy::RigheDellaPrenotazione(hotel, n, file);
+            cambi.clear();
+            for (const auto& d : dopo) cambi.push_back(d.first);
+        }
+        return occupancy::TenutaDallaPrenotazione(c.presa, notti.dal, notti.al, *righe, cambi, c);
+    };
     for (const auto& [c, notti] : dopo) {
         if (!notti || !notti->persone || !occupancy::TieneCamere(notti->stato)) continue;
         const bool tenute = std::any_of(prima.begin(), prima.end(), [&](const auto& p) {
@@ -45,16 +59,16 @@ void ControllaCambi(int16_t hotel, int32_t n,
                    p.second->persone && occupancy::TieneCamere(p.second->stato) && p.second->dal == notti->dal &&
                    p.second->al == notti->al;
         });
-        if (tenute || occupancy::GiaForzato(forzati, c, *notti, n)) continue;
-        bool libera = occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal),
-                                                    core::DataDaArchivio(notti->al), "P", n);
-        if (libera) {
-            if (!righe) {
-                righe = occupancy::RigheDellaPrenotazione(hotel, n, file);
-                cambi.clear();
-                for (const auto& d : dopo) cambi.push_back(d.first);
-            }
-            libera = !occupancy::TenutaDallaPrenotazione(c.presa, notti->dal, notti->al, *righe, cambi, c);
+        bool libera = true;
+        if (tenute) {
+            const std::vector<std::string> allora =
+                occupancy::TenutaDallaPrenotazione(c.presa, notti->dal, notti->al, righePrima, cambiPrima, c);
+            for (const std::string& chi : tenutaOra(c, *notti))
+                if (std::find(allora.begin(), allora.end(), chi) == allora.end()) libera = false;
+        } else if (!occupancy::GiaForzato(forzati, c, *notti, n)) {
+            libera = occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal),
+                                                   core::DataDaArchivio(notti->al), "P", n, 0, {c}) &&
+                     tenutaOra(c, *notti).empty();
         }
         if (!libera) occupate.camere.push_back(c.presa + " (cambio camera del " + core::DataDaArchivio(c.data) + ")");
     }
@@ -507,6 +521,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const std::string righeCamere = g.PrefissoStagione + "Camere_Prenotazione.mdb";
     const auto cambiPrima = nuova ? decltype(occupancy::NottiDeiCambi(hotel, n, righeCamere)){}
                                   : occupancy::NottiDeiCambi(hotel, n, righeCamere);
+    const auto righePrima = nuova || cambiPrima.empty() ? std::vector<occupancy::SoggiornoCambio>{}
+                                  : occupancy::RigheDellaPrenotazione(hotel, n, righeCamere);
     // The changes each dropped line's guests pass through go with the line, whole.
     const auto catene = nuova ? std::vector<occupancy::CatenaRiga>{}
                               : occupancy::CateneDelleCamere(hotel, n, CamereTolte, righeCamere);
@@ -514,7 +530,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     occupancy::TogliCatene(hotel, n, catene, righeCamere);
     r.cambiTolti = occupancy::TogliCambiCheNonSpostano(hotel, n, righeCamere);
     ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere),
-                   nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{}, righeCamere);
+                   nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{}, righeCamere, righePrima);
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
     {

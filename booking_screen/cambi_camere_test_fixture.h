@@ -117,4 +117,28 @@ protected:
     }
 };
 
+// Rooms 106, 107 and 108 (DBL) beside 102 and 104: for a booking with
+// several lines and changes among them.
+class CambiStessaPrenotazione : public CambiBase {
+protected:
+    CambiStessaPrenotazione() {
+        for (const char* n : {"106", "107", "108"})
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    }
+    // Another room line of stored booking n, 1-5 June unless said.
+    void AltraRiga(int32_t n, const std::string& camera, const std::string& arrivo = "20240601",
+                   const std::string& partenza = "20240605") {
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", arrivo}, {"DataPartenza", partenza},
+                  {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"Trattamento", "BB"}, {"Prezzo", 100},
+                  {"Totale", 400}, {"GiorniTariffa", 1}});
+    }
+    static std::string Domanda(const std::string& trovata) {
+        return "La camera 107 non è libera dal 03/06/2024 al 05/06/2024:\r\nTrovata la stessa prenotazione (" + trovata +
+               ").\r\nRegistro comunque il cambio?";
+    }
+};
+
 }  // namespace booking_screen::test

@@ -3,6 +3,7 @@
 // file is every season's: a booking's changes are those its mark picks
 // (core/righe_stagione.h).
 #include <algorithm>
+#include <type_traits>
 
 #include "core/caricamento.h"
 #include "core/globals.h"
@@ -205,7 +206,7 @@ bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrat
             !StessaCamera(f.cambio.presa, c.presa) || f.dal != notti.dal || f.al != notti.al)
             continue;
         const std::set<std::string> ora = OccupantiCamera(c.presa, core::DataDaArchivio(notti.dal),
-                                                          core::DataDaArchivio(notti.al), "P", n);
+                                                          core::DataDaArchivio(notti.al), "P", n, true, {c});
         return std::includes(f.occupanti.begin(), f.occupanti.end(), ora.begin(), ora.end());
     }
     return false;
@@ -302,30 +303,67 @@ std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, cons
     return tolti;
 }
 
-std::optional<std::string> TenutaDallaPrenotazione(const std::string& camera, const std::string& dal,
-                                                   const std::string& al, const std::vector<SoggiornoCambio>& righe,
-                                                   const std::vector<CambioRegistrato>& cambi,
-                                                   const CambioRegistrato& escluso) {
+std::vector<std::string> CambiPropriNellaCamera(const std::string& camera, const std::string& dal,
+                                                const std::string& al, const std::vector<SoggiornoCambio>& righe,
+                                                const std::vector<CambioRegistrato>& cambi,
+                                                const std::vector<CambioRegistrato>& propri) {
+    std::vector<std::string> v;
+    // A change that moves nobody puts nobody in the room it takes.
+    const std::vector<CambioCheNonSposta> via = CambiCheNonSpostano(righe, cambi);
+    const auto tra = [&](const auto& elenco, const CambioRegistrato& c) {
+        return std::any_of(elenco.begin(), elenco.end(), [&](const auto& e) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(e)>, CambioCheNonSposta>)
+                return StessoCambio(e.cambio, c);
+            else
+                return StessoCambio(e, c);
+        });
+    };
+    for (const CambioRegistrato& c : cambi) {
+        if (!StessaCamera(c.presa, camera) || tra(propri, c) || tra(via, c)) continue;
+        const std::optional<NottiCambio> notti = NottiDelCambio(c, SoggiorniDellaCamera(righe, c.lasciata), cambi);
+        if (notti && notti->persone && TieneCamere(notti->stato) && notti->dal < al && dal < notti->al)
+            v.push_back("Trovata la stessa prenotazione (cambio del " + core::DataDaArchivio(c.data) + " dalla camera " +
+                        text::Trim(c.lasciata) + ")");
+    }
+    return v;
+}
+
+const SoggiornoCambio* RigaDellaCatena(const std::vector<SoggiornoCambio>& righe,
+                                       const std::vector<CambioRegistrato>& cambi, const CambioRegistrato& c) {
+    for (const SoggiornoCambio& r : righe) {
+        const std::vector<CambioRegistrato> catena = CatenaDellaRiga(r.camera, r.arrivo, r.partenza, cambi);
+        if (std::any_of(catena.begin(), catena.end(), [&](const CambioRegistrato& d) { return StessoCambio(d, c); }))
+            return &r;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> TenutaDallaPrenotazione(const std::string& camera, const std::string& dal,
+                                                 const std::string& al, const std::vector<SoggiornoCambio>& righe,
+                                                 const std::vector<CambioRegistrato>& cambi,
+                                                 const CambioRegistrato& escluso, const SoggiornoCambio* daRiga) {
     std::vector<CambioRegistrato> altri;
     for (const CambioRegistrato& c : cambi)
         if (!StessoCambio(c, escluso)) altri.push_back(c);
+    const auto stessaRiga = [&](const SoggiornoCambio& r) {
+        return daRiga && StessaCamera(r.camera, daRiga->camera) && r.arrivo == daRiga->arrivo &&
+               r.partenza == daRiga->partenza;
+    };
+    std::vector<std::string> v;
     for (const SoggiornoCambio& r : righe) {
-        if (!r.persone || !StessaCamera(r.camera, camera)) continue;
+        if (!r.persone || !StessaCamera(r.camera, camera) || stessaRiga(r)) continue;
         // Up to the booking's first change out of the room in the line's stay.
         const std::string via = LasciataDal(camera, r.arrivo, r.partenza, escluso.prenotazione, altri);
         const std::string fine = via.empty() ? r.partenza : via;
         if (r.arrivo < al && dal < fine)
-            return "Trovata la stessa prenotazione (riga dal " + core::DataDaArchivio(r.arrivo) + " al " +
-                   core::DataDaArchivio(r.partenza) + ")";
+            v.push_back("Trovata la stessa prenotazione (riga dal " + core::DataDaArchivio(r.arrivo) + " al " +
+                        core::DataDaArchivio(r.partenza) + ")");
     }
-    for (const CambioRegistrato& c : altri) {
-        if (!StessaCamera(c.presa, camera)) continue;
-        const std::optional<NottiCambio> notti = NottiDelCambio(c, SoggiorniDellaCamera(righe, c.lasciata), altri);
-        if (notti && notti->persone && notti->dal < al && dal < notti->al)
-            return "Trovata la stessa prenotazione (cambio del " + core::DataDaArchivio(c.data) + " dalla camera " +
-                   text::Trim(c.lasciata) + ")";
-    }
-    return std::nullopt;
+    // The changes the guests of the line they go back to pass through are theirs.
+    const std::vector<CambioRegistrato> propri =
+        daRiga ? CatenaDellaRiga(daRiga->camera, daRiga->arrivo, daRiga->partenza, cambi) : std::vector<CambioRegistrato>{};
+    for (std::string& t : CambiPropriNellaCamera(camera, dal, al, righe, altri, propri)) v.push_back(std::move(t));
+    return v;
 }
 
 }  // namespace occupancy

@@ -85,17 +85,37 @@ std::string DescriviCambioTolto(const CambioCheNonSposta& c);
 // it. Such a change would come back unasked if the stay grew over its date
 // again, or an earlier link came back.
 std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file);
+// The booking's changes among `cambi` that put its guests in room `camera`
+// on a night of `dal`-`al` (YYYYMMDD, `al` excluded) by its lines `righe`
+// (each with its room), in a stay that lodges somebody and holds its rooms,
+// but those that move nobody (CambiCheNonSpostano) and those of `propri`: the changes of the party the room is asked for
+// (the chain of the line its guests come from, a change being stored),
+// which never hold a room against it. Each as the clerk reads it, "Trovata
+// la stessa prenotazione (cambio del DD/MM/YYYY dalla camera R)". The one
+// reading of a booking's changes against its own parties: the free-room
+// check and the change window's own reading below both ask it.
+std::vector<std::string> CambiPropriNellaCamera(const std::string& camera, const std::string& dal,
+                                                const std::string& al, const std::vector<SoggiornoCambio>& righe,
+                                                const std::vector<CambioRegistrato>& cambi,
+                                                const std::vector<CambioRegistrato>& propri);
+// The line of `righe` whose chain (CatenaDellaRiga over `cambi`) holds
+// change `c`: the line whose guests it moves; nullptr none.
+const SoggiornoCambio* RigaDellaCatena(const std::vector<SoggiornoCambio>& righe,
+                                       const std::vector<CambioRegistrato>& cambi, const CambioRegistrato& c);
 // Whether the booking itself holds room `camera` on a night of `dal`-`al`
 // (YYYYMMDD, `al` excluded) by another of its lines (`righe`, each with its
 // room), up to its first change out of the room, or by another of its
-// changes (`cambi`) into the room: every change of the booking but
-// `escluso` (the one being stored, found by its date and room left). Two
-// parties of one booking in one room are asked as another booking's are.
-// The holder as the clerk reads it; nullopt none.
-std::optional<std::string> TenutaDallaPrenotazione(const std::string& camera, const std::string& dal,
-                                                   const std::string& al, const std::vector<SoggiornoCambio>& righe,
-                                                   const std::vector<CambioRegistrato>& cambi,
-                                                   const CambioRegistrato& escluso);
+// changes (`cambi`) into the room (CambiPropriNellaCamera): every change of
+// the booking but `escluso` (the one being stored or deleted, found by its
+// date and room left). `daRiga`, for a change deleted, is the line its
+// guests go back to: neither it nor the changes of its chain hold the room
+// against them. Two parties of one booking in one room are asked as
+// another booking's are. Every holder as the clerk reads it; empty none.
+std::vector<std::string> TenutaDallaPrenotazione(const std::string& camera, const std::string& dal,
+                                                 const std::string& al, const std::vector<SoggiornoCambio>& righe,
+                                                 const std::vector<CambioRegistrato>& cambi,
+                                                 const CambioRegistrato& escluso,
+                                                 const SoggiornoCambio* daRiga = nullptr);
 // The changes that hang off a line of `camera` over `arrivo`-`partenza`
 // (YYYYMMDD): the booking's first change out of the room on a night of the
 // stay and, from each change, the booking's next change out of the room it

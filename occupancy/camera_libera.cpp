@@ -35,6 +35,31 @@ std::optional<std::optional<int32_t>> Escluso(int32_t n, const core::Globals& g)
     return std::optional<std::optional<int32_t>>(std::in_place);
 }
 
+// Whether the check is asked by a stored booking for one of its own rooms,
+// so that its own stored changes are read as holders: not by the allotment
+// block a new card draws from, nor by the save (n 0), whose lines are being
+// written again and which asks its changes once every line is stored.
+bool ChiedePerSe(int32_t n, const core::Globals& g) { return n > 0 && n != g.CodiceAllotment; }
+
+// The texts of booking n's own stored changes (`cambi`) that take room
+// `camera` on the nights `dal`-`al` (YYYYMMDD) from the party asking: a line
+// of the room on those nights, up to its first change out of it, whose own
+// chain never counts, nor the changes of `propri`.
+std::vector<std::string> CambiPropri(int16_t hotel, int32_t n, const std::string& camera, const std::string& dal,
+                                     const std::string& al, const std::vector<CambioRegistrato>& cambi,
+                                     const std::vector<CambioRegistrato>& propri) {
+    if (std::none_of(cambi.begin(), cambi.end(),
+                     [&](const CambioRegistrato& c) { return text::EqualsNoCase(c.presa, text::Trim(camera)); }))
+        return {};
+    std::vector<CambioRegistrato> suoi = CatenaDellaRiga(camera, dal, al, cambi);
+    suoi.insert(suoi.end(), propri.begin(), propri.end());
+    const std::string via = LasciataDal(camera, dal, al, n, cambi);
+    const std::string fine = !via.empty() && via > dal ? via : al;
+    return CambiPropriNellaCamera(camera, dal, fine,
+                                  RigheDellaPrenotazione(hotel, n, core::G().PrefissoStagione + "Camere_Prenotazione.mdb"),
+                                  cambi, suoi);
+}
+
 // The verdict on the rows found for one room; the last finding leaves its
 // reason in TestoAppoggio, an allotment block its number in PrenotazioneTrovata.
 // `esatta` tells whether the rows' order could change that reason.
@@ -65,6 +90,14 @@ bool Giudica(const Righe& r, bool ospiti, bool prenotazioni, int32_t n, core::Gl
         }
     }
     if (prenotazioni) {
+        // The asking booking's own changes that put another party of it in
+        // the room, found before the other bookings, whose reason then stands.
+        for (const std::string& propria : r.proprie) {
+            libera = false;
+            g.PrenotazioneTrovata = 0;
+            g.TestoAppoggio = propria;
+            trovato(propria);
+        }
         // The rows of a status that holds its rooms take the room (tested
         // here: a list of texts in the criterion costs more than the few
         // rows it would spare). The last row found decides the reason; rows
@@ -270,7 +303,7 @@ namespace {
 // bookings' nights, and only a room out of service or a guest in house counts.
 bool Controlla(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                const std::string& tipo, int32_t n, int32_t ospitiDi, bool altrePrenotazioni,
-               std::set<std::string>* chi = nullptr) {
+               std::set<std::string>* chi = nullptr, const std::vector<CambioRegistrato>& propri = {}) {
     core::Globals& g = core::G();
     const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
     Righe r;
@@ -290,8 +323,9 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
         // are not asked of the room: another booking may hold them.
         const int32_t io = n > 0 ? n : ospitiDi > 0 ? ospitiDi : n == NumeroProvvisorio() ? n : 0;
         if (io != 0) {
-            const std::string via =
-                LasciataDal(camera, propria.dal, propria.al, io, CambiDellaPrenotazione(g.NumeroHotel, io));
+            const std::vector<CambioRegistrato> suoi = CambiDellaPrenotazione(g.NumeroHotel, io);
+            if (ChiedePerSe(n, g)) r.proprie = CambiPropri(g.NumeroHotel, n, camera, l.dal, l.al, suoi, propri);
+            const std::string via = LasciataDal(camera, propria.dal, propria.al, io, suoi);
             if (!via.empty() && via > propria.dal) propria.al = via;
         }
         propria.Prenotazioni(
@@ -311,19 +345,20 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
 }  // namespace
 
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
-                        const std::string& tipo, int32_t n, int32_t ospitiDi) {
-    return Controlla(camera, arrivo, partenza, tipo, n, ospitiDi, true);
+                        const std::string& tipo, int32_t n, int32_t ospitiDi,
+                        const std::vector<CambioRegistrato>& propri) {
+    return Controlla(camera, arrivo, partenza, tipo, n, ospitiDi, true, nullptr, propri);
 }
 
 std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,
                                       const std::string& partenza, const std::string& tipo, int32_t n,
-                                      bool altrePrenotazioni) {
+                                      bool altrePrenotazioni, const std::vector<CambioRegistrato>& propri) {
     // The check leaves its reason in the shared values: put back as they were.
     core::Globals& g = core::G();
     const std::string testo = g.TestoAppoggio;
     const int32_t trovata = g.PrenotazioneTrovata;
     std::set<std::string> chi;
-    Controlla(camera, arrivo, partenza, tipo, n, 0, altrePrenotazioni, &chi);
+    Controlla(camera, arrivo, partenza, tipo, n, 0, altrePrenotazioni, &chi, propri);
     g.TestoAppoggio = testo;
     g.PrenotazioneTrovata = trovata;
     return chi;
@@ -335,8 +370,9 @@ bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& a
 }
 
 bool CtrlCameraDelloStato(std::string_view stato, const std::string& camera, const std::string& arrivo,
-                          const std::string& partenza, const std::string& tipo, int32_t n) {
-    return TieneCamere(stato) ? CtrlCameraOccupata(camera, arrivo, partenza, tipo, n)
+                          const std::string& partenza, const std::string& tipo, int32_t n,
+                          const std::vector<CambioRegistrato>& propri) {
+    return TieneCamere(stato) ? CtrlCameraOccupata(camera, arrivo, partenza, tipo, n, 0, propri)
                               : CtrlCameraSenzaPrenotazioni(camera, arrivo, partenza, tipo, n);
 }
 
@@ -366,6 +402,14 @@ CamereOccupate::CamereOccupate(const std::string& arrivo, const std::string& par
                 auto& v = camere_[Piega(camera)].prenotazioni;
                 v.insert(v.begin(), {-static_cast<long long>(prenotazione), stato});
             });
+    if (escluso && ChiedePerSe(n, g)) {
+        const std::vector<CambioRegistrato> suoi = CambiDellaPrenotazione(g.NumeroHotel, n);
+        std::set<std::string> prese;
+        for (const CambioRegistrato& c : suoi)
+            if (prese.insert(Piega(c.presa)).second)
+                if (std::vector<std::string> v = CambiPropri(g.NumeroHotel, n, c.presa, l.dal, l.al, suoi, {}); !v.empty())
+                    camere_[Piega(c.presa)].proprie = std::move(v);
+    }
 }
 
 bool CamereOccupate::Libera(const std::string& camera) {

@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include "occupancy/test_helpers.h"
+#include "testsupport/server_tests.h"
 
 namespace occupancy {
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("CameraLibera.ABookingsOwnChangesTakeTheRoomFromItsOtherParties");
 
 class CameraLibera : public test::Occupazione {
 protected:
@@ -131,6 +135,53 @@ TEST_F(CameraLibera, ABookingSavedMeanwhileByAnotherProcessIsFound) {
     waitpid(figlio, &stato, 0);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
     EXPECT_EQ(Esito("12", "10/05/2024", "12/05/2024", 0), "Trovata Prenotazione n. 62");
+}
+
+// A booking's own stored changes take their rooms from its other parties
+// as another booking's do, on the nights they hold them; the changes of the
+// line asked for (those that hang off a line of the room on the nights
+// asked, or that the caller names) are its own guests'. The check of one
+// room and the reading of many for one stay give the same answer.
+TEST_F(CameraLibera, ABookingsOwnChangesTakeTheRoomFromItsOtherParties) {
+    Riga(61, "12", "DBL", 1, "20240510", "20240515", "C");
+    Riga(61, "14", "DBL", 1, "20240510", "20240515", "C");
+    const auto cambio = [&](const char* data_, const char* da, const char* a) {
+        data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                 {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 61}, {"DataCambio", data_},
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+    };
+    cambio("20240512", "12", "16");  // line 12's guests to 16 from 12 May
+    cambio("20240511", "14", "18");  // line 14's guests to 18 on 11 May, and back on 13 May
+    cambio("20240513", "18", "14");
+    const std::string dal16 = "Trovata la stessa prenotazione (cambio del 12/05/2024 dalla camera 12)";
+    const struct {
+        const char* camera;
+        const char* arrivo;
+        const char* partenza;
+        int32_t n;
+        std::string atteso;
+    } casi[] = {
+        {"16", "10/05/2024", "15/05/2024", 61, dal16},
+        {"16", "14/05/2024", "16/05/2024", 61, dal16},
+        {"16", "10/05/2024", "12/05/2024", 61, ""},  // before the change
+        {"16", "10/05/2024", "15/05/2024", 57, "Trovato Cambio Camera della Prenotazione n. 61"},
+        {"12", "10/05/2024", "15/05/2024", 61, ""},  // line 12: its chain is its own
+        {"14", "10/05/2024", "15/05/2024", 61, ""},  // line 14: its chain comes back to it
+        {"18", "11/05/2024", "13/05/2024", 61, "Trovata la stessa prenotazione (cambio del 11/05/2024 dalla camera 14)"},
+        {"18", "13/05/2024", "15/05/2024", 61, ""},  // left again
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.camera) + " " + c.arrivo + "-" + c.partenza + " for " + std::to_string(c.n));
+        EXPECT_EQ(Esito(c.camera, c.arrivo, c.partenza, c.n), c.atteso);
+        core::G().TestoAppoggio = "prima";
+        CamereOccupate molte(c.arrivo, c.partenza, "P", c.n);
+        EXPECT_EQ(molte.Libera(c.camera), c.atteso.empty());
+        EXPECT_EQ(core::G().TestoAppoggio, c.atteso.empty() ? "prima" : c.atteso);
+    }
+    // A change being stored or deleted is the asking party's own.
+    EXPECT_TRUE(CtrlCameraOccupata("16", "12/05/2024", "15/05/2024", "P", 61, 0, {{61, "20240512", "12", "16"}}));
+    // The save (n 0, its booking's guests named) reads the booking's changes once its lines are stored.
+    EXPECT_TRUE(CtrlCameraOccupata("16", "10/05/2024", "15/05/2024", "P", 0, 61));
 }
 
 }  // namespace

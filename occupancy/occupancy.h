@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "occupancy/cambi.h"
 #include "platform/db/db.h"
 
 namespace occupancy {
@@ -222,8 +223,18 @@ bool TieneCamere(std::string_view lettera);
 // `ospitiDi` > 0 names a booking whose guests in house are no conflict
 // either: the save passes the booking it stores, whose own guests must never
 // take its room from it, whatever `n` says of the booking rows.
+// A stored booking asking for one of its own rooms (n > 0, not the
+// allotment block drawn from) finds its own stored room changes as another
+// booking's: a change that puts another party of it in the room on those
+// nights takes it ("Trovata la stessa prenotazione (cambio del ... dalla
+// camera ...)"). The party asking is a line of the room on the nights
+// asked, whose chain (CatenaDellaRiga) is its own, and whoever `propri`
+// adds: the chain of the stored line being typed again, a change being
+// stored or deleted. The save, whose lines are being written again, asks
+// with n 0 and checks the changes once every line is stored.
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
-                        const std::string& tipo, int32_t n, int32_t ospitiDi = 0);
+                        const std::string& tipo, int32_t n, int32_t ospitiDi = 0,
+                        const std::vector<CambioRegistrato>& propri = {});
 
 // Who takes the room on the nights, as CtrlCameraOccupata finds them: each
 // finding as the clerk reads it ("Trovata Prenotazione n. 8", "Trovato Cambio
@@ -233,7 +244,7 @@ bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, co
 // `altrePrenotazioni` false: as CtrlCameraSenzaPrenotazioni finds them.
 std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,
                                       const std::string& partenza, const std::string& tipo, int32_t n,
-                                      bool altrePrenotazioni = true);
+                                      bool altrePrenotazioni = true, const std::vector<CambioRegistrato>& propri = {});
 
 // The same check with other bookings' rows left out: only a period out of
 // service or a guest in house takes the room. For a room line of a booking
@@ -250,7 +261,8 @@ bool CtrlCameraSenzaPrenotazioni(const std::string& camera, const std::string& a
 // write a status that holds no room without a check, ask CtrlCameraOccupata
 // for the others.
 bool CtrlCameraDelloStato(std::string_view stato, const std::string& camera, const std::string& arrivo,
-                          const std::string& partenza, const std::string& tipo, int32_t n);
+                          const std::string& partenza, const std::string& tipo, int32_t n,
+                          const std::vector<CambioRegistrato>& propri = {});
 
 // The free-room check of many rooms for one stay: the out-of-service
 // periods, guests in house and bookings of the current hotel over the stay
@@ -270,6 +282,7 @@ public:
         bool inagibile = false;
         std::vector<std::pair<long long, long long>> ospiti;          // NumeroProgressivo, NumeroPrenotazione
         std::vector<std::pair<long long, std::string>> prenotazioni;  // NumeroPrenotazione, trimmed state
+        std::vector<std::string> proprie;  // the asking booking's own changes into the room, as read
     };
 
 private:
