@@ -17,7 +17,9 @@
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:Listini.AWholeListDeleted*");
+RIVIZIV_SERVER_TESTS(
+    "Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:"
+    "Listini.AWholeListDeleted*:Listini.AListInUse*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -584,6 +586,24 @@ TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
                         {"Tariffario", "BASSA"}, {"Importo", "68,80"}});
          },
          "- preventivo n. 7"},
+        {"an archived season's booking",
+         [](TestDataFolder& d) {
+             d.add("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 12}, {"NomeCliente", "VERDI"}, {"Listino", "BASSA"}});
+         },
+         "- prenotazione n. 12 (stagione 2025)"},
+        {"an archived season's charge line",
+         [](TestDataFolder& d) {
+             d.add("2025Arrangiamento.mdb", "Arrangiamento",
+                   {{"NumeroHotel", 1}, {"CodiceCliente", 13}, {"NumeroCamera", "*105"}, {"Tariffario", "BASSA"}});
+         },
+         "- prenotazione n. 13 (stagione 2025)"},
+        {"another hotel's booking in an archived season",
+         [](TestDataFolder& d) {
+             d.add("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 2}, {"NumeroPrenotazione", 12}, {"NomeCliente", "VERDI"}, {"Listino", "BASSA"}});
+         },
+         nullptr},
         {"another hotel's quote",
          [](TestDataFolder& d) {
              d.add("Preventivi.mdb", "Preventivi",
@@ -618,7 +638,8 @@ TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
                                      {"ClientiAbituali.mdb", "ClientiAbituali"},
                                      {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
                                      {"Arrangiamento.mdb", "Arrangiamento"}, {"Preventivi.mdb", "Preventivi"},
-                                     {"Storico.mdb", "Storico"}})
+                                     {"2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
+                                     {"2025Arrangiamento.mdb", "Arrangiamento"}, {"Storico.mdb", "Storico"}})
             db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
         Testata(1, "BASSA", "BASSA STAGIONE");
         Voce("BASSA", 1, Euro(8600));
