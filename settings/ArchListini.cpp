@@ -178,29 +178,34 @@ int Percentuale(const std::string& s) {
     return static_cast<int16_t>(std::fmax(-32768, std::fmin(32767, v)));
 }
 
-// The boxes of the item that hold numbers, with the column each is written
-// into: a text the column would not store as the number shown, or an amount
-// with more decimals than the list shows, is refused naming the box, never
-// rounded or cleaned into another number.
-struct CasellaVoce {
+// The boxes that hold numbers: the item's, each with the column it is
+// written into, and the two raises of the whole list, read as amounts to
+// four decimals (a rate counted to the ten-thousandth, an amount added in
+// currency). A text the box would not take as the number shown, or an
+// amount written with more decimals than the list shows, is refused naming
+// the box, never rounded or cleaned into another number.
+struct CasellaNumerica {
     int indice;
     const char* nome;
-    const char* colonna;
+    const char* colonna;  // nullptr: a raise, written into no column
 };
-constexpr CasellaVoce CaselleVoce[] = {{3, "Importo", "Importo"},
+constexpr CasellaNumerica Caselle[] = {{2, "Codice Voce", "CodiceVoce"},
+                                       {3, "Importo", "Importo"},
                                        {4, "Voce Princ.", "VocePrincipale"},
                                        {5, "Var %", "VariazionePercentuale"},
-                                       {6, "Var. Qnt.", "VariazioneImporto"}};
+                                       {6, "Var. Qnt.", "VariazioneImporto"},
+                                       {7, "Var. % Totale", nullptr},
+                                       {8, "Var. Valore Totale", nullptr}};
 
 // The refusal of box `indice` holding `testo`; nullopt when it is accepted
 // (or is no numeric box).
 std::optional<std::string> Rifiuto(int indice, const std::string& testo) {
-    for (const CasellaVoce& c : CaselleVoce) {
+    for (const CasellaNumerica& c : Caselle) {
         if (c.indice != indice) continue;
-        const db::FieldType tipo = core::TipoColonna("Tariffari.mdb", "Tariffari", c.colonna);
+        const db::FieldType tipo = c.colonna ? core::TipoColonna("Tariffari.mdb", "Tariffari", c.colonna) : db::Currency;
         const std::string inizio = std::string("Il Campo '") + c.nome + "' ";
         if (const auto motivo = core::NumeroRifiutato(testo, tipo)) return inizio + *motivo + "!";
-        if (tipo.kind == db::Kind::Currency) {
+        if (c.colonna && tipo.kind == db::Kind::Currency) {
             const auto v = core::ValoreDigitato(testo);
             if (v && Arrotonda(*v, 2) != *v) return inizio + "accetta al massimo due decimali!";
         }
@@ -444,8 +449,8 @@ void ArchListini::Registra() {
     db::Recordset voci = d.OpenRecordset("Tariffari");
     // Checked before the card is normalised, which keeps only digits and
     // rounds amounts to the cent.
-    for (const CasellaVoce& c : CaselleVoce)
-        if (!CasellaAccettata(c.indice)) return;
+    for (const CasellaNumerica& c : Caselle)
+        if (c.colonna && !CasellaAccettata(c.indice)) return;
     const int modi[] = {0, 0, 1, 2, 1, 1, 2};
     for (int i = 0; i <= 6; ++i) Text1(i).SetText(Norm(Text1(i).Text(), modi[i]));
     const std::string sigla = Sigla(), nome = Text1(1).Text();
@@ -561,6 +566,9 @@ void ArchListini::Aumenta(bool percentuale) {
 }
 
 void ArchListini::Cancella() {
+    // An item code that is no number names no item: refused before the
+    // question, never read as another item's.
+    if (!CasellaAccettata(2)) return;
     // What the card shows as the clerk confirms decides: the operator's
     // prompt activates the window again, and an opening on a given list
     // then shows that list afresh, its item box emptied.

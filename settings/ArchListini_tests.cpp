@@ -19,7 +19,8 @@
 
 RIVIZIV_SERVER_TESTS(
     "Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:"
-    "Listini.AWholeListDeleted*:Listini.AListInUse*");
+    "Listini.AWholeListDeleted*:Listini.AListInUse*:Listini.ARaiseBoxRefuses*:Listini.AnItemCodeThatIsNo*:"
+    "Listini.RaisesChangeEveryItem*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -372,6 +373,71 @@ TEST_F(Listini, ARaiseThatWouldGiveAPriceTheItemRefusesRaisesNothing) {
     }
 }
 
+// The raise boxes read only what is a number as typed: anything else is
+// refused naming the box, before anything is cleaned; no item moves and the
+// box keeps the text and the cursor.
+TEST_F(Listini, ARaiseBoxRefusesWhatIsNoNumberNamingTheBox) {
+    const struct {
+        int campo;
+        const char* testo;
+        const char* motivo;
+    } casi[] = {{7, "1O", "non contiene un numero valido"},       {7, "1e2", "non contiene un numero valido"},
+                {7, "abc", "non contiene un numero valido"},      {8, "0,00001", "accetta al massimo quattro decimali"},
+                {8, "1O", "non contiene un numero valido"},       {8, "1e2", "non contiene un numero valido"},
+                {8, "abc", "non contiene un numero valido"},      {8, "2 1", "non contiene un numero valido"}};
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(1000));
+    for (const auto& c : casi) {
+        const std::string nome = c.campo == 7 ? "Var. % Totale" : "Var. Valore Totale";
+        SCOPED_TRACE(nome + " " + c.testo);
+        ArchListini& f = Apri("EST");
+        ui.expectMsgBox("Il Campo '" + nome + "' " + c.motivo + "!", f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Text1(c.campo).type(std::string(c.testo) + "\r");
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Importo("EST", 10), Euro(1000));
+        EXPECT_EQ(f.Text1(c.campo).Text(), c.testo);
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+        f.Unload();
+    }
+}
+
+// An item code that is no whole number names no item: refused naming the
+// box at Enter, at the save and at the deletion, so that no other item is
+// loaded, stored or deleted in its place.
+TEST_F(Listini, AnItemCodeThatIsNoWholeNumberNamesNoItem) {
+    const std::string interi = "accetta solo numeri interi da -2147483648 a 2147483647!";
+    const std::pair<const char*, std::string> casi[] = {
+        {"2O", "non contiene un numero valido!"}, {"20,5", interi}, {"2 1", "non contiene un numero valido!"}};
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 2, Euro(3000));
+    Voce("EST", 20, Euro(2000));
+    Voce("EST", 21, Euro(2100));
+    const auto righe = [&] { return data.rows("Tariffari.mdb", "Tariffari"); };
+    const auto prima = righe();
+    for (const auto& [testo, motivo] : casi) {
+        SCOPED_TRACE(testo);
+        ArchListini& f = Apri("EST");
+        const std::string messaggio = std::string("Il Campo 'Codice Voce' ") + motivo;
+        f.Text1(2).type(testo);
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Text1(2).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(3).Text(), "") << "no item loaded";
+        EXPECT_EQ(f.Text1(2).Text(), testo);
+        f.Text1(3).SetText("99");
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Tasto(1).click();  // refused before "Sei sicuro?"
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(righe(), prima);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+        f.Unload();
+    }
+}
+
 // Deleting a whole list takes its heading, its items and its offer link as
 // one change: a failure at any step leaves every row as it was, logs
 // nothing and says so.
@@ -438,7 +504,11 @@ TEST_F(Listini, RaisesChangeEveryItemOfTheList) {
 
     f.Text1(8).type("-2,5\r");
     EXPECT_EQ(Importo("EST", 2), Euro(11850));
-    f.Text1(8).type("-\r");  // not a number: nothing changes
+    // Not a number: refused naming the box, and nothing changes.
+    ui.expectMsgBox("Il Campo 'Var. Valore Totale' non contiene un numero valido!", f.Caption(), forms::vbOK,
+                    forms::vbExclamation);
+    f.Text1(8).type("-\r");
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(Importo("EST", 2), Euro(11850));
     EXPECT_EQ(Importo("INV", 1), Euro(10000));
     EXPECT_EQ(f.ActiveControl(), &f.Text1(8));
