@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,7 +20,8 @@
 
 RIVIZIV_SERVER_TESTS(
     "Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:"
-    "Listini.AWholeListDeleted*:Listini.AListInUse*:Listini.ARaiseBoxRefuses*:Listini.AnItemCodeThatIsNo*:"
+    "Listini.AWholeListDeleted*:Listini.ARaiseBoxRefuses*:Listini.AnItemCodeThatIsNo*:"
+    "Listini.SavingAMainItemThatWould*:Listini.AChangeOfAListRefused*:Listini.AListInUse*:"
     "Listini.RaisesChangeEveryItem*");
 
 using settings::ArchListini;
@@ -435,6 +437,162 @@ TEST_F(Listini, AnItemCodeThatIsNoWholeNumberNamesNoItem) {
         EXPECT_EQ(righe(), prima);
         EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
         f.Unload();
+    }
+}
+
+// Saving a main item prices its dependants from the card's amount: a price
+// their own box would refuse refuses the save, naming the item, and nothing
+// of the card is written (heading, offer link, dependants, item).
+TEST_F(Listini, SavingAMainItemThatWouldGiveADependantARefusedPriceWritesNothing) {
+    const struct {
+        const char* importo;  // typed for main item 10, stored at 100,00
+        int p;                // item 20's variation
+        long long a;          // in cents
+        const char* rifiutato;  // item 20's price in the refusal; nullptr: saved
+        long long dipendente;   // item 20's price once saved, in cents
+    } casi[] = {{"50", 0, -6000, "-10", 0},   {"9000000", 50, 0, "13500000", 0},
+                {"60", 0, -6000, nullptr, 0}, {"6666666,66", 50, 0, nullptr, 999999999},
+                {"0", -100, 0, nullptr, 0},   {"50", -60, 0, nullptr, 2000}};
+    Offerta("PRIMA", "PRENOTA PRIMA");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.importo);
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"RifOfferteS.mdb", "RifOfferteS"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Testata(1, "EST", "ESTATE");
+        Voce("EST", 10, Euro(10000));
+        Voce("EST", 20, Euro(4000), 10, c.p, Euro(c.a));
+        Voce("EST", 30, Euro(500));
+        ArchListini& f = Apri("EST");
+        f.Text1(1).focus();
+        f.Text1(1).SetText("ESTIVO");
+        f.Combo2->select(1);
+        if (c.rifiutato)
+            ui.expectMsgBox(std::string("Registrazione non eseguita: la voce 20 avrebbe un importo di ") + c.rifiutato +
+                                ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.",
+                            f.Caption(), forms::vbOK, forms::vbExclamation);
+        Salva(f, "10", c.importo, "0", "0", "0");
+        ui.verifyAllExpectationsMet();
+        if (c.rifiutato) {
+            EXPECT_EQ(Importo("EST", 10), Euro(10000));
+            EXPECT_EQ(Importo("EST", 20), Euro(4000));
+            EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Descrizione = 'ESTATE'"), 1);
+            EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 0);
+            EXPECT_EQ(f.Text1(2).Text(), "10") << "the card stays";
+            EXPECT_EQ(f.ActiveControl(), &f.Text1(3));
+        } else {
+            EXPECT_EQ(Importo("EST", 20), Euro(c.dipendente));
+            EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Descrizione = 'ESTIVO'"), 1);
+            EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 1);
+        }
+        EXPECT_EQ(Importo("EST", 30), Euro(500));
+        f.Unload();
+    }
+}
+
+// A raise, an item's save with its dependants and a copy into a list are
+// each one change: a write refused halfway (an injected failure, or a table
+// that refuses every change as a full disk or a lock would) leaves every
+// row of the list, its heading and its offer link as they were, and the box
+// says what happened. The same action tried again is made once, whole.
+TEST_F(Listini, AChangeOfAListRefusedHalfwayLeavesEveryRowAsItWas) {
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"RifOfferteS.mdb", "RifOfferteS"}})
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    using Azione = std::function<void(ArchListini&)>;
+    const Azione aumenta = [](ArchListini& f) { f.Text1(7).type("10\r"); };
+    const Azione registra = [this](ArchListini& f) {
+        f.Text1(1).focus();
+        f.Text1(1).SetText("ESTIVO");
+        f.Combo2->select(1);
+        Salva(f, "10", "200", "0", "0", "0");
+    };
+    const Azione copia = [](ArchListini& f) {
+        f.Combo1->select(0);  // BB
+        f.Tasto(4).click();
+    };
+    const std::string aumento = "Aumento non riuscito", registrazione = "Registrazione non riuscita",
+                      copiatura = "Copia non riuscita";
+    // The failures of a step first; then the item table refuses every
+    // change for good (the heading and the offer link are still written
+    // before it: the raise's first item, the save's dependants, the copy's
+    // first item are refused).
+    const struct Caso {
+        const char* nome;
+        const char* passo;  // the step that fails; "": the item table refuses
+        Azione azione;
+        const std::string& messaggio;
+    } casi[] = {
+        {"raise, the second item's write", "aumenta-listino-voce", aumenta, aumento},
+        {"save, after the heading", "registra-listino-offerta", registra, registrazione},
+        {"save, after the offer link", "registra-listino-dipendenti", registra, registrazione},
+        {"save, after the dependants", "registra-listino-voce", registra, registrazione},
+        {"save, after the item", "registra-listino-fine", registra, registrazione},
+        {"copy, after the first item", "copia-listino-voce", copia, copiatura},
+        {"raise, the items refused", "", aumenta, aumento},
+        {"save, the dependants refused", "", registra, registrazione},
+        {"copy, the items refused", "", copia, copiatura},
+    };
+    bool rifiuta = false;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"RifOfferteS.mdb", "RifOfferteS"}, {"OfferteSpeciali.mdb", "OfferteSpeciali"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Testata(1, "BB", "B&B");
+        Voce("BB", 10, Euro(5000));
+        Voce("BB", 40, Euro(7000));
+        Testata(1, "EST", "ESTATE");
+        Voce("EST", 10, Euro(10000));
+        Voce("EST", 20, Euro(20000), 10, 0, Euro(10000));
+        Voce("EST", 30, Euro(30000));
+        Offerta("PRIMA", "PRENOTA PRIMA");
+        const auto prima = tutto();
+        ArchListini& f = Apri("EST");
+        if (*c.passo) {
+            core::FallisciAlPasso(c.passo);
+        } else if (!rifiuta) {
+            RifiutaOperazione("Tariffari.mdb", "Tariffari", "UPDATE");
+            rifiuta = true;
+        }
+        ui.expectMsgBox(forms::StartsWith(c.messaggio + ", il listino non è stato modificato.\r\n"),
+                        f.Caption(), forms::vbOK, forms::vbCritical);
+        c.azione(f);
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        EXPECT_EQ(tutto(), prima);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+        f.Unload();
+        if (!*c.passo) continue;  // the table refuses for good
+        // Tried again, the change is made once.
+        ArchListini& g = Apri("EST");
+        c.azione(g);
+        ui.verifyAllExpectationsMet();
+        if (c.messaggio == aumento) {
+            EXPECT_EQ(Importo("EST", 10), Euro(11000));
+            EXPECT_EQ(Importo("EST", 20), Euro(22000));
+            EXPECT_EQ(Importo("EST", 30), Euro(33000));
+        } else if (c.messaggio == registrazione) {
+            EXPECT_EQ(Importo("EST", 10), Euro(20000));
+            EXPECT_EQ(Importo("EST", 20), Euro(30000));
+            EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Sigla = 'EST' and Descrizione = 'ESTIVO'"), 1);
+            EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS", "SiglaListino = 'EST' and Sigla = 'PRIMA'"), 1);
+        } else {
+            EXPECT_EQ(Importo("EST", 10), Euro(5000));
+            EXPECT_EQ(Importo("EST", 40), Euro(7000));
+            EXPECT_EQ(Importo("EST", 30), Euro(30000));
+        }
+        g.Unload();
     }
 }
 
