@@ -328,6 +328,10 @@ private:
     void Riquadro(const std::string& testo, const std::string& titolo, Detto detto, bool server) {
         const std::string riga = " " + std::to_string(corrente_->seq) + " " + corrente_->id + " " +
                                  (server ? "server " : "riquadro ") + testo;
+        // The move's closing save: the booking has left its hotel already,
+        // and what the save says of itself is no word on where it is; the
+        // move's own box follows, once the way back is taken or refused.
+        if (detto == Detto::Resta && schermo_ && schermo_->ChiusuraSpostamento) detto = Detto::Incerta;
         switch (detto) {
         case Detto::Fatta: return NumeroAssegnato(testo);
         case Detto::Altrove: return Trasferita(testo);
