@@ -130,7 +130,7 @@ private:
         Stato dopo;
         char detto = 0;  // 'R' or 'F': the last box said it stays, or failed
     };
-    void Detto(long seq, char come);
+    void Detta(long seq, char come);
     std::map<long, Aperta> aperte_;
     std::vector<Stato> Attuali(const std::string& id) const;
 };

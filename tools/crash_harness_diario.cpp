@@ -215,7 +215,7 @@ void Registro::Applica(const std::string& riga) {
             ultimaSeq = std::max(ultimaSeq, seq());
         } else if ((tipo == "RESTA" || tipo == "FALLITA" || tipo == "AVVISO") && p.size() >= 3) {
             if (p.size() > 3 && p[3] == "server") ++avvisiServer;
-            if (tipo != "AVVISO") Detto(seq(), tipo == "RESTA" ? 'R' : 'F');
+            if (tipo != "AVVISO") Detta(seq(), tipo == "RESTA" ? 'R' : 'F');
         } else if (tipo == "INATTESO") {
             ++inattesi;
         } else if (tipo == "SERVER") {
@@ -231,7 +231,7 @@ void Registro::Applica(const std::string& riga) {
 // A box said what became of an open operation: the booking as it was, or
 // as it was or asked. The operation stays open to the boxes that follow,
 // the last of which is what the program said of it.
-void Registro::Detto(long seq, char come) {
+void Registro::Detta(long seq, char come) {
     const auto it = aperte_.find(seq);
     if (it == aperte_.end()) return;
     Aperta& a = it->second;
