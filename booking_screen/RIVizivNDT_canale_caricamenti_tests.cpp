@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,6 +40,9 @@ const char* Nome(Modifica m) {
         default: return "StayMoved";
     }
 }
+
+void PrintTo(Altro a, std::ostream* os) { *os << Nome(a); }
+void PrintTo(Modifica m, std::ostream* os) { *os << Nome(m); }
 
 // "&Trova" by number among every status, and the booking picked.
 void TrovaNumero(forms::HeadlessDriver& ui, RIVizivNDT& s, int32_t n) {
@@ -198,7 +202,9 @@ TEST_P(CanaleCaricamenti, ASaveComparesTheBookingWithTheRoomsItsOwnLoadFound) {
         });
     }
     EXPECT_TRUE(Finita(a));
-    if (b) EXPECT_TRUE(Finita(b));
+    if (b) {
+        EXPECT_TRUE(Finita(b));
+    }
 
     const std::string stanza = "01/06/2024,03/06/2024,";
     std::vector<std::string> righe42;
