@@ -360,12 +360,7 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
     }
     // The snapshot names its booking, so that the save of another booking
     // does not take its rooms for rooms that booking dropped.
-    try {
-        core::ScriviSnapshotCanale(hotel, numero, foto);
-    } catch (const db::Error& e) {
-        forms::MsgBox(e.Description() + ":\r\nle camere tolte dalla prenotazione non saranno comunicate al canale.",
-                      forms::vbExclamation, "Carica prenotazione");
-    }
+    core::ScriviSnapshotCanale(hotel, numero, foto);
     Label1(35).SetCaption(text::PadLeft(std::to_string(camere), 3));
     if (!arrivo.empty()) {
         Text1(15).SetText(arrivo);

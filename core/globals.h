@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/camera_preventivo.h"
+#include "core/snapshot_canale.h"
 
 #include "core/colonna_lista.h"
 #include "platform/db/db.h"
@@ -94,6 +95,11 @@ struct Globals {
         int32_t NumeroPrenotazione = 0;
         std::string Versione;
     } UltimoCaricamento;
+    // The rooms of the booking the screen loaded last, as that load found
+    // them, for the channel's room-change file of its next save
+    // (core/canali.h). This copy's own, as its card is: no load on another
+    // workstation or copy replaces it.
+    SnapshotCanale SnapshotCamere;
     std::string NoteUrgentiCliente;            // urgent notes gathered for the booking's note
     // Further data of the booking ("Altre Informazioni"); amounts as typed.
     struct DatiAggiuntivi {
