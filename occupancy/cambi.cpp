@@ -40,6 +40,15 @@ std::vector<SoggiornoCambio> Leggi(const std::string& file, int16_t hotel, int32
     return v;
 }
 
+// The season whose room lines `file` is: the prefix before the lines' file
+// name (none: today's season).
+std::string StagioneDelleRighe(const std::string& file) {
+    constexpr std::string_view Nome = "Camere_Prenotazione.mdb";
+    if (file.size() >= Nome.size() && text::EqualsNoCase(std::string_view(file).substr(file.size() - Nome.size()), Nome))
+        return file.substr(0, file.size() - Nome.size());
+    return core::G().PrefissoStagione;
+}
+
 }  // namespace
 
 bool CiSonoCambi() { return db::FileExists(FileCambi); }
@@ -86,11 +95,15 @@ std::string LasciataDal(const std::string& camera, const std::string& arrivo, co
 }
 
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
+    return CambiDellaPrenotazione(hotel, n, core::G().PrefissoStagione);
+}
+
+std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n, const std::string& prefisso) {
     std::vector<CambioRegistrato> v;
     if (!CiSonoCambi()) return v;
     // The booking's own changes: the file is every season's.
     db::Params p;
-    const std::string criterio = core::LeggiMarca(hotel, n, core::G().PrefissoStagione).Criterio(Tabella, "NumeroPrenotazione", p);
+    const std::string criterio = core::LeggiMarca(hotel, n, prefisso).Criterio(Tabella, "NumeroPrenotazione", p);
     db::Recordset rs = db::OpenDatabase(FileCambi).OpenRecordset(
         "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE " + criterio +
             " ORDER BY DataCambio, NumeroCameraP",
@@ -104,7 +117,10 @@ std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
 std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,
                                                                                   const std::string& file) {
     std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> v;
-    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    // The changes of the booking whose lines the file holds: the board's
+    // (today's season) for the chart and the day detail, whatever season the
+    // clerk has open.
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n, StagioneDelleRighe(file));
     for (const CambioRegistrato& c : cambi)
         v.emplace_back(c, NottiDelCambio(c, SoggiorniDelCambio(hotel, n, c.lasciata, file), cambi));
     return v;
