@@ -1,4 +1,5 @@
-// The windows that write a booking's rows in the files every season shares,
+// The windows that write a booking's rows carrying its mark (in the files
+// every season shares, or in the season's own file for the sub-accounts),
 // opened on demo booking 2 of the archived season 2025 or of today's season:
 // the row they write is that season's booking's, and every road on it after
 // (here the deletion for good) takes it, leaving the other season's
@@ -28,7 +29,7 @@ namespace {
 
 using namespace demo_prova;
 
-// A window that writes one table of the booking's rows every season shares.
+// A window that writes one table of the booking's rows that carry its mark.
 struct Finestra {
     const char* nome;
     const char* file;
@@ -66,11 +67,14 @@ protected:
             m = text::Trim(h["DataRegistrazione"].AsString()) + text::Trim(h["OraRegistrazione"].AsString());
         return m;
     }
-    // Booking 2's rows of a table, by their mark: how many carry each.
-    std::map<std::string, int> PerMarca(const Finestra& f) {
+    // Booking 2's rows of a table, by their mark: how many carry each, in the
+    // file season `prefisso` reads it from (a table of the season's files
+    // takes the prefix).
+    std::map<std::string, int> PerMarca(const Finestra& f, const std::string& prefisso = "") {
         std::map<std::string, int> v;
-        if (!db::FileExists(f.file)) return v;
-        for (auto& r : data.rows(f.file, f.tabella, "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel}))
+        const std::string file = (core::TabellaDellaStagione(f.tabella) ? prefisso : std::string()) + f.file;
+        if (!db::FileExists(file)) return v;
+        for (auto& r : data.rows(file, f.tabella, "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel}))
             ++v[r[core::CampoMarca].IsNull() ? std::string() : text::Trim(r[core::CampoMarca].AsString())];
         return v;
     }
@@ -117,13 +121,15 @@ protected:
 };
 
 // A window on one season's booking 2 writes a row that carries that
-// booking's mark, in the file every road reads; the deletion for good of
-// that booking takes it; the other season's booking 2 keeps its rows.
+// booking's mark, in the file every road reads (the season's own, for a
+// table of the season's files); the deletion for good of that booking takes
+// it; the other season's booking 2 keeps its rows.
 TEST_P(DemoStagioniFinestre, AWindowWritesItsSeasonsBookingsRowWhereEveryRoadFindsIt) {
     const Finestra& f = Finestre[std::get<0>(GetParam())];
     const bool archiviata = std::get<1>(GetParam());
     RIVizivNDT& s = Apri(archiviata);
-    const std::string propria = Marca(archiviata ? "2025" : ""), altra = Marca(archiviata ? "" : "2025");
+    const std::string stagione = archiviata ? "2025" : "", altraStagione = archiviata ? "" : "2025";
+    const std::string propria = Marca(stagione), altra = Marca(altraStagione);
     ASSERT_FALSE(propria.empty());
     ASSERT_NE(propria, altra);
     std::string arrivo, partenza;
@@ -133,22 +139,27 @@ TEST_P(DemoStagioniFinestre, AWindowWritesItsSeasonsBookingsRowWhereEveryRoadFin
         partenza = text::Trim(c["DataPartenza"].AsString());
     }
     ASSERT_FALSE(arrivo.empty());
-    const std::map<std::string, int> prima = PerMarca(f);
+    const std::map<std::string, int> prima = PerMarca(f, stagione);
+    // The other season's file, where the table is a season's.
+    const bool separata = core::TabellaDellaStagione(f.tabella);
+    const std::map<std::string, int> altroFile = PerMarca(f, altraStagione);
 
     Trova(s, 2);
     Scrivi(s, f.nome, arrivo, partenza);
     // Rows more (the meal plan one a day), every one carrying the booking's own mark.
-    std::map<std::string, int> dopo = PerMarca(f);
+    std::map<std::string, int> dopo = PerMarca(f, stagione);
     EXPECT_GT(dopo[propria], prima.count(propria) ? prima.at(propria) : 0) << "rows carrying the booking's own mark";
     dopo.erase(propria);
     std::map<std::string, int> altre = prima;
     altre.erase(propria);
     EXPECT_EQ(dopo, altre) << "no row under another mark, or none, changed";
+    if (separata) EXPECT_EQ(PerMarca(f, altraStagione), altroFile) << "the other season's file";
 
     Cancella(s, true);
     std::map<std::string, int> rimaste = prima;
     rimaste.erase(propria);
-    EXPECT_EQ(PerMarca(f), rimaste) << "the deletion for good takes the booking's rows, the other season's stay";
+    EXPECT_EQ(PerMarca(f, stagione), rimaste) << "the deletion for good takes the booking's rows, the other season's stay";
+    if (separata) EXPECT_EQ(PerMarca(f, altraStagione), altroFile) << "the other season's file";
     core::G().PrefissoStagione.clear();
 }
 
