@@ -245,8 +245,8 @@ namespace {
 // before that day's changes: by a line of the room over the night that no
 // change of `vivi` took them out of before it; by a change of `vivi` into the
 // room before the night, whose stay holds the night, that no later one took
-// them out of again; or by a line without a room number over the night,
-// whose guests may be in any room.
+// them out of again. A line without a room number puts nobody in any room:
+// its guests have none to be moved out of.
 bool OspitiNellaCamera(const std::string& camera, const std::string& data, const std::vector<SoggiornoCambio>& righe,
                        const std::vector<CambioRegistrato>& vivi) {
     // Taken out of the room on a day from `dal` (`incluso`: that day too) to the night asked.
@@ -257,8 +257,7 @@ bool OspitiNellaCamera(const std::string& camera, const std::string& data, const
     };
     for (const SoggiornoCambio& r : righe) {
         if (!(r.arrivo <= data && data < r.partenza)) continue;
-        if (text::Trim(r.camera).empty()) return true;
-        if (StessaCamera(r.camera, camera) && !usciti(r.arrivo, true)) return true;
+        if (!text::Trim(r.camera).empty() && StessaCamera(r.camera, camera) && !usciti(r.arrivo, true)) return true;
     }
     for (const CambioRegistrato& e : vivi) {
         if (!StessaCamera(e.presa, camera) || e.data >= data) continue;

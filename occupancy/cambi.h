@@ -76,7 +76,7 @@ struct CambioCheNonSposta {
 // in (its line moved or shortened before it, or the room's stay that held
 // it dropped); and one out of a room the guests are not in on its date (the
 // link of a chain whose earlier link moves nobody). Read by date, each after
-// those before it; a line without a room number may hold its guests in any
+// those before it; a line without a room number holds its guests in no
 // room. By date.
 std::vector<CambioCheNonSposta> CambiCheNonSpostano(const std::vector<SoggiornoCambio>& righe,
                                                     const std::vector<CambioRegistrato>& cambi);
