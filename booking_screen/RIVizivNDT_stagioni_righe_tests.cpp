@@ -1,6 +1,8 @@
 // Two seasons' bookings of one hotel and number side by side: every road on
-// one of them reads, changes, moves and deletes its own rows of the files
-// every season shares, and leaves the other season's booking's rows alone.
+// one of them reads, changes, moves and deletes its own rows of the tables
+// whose rows carry the booking's mark (the files every season shares, and
+// the sub-accounts in the season's own file), and leaves the other season's
+// booking's rows alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ struct Stagione {
 constexpr Stagione Corrente{"", "202405200930", "2024"};
 constexpr Stagione Passata{Archiviata, "202305151000", "2023"};
 
-// The tables of a booking's rows in the files every season shares.
+// The tables of a booking's rows that carry its mark.
 std::vector<core::TabellaRighePrenotazione> Condivise() {
     std::vector<core::TabellaRighePrenotazione> v;
     for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
@@ -75,13 +77,19 @@ protected:
             .Execute("UPDATE Camere_Prenotazione SET DataArrivo = ?, DataPartenza = ?", {"20230601", "20230603"});
         for (const Stagione& s : {Corrente, Passata}) Righe(s, marcate);
     }
+    // The file season `s` keeps a table of the booking's rows in.
+    static std::string File(const Stagione& s, const char* tabella) {
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (std::string_view(t.tabella) == tabella) return (t.stagione ? s.prefisso : "") + std::string(t.file);
+        return {};
+    }
     void Righe(const Stagione& s, bool marcate) {
         const std::string a = s.anno;
         const std::pair<std::string, db::Value> h{"NumeroHotel", 1}, n{"NumeroPrenotazione", 42},
             m{core::CampoMarca, marcate ? std::string(s.marca) : std::string(" ")};
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {h, n, m, {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}, {"DataCambio", a + "0602"}});
-        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+        data.add(File(s, "Sottoconto_Prenotazione"), "Sottoconto_Prenotazione",
                  {h, n, m, {"NumeroCamera", "101"}, {"DataArrivo", a + "0601"}, {"NomeCliente", "CONTO " + a}});
         // One voucher row per hotel and number was all a folder could hold before the mark.
         if (marcate || s.prefisso == Corrente.prefisso)
@@ -98,7 +106,7 @@ protected:
         std::map<std::string, std::vector<std::string>> v;
         for (const core::TabellaRighePrenotazione& t : Condivise()) {
             auto& righe = v[t.tabella];
-            db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(
+            db::Recordset rs = db::OpenDatabase(File(s, t.tabella)).OpenRecordset(
                 std::string("SELECT * FROM ") + t.tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND " +
                     core::CampoMarca + " = ?",
                 {hotel, numero, std::string(s.marca)});

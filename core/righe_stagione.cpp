@@ -151,8 +151,9 @@ void SegnaRighe(const MarcaPrenotazione& m) {
     if (m.numero <= 0 || m.marca.empty() || !m.senzaMarca) return;
     const std::string campo = CampoMarca;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        db::OpenDatabase(t.file).Execute(std::string("UPDATE ") + t.tabella + " SET " + campo +
+        const std::string file = FileRighePrenotazione(t.tabella);
+        if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
+        db::OpenDatabase(file).Execute(std::string("UPDATE ") + t.tabella + " SET " + campo +
                                              " = ? WHERE NumeroHotel = ? AND " + t.campoNumero + " = ? AND (" + campo +
                                              " Is Null OR " + campo + " = ?)",
                                          {m.marca, m.hotel, m.numero, std::string()});
@@ -166,8 +167,9 @@ std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero) {
     std::string tabelle;
     const std::string campo = CampoMarca;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(
+        const std::string file = FileRighePrenotazione(t.tabella);
+        if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
             std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " + t.campoNumero +
                 " = ? AND (" + campo + " Is Null OR " + campo + " = ?)",
             {hotel, numero, std::string()});

@@ -28,15 +28,16 @@
 namespace core {
 
 // The column of the mark, in every table of a booking's rows that all the
-// seasons share.
+// seasons share, and in those of the season's files declared marked.
 inline constexpr const char* CampoMarca = "Registrazione";
 inline constexpr int LarghezzaMarca = 12;
 
 // Whether the rows of `tabella` carry the mark: a table of a booking's rows
-// whose file every season shares.
+// whose file every season shares, or one of the season's files that once
+// was shared (TabellaRighePrenotazione::marcata).
 constexpr bool TabellaConMarca(std::string_view tabella) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
-        if (tabella == t.tabella) return !t.stagione;
+        if (tabella == t.tabella) return !t.stagione || t.marcata;
     return false;
 }
 

@@ -19,7 +19,7 @@ TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingNeverHoldTheHandOver) {
         {"none", [] {}},
         {"persons by age", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }},
         {"note", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }},
-        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}}); }},
+        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}, {"Registrazione", " "}}); }},
         {"charge line", [this] { data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", "*12"}}); }},
     };
     for (const Caso& c : casi) {
