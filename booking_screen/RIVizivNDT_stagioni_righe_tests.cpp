@@ -258,15 +258,17 @@ protected:
         return c;
     }
     // Every row, every field, sorted.
-    std::vector<std::string> Righe(const TabellaCopiata& t, const Stagione& s) {
+    std::vector<std::string> RigheDi(const TabellaCopiata& t, const Stagione& s) {
         std::vector<std::string> v;
         if (!db::FileExists(File(t, s))) return v;
         db::Params p;
         const std::string c = Criterio(t, s, p);
-        db::Recordset rs = db::OpenDatabase(File(t, s)).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + c, p);
+        db::Recordset rs =
+            db::OpenDatabase(File(t, s)).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + c, p);
         for (; !rs.Eof(); rs.MoveNext()) {
             std::string r;
-            for (const std::string& f : rs.Fields()) r += f + "=" + (rs[f].IsNull() ? "<null>" : rs[f].AsString()) + ";";
+            for (const std::string& f : rs.Fields())
+                r += f + "=" + (rs[f].IsNull() ? std::string("<null>") : rs[f].AsString()) + ";";
             v.push_back(r);
         }
         std::sort(v.begin(), v.end());
@@ -274,7 +276,7 @@ protected:
     }
     std::map<std::string, std::vector<std::string>> Stato(const Stagione& s) {
         std::map<std::string, std::vector<std::string>> v;
-        for (const TabellaCopiata& t : TabelleCopiate) v[std::string(t.file) + "/" + t.tabella] = Righe(t, s);
+        for (const TabellaCopiata& t : TabelleCopiate) v[std::string(t.file) + "/" + t.tabella] = RigheDi(t, s);
         return v;
     }
     // A row of each season's booking 42 in every table that has none yet;
@@ -282,7 +284,7 @@ protected:
     void RigaInOgniTabella() {
         for (const Stagione& s : {Corrente, Passata})
             for (const TabellaCopiata& t : TabelleCopiate) {
-                if (!Righe(t, s).empty()) continue;
+                if (!RigheDi(t, s).empty()) continue;
                 const auto dichiarate = db::DeclaredTables(t.file);
                 const auto d = std::find_if(dichiarate.begin(), dichiarate.end(),
                                             [&](const db::Table* d) { return d->name == t.tabella; });
