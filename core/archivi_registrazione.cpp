@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/copia.h"
 #include "core/globals.h"
 #include "core/indesiderati.h"
 #include "core/modifica.h"
+#include "core/righe_stagione.h"
 #include "platform/db/schema.h"
 #include "platform/text/text.h"
 
@@ -30,10 +30,7 @@ std::vector<std::string> ArchiviDellaRegistrazione() {
     std::vector<std::string> file = FileDellaModifica();
     for (const std::string& dichiarato : db::DeclaredFiles()) {
         if (Tra(ArchiviFuoriDallaRegistrazione(), dichiarato)) continue;
-        const bool stagione = std::any_of(TabellePrenotazione.begin(), TabellePrenotazione.end(), [&](const auto& t) {
-            return t.Stagione && text::EqualsNoCase(t.File, dichiarato);
-        });
-        const std::string nome = stagione ? G().PrefissoStagione + dichiarato : dichiarato;
+        const std::string nome = FileNellaStagione(dichiarato, G().PrefissoStagione);
         if (!Tra(file, nome)) file.push_back(nome);
     }
     return file;

@@ -2,6 +2,7 @@
 
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/segmenti_clienti.h"
 #include "core/stagione.h"
 #include "platform/text/text.h"
 
@@ -43,6 +44,16 @@ std::string FileRighePrenotazione(std::string_view tabella) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
         if (tabella == t.tabella) return (t.stagione ? G().PrefissoStagione : std::string()) + t.file;
     return std::string(tabella) + ".mdb";
+}
+
+bool FileDellaStagione(std::string_view file) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (t.stagione && text::EqualsNoCase(t.file, file)) return true;
+    return text::EqualsNoCase(file, FileTipiAssegnatiStorico);
+}
+
+std::string FileNellaStagione(std::string_view file, std::string_view prefisso) {
+    return (FileDellaStagione(file) ? std::string(prefisso) : std::string()) + std::string(file);
 }
 
 std::string FileArrangiamento() { return FileRighePrenotazione("Arrangiamento"); }

@@ -44,6 +44,13 @@ constexpr bool TabellaConMarca(std::string_view tabella) {
 // The file `tabella` of a booking's rows is read and written in for the
 // season open now (PrefissoStagione + its file where it is a season's).
 std::string FileRighePrenotazione(std::string_view tabella);
+// Whether declared database file `file` is one each season keeps of its
+// own, named with the season's prefix by every road that opens it: a file
+// the declaration of a booking's rows gives a season's, and the customers'
+// segments (core/segmenti_clienti.h). Any other is one file for every season.
+bool FileDellaStagione(std::string_view file);
+// Declared file `file` as the season of prefix `prefisso` names it.
+std::string FileNellaStagione(std::string_view file, std::string_view prefisso);
 // The booking's charge lines, in the season open now: what every sheet, its
 // put-back and the save read and write.
 std::string FileArrangiamento();

@@ -11,8 +11,9 @@ namespace core {
 // the customers moved to the historical archive (codes above 1000000) keep
 // theirs in a file of their own. Every road that writes, moves, clears or
 // reads segments opens the file named here.
+inline constexpr const char* FileTipiAssegnatiStorico = "TipiAssegnatiStorico.mdb";
 inline std::string FileTipiAssegnati(std::string_view prefissoStagione, int32_t cliente) {
-    return std::string(prefissoStagione) + (cliente > 1000000 ? "TipiAssegnatiStorico.mdb" : "TipiAssegnati.mdb");
+    return std::string(prefissoStagione) + (cliente > 1000000 ? FileTipiAssegnatiStorico : "TipiAssegnati.mdb");
 }
 
 }  // namespace core
