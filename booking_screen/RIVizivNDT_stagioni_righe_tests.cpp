@@ -239,7 +239,7 @@ constexpr TabellaCopiata TabelleCopiate[] = {
     {"TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione", Dove::Stagione},
     {"TipiAssegnatiStorico.mdb", "TipiClienti", "NumeroPrenotazione", Dove::Stagione},
     {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroPrenotazione", Dove::ConMarca},
-    {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", "NumeroPrenotazione", Dove::ConMarca},
+    {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
     {"Voucher_Prenotazione.mdb", "Voucher_Prenotazione", "NumeroPrenotazione", Dove::ConMarca},
     {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione", Dove::ConMarca},
     {"PPasti.mdb", "PPasti", "NumeroPrenotazione", Dove::ConMarca},
