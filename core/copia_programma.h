@@ -15,17 +15,16 @@
 // On a data server the slot's lock is held by a session of the server, which
 // may end while the copy runs (a restart of the server, a session ended by
 // an administrator, a network cut): the copy takes it back as soon as the
-// server lets it (files::LockHold::ForTheRun). A copy started in between
-// takes the free slot, and clears the rows under its number; from then on
-// the number is that copy's, and this one writes, moves and clears nothing
-// under it (ControllaNumeroDiLavoro), for the rest of its run.
-//
-// The lock alone cannot tell a copy whose session has ended from a copy that
-// has ended: so each slot also names the run that holds it, in a file of the
-// data folder (NomeFileCopia), written as the slot is taken and before
-// anything is cleared under its number. A start passes over a slot whose run
-// still runs on the workstation, its lock free or not, and a copy that gets
-// its lock back is the slot's holder only while the file still names it.
+// server lets it (files::LockHold::ForTheRun). The lock alone cannot tell a
+// copy whose session has ended from a copy that has ended: so each slot also
+// names the run that holds it, in a file of the data folder (NomeFileCopia),
+// written as the slot is taken and before anything is cleared under its
+// number. A copy started in between passes over a slot whose run still runs
+// on the workstation, its lock free or not. Should another session take the
+// slot all the same, or a run the copy cannot see (its lock got back, the
+// file names that run), the number is no longer this copy's: it writes,
+// moves and clears nothing under it (ControllaNumeroDiLavoro), for the rest
+// of its run.
 #include <cstdint>
 #include <string>
 
