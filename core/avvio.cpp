@@ -336,8 +336,30 @@ void PrendiPostazione() {
     const int pc = files::PCLocal();
     const int copie = CopieDellaPostazione(pc);
     for (int copia = 0; copia < copie; ++copia) {
-        auto blocco = std::make_shared<files::DataFolderLock>(NomeBloccoCopia(pc, copia), files::LockHold::ForTheRun);
+        // A copy whose server session has ended holds its slot all the same,
+        // until its watcher takes the lock back: its lock is never touched.
+        if (PostoDiUnAltraCorsa(pc, copia)) continue;
+        // However the lock goes, the slot's file says so first, so that the
+        // next start takes the slot at once.
+        std::shared_ptr<files::DataFolderLock> blocco(
+            new files::DataFolderLock(NomeBloccoCopia(pc, copia), files::LockHold::ForTheRun),
+            [pc, copia](files::DataFolderLock* b) {
+                if (b->Locked()) {
+                    try {
+                        LasciaPosto(pc, copia);
+                    } catch (...) {
+                    }
+                }
+                delete b;
+            });
         if (!blocco->TryLock(0)) continue;
+        // Read again under the lock: a copy may have taken it in between.
+        if (PostoDiUnAltraCorsa(pc, copia)) continue;
+        // Named before anything is cleared under its number.
+        if (!SegnaPosto(pc, copia))
+            throw ErroreAvvio("Impossibile scrivere il file " + NomeFileCopia(pc, copia) +
+                              " nella cartella dei dati: la copia del programma non può tenere il suo posto sulla "
+                              "postazione." + vbCrLf + "Controllare i permessi della cartella e avviare di nuovo il programma.");
         G().CopiaPostazione = copia;
         G().BloccoPostazione = std::move(blocco);
         return;

@@ -61,8 +61,10 @@ std::string LeggiPassaggioAvvio();
 bool HotelRegistrato(int numeroHotel);
 
 // Takes, for the run, the first slot of the workstation that no running
-// copy of the program holds (core/copia_programma.h), and so this copy's
-// working number and code; ErroreAvvio when every slot is held.
+// copy of the program holds (core/copia_programma.h: by its lock, or by the
+// slot's file naming a run that still runs), names this run in the slot's
+// file, and so takes this copy's working number and code; ErroreAvvio when
+// every slot is held, or the file cannot be written.
 void PrendiPostazione();
 void LasciaPostazione();
 
