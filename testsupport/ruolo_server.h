@@ -19,7 +19,7 @@ public:
     // prefix of its schemas on the server.
     RuoloServer(const std::string& server, std::string prefisso)
         : server_(server), prefisso_(std::move(prefisso)), c_(PQconnectdb(server.c_str())),
-          nome_("riviziv_diritti_" + std::to_string(::getpid())) {
+          nome_("riviziv_diritti_" + std::to_string(::getpid()) + "_" + std::to_string(++Creati())) {
         EXPECT_EQ(PQstatus(c_), CONNECTION_OK) << PQerrorMessage(c_);
         Sql("CREATE ROLE " + Ident(nome_) + " LOGIN");
         ConcediSchema("jet");
@@ -72,6 +72,12 @@ public:
     }
 
 private:
+    // A role of its own for each: a connection the program keeps open for
+    // the run, as the role before, is no connection of this one.
+    static int& Creati() {
+        static int n = 0;
+        return n;
+    }
     void ConcediSchema(const std::string& schema) {
         Sql("GRANT USAGE ON SCHEMA " + Ident(schema) + " TO " + Ident(nome_));
         Sql("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + Ident(schema) + " TO " + Ident(nome_));
