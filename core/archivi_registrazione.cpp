@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "core/copia.h"
 #include "core/globals.h"
 #include "core/indesiderati.h"
 #include "core/modifica.h"
+#include "core/righe_prenotazione.h"
+#include "core/segmenti_clienti.h"
 #include "platform/db/schema.h"
 #include "platform/text/text.h"
 
@@ -15,6 +16,16 @@ namespace {
 
 bool Tra(const std::vector<std::string>& file, const std::string& nome) {
     return std::any_of(file.begin(), file.end(), [&](const std::string& f) { return text::EqualsNoCase(f, nome); });
+}
+
+// Whether a declared file is one of a season's: the files of a booking's
+// rows that take the season's prefix, and every file of the segments.
+bool FileDellaStagione(const std::string& dichiarato) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (t.stagione && text::EqualsNoCase(t.file, dichiarato)) return true;
+    for (const char* nome : NomiFileTipiAssegnati)
+        if (text::EqualsNoCase(nome, dichiarato)) return true;
+    return false;
 }
 
 }  // namespace
@@ -30,12 +41,17 @@ std::vector<std::string> ArchiviDellaRegistrazione() {
     std::vector<std::string> file = FileDellaModifica();
     for (const std::string& dichiarato : db::DeclaredFiles()) {
         if (Tra(ArchiviFuoriDallaRegistrazione(), dichiarato)) continue;
-        const bool stagione = std::any_of(TabellePrenotazione.begin(), TabellePrenotazione.end(), [&](const auto& t) {
-            return t.Stagione && text::EqualsNoCase(t.File, dichiarato);
-        });
-        const std::string nome = stagione ? G().PrefissoStagione + dichiarato : dichiarato;
+        const std::string nome = FileDellaStagione(dichiarato) ? G().PrefissoStagione + dichiarato : dichiarato;
         if (!Tra(file, nome)) file.push_back(nome);
     }
+    return file;
+}
+
+std::vector<std::string> ArchiviDellaStagione(std::string_view stagione) {
+    std::vector<std::string> file;
+    for (const std::string& dichiarato : db::DeclaredFiles())
+        if (FileDellaStagione(dichiarato) && !Tra(ArchiviFuoriDallaRegistrazione(), dichiarato))
+            file.push_back(std::string(stagione) + dichiarato);
     return file;
 }
 

@@ -252,10 +252,10 @@ std::string ControllaArchiviPresenti() {
     // log, the registers and codes they name. Then a missing file is made
     // only when no booking needs it (db::LackableFile), or when it is made
     // again whole from the bookings (db::RebuiltFile: the board by the
-    // recount, the counters by the draws); any other stops the start naming
-    // it, before anything is made. A file without a byte is then refused as
-    // damaged, and left as it is. A rebuild a kill cut is missing still: it
-    // is made again.
+    // recount, the counters over every season's numbers and by the draws);
+    // any other stops the start naming it, before anything is made. A file
+    // without a byte is then refused as damaged, and left as it is. A
+    // rebuild a kill cut is missing still: it is made again.
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
     std::vector<std::string> mancanti, vuoti, pieni;
     for (const std::string& f : db::OwnFiles()) {
@@ -480,7 +480,16 @@ void ControllaArchiviPrenotazioni() {
     // and of the others a booking cannot be taken without (the room
     // register, the planning board, the counters, the charge lines, the
     // log), and each is held to its declaration before it is searched.
-    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckAgainstDeclaration(file);
+    const std::vector<std::string> intere = ArchiviPrenotazioni(stagione);
+    for (const std::string& file : intere) db::CheckAgainstDeclaration(file);
+    // An archived season's own files were no part of the start's check of
+    // the files a save opens, which named the current season's: held to it
+    // now that the season is chosen (their declaration, and on a server
+    // every right its work needs on them), so that one that fails is said
+    // here naming it, not by the first save, or the first card cleared.
+    if (!stagione.empty())
+        for (const std::string& file : ArchiviDellaStagione(stagione))
+            if (!TraI(intere, file) && db::FileExists(file)) db::CheckAgainstDeclaration(file);
     db::OpenDatabase(stagione + "Scheda_Prenotazione.mdb")
         .OpenRecordset("SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {0});
     db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")

@@ -95,7 +95,9 @@ void ScegliStagione();
 // (db::CheckAgainstDeclaration: every page, each table and field, that this
 // workstation can write them): a file that fails fails with a db::Error
 // naming it, where it would otherwise show an empty or a short archive, or
-// fail at the first room line.
+// fail at the first room line. An archived season's own files a save opens
+// (ArchiviDellaStagione), present, are checked so too, as the start checked
+// the current season's (ControllaArchiviRegistrazione).
 void ControllaArchiviPrenotazioni();
 // Checks the other files a booking's save opens (core/archivi_registrazione.h),
 // those present (the others are the files it only reads), against their declarations as ControllaArchiviPrenotazioni
