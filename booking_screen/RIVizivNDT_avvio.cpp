@@ -37,8 +37,10 @@ void RIVizivNDT::Form_Load() {
         core::ControllaCartellaDati();
         core::LeggiSetupPre();
         // Before anything opens a file, which would make a missing one anew.
-        if (const std::string rifatti = core::ControllaArchiviPresenti(); !rifatti.empty())
+        if (const std::string rifatti = core::ControllaArchiviPresenti(); !rifatti.empty()) {
             forms::MsgBox(rifatti, forms::vbInformation, "Avvio");
+            core::RicostruzioniLette(rifatti);
+        }
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;

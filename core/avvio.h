@@ -33,8 +33,16 @@ void ControllaCartellaDati();
 // (db::RebuiltFile) are made and rebuilt under the booking lock, and any
 // other fails with a db::Error naming the missing ones, the file that shows
 // bookings stored and the backup to take them from, and nothing is made.
-// Returns what was made again, to be said once ("" when nothing was).
+// Without a stored booking a file made again from the bookings is made
+// again as beside them where it had been there before (its rebuild cut, or
+// a stored record numbered by it), and made as new otherwise.
+// Returns what was made again and what no recount gave back, to be said
+// ("" when nothing is): kept in the folder and returned by every start
+// until RicostruzioniLette is told the clerk read it.
 std::string ControllaArchiviPresenti();
+// The clerk has read the text ControllaArchiviPresenti returned: the files
+// it named are not said again (those another start made again meanwhile are).
+void RicostruzioniLette(const std::string& detto);
 
 // Option letters (case-sensitive presence tests).
 bool Opzione(char lettera);

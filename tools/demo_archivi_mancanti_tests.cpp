@@ -203,7 +203,9 @@ protected:
 
 // Every file of the demo folder missing, one at a time, beside the stored
 // bookings and beside none. Beside none, the start makes every file the
-// program keeps empty without a box. Beside them, it makes empty without a
+// program keeps empty without a box, but the counters: the demo's cards
+// keep the codes they drew, so the file was there and is made again, and
+// said, as beside bookings. Beside them, it makes empty without a
 // box a file no booking needs (events, departments, due dates, customer
 // types, invoicing company); it makes the board and the type counters again
 // by the recount, and the counters with each hotel's booking counter at its
@@ -220,6 +222,7 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
     // none yet), which the clerk can open and save into as well; then in
     // neither, the archived season's files there but empty.
     const std::vector<std::string> stagione = CopiaInStagione2025();
+    ASSERT_GT(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice > 0"), 0);
     enum class Dove { Correnti, SoloArchiviate, Nessuna };
     enum class Esito { NonFatto, Vuoto, Rifatto, Rifiutato };
     for (const Dove dove : {Dove::Correnti, Dove::SoloArchiviate, Dove::Nessuna}) {
@@ -231,10 +234,12 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
                               : dove == Dove::SoloArchiviate ? " beside an archived season's bookings alone"
                                                              : " beside no booking"));
             const bool proprio = !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f);
-            const Esito esito = !proprio                                    ? Esito::NonFatto
-                                : !prenotazioni || db::IsLackableFile(f) ? Esito::Vuoto
-                                : db::IsRebuiltFile(f)                     ? Esito::Rifatto
-                                                                           : Esito::Rifiutato;
+            const Esito esito = !proprio                                                  ? Esito::NonFatto
+                                : db::IsLackableFile(f)                                  ? Esito::Vuoto
+                                : !prenotazioni && text::EqualsNoCase(f, "Contatori.mdb") ? Esito::Rifatto
+                                : !prenotazioni                                          ? Esito::Vuoto
+                                : db::IsRebuiltFile(f)                                   ? Esito::Rifatto
+                                                                                         : Esito::Rifiutato;
             Togli(f);
             if (esito == Esito::Rifiutato)
                 ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + f +
@@ -549,6 +554,77 @@ TEST_F(DemoArchiviMancanti, TheBoxOfARebuildNamesEachCountItCouldNotMakeAgain) {
         }
         Chiudi();
         Rimetti(c.file);
+    }
+}
+
+// What a start made again and could not count again is said by every start
+// until the clerk has read it once, the folder whole: a start killed on its
+// box (or while it makes the files again) leaves it to the next. Beside
+// stored bookings, and beside none where the counters had drawn the codes
+// of stored cards; read once, no start says it again.
+TEST_F(DemoArchiviMancanti, WhatARebuildCouldNotCountAgainIsSaidUntilTheClerkHasReadIt) {
+    const bool server = !TestServerBackend().empty();
+    const struct {
+        std::vector<std::string> file;
+        bool prenotazioni;
+        bool tagliata;  // the first start killed while it made them again
+    } casi[] = {{{"Disponibilita.mdb"}, true, false},
+                {{"Contatori.mdb"}, true, false},
+                {{"Contatori.mdb", "Disponibilita.mdb"}, true, true},
+                // (the bookings gone for good from here on)
+                {{"Contatori.mdb"}, false, false},
+                {{"Contatori.mdb"}, false, true}};
+    for (const auto& c : casi) {
+        std::string nomi;
+        for (const std::string& f : c.file) nomi += f + " ";
+        SCOPED_TRACE(nomi + (c.prenotazioni ? "beside stored bookings" : "beside no booking") +
+                     (c.tagliata ? ", the first start killed while it made them" : ""));
+        if (!c.prenotazioni) SenzaPrenotazioni();
+        for (const std::string& f : c.file) Togli(f);
+        // The box: each file made again, and what each could not count again.
+        const bool interrotta = c.tagliata && !server;  // on the server a cut leaves the file absent, no mark
+        std::string attesa = "^";
+        for (const std::string& f : c.file)
+            attesa += "(?=[\\s\\S]*Il file " + f +
+                      (interrotta ? " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e "
+                                  : " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ") +
+                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
+        attesa += "Il file [\\s\\S]*\r\nDalle prenotazioni non si può contare di nuovo:[\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
+        const auto uccisa = [&](const std::function<void()>& prima) {
+            const int esito = InChild([&] {
+                db::CloseAll();
+                prima();
+                Avvia();
+                return 0;  // not killed
+            });
+            EXPECT_EQ(esito, -1);
+            db::CloseAll();
+        };
+        if (c.tagliata)
+            uccisa([] { core::AzioneAlPasso("ricostruito", [] { ::kill(::getpid(), SIGKILL); }); });
+        // Killed while the box is shown: the files are whole, the clerk read nothing.
+        uccisa([&] {
+            ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation,
+                            [] { ::kill(::getpid(), SIGKILL); });
+        });
+        for (const std::string& f : c.file) {
+            EXPECT_TRUE(db::FileExists(f)) << f;
+            EXPECT_FALSE(db::RebuildUnfinished(f)) << f;
+        }
+        // Said again, and read.
+        ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(s.WasUnloaded());
+        Chiudi();
+        // Read once: never said again.
+        for (int avvio = 0; avvio < 2; ++avvio) {
+            RIVizivNDT& ancora = Avvia();
+            ui.verifyAllExpectationsMet();
+            EXPECT_FALSE(ancora.WasUnloaded());
+            Chiudi();
+        }
+        for (const std::string& f : c.file) Rimetti(f);
     }
 }
 
