@@ -124,14 +124,14 @@ std::string LeggiOperatorePredefinito() {
 }
 
 std::string LeggiPassaggioAvvio() {
-    const auto dati = LeggiFileAvvio();
+    std::string avviso;
+    const auto dati = LeggiFileAvvio(avviso);
     Globals& g = G();
     g.NumeroHotel = dati ? dati->NumeroHotel : int16_t{1};
     g.NumeroPreventivo = dati ? dati->NumeroPreventivo : 0;
     g.NomePreventivo = dati ? dati->NomePreventivo : std::string();
     g.NumeroPrenotazionePreventivo = dati ? dati->NumeroPrenotazione : 0;
     g.CamerePreventivo = dati ? dati->Camere : std::vector<CameraPreventivo>{};
-    std::string avviso;
     // A hotel the register does not know has no rooms, types or codes: a
     // booking saved there would have none. The file is not taken at all (its
     // quote and booking are that hotel's): the start is the one without it.

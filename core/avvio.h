@@ -57,7 +57,8 @@ std::string LeggiOraArrivoStandard();
 std::string LeggiOperatorePredefinito();
 
 // The start file's hotel, quote and booking into the shared values (hotel 1,
-// no quote, the working number without the file); the file is consumed.
+// no quote, the working number without a file for this copy); the file is
+// consumed. A file written for another copy is left to it.
 // The file may name only a hotel of the register (or hotel 1): for any
 // other the file is not taken, as if there were none. It may name only a
 // booking stored for its hotel: any other number is not taken (the new

@@ -21,6 +21,7 @@
 #include "availability/DettaglioDispo.h"
 #include "core/copia_programma.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/righe_prenotazione.h"
 #include "core/rimozione.h"
 #include "guests/PPPasti.h"
@@ -218,7 +219,10 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
             Avvia(s, caso.strada, primoB);
             ASSERT_EQ(ui.started().size(), 1u);
             EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
-            avviata.Send();
+            // The second copy is started with these arguments.
+            std::string argomenti;
+            for (const std::string& a : ui.started()[0].args) argomenti += a + "\n";
+            avviata.Send(argomenti);
             ASSERT_TRUE(finita.Wait(120000));
             EXPECT_EQ(Righe(lavoroA), righe) << "the second copy's start, save, new card and exit leave them";
 
@@ -240,7 +244,12 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
         });
 
         const pid_t copiaB = Copia([&] {
-            ASSERT_TRUE(avviata.Wait(120000));
+            std::string argomenti;
+            ASSERT_TRUE(avviata.Wait(120000, argomenti));
+            std::vector<std::string> avvio;
+            for (std::size_t i = 0, a; (a = argomenti.find('\n', i)) != std::string::npos; i = a + 1)
+                avvio.push_back(argomenti.substr(i, a - i));
+            core::LeggiArgomentiAvvio(avvio);
             auto& s = ui.start<RIVizivNDT>();
             ui.verifyAllExpectationsMet();
             EXPECT_EQ(core::G().CopiaPostazione, 1);
