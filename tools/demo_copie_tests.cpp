@@ -217,11 +217,12 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
             const long eta = Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", lavoroA);
 
             Avvia(s, caso.strada, primoB);
-            ASSERT_EQ(ui.started().size(), 1u);
-            EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
+            const std::vector<process::RecordingLauncher::Call> avviate = ui.started();
+            ASSERT_EQ(avviate.size(), 1u);
+            EXPECT_EQ(avviate[0].kind, process::RecordingLauncher::Kind::Self);
             // The second copy is started with these arguments.
             std::string argomenti;
-            for (const std::string& a : ui.started()[0].args) argomenti += a + "\n";
+            for (const std::string& a : avviate[0].args) argomenti += a + "\n";
             avviata.Send(argomenti);
             ASSERT_TRUE(finita.Wait(120000));
             EXPECT_EQ(Righe(lavoroA), righe) << "the second copy's start, save, new card and exit leave them";
