@@ -2,10 +2,9 @@
 // beside none: the start makes empty only what no booking needs, makes
 // again what the bookings give back (the board by the recount, the counters
 // at every season's highest numbers and by the draws, which climb over every
-// stored number), and refuses the rest
-// naming it; on an archived season as on the current one. On the server the
-// start also asks each right the program's work needs, and names the one
-// missing.
+// stored number), and refuses the rest naming it; on an archived season as
+// on the current one. On the server the start also asks each right the
+// program's work needs, and names the one missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -75,6 +74,18 @@ protected:
                (diritto == "SELECT" ? "" : " (" + diritto + ")") +
                " (chiedere all'amministratore del server di concedergli il permesso " + diritto + " sulla tabella " +
                tabella + "). Il file non è stato modificato.";
+    }
+    // The box of a start that made `file` again (a pattern): each named, as
+    // left cut by a rebuild (`interrotta`) or as missing, with what it could
+    // not count again, and where to take that from.
+    static std::string BoxRifatti(const std::vector<std::string>& file, bool interrotta) {
+        std::string attesa = "^";
+        for (const std::string& f : file)
+            attesa += "(?=[\\s\\S]*Il file " + f +
+                      (interrotta ? " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e "
+                                  : " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ") +
+                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
+        return attesa + "Il file [\\s\\S]*\r\nDalle prenotazioni non si può contare di nuovo:[\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
     }
     // The database files of the folder, where its data are.
     static std::vector<std::string> FileDelDemo() {
@@ -493,13 +504,7 @@ TEST_F(DemoArchiviMancanti, ARebuildCutByAKillIsMadeAgainByTheNextStart) {
             }
         }
         // One box names every file made again, and what each could not count again.
-        std::string attesa = "^";
-        for (const std::string& f : c.file)
-            attesa += "(?=[\\s\\S]*Il file " + f +
-                      (server ? " non c'era tra gli archivi dei dati: è stato creato di nuovo, e "
-                              : " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e ") +
-                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
-        attesa += "Il file [\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
+        const std::string attesa = BoxRifatti(c.file, !server);
         ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation);
         RIVizivNDT& s = Avvia();
         ui.verifyAllExpectationsMet();
@@ -583,13 +588,7 @@ TEST_F(DemoArchiviMancanti, WhatARebuildCouldNotCountAgainIsSaidUntilTheClerkHas
         for (const std::string& f : c.file) Togli(f);
         // The box: each file made again, and what each could not count again.
         const bool interrotta = c.tagliata && !server;  // on the server a cut leaves the file absent, no mark
-        std::string attesa = "^";
-        for (const std::string& f : c.file)
-            attesa += "(?=[\\s\\S]*Il file " + f +
-                      (interrotta ? " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e "
-                                  : " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ") +
-                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
-        attesa += "Il file [\\s\\S]*\r\nDalle prenotazioni non si può contare di nuovo:[\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
+        const std::string attesa = BoxRifatti(c.file, interrotta);
         const auto uccisa = [&](const std::function<void()>& prima) {
             const int esito = InChild([&] {
                 db::CloseAll();

@@ -127,6 +127,24 @@ protected:
         return Numero(nome);
     }
 
+    // A case's two guests, "<prefisso> A" and "<prefisso> B" with the case's
+    // letter, and their low-season stays, each after the earlier cases' own
+    // so that no case's room is one an earlier case took.
+    struct Turno {
+        sys_days primoA, primoB;
+        std::string nomeA, nomeB;
+    };
+    Turno ProssimoTurno(const std::string& prefisso) {
+        Turno t;
+        t.primoA = Bassa(dopo_, 10);
+        t.primoB = Bassa(static_cast<int>((t.primoA - demo::Oggi()).count()) + 20, 10);
+        dopo_ = static_cast<int>((t.primoB - demo::Oggi()).count()) + 30;
+        t.nomeA = prefisso + " A" + sigla_;
+        t.nomeB = prefisso + " B" + sigla_;
+        ++sigla_;
+        return t;
+    }
+
     // The road that starts the second copy, from the first copy's screen.
     void Avvia(RIVizivNDT& s, Strada strada, sys_days arrivo) {
         switch (strada) {
@@ -184,6 +202,10 @@ protected:
         }
         ui.verifyAllExpectationsMet();
     }
+
+private:
+    int dopo_ = 40;
+    char sigla_ = 'A';
 };
 
 TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
@@ -193,15 +215,9 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
     } strade[] = {{"the chart's new booking", Strada::Grafico},
                   {"a line of the day detail", Strada::Dettaglio},
                   {"a quote's booking", Strada::Preventivo}};
-    int dopo = 40;
-    char sigla = 'A';
     for (const auto& caso : strade) {
         SCOPED_TRACE(caso.nome);
-        const sys_days primoA = Bassa(dopo, 10);
-        const sys_days primoB = Bassa(static_cast<int>((primoA - demo::Oggi()).count()) + 20, 10);
-        dopo = static_cast<int>((primoB - demo::Oggi()).count()) + 30;
-        const std::string nomeA = std::string("COPIA A") + sigla, nomeB = std::string("COPIA B") + sigla;
-        ++sigla;
+        const auto [primoA, primoB, nomeA, nomeB] = ProssimoTurno("COPIA");
         const int32_t lavoroA = core::NumeroDiLavoro(1, 0), lavoroB = core::NumeroDiLavoro(1, 1);
         Pipe avviata, finita;
 
@@ -316,15 +332,9 @@ TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStart
                 {"slot's session ended, taken by another first", false, true},
                 {"server restarted, taken back first", true, false},
                 {"server restarted, taken by another first", true, true}};
-    int dopo = 40;
-    char sigla = 'A';
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const sys_days primoA = Bassa(dopo, 10);
-        const sys_days primoB = Bassa(static_cast<int>((primoA - demo::Oggi()).count()) + 20, 10);
-        dopo = static_cast<int>((primoB - demo::Oggi()).count()) + 30;
-        const std::string nomeA = std::string("SESSIONE A") + sigla, nomeB = std::string("SESSIONE B") + sigla;
-        ++sigla;
+        const auto [primoA, primoB, nomeA, nomeB] = ProssimoTurno("SESSIONE");
         const int32_t lavoro = core::NumeroDiLavoro(1, 0);
         const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
         Pipe scritta, finisci, finita, presa, trovata, registrata, chiusa;
@@ -503,15 +513,9 @@ TEST_F(DemoCopie, ASlotWhoseCopyStillRunsIsNotTakenAndOneTakenMeanwhileIsSaid) {
                 {"slot's session ended, the slot taken and let go meanwhile", false, true},
                 {"server restarted, a copy started meanwhile", true, false},
                 {"server restarted, the slot taken and let go meanwhile", true, true}};
-    int dopo = 40;
-    char sigla = 'A';
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const sys_days primoA = Bassa(dopo, 10);
-        const sys_days primoB = Bassa(static_cast<int>((primoA - demo::Oggi()).count()) + 20, 10);
-        dopo = static_cast<int>((primoB - demo::Oggi()).count()) + 30;
-        const std::string nomeA = std::string("FERMA A") + sigla, nomeB = std::string("FERMA B") + sigla;
-        ++sigla;
+        const auto [primoA, primoB, nomeA, nomeB] = ProssimoTurno("FERMA");
         const int32_t lavoro = core::NumeroDiLavoro(1, 0);
         const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
         const std::filesystem::path sessioni = data.path() / "sessioni-prova.txt";
@@ -698,17 +702,12 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
                  });
                  f["Tasto"](2).click();
              });
-             const auto invio = [&](int campo, const std::string& testo) {
-                 s.Text1(campo).focus();
-                 s.Text1(campo).SetText("");
-                 s.Text1(campo).type(testo + "\r");
-             };
-             invio(15, demo::Ggmmaaaa(arrivo));
-             invio(31, "3");
-             invio(17, "1");
-             invio(18, "");
-             invio(19, "DBL");
-             invio(20, "2");
+             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+             Invio(s.Text1(31), "3");
+             Invio(s.Text1(17), "1");
+             Invio(s.Text1(18), "");
+             Invio(s.Text1(19), "DBL");
+             Invio(s.Text1(20), "2");
              s.Text1(21).focus();
              s.Text1(21).SetText("BB");
              s.Text1(21).pressKey(forms::vbKeyF1);
