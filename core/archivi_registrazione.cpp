@@ -36,4 +36,12 @@ std::vector<std::string> ArchiviDellaRegistrazione() {
     return file;
 }
 
+std::vector<std::string> ArchiviDellaStagione(std::string_view stagione) {
+    std::vector<std::string> file;
+    for (const std::string& dichiarato : db::DeclaredFiles())
+        if (FileDellaStagione(dichiarato) && !Tra(ArchiviFuoriDallaRegistrazione(), dichiarato))
+            file.push_back(std::string(stagione) + dichiarato);
+    return file;
+}
+
 }  // namespace core

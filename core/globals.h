@@ -56,6 +56,10 @@ struct Globals {
     int32_t NumeroPreventivo = 0;              // quote handed over, 0 none
     std::string NomePreventivo;                // its name, as handed over
     int32_t NumeroPrenotazionePreventivo = 0;  // booking handed over; the working number when none
+    // The start file this copy was started to read (the argument the copy
+    // that wrote the file started it with, core/passaggi.h); "" for a start
+    // of its own.
+    std::string ContrassegnoAvvio;
     int16_t NumeroHotelIniziale = 1;           // hotel put back when the program ends
     int16_t PosizioneCerca = 0;                // item the booking search preselects
     int16_t PosizioneCaparre = 0;              // item the deposits dialog preselects

@@ -49,7 +49,9 @@ std::string FileRighePrenotazione(std::string_view tabella) {
 bool FileDellaStagione(std::string_view file) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
         if (t.stagione && text::EqualsNoCase(t.file, file)) return true;
-    return text::EqualsNoCase(file, FileTipiAssegnatiStorico);
+    for (const char* nome : NomiFileTipiAssegnati)
+        if (text::EqualsNoCase(nome, file)) return true;
+    return false;
 }
 
 std::string FileNellaStagione(std::string_view file, std::string_view prefisso) {
