@@ -27,7 +27,7 @@
 #include "testsupport/server_tests.h"
 #include "tools/demo_stagioni_fixture.h"
 
-RIVIZIV_SERVER_TESTS("Strade/DemoStagioniStrade.*:Strade/DemoStagioniCanali.*");
+RIVIZIV_SERVER_TESTS("Strade/DemoStagioniStrade.*:Strade/DemoStagioniCanali.*:Strade/DemoStagioniFogli.*");
 
 namespace {
 
@@ -235,6 +235,68 @@ INSTANTIATE_TEST_SUITE_P(Strade, DemoStagioniCanali,
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& i) {
                              return std::string(Strade[std::get<0>(i.param)].second) +
                                     (std::get<1>(i.param) ? "Archiviata" : "Corrente");
+                         });
+
+// Season 2025's booking 2 on either sheet: a garage night typed on room
+// 214's sheet, 50,00 received on its first instalment, the card left
+// unsaved (another booking found): season 2025's booking 2 is back at its
+// stored price and lines with the receipt kept, 50,00 less due; today's
+// booking 2 has what it had.
+class DemoStagioniFogli : public DemoStagioniStrade {
+protected:
+    struct Conto {
+        text::Currency prezzo, righe, ricevuto, daRicevere;
+        // As the clerk reads the amounts: "price lines received due".
+        std::string Testo() const {
+            return prezzo.ToString() + " " + righe.ToString() + " " + ricevuto.ToString() + " " + daRicevere.ToString();
+        }
+    };
+    Conto In(const std::string& prefisso) {
+        text::Currency prezzo, righe, ricevuto, daRicevere;
+        for (auto& r : data.rows(prefisso + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = 2"))
+            prezzo = r["Prezzo"].AsCurrency();
+        for (auto& r : data.rows(prefisso + "Arrangiamento.mdb", "Arrangiamento", "NumeroHotel = 1 and CodiceCliente = 2"))
+            righe += r["ImportoTotale"].AsCurrency();
+        for (auto& r : data.rows(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = 1 and NumeroPrenotazione = 2")) {
+            if (r["ImportoRicevuto"].AsCurrency() > text::Currency{})
+                ricevuto += r["ImportoRicevuto"].AsCurrency();
+            else
+                daRicevere += r["Importo"].AsCurrency();
+        }
+        return {prezzo, righe, ricevuto, daRicevere};
+    }
+};
+
+TEST_P(DemoStagioniFogli, AReceiptOnAnArchivedBookingsLeftCardStaysAndTheSheetIsTakenBackInItsSeason) {
+    const bool stagionale = std::get<1>(GetParam());
+    if (stagionale) data.writeParametri({{12, "S"}});
+    RIVizivNDT& s = Apri(true);
+    const std::string oggi = In("").Testo();
+    const Conto prima = In("2025");
+    std::string arrivo;
+    for (auto& c : data.rows("2025Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ?", {demo::Hotel, 2, "214"}))
+        arrivo = text::Trim(c["DataArrivo"].AsString());
+    ASSERT_FALSE(arrivo.empty());
+    Trova(s, 2);
+    ScegliPeriodo(s, "214", arrivo);
+    FoglioConGarage(s, stagionale, Video(arrivo), core::SommaGiorni(Video(arrivo), 1));
+    ASSERT_NE(In("2025").prezzo, prima.prezzo) << "the sheet writes the stored room at once";
+    Ricevi(s, "50,00");
+    Trova(s, 1);
+    const text::Currency cinquanta(50);
+    EXPECT_EQ(In("2025").Testo(),
+              (Conto{prima.prezzo, prima.righe, prima.ricevuto + cinquanta, prima.daRicevere - cinquanta}).Testo());
+    EXPECT_EQ(In("").Testo(), oggi) << "today's booking 2";
+    core::G().PrefissoStagione.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, DemoStagioniFogli,
+                         ::testing::Combine(::testing::Values<std::size_t>(0), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& i) {
+                             return std::string(std::get<1>(i.param) ? "ArranPreno2" : "ArranPreno");
                          });
 
 }  // namespace
