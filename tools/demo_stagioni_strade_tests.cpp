@@ -16,6 +16,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "core/Operatore.h"
 #include "core/dates.h"
+#include "core/modifica.h"
 #include "core/globals.h"
 #include "core/righe_stagione.h"
 #include "core/testo.h"
@@ -34,10 +35,17 @@ namespace {
 using namespace demo_prova;
 using namespace demo_stagioni;
 
-enum class Strada { Salva, Cancella, Elimina, Sposta, SpostaAnnullato };
+// The last two fail on their way (a step of the change refused): the change
+// is undone whole.
+enum class Strada { Salva, Cancella, Elimina, Sposta, SpostaAnnullato, EliminaFallita, SpostaFallito };
 const std::pair<Strada, const char*> Strade[] = {
-    {Strada::Salva, "Salva"},           {Strada::Cancella, "Cancella"}, {Strada::Elimina, "Elimina"},
-    {Strada::Sposta, "Sposta"}, {Strada::SpostaAnnullato, "SpostaAnnullato"},
+    {Strada::Salva, "Salva"},
+    {Strada::Cancella, "Cancella"},
+    {Strada::Elimina, "Elimina"},
+    {Strada::Sposta, "Sposta"},
+    {Strada::SpostaAnnullato, "SpostaAnnullato"},
+    {Strada::EliminaFallita, "EliminaFallita"},
+    {Strada::SpostaFallito, "SpostaFallito"},
 };
 
 class DemoStagioniStrade : public DemoStagioniFinestre {
@@ -125,6 +133,34 @@ TEST_P(DemoStagioniStrade, ARoadOnOneSeasonsBookingLeavesTheOtherSeasonsRowsWhol
     case Strada::Elimina:
         Cancella(*s, true);
         break;
+    case Strada::EliminaFallita:
+        core::FallisciAlPasso("cancella-laterali");
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+        ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        Operatore();
+        ui.expectMsgBox(forms::StartsWith("La cancellazione non è riuscita:"), "Cancella Prenotazione", forms::vbOK,
+                        forms::vbCritical);
+        s->Tasto(1).click();
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        break;
+    case Strada::SpostaFallito:
+        core::FallisciAlPasso("sposta-righe");
+        ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == "HOTEL BELVEDERE") d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+        ui.expectMsgBox(forms::StartsWith("Trasferimento non riuscito (errore 3035"), "Cambia Hotel", forms::vbOK,
+                        forms::vbExclamation);
+        s->Tasto(12).click();
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        break;
     case Strada::Sposta:
     case Strada::SpostaAnnullato: {
         const bool annullato = strada == Strada::SpostaAnnullato;
@@ -162,7 +198,9 @@ TEST_P(DemoStagioniStrade, ARoadOnOneSeasonsBookingLeavesTheOtherSeasonsRowsWhol
         EXPECT_EQ(sole(Tutte(stagione, 2, nuovo), propria), proprie) << "moved with the booking";
     }
     EXPECT_EQ(!occupancy::CtrlCameraOccupata("214", Video(arrivo), Video(partenza), "P", 0),
-              archiviata ? occupataOggi : (strada == Strada::Salva || strada == Strada::SpostaAnnullato))
+              archiviata ? occupataOggi
+                         : (strada == Strada::Salva || strada == Strada::SpostaAnnullato ||
+                            strada == Strada::EliminaFallita || strada == Strada::SpostaFallito))
         << "today's board";
     core::G().PrefissoStagione.clear();
 }
