@@ -5,6 +5,7 @@
 // season's booking keeps every row it had, and the outside system hears only
 // of what today's rooms do.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -28,7 +29,7 @@
 #include "testsupport/server_tests.h"
 #include "tools/demo_stagioni_fixture.h"
 
-RIVIZIV_SERVER_TESTS("Strade/DemoStagioniStrade.*:Strade/DemoStagioniCanali.*:Strade/DemoStagioniFogli.*");
+RIVIZIV_SERVER_TESTS("Strade/DemoStagioniStrade.*:Strade/DemoStagioniCanali.*:Strade/DemoStagioniFogli.*:Strade/DemoStagioniPostazioni.*");
 
 namespace {
 
@@ -335,6 +336,67 @@ INSTANTIATE_TEST_SUITE_P(Strade, DemoStagioniFogli,
                          ::testing::Combine(::testing::Values<std::size_t>(0), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& i) {
                              return std::string(std::get<1>(i.param) ? "ArranPreno2" : "ArranPreno");
+                         });
+
+// Two workstations on the folder, one with today's season open and one with
+// season 2025: each has booking 2 on its card; the other workstation
+// writes its season's booking 2 (a room change and a dated note)
+// meanwhile; this one's windows then write its own booking 2 unrefused,
+// since the other season's booking is not the copy it loaded.
+class DemoStagioniPostazioni : public DemoStagioniStrade {};
+
+TEST_P(DemoStagioniPostazioni, AnotherSeasonsBookingOfTheNumberChangedMeanwhileLeavesTheCardCurrent) {
+    const bool archiviata = std::get<1>(GetParam());
+    std::string arrivo, partenza;
+    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
+        arrivo = text::Trim(c["DataArrivo"].AsString());
+        partenza = text::Trim(c["DataPartenza"].AsString());
+    }
+    ASSERT_FALSE(arrivo.empty());
+    RIVizivNDT& s = Apri(archiviata);
+    Trova(s, 2);
+    const std::string stagione = archiviata ? "2025" : "", altraStagione = archiviata ? "" : "2025";
+    const std::string propria = Marca(stagione), altra = Marca(altraStagione);
+
+    db::CloseAll();  // connections are never carried across fork
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int rc = 1;
+        try {
+            forms::App().DestroyForms();  // this copy's windows are the parent's
+            files::SetWorkstation({2, 0, ""});
+            core::ResetGlobals();
+            core::G().NumeroHotel = demo::Hotel;
+            ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni",
+                              archiviata ? "" : "2025");
+            RIVizivNDT& altro = ui.start<RIVizivNDT>();
+            ui.verifyAllExpectationsMet();
+            Trova(altro, 2);
+            Scrivi(altro, "CambioCamera", arrivo, partenza);
+            Scrivi(altro, "NotaDatata", arrivo, partenza);
+            forms::App().DestroyForms();
+            db::CloseAll();
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (...) {
+        }
+        ::_exit(rc);
+    }
+    ASSERT_TRUE(Finita(pid)) << "the other workstation";
+    ASSERT_EQ(PerMarca(Finestre[3])[altra], 1) << "the other season's change";
+
+    Scrivi(s, "CambioCamera", arrivo, partenza);
+    Scrivi(s, "NotaDatata", arrivo, partenza);
+    EXPECT_EQ(PerMarca(Finestre[3])[propria], 1) << "this season's change";
+    EXPECT_EQ(PerMarca(Finestre[1])[propria], 1) << "this season's dated note";
+    EXPECT_EQ(PerMarca(Finestre[1])[altra], 1) << "the other season's dated note";
+    core::G().PrefissoStagione.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, DemoStagioniPostazioni,
+                         ::testing::Combine(::testing::Values<std::size_t>(0), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& i) {
+                             return std::string(std::get<1>(i.param) ? "Archiviata" : "Corrente");
                          });
 
 }  // namespace
