@@ -466,7 +466,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
 
     // The web export's settings are read now: a missing one fails the save
     // while it can still be undone.
-    if (core::LeggiParametro(core::ParametroEsportaWeb) == "S") {
+    if (core::EsportaWebAccesa()) {
         core::PercorsoAltea();
         core::LeggiCartellaWeb();
         core::LeggiContatoreWeb(1);

@@ -69,7 +69,7 @@ void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vec
                 core::ScriviCamereCanale(n, "P", "Canc");
             });
     }
-    if (!web || !Acceso(core::ParametroEsportaWeb)) return;
+    if (!web || !core::EsportaWebAccesa()) return;
     if (tolte) AlteaCamere(uscite, camere, -1);
     if (camere.empty()) return;
     for (const CameraCanale& c : camere)
@@ -80,7 +80,7 @@ void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vec
 }
 
 void AlteaCamere(Uscite& uscite, const std::vector<CameraCanale>& camere, int segno) {
-    if (!Acceso(core::ParametroEsportaWeb)) return;
+    if (!core::EsportaWebAccesa()) return;
     for (const CameraCanale& c : camere)
         uscite.push_back([c, segno] {
             core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(segno * c.quantita));
@@ -97,7 +97,7 @@ void CanaliCamereTornate(Uscite& uscite, int16_t hotel, int32_t n, const std::ve
             core::ScriviSnapshotCanale(hotel, n, foto);
         });
     }
-    if (!Acceso(core::ParametroEsportaWeb)) return;
+    if (!core::EsportaWebAccesa()) return;
     AlteaCamere(uscite, camere, 1);
     for (const CameraCanale& c : camere)
         uscite.push_back([c] { core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 1); });

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/stagione.h"
+#include "core/testo.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -397,6 +398,8 @@ std::string PercorsoAltea() {
         throw ErroreFile(75, "Nome del file Altea non ammesso in AlteaComm.txt: " + nome);
     return PercorsoInCartella(cartella, nome, "AlteaComm.txt");
 }
+
+bool EsportaWebAccesa() { return StagioneCorrente() && LeggiParametro(ParametroEsportaWeb) == "S"; }
 
 void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
                      int16_t numeroCamere) {

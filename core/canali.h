@@ -116,6 +116,12 @@ std::string NomeFileCanale();
 
 // ---- Outside system (Altea) --------------------------------------------------
 
+// Whether the web export and the outside system's lines hear of a booking's
+// rooms: switched on (parameter line 6), and the season open is the current
+// one. An archived season's rooms are on no board the outside system sells
+// from, and a road on an archived booking changes none of today's rooms.
+bool EsportaWebAccesa();
+
 // Appends "dd/mm/yyyy|dd/mm/yyyy|TYPE|n" to the Altea import file named by
 // lines 1 (folder) and 2 (name) of "AlteaComm.txt"; dates come as YYYYMMDD.
 // `numeroCamere` is negative for rooms given back.

@@ -592,3 +592,47 @@ TEST(CopiaArchiviSenzaServer, AnUnreachableServerIsNamedAndTheFolderLeftAlone) {
         EXPECT_EQ(dopo, prima) << comando;
     }
 }
+
+namespace {
+
+// Two seasons' bookings of one number, each with its change of one room on
+// one day, told apart by their registration: the copy to the server keeps
+// both, the server's key takes a third booking's change of that room and day,
+// and the copy back holds all three, as the folder's key does.
+TEST_F(CopiaArchivi, ChangesOfOneNumberTwoSeasonsApartGoToTheServerAndBackUnderTheirOwnKey) {
+    const auto cambio = [&](const std::string& marca, const std::string& verso) {
+        data_->add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 2}, {"DataCambio", "20270128"}, {"NumeroCameraP", "214"},
+                    {"NumeroCameraD", verso}, {"Registrazione", marca}});
+    };
+    cambio("202601101200", "105");
+    cambio("202501101200", "101");
+    db::CloseAll();
+    ASSERT_EQ(Esegui({"verso-server", data_->path().string()}).codice, 0);
+    const std::string tabella = Tabella("Cambio_Prenotazione.mdb", "Cambio_Prenotazione");
+    EXPECT_EQ(Righe("SELECT \"Registrazione\", \"NumeroCameraD\" FROM " + tabella + " ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"202501101200", "101"}, {"202601101200", "105"}}));
+    Righe("INSERT INTO " + tabella +
+              " (\"NumeroHotel\", \"NumeroPrenotazione\", \"DataCambio\", \"NumeroCameraP\", \"NumeroCameraD\", "
+              "\"Registrazione\") VALUES (1, 2, '20270128', '214', '107', $1)",
+          {"202401101200"});
+    const fs::path dopo = NuovaCartella();
+    const Esito da = Esegui({"da-server", dopo.string()});
+    ASSERT_EQ(da.codice, 0) << da.out << da.err;
+    fs::current_path(dopo);
+    db::CloseAll();
+    std::vector<std::string> letti;
+    for (auto& r : data_->rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione"))
+        letti.push_back(r["Registrazione"].AsString() + " " + r["NumeroCameraD"].AsString());
+    std::sort(letti.begin(), letti.end());
+    EXPECT_EQ(letti, (std::vector<std::string>{"202401101200 107", "202501101200 101", "202601101200 105"}));
+    // And the copy back still takes a fourth booking's change of that room and day.
+    data_->add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+               {{"NumeroHotel", 1}, {"NumeroPrenotazione", 2}, {"DataCambio", "20270128"}, {"NumeroCameraP", "214"},
+                {"NumeroCameraD", "108"}, {"Registrazione", "202301101200"}});
+    EXPECT_EQ(data_->count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroHotel = 1"), 4);
+    db::CloseAll();
+    fs::current_path(data_->path());
+}
+
+}  // namespace
