@@ -2,14 +2,15 @@
 // saved there or brought back, with HOTEL BELVEDERE holding bookings of its
 // own in both seasons: in the season the clerk opened, its booking 1 (the
 // number its counter, standing at 0, would give next); in the other season,
-// its booking 2 (the season's next number there), with a dated note and a
-// voucher in the files every season shares. The number the moved booking
+// its booking 2 (the season's next number there); each with a dated note and
+// a voucher in the files every season shares. The number the moved booking
 // takes is free in its own season's files of that hotel, and every row of
 // every other booking (the other season's booking 2 of both hotels, the
 // season's own booking 1 of HOTEL BELVEDERE) stays as it was.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
