@@ -482,3 +482,39 @@ TEST(LibriExcelCondivise, AStringSharedByManyCellsIsHeldOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An old workbook shows a number under its own format as the spreadsheet
+// shows it, as a new one does: a postcode 184 under "00000" is "00184",
+// under "0000#" "0184", under `"CAP "00000` "00184"; a format that shows
+// more than a whole number keeps the number's own text.
+TEST(LibriExcelFormati, AWholeNumberFormatReadsAsShownInAnOldWorkbookToo) {
+    TestDataFolder data;
+    struct Caso {
+        const char* formato;
+        double valore;
+        const char* atteso;
+    };
+    const std::vector<Caso> casi{
+        {"00000", 184, "00184"},
+        {"0000#", 184, "0184"},
+        {"\"CAP \"00000", 184, "00184"},
+        {"00000;-00000", -184, "-00184"},
+        {"#,##0", 1234, "1234"},
+        {"0.00", 1.5, "1.5"},
+        {"000 000 0000", 3331234567.0, "3331234567"},
+        {"dd/mm/yyyy", 29294, "14/03/1980"},
+    };
+    FoglioProva f{"Clienti", {}};
+    for (const Caso& c : casi) f.righe.push_back({CellaProva::ConFormato(c.valore, c.formato)});
+    const auto p = files::PathFor("formati.xls");
+    testsupport::ScriviXls(p, {f});
+    std::string motivo;
+    auto libro = guests::ApriLibro(p, &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    for (size_t i = 0; i < casi.size(); ++i)
+        EXPECT_EQ(libro->Cella("A", int(i + 1)), casi[i].atteso) << casi[i].formato;
+}
+
+}  // namespace

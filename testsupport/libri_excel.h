@@ -3,6 +3,7 @@
 // an OLE2 compound file) and an ".xlsx" (a zip of XML parts, stored), each
 // with text and number cells on one or more worksheets. Just enough of each
 // format for the program's readers; texts are 1252 as in the program.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,9 @@ struct CellaProva {
     bool data = false;
     bool utf8 = false;
     bool condivisa = false;  // .xlsx only: shows the workbook's shared string
+    // .xls only: a number format of the workbook's own ("00000"), which the
+    // cell shows its number with; "" a style of Stile().
+    std::string formato;
     CellaProva() = default;
     CellaProva(const char* s) : v(std::string(s)) {}
     CellaProva(std::string s) : v(std::move(s)) {}
@@ -42,6 +46,11 @@ struct CellaProva {
     static CellaProva Utf8(const char8_t* s) { return Utf8(std::string(reinterpret_cast<const char*>(s))); }
     // The shared string ScriviXlsx is given, which any number of cells show
     // while the file holds it once.
+    static CellaProva ConFormato(double x, std::string formato) {
+        CellaProva c(x);
+        c.formato = std::move(formato);
+        return c;
+    }
     static CellaProva Condivisa() {
         CellaProva c;
         c.condivisa = true;
@@ -114,12 +123,34 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 
     Record(b, 0x0042, d);
     d.clear(), U16(d, sistema1904 ? 1 : 0);
     Record(b, 0x0022, d);  // the date system
-    for (uint16_t formato : {0, 14, 22}) {  // cell style 0 general, 1 a date, 2 a date and hour
+    // The workbook's own number formats, numbered from 164 as the
+    // spreadsheet numbers them, in the order the cells show them.
+    std::vector<std::string> propri;
+    for (const auto& f : fogli)
+        for (const auto& r : f.righe)
+            for (const CellaProva& c : r)
+                if (!c.formato.empty() && std::find(propri.begin(), propri.end(), c.formato) == propri.end())
+                    propri.push_back(c.formato);
+    for (size_t i = 0; i < propri.size(); ++i) {
+        d.clear();
+        U16(d, uint32_t(164 + i));
+        const auto u = Utf16(propri[i]);
+        U16(d, u.size()), d += '\x01';
+        for (uint16_t x : u) U16(d, x);
+        Record(b, 0x041E, d);
+    }
+    std::vector<uint32_t> formati{0, 14, 22};  // cell style 0 general, 1 a date, 2 a date and hour
+    for (size_t i = 0; i < propri.size(); ++i) formati.push_back(uint32_t(164 + i));  // then one per own format
+    for (uint32_t formato : formati) {
         d.clear();
         U16(d, 0), U16(d, formato), U16(d, 0x0001);
         d.append(14, '\0');
         Record(b, 0x00E0, d);
     }
+    const auto stile = [&](const CellaProva& c) {
+        if (c.formato.empty()) return c.Stile();
+        return int(3 + (std::find(propri.begin(), propri.end(), c.formato) - propri.begin()));
+    };
     std::vector<size_t> posizioni;
     for (const auto& f : fogli) {
         d.clear();
@@ -145,7 +176,7 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 
             for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
                 const CellaProva& cella = fogli[i].righe[r][c];
                 d.clear();
-                U16(d, r), U16(d, c), U16(d, cella.Stile());
+                U16(d, r), U16(d, c), U16(d, stile(cella));
                 // An empty text is a blank cell, as the spreadsheet stores it.
                 if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty()) {
                     const auto u = Utf16(*s, cella.utf8);
