@@ -485,10 +485,38 @@ TEST(LibriExcelCondivise, AStringSharedByManyCellsIsHeldOnce) {
 
 namespace {
 
+using testsupport::libri_detail::Flusso;
+using testsupport::libri_detail::Impacchettato;
+using testsupport::libri_detail::RecordBiff;
+using testsupport::libri_detail::Records;
+
+// How the tests lay out an old workbook: as the spreadsheet writes it
+// today, with its whole numbers packed, or in the older layout of texts.
+// In the older layout the sheets' extent is weighed as either layout would
+// read it, with the bytes a longer record before left in place: a workbook
+// of one sheet whose name has three letters leaves none that count.
+struct Disposizione {
+    const char* nome;
+    std::string (*flusso)(const std::vector<FoglioProva>&);
+};
+const Disposizione Disposizioni[] = {
+    {"BIFF8", [](const std::vector<FoglioProva>& f) { return testsupport::libri_detail::Biff(f); }},
+    {"BIFF8, numeri impacchettati",
+     [](const std::vector<FoglioProva>& f) { return Impacchettato(testsupport::libri_detail::Biff(f)); }},
+    {"BIFF5", [](const std::vector<FoglioProva>& f) { return testsupport::libri_detail::Biff(f, false, true); }},
+};
+
+std::filesystem::path ScriviFlusso(const std::string& nome, const std::string& flusso) {
+    const auto p = files::PathFor(nome);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << testsupport::libri_detail::Ole2(flusso);
+    return p;
+}
+
 // An old workbook shows a number under its own format as the spreadsheet
 // shows it, as a new one does: a postcode 184 under "00000" is "00184",
 // under "0000#" "0184", under `"CAP "00000` "00184"; a format that shows
-// more than a whole number keeps the number's own text.
+// more than a whole number keeps the number's own text, and a date its
+// day. So in every layout the spreadsheet writes, packed numbers too.
 TEST(LibriExcelFormati, AWholeNumberFormatReadsAsShownInAnOldWorkbookToo) {
     TestDataFolder data;
     struct Caso {
@@ -501,20 +529,127 @@ TEST(LibriExcelFormati, AWholeNumberFormatReadsAsShownInAnOldWorkbookToo) {
         {"0000#", 184, "0184"},
         {"\"CAP \"00000", 184, "00184"},
         {"00000;-00000", -184, "-00184"},
+        {"00000;-00000", 184, "00184"},
+        {"#0000", 12, "0012"},
+        {"0", 184, "184"},
+        {"0", 1.5, "2"},
+        {"General", 184, "184"},
+        {"General", 1.5, "1.5"},
         {"#,##0", 1234, "1234"},
         {"0.00", 1.5, "1.5"},
         {"000 000 0000", 3331234567.0, "3331234567"},
         {"dd/mm/yyyy", 29294, "14/03/1980"},
+        {"", 184, "184"},
     };
-    FoglioProva f{"Clienti", {}};
-    for (const Caso& c : casi) f.righe.push_back({CellaProva::ConFormato(c.valore, c.formato)});
-    const auto p = files::PathFor("formati.xls");
-    testsupport::ScriviXls(p, {f});
-    std::string motivo;
-    auto libro = guests::ApriLibro(p, &motivo);
-    ASSERT_TRUE(libro) << motivo;
-    for (size_t i = 0; i < casi.size(); ++i)
-        EXPECT_EQ(libro->Cella("A", int(i + 1)), casi[i].atteso) << casi[i].formato;
+    // Each in column B of its own row; two postcodes side by side in C and
+    // D of the first, which the packed layout keeps in one record.
+    FoglioProva f{"Uno", {}};
+    for (const Caso& c : casi)
+        f.righe.push_back({"RIGA", *c.formato ? CellaProva::ConFormato(c.valore, c.formato) : CellaProva(c.valore)});
+    f.righe[0].push_back(CellaProva::ConFormato(9, "00000"));
+    f.righe[0].push_back(CellaProva::ConFormato(20121, "00000"));
+    for (const Disposizione& d : Disposizioni) {
+        SCOPED_TRACE(d.nome);
+        const auto p = ScriviFlusso("formati.xls", d.flusso({f}));
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        for (size_t i = 0; i < casi.size(); ++i)
+            EXPECT_EQ(libro->Cella("B", int(i + 1)), casi[i].atteso) << casi[i].formato << " " << casi[i].valore;
+        EXPECT_EQ(libro->Cella("C", 1), "00009");
+        EXPECT_EQ(libro->Cella("D", 1), "20121");
+        EXPECT_EQ(libro->Cella("A", 1), "RIGA");
+    }
+}
+
+// A cell whose record the stream cuts short of what it carries, or whose
+// style or format the workbook lacks or holds cut short, refuses its sheet
+// naming the cell, as a new workbook does: the first sheet the workbook,
+// another one its choice.
+TEST(LibriExcelFormati, ACellWhoseRecordStyleOrFormatIsMissingRefusesItsSheetNamingIt) {
+    TestDataFolder data;
+    using testsupport::libri_detail::Biff;
+    const std::string danno = ": il file è danneggiato.";
+    // Styles 0-2 the writer's own, 3 "00000"; B1 and C1 side by side.
+    const auto fogli = [](CellaProva a2, CellaProva b2) {
+        return std::vector<FoglioProva>{
+            {"Clienti", {{"ROSSI", CellaProva::ConFormato(184, "00000"), CellaProva::ConFormato(9, "00000")},
+                         {std::move(a2), std::move(b2)}}},
+            {"Altri", {{"VERDI", 7}}}};
+    };
+    const auto onesti = fogli("BIANCHI", CellaProva::ConFormato(20121, "00000"));
+    CellaProva testoSenzaStile("BIANCHI");
+    testoSenzaStile.stile = 4;
+    // The stream with the `n`-th record of a kind cut to `byte` bytes; with
+    // its runs of numbers each losing its last cell, the last column kept.
+    const auto taglia = [](const std::string& b, uint16_t tipo, int n, size_t byte) {
+        std::vector<RecordBiff> r = Records(b);
+        for (RecordBiff& x : r)
+            if (x.tipo == tipo && n-- == 0) x.dati.resize(byte);
+        return Flusso(r);
+    };
+    const auto togliCella = [](const std::string& b) {
+        std::vector<RecordBiff> r = Records(b);
+        for (RecordBiff& x : r)
+            if (x.tipo == 0x00BD) x.dati.erase(x.dati.size() - 8, 6);
+        return Flusso(r);
+    };
+    struct Caso {
+        const char* nome;
+        std::string flusso;
+        std::string motivo;
+        int foglio = 1;
+    };
+    const std::vector<Caso> casi{
+        {"a number whose style the workbook lacks", Biff(fogli("BIANCHI", CellaProva::ConStile(20121, 42))),
+         "La cella B2 ha lo stile \"42\", che il file non contiene (ne ha 4)"},
+        {"a text whose style the workbook lacks", Biff(fogli(testoSenzaStile, 7)),
+         "La cella A2 ha lo stile \"4\", che il file non contiene (ne ha 4)"},
+        {"a number cut short of its value", taglia(Biff(onesti), 0x0203, 2, 10), "Il record della cella B2 è troncato"},
+        {"a packed number cut short of its value", taglia(Impacchettato(Biff(onesti)), 0x027E, 0, 8),
+         "Il record della cella B2 è troncato"},
+        {"a run of numbers cut short of its last cell", togliCella(Impacchettato(Biff(onesti))),
+         "Il record della cella B1 è troncato"},
+        {"a cell record without its place", taglia(Biff(onesti), 0x0203, 0, 2), "Un record di cella del foglio è troncato"},
+        {"a style cut short of its format", taglia(Biff(onesti), 0x00E0, 3, 2),
+         "La cella B1 ha lo stile \"3\", il cui record è troncato"},
+        {"a format cut short of its text", taglia(Biff(onesti), 0x041E, 0, 6),
+         "La cella B1 ha il formato numerico 164, il cui record è troncato"},
+        {"an old layout's format cut short of its text",
+         taglia(Biff({{"Uno", {{"ROSSI", CellaProva::ConFormato(184, "00000")}}}}, false, true), 0x041E, 0, 4),
+         "La cella B1 ha il formato numerico 164, il cui record è troncato"},
+        {"on the second sheet, a number whose style the workbook lacks",
+         Biff({onesti[0], {"Altri", {{"VERDI", CellaProva::ConStile(7, 42)}}}}),
+         "La cella B1 ha lo stile \"42\", che il file non contiene (ne ha 4)", 2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = ScriviFlusso("guasto.xls", c.flusso);
+        for (bool separato : {false, true}) {
+            std::string motivo = "da sostituire";
+            auto libro = separato ? guests::ApriLibro(p, &motivo) : guests::ApriLibroQui(p, &motivo);
+            if (c.foglio == 1) {
+                EXPECT_FALSE(libro);
+                EXPECT_EQ(motivo, c.motivo + danno);
+                continue;
+            }
+            ASSERT_TRUE(libro) << motivo;
+            EXPECT_EQ(libro->Cella("B", 1), "00184");
+            EXPECT_FALSE(libro->ScegliFoglio(c.foglio));
+            EXPECT_EQ(libro->MotivoFoglio(), c.motivo + danno);
+            EXPECT_EQ(libro->Cella("C", 1), "00009");  // a refused choice keeps the sheet
+        }
+    }
+    // The same workbook, whole, its numbers as written and packed.
+    for (const std::string& flusso : {Biff(onesti), Impacchettato(Biff(onesti))}) {
+        std::string motivo;
+        auto libro = guests::ApriLibro(ScriviFlusso("onesto.xls", flusso), &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        EXPECT_EQ(libro->Cella("B", 2), "20121");
+        EXPECT_EQ(libro->Cella("C", 1), "00009");
+        EXPECT_TRUE(libro->ScegliFoglio(2));
+        EXPECT_EQ(libro->Cella("B", 1), "7");
+    }
 }
 
 }  // namespace
