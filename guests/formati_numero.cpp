@@ -183,8 +183,8 @@ std::string Riferimento(uint32_t riga, int colonna) {
 }
 
 std::string StileMancante(const std::string& rif, const std::string& stile, size_t stili) {
-    return "La cella " + rif + " ha lo stile \"" + stile + "\", che il file non contiene (ne ha " + std::to_string(stili) +
-           ")";
+    return "La cella " + rif + " ha lo stile \"" + stile + "\", che il file non contiene (ne ha " +
+           std::to_string(stili) + ")";
 }
 
 std::string DataIso(const std::string& v) {

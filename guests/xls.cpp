@@ -172,9 +172,9 @@ std::string MotivoLibreria(int codice) {
 // number as its bare value: 184 under "00000" would read "184" where the
 // spreadsheet shows 00184. The workbook stream is read here for each cell's
 // style and format, so that a number reads by the same rule as in an .xlsx
-// workbook. Only BIFF5 and BIFF8 streams are read so (their records begin
-// with the BOF the library itself reads them by); a cell is taken as the
-// library takes it, from the body its sheet's entry points at.
+// workbook. Only BIFF5 and BIFF8 streams, as their first record says, are
+// read so; a cell is taken as the library takes it, from the body its
+// sheet's entry points at.
 struct StiliLibro {
     bool letti = false;  // a BIFF5 or BIFF8 stream, whose styles were read
     bool biff8 = false;  // its texts are laid out as BIFF8's, else BIFF5's
@@ -271,21 +271,24 @@ std::string CelleDelRecord(const std::string& b, uint16_t tipo, size_t dati, siz
     // A run of numbers, or of blank cells, along a row: each cell's style
     // (and number), then the last column.
     const bool fila = tipo == 0x00BD || tipo == 0x00BE;
-    const Singola* singola = std::find_if(std::begin(singole), std::end(singole), [&](const Singola& r) { return r.tipo == tipo; });
+    const Singola* singola =
+        std::find_if(std::begin(singole), std::end(singole), [&](const Singola& r) { return r.tipo == tipo; });
     if (!fila && singola == std::end(singole)) return {};
     if (lunghezza < 4) return "Un record di cella del foglio è troncato";
     CellaScritta cella{uint32_t(U16(b, dati)) + 1, U16(b, dati + 2), 0, fila ? tipo == 0x00BD : singola->numero};
-    const std::string troncato = "Il record della cella " + Riferimento(cella.riga, cella.colonna) + " è troncato";
+    const auto troncato = [&] {
+        return "Il record della cella " + Riferimento(cella.riga, cella.colonna) + " è troncato";
+    };
     if (!fila) {
-        if (lunghezza < singola->byte) return troncato;
+        if (lunghezza < singola->byte) return troncato();
         cella.stile = U16(b, dati + 4);
         celle.push_back(cella);
         return {};
     }
     const size_t passo = tipo == 0x00BD ? 6 : 2;
-    if (lunghezza < 6 + passo || (lunghezza - 6) % passo != 0) return troncato;
+    if (lunghezza < 6 + passo || (lunghezza - 6) % passo != 0) return troncato();
     const size_t n = (lunghezza - 6) / passo;
-    if (U16(b, dati + lunghezza - 2) != size_t(cella.colonna) + n - 1) return troncato;
+    if (U16(b, dati + lunghezza - 2) != size_t(cella.colonna) + n - 1) return troncato();
     for (size_t i = 0; i < n; ++i) {
         CellaScritta c = cella;
         c.colonna = cella.colonna + int(i), c.stile = U16(b, dati + 4 + i * passo);
@@ -295,9 +298,10 @@ std::string CelleDelRecord(const std::string& b, uint16_t tipo, size_t dati, siz
 }
 
 // The format of each number cell of the sheet listed at `foglio`, as
-// (row << 16 | column) << 16 | format id, sorted by cell; or why the sheet cannot be read, naming the first cell whose
-// record is cut short or whose style or format the workbook lacks. Records
-// of a chart held in the sheet are the chart's.
+// (row << 16 | column) << 16 | format id, sorted by cell; or why the sheet
+// cannot be read, naming the first cell whose record is cut short or whose
+// style or format the workbook lacks or holds cut short. Records of a chart
+// held in the sheet are the chart's.
 std::string FormatiDelFoglio(const std::string& b, const StiliLibro& s, size_t foglio, std::vector<uint64_t>& formati) {
     formati.clear();
     if (!s.letti || foglio >= s.fogli.size()) return {};
@@ -317,15 +321,15 @@ std::string FormatiDelFoglio(const std::string& b, const StiliLibro& s, size_t f
         if (std::string perche = CelleDelRecord(b, tipo, dati, lunghezza, celle); !perche.empty())
             return perche + danno;
         for (const CellaScritta& c : celle) {
-            const std::string rif = Riferimento(c.riga, c.colonna);
-            if (c.stile >= s.stili.size()) return StileMancante(rif, std::to_string(c.stile), s.stili.size()) + danno;
+            const auto rif = [&] { return Riferimento(c.riga, c.colonna); };
+            if (c.stile >= s.stili.size()) return StileMancante(rif(), std::to_string(c.stile), s.stili.size()) + danno;
             if (!s.stili[c.stile])
-                return "La cella " + rif + " ha lo stile \"" + std::to_string(c.stile) + "\", il cui record è troncato" +
-                       danno;
+                return "La cella " + rif() + " ha lo stile \"" + std::to_string(c.stile) +
+                       "\", il cui record è troncato" + danno;
             const int id = *s.stili[c.stile];
             if (!c.numero) continue;
             if (s.formatiTroncati.count(id))
-                return "La cella " + rif + " ha il formato numerico " + std::to_string(id) +
+                return "La cella " + rif() + " ha il formato numerico " + std::to_string(id) +
                        ", il cui record è troncato" + danno;
             formati.push_back((uint64_t(c.riga) << 16 | uint64_t(c.colonna)) << 16 | uint64_t(id));
         }
@@ -510,8 +514,10 @@ std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::stri
         return rifiuta("Il file è protetto da una password.");
     }
     auto libro = std::make_unique<Xls>(h, std::move(flusso->byte));
-    if (!libro->Apri())
-        return rifiuta(libro->MotivoFoglio().empty() ? "Il file non contiene fogli di lavoro leggibili." : libro->MotivoFoglio());
+    if (!libro->Apri()) {
+        const std::string& perche = libro->MotivoFoglio();
+        return rifiuta(perche.empty() ? "Il file non contiene fogli di lavoro leggibili." : perche);
+    }
     return libro;
 }
 
