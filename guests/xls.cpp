@@ -46,7 +46,6 @@ std::string DataItaliana(std::string_view iso) {
 // than a byte; blank ones in between are not stored at all).
 constexpr uint64_t CelleMinime = 1 << 17;
 constexpr uint64_t CellePerByte = 8;
-constexpr uint64_t CellePerRecordDellaLibreria = 1 << 24;
 
 uint32_t U32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
@@ -54,35 +53,50 @@ uint32_t U32(const std::string& b, size_t at) {
 }
 uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
-// The cells the library lays out for a workbook stream, or more. It reads the
-// records one after another into one buffer of 8.224 bytes and takes the
-// extent from a DIMENSIONS record as that buffer then holds it: a record
-// shorter than the extent leaves the bytes of the records before in place.
-// The extent is read as BIFF8 or BIFF5 by the version the file claims; the
-// larger reading counts here, and a byte no record has written yet counts as
-// the most the library lays out for one record.
-uint64_t CelleDichiarate(const std::string& flusso) {
-    std::string buffer(8224, '\0');
-    size_t scritti = 0;
-    uint64_t celle = 0;
+// The cells the library lays out for a workbook stream, into `celle`; or why
+// the stream cannot be weighed. A DIMENSIONS record is laid out by the
+// version the stream's first record claims: BIFF5 keeps a sheet's rows in
+// two bytes each and the record in 10, BIFF8 in four and 14 (any other
+// version is weighed as BIFF8, the larger). The library reads the extent out
+// of a buffer the records before have filled, so a record shorter than its
+// layout would be read with bytes not its own: it refuses the workbook,
+// naming its sheet by its place in the workbook's list.
+std::string CelleDichiarate(const std::string& flusso, uint64_t& celle) {
+    celle = 0;
+    const bool biff5 = flusso.size() >= 6 && U16(flusso, 0) == 0x0809 && U16(flusso, 2) >= 2 &&
+                       U16(flusso, 4) == 0x0500;
+    const size_t necessari = biff5 ? 10 : 14;
+    std::vector<uint32_t> corpi;  // where each listed sheet's body begins
+    bool elenco = true;           // still in the workbook's own records
+    size_t inizio = 0;            // where the present sheet's body begins
+    int livello = 0;
     for (size_t at = 0; at + 4 <= flusso.size();) {
-        const uint16_t tipo = U16(flusso, at), lunghezza = U16(flusso, at + 2);
-        const size_t dati = at + 4, n = std::min<size_t>({lunghezza, buffer.size(), flusso.size() - dati});
-        buffer.replace(0, n, flusso, dati, n);
-        scritti = std::max(scritti, n);
-        if (tipo == 0x0200)
-            celle += scritti < 12 ? CellePerRecordDellaLibreria
-                                  : std::max(uint64_t(U32(buffer, 4)) * U16(buffer, 10),
-                                             uint64_t(U16(buffer, 2)) * U16(buffer, 6));
-        at = dati + lunghezza;
+        const uint16_t tipo = U16(flusso, at);
+        const size_t dati = at + 4, lunghezza = std::min<size_t>(U16(flusso, at + 2), flusso.size() - dati);
+        if (tipo == 0x0809 && livello++ == 0) inizio = at;
+        if (tipo == 0x000A) elenco = false, livello = std::max(livello - 1, 0);
+        if (tipo == 0x0085 && elenco && lunghezza >= 4) corpi.push_back(U32(flusso, dati));
+        if (tipo == 0x0200) {
+            if (lunghezza < necessari) {
+                const auto foglio = std::find(corpi.begin(), corpi.end(), uint32_t(inizio));
+                return "Il record delle dimensioni " +
+                       (foglio == corpi.end() ? std::string("di un foglio")
+                                              : "del foglio " + std::to_string(foglio - corpi.begin() + 1)) +
+                       " è troncato: il file è danneggiato.";
+            }
+            celle += biff5 ? uint64_t(U16(flusso, dati + 2)) * U16(flusso, dati + 6)
+                           : uint64_t(U32(flusso, dati + 4)) * U16(flusso, dati + 10);
+        }
+        at = dati + U16(flusso, at + 2);
     }
-    return celle;
+    return {};
 }
 
 // Why a workbook stream cannot be read in proportion to the size of the file
-// it came from, in a sentence for the user; "" when it can.
+// it came from, or weighed at all, in a sentence for the user; "" when it can.
 std::string Dismisura(const std::string& flusso, uint64_t dimensione) {
-    const uint64_t celle = CelleDichiarate(flusso);
+    uint64_t celle = 0;
+    if (std::string perche = CelleDichiarate(flusso, celle); !perche.empty()) return perche;
     if (celle <= CelleMinime + CellePerByte * dimensione) return {};
     return "I fogli del file dichiarano " + text::Format(double(celle), "#,##0") +
            " celle, più di quante un file di " + text::Format(double(dimensione), "#,##0") +
