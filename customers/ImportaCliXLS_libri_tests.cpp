@@ -221,6 +221,56 @@ TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsIts
     EXPECT_EQ(clienti[2].at("CAP").AsString(), "20121");
 }
 
+// An old workbook is imported by the same rule: a postcode keeps the zeros
+// its format shows (as the spreadsheet packs whole numbers, in four bytes
+// and side by side in one record), and a cell whose style the workbook
+// lacks refuses it as the dialog opens, naming the cell, with nothing
+// written and no counter drawn.
+TEST_F(LibriScritti, AnOldWorkbooksPostcodeKeepsItsZerosAndACellItCannotReadRefusesIt) {
+    using testsupport::CellaProva;
+    Contatore(40);
+    const std::string percorso = files::PathFor("clienti.xls").string();
+    Impostazioni(percorso, "Clienti", {"CognomeNome,A", "CAP,B", "Email,C"});
+    // Styles 0-2 the writer's own, then "00000", `"CAP "00000`, "0000#;-0000#".
+    const auto libro = [&](CellaProva capBianchi) {
+        testsupport::ScriviXlsImpacchettato(
+            percorso, {{"Clienti", {{"ROSSI ANNA", CellaProva::ConFormato(184, "00000"), "anna@x.it"},
+                                    {"BIANCHI ELSA", std::move(capBianchi)},
+                                    {"VERDI LUCA", CellaProva::ConFormato(20121, "0000#;-0000#"),
+                                     CellaProva::ConFormato(9, "\"CAP \"00000")}}}});
+    };
+    libro(CellaProva::ConStile(9, 42));
+    Apri([](ImportaCliXLS& w) {
+            EXPECT_EQ(w.Combo1->ListCount(), 0);
+            w.close();
+        },
+        [&] {
+            ui.expectMsgBox("Impossibile leggere il file " + percorso +
+                                "!\r\nLa cella B2 ha lo stile \"42\", che il file non contiene (ne ha 6): il file è "
+                                "danneggiato.",
+                            Titolo, forms::vbOK, forms::vbExclamation);
+        });
+    EXPECT_TRUE(Clienti().empty());
+    EXPECT_EQ(ContatoreClienti(), 40);
+
+    libro(CellaProva::ConFormato(9, "\"CAP \"00000"));
+    Apri([&](ImportaCliXLS& w) {
+        Acquisite(3);
+        w.T(1).click();
+        w.T(2).click();
+    });
+    const auto clienti = Clienti();
+    ASSERT_EQ(clienti.size(), 3u);
+    EXPECT_EQ(clienti[0].at("CognomeNome").AsString(), "ROSSI ANNA");
+    EXPECT_EQ(clienti[0].at("CAP").AsString(), "00184");
+    EXPECT_EQ(clienti[0].at("Email").AsString(), "anna@x.it");
+    EXPECT_EQ(clienti[1].at("CognomeNome").AsString(), "BIANCHI ELSA");
+    EXPECT_EQ(clienti[1].at("CAP").AsString(), "00009");
+    EXPECT_EQ(clienti[2].at("CognomeNome").AsString(), "VERDI LUCA");
+    EXPECT_EQ(clienti[2].at("CAP").AsString(), "20121");
+    EXPECT_EQ(clienti[2].at("Email").AsString(), "00009");
+}
+
 // A workbook whose package keeps it in a folder of its own, naming its
 // parts relative to it, is imported whole: each guest, a shared name, a
 // postcode with its zeros.

@@ -5,6 +5,7 @@
 // put away unsaved, and the booking screen taking a regular customer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +164,54 @@ TEST_F(SegmentiStagione, TheRenumberingLooksAtEverySeasonsSegments) {
             ui.verifyAllExpectationsMet();
             db::OpenDatabase(file).Execute("DELETE FROM TipiClienti WHERE CodiceCliente = ?", {-1});
         }
+}
+
+// A customer code held only by an archived season's files, of each kind the
+// renumbering would hand to another customer (a booking's card, a regular
+// customer's segments, a historical customer's segments), refuses the
+// renumbering; the register is left as it was.
+TEST_F(SegmentiStagione, ACodeHeldOnlyInAnArchivedSeasonRefusesTheRenumbering) {
+    Contatore(8);
+    Cliente(7, "CLIENTE 7");
+    Cliente(3, "CLIENTE 3");
+    const auto segmento = [&](const char* file, int32_t codice) {
+        data.add(file, "TipiClienti",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", codice}, {"NSegmento", 1},
+                  {"Sigla", "BUS"}});
+    };
+    const struct {
+        const char* file;
+        const char* tabella;
+        std::function<void()> scrivi;
+    } casi[] = {
+        {"2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+         [&] {
+             data.add("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                      {{"NumeroHotel", 1}, {"NumeroPrenotazione", 12}, {"CodiceCliente", 7}, {"NomeCliente", "CLIENTE 7"}});
+         }},
+        {"2025TipiAssegnati.mdb", "TipiClienti", [&] { segmento("2025TipiAssegnati.mdb", 7); }},
+        {"2025TipiAssegnatiStorico.mdb", "TipiClienti", [&] { segmento("2025TipiAssegnatiStorico.mdb", 1000003); }},
+    };
+    // Today's season holds none: its files are there, empty.
+    for (const char* file : {"Scheda_Prenotazione.mdb", "TipiAssegnati.mdb", "TipiAssegnatiStorico.mdb"})
+        db::OpenDatabase(file);
+    ArchClienti& f = Apri(7);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.file);
+        c.scrivi();
+        ui.expectMsgBox(forms::StartsWith("Rinumerazione impossibile"), "Rinumerazione Clienti", forms::vbOK,
+                        forms::vbExclamation);
+        f.Text1(1).pressKey(forms::vbKeyF10);
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 7 and CognomeNome = 'CLIENTE 7'"), 1);
+        EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 3 and CognomeNome = 'CLIENTE 3'"), 1);
+        db::OpenDatabase(c.file).Execute(std::string("DELETE FROM ") + c.tabella);
+    }
+    // With none left, the renumbering is offered.
+    ui.expectMsgBox("Rinumerare tutti i codici dei Clienti?", "Rinumerazione Clienti", forms::vbNo,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    f.Text1(1).pressKey(forms::vbKeyF10);
+    ui.verifyAllExpectationsMet();
 }
 
 // The booking screen, taking a regular customer, copies the customer's

@@ -8,14 +8,16 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <new>
-#include <unordered_map>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "guests/composto.h"
-#include "guests/numeri.h"
+#include "guests/formati_numero.h"
 #include "guests/trascrizione.h"
 #include "platform/text/text.h"
 
@@ -44,7 +46,6 @@ std::string DataItaliana(std::string_view iso) {
 // than a byte; blank ones in between are not stored at all).
 constexpr uint64_t CelleMinime = 1 << 17;
 constexpr uint64_t CellePerByte = 8;
-constexpr uint64_t CellePerRecordDellaLibreria = 1 << 24;
 
 uint32_t U32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
@@ -52,35 +53,50 @@ uint32_t U32(const std::string& b, size_t at) {
 }
 uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
-// The cells the library lays out for a workbook stream, or more. It reads the
-// records one after another into one buffer of 8.224 bytes and takes the
-// extent from a DIMENSIONS record as that buffer then holds it: a record
-// shorter than the extent leaves the bytes of the records before in place.
-// The extent is read as BIFF8 or BIFF5 by the version the file claims; the
-// larger reading counts here, and a byte no record has written yet counts as
-// the most the library lays out for one record.
-uint64_t CelleDichiarate(const std::string& flusso) {
-    std::string buffer(8224, '\0');
-    size_t scritti = 0;
-    uint64_t celle = 0;
+// The cells the library lays out for a workbook stream, into `celle`; or why
+// the stream cannot be weighed. A DIMENSIONS record is laid out by the
+// version the stream's first record claims: BIFF5 keeps a sheet's rows in
+// two bytes each and the record in 10, BIFF8 in four and 14 (any other
+// version is weighed as BIFF8, the larger). The library reads the extent out
+// of a buffer the records before have filled, so a record shorter than its
+// layout would be read with bytes not its own: it refuses the workbook,
+// naming its sheet by its place in the workbook's list.
+std::string CelleDichiarate(const std::string& flusso, uint64_t& celle) {
+    celle = 0;
+    const bool biff5 = flusso.size() >= 6 && U16(flusso, 0) == 0x0809 && U16(flusso, 2) >= 2 &&
+                       U16(flusso, 4) == 0x0500;
+    const size_t necessari = biff5 ? 10 : 14;
+    std::vector<uint32_t> corpi;  // where each listed sheet's body begins
+    bool elenco = true;           // still in the workbook's own records
+    size_t inizio = 0;            // where the present sheet's body begins
+    int livello = 0;
     for (size_t at = 0; at + 4 <= flusso.size();) {
-        const uint16_t tipo = U16(flusso, at), lunghezza = U16(flusso, at + 2);
-        const size_t dati = at + 4, n = std::min<size_t>({lunghezza, buffer.size(), flusso.size() - dati});
-        buffer.replace(0, n, flusso, dati, n);
-        scritti = std::max(scritti, n);
-        if (tipo == 0x0200)
-            celle += scritti < 12 ? CellePerRecordDellaLibreria
-                                  : std::max(uint64_t(U32(buffer, 4)) * U16(buffer, 10),
-                                             uint64_t(U16(buffer, 2)) * U16(buffer, 6));
-        at = dati + lunghezza;
+        const uint16_t tipo = U16(flusso, at);
+        const size_t dati = at + 4, lunghezza = std::min<size_t>(U16(flusso, at + 2), flusso.size() - dati);
+        if (tipo == 0x0809 && livello++ == 0) inizio = at;
+        if (tipo == 0x000A) elenco = false, livello = std::max(livello - 1, 0);
+        if (tipo == 0x0085 && elenco && lunghezza >= 4) corpi.push_back(U32(flusso, dati));
+        if (tipo == 0x0200) {
+            if (lunghezza < necessari) {
+                const auto foglio = std::find(corpi.begin(), corpi.end(), uint32_t(inizio));
+                return "Il record delle dimensioni " +
+                       (foglio == corpi.end() ? std::string("di un foglio")
+                                              : "del foglio " + std::to_string(foglio - corpi.begin() + 1)) +
+                       " è troncato: il file è danneggiato.";
+            }
+            celle += biff5 ? uint64_t(U16(flusso, dati + 2)) * U16(flusso, dati + 6)
+                           : uint64_t(U32(flusso, dati + 4)) * U16(flusso, dati + 10);
+        }
+        at = dati + U16(flusso, at + 2);
     }
-    return celle;
+    return {};
 }
 
 // Why a workbook stream cannot be read in proportion to the size of the file
-// it came from, in a sentence for the user; "" when it can.
+// it came from, or weighed at all, in a sentence for the user; "" when it can.
 std::string Dismisura(const std::string& flusso, uint64_t dimensione) {
-    const uint64_t celle = CelleDichiarate(flusso);
+    uint64_t celle = 0;
+    if (std::string perche = CelleDichiarate(flusso, celle); !perche.empty()) return perche;
     if (celle <= CelleMinime + CellePerByte * dimensione) return {};
     return "I fogli del file dichiarano " + text::Format(double(celle), "#,##0") +
            " celle, più di quante un file di " + text::Format(double(dimensione), "#,##0") +
@@ -164,6 +180,184 @@ std::string MotivoLibreria(int codice) {
     }
 }
 
+// ---- the cells' number formats ----------------------------------------------
+
+// The library reads a cell's style only to tell a date, and hands any other
+// number as its bare value: 184 under "00000" would read "184" where the
+// spreadsheet shows 00184. The workbook stream is read here for each cell's
+// style and format, so that a number reads by the same rule as in an .xlsx
+// workbook. Only BIFF5 and BIFF8 streams, as their first record says, are
+// read so; a cell is taken as the library takes it, from the body its
+// sheet's entry points at.
+struct StiliLibro {
+    bool letti = false;  // a BIFF5 or BIFF8 stream, whose styles were read
+    bool biff8 = false;  // its texts are laid out as BIFF8's, else BIFF5's
+    bool sistema1904 = false;
+    std::map<int, std::string> formati;  // the workbook's own formats by id
+    std::set<int> formatiTroncati;       // ids whose text a record cut short lacks
+    // Each cell style (XF) in the order the workbook gives them: the format
+    // it shows numbers with; nullopt when its record is cut short of it.
+    std::vector<std::optional<int>> stili;
+    std::vector<uint32_t> fogli;  // where each listed sheet's body begins in the stream
+};
+
+// A format's text, into UTF-8: in BIFF8 a length, a flags byte and
+// characters of one or two bytes, in BIFF5 a length byte and bytes of the
+// workbook's code page (whose letters beyond ASCII a format only shows).
+std::optional<std::string> TestoFormato(const std::string& b, size_t at, size_t fine, bool biff8) {
+    if (!biff8) {
+        if (at + 1 > fine || at + 1 + uint8_t(b[at]) > fine) return std::nullopt;
+        return b.substr(at + 1, uint8_t(b[at]));
+    }
+    if (at + 3 > fine) return std::nullopt;
+    const size_t caratteri = U16(b, at), larghezza = (b[at + 2] & 0x01) ? 2 : 1;
+    if (at + 3 + caratteri * larghezza > fine) return std::nullopt;
+    std::string t;
+    for (size_t i = 0, p = at + 3; i < caratteri; ++i, p += larghezza) {
+        const uint32_t c = larghezza == 2 ? U16(b, p) : uint8_t(b[p]);
+        if (c < 0x80) t += char(c);
+        else if (c < 0x800) t += char(0xC0 | c >> 6), t += char(0x80 | (c & 0x3F));
+        else t += char(0xE0 | c >> 12), t += char(0x80 | (c >> 6 & 0x3F)), t += char(0x80 | (c & 0x3F));
+    }
+    return t;
+}
+
+// The styles, formats, date system and sheet bodies of a workbook stream's
+// own records (those before its first EOF).
+StiliLibro LeggiStili(const std::string& b) {
+    StiliLibro s;
+    if (b.size() < 6 || U16(b, 0) != 0x0809 || U16(b, 2) < 2) return s;
+    const uint16_t versione = U16(b, 4);
+    if (versione != 0x0600 && versione != 0x0500) return s;
+    s.letti = true, s.biff8 = versione == 0x0600;
+    for (size_t at = 0; at + 4 <= b.size();) {
+        const uint16_t tipo = U16(b, at);
+        const size_t dati = at + 4, fine = std::min(b.size(), dati + U16(b, at + 2)), lunghezza = fine - dati;
+        at = dati + U16(b, at + 2);
+        if (tipo == 0x000A) break;
+        if (tipo == 0x0022 && lunghezza >= 2) {
+            s.sistema1904 = U16(b, dati) == 1;
+        } else if (tipo == 0x041E && lunghezza >= 2) {
+            const int id = U16(b, dati);
+            if (std::optional<std::string> t = TestoFormato(b, dati + 2, fine, s.biff8)) s.formati[id] = std::move(*t);
+            else s.formatiTroncati.insert(id);
+        } else if (tipo == 0x00E0) {
+            s.stili.push_back(lunghezza >= 4 ? std::optional<int>(U16(b, dati + 2)) : std::nullopt);
+        } else if (tipo == 0x0085) {
+            s.fogli.push_back(lunghezza >= 4 ? U32(b, dati) : uint32_t(-1));
+        }
+    }
+    return s;
+}
+
+// A cell as the worksheet stores it: 1-based row, 0-based column, style.
+struct CellaScritta {
+    uint32_t riga;
+    int colonna;
+    uint16_t stile;
+    bool numero;
+};
+
+// The cells one record of a worksheet stores, into `celle`; or why it
+// cannot be read, when it is cut short of a byte the library reads from it
+// (a cell's value, or the cells a row of them declares). A record that
+// stores no cell gives none.
+std::string CelleDelRecord(const std::string& b, uint16_t tipo, size_t dati, size_t lunghezza,
+                           std::vector<CellaScritta>& celle) {
+    celle.clear();
+    // The bytes each record of one cell takes up to its value, and whether
+    // that value is a number.
+    struct Singola {
+        uint16_t tipo;
+        size_t byte;
+        bool numero;
+    };
+    static constexpr Singola singole[] = {
+        {0x0203, 14, true},   // a number
+        {0x027E, 10, true},   // a number packed in four bytes
+        {0x0006, 20, true},   // a formula, with the result it was saved with
+        {0x0204, 8, false},   // a text of its own
+        {0x00D6, 8, false},   // a text of its own, with its runs
+        {0x00FD, 10, false},  // a shared string
+        {0x0205, 8, false},   // a truth value or an error
+        {0x0201, 6, false},   // a blank cell with its style
+    };
+    // A run of numbers, or of blank cells, along a row: each cell's style
+    // (and number), then the last column.
+    const bool fila = tipo == 0x00BD || tipo == 0x00BE;
+    const Singola* singola =
+        std::find_if(std::begin(singole), std::end(singole), [&](const Singola& r) { return r.tipo == tipo; });
+    if (!fila && singola == std::end(singole)) return {};
+    if (lunghezza < 4) return "Un record di cella del foglio è troncato";
+    CellaScritta cella{uint32_t(U16(b, dati)) + 1, U16(b, dati + 2), 0, fila ? tipo == 0x00BD : singola->numero};
+    const auto troncato = [&] {
+        return "Il record della cella " + Riferimento(cella.riga, cella.colonna) + " è troncato";
+    };
+    if (!fila) {
+        if (lunghezza < singola->byte) return troncato();
+        cella.stile = U16(b, dati + 4);
+        celle.push_back(cella);
+        return {};
+    }
+    const size_t passo = tipo == 0x00BD ? 6 : 2;
+    if (lunghezza < 6 + passo || (lunghezza - 6) % passo != 0) return troncato();
+    const size_t n = (lunghezza - 6) / passo;
+    if (U16(b, dati + lunghezza - 2) != size_t(cella.colonna) + n - 1) return troncato();
+    for (size_t i = 0; i < n; ++i) {
+        CellaScritta c = cella;
+        c.colonna = cella.colonna + int(i), c.stile = U16(b, dati + 4 + i * passo);
+        celle.push_back(c);
+    }
+    return {};
+}
+
+// The format of each number cell of the sheet listed at `foglio`, as
+// (row << 16 | column) << 16 | format id, sorted by cell; or why the sheet
+// cannot be read, naming the first cell whose record is cut short or whose
+// style or format the workbook lacks or holds cut short. Records of a chart
+// held in the sheet are the chart's.
+std::string FormatiDelFoglio(const std::string& b, const StiliLibro& s, size_t foglio, std::vector<uint64_t>& formati) {
+    formati.clear();
+    if (!s.letti || foglio >= s.fogli.size()) return {};
+    const std::string danno = ": il file è danneggiato.";
+    std::vector<CellaScritta> celle;
+    int livello = 0;
+    for (size_t at = s.fogli[foglio]; at + 4 <= b.size();) {
+        const uint16_t tipo = U16(b, at);
+        const size_t dati = at + 4, lunghezza = std::min<size_t>(U16(b, at + 2), b.size() - dati);
+        at = dati + U16(b, at + 2);
+        if (tipo == 0x0809) ++livello;
+        else if (tipo == 0x000A && --livello <= 0) break;
+        if (livello != 1) {
+            if (livello <= 0) break;  // no sheet begins where its entry points
+            continue;
+        }
+        if (std::string perche = CelleDelRecord(b, tipo, dati, lunghezza, celle); !perche.empty())
+            return perche + danno;
+        for (const CellaScritta& c : celle) {
+            const auto rif = [&] { return Riferimento(c.riga, c.colonna); };
+            if (c.stile >= s.stili.size()) return StileMancante(rif(), std::to_string(c.stile), s.stili.size()) + danno;
+            if (!s.stili[c.stile])
+                return "La cella " + rif() + " ha lo stile \"" + std::to_string(c.stile) +
+                       "\", il cui record è troncato" + danno;
+            const int id = *s.stili[c.stile];
+            if (!c.numero) continue;
+            if (s.formatiTroncati.count(id))
+                return "La cella " + rif() + " ha il formato numerico " + std::to_string(id) +
+                       ", il cui record è troncato" + danno;
+            formati.push_back((uint64_t(c.riga) << 16 | uint64_t(c.colonna)) << 16 | uint64_t(id));
+        }
+    }
+    // A cell given twice shows the number of its later record, as the
+    // library keeps it: its format goes with it.
+    std::stable_sort(formati.begin(), formati.end(), [](uint64_t x, uint64_t y) { return x >> 16 < y >> 16; });
+    size_t n = 0;
+    for (size_t i = 0; i < formati.size(); ++i)
+        if (i + 1 == formati.size() || formati[i + 1] >> 16 != formati[i] >> 16) formati[n++] = formati[i];
+    formati.resize(n);
+    return {};
+}
+
 // The library opens a file by its name: the compound file written here is
 // handed to it as a file in memory. nullptr, with `motivo` set, when the
 // library refuses it.
@@ -195,7 +389,7 @@ const void* ApriNellaLibreria(const std::string& flusso, const std::string& byte
 
 class Xls : public LibroExcel {
 public:
-    explicit Xls(const void* h) : h_(h) {
+    Xls(const void* h, std::string flusso) : h_(h), flusso_(std::move(flusso)), stili_(LeggiStili(flusso_)) {
         unsigned int n = 0;
         if (freexl_get_info(h_, FREEXL_BIFF_SHEET_COUNT, &n) != FREEXL_OK) n = 0;
         for (unsigned int i = 0; i < n && i < 65535; ++i) {
@@ -215,10 +409,17 @@ public:
 
     bool ScegliFoglio(int posizione) override {
         if (posizione < 1 || posizione > static_cast<int>(fogli_.size())) return false;
+        // Both are read before either is taken: a refused choice keeps the sheet.
+        std::vector<uint64_t> formati;
+        if (std::string perche = FormatiDelFoglio(flusso_, stili_, size_t(posizione - 1), formati); !perche.empty()) {
+            NotaMotivoFoglio(std::move(perche));
+            return false;
+        }
         if (freexl_select_active_worksheet(h_, static_cast<unsigned short>(posizione - 1)) != FREEXL_OK) {
             NotaMotivoFoglio("Il foglio è danneggiato.");
             return false;
         }
+        formati_ = std::move(formati);
         unsigned int righe = 0;
         unsigned short colonne = 0;
         if (freexl_worksheet_dimensions(h_, &righe, &colonne) != FREEXL_OK) righe = colonne = 0;
@@ -268,8 +469,8 @@ private:
         FreeXL_CellValue v;
         if (freexl_get_cell_value(h_, riga, colonna, &v) != FREEXL_OK) return {};
         switch (v.type) {
-        case FREEXL_CELL_INT: return std::to_string(v.value.int_value);
-        case FREEXL_CELL_DOUBLE: return TestoNumero(v.value.double_value);
+        case FREEXL_CELL_INT: return Numero(riga, colonna, v.value.int_value);
+        case FREEXL_CELL_DOUBLE: return Numero(riga, colonna, v.value.double_value);
         case FREEXL_CELL_SST_TEXT:
             if (condivisa && v.value.text_value && *v.value.text_value) {
                 *condivisa = v.value.text_value;
@@ -284,7 +485,18 @@ private:
         }
     }
 
+    // A number cell (0-based) as its format shows it.
+    std::string Numero(unsigned riga, unsigned short colonna, double x) const {
+        const uint64_t chiave = uint64_t(riga + 1) << 16 | colonna;
+        const auto it = std::lower_bound(formati_.begin(), formati_.end(), chiave << 16);
+        const int formato = it != formati_.end() && *it >> 16 == chiave ? int(*it & 0xFFFF) : 0;
+        return NumeroMostrato(x, formato, stili_.formati, stili_.sistema1904);
+    }
+
     const void* h_;
+    const std::string flusso_;  // the workbook stream the library was given
+    const StiliLibro stili_;
+    std::vector<uint64_t> formati_;  // the current worksheet's, as FormatiDelFoglio gives them
     std::vector<std::string> fogli_;
     // The worksheet's extent as the library gives it: rows and columns are
     // counted from 0, and a cell past them is empty.
@@ -303,7 +515,7 @@ std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::stri
         return nullptr;
     };
     if (!in) return rifiuta("Il file non si può aprire.");
-    const std::optional<composto::Flusso> flusso = composto::FlussoLibro(byte);
+    std::optional<composto::Flusso> flusso = composto::FlussoLibro(byte);
     if (!flusso) return rifiuta("Il file non contiene una cartella di lavoro leggibile, o è danneggiato.");
     if (std::string dismisura = Dismisura(flusso->byte, byte.size()); !dismisura.empty())
         return rifiuta(std::move(dismisura));
@@ -315,8 +527,11 @@ std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::stri
         freexl_close(h);
         return rifiuta("Il file è protetto da una password.");
     }
-    auto libro = std::make_unique<Xls>(h);
-    if (!libro->Apri()) return rifiuta("Il file non contiene fogli di lavoro leggibili.");
+    auto libro = std::make_unique<Xls>(h, std::move(flusso->byte));
+    if (!libro->Apri()) {
+        const std::string& perche = libro->MotivoFoglio();
+        return rifiuta(perche.empty() ? "Il file non contiene fogli di lavoro leggibili." : perche);
+    }
     return libro;
 }
 

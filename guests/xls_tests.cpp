@@ -271,7 +271,8 @@ TEST(LibriExcelDichiarati, ADeclaredSizeBeyondWhatTheFileHoldsIsRefused) {
 
 // The same stream with each DIMENSIONS record emptied and its extent carried
 // by the record just before, of a kind no reader knows: a reader that keeps
-// the last record's bytes takes the extent from there.
+// the last record's bytes takes the extent from there, so an emptied one is
+// refused as cut short.
 std::string DimensioniNelRecordPrima(const std::string& biff) {
     using namespace testsupport::libri_detail;
     std::string out;
@@ -299,15 +300,17 @@ std::string DimensioniNelRecordPrima(const std::string& biff) {
     return out;
 }
 
-// What the reader makes of a file: refused as declaring too much, not
-// readable (always with a reason), or its worksheets and first cell.
+// What the reader makes of a file: refused as declaring too much or for a
+// sheet's extent cut short, not readable (always with a reason), or its
+// worksheets and first cell.
 std::string Esito(const std::filesystem::path& p) {
     std::string motivo;
     auto libro = guests::ApriLibro(p, &motivo);
     if (!libro)
-        return motivo.rfind("I fogli del file dichiarano ", 0) == 0 ? "rifiutato"
-               : motivo.empty()                                    ? "illeggibile senza motivo"
-                                                                   : "illeggibile";
+        return motivo.rfind("I fogli del file dichiarano ", 0) == 0       ? "rifiutato"
+               : motivo.rfind("Il record delle dimensioni del foglio", 0) == 0 ? "dimensioni troncate"
+               : motivo.empty()                                          ? "illeggibile senza motivo"
+                                                                         : "illeggibile";
     std::string esito = "letto";
     for (const std::string& f : libro->Fogli()) esito += " " + f;
     return esito + ": " + libro->Cella("A", 1);
@@ -358,7 +361,7 @@ TEST(LibriExcelDichiarati, EveryLayoutIsWeighedAsTheLibraryReadsIt) {
         {"due Workbook, l'ostile prima",
          Ole2Libero({{"Workbook", 2, ostile, true}, {"Workbook", 2, innocuo, true}}), "rifiutato"},
         {"DIMENSIONS vuote dopo un record che porta l'estensione", Ole2(DimensioniNelRecordPrima(ostile)),
-         "rifiutato"},
+         "dimensioni troncate"},
         {"innocuo piccolo in settori normali", Ole2Libero({{"Workbook", 2, innocuo, false}}), "letto Buono: BIANCHI"},
         {"innocuo come raccoglitore", Ole2Libero({{"Workbook", 1, innocuo, true}}), "letto Buono: BIANCHI"},
         // The header.
@@ -479,6 +482,277 @@ TEST(LibriExcelCondivise, AStringSharedByManyCellsIsHeldOnce) {
     ASSERT_TRUE(esito);
     EXPECT_EQ(esito->testo, "OSPITE 1 OSPITE 300  " + std::to_string(grande.size()) + " INIZIOFINE");
     EXPECT_LT(esito->crescitaMB, 64);
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::libri_detail::Flusso;
+using testsupport::libri_detail::Impacchettato;
+using testsupport::libri_detail::RecordBiff;
+using testsupport::libri_detail::Records;
+
+// How the tests lay out an old workbook: as the spreadsheet writes it
+// today, with its whole numbers packed, or in the older layout of texts
+// (and of a sheet's extent).
+struct Disposizione {
+    const char* nome;
+    std::string (*flusso)(const std::vector<FoglioProva>&);
+};
+const Disposizione Disposizioni[] = {
+    {"BIFF8", [](const std::vector<FoglioProva>& f) { return testsupport::libri_detail::Biff(f); }},
+    {"BIFF8, numeri impacchettati",
+     [](const std::vector<FoglioProva>& f) { return Impacchettato(testsupport::libri_detail::Biff(f)); }},
+    {"BIFF5", [](const std::vector<FoglioProva>& f) { return testsupport::libri_detail::Biff(f, false, true); }},
+};
+
+std::filesystem::path ScriviFlusso(const std::string& nome, const std::string& flusso) {
+    const auto p = files::PathFor(nome);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << testsupport::libri_detail::Ole2(flusso);
+    return p;
+}
+
+// An old workbook shows a number under its own format as the spreadsheet
+// shows it, as a new one does: a postcode 184 under "00000" is "00184",
+// under "0000#" "0184", under `"CAP "00000` "00184"; a format that shows
+// more than a whole number keeps the number's own text, and a date its
+// day. So in every layout the spreadsheet writes, packed numbers too.
+TEST(LibriExcelFormati, AWholeNumberFormatReadsAsShownInAnOldWorkbookToo) {
+    TestDataFolder data;
+    struct Caso {
+        const char* formato;
+        double valore;
+        const char* atteso;
+    };
+    const std::vector<Caso> casi{
+        {"00000", 184, "00184"},
+        {"0000#", 184, "0184"},
+        {"\"CAP \"00000", 184, "00184"},
+        {"00000;-00000", -184, "-00184"},
+        {"00000;-00000", 184, "00184"},
+        {"#0000", 12, "0012"},
+        {"0", 184, "184"},
+        {"0", 1.5, "2"},
+        {"General", 184, "184"},
+        {"General", 1.5, "1.5"},
+        {"#,##0", 1234, "1234"},
+        {"0.00", 1.5, "1.5"},
+        {"000 000 0000", 3331234567.0, "3331234567"},
+        {"dd/mm/yyyy", 29294, "14/03/1980"},
+        {"", 184, "184"},
+    };
+    // Each in column B of its own row; two postcodes side by side in C and
+    // D of the first, which the packed layout keeps in one record.
+    FoglioProva f{"Clienti dell'albergo", {}};
+    for (const Caso& c : casi)
+        f.righe.push_back({"RIGA", *c.formato ? CellaProva::ConFormato(c.valore, c.formato) : CellaProva(c.valore)});
+    f.righe[0].push_back(CellaProva::ConFormato(9, "00000"));
+    f.righe[0].push_back(CellaProva::ConFormato(20121, "00000"));
+    // A second sheet, its postcode under the same format.
+    const FoglioProva altro{"Prenotazioni di gruppo", {{"VERDI", CellaProva::ConFormato(7, "00000"), 1.5}}};
+    for (const Disposizione& d : Disposizioni) {
+        SCOPED_TRACE(d.nome);
+        const auto p = ScriviFlusso("formati.xls", d.flusso({f, altro}));
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        for (size_t i = 0; i < casi.size(); ++i)
+            EXPECT_EQ(libro->Cella("B", int(i + 1)), casi[i].atteso) << casi[i].formato << " " << casi[i].valore;
+        EXPECT_EQ(libro->Cella("C", 1), "00009");
+        EXPECT_EQ(libro->Cella("D", 1), "20121");
+        EXPECT_EQ(libro->Cella("A", 1), "RIGA");
+        ASSERT_TRUE(libro->ScegliFoglio(2)) << libro->MotivoFoglio();
+        EXPECT_EQ(libro->Cella("B", 1), "00007");
+        EXPECT_EQ(libro->Cella("C", 1), "1.5");
+    }
+}
+
+// A cell whose record the stream cuts short of what it carries, or whose
+// style or format the workbook lacks or holds cut short, refuses its sheet
+// naming the cell, as a new workbook does: the first sheet the workbook,
+// another one its choice.
+TEST(LibriExcelFormati, ACellWhoseRecordStyleOrFormatIsMissingRefusesItsSheetNamingIt) {
+    TestDataFolder data;
+    using testsupport::libri_detail::Biff;
+    const std::string danno = ": il file è danneggiato.";
+    // Styles 0-2 the writer's own, 3 "00000"; B1 and C1 side by side.
+    const auto fogli = [](CellaProva a2, CellaProva b2) {
+        return std::vector<FoglioProva>{
+            {"Clienti", {{"ROSSI", CellaProva::ConFormato(184, "00000"), CellaProva::ConFormato(9, "00000")},
+                         {std::move(a2), std::move(b2)}}},
+            {"Altri", {{"VERDI", 7}}}};
+    };
+    const auto onesti = fogli("BIANCHI", CellaProva::ConFormato(20121, "00000"));
+    CellaProva testoSenzaStile("BIANCHI");
+    testoSenzaStile.stile = 4;
+    // The stream with the `n`-th record of a kind cut to `byte` bytes; with
+    // its runs of numbers each losing its last cell, the last column kept.
+    const auto taglia = [](const std::string& b, uint16_t tipo, int n, size_t byte) {
+        std::vector<RecordBiff> r = Records(b);
+        for (RecordBiff& x : r)
+            if (x.tipo == tipo && n-- == 0) x.dati.resize(byte);
+        return Flusso(r);
+    };
+    const auto togliCella = [](const std::string& b) {
+        std::vector<RecordBiff> r = Records(b);
+        for (RecordBiff& x : r)
+            if (x.tipo == 0x00BD) x.dati.erase(x.dati.size() - 8, 6);
+        return Flusso(r);
+    };
+    struct Caso {
+        const char* nome;
+        std::string flusso;
+        std::string motivo;
+        int foglio = 1;
+    };
+    const std::vector<Caso> casi{
+        {"a number whose style the workbook lacks", Biff(fogli("BIANCHI", CellaProva::ConStile(20121, 42))),
+         "La cella B2 ha lo stile \"42\", che il file non contiene (ne ha 4)"},
+        {"a text whose style the workbook lacks", Biff(fogli(testoSenzaStile, 7)),
+         "La cella A2 ha lo stile \"4\", che il file non contiene (ne ha 4)"},
+        {"a number cut short of its value", taglia(Biff(onesti), 0x0203, 2, 10), "Il record della cella B2 è troncato"},
+        {"a packed number cut short of its value", taglia(Impacchettato(Biff(onesti)), 0x027E, 0, 8),
+         "Il record della cella B2 è troncato"},
+        {"a run of numbers cut short of its last cell", togliCella(Impacchettato(Biff(onesti))),
+         "Il record della cella B1 è troncato"},
+        {"a cell record without its place", taglia(Biff(onesti), 0x0203, 0, 2), "Un record di cella del foglio è troncato"},
+        {"a style cut short of its format", taglia(Biff(onesti), 0x00E0, 3, 2),
+         "La cella B1 ha lo stile \"3\", il cui record è troncato"},
+        {"a format cut short of its text", taglia(Biff(onesti), 0x041E, 0, 6),
+         "La cella B1 ha il formato numerico 164, il cui record è troncato"},
+        {"an old layout's format cut short of its text",
+         taglia(Biff({{"Uno", {{"ROSSI", CellaProva::ConFormato(184, "00000")}}}}, false, true), 0x041E, 0, 4),
+         "La cella B1 ha il formato numerico 164, il cui record è troncato"},
+        {"on the second sheet, a number whose style the workbook lacks",
+         Biff({onesti[0], {"Altri", {{"VERDI", CellaProva::ConStile(7, 42)}}}}),
+         "La cella B1 ha lo stile \"42\", che il file non contiene (ne ha 4)", 2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = ScriviFlusso("guasto.xls", c.flusso);
+        for (bool separato : {false, true}) {
+            std::string motivo = "da sostituire";
+            auto libro = separato ? guests::ApriLibro(p, &motivo) : guests::ApriLibroQui(p, &motivo);
+            if (c.foglio == 1) {
+                EXPECT_FALSE(libro);
+                EXPECT_EQ(motivo, c.motivo + danno);
+                continue;
+            }
+            ASSERT_TRUE(libro) << motivo;
+            EXPECT_EQ(libro->Cella("B", 1), "00184");
+            EXPECT_FALSE(libro->ScegliFoglio(c.foglio));
+            EXPECT_EQ(libro->MotivoFoglio(), c.motivo + danno);
+            EXPECT_EQ(libro->Cella("C", 1), "00009");  // a refused choice keeps the sheet
+        }
+    }
+    // The same workbook, whole, its numbers as written and packed.
+    for (const std::string& flusso : {Biff(onesti), Impacchettato(Biff(onesti))}) {
+        std::string motivo;
+        auto libro = guests::ApriLibro(ScriviFlusso("onesto.xls", flusso), &motivo);
+        ASSERT_TRUE(libro) << motivo;
+        EXPECT_EQ(libro->Cella("B", 2), "20121");
+        EXPECT_EQ(libro->Cella("C", 1), "00009");
+        EXPECT_TRUE(libro->ScegliFoglio(2));
+        EXPECT_EQ(libro->Cella("B", 1), "7");
+    }
+}
+
+// A sheet's extent is read as its workbook's own layout holds it: BIFF5
+// keeps the rows in two bytes and the record in ten, BIFF8 in four and
+// fourteen. Honest workbooks of either, with several sheets, several columns
+// and long sheet names, are read whole; one really declaring more cells than
+// its file holds is refused in either; a DIMENSIONS record shorter than its
+// layout refuses the workbook naming its sheet, whatever bytes the records
+// before it left.
+TEST(LibriExcelDichiarati, AnOldWorkbookIsWeighedByItsOwnLayout) {
+    using testsupport::libri_detail::Biff;
+    TestDataFolder data;
+    // `fogli` sheets of `righe` rows by `colonne` columns, text and numbers.
+    const auto libro = [](std::vector<std::string> nomi, int righe, int colonne) {
+        std::vector<FoglioProva> fogli;
+        for (size_t f = 0; f < nomi.size(); ++f) {
+            FoglioProva foglio{nomi[f], {}};
+            for (int r = 1; r <= righe; ++r) {
+                std::vector<CellaProva> riga;
+                for (int c = 0; c < colonne; ++c)
+                    riga.push_back(c % 2 ? CellaProva(int(f * 1000 + r * 10 + c))
+                                         : CellaProva("F" + std::to_string(f + 1) + " R" + std::to_string(r) +
+                                                      " C" + std::to_string(c)));
+                foglio.righe.push_back(std::move(riga));
+            }
+            fogli.push_back(std::move(foglio));
+        }
+        return fogli;
+    };
+    // The stream with the DIMENSIONS record of its `n`-th sheet cut to `byte`.
+    const auto taglia = [](const std::string& b, int n, size_t byte) {
+        std::vector<RecordBiff> r = Records(b);
+        for (RecordBiff& x : r)
+            if (x.tipo == 0x0200 && n-- == 0) x.dati.resize(byte);
+        return Flusso(r);
+    };
+    const std::vector<std::string> lunghi{"Clienti dell'albergo 2024", "Prenotazioni di gruppo", "Agenzie e tour operator"};
+    const auto troppe = [](bool biff5) {
+        return Biff({{"Clienti dell'albergo", {{"ROSSI", 7}}, 60000, 200}, {"Due", {{"VERDI", 8}}}}, false, biff5);
+    };
+    const std::string troncato = " è troncato: il file è danneggiato.";
+    struct Caso {
+        const char* nome;
+        std::vector<FoglioProva> fogli;  // read whole when `motivo` is ""
+        std::string flusso;
+        std::string motivo;
+    };
+    std::vector<Caso> casi;
+    for (bool biff5 : {true, false}) {
+        const char* nome = biff5 ? "BIFF5" : "BIFF8";
+        const auto onesto = [&](std::vector<FoglioProva> fogli) {
+            std::string flusso = Biff(fogli, false, biff5);
+            return Caso{nome, std::move(fogli), std::move(flusso), ""};
+        };
+        casi.push_back(onesto(libro({"Uno"}, 3, 2)));
+        casi.push_back(onesto(libro({"Uno", "Due"}, 3, 2)));
+        casi.push_back(onesto(libro({lunghi[0]}, 4, 6)));
+        casi.push_back(onesto(libro(lunghi, 5, 8)));
+        casi.push_back(onesto(libro({"A", lunghi[1], "Terzo foglio del libro", "Q"}, 12, 26)));
+        casi.push_back({nome, {}, troppe(biff5), "I fogli del file dichiarano 12.000.002 celle"});
+        // A record of the other layout's length: BIFF8's layout cut to BIFF5's
+        // length, and BIFF5's one field short.
+        casi.push_back({nome, {}, taglia(Biff(libro(lunghi, 5, 8), false, biff5), 1, biff5 ? 8 : 10),
+                        "Il record delle dimensioni del foglio 2" + troncato});
+        casi.push_back({nome, {}, taglia(Biff(libro(lunghi, 5, 8), false, biff5), 0, 0),
+                        "Il record delle dimensioni del foglio 1" + troncato});
+    }
+    for (size_t i = 0; i < casi.size(); ++i) {
+        const Caso& c = casi[i];
+        SCOPED_TRACE(std::string(c.nome) + ", caso " + std::to_string(i));
+        const auto p = ScriviFlusso("dimensioni.xls", c.flusso);
+        std::string motivo;
+        auto letto = guests::ApriLibro(p, &motivo);
+        if (!c.motivo.empty()) {
+            EXPECT_FALSE(letto);
+            EXPECT_EQ(motivo.substr(0, c.motivo.size()), c.motivo);
+            continue;
+        }
+        ASSERT_TRUE(letto) << motivo;
+        std::vector<std::string> nomi;
+        for (const FoglioProva& f : c.fogli) nomi.push_back(f.nome);
+        EXPECT_EQ(letto->Fogli(), nomi);
+        for (size_t f = 0; f < c.fogli.size(); ++f) {
+            ASSERT_TRUE(letto->ScegliFoglio(int(f + 1))) << letto->MotivoFoglio();
+            const auto& righe = c.fogli[f].righe;
+            EXPECT_EQ(letto->UltimaRiga(), int(righe.size()));
+            for (size_t r = 0; r < righe.size(); ++r)
+                for (size_t k = 0; k < righe[r].size(); ++k) {
+                    const auto& v = righe[r][k].v;
+                    const std::string atteso = std::holds_alternative<std::string>(v)
+                                                   ? std::get<std::string>(v)
+                                                   : std::to_string(int(std::get<double>(v)));
+                    EXPECT_EQ(letto->Cella(std::string(1, char('A' + k)), int(r + 1)), atteso);
+                }
+            EXPECT_EQ(letto->Cella(std::string(1, char('A' + righe[0].size())), 1), "");
+        }
+    }
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "guests/formati_numero.h"
 #include "guests/trascrizione.h"
-#include "guests/xlsx_formati.h"
 #include "platform/text/text.h"
 
 namespace guests {
@@ -357,13 +357,6 @@ uint64_t Posto(uint32_t riga, int colonna) { return uint64_t(riga) << 16 | uint6
 // The last row a worksheet of the format can have.
 constexpr uint32_t UltimaRigaDelFormato = 1048576;
 
-// A cell's place as its reference ("B2"), as the user reads it.
-std::string Riferimento(uint64_t posto) {
-    std::string lettere;
-    for (int c = int(posto & 0xFFFF) + 1; c > 0; c = (c - 1) / 26) lettere.insert(lettere.begin(), char('A' + (c - 1) % 26));
-    return lettere + std::to_string(posto >> 16);
-}
-
 // A cell's reference ("B2", "ab10") as its key in the worksheet's map;
 // nullopt when it is none.
 std::optional<uint64_t> Chiave(std::string_view rif) {
@@ -519,7 +512,7 @@ private:
                     return Guasto("Una cella della riga " + std::to_string(riga_) + " non ha posto nel foglio");
                 }
                 riga_ = uint32_t(*chiave >> 16), colonna_ = int(*chiave & 0xFFFF);
-                const std::string rif = Riferimento(*chiave);
+                const std::string rif = Riferimento(riga_, colonna_);
                 if (riga_ > UltimaRigaDelFormato)
                     return Guasto("La cella " + rif + " è oltre l'ultima riga che il formato ammette (" +
                                   text::Format(double(UltimaRigaDelFormato), "#,##0") + ")");
@@ -576,8 +569,7 @@ private:
         if (!c.stile.empty()) {
             const auto [fine, ec] = std::from_chars(c.stile.data(), c.stile.data() + c.stile.size(), stile);
             if (ec != std::errc() || fine != c.stile.data() + c.stile.size() || (stile > 0 && stile >= stili_.size()))
-                return cella + " ha lo stile \"" + c.stile + "\", che il file non contiene (ne ha " +
-                       std::to_string(stili_.size()) + ")";
+                return StileMancante(rif, c.stile, stili_.size());
         }
         // A formula is never worked out here: its result is what the file
         // saved with it, and a file saved without it has no value to read.

@@ -3,7 +3,9 @@
 // an OLE2 compound file) and an ".xlsx" (a zip of XML parts, stored), each
 // with text and number cells on one or more worksheets. Just enough of each
 // format for the program's readers; texts are 1252 as in the program.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,12 @@ struct CellaProva {
     bool data = false;
     bool utf8 = false;
     bool condivisa = false;  // .xlsx only: shows the workbook's shared string
+    // .xls only: a number format of the workbook's own ("00000"), which the
+    // cell shows its number with; "" a style of Stile().
+    std::string formato;
+    // .xls only: the style the cell's record names, whatever the workbook
+    // holds; -1 the style its format or Stile() gives.
+    int stile = -1;
     CellaProva() = default;
     CellaProva(const char* s) : v(std::string(s)) {}
     CellaProva(std::string s) : v(std::move(s)) {}
@@ -40,6 +48,16 @@ struct CellaProva {
         return c;
     }
     static CellaProva Utf8(const char8_t* s) { return Utf8(std::string(reinterpret_cast<const char*>(s))); }
+    static CellaProva ConFormato(double x, std::string formato) {
+        CellaProva c(x);
+        c.formato = std::move(formato);
+        return c;
+    }
+    static CellaProva ConStile(double x, int stile) {
+        CellaProva c(x);
+        c.stile = stile;
+        return c;
+    }
     // The shared string ScriviXlsx is given, which any number of cells show
     // while the file holds it once.
     static CellaProva Condivisa() {
@@ -99,58 +117,93 @@ inline void Record(std::string& b, uint16_t tipo, const std::string& dati) {
     b += dati;
 }
 
-inline std::string Bof(uint16_t tipo) {
+inline std::string Bof(uint16_t tipo, bool biff5 = false) {
     std::string d;
-    U16(d, 0x0600), U16(d, tipo), U16(d, 0x0DBB), U16(d, 0x07CC), U32(d, 0), U32(d, 6);
+    U16(d, biff5 ? 0x0500 : 0x0600), U16(d, tipo), U16(d, 0x0DBB), U16(d, 0x07CC);
+    if (!biff5) U32(d, 0), U32(d, 6);
     return d;
 }
 
-// The BIFF8 workbook stream; its day numbers count from 1900, or from 1904.
-inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 = false) {
+// A text as the stream lays it out after its length: BIFF8's flags byte and
+// UTF-16 characters, or BIFF5's 1252 bytes.
+inline std::string Caratteri(const std::string& s, bool utf8, bool biff5) {
+    if (biff5) return utf8 ? text::FromUtf8(s) : s;
+    std::string d = "\x01";
+    for (uint16_t x : Utf16(s, utf8)) U16(d, x);
+    return d;
+}
+inline size_t Lunghezza(const std::string& s, bool utf8, bool biff5) {
+    return biff5 ? (utf8 ? text::FromUtf8(s) : s).size() : Utf16(s, utf8).size();
+}
+
+// The BIFF8 workbook stream, or the older BIFF5 one (texts in the 1252 code
+// page, lengths of a byte where BIFF8 has two); its day numbers count from
+// 1900, or from 1904.
+inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 = false, bool biff5 = false) {
     std::string b;
-    Record(b, 0x0809, Bof(0x0005));
+    Record(b, 0x0809, Bof(0x0005, biff5));
     std::string d;
-    U16(d, 1200);  // texts are UTF-16
+    U16(d, biff5 ? 1252 : 1200);  // texts are 1252, or UTF-16
     Record(b, 0x0042, d);
     d.clear(), U16(d, sistema1904 ? 1 : 0);
     Record(b, 0x0022, d);  // the date system
-    for (uint16_t formato : {0, 14, 22}) {  // cell style 0 general, 1 a date, 2 a date and hour
+    // The workbook's own number formats, numbered from 164 as the
+    // spreadsheet numbers them, in the order the cells show them.
+    std::vector<std::string> propri;
+    for (const auto& f : fogli)
+        for (const auto& r : f.righe)
+            for (const CellaProva& c : r)
+                if (!c.formato.empty() && std::find(propri.begin(), propri.end(), c.formato) == propri.end())
+                    propri.push_back(c.formato);
+    for (size_t i = 0; i < propri.size(); ++i) {
+        d.clear();
+        U16(d, uint32_t(164 + i));
+        if (biff5) d += char(Lunghezza(propri[i], false, true));
+        else U16(d, Lunghezza(propri[i], false, false));
+        d += Caratteri(propri[i], false, biff5);
+        Record(b, 0x041E, d);
+    }
+    std::vector<uint32_t> formati{0, 14, 22};  // cell style 0 general, 1 a date, 2 a date and hour
+    for (size_t i = 0; i < propri.size(); ++i) formati.push_back(uint32_t(164 + i));  // then one per own format
+    for (uint32_t formato : formati) {
         d.clear();
         U16(d, 0), U16(d, formato), U16(d, 0x0001);
-        d.append(14, '\0');
+        d.append(biff5 ? 10 : 14, '\0');
         Record(b, 0x00E0, d);
     }
+    const auto stile = [&](const CellaProva& c) {
+        if (c.stile >= 0) return c.stile;
+        if (c.formato.empty()) return c.Stile();
+        return int(3 + (std::find(propri.begin(), propri.end(), c.formato) - propri.begin()));
+    };
     std::vector<size_t> posizioni;
     for (const auto& f : fogli) {
         d.clear();
         U32(d, 0), d += '\0', d += '\0';
-        const auto nome = Utf16(f.nome);
-        d += char(nome.size()), d += '\x01';
-        for (uint16_t c : nome) U16(d, c);
+        d += char(Lunghezza(f.nome, false, biff5)), d += Caratteri(f.nome, false, biff5);
         posizioni.push_back(b.size() + 4);
         Record(b, 0x0085, d);
     }
     Record(b, 0x000A, {});
     for (size_t i = 0; i < fogli.size(); ++i) {
         Put32(b, posizioni[i], uint32_t(b.size()));
-        Record(b, 0x0809, Bof(0x0010));
+        Record(b, 0x0809, Bof(0x0010, biff5));
         size_t colonne = 0;
         for (const auto& r : fogli[i].righe) colonne = std::max(colonne, r.size());
         d.clear();
         const uint32_t righe = fogli[i].righeDichiarate ? fogli[i].righeDichiarate : uint32_t(fogli[i].righe.size());
         if (fogli[i].colonneDichiarate) colonne = fogli[i].colonneDichiarate;
-        U32(d, 0), U32(d, righe), U16(d, 0), U16(d, colonne), U16(d, 0);
+        if (biff5) U16(d, 0), U16(d, righe), U16(d, 0), U16(d, colonne), U16(d, 0);  // rows in two bytes
+        else U32(d, 0), U32(d, righe), U16(d, 0), U16(d, colonne), U16(d, 0);
         Record(b, 0x0200, d);
         for (size_t r = 0; r < fogli[i].righe.size(); ++r)
             for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
                 const CellaProva& cella = fogli[i].righe[r][c];
                 d.clear();
-                U16(d, r), U16(d, c), U16(d, cella.Stile());
+                U16(d, r), U16(d, c), U16(d, stile(cella));
                 // An empty text is a blank cell, as the spreadsheet stores it.
                 if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty()) {
-                    const auto u = Utf16(*s, cella.utf8);
-                    U16(d, u.size()), d += '\x01';
-                    for (uint16_t x : u) U16(d, x);
+                    U16(d, Lunghezza(*s, cella.utf8, biff5)), d += Caratteri(*s, cella.utf8, biff5);
                     Record(b, 0x0204, d);
                 } else if (const auto* x = std::get_if<double>(&cella.v)) {
                     char raw[8];
@@ -162,6 +215,76 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 
         Record(b, 0x000A, {});
     }
     return b;
+}
+
+// The records of a workbook stream, as its writer laid them out.
+struct RecordBiff {
+    uint16_t tipo;
+    std::string dati;
+};
+
+inline std::vector<RecordBiff> Records(const std::string& b) {
+    std::vector<RecordBiff> r;
+    const auto u16 = [&](size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
+    for (size_t at = 0; at + 4 <= b.size(); at += 4 + u16(at + 2)) r.push_back({u16(at), b.substr(at + 4, u16(at + 2))});
+    return r;
+}
+
+// The stream of these records, each sheet entry pointing again at its
+// worksheet's body, in order.
+inline std::string Flusso(const std::vector<RecordBiff>& records) {
+    std::string b;
+    std::vector<size_t> voci, corpi;
+    int livello = 0;
+    for (const RecordBiff& r : records) {
+        if (r.tipo == 0x0809 && livello++ == 0 && !b.empty()) corpi.push_back(b.size());
+        if (r.tipo == 0x000A) --livello;
+        if (r.tipo == 0x0085) voci.push_back(b.size() + 4);
+        Record(b, r.tipo, r.dati);
+    }
+    for (size_t i = 0; i < voci.size() && i < corpi.size(); ++i) Put32(b, voci[i], uint32_t(corpi[i]));
+    return b;
+}
+
+// The stream with its whole numbers packed as the spreadsheet packs them:
+// each in four bytes, and those side by side along a row in one record.
+inline std::string Impacchettato(const std::string& b) {
+    std::vector<RecordBiff> fuori;
+    const auto intero = [](const RecordBiff& r) {
+        if (r.tipo != 0x0203) return false;
+        double x = 0;
+        std::memcpy(&x, r.dati.data() + 6, 8);
+        return x == double(int32_t(x)) && std::abs(x) < (1 << 29);
+    };
+    const auto campo = [](const std::string& d, size_t at) { return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8); };
+    const auto rk = [&](const RecordBiff& r) {
+        double x = 0;
+        std::memcpy(&x, r.dati.data() + 6, 8);
+        std::string d;
+        U16(d, campo(r.dati, 4)), U32(d, uint32_t(int32_t(x)) << 2 | 2u);
+        return d;
+    };
+    const std::vector<RecordBiff> dentro = Records(b);
+    for (size_t i = 0; i < dentro.size();) {
+        if (!intero(dentro[i])) {
+            fuori.push_back(dentro[i++]);
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < dentro.size() && intero(dentro[j]) && campo(dentro[j].dati, 0) == campo(dentro[i].dati, 0) &&
+               campo(dentro[j].dati, 2) == campo(dentro[i].dati, 2) + (j - i))
+            ++j;
+        std::string d = dentro[i].dati.substr(0, 4);
+        if (j == i + 1) {
+            fuori.push_back({0x027E, d + rk(dentro[i])});
+        } else {
+            for (size_t k = i; k < j; ++k) d += rk(dentro[k]);
+            U16(d, campo(dentro[j - 1].dati, 2));
+            fuori.push_back({0x00BD, d});
+        }
+        i = j;
+    }
+    return Flusso(fuori);
 }
 
 // A cell far out in a worksheet that has no DIMENSIONS record, in each kind
@@ -423,6 +546,11 @@ inline std::string Colonna(size_t c) {
 
 inline void ScriviXls(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
     std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli));
+}
+
+// The same with its whole numbers packed as the spreadsheet packs them.
+inline void ScriviXlsImpacchettato(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Impacchettato(libri_detail::Biff(fogli)));
 }
 
 // The same in the 1904 date system: the day numbers of its date cells count

@@ -458,14 +458,15 @@ TEST_F(CopiaArchivi, AFolderWithAnUnfinishedBookingChangeIsRefused) {
 // and back into a new folder, and each replacing the other side's files.
 TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
     enum class Strada { VersoServer, SostituisceServer, DaServer, SostituisceCartella };
-    enum class Lasciato { Niente, Ricostruzione, Modifica };
+    enum class Lasciato { Niente, Ricostruzione, RicostruzioneContatori, Modifica };
     struct Caso {
         Strada strada;
         Lasciato lasciato;
     };
     std::vector<Caso> casi;
     for (const Strada strada : {Strada::VersoServer, Strada::SostituisceServer, Strada::DaServer, Strada::SostituisceCartella})
-        for (const Lasciato lasciato : {Lasciato::Niente, Lasciato::Ricostruzione, Lasciato::Modifica}) {
+        for (const Lasciato lasciato :
+             {Lasciato::Niente, Lasciato::Ricostruzione, Lasciato::RicostruzioneContatori, Lasciato::Modifica}) {
             // A change under way is found on the side copied over: a new folder, or a new prefix, has none.
             const bool sostituisce = strada == Strada::SostituisceServer || strada == Strada::SostituisceCartella;
             if (lasciato != Lasciato::Modifica || sostituisce) casi.push_back({strada, lasciato});
@@ -480,6 +481,7 @@ TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
                                                                          : "replacing the folder's files") +
                      (c.lasciato == Lasciato::Niente          ? ", nothing left unfinished"
                       : c.lasciato == Lasciato::Ricostruzione ? ", the board's rebuild cut"
+                      : c.lasciato == Lasciato::RicostruzioneContatori ? ", the counters' rebuild cut"
                                                               : ", a booking change not completed"));
         const std::string prefisso = prefisso_ + "u" + std::to_string(++n) + "_";
         const std::string scheda =
@@ -530,6 +532,8 @@ TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
 
         if (c.lasciato == Lasciato::Ricostruzione)
             std::ofstream(laCartella / "Disponibilita.incompleto") << "Ricostruzione di Disponibilita.mdb in corso.\r\n";
+        if (c.lasciato == Lasciato::RicostruzioneContatori)
+            std::ofstream(laCartella / "Contatori.incompleto") << "Ricostruzione di Contatori.mdb in corso.\r\n";
         if (c.lasciato == Lasciato::Modifica && versoServer) {
             // The server's own, which the folder (without the file) would not replace.
             fs::remove(cartella / "Ripristino.mdb");
@@ -557,6 +561,9 @@ TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
         if (c.lasciato == Lasciato::Ricostruzione)
             EXPECT_THAT(e.err, HasSubstr(U("La ricostruzione del file Disponibilita.mdb dalle prenotazioni registrate non è "
                                            "conclusa nella cartella (file Disponibilita.incompleto)")));
+        else if (c.lasciato == Lasciato::RicostruzioneContatori)
+            EXPECT_THAT(e.err, HasSubstr(U("La ricostruzione del file Contatori.mdb dalle prenotazioni registrate non è "
+                                           "conclusa nella cartella (file Contatori.incompleto)")));
         else
             EXPECT_THAT(e.err, HasSubstr(U(std::string("C'è una modifica di prenotazione non conclusa ") +
                                            (versoServer ? "sul server" : "nella cartella") + " (file Ripristino.mdb)")));

@@ -898,6 +898,47 @@ TEST_F(DemoArchiviMancanti, OnTheServerEachRightTakenFromAnArchivedSeasonsFileIs
     }
 }
 
+// A role that may only read one of an archived season's files, whichever it
+// is: the choice of that season stops the start naming the file, as a right
+// taken from one of today's files stops it; with the right back it goes on.
+TEST_F(DemoArchiviMancanti, OnTheServerAnArchivedSeasonsFileOnlyReadIsNamedWhenTheSeasonIsChosen) {
+    const std::string server = TestServerBackend();
+    if (server.empty()) GTEST_SKIP() << "a server's rights";
+    db::OpenDatabase("AnagraficaHotels.mdb")
+        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {")", 1});
+    std::vector<std::string> stagione = CopiaInStagione2025();
+    ASSERT_TRUE(db::FileExists("TipiAssegnatiStorico.mdb"));
+    db::CopyFile("TipiAssegnatiStorico.mdb", "2025TipiAssegnatiStorico.mdb");
+    stagione.push_back("2025TipiAssegnatiStorico.mdb");
+    db::CloseAll();
+    RuoloServer ruolo(server, data.serverPrefix());
+    ruolo.Concedi(FileDelDemo());
+    ruolo.Concedi(stagione);
+    data.writeText(db::kFileServer, {ruolo.Connessione(), data.serverPrefix()});
+    for (const std::string& file : stagione) {
+        SCOPED_TRACE(file + " only read");
+        const std::vector<const db::Table*> tabelle = db::DeclaredTables(file.substr(4));
+        ASSERT_FALSE(tabelle.empty());
+        for (const db::Table* t : tabelle)
+            for (const char* diritto : {"INSERT", "UPDATE", "DELETE"}) ruolo.Revoca(diritto, file, t->name);
+        ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
+        ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + file +
+                                          " non può essere scritto da questa postazione"),
+                        "Avvio", forms::vbOK, forms::vbCritical);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        Chiudi();
+        for (const db::Table* t : tabelle)
+            for (const char* diritto : {"INSERT", "UPDATE", "DELETE"}) ruolo.Concedi(diritto, file, t->name);
+    }
+    ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
+    RIVizivNDT& s = Avvia();
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(s.WasUnloaded());
+    Chiudi();
+}
+
 // Every counter the program draws from climbs over the highest number
 // stored in each table it numbers (the hotel's rows), whatever the counter
 // held: a booking, a quote, a customer, a company, an agency, an unwanted

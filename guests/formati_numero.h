@@ -1,6 +1,9 @@
 #pragma once
-// How an .xlsx cell's number reads under its number format: the text the
-// import takes, as the spreadsheet shows it where that text is a value.
+// How a workbook cell's number reads under its number format: the text the
+// import takes, as the spreadsheet shows it where that text is a value. One
+// rule for both readers, old binary workbooks and .xlsx ones alike.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -19,5 +22,13 @@ std::string NumeroMostrato(double x, int formato, const std::map<int, std::strin
 // the day alone as a date cell of a number is read; any other text (an hour
 // alone) as it is written.
 std::string DataIso(const std::string& v);
+
+// A cell's reference ("B2") by its 1-based row and 0-based column, as the
+// user reads it.
+std::string Riferimento(uint32_t riga, int colonna);
+
+// Why a cell (`rif`, as "B2") whose style `stile` is not among the
+// workbook's `stili` cannot be read, in words for the user.
+std::string StileMancante(const std::string& rif, const std::string& stile, size_t stili);
 
 }  // namespace guests

@@ -1,4 +1,4 @@
-#include "guests/xlsx_formati.h"
+#include "guests/formati_numero.h"
 
 #include <charconv>
 #include <cmath>
@@ -174,6 +174,17 @@ std::string NumeroMostrato(double x, int formato, const std::map<int, std::strin
     if (FormatoData(formato, propri)) return Giorno(x, sistema1904);
     if (const std::optional<int> cifre = CifreIntere(x, formato, propri)) return Intero(x, *cifre);
     return TestoNumero(x);
+}
+
+std::string Riferimento(uint32_t riga, int colonna) {
+    std::string lettere;
+    for (int c = colonna + 1; c > 0; c = (c - 1) / 26) lettere.insert(lettere.begin(), char('A' + (c - 1) % 26));
+    return lettere + std::to_string(riga);
+}
+
+std::string StileMancante(const std::string& rif, const std::string& stile, size_t stili) {
+    return "La cella " + rif + " ha lo stile \"" + stile + "\", che il file non contiene (ne ha " +
+           std::to_string(stili) + ")";
 }
 
 std::string DataIso(const std::string& v) {
