@@ -658,6 +658,7 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
         const char* tabella;
         const char* campo;
         std::function<void(RIVizivNDT&)> scrivi;
+        bool stagionale = false;  // the seasonal sheet in place of the plain one
     } finestre[] = {
         {"the meal plan (F1 in \"Ora Arrivo\")", "PPasti.mdb", "PPasti", "NumeroPrenotazione",
          [&](RIVizivNDT& s) {
@@ -712,9 +713,31 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
              s.Text1(21).SetText("BB");
              s.Text1(21).pressKey(forms::vbKeyF1);
          }},
+        {"the seasonal arrangement sheet (F1 in \"Arrang.\")", "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("ArranPreno2", [&](Form& f) {
+                 if (text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+                 rifiutata("Arrangiamento", [&] {
+                     f["Text1"](2).focus();
+                     f["Text1"](2).pressEnter();
+                 });
+                 f["Tasto"](2).click();
+             });
+             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+             Invio(s.Text1(31), "3");
+             Invio(s.Text1(17), "1");
+             Invio(s.Text1(18), "");
+             Invio(s.Text1(19), "DBL");
+             Invio(s.Text1(20), "2");
+             s.Text1(21).focus();
+             s.Text1(21).SetText("BB");
+             s.Text1(21).pressKey(forms::vbKeyF1);
+         },
+         true},
     };
     for (const Finestra& f : finestre) {
         SCOPED_TRACE(f.nome);
+        if (f.stagionale) data.writeParametri({{12, "S"}});
         RIVizivNDT& s = CopiaAvviata();
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
