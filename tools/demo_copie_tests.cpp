@@ -734,6 +734,26 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
              s.Text1(21).pressKey(forms::vbKeyF1);
          },
          true},
+        {"a new quote's composition (its arrangement typed in the quote window)", "ArrangiamentoPersonale.mdb",
+         "ArrangiamentoPersonale", "Preventivo",
+         [&](RIVizivNDT& s) {
+             const std::string dal = demo::Ggmmaaaa(arrivo), al = demo::Ggmmaaaa(arrivo + days{3});
+             ui.expectDialog("Disponibilita", [&](Form& chart) {
+                 Operatore();
+                 ui.expectDialog("Preventivi", [&](Form& f) {
+                     auto& q = static_cast<quotes::Preventivi&>(f);
+                     rifiutata("Preventivo", [&] {
+                         q.Text1(0).type(dal.substr(0, 2) + dal.substr(3, 2) + dal.substr(8, 2) + "\r" + al.substr(0, 2) +
+                                         al.substr(3, 2) + al.substr(8, 2) + "\r\r2\rDBL\r\rSTD\r\rBB\r");
+                     });
+                     EXPECT_EQ(q.List1(1).ListCount(), 0) << "nothing priced from another copy's composition";
+                     q.Tasto(3).click();
+                 });
+                 chart["Tasto"](4).click();  // "Preventivo"
+                 if (chart.IsLoaded()) chart["Tasto"](2).click();
+             });
+             s.Tasto(13).click();  // "&Dispon."
+         }},
     };
     for (const Finestra& f : finestre) {
         SCOPED_TRACE(f.nome);
@@ -747,6 +767,10 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
         process::Task altra = process::ThisProcess();
         ++altra.start;
         data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
+        // And drew up a quote under the number: its composition is its own.
+        data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                 {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
+                  {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0}, {"Pacchetto", 1}});
         const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro);
         f.scrivi(s);
         ui.verifyAllExpectationsMet();
