@@ -48,8 +48,6 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
     const std::string tar = core::FormattaCampo(tariffario, 0);
     const std::string off = text::Left(core::FormattaCampo(offerta, 0), 6);
 
-    // The quote and its composition are one change where the files allow it.
-    db::FolderTransaction tutto;
     db::Database d = db::OpenDatabase("Preventivi.mdb");
     {
         db::Transaction tr(d);
@@ -93,8 +91,9 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
         core::FallisciSe("preventivo-scritto");
         tr.Commit();
     }
+    // Once the quote is stored: a claim that fails leaves the rows under the
+    // working number, for the same save repeated to take.
     core::AssegnaComposizioneProvvisoria(hotel, numero);
-    tutto.Commit();
     return numero;
 }
 
