@@ -12,6 +12,7 @@
 
 #include "core/archivi_registrazione.h"
 #include "core/colonne.h"
+#include "core/composizione_preventivo.h"
 #include "core/copia_programma.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
@@ -354,7 +355,13 @@ void PrendiPostazione() {
 
 void LasciaPostazione() { G().BloccoPostazione.reset(); }
 
-void CancellaResiduiPostazione() { CancellaResiduoPreno(NumeroDiLavoro(), false); }
+void CancellaResiduiPostazione() {
+    CancellaResiduoPreno(NumeroDiLavoro(), false);
+    // So is the quote it drew up and never saved, and what an older folder
+    // kept of every unsaved quote under one number.
+    CancellaComposizioneProvvisoria();
+    CancellaComposizioniCondivise();
+}
 
 void RiempiPreparazioni(forms::Control& combo) {
     combo.Clear();

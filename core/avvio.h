@@ -78,8 +78,9 @@ void PrendiPostazione();
 void LasciaPostazione();
 
 // Removes every row a card never saved left under this copy's working
-// number (CancellaResiduoPreno): the copy that held the slot before has
-// ended, and the next new card starts from none of them.
+// number (CancellaResiduoPreno), and the composition of a quote never saved
+// (core/composizione_preventivo.h): the copy that held the slot before has
+// ended, and the next new card or quote starts from none of them.
 void CancellaResiduiPostazione();
 
 void RiempiPreparazioni(forms::Control& combo);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/accesso.h"
+#include "core/copia_programma.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/lettura_fallita.h"
@@ -70,6 +71,18 @@ std::vector<std::string> Preventivi::Righe() const {
 
 bool Preventivi::Salva(int modoImporto) {
     core::Globals& g = G();
+    const auto persa = [](const core::PostazionePersa& e) {
+        forms::MsgBox(e.Description() + "\r\nIl preventivo non è stato registrato.", forms::vbCritical,
+                      "Registra Preventivo");
+        return false;
+    };
+    // The composition typed under this copy's working number goes with the
+    // save: none once another copy holds the number, asked before any question.
+    try {
+        core::ControllaNumeroDiLavoro(core::NumeroDiLavoro());
+    } catch (const core::PostazionePersa& e) {
+        return persa(e);
+    }
     // The name first: "Annulla" gives the save up before a number is drawn,
     // and the quote keeps the name it had.
     const std::optional<std::string> nome =
@@ -86,9 +99,13 @@ bool Preventivi::Salva(int modoImporto) {
         g.NumeroPreventivo = numero;
     }
     g.NomePreventivo = text::Left(FormattaCampo(*nome, 0), 30);
-    return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
-                              Text1(6).Text(), Text1(7).Text(), modoImporto,
-                              text::Trim(text::Left(Combo1->Text(), 6))) > 0;
+    try {
+        return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
+                                  Text1(6).Text(), Text1(7).Text(), modoImporto,
+                                  text::Trim(text::Left(Combo1->Text(), 6))) > 0;
+    } catch (const core::PostazionePersa& e) {
+        return persa(e);
+    }
 }
 
 void Preventivi::Registra() {

@@ -7,12 +7,15 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/composizione_preventivo.h"
+#include "core/copia_programma.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/lettura_fallita.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
 #include "core/valori_digitati.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "quotes/Preventivi.h"
@@ -224,6 +227,12 @@ void Preventivi::Invio(int Index) {
 void Preventivi::InvioArrangiamento() {
     std::string codice = text::Trim(Text1(8).Text());
     if (G().CodiceAssistenza.find('M') != std::string::npos) {
+        // The composition and the pricing read what this copy keeps under its
+        // working number: said once, before either, when that is another's.
+        if (!core::ScritturaFinestra("Preventivo", [] {
+                core::ControllaNumeroDiLavoro(core::NumeroComposizione(G().NumeroPreventivo));
+            }))
+            return;
         codice = text::Trim(FormattaCampo(codice, 0));
         Text1(8).SetText(codice);
         G().TestoAppoggio = codice;
@@ -258,6 +267,8 @@ void Preventivi::CaricaTabellaPreventivo() {
     std::vector<std::string> righe;
     try {
         quotes::CaricaTabellaPreventivo(t, righe);
+    } catch (const core::PostazionePersa& e) {
+        forms::MsgBox(e.Description(), forms::vbCritical, "Preventivo");
     } catch (const db::Error& e) {
         core::AvvisoLettura("Errore nel calcolo del preventivo:\r\n", e, "Preventivo",
                             forms::vbExclamation);

@@ -4,6 +4,8 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/composizione_preventivo.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/storico.h"
@@ -18,25 +20,6 @@ namespace {
 constexpr const char* Testata = "NumeroHotel = ? and Progressivo = ?";
 
 std::string TestoCampo(const db::Value& v) { return v.IsNull() ? std::string() : v.AsString(); }
-
-// Gives the hotel's unassigned compositions to the quote just saved. A row
-// whose item the quote already holds stays unassigned: the quote keeps one
-// row per item.
-void AssegnaComposizioni(int16_t hotel, int32_t numero) {
-    db::Database d = db::OpenDatabase("ArrangiamentoPersonale.mdb");
-    db::Transaction tr(d);
-    db::Recordset rs = d.OpenRecordset("ArrangiamentoPersonale");
-    db::Recordset gia = d.OpenRecordset("ArrangiamentoPersonale");
-    constexpr const char* Libere = "NumeroHotel = ? and Preventivo = 0 and NumeroPrenotazione = 0 and CodiceCliente = 0";
-    for (bool ok = rs.FindFirst(Libere, {hotel}); ok; ok = rs.FindNext(Libere, {hotel})) {
-        const db::Value voce = rs["CodiceVoce"].Get();
-        if (gia.FindFirst("NumeroHotel = ? and Preventivo = ? and CodiceVoce = ?", {hotel, numero, voce})) continue;
-        rs.Edit();
-        rs["Preventivo"] = numero;
-        rs.Update();
-    }
-    tr.Commit();
-}
 
 }  // namespace
 
@@ -54,6 +37,10 @@ int32_t NuovoNumeroPreventivo() {
 int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenotazione,
                            const std::vector<std::string>& righe, std::string_view calendario,
                            std::string_view tariffario, int modoImporto, std::string_view offerta) {
+    // The save takes the composition typed under this copy's working number:
+    // none once another copy holds the number, asked before anything is
+    // drawn or written.
+    core::ControllaNumeroDiLavoro(core::NumeroDiLavoro());
     if (numero <= 0) numero = NuovoNumeroPreventivo();
     if (numero <= 0) return 0;
     const int16_t hotel = core::G().NumeroHotel;
@@ -104,7 +91,9 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
         core::FallisciSe("preventivo-scritto");
         tr.Commit();
     }
-    AssegnaComposizioni(hotel, numero);
+    // Once the quote is stored: a claim that fails leaves the rows under the
+    // working number, for the same save repeated to take.
+    core::AssegnaComposizioneProvvisoria(hotel, numero);
     return numero;
 }
 

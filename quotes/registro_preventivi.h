@@ -25,8 +25,10 @@ inline constexpr int ModoGrezzo = 1;
 // normalised and cut to 30, " " when empty; booking link, unless a booking
 // is linked already) and all its lines
 // (replacing the stored ones, in list order) are written as one change: on a
-// failure neither is. Then the hotel's unassigned composition rows
-// (ArrangiamentoPersonale, quote/booking/customer 0) take the number.
+// failure neither is. Then the composition of this copy's unsaved quote
+// (core::AssegnaComposizioneProvvisoria) takes the number, moved in one
+// change of its own. Refused before anything is drawn or written
+// (core::PostazionePersa) when another copy took this copy's slot.
 // Returns the quote's number; 0 when no number could be drawn (no counter
 // row for the hotel), in which case nothing is written. A line that carries its
 // codes keeps its calendar and price list (columns 73-84) and its offer

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -171,23 +172,39 @@ TEST_F(Registro, CompositionsTakeTheNumberOfTheNextSavedQuote) {
                   {{"NumeroHotel", hotel}, {"Preventivo", preventivo}, {"NumeroPrenotazione", prenotazione},
                    {"CodiceCliente", 0}, {"Sigla", "HB"}, {"CodiceVoce", voce}, {"Quantita", 1.0}, {"Pacchetto", 0}});
     };
-    comp(1, 0, 0, 1);
-    comp(1, 0, 0, 2);
-    comp(1, 0, 300, 3);  // a booking's
-    comp(2, 0, 0, 4);    // another hotel's
+    // This copy's unsaved quote: what it typed under its working number.
+    const int lavoro = core::NumeroDiLavoro();
+    comp(1, lavoro, 0, 1);
+    comp(1, lavoro, 0, 2);
+    // What the save leaves where it is: none of it is this quote's.
+    const struct {
+        int hotel, preventivo, prenotazione;
+    } altrui[] = {
+        {1, lavoro, 300},                     // a booking's
+        {2, lavoro, 0},                       // another hotel's
+        {1, core::NumeroDiLavoro(2, 0), 0},  // another workstation's unsaved quote
+        {1, core::NumeroDiLavoro(1, 1), 0},  // a second copy's on this workstation
+        {1, 0, 0},                            // what an older folder kept of every unsaved quote
+    };
+    for (const auto& a : altrui) comp(a.hotel, a.preventivo, a.prenotazione, 3);
     const int32_t n = quotes::RegistraPreventivo(0, "A", 0, {}, "", "", 2);
     auto quote = [&](int hotel, int p) {
         return data_.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
                            "NumeroHotel = ? and Preventivo = ?", {hotel, p});
     };
     EXPECT_EQ(quote(1, n), 2);
-    EXPECT_EQ(quote(1, 0), 1);
-    EXPECT_EQ(quote(2, 0), 1);
+    for (const auto& a : altrui)
+        EXPECT_EQ(data_.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                              "NumeroHotel = ? and Preventivo = ? and NumeroPrenotazione = ? and CodiceVoce = 3",
+                              {a.hotel, a.preventivo, a.prenotazione}),
+                  1)
+            << a.preventivo << "/" << a.prenotazione << " in hotel " << a.hotel;
     // a later unsaved item the quote already holds stays unassigned: one row per item
-    comp(1, 0, 0, 2);
-    comp(1, 0, 0, 5);
+    comp(1, lavoro, 0, 2);
+    comp(1, lavoro, 0, 5);
     quotes::RegistraPreventivo(n, "A", 0, {}, "", "", 2);
     EXPECT_EQ(quote(1, n), 3);
+    EXPECT_EQ(quote(1, lavoro), 2);
 }
 
 TEST_F(Registro, DeletingKeepsCustomerCompositionAndCounter) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/composizione_preventivo.h"
+#include "core/copia_programma.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "platform/db/db.h"
@@ -123,8 +125,12 @@ const std::vector<Voce>& VociArrangiamento(Archivi& a, const std::string& arrang
     std::vector<Voce> v;
     const auto& g = core::G();
     if (g.CodiceAssistenza.find('M') != std::string::npos) {
+        // The composition under a working number another copy took is that
+        // copy's: never priced as this quote's.
+        const int32_t numero = core::NumeroComposizione(g.NumeroPreventivo);
+        core::ControllaNumeroDiLavoro(numero);
         db::Recordset rs = db::OpenDatabase("ArrangiamentoPersonale.mdb").OpenRecordset("ArrangiamentoPersonale");
-        const db::Params p{a.hotel, static_cast<long long>(g.NumeroPreventivo)};
+        const db::Params p{a.hotel, numero};
         for (bool ok = rs.FindFirst("NumeroHotel = ? and Preventivo = ?", p); ok;
              ok = rs.FindNext("NumeroHotel = ? and Preventivo = ?", p)) {
             const db::Value q = rs["Quantita"].Get(), pk = rs["Pacchetto"].Get(), c = rs["CodiceVoce"].Get();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -214,17 +215,21 @@ TEST_F(PrezziPreventivo, ASecondRunAppends) {
 
 TEST_F(PrezziPreventivo, OwnCompositionWithPackageRhythm) {
     G().CodiceAssistenza = "AM";
-    G().NumeroPreventivo = 0;  // a new quote: the unassigned rows
+    G().NumeroPreventivo = 0;  // a new quote: the rows under this copy's working number
     auto comp = [&](int preventivo, int voce, double q, int pacchetto) {
         data_.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
                   {{"NumeroHotel", 1}, {"Preventivo", preventivo}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
                    {"Sigla", "ZZ"}, {"CodiceVoce", voce}, {"Quantita", q}, {"Pacchetto", pacchetto}});
     };
-    comp(0, 1, 1, 0);
-    comp(0, 2, 2, 1);
-    comp(9, 3, 1, 1);  // another quote
+    comp(core::NumeroDiLavoro(), 1, 1, 0);
+    comp(core::NumeroDiLavoro(), 2, 2, 1);
+    comp(9, 3, 1, 1);                          // another quote
+    comp(core::NumeroDiLavoro(2, 0), 3, 1, 1);  // another workstation's unsaved quote
+    comp(core::NumeroDiLavoro(1, 1), 3, 1, 1);  // a second copy's on this workstation
+    comp(0, 3, 1, 1);                          // what an older folder kept of every unsaved quote
     VoceFattura(1, "INGRESSO SPA", 30);
     VoceFattura(2, "CENA", 25);
+    VoceFattura(3, "GARAGE", 10);  // priced only were another quote's row read as this one's
     TestataPreventivo t = Testata("10/05/2025", "14/05/2025");  // any arrangement code will do
     const auto righe = Prezza(t);
     ASSERT_EQ(righe.size(), 5u);

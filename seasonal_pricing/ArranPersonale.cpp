@@ -5,9 +5,12 @@
 
 #include "core/campi.h"
 #include "core/colonne.h"
+#include "core/composizione_preventivo.h"
+#include "core/copia_programma.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "seasonal_pricing/aperture.h"
@@ -23,10 +26,7 @@ const char* const kFile = "ArrangiamentoPersonale.mdb";
 const char* const kTabella = "ArrangiamentoPersonale";
 const char* const kDelPreventivo = "NumeroHotel = ? and Preventivo = ?";
 const char* const kVoceDelPreventivo = "NumeroHotel = ? and CodiceVoce = ? and Preventivo = ?";
-// The composition of a quote not yet saved.
-const char* const kProvvisorie =
-    "SELECT * FROM ArrangiamentoPersonale WHERE NumeroHotel = ? and Preventivo = 0 and NumeroPrenotazione = 0 "
-    "and CodiceCliente = 0";
+const char* const kTitolo = "Arrangiamento";
 const char* const kVoce = "NumeroHotel = ? and Codice = ?";
 
 // A field after the digits normaliser as a whole number: an empty field is 0
@@ -58,7 +58,13 @@ void ArranPersonale::Form_Activate() {
     auto& g = G();
     const std::string sigla = text::Trim(FormattaCampo(std::string_view(g.TestoAppoggio), 0));
     g.TestoAppoggio = sigla;
-    PreparaComposizione(sigla);
+    numero_ = core::NumeroComposizione(g.NumeroPreventivo);
+    // A copy whose slot another copy took clears and shows nothing under a
+    // number that is no longer its own.
+    if (!core::ScritturaFinestra(kTitolo, [&] { PreparaComposizione(sigla); })) {
+        Unload();
+        return;
+    }
     CaricaLista();
     if (List1->ListCount() > 0) {
         Text1(0).SetFocus();
@@ -68,23 +74,24 @@ void ArranPersonale::Form_Activate() {
     Unload();
 }
 
-// The provisional rows of the hotel go; a quote without a composition gets
-// the arrangement's standard items with their quantities. One transaction, so another workstation
-// never sees the composition half replaced.
+// The composition this copy left for a quote it never saved goes, so an
+// unsaved quote starts afresh; a quote without a composition gets the
+// arrangement's standard items with their quantities, in one transaction, so
+// another workstation never sees the composition half made.
 void ArranPersonale::PreparaComposizione(const std::string& sigla) {
     auto& g = G();
+    core::CancellaComposizioneProvvisoria();
     db::Database d = db::OpenDatabase(kFile);
     db::Transaction tr(d);
-    for (db::Recordset rs = d.OpenRecordset(kProvvisorie, {g.NumeroHotel}); !rs.Eof(); rs.MoveNext()) rs.Delete();
     db::Recordset rs = d.OpenRecordset(kTabella);
-    if (!rs.FindFirst(kDelPreventivo, {g.NumeroHotel, g.NumeroPreventivo})) {
+    if (!rs.FindFirst(kDelPreventivo, {g.NumeroHotel, numero_})) {
         db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
                               .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? and Sigla = ?",
                                              {g.NumeroHotel, sigla});
         for (; !a.Eof(); a.MoveNext()) {
             rs.AddNew();
             rs["NumeroHotel"] = g.NumeroHotel;
-            rs["Preventivo"] = g.NumeroPreventivo;
+            rs["Preventivo"] = numero_;
             rs["NumeroPrenotazione"] = 0;
             rs["CodiceCliente"] = 0;
             rs["CodiceVoce"] = a["CodiceVoce"].Get();
@@ -104,7 +111,7 @@ void ArranPersonale::PreparaComposizione(const std::string& sigla) {
 void ArranPersonale::CaricaLista() {
     auto& g = G();
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    Label1(5).SetCaption(core::CaricaListaColonne(rs, kDelPreventivo, {g.NumeroHotel, g.NumeroPreventivo}, *List1,
+    Label1(5).SetCaption(core::CaricaListaColonne(rs, kDelPreventivo, {g.NumeroHotel, numero_}, *List1,
                                                   Label1(4), colonne_, 9999));
 }
 
@@ -130,7 +137,7 @@ void ArranPersonale::CercaVoce() {
     auto& g = G();
     const long long codice = Intero(Text1(0).Text()).value_or(0);
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo})) {
+    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, numero_})) {
         Label1(3).SetCaption(text::Trim(rs["Descrizione"].AsString()));
         Text1(1).SetText(FormattaCampo(std::string_view(rs["Quantita"].AsString()), 1));
         Text1(2).SetText(rs["Pacchetto"].AsString());
@@ -192,23 +199,27 @@ void ArranPersonale::Registra() {
         descrizione.clear();
         db::Recordset r = db::OpenDatabase(kFile).OpenRecordset(kTabella);
         db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
-        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo}))
+        if (r.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, numero_}))
             descrizione = r["Descrizione"].AsString();
         else if (v.FindFirst(kVoce, {g.NumeroHotel, codice}))
             descrizione = v["Descrizione"].AsString();
     }
 
-    db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, codice, g.NumeroPreventivo});
-    rs["NumeroHotel"] = g.NumeroHotel;
-    rs["Preventivo"] = g.NumeroPreventivo;
-    rs["NumeroPrenotazione"] = 0;
-    rs["CodiceCliente"] = 0;
-    rs["CodiceVoce"] = codice;
-    rs["Descrizione"] = NonVuoto(text::Trim(descrizione));
-    rs["Quantita"] = scheda->quantita;
-    rs["Pacchetto"] = Intero(Text1(2).Text()).value_or(0);
-    rs.Update();
+    if (!core::ScritturaFinestra(kTitolo, [&] {
+            core::ControllaNumeroDiLavoro(numero_);
+            db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+            core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, codice, numero_});
+            rs["NumeroHotel"] = g.NumeroHotel;
+            rs["Preventivo"] = numero_;
+            rs["NumeroPrenotazione"] = 0;
+            rs["CodiceCliente"] = 0;
+            rs["CodiceVoce"] = codice;
+            rs["Descrizione"] = NonVuoto(text::Trim(descrizione));
+            rs["Quantita"] = scheda->quantita;
+            rs["Pacchetto"] = Intero(Text1(2).Text()).value_or(0);
+            rs.Update();
+        }))
+        return;
 
     CaricaLista();
     for (int i = 0; i <= 2; ++i) Text1(i).SetText("");
@@ -221,8 +232,12 @@ void ArranPersonale::Cancella() {
     auto& g = G();
     const auto scheda = LeggiScheda();
     if (!scheda) return;
-    db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, scheda->codice, g.NumeroPreventivo})) rs.Delete();
+    if (!core::ScritturaFinestra(kTitolo, [&] {
+            core::ControllaNumeroDiLavoro(numero_);
+            db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
+            if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, scheda->codice, numero_})) rs.Delete();
+        }))
+        return;
     CaricaLista();
     Text1(0).SetFocus();
 }

@@ -3,7 +3,8 @@
 // which charge items, how many of each and every how many days. Opened by
 // the quote window (ApriArranPersonale, aperture.h) with the quote in
 // core::G().NumeroPreventivo (0 while unsaved) and the arrangement code in
-// TestoAppoggio; what it edits lives in ArrangiamentoPersonale only.
+// TestoAppoggio; what it edits lives in ArrangiamentoPersonale only, under
+// the number core::NumeroComposizione gives the quote.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ private:
     void Cancella();
 
     core::LayoutColonne colonne_;
+    // The number the composition shown is kept under, taken at activation.
+    int32_t numero_ = 0;
     // The item code whose description the label shows; none when the label
     // describes nothing.
     std::optional<long long> descritto_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -34,6 +35,9 @@ protected:
         Voce(2, 60, "SPIAGGIA");
     }
     ~Composizione() override { core::ResetGlobals(); }
+
+    // The number this copy keeps its unsaved quote's composition under.
+    const int lavoro = core::NumeroDiLavoro();
 
     void Standard(int hotel, const std::string& sigla, int voce, const std::string& nome, double quantita = 2) {
         data.add("Arrangiamenti.mdb", "Arrangiamenti",
@@ -72,18 +76,33 @@ protected:
 };
 
 // An unsaved quote starts from the arrangement's standard items, with the
-// quantities the booking charges, every time the dialog opens: what was changed in between is gone, and so are the
-// other provisional rows of the hotel; saved quotes and other hotels keep theirs.
+// quantities the booking charges, every time the dialog opens: what this
+// copy changed in between is gone, in whichever hotel; saved quotes, and the
+// unsaved quotes of other copies and workstations, keep theirs.
 TEST_F(Composizione, UnsavedQuoteIsSeededAgainAtEveryOpening) {
-    Riga(0, 99, "VECCHIA", 4, 4);           // another unsaved quote's composition
+    Riga(lavoro, 99, "VECCHIA", 4, 4);  // this copy's quote never saved
+    Riga(lavoro, 97, "ALTRO HOTEL", 1, 1, 2);
     Riga(3, 98, "SALVATA", 1, 1);
-    Riga(0, 97, "ALTRO HOTEL", 1, 1, 2);
+    const struct {
+        int preventivo, hotel;
+    } altrui[] = {
+        {core::NumeroDiLavoro(2, 0), 1},  // another workstation's unsaved quote
+        {core::NumeroDiLavoro(1, 1), 1},  // a second copy's on this workstation
+        {core::NumeroDiLavoro(2, 0), 2},
+        {0, 1},  // what an older folder kept of every unsaved quote: the start's to clear
+    };
+    for (const auto& a : altrui) Riga(a.preventivo, 96, "ALTRUI", 4, 4, a.hotel);
     ArranPersonale& f = Apri(0, " mp");
     EXPECT_EQ(core::G().TestoAppoggio, "MP");
     EXPECT_EQ(f.Caption(), "Arrangiamento");
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
+    EXPECT_EQ(Righe(lavoro), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
     EXPECT_EQ(Righe(3), (Lista{"98:SALVATA:1:1"}));
-    EXPECT_EQ(data.count(kFile, kTab, "NumeroHotel = 2"), 1);
+    EXPECT_EQ(data.count(kFile, kTab, "NumeroHotel = 2 and Preventivo = ?", {lavoro}), 0);
+    for (const auto& a : altrui)
+        EXPECT_EQ(data.count(kFile, kTab, "NumeroHotel = ? and Preventivo = ? and CodiceVoce = 96",
+                             {a.hotel, a.preventivo}),
+                  1)
+            << a.preventivo << " in hotel " << a.hotel;
     ASSERT_EQ(f.List1->ListCount(), 3);
     EXPECT_EQ(f.List1->List(0).substr(0, 6), "10    ");
     EXPECT_NE(f.List1->List(0).find("PERNOTTAMENTO"), std::string::npos);
@@ -96,23 +115,23 @@ TEST_F(Composizione, UnsavedQuoteIsSeededAgainAtEveryOpening) {
     f.Text1(2).type("3\r");
     EXPECT_EQ(f.ActiveControl(), &f.Tasto(0));
     f.Tasto(0).click();
-    EXPECT_EQ(Righe(0)[2], "30:CENA:2:3");
+    EXPECT_EQ(Righe(lavoro)[2], "30:CENA:2:3");
     f.Tasto(2).click();
     EXPECT_FALSE(f.IsLoaded());
 
     ArranPersonale& g = Apri(0, "MP");
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
+    EXPECT_EQ(Righe(lavoro), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
     EXPECT_EQ(g.List1->ListCount(), 3);
     ui.verifyAllExpectationsMet();
 }
 
 TEST_F(Composizione, SavedQuoteKeepsItsCompositionWhateverCodeIsHandedOver) {
     Riga(8, 50, "GARAGE", 1, 7);
-    Riga(0, 99, "PROVVISORIA", 1, 1);
+    Riga(lavoro, 99, "PROVVISORIA", 1, 1);
     // No composition yet: seeded under the quote's own number.
     ArranPersonale& f = Apri(7, "MP");
     EXPECT_EQ(Righe(7), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"}));
-    EXPECT_EQ(data.count(kFile, kTab, "Preventivo = 0"), 0);
+    EXPECT_EQ(data.count(kFile, kTab, "Preventivo = ?", {lavoro}), 0);
     f.Unload();
 
     // A composition of its own: shown as it is, the code not consulted.
@@ -150,21 +169,21 @@ TEST_F(Composizione, OpenerShowsTheDialogModally) {
     });
     seasonal_pricing::ApriArranPersonale();
     ui.verifyAllExpectationsMet();
-    EXPECT_EQ(Righe(0)[1], "20:COLAZIONE:0,5:0");
+    EXPECT_EQ(Righe(lavoro)[1], "20:COLAZIONE:0,5:0");
     EXPECT_EQ(core::G().TestoAppoggio, "MP");
 }
 
 // Enter on the code field: the quote's own row first, then the charge
 // items of the hotel; anything else empties the card, without a message.
 TEST_F(Composizione, EnterOnTheCodeLooksTheItemUp) {
-    Riga(0, 99, "x", 1, 1);
+    Riga(lavoro, 99, "x", 1, 1);
     ArranPersonale& f = Apri(0, "MP");
     f.Text1(0).type("20\r");
     f.Text1(1).type("2,5\r");
     f.Text1(2).SetText("");
     f.Text1(2).pressEnter();
     f.Tasto(0).click();
-    EXPECT_EQ(Righe(0)[1], "20:COLAZIONE:2,5:0");
+    EXPECT_EQ(Righe(lavoro)[1], "20:COLAZIONE:2,5:0");
 
     struct Caso {
         std::string codice, descrizione, quantita, pacchetto;
@@ -208,7 +227,7 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
             f.Text1(1).SetText(c.quantita);
             f.Text1(2).SetText("5");
             f.Tasto(tasto).click();
-            EXPECT_EQ(Righe(0), prima);
+            EXPECT_EQ(Righe(lavoro), prima);
         }
     }
 
@@ -223,7 +242,7 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
     f.Text1(2).SetText("");
     f.Text1(2).pressEnter();
     f.Tasto(0).click();
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
+    EXPECT_EQ(Righe(lavoro), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
     for (int i = 0; i <= 2; ++i) EXPECT_EQ(f.Text1(i).Text(), "") << i;
     EXPECT_EQ(f.Label1(3).Caption(), "");
     EXPECT_NE(f.Label1(5).Caption().find("8,00"), std::string::npos) << f.Label1(5).Caption();
@@ -232,7 +251,7 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
     f.Text1(0).SetText("10");
     f.Text1(1).SetText("1");
     f.Tasto(1).click();
-    EXPECT_EQ(Righe(0), (Lista{"20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
+    EXPECT_EQ(Righe(lavoro), (Lista{"20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:4:0"}));
     EXPECT_EQ(f.Text1(0).Text(), "10");
     EXPECT_EQ(f.List1->ListCount(), 3);
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
@@ -251,7 +270,7 @@ TEST_F(Composizione, StoreWithoutEnterTakesTheItemsOwnDescription) {
     f.Text1(0).SetText("88");  // no such item anywhere
     f.Text1(1).SetText("1");
     f.Tasto(0).click();
-    EXPECT_EQ(Righe(0), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:1:1",
+    EXPECT_EQ(Righe(lavoro), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1", "50:GARAGE:1:1",
                                "88: :1:0"}));
     ui.verifyAllExpectationsMet();
 }

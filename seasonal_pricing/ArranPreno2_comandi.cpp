@@ -11,6 +11,7 @@
 #include "charges/tariffe.h"
 #include "core/righe_stagione.h"
 #include "core/accesso.h"
+#include "core/copia_programma.h"
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
@@ -83,6 +84,8 @@ void ArranPreno2::Registra() {
             else
                 RigaSelezionata = prima;
         }
+    } catch (const core::PostazionePersa&) {
+        throw;  // said by the sheet as the save says it
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         // The replay passes over a failed line in silence.
@@ -251,6 +254,8 @@ void ArranPreno2::Cancella() {
             RegistraCancellazione(g.OperatoreCorrente);
         }
         cambio.Conferma();
+    } catch (const core::PostazionePersa&) {
+        throw;  // said by the sheet as the save says it
     } catch (const db::Error& e) {
         forms::MsgBox("Le righe non sono state tutte cancellate:\r\n" + Errore(e), forms::vbExclamation,
                       "Arrangiamento");

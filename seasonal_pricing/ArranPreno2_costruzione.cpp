@@ -12,6 +12,7 @@
 #include "core/accesso.h"
 #include "core/avvio.h"
 #include "core/colonne.h"
+#include "core/copia_programma.h"
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
@@ -42,6 +43,8 @@ bool ArranPreno2::Costruisci(Scrivi&& scrivi) {
         });
         cambio.Conferma();
         return true;
+    } catch (const core::PostazionePersa&) {
+        throw;  // said by the sheet as the save says it
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         forms::MsgBox("Le righe dell'arrangiamento non sono state registrate:\r\nerrore " + std::to_string(e.Number()) +
@@ -186,9 +189,12 @@ void ArranPreno2::CalcolaArrangiamento() {
 void ArranPreno2::AutoCarica() {
     const bool prima = inRipetizione_;
     inRipetizione_ = true;
+    // A lost slot ends the replay: no later line can be written either.
     const auto passo = [](const auto& fai) {
         try {
             fai();
+        } catch (const core::PostazionePersa&) {
+            throw;
         } catch (const db::Error&) {
         }
     };
@@ -198,6 +204,9 @@ void ArranPreno2::AutoCarica() {
     if (!prima && !core::CodiceAccessoRichiesto(Name(), Tasto(0).Caption())) {
         try {
             cambio.emplace("Arrangiamento", &lettura_);
+        } catch (const core::PostazionePersa&) {
+            inRipetizione_ = prima;
+            throw;
         } catch (const db::Error&) {
             // Each save tries on its own.
         }

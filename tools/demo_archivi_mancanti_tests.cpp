@@ -424,6 +424,59 @@ TEST_F(DemoArchiviMancanti, ANewBookingClimbsOverEverySeasonsNumbersWhenTheCount
     }
 }
 
+// The other hotel's bookings kept only in archived season 2025 (it has none
+// today): with the counters made again, a booking moved into it from the
+// first hotel takes a number above every one that season holds there.
+TEST_F(DemoArchiviMancanti, ABookingMovedIntoAHotelWhoseBookingsAreOnlyArchivedClimbsOverThemWhenTheCountersAreMadeAgain) {
+    for (const std::string& f : db::ListFiles("2025*.mdb")) db::DeleteFile(f);
+    CopiaInStagione2025();
+    // Season 2025's first five bookings were the other hotel's.
+    constexpr int altro = 2;
+    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"})
+        db::OpenDatabase(std::string("2025") + tabella + ".mdb")
+            .Execute(std::string("UPDATE ") + tabella + " SET NumeroHotel = ? WHERE NumeroPrenotazione <= ?", {altro, 5});
+    db::CloseAll();
+    ASSERT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {altro}), 0);
+    const std::map<long long, long long> alti = PiuAltiDelleStagioni();
+    ASSERT_EQ(alti.count(altro), 1u);
+    ASSERT_EQ(alti.at(altro), 5);
+
+    Togli("Contatori.mdb");
+    ui.expectMsgBox(forms::StartsWith("Il file Contatori.mdb non c'era tra gli archivi dei dati: è stato creato di "
+                                      "nuovo"),
+                    "Avvio", forms::vbOK, forms::vbInformation);
+    RIVizivNDT& s = Avvia();
+    ui.verifyAllExpectationsMet();
+    ASSERT_FALSE(s.WasUnloaded());
+    EXPECT_EQ(ContatoriPrenotazioni(), alti);
+
+    // A booking of rooms by type, moved: no room of the first hotel goes with it.
+    const int32_t n = static_cast<int32_t>(alti.at(demo::Hotel) + 1);
+    Invio(s.Text1(0), "FERRI MARTA");
+    Invio(s.Text1(4), "2");
+    Invio(s.Text1(27), demo::Calendario);
+    RigaCamera(s, Bassa(60, 3), 3, "DBL", "BB");
+    Salva(s, n);
+    Trova(s, n);
+    ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+        for (int i = 0; i < f["Combo1"](0).ListCount(); ++i)
+            if (text::Trim(f["Combo1"](0).List(i)) == "HOTEL BELVEDERE") f["Combo1"](0).select(i);
+        f["Tasto"](0).click();
+    });
+    Operatore();
+    ui.expectMsgBox("Numero assegnato : 6", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(12).click();  // "C&ambia Htl"
+    ui.verifyAllExpectationsMet();
+    Chiudi();
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                         {altro, 6}),
+              1);
+    EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                         {demo::Hotel, n}),
+              0);
+    Rimetti("Contatori.mdb");
+}
+
 // An archived season chosen at the start ("Stampa Prenotazioni", option ")")
 // is held to the start's rule when it is chosen: a file of its bookings' own
 // rows missing beside its stored bookings is refused naming it, before any

@@ -658,6 +658,7 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
         const char* tabella;
         const char* campo;
         std::function<void(RIVizivNDT&)> scrivi;
+        bool stagionale = false;  // the seasonal sheet in place of the plain one
     } finestre[] = {
         {"the meal plan (F1 in \"Ora Arrivo\")", "PPasti.mdb", "PPasti", "NumeroPrenotazione",
          [&](RIVizivNDT& s) {
@@ -712,9 +713,51 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
              s.Text1(21).SetText("BB");
              s.Text1(21).pressKey(forms::vbKeyF1);
          }},
+        {"the seasonal arrangement sheet (F1 in \"Arrang.\")", "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("ArranPreno2", [&](Form& f) {
+                 if (text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+                 rifiutata("Arrangiamento", [&] {
+                     f["Text1"](2).focus();
+                     f["Text1"](2).pressEnter();
+                 });
+                 f["Tasto"](2).click();
+             });
+             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+             Invio(s.Text1(31), "3");
+             Invio(s.Text1(17), "1");
+             Invio(s.Text1(18), "");
+             Invio(s.Text1(19), "DBL");
+             Invio(s.Text1(20), "2");
+             s.Text1(21).focus();
+             s.Text1(21).SetText("BB");
+             s.Text1(21).pressKey(forms::vbKeyF1);
+         },
+         true},
+        {"a new quote's composition (its arrangement typed in the quote window)", "ArrangiamentoPersonale.mdb",
+         "ArrangiamentoPersonale", "Preventivo",
+         [&](RIVizivNDT& s) {
+             const std::string dal = demo::Ggmmaaaa(arrivo), al = demo::Ggmmaaaa(arrivo + days{3});
+             ui.expectDialog("Disponibilita", [&](Form& chart) {
+                 Operatore();
+                 ui.expectDialog("Preventivi", [&](Form& f) {
+                     auto& q = static_cast<quotes::Preventivi&>(f);
+                     rifiutata("Preventivo", [&] {
+                         q.Text1(0).type(dal.substr(0, 2) + dal.substr(3, 2) + dal.substr(8, 2) + "\r" + al.substr(0, 2) +
+                                         al.substr(3, 2) + al.substr(8, 2) + "\r\r2\rDBL\r\rSTD\r\rBB\r");
+                     });
+                     EXPECT_EQ(q.List1(1).ListCount(), 0) << "nothing priced from another copy's composition";
+                     q.Tasto(3).click();
+                 });
+                 chart["Tasto"](4).click();  // "Preventivo"
+                 if (chart.IsLoaded()) chart["Tasto"](2).click();
+             });
+             s.Tasto(13).click();  // "&Dispon."
+         }},
     };
     for (const Finestra& f : finestre) {
         SCOPED_TRACE(f.nome);
+        if (f.stagionale) data.writeParametri({{12, "S"}});
         RIVizivNDT& s = CopiaAvviata();
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
@@ -724,6 +767,10 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
         process::Task altra = process::ThisProcess();
         ++altra.start;
         data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
+        // And drew up a quote under the number: its composition is its own.
+        data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                 {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
+                  {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0}, {"Pacchetto", 1}});
         const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro);
         f.scrivi(s);
         ui.verifyAllExpectationsMet();
