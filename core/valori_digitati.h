@@ -67,13 +67,25 @@ std::string CifreEsatte(double v);
 // Why the text of a box cannot be stored into a column of type `tipo` as
 // the number it shows, in the words that follow the box's name ("non
 // contiene un numero valido", "accetta solo numeri interi da 0 a 255");
-// nullopt when it can. A blank box reads as 0. A text column takes any
-// number as typed.
+// nullopt when it can. A blank box reads as 0. A point is read only as the
+// thousands separator between groups of three digits ("12.345"); anywhere
+// else it is refused, never guessed. A text column takes any number as typed.
 std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType tipo);
+
+// The same check for a count whose bounds are the box's own, not its
+// column's (persons kept in a floating-point column are whole).
+std::optional<std::string> InteroRifiutato(std::string_view testo, long long minimo, long long massimo);
 
 // The check every numeric box of a card passes: true when the box's text
 // stores as the number it shows; otherwise "Il Campo '<nome>' ...!" under
 // `titolo`, the cursor to the box, and false.
 bool CasellaNumerica(forms::Control& casella, std::string_view nome, db::FieldType tipo, std::string_view titolo);
+// What those checks say for a reason the box was refused (`motivo`, as
+// NumeroRifiutato gives it); true when there is none.
+bool CasellaAccettata(forms::Control& casella, std::string_view nome, const std::optional<std::string>& motivo,
+             std::string_view titolo);
+// The same for a count between `minimo` and `massimo`.
+bool CasellaIntera(forms::Control& casella, std::string_view nome, long long minimo, long long massimo,
+                   std::string_view titolo);
 
 }  // namespace core
