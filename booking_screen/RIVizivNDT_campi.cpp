@@ -92,6 +92,46 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
     }
 }
 
+namespace {
+
+// The screen's boxes for counts and amounts: what each takes, as many
+// characters as the box holds. The booking's price is written in the same
+// eight characters as a room's.
+constexpr core::LimitiValore LimitiPersone{"N.Prs", 0, 999, 0};
+constexpr core::LimitiValore LimitiQuantita{"Qnt", 0, 999, 0};
+constexpr core::LimitiValore LimitiPersoneCamera{"Pers", 0, 999, 0};
+
+const core::LimitiValore* LimitiCasella(int indice) {
+    switch (indice) {
+    case 4: return &LimitiPersone;
+    case 7: case 22: return &camere::LimitiPrezzo;
+    case 17: return &LimitiQuantita;
+    case 20: return &LimitiPersoneCamera;
+    case 28: return &camere::LimitiPacchetto;
+    case 31: return &camere::LimitiNotti;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
+    forms::Control& campo = Text1(Index);
+    if (Index == 8 || Index == 9) {
+        // Hours of the day only, refused as a date is: the box is emptied.
+        if (core::OraValida(campo.Text())) return true;
+        forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
+        campo.SetText("");
+    } else if (const core::LimitiValore* limiti = LimitiCasella(Index)) {
+        if (core::ValoreAccettato(campo.Text(), *limiti, "Prenotazioni")) return true;
+    } else {
+        return true;
+    }
+    if (campo.Enabled() && campo.Visible()) campo.SetFocus();
+    core::SelezionaTesto(campo);
+    return false;
+}
+
 void RIVizivNDT::NormalizzaCampo(int Index) {
     const int modo = ModoCampo(Index);
     if (modo < 0) return;
@@ -148,12 +188,6 @@ void RIVizivNDT::InvioCampo(int Index) {
     case 7: fuoco(8); break;
     case 8:
     case 9:
-        // Hours of the day only, refused as a date is.
-        if (!core::OraValida(campo.Text())) {
-            forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
-            rifiuta();
-            break;
-        }
         fuoco(Index == 8 ? 9 : 27);
         break;
     case 10: {
@@ -199,10 +233,6 @@ void RIVizivNDT::InvioCampo(int Index) {
         break;
     case 27: Combo1->SetFocus(); break;
     case 28:
-        if (!core::ValoreAccettato(campo.Text(), camere::LimitiPacchetto, "Prenotazioni")) {
-            core::SelezionaTesto(campo);
-            break;
-        }
         if (ValoreCampo(Text1(22).Text()) != 0) {
             fuoco(22);
         } else {
@@ -214,11 +244,6 @@ void RIVizivNDT::InvioCampo(int Index) {
         fuoco(Text1(37).Visible() ? 37 : 12);
         break;
     case 31: {
-        campo.SetText(core::FormattaCampo(campo.Text(), 1));
-        if (!core::ValoreAccettato(campo.Text(), camere::LimitiNotti, "Prenotazioni")) {
-            core::SelezionaTesto(campo);
-            break;
-        }
         const std::string arrivo = Text1(15).Text();
         // A departure is only computed from a real arrival date; the arrival's
         // own Enter step tells the user when it is not one.
@@ -335,8 +360,9 @@ void RIVizivNDT::UscitaCampo(int Index) {
         }
         break;
     case 31:
-        // Nights are never left at nothing: one night, and the departure follows.
-        if (ValoreCampo(campo.Text()) == 0) {
+        // Nights are never left at nothing: one night, and the departure
+        // follows. A text that is no count is left for its check to name.
+        if (core::ValoreDigitato(campo.Text()) == text::Currency{}) {
             campo.SetText("1");
             int invio = KeyEnter;
             Text1_KeyPress(31, invio);

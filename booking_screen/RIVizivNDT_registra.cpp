@@ -129,6 +129,9 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         if (VuotoTrim(Text1(34).Text()))
             return ferma(Text1(34), "La Tipologia Cliente è obbligatoria!", "Codice Mancante");
     }
+    // Typed without Enter, the persons and the price are checked as Enter checks them.
+    for (int casella : {4, 7})
+        if (!CasellaNumericaAccettata(casella)) return EsitoControllo::Rifiutata;
     for (int ora : {8, 9})
         if (!core::OraValida(Text1(ora).Text())) return ferma(Text1(ora), core::MessaggioOra, "Ora errata");
     if (opzioni.find('_') != std::string::npos) {

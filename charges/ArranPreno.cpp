@@ -148,7 +148,7 @@ void ArranPreno::Invio(int Index) {
     case 3: return InvioVoce();
     case 5: return InvioUnitario();
     case 6:
-        if (BloccoPrezzo(6, TotaleIniziale) || !ValoreAccettato(6)) return;
+        if (!ValoreAccettato(6) || BloccoPrezzo(6, TotaleIniziale)) return;
         Normalizza(6, 2);
         return VaiA(7);
     case 12:
@@ -194,7 +194,7 @@ void ArranPreno::InvioVoce() {
 }
 
 void ArranPreno::InvioUnitario() {
-    if (BloccoPrezzo(5, UnitarioIniziale) || !ValoreAccettato(5)) return;
+    if (!ValoreAccettato(5) || BloccoPrezzo(5, UnitarioIniziale)) return;
     TotaleDellaRiga(UnitarioDelTipo(TipoVoceCorrente));
 }
 

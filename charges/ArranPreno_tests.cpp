@@ -17,7 +17,10 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "quotes/aperture.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("SchedaArrangiamento.TypedCountsAndAmountsAreChecked*");
 
 using charges::ArranPreno;
 using core::G;
@@ -326,6 +329,12 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
     const std::string unitario = "Unitario: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
     const std::string totale = "Totale: il valore deve essere un numero fra -9.999.999,99 e 9.999.999,99!";
     const std::string giorni = "Add. ogni: il valore deve essere un numero fra 0 e 999!";
+    // A point that separates no thousands is named as the slip it is.
+    auto punto = [](const std::string& m) {
+        return m.substr(0, m.size() - 1) + " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)!";
+    };
+    const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), totalePunto = punto(totale),
+                      giorniPunto = punto(giorni);
     struct Caso {
         int campo;
         const char* scritto;
@@ -336,6 +345,11 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {5, "-10", unitario},    {5, "99999999999", unitario},  {5, "12,345", unitario},
         {6, "99999999999", totale},
         {8, "-1", giorni},       {8, "1000", giorni},           {8, "2,5", giorni},
+        // Read as typed, before anything cleans them: no letter, no point but between thousands.
+        {4, "1e9", quantita},    {4, "0.125", quantitaPunto},   {4, "12.345", quantita},  {4, "1 5", quantita},
+        {5, "1e9", unitario},    {5, "0.125", unitarioPunto},   {5, "1.234.567.890,50", unitario},
+        {6, "86 euro", totale},  {6, "3.44", totalePunto},
+        {8, "2O", giorni},       {8, "0.125", giorniPunto},     {8, "1.000", giorni},
     };
     auto invariata = [&] {
         auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");

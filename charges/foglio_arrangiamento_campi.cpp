@@ -70,8 +70,9 @@ void FoglioArrangiamento::VaiA(int i) {
 bool FoglioArrangiamento::InvioComune(int Index) {
     switch (Index) {
     case 4:
+        if (!ValoreAccettato(4)) return true;
         Normalizza(4, 1);
-        if (ValoreAccettato(4)) VaiA(5);
+        VaiA(5);
         return true;
     case 7:
         if (Normalizza(7, 1) == "0") Text1(7).SetText("1");

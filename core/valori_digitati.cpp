@@ -15,9 +15,14 @@ namespace core {
 
 namespace {
 
-std::optional<text::Currency> Numero(std::string_view testo) {
-    return text::ParseItalianAmount(FormattaCampo(testo, 1));
-}
+// The number a box holds, read by the one reading every numeric box passes
+// (below): a blank box is 0; a text that is no number as typed, with a
+// point anywhere but between thousands or more decimals than an amount
+// keeps, is none. Nothing is cleaned first: "1e9" is no 19, "0.125" no 125.
+std::optional<text::Currency> Numero(std::string_view testo);
+
+// Whether a box's text is refused for a point that separates no thousands.
+bool PuntoFuoriPosto(std::string_view testo);
 
 // Rounded half away from zero to `decimali` places (0 to 4).
 text::Currency Arrotonda(text::Currency v, int decimali) {
@@ -34,11 +39,10 @@ text::Currency Arrotonda(text::Currency v, int decimali) {
 
 std::optional<long long> InteroDigitato(std::string_view testo, long long minimo, long long massimo) {
     const auto v = Numero(testo);
-    if (!v) return std::nullopt;
     // Compared as amounts first: the whole number then fits its type.
-    const text::Currency arrotondato = Arrotonda(*v, 0);
-    if (arrotondato < text::Currency(minimo) || arrotondato > text::Currency(massimo)) return std::nullopt;
-    return arrotondato.Raw() / text::Currency::Scale;
+    if (!v || Arrotonda(*v, 0) != *v || *v < text::Currency(minimo) || *v > text::Currency(massimo))
+        return std::nullopt;
+    return v->Raw() / text::Currency::Scale;
 }
 
 bool OraValida(std::string_view testo) {
@@ -57,8 +61,12 @@ std::optional<text::Currency> ValoreAccettato(std::string_view testo, const Limi
     const auto v = Numero(testo);
     if (v && ValoreNeiLimiti(*v, limiti)) return v;
     const char* formato = limiti.decimali > 0 ? "##,###,###,##0.00" : "##,###,###,##0";
+    // A point that is no thousands separator is the one slip the bounds do not explain.
+    const std::string punto =
+        PuntoFuoriPosto(testo) ? " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)" : "";
     forms::MsgBox(std::string(limiti.nome) + ": il valore deve essere un numero fra " +
-                      text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + "!",
+                      text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + punto +
+                      "!",
                   forms::vbExclamation, std::string(titolo));
     return std::nullopt;
 }
@@ -136,17 +144,34 @@ std::string CifreEsatte(double v) {
 
 namespace {
 
+constexpr const char* MotivoPunto =
+    "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+
 // A typed number's digits in one form ("-12.5"), or why the box holds none.
 struct Letto {
     std::string numero, motivo;
 };
 Letto Leggi(const std::string& t) {
     if (!PuntiTraLeMigliaia(t))
-        return {"", "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la "
-                    "virgola"};
+        return {"", MotivoPunto};
     const std::optional<std::string> cifre = db::ItalianNumberDigits(t);
     if (!cifre) return {"", "non contiene un numero valido"};
     return {Canonico(*cifre), ""};
+}
+
+std::optional<text::Currency> Numero(std::string_view testo) {
+    const std::string t = text::Trim(testo);
+    if (t.empty()) return text::Currency{};
+    const Letto l = Leggi(t);
+    if (!l.motivo.empty()) return std::nullopt;
+    const size_t punto = l.numero.find('.');
+    if (punto != std::string::npos && l.numero.size() - punto - 1 > 4) return std::nullopt;
+    return text::Currency::Parse(l.numero);
+}
+
+bool PuntoFuoriPosto(std::string_view testo) {
+    const std::string t = text::Trim(testo);
+    return !t.empty() && Leggi(t).motivo == MotivoPunto;
 }
 
 std::optional<std::string> FuoriDaiLimiti(const std::string& numero, long long minimo, long long massimo) {

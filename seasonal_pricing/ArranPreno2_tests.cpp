@@ -20,7 +20,10 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("FoglioStagionale.TypedCountsAndAmountsAreChecked*");
 
 using core::G;
 using seasonal_pricing::ArranPreno2;
@@ -526,6 +529,10 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
     const std::string quantita = "Quantità: il valore deve essere un numero fra 0,00 e 9.999,00!";
     const std::string unitario = "Unitario: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
     const std::string giorni = "Add. ogni: il valore deve essere un numero fra 0 e 999!";
+    auto punto = [](const std::string& m) {
+        return m.substr(0, m.size() - 1) + " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)!";
+    };
+    const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), giorniPunto = punto(giorni);
     const struct {
         int campo;
         const char* scritto;
@@ -534,6 +541,10 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {4, "-5", quantita}, {4, "99999999999", quantita}, {4, "2,555", quantita},
         {5, "-10", unitario}, {5, "99999999999", unitario}, {5, "0,001", unitario},
         {8, "-1", giorni},   {8, "1000", giorni},
+        // Read as typed, before anything cleans them.
+        {4, "1e9", quantita}, {4, "0.125", quantitaPunto}, {4, "12.345", quantita},
+        {5, "2O", unitario},  {5, "0.125", unitarioPunto}, {5, "1.234.567.890,50", unitario},
+        {8, "1e2", giorni},   {8, "0.125", giorniPunto},
     };
     Apri("", [&](ArranPreno2& s) {
         for (const auto& c : casi) {
