@@ -54,6 +54,15 @@ double ValoreCampo(std::string_view testo) {
     return v ? v->ToDouble() : 0.0;
 }
 
+// The first "+" of a box, typed to open its detail window, taken out.
+void TogliPiu(forms::Control& campo) {
+    if (const auto p = campo.Text().find('+'); p != std::string::npos) {
+        std::string t = campo.Text();
+        t.erase(p, 1);
+        campo.SetText(t);
+    }
+}
+
 // Empty, or the single blank the normaliser leaves for an empty text.
 bool Vuoto(const std::string& s) { return s.empty() || s == " "; }
 
@@ -117,6 +126,9 @@ const core::LimitiValore* LimitiCasella(int indice) {
 
 bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
     forms::Control& campo = Text1(Index);
+    // The "+" that opened the persons by age is the key's, not the count's:
+    // it goes as on leaving the box.
+    if (Index == 20) TogliPiu(campo);
     if (Index == 8 || Index == 9) {
         // Hours of the day only, refused as a date is: the box is emptied.
         if (core::OraValida(campo.Text())) return true;
@@ -353,11 +365,7 @@ void RIVizivNDT::UscitaCampo(int Index) {
         break;
     case 20:
     case 34:
-        if (const auto p = campo.Text().find('+'); p != std::string::npos) {
-            std::string t = campo.Text();
-            t.erase(p, 1);
-            campo.SetText(t);
-        }
+        TogliPiu(campo);
         break;
     case 31:
         // Nights are never left at nothing: one night, and the departure
